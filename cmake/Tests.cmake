@@ -1,0 +1,47 @@
+# One GoogleTest executable per folder of tests/ that holds sources:
+# tests/engine/<dir> links only the engine area that owns <dir>; every other
+# folder (the client's subsystems, tools) links the client library.
+file(GLOB_RECURSE TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/fixtures/*.cpp)
+add_library(test_support STATIC ${TEST_SUPPORT_SOURCES})
+target_include_directories(test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR})
+target_link_libraries(test_support PUBLIC engine_base GTest::gtest GTest::gmock)
+
+file(GLOB_RECURSE ALL_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*.cpp)
+set(TEST_DIRS "")
+foreach(src IN LISTS ALL_TEST_SOURCES)
+  get_filename_component(dir ${src} DIRECTORY)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${dir})
+  if(NOT rel MATCHES "^fixtures")
+    list(APPEND TEST_DIRS ${rel})
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES TEST_DIRS)
+
+foreach(rel IN LISTS TEST_DIRS)
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${rel}/*.cpp)
+  string(REPLACE "/" "_" name "tests_${rel}")
+  add_executable(${name} ${sources})
+  if(rel MATCHES "^engine/([^/]+)")
+    get_property(area GLOBAL PROPERTY ENGINE_DIR_AREA_${CMAKE_MATCH_1})
+    if(NOT area)
+      message(FATAL_ERROR "tests/${rel}: no engine area owns engine/${CMAKE_MATCH_1}")
+    endif()
+    set(label engine)
+  else()
+    set(area client)
+    string(REGEX REPLACE "/.*" "" label ${rel})
+  endif()
+  target_link_libraries(${name} PRIVATE ${area} test_support GTest::gtest_main)
+  add_test(NAME ${rel} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${rel} PROPERTIES LABELS ${label}
+    ENVIRONMENT "CLIENT_SOURCE_DIR=${PROJECT_SOURCE_DIR};CLIENT_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endforeach()
+
+# The sanitizer job builds and runs only the engine and core suites.
+add_custom_target(sanitized_suites)
+foreach(rel IN LISTS TEST_DIRS)
+  if(rel MATCHES "^(engine|core)(/|$)")
+    string(REPLACE "/" "_" name "tests_${rel}")
+    add_dependencies(sanitized_suites ${name})
+  endif()
+endforeach()

@@ -1,0 +1,1 @@
+// The client library has no sources of its own yet.
