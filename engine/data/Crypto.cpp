@@ -1,0 +1,282 @@
+#include "engine/data/Crypto.h"
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <sys/random.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "engine/base/Log.h"
+
+namespace engine::crypto {
+namespace {
+
+struct CtxFree {
+    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
+
+struct CipherFree {
+    void operator()(EVP_CIPHER* cipher) const { EVP_CIPHER_free(cipher); }
+};
+
+// Fetched once: an implicit fetch on every call costs more than a small message's cipher work.
+const EVP_CIPHER* Aes256Cbc() {
+    static const std::unique_ptr<EVP_CIPHER, CipherFree> cipher(EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr));
+    return cipher.get();
+}
+const EVP_CIPHER* DesEde3Cbc() {
+    static const std::unique_ptr<EVP_CIPHER, CipherFree> cipher(EVP_CIPHER_fetch(nullptr, "DES-EDE3-CBC", nullptr));
+    return cipher.get();
+}
+
+std::string OpenSslError() {
+    unsigned long code = ERR_get_error();
+    ERR_clear_error();
+    if (code == 0) return "unknown error";
+    char buffer[256];
+    ERR_error_string_n(code, buffer, sizeof buffer);
+    return buffer;
+}
+
+// One pass of a block cipher in CBC mode with PKCS7 padding. The caller has
+// checked key and IV sizes for the cipher.
+Result<Bytes> RunCbc(const char* name, const EVP_CIPHER* cipher, const std::uint8_t* key, const std::uint8_t* iv,
+                     std::span<const std::uint8_t> input, bool encrypt) {
+    if (cipher == nullptr) return Result<Bytes>::Fail(std::string(name) + ": cipher not available");
+    const size_t block = static_cast<size_t>(EVP_CIPHER_get_block_size(cipher));
+    if (!encrypt && (input.empty() || input.size() % block != 0)) {
+        return Result<Bytes>::Fail(std::string(name) + ": cipher text of " + std::to_string(input.size()) +
+                                   " bytes is not a whole number of " + std::to_string(block) + "-byte blocks");
+    }
+    if (input.size() > static_cast<size_t>(INT_MAX) - block) {
+        return Result<Bytes>::Fail(std::string(name) + ": input too large");
+    }
+    CtxPtr ctx(EVP_CIPHER_CTX_new());
+    if (!ctx || EVP_CipherInit_ex2(ctx.get(), cipher, key, iv, encrypt ? 1 : 0, nullptr) != 1) {
+        return Result<Bytes>::Fail(std::string(name) + ": " + OpenSslError());
+    }
+    Bytes out(input.size() + (encrypt ? block : 0));
+    int written = 0;
+    if (EVP_CipherUpdate(ctx.get(), out.data(), &written, input.data(), static_cast<int>(input.size())) != 1) {
+        return Result<Bytes>::Fail(std::string(name) + ": " + OpenSslError());
+    }
+    int last = 0;
+    if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) != 1) {
+        ERR_clear_error();
+        if (!encrypt) return Result<Bytes>::Fail(std::string(name) + ": bad padding (wrong key or damaged data)");
+        return Result<Bytes>::Fail(std::string(name) + ": encryption failed");
+    }
+    out.resize(static_cast<size_t>(written) + static_cast<size_t>(last));
+    return out;
+}
+
+Result<Bytes> Aes(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                  std::span<const std::uint8_t> input, bool encrypt) {
+    if (key.size() != 32) {
+        return Result<Bytes>::Fail("AES-256-CBC: key must be 32 bytes, got " + std::to_string(key.size()));
+    }
+    if (iv.size() != 16) {
+        return Result<Bytes>::Fail("AES-256-CBC: IV must be 16 bytes, got " + std::to_string(iv.size()));
+    }
+    return RunCbc("AES-256-CBC", Aes256Cbc(), key.data(), iv.data(), input, encrypt);
+}
+
+using DesKey = std::array<std::uint8_t, 8>;
+
+// The four weak and twelve semi-weak DES keys, in odd parity.
+constexpr std::array<DesKey, 16> kWeakDesKeys = {{
+    {0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01},
+    {0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE},
+    {0x1F, 0x1F, 0x1F, 0x1F, 0x0E, 0x0E, 0x0E, 0x0E},
+    {0xE0, 0xE0, 0xE0, 0xE0, 0xF1, 0xF1, 0xF1, 0xF1},
+    {0x01, 0xFE, 0x01, 0xFE, 0x01, 0xFE, 0x01, 0xFE},
+    {0xFE, 0x01, 0xFE, 0x01, 0xFE, 0x01, 0xFE, 0x01},
+    {0x1F, 0xE0, 0x1F, 0xE0, 0x0E, 0xF1, 0x0E, 0xF1},
+    {0xE0, 0x1F, 0xE0, 0x1F, 0xF1, 0x0E, 0xF1, 0x0E},
+    {0x01, 0xE0, 0x01, 0xE0, 0x01, 0xF1, 0x01, 0xF1},
+    {0xE0, 0x01, 0xE0, 0x01, 0xF1, 0x01, 0xF1, 0x01},
+    {0x1F, 0xFE, 0x1F, 0xFE, 0x0E, 0xFE, 0x0E, 0xFE},
+    {0xFE, 0x1F, 0xFE, 0x1F, 0xFE, 0x0E, 0xFE, 0x0E},
+    {0x01, 0x1F, 0x01, 0x1F, 0x01, 0x0E, 0x01, 0x0E},
+    {0x1F, 0x01, 0x1F, 0x01, 0x0E, 0x01, 0x0E, 0x01},
+    {0xE0, 0xFE, 0xE0, 0xFE, 0xF1, 0xFE, 0xF1, 0xFE},
+    {0xFE, 0xE0, 0xFE, 0xE0, 0xFE, 0xF1, 0xFE, 0xF1},
+}};
+
+// DES ignores the low (parity) bit of every key byte, so keys are compared without it.
+bool SameDesKey(const std::uint8_t* a, const std::uint8_t* b) {
+    for (int i = 0; i < 8; ++i) {
+        if ((a[i] & 0xFE) != (b[i] & 0xFE)) return false;
+    }
+    return true;
+}
+
+bool IsWeakDesKey(const std::uint8_t* key) {
+    return std::any_of(kWeakDesKeys.begin(), kWeakDesKeys.end(),
+                       [key](const DesKey& weak) { return SameDesKey(key, weak.data()); });
+}
+
+Result<Bytes> TripleDes(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                        std::span<const std::uint8_t> input, bool encrypt) {
+    const char* name = "TripleDES-CBC";
+    if (key.size() != 16 && key.size() != 24) {
+        return Result<Bytes>::Fail(std::string(name) + ": key must be 16 or 24 bytes, got " +
+                                   std::to_string(key.size()));
+    }
+    if (iv.size() != 8) {
+        return Result<Bytes>::Fail(std::string(name) + ": IV must be 8 bytes, got " + std::to_string(iv.size()));
+    }
+    std::array<std::uint8_t, 24> full{};
+    std::memcpy(full.data(), key.data(), key.size());
+    if (key.size() == 16) std::memcpy(full.data() + 16, key.data(), 8);
+    const std::uint8_t* k1 = full.data();
+    const std::uint8_t* k2 = full.data() + 8;
+    const std::uint8_t* k3 = full.data() + 16;
+    for (int i = 0; i < 3; ++i) {
+        if (IsWeakDesKey(full.data() + 8 * i)) {
+            return Result<Bytes>::Fail(std::string(name) + ": sub-key " + std::to_string(i + 1) +
+                                       " is a weak or semi-weak DES key");
+        }
+    }
+    // E(K3, D(K2, E(K1, x))) is single DES when adjacent keys cancel.
+    if (SameDesKey(k1, k2) || SameDesKey(k2, k3)) {
+        return Result<Bytes>::Fail(std::string(name) + ": key degenerates to single DES (repeated sub-key)");
+    }
+    Result<Bytes> out = RunCbc(name, DesEde3Cbc(), full.data(), iv.data(), input, encrypt);
+    OPENSSL_cleanse(full.data(), full.size());
+    return out;
+}
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+constexpr std::array<std::int8_t, 256> MakeDecodeTable() {
+    std::array<std::int8_t, 256> table{};
+    for (auto& v : table) v = -1;
+    for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+    return table;
+}
+constexpr std::array<std::int8_t, 256> kDecode = MakeDecodeTable();
+
+}  // namespace
+
+Result<Bytes> Aes256CbcEncrypt(std::span<const std::uint8_t> key32, std::span<const std::uint8_t> iv16,
+                               std::span<const std::uint8_t> plain) {
+    return Aes(key32, iv16, plain, true);
+}
+
+Result<Bytes> Aes256CbcDecrypt(std::span<const std::uint8_t> key32, std::span<const std::uint8_t> iv16,
+                               std::span<const std::uint8_t> cipher) {
+    return Aes(key32, iv16, cipher, false);
+}
+
+Result<Bytes> TripleDesCbcEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv8,
+                                  std::span<const std::uint8_t> plain) {
+    return TripleDes(key, iv8, plain, true);
+}
+
+Result<Bytes> TripleDesCbcDecrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv8,
+                                  std::span<const std::uint8_t> cipher) {
+    return TripleDes(key, iv8, cipher, false);
+}
+
+Bytes Sha384(std::span<const std::uint8_t> data) {
+    Bytes digest(48);
+    unsigned int size = 0;
+    if (EVP_Digest(data.data(), data.size(), digest.data(), &size, EVP_sha384(), nullptr) != 1 || size != 48) {
+        // Only an OpenSSL set-up fault gets here; an all-zero digest never matches a real one.
+        log::Error("SHA-384 failed: " + OpenSslError());
+        std::fill(digest.begin(), digest.end(), 0);
+    }
+    return digest;
+}
+
+std::string Base64Encode(std::span<const std::uint8_t> data) {
+    std::string out;
+    out.reserve((data.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 3 <= data.size(); i += 3) {
+        const std::uint32_t n = (std::uint32_t{data[i]} << 16) | (std::uint32_t{data[i + 1]} << 8) | data[i + 2];
+        out += kAlphabet[(n >> 18) & 63];
+        out += kAlphabet[(n >> 12) & 63];
+        out += kAlphabet[(n >> 6) & 63];
+        out += kAlphabet[n & 63];
+    }
+    const size_t rest = data.size() - i;
+    if (rest == 1) {
+        const std::uint32_t n = std::uint32_t{data[i]} << 16;
+        out += kAlphabet[(n >> 18) & 63];
+        out += kAlphabet[(n >> 12) & 63];
+        out += "==";
+    } else if (rest == 2) {
+        const std::uint32_t n = (std::uint32_t{data[i]} << 16) | (std::uint32_t{data[i + 1]} << 8);
+        out += kAlphabet[(n >> 18) & 63];
+        out += kAlphabet[(n >> 12) & 63];
+        out += kAlphabet[(n >> 6) & 63];
+        out += '=';
+    }
+    return out;
+}
+
+Result<Bytes> Base64Decode(std::string_view text) {
+    if (text.size() % 4 != 0) {
+        return Result<Bytes>::Fail("Base64: length " + std::to_string(text.size()) + " is not a multiple of 4");
+    }
+    size_t padding = 0;
+    if (!text.empty() && text.back() == '=') padding = (text[text.size() - 2] == '=') ? 2 : 1;
+    Bytes out;
+    out.reserve(text.size() / 4 * 3);
+    const size_t dataChars = text.size() - padding;
+    std::uint32_t acc = 0;
+    for (size_t i = 0; i < dataChars; ++i) {
+        const std::int8_t v = kDecode[static_cast<unsigned char>(text[i])];
+        if (v < 0) {
+            if (text[i] == '=') return Result<Bytes>::Fail("Base64: padding at position " + std::to_string(i));
+            return Result<Bytes>::Fail("Base64: invalid character at position " + std::to_string(i));
+        }
+        acc = (acc << 6) | static_cast<std::uint32_t>(v);
+        if (i % 4 == 3) {
+            out.push_back(static_cast<std::uint8_t>(acc >> 16));
+            out.push_back(static_cast<std::uint8_t>(acc >> 8));
+            out.push_back(static_cast<std::uint8_t>(acc));
+            acc = 0;
+        }
+    }
+    if (padding == 2) {
+        out.push_back(static_cast<std::uint8_t>(acc >> 4));
+    } else if (padding == 1) {
+        out.push_back(static_cast<std::uint8_t>(acc >> 10));
+        out.push_back(static_cast<std::uint8_t>(acc >> 2));
+    }
+    return out;
+}
+
+Bytes RandomBytes(std::size_t n) {
+    Bytes out(n);
+    size_t done = 0;
+    while (done < n) {
+        const int chunk = static_cast<int>(std::min<size_t>(n - done, 1 << 20));
+        if (RAND_bytes(out.data() + done, chunk) != 1) break;
+        done += static_cast<size_t>(chunk);
+    }
+    // Fall back to the kernel's generator if OpenSSL's could not be seeded.
+    while (done < n) {
+        const ssize_t got = getrandom(out.data() + done, n - done, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            log::Error("RandomBytes: no cryptographic random source available");
+            std::abort();
+        }
+        done += static_cast<size_t>(got);
+    }
+    return out;
+}
+
+}  // namespace engine::crypto

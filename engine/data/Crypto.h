@@ -1,0 +1,53 @@
+#pragma once
+// Ciphers, digest, Base64 and a cryptographic random source on OpenSSL.
+// Decoders refuse bad input with a message and never throw.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Result.h"
+
+namespace engine::crypto {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// AES-256 in CBC mode with PKCS7 padding: a 32-byte key and a 16-byte IV.
+Result<Bytes> Aes256CbcEncrypt(std::span<const std::uint8_t> key32, std::span<const std::uint8_t> iv16,
+                               std::span<const std::uint8_t> plain);
+Result<Bytes> Aes256CbcDecrypt(std::span<const std::uint8_t> key32, std::span<const std::uint8_t> iv16,
+                               std::span<const std::uint8_t> cipher);
+
+// Triple DES (EDE) in CBC mode with PKCS7 padding. A 16-byte key is the two-key
+// form (K3 = K1); 24 bytes give three keys. Weak and semi-weak DES sub-keys and
+// keys that collapse to single DES (K1 = K2 or K2 = K3) are refused.
+Result<Bytes> TripleDesCbcEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv8,
+                                  std::span<const std::uint8_t> plain);
+Result<Bytes> TripleDesCbcDecrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv8,
+                                  std::span<const std::uint8_t> cipher);
+
+Bytes Sha384(std::span<const std::uint8_t> data);
+inline Bytes Sha384(std::string_view text);
+
+// Standard alphabet with '=' padding; decoding accepts nothing else (no whitespace).
+std::string Base64Encode(std::span<const std::uint8_t> data);
+inline std::string Base64Encode(std::string_view text);
+Result<Bytes> Base64Decode(std::string_view text);
+
+// Bytes from the operating system's cryptographic generator.
+Bytes RandomBytes(std::size_t n);
+
+// Views text as bytes and back, for the calls above.
+inline std::span<const std::uint8_t> AsBytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+inline std::string ToText(std::span<const std::uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+inline Bytes Sha384(std::string_view text) { return Sha384(AsBytes(text)); }
+inline std::string Base64Encode(std::string_view text) { return Base64Encode(AsBytes(text)); }
+
+}  // namespace engine::crypto

@@ -1,0 +1,199 @@
+#include "engine/data/Crypto.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::crypto::Bytes;
+namespace crypto = engine::crypto;
+
+Bytes Hex(std::string_view hex) {
+    Bytes out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+        out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    }
+    return out;
+}
+
+// NIST SP 800-38A, F.2.5 (CBC-AES256), plus the PKCS7 block the openssl command line appends.
+TEST(Aes256Cbc, MatchesNistVectorAndRoundTrips) {
+    const Bytes key = Hex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
+    const Bytes iv = Hex("000102030405060708090a0b0c0d0e0f");
+    const Bytes plain = Hex(
+        "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
+        "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
+    const Bytes expected = Hex(
+        "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
+        "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b"
+        "3f461796d6b0d6b2e0c2a72b4d80e644");
+    auto cipher = crypto::Aes256CbcEncrypt(key, iv, plain);
+    ASSERT_TRUE(cipher.ok()) << cipher.error();
+    EXPECT_EQ(*cipher, expected);
+    auto back = crypto::Aes256CbcDecrypt(key, iv, *cipher);
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(*back, plain);
+
+    // Empty plain text still yields one padding block.
+    auto empty = crypto::Aes256CbcEncrypt(key, iv, Bytes{});
+    ASSERT_TRUE(empty.ok());
+    EXPECT_EQ(empty->size(), 16u);
+    auto emptyBack = crypto::Aes256CbcDecrypt(key, iv, *empty);
+    ASSERT_TRUE(emptyBack.ok());
+    EXPECT_TRUE(emptyBack->empty());
+}
+
+// Reference values from `openssl enc -des-ede-cbc` (two-key) and `-des-ede3-cbc`.
+TEST(TripleDesCbc, MatchesOpensslCommandLine) {
+    const Bytes iv = Hex("1234567890abcdef");
+    struct Case {
+        const char* key;
+        std::string plain;
+        const char* cipher;
+    };
+    const Case cases[] = {
+        {"0123456789abcdeffedcba9876543210", "The quick brown fox jumps over the lazy dog",
+         "c90ebacc272c238c7ae45e5e2e41d2607279f6da65693c7a97ce2e875eaccdaeca3878b8136631c33a11ec1ef5225bbe"},
+        {"0123456789abcdeffedcba9876543210", "", "018642bd9dcfcad0"},
+        {"0123456789abcdeffedcba987654321089abcdef01234567", "12345678", "88f27f8859a4e204de56d062c4ff9724"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + std::string(" / ") + c.plain);
+        auto cipher = crypto::TripleDesCbcEncrypt(Hex(c.key), iv, crypto::AsBytes(c.plain));
+        ASSERT_TRUE(cipher.ok()) << cipher.error();
+        EXPECT_EQ(*cipher, Hex(c.cipher));
+        auto back = crypto::TripleDesCbcDecrypt(Hex(c.key), iv, *cipher);
+        ASSERT_TRUE(back.ok()) << back.error();
+        EXPECT_EQ(crypto::ToText(*back), c.plain);
+    }
+}
+
+TEST(TripleDesCbc, RefusesWeakAndDegenerateKeys) {
+    const Bytes iv = Hex("1234567890abcdef");
+    struct Case {
+        const char* key;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"0101010101010101fedcba9876543210", "sub-key 1 is a weak"},
+        // Parity bits do not count: 0x00.. is the weak key 0x01.. with other parity.
+        {"0123456789abcdef0000000000000000", "sub-key 2 is a weak"},
+        {"01fe01fe01fe01fe0123456789abcdef", "semi-weak"},
+        {"0123456789abcdeffedcba9876543210e0fee0fef1fef1fe", "sub-key 3 is a weak or semi-weak"},
+        {"0123456789abcdef0123456789abcdef", "single DES"},
+        {"0123456789abcdeffedcba9876543210fedcba9876543210", "single DES"},
+        {"0123456789abcdeffedcba98765432100123456789abcdef", ""},  // K3 = K1 is the two-key form: fine
+        {"0123456789abcdef", "16 or 24 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto encrypted = crypto::TripleDesCbcEncrypt(Hex(c.key), iv, crypto::AsBytes("x"));
+        auto decrypted = crypto::TripleDesCbcDecrypt(Hex(c.key), iv, Bytes(8, 0));
+        if (std::string(c.error).empty()) {
+            EXPECT_TRUE(encrypted.ok()) << encrypted.error();
+            continue;
+        }
+        ASSERT_FALSE(encrypted.ok());
+        EXPECT_NE(encrypted.error().find(c.error), std::string::npos) << encrypted.error();
+        ASSERT_FALSE(decrypted.ok());
+        EXPECT_NE(decrypted.error().find(c.error), std::string::npos) << decrypted.error();
+    }
+}
+
+TEST(BlockCiphers, RefuseBadSizesAndDamagedCipherText) {
+    const Bytes aesKey(32, 7), aesIv(16, 9), desKey = Hex("0123456789abcdeffedcba9876543210"), desIv(8, 3);
+    const Bytes aesGood = *crypto::Aes256CbcEncrypt(aesKey, aesIv, crypto::AsBytes("some secret text"));
+    const Bytes desGood = *crypto::TripleDesCbcEncrypt(desKey, desIv, crypto::AsBytes("some secret text"));
+    Bytes aesFlipped = aesGood;
+    aesFlipped.back() ^= 0x5A;
+    Bytes desFlipped = desGood;
+    desFlipped.back() ^= 0x5A;
+    const Bytes wrongAesKey(32, 8);
+
+    struct Case {
+        const char* what;
+        engine::Result<Bytes> result;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"short AES key", crypto::Aes256CbcDecrypt(Bytes(16, 7), aesIv, aesGood), "key must be 32 bytes"},
+        {"short AES IV", crypto::Aes256CbcEncrypt(aesKey, Bytes(8, 9), aesGood), "IV must be 16 bytes"},
+        {"AES cut mid-block", crypto::Aes256CbcDecrypt(aesKey, aesIv, std::span(aesGood).first(20)),
+         "whole number of 16-byte blocks"},
+        {"AES empty", crypto::Aes256CbcDecrypt(aesKey, aesIv, Bytes{}), "whole number"},
+        {"AES damaged padding", crypto::Aes256CbcDecrypt(aesKey, aesIv, aesFlipped), "bad padding"},
+        {"AES wrong key", crypto::Aes256CbcDecrypt(wrongAesKey, aesIv, aesGood), "bad padding"},
+        {"3DES short IV", crypto::TripleDesCbcDecrypt(desKey, Bytes(16, 3), desGood), "IV must be 8 bytes"},
+        {"3DES cut mid-block", crypto::TripleDesCbcDecrypt(desKey, desIv, std::span(desGood).first(12)),
+         "whole number of 8-byte blocks"},
+        {"3DES damaged padding", crypto::TripleDesCbcDecrypt(desKey, desIv, desFlipped), "bad padding"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.result.ok());
+        EXPECT_NE(c.result.error().find(c.error), std::string::npos) << c.result.error();
+    }
+}
+
+TEST(Sha384, MatchesPublishedVectors) {
+    auto hex = [](const Bytes& b) {
+        std::string s;
+        char buf[3];
+        for (auto v : b) {
+            std::snprintf(buf, sizeof buf, "%02x", v);
+            s += buf;
+        }
+        return s;
+    };
+    EXPECT_EQ(hex(crypto::Sha384("abc")),
+              "cb00753f45a35e8bb5a03d699ac65007272c32ab0eded1631a8b605a43ff5bed8086072ba1e7cc2358baeca134c825a7");
+    EXPECT_EQ(hex(crypto::Sha384("")),
+              "38b060a751ac96384cd9327eb1b1e36a21fdb71114be07434c0cc7bf63f6e1da274edebfe76f65fbd51ad2f14898b95b");
+}
+
+TEST(Base64, EncodesAndDecodesRfc4648Vectors) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+    };
+    for (auto [plain, encoded] : cases) {
+        EXPECT_EQ(crypto::Base64Encode(std::string_view(plain)), encoded);
+        auto back = crypto::Base64Decode(encoded);
+        ASSERT_TRUE(back.ok()) << back.error();
+        EXPECT_EQ(crypto::ToText(*back), plain);
+    }
+    // Every byte value and both high alphabet characters survive.
+    Bytes all;
+    for (int i = 0; i < 256; ++i) all.push_back(static_cast<std::uint8_t>(i));
+    const std::string text = crypto::Base64Encode(all);
+    EXPECT_NE(text.find('+'), std::string::npos);
+    EXPECT_NE(text.find('/'), std::string::npos);
+    EXPECT_EQ(*crypto::Base64Decode(text), all);
+}
+
+TEST(Base64, RefusesBadCharactersAndPadding) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Zg=", "multiple of 4"},       {"Zg", "multiple of 4"},      {"Zm9v\n", "multiple of 4"},
+        {"Zg==Zg==", "padding at position 2"}, {"Z===", "padding at position 1"}, {"====", "padding at position 0"},
+        {"Zm=v", "padding at position 2"}, {"Zm9-", "invalid character at position 3"},
+        {"Zm 9", "invalid character at position 2"}, {"Zm9\xC3", "invalid character at position 3"},
+    };
+    for (auto [text, error] : cases) {
+        SCOPED_TRACE(text);
+        auto r = crypto::Base64Decode(text);
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error().find(error), std::string::npos) << r.error();
+    }
+}
+
+TEST(RandomBytes, GivesRequestedLengthAndDiffers) {
+    EXPECT_TRUE(crypto::RandomBytes(0).empty());
+    const Bytes a = crypto::RandomBytes(32), b = crypto::RandomBytes(32);
+    EXPECT_EQ(a.size(), 32u);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(crypto::RandomBytes(3 << 20).size(), 3u << 20);  // more than one chunk
+}
+
+}  // namespace
