@@ -1,0 +1,370 @@
+#include "engine/resources/Resources.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <deque>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+#include "engine/base/Log.h"
+#include "engine/base/World.h"
+
+namespace engine {
+
+void Asset::SetPath(std::string path) {
+    _path = std::move(path);
+    const auto slash = _path.rfind('/');
+    _name = slash == std::string::npos ? _path : _path.substr(slash + 1);
+}
+
+std::string_view TextAsset::text() const {
+    std::string_view all = _bytes;
+    if (all.substr(0, 3) == "\xEF\xBB\xBF") all.remove_prefix(3);
+    return all;
+}
+
+namespace resources {
+void RegisterAtlasLoader();  // SpriteAtlas.cpp
+
+namespace detail {
+struct RequestState {
+    std::type_index type = typeid(Asset);
+    std::string path;
+    int framesElapsed = 0;
+    int framesTotal = 1;
+    bool done = false;
+    std::shared_ptr<Asset> asset;
+};
+}  // namespace detail
+
+namespace {
+namespace fs = std::filesystem;
+
+struct LoaderEntry {
+    std::type_index type;
+    std::string typeName;
+    std::vector<std::string> extensions;
+    ErasedLoader load;
+};
+
+struct State {
+    std::vector<fs::path> roots;
+    std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> cache;
+    std::vector<std::shared_ptr<detail::RequestState>> pending;
+    int asyncFrames = 1;
+};
+
+// Loaders survive world resets; everything else in State does not.
+std::deque<LoaderEntry>& Loaders() {
+    static std::deque<LoaderEntry> loaders;
+    return loaders;
+}
+
+template <class T>
+Result<std::shared_ptr<Asset>> PlainFile(const Source& source) {
+    return std::shared_ptr<Asset>(std::make_shared<T>(source.bytes));
+}
+
+const std::vector<std::string>& PlainExtensions() {
+    static const std::vector<std::string> extensions = {".txt",  ".json", ".bytes", ".csv", ".xml", ".html",
+                                                        ".htm",  ".yaml", ".yml",   ".md",  ".bin", ""};
+    return extensions;
+}
+
+void EnsureBuiltins() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterLoader(typeid(TextAsset), "TextAsset", PlainExtensions(), PlainFile<TextAsset>);
+    RegisterLoader(typeid(BinaryAsset), "BinaryAsset", PlainExtensions(), PlainFile<BinaryAsset>);
+    RegisterAtlasLoader();
+}
+
+State& Current();
+
+void ResetState(State& s) {
+    // Requests still held by a caller end without an asset.
+    for (auto& request : s.pending) request->done = true;
+    s.pending.clear();
+    s.cache.clear();
+    s.roots = DefaultRoots();
+    s.asyncFrames = 1;
+}
+
+State& Current() {
+    static State state = [] {
+        State s;
+        s.roots = DefaultRoots();
+        return s;
+    }();
+    static const bool registered = [] {
+        world::RegisterReset("engine.resources", [] { ResetState(Current()); });
+        return true;
+    }();
+    (void)registered;
+    EnsureBuiltins();
+    return state;
+}
+
+const LoaderEntry* FindLoader(std::type_index type) {
+    for (const auto& entry : Loaders())
+        if (entry.type == type) return &entry;
+    return nullptr;
+}
+
+struct Found {
+    const LoaderEntry* loader = nullptr;
+    fs::path file;
+};
+
+bool IsFile(const fs::path& file) {
+    std::error_code ec;
+    return fs::is_regular_file(file, ec);
+}
+
+// Roots first, then the candidate loaders' extensions in order.
+Found Resolve(const State& s, const std::vector<const LoaderEntry*>& candidates, std::string_view path) {
+    for (const auto& root : s.roots) {
+        for (const auto* loader : candidates) {
+            for (const auto& ext : loader->extensions) {
+                fs::path file = root / (std::string(path) + ext);
+                if (IsFile(file)) return {loader, std::move(file)};
+            }
+        }
+    }
+    return {};
+}
+
+// Every loader, those with longer (more specific) extensions first.
+std::vector<const LoaderEntry*> AllLoadersBySpecificity() {
+    std::vector<const LoaderEntry*> all;
+    for (const auto& entry : Loaders()) all.push_back(&entry);
+    auto longest = [](const LoaderEntry* e) {
+        size_t n = 0;
+        for (const auto& ext : e->extensions) n = std::max(n, ext.size());
+        return n;
+    };
+    std::stable_sort(all.begin(), all.end(),
+                     [&](const LoaderEntry* a, const LoaderEntry* b) { return longest(a) > longest(b); });
+    return all;
+}
+
+Result<std::string> ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Result<std::string>::Fail("cannot open " + file.string());
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return Result<std::string>::Fail("cannot read " + file.string());
+    return bytes;
+}
+
+std::shared_ptr<Asset> LoadFound(State& s, const Found& found, std::string_view path, Missing missing) {
+    auto bytes = ReadFile(found.file);
+    std::string error;
+    std::shared_ptr<Asset> asset;
+    if (!bytes) {
+        error = bytes.error();
+    } else {
+        Source source{std::string(path), found.file, std::move(bytes).value()};
+        try {
+            auto result = found.loader->load(source);
+            if (!result)
+                error = result.error();
+            else if (!result.value())
+                error = "the loader gave nothing";
+            else
+                asset = std::move(result).value();
+        } catch (const std::exception& e) {
+            error = e.what();
+        } catch (...) {
+            error = "unknown failure";
+        }
+    }
+    if (!asset) {
+        if (missing == Missing::Warn)
+            log::Warning("resources: cannot load " + found.loader->typeName + " '" + std::string(path) + "' from " +
+                         found.file.string() + ": " + error);
+        return nullptr;
+    }
+    asset->SetPath(std::string(path));
+    s.cache[{std::string(path), found.loader->type}] = asset;
+    return asset;
+}
+
+void WarnMissing(std::string_view typeName, std::string_view path, Missing missing) {
+    if (missing == Missing::Warn)
+        log::Warning("resources: no " + std::string(typeName) + " at '" + std::string(path) + "'");
+}
+
+}  // namespace
+
+std::vector<fs::path> DefaultRoots() {
+    std::vector<fs::path> roots;
+    if (const char* dir = std::getenv("CLIENT_RESOURCE_DIR"); dir && *dir) {
+        roots.emplace_back(dir);
+        return roots;
+    }
+    const char* binary = std::getenv("CLIENT_BINARY_DIR");
+    const char* source = std::getenv("CLIENT_SOURCE_DIR");
+    if (binary && *binary) roots.push_back(fs::path(binary) / "resources");
+    if (source && *source) roots.push_back(fs::path(source) / "resources");
+    if (!roots.empty()) return roots;
+    // Otherwise every resources/ folder above the executable, nearest first:
+    // a build tree's copy, then the source tree's.
+    std::error_code ec;
+    fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    for (int up = 0; up < 4 && !ec && !dir.empty(); ++up) {
+        if (fs::is_directory(dir / "resources", ec)) roots.push_back(dir / "resources");
+        if (dir == dir.parent_path()) break;
+        dir = dir.parent_path();
+    }
+    if (roots.empty()) roots.emplace_back("resources");
+    return roots;
+}
+
+void SetRoot(fs::path root) { SetRoots({std::move(root)}); }
+
+void SetRoots(std::vector<fs::path> roots) {
+    auto& s = Current();
+    s.roots = std::move(roots);
+    s.cache.clear();
+}
+
+const std::vector<fs::path>& Roots() { return Current().roots; }
+
+bool IsValidPath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+    if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        const auto segment = path.substr(start, end - start);
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+void RegisterLoader(std::type_index type, std::string typeName, std::vector<std::string> extensions,
+                    ErasedLoader load) {
+    for (auto& entry : Loaders()) {
+        if (entry.type == type) {
+            entry = {type, std::move(typeName), std::move(extensions), std::move(load)};
+            return;
+        }
+    }
+    Loaders().push_back({type, std::move(typeName), std::move(extensions), std::move(load)});
+}
+
+bool HasLoader(std::type_index type) {
+    Current();
+    return FindLoader(type) != nullptr;
+}
+
+namespace detail {
+std::shared_ptr<Asset> Load(std::type_index type, std::string_view path, Missing missing) {
+    auto& s = Current();
+    if (type == std::type_index(typeid(Asset))) return LoadAny(path, missing);
+    const auto* loader = FindLoader(type);
+    if (!loader) {
+        if (missing == Missing::Warn)
+            log::Warning("resources: no loader for the type asked for '" + std::string(path) + "' (" + type.name() +
+                         ")");
+        return nullptr;
+    }
+    if (!IsValidPath(path)) {
+        WarnMissing(loader->typeName, path, missing);
+        return nullptr;
+    }
+    if (auto it = s.cache.find({std::string(path), type}); it != s.cache.end()) return it->second;
+    const auto found = Resolve(s, {loader}, path);
+    if (!found.loader) {
+        WarnMissing(loader->typeName, path, missing);
+        return nullptr;
+    }
+    return LoadFound(s, found, path, missing);
+}
+}  // namespace detail
+
+std::shared_ptr<Asset> LoadAny(std::string_view path, Missing missing) {
+    auto& s = Current();
+    if (!IsValidPath(path)) {
+        WarnMissing("resource", path, missing);
+        return nullptr;
+    }
+    const auto found = Resolve(s, AllLoadersBySpecificity(), path);
+    if (!found.loader) {
+        WarnMissing("resource", path, missing);
+        return nullptr;
+    }
+    if (auto it = s.cache.find({std::string(path), found.loader->type}); it != s.cache.end()) return it->second;
+    return LoadFound(s, found, path, missing);
+}
+
+bool Exists(std::type_index type, std::string_view path) {
+    auto& s = Current();
+    if (!IsValidPath(path)) return false;
+    if (type == std::type_index(typeid(Asset))) return Resolve(s, AllLoadersBySpecificity(), path).loader != nullptr;
+    const auto* loader = FindLoader(type);
+    if (!loader) return false;
+    if (s.cache.count({std::string(path), type})) return true;
+    return Resolve(s, {loader}, path).loader != nullptr;
+}
+
+void Unload(std::string_view path) {
+    auto& cache = Current().cache;
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (it->first.first == path)
+            it = cache.erase(it);
+        else
+            ++it;
+    }
+}
+
+void ClearCache() { Current().cache.clear(); }
+size_t CachedCount() { return Current().cache.size(); }
+
+namespace detail {
+std::shared_ptr<RequestState> StartRequest(std::type_index type, std::string_view path) {
+    auto& s = Current();
+    auto state = std::make_shared<RequestState>();
+    state->type = type;
+    state->path = std::string(path);
+    state->framesTotal = s.asyncFrames;
+    s.pending.push_back(state);
+    return state;
+}
+bool RequestDone(const RequestState& state) { return state.done; }
+float RequestProgress(const RequestState& state) {
+    if (state.done) return 1.0f;
+    return static_cast<float>(state.framesElapsed) / static_cast<float>(state.framesTotal);
+}
+std::shared_ptr<Asset> RequestAsset(const RequestState& state) { return state.done ? state.asset : nullptr; }
+}  // namespace detail
+
+void SetAsyncFrames(int frames) { Current().asyncFrames = std::max(1, frames); }
+
+void PumpRequests() {
+    auto& s = Current();
+    // Loads may start further requests; those wait for the next frame.
+    auto batch = std::move(s.pending);
+    s.pending.clear();
+    for (auto& request : batch) {
+        if (request->done) continue;
+        if (++request->framesElapsed < request->framesTotal) {
+            s.pending.push_back(request);
+            continue;
+        }
+        request->asset = detail::Load(request->type, request->path, Missing::Warn);
+        request->done = true;
+    }
+}
+
+size_t PendingRequests() { return Current().pending.size(); }
+
+}  // namespace resources
+}  // namespace engine
