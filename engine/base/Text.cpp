@@ -113,3 +113,20 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 }  // namespace engine::text
+
+namespace engine::text {
+
+int32_t Length(std::string_view s) {
+    int64_t units = 0;
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            ++i, ++units;
+            continue;
+        }
+        units += Decode(s, i) >= 0x10000 ? 2 : 1;
+    }
+    return units > INT32_MAX ? INT32_MAX : static_cast<int32_t>(units);
+}
+
+}  // namespace engine::text
