@@ -1,0 +1,6 @@
+#pragma once
+
+class ChatLog {
+public:
+    virtual ~ChatLog() = default;
+};

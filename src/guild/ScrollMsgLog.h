@@ -1,0 +1,6 @@
+#pragma once
+
+class ScrollMsgLog {
+public:
+    virtual ~ScrollMsgLog() = default;
+};

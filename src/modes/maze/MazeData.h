@@ -1,0 +1,10 @@
+#pragma once
+
+class MazeData {
+public:
+    // One maze with its progress.
+    class ItemInfo {
+    public:
+        virtual ~ItemInfo() = default;
+    };
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+class RelicInfo {
+public:
+    virtual ~RelicInfo() = default;
+};

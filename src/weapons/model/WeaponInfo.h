@@ -1,0 +1,6 @@
+#pragma once
+
+class WeaponInfo {
+public:
+    virtual ~WeaponInfo() = default;
+};

@@ -1,0 +1,4 @@
+#pragma once
+#include "weapons/model/WeaponInfo.h"
+
+class WeaponInfo_Ego : public WeaponInfo {};
