@@ -1,0 +1,389 @@
+#include "engine/routine/Routine.h"
+
+#include <algorithm>
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/frame/Frame.h"
+#include "engine/frame/Runtime.h"
+#include "engine/frame/Time.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+// The scheduler's access to the private parts of handles and owners.
+struct RoutineAccess {
+    static RoutineHandle Make(uint32_t index, uint32_t generation) { return {index, generation}; }
+    static uint32_t& Head(Object* o) { return o->_routineHead; }
+    static uint32_t Head(const Object* o) { return o->_routineHead; }
+};
+
+namespace {
+constexpr uint32_t kNone = UINT32_MAX;
+// Float deltas summed into the clock may land a hair short of a wait's end.
+constexpr double kTimeSlack = 1e-6;
+
+struct Slot {
+    Routine::Handle h;
+    uint32_t generation = 1;
+    bool used = false;
+    bool running = false;  // inside resume(): its frame must not be destroyed now
+    bool stopRequested = false;
+    Segment segment = Segment::Update;
+    Object* owner = nullptr;
+    uint32_t ownerPrev = kNone, ownerNext = kNone;
+    std::string name, tag;
+    // the current wait
+    Wait::Kind kind = Wait::Kind::NextFrame;
+    int64_t frame = 0;   // frame count when it suspended (or the frame to resume at)
+    double until = 0;    // seconds waits
+    std::function<bool()> predicate;
+    RoutineHandle target;
+};
+
+struct Entry {
+    uint32_t index;
+    uint32_t generation;
+};
+
+struct Scheduler {
+    std::deque<Slot> slots;  // a deque keeps slots in place while routines start routines
+    std::vector<uint32_t> freeSlots;
+    std::vector<Entry> lists[3];
+    std::vector<Entry> endOfFrame;
+    int64_t endOfFrameBegunFor = -1;
+    size_t running = 0;
+};
+Scheduler& S() {
+    static Scheduler s;
+    return s;
+}
+
+bool Live(const Entry& e) {
+    const Slot& s = S().slots[e.index];
+    return s.used && s.generation == e.generation;
+}
+
+void Unlink(uint32_t index) {
+    Scheduler& sc = S();
+    Slot& s = sc.slots[index];
+    if (!s.owner) return;
+    if (s.ownerPrev != kNone) sc.slots[s.ownerPrev].ownerNext = s.ownerNext;
+    else RoutineAccess::Head(s.owner) = s.ownerNext;
+    if (s.ownerNext != kNone) sc.slots[s.ownerNext].ownerPrev = s.ownerPrev;
+    s.owner = nullptr;
+    s.ownerPrev = s.ownerNext = kNone;
+}
+
+void LogError(const Slot& s, std::exception_ptr error) {
+    std::string what = "unknown exception";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    log::Exception("routine '" + (s.name.empty() ? std::string("(unnamed)") : s.name) + "': " + what);
+}
+
+// Ends a routine whose coroutine is not executing: frees its slot first, so
+// anything the frame's destructors do sees it as ended.
+void Finish(uint32_t index) {
+    Scheduler& sc = S();
+    Slot& s = sc.slots[index];
+    if (!s.used) return;
+    Unlink(index);
+    Routine::Handle h = s.h;
+    s.h = nullptr;
+    s.used = false;
+    s.stopRequested = false;
+    ++s.generation;
+    s.predicate = nullptr;
+    std::string().swap(s.name);
+    std::string().swap(s.tag);
+    --sc.running;
+    sc.freeSlots.push_back(index);
+    if (h) h.destroy();
+}
+
+void Resume(uint32_t index) {
+    Scheduler& sc = S();
+    {
+        Slot& s = sc.slots[index];
+        s.running = true;
+        s.predicate = nullptr;
+        s.h.resume();
+    }
+    Slot& s = sc.slots[index];
+    s.running = false;
+    if (s.h.promise().error) {
+        LogError(s, s.h.promise().error);
+        s.h.promise().error = nullptr;
+        Finish(index);
+    } else if (s.h.done() || s.stopRequested) {
+        Finish(index);
+    }
+}
+
+void RequestStop(uint32_t index) {
+    Slot& s = S().slots[index];
+    if (!s.used) return;
+    if (s.running) s.stopRequested = true;
+    else Finish(index);
+}
+
+bool Due(const Slot& s) {
+    const int64_t now = Time::frameCount();
+    switch (s.kind) {
+        case Wait::Kind::NextFrame: return now > s.frame;
+        case Wait::Kind::Frames: return now >= s.frame;
+        case Wait::Kind::Seconds: return now > s.frame && Time::time() + kTimeSlack >= s.until;
+        case Wait::Kind::SecondsRealtime:
+            return now > s.frame && Time::realtimeSinceStartup() + kTimeSlack >= s.until;
+        case Wait::Kind::Until: return now > s.frame && (!s.predicate || s.predicate());
+        case Wait::Kind::While: return now > s.frame && (!s.predicate || !s.predicate());
+        case Wait::Kind::Routine: return now > s.frame && !s.target.IsRunning();
+        case Wait::Kind::EndOfFrame: return false;
+    }
+    return false;
+}
+
+template <class Match>
+size_t StopWhere(Match match) {
+    Scheduler& sc = S();
+    size_t stopped = 0;
+    for (uint32_t i = 0; i < sc.slots.size(); ++i)
+        if (sc.slots[i].used && !sc.slots[i].stopRequested && match(sc.slots[i])) {
+            RequestStop(i);
+            ++stopped;
+        }
+    return stopped;
+}
+
+void Compact(std::vector<Entry>& list) { std::erase_if(list, [](const Entry& e) { return !Live(e); }); }
+}  // namespace
+
+const char* SegmentName(Segment segment) {
+    switch (segment) {
+        case Segment::Update: return "Update";
+        case Segment::SlowUpdate: return "SlowUpdate";
+        case Segment::LateUpdate: return "LateUpdate";
+    }
+    return "?";
+}
+
+bool RoutineHandle::IsRunning() const {
+    const Scheduler& sc = S();
+    if (_index >= sc.slots.size()) return false;
+    const Slot& s = sc.slots[_index];
+    return s.used && s.generation == _generation && !s.stopRequested;
+}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (_h) _h.destroy();
+        _h = other._h;
+        other._h = nullptr;
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (_h) _h.destroy();
+}
+
+void Wait::await_suspend(Routine::Handle h) {
+    const uint32_t index = h.promise().slot;
+    if (index == kNone) return;
+    Scheduler& sc = S();
+    Slot& s = sc.slots[index];
+    const int64_t now = Time::frameCount();
+    s.kind = kind;
+    s.frame = now;
+    switch (kind) {
+        case Kind::NextFrame: break;
+        case Kind::Frames: s.frame = now + std::max<int64_t>(1, static_cast<int64_t>(amount)); break;
+        case Kind::Seconds: s.until = Time::time() + amount; break;
+        case Kind::SecondsRealtime: s.until = Time::realtimeSinceStartup() + amount; break;
+        case Kind::Until:
+        case Kind::While: s.predicate = std::move(predicate); break;
+        case Kind::Routine: s.target = target; break;
+        case Kind::EndOfFrame:
+            // Asked for during the end-of-frame pass itself: the next frame's.
+            s.frame = (sc.endOfFrameBegunFor == now || !frame::InFrame()) ? now + 1 : now;
+            sc.endOfFrame.push_back({index, s.generation});
+            break;
+    }
+}
+
+void Routine::ChildAwaiter::await_suspend(Handle parent) {
+    const uint32_t index = parent.promise().slot;
+    Routine child(std::exchange(this->child, nullptr));
+    if (index == kNone) return;
+    Slot& s = S().slots[index];
+    RoutineOptions options;
+    options.segment = s.segment;
+    Object* owner = s.owner;
+    const RoutineHandle started = StartRoutine(owner, std::move(child), std::move(options));
+    Wait wait = WaitFor(started);
+    wait.await_suspend(parent);
+}
+
+Routine::ChildAwaiter::~ChildAwaiter() {
+    if (child) child.destroy();
+}
+
+RoutineHandle StartRoutine(Object* owner, Routine routine, RoutineOptions options) {
+    runtime::EnsureRegistered();
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    if (owner && !owner->CanRunRoutines()) {
+        log::Error("routine '" + options.name + "' cannot start: its owner is inactive or destroyed");
+        h.destroy();
+        return {};
+    }
+    Scheduler& sc = S();
+    uint32_t index;
+    if (!sc.freeSlots.empty()) {
+        index = sc.freeSlots.back();
+        sc.freeSlots.pop_back();
+    } else {
+        index = static_cast<uint32_t>(sc.slots.size());
+        sc.slots.emplace_back();
+    }
+    Slot& s = sc.slots[index];
+    s.h = h;
+    s.used = true;
+    s.segment = options.segment;
+    s.name = std::move(options.name);
+    s.tag = std::move(options.tag);
+    s.kind = Wait::Kind::NextFrame;
+    s.frame = Time::frameCount();
+    s.owner = owner;
+    if (owner) {
+        uint32_t& head = RoutineAccess::Head(owner);
+        s.ownerNext = head;
+        if (head != kNone) sc.slots[head].ownerPrev = index;
+        head = index;
+    }
+    ++sc.running;
+    h.promise().slot = index;
+    const RoutineHandle handle = RoutineAccess::Make(index, s.generation);
+    sc.lists[static_cast<size_t>(options.segment)].push_back({index, s.generation});
+    Resume(index);
+    return handle;
+}
+
+namespace routine {
+
+bool Stop(RoutineHandle handle) {
+    if (!handle.IsRunning()) return false;
+    RequestStop(handle.index());
+    return true;
+}
+
+size_t StopByName(std::string_view name) {
+    return StopWhere([&](const Slot& s) { return s.name == name; });
+}
+size_t StopByName(const Object* owner, std::string_view name) {
+    return StopWhere([&](const Slot& s) { return s.owner == owner && s.name == name; });
+}
+size_t StopByTag(std::string_view tag) {
+    return StopWhere([&](const Slot& s) { return s.tag == tag; });
+}
+
+size_t StopByOwner(const Object* owner) {
+    if (!owner) return 0;
+    Scheduler& sc = S();
+    size_t stopped = 0;
+    uint32_t i = RoutineAccess::Head(owner);
+    while (i != kNone) {
+        const uint32_t next = sc.slots[i].ownerNext;
+        if (!sc.slots[i].stopRequested) ++stopped;
+        if (sc.slots[i].running) {
+            // Its coroutine is executing: it ends when it next suspends; unlink now
+            // so the owner can go away.
+            sc.slots[i].stopRequested = true;
+            Unlink(i);
+        } else {
+            Finish(i);
+        }
+        i = next;
+    }
+    return stopped;
+}
+
+void StopAll() {
+    StopWhere([](const Slot&) { return true; });
+}
+
+size_t RunningCount() {
+    const Scheduler& sc = S();
+    size_t n = 0;
+    for (const Slot& s : sc.slots) n += s.used && !s.stopRequested;
+    return n;
+}
+
+size_t CountOwnedBy(const Object* owner) {
+    const Scheduler& sc = S();
+    size_t n = 0;
+    for (uint32_t i = RoutineAccess::Head(owner); i != kNone; i = sc.slots[i].ownerNext)
+        n += !sc.slots[i].stopRequested;
+    return n;
+}
+
+void RunSegment(Segment segment) {
+    Scheduler& sc = S();
+    auto& list = sc.lists[static_cast<size_t>(segment)];
+    // Routines started during the pass already ran their first step.
+    const size_t count = list.size();
+    bool stale = false;
+    for (size_t i = 0; i < count; ++i) {
+        const Entry e = list[i];
+        if (!Live(e)) {
+            stale = true;
+            continue;
+        }
+        Slot& s = sc.slots[e.index];
+        if (s.running || s.stopRequested || !Due(s)) continue;
+        Resume(e.index);
+    }
+    if (stale) Compact(list);
+}
+
+void RunEndOfFrame() {
+    Scheduler& sc = S();
+    const int64_t now = Time::frameCount();
+    sc.endOfFrameBegunFor = now;
+    std::vector<Entry> due;
+    std::erase_if(sc.endOfFrame, [&](const Entry& e) {
+        if (!Live(e)) return true;
+        const Slot& s = sc.slots[e.index];
+        if (s.kind != Wait::Kind::EndOfFrame) return true;
+        if (s.frame > now) return false;
+        due.push_back(e);
+        return true;
+    });
+    for (const Entry& e : due) {
+        if (!Live(e)) continue;
+        Slot& s = sc.slots[e.index];
+        if (s.running || s.stopRequested || s.kind != Wait::Kind::EndOfFrame) continue;
+        Resume(e.index);
+    }
+}
+
+namespace detail {
+void ResetRoutines() {
+    Scheduler& sc = S();
+    for (uint32_t i = 0; i < sc.slots.size(); ++i)
+        if (sc.slots[i].used) RequestStop(i);
+    for (auto& list : sc.lists) Compact(list);
+    Compact(sc.endOfFrame);
+    sc.endOfFrameBegunFor = -1;
+}
+}  // namespace detail
+
+}  // namespace routine
+}  // namespace engine

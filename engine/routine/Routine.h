@@ -1,0 +1,151 @@
+#pragma once
+// Routines: C++20 coroutines resumed by the frame loop in one of its segments.
+//
+//   engine::Routine Blink(engine::SceneObject* lamp) {
+//       for (;;) {
+//           lamp->SetActive(!lamp->activeSelf());
+//           co_await engine::WaitForSeconds(0.5);
+//       }
+//   }
+//   auto h = engine::StartRoutine(component, Blink(lamp), {.name = "blink"});
+//
+// The first step runs inside the start call. Every wait lasts at least until the
+// next frame, except EndOfFrame, which resumes at the end of the current frame.
+// A routine whose owner is disabled or destroyed is stopped; an exception that
+// escapes a routine is logged and ends that routine only.
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Object;
+
+// Where in the frame a routine is resumed.
+enum class Segment : uint8_t { Update, SlowUpdate, LateUpdate };
+const char* SegmentName(Segment segment);
+
+class Routine;
+
+// Names a started routine; stays cheap and safe after the routine ends.
+// `co_await handle` inside another routine waits until it has ended.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    bool IsRunning() const;
+    explicit operator bool() const { return IsRunning(); }
+    bool operator==(const RoutineHandle&) const = default;
+
+    uint32_t index() const { return _index; }
+    uint32_t generation() const { return _generation; }
+
+private:
+    friend struct RoutineAccess;
+    RoutineHandle(uint32_t index, uint32_t generation) : _index(index), _generation(generation) {}
+    uint32_t _index = UINT32_MAX;
+    uint32_t _generation = 0;
+};
+
+struct RoutineOptions {
+    std::string name;
+    std::string tag;
+    Segment segment = Segment::Update;
+};
+
+// The return type of a routine function.
+class [[nodiscard]] Routine {
+public:
+    struct promise_type {
+        uint32_t slot = UINT32_MAX;
+        std::exception_ptr error;
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine(Routine&& other) noexcept : _h(other._h) { other._h = nullptr; }
+    Routine& operator=(Routine&& other) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    // Hands the coroutine over (to the scheduler); the Routine is then empty.
+    Handle Release() {
+        Handle h = _h;
+        _h = nullptr;
+        return h;
+    }
+
+    // `co_await Child()` starts the child with the same owner and segment and
+    // waits until it has ended.
+    struct ChildAwaiter {
+        Handle child;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(Handle parent);
+        void await_resume() const noexcept {}
+        ~ChildAwaiter();
+    };
+    ChildAwaiter operator co_await() && { return ChildAwaiter{Release()}; }
+
+private:
+    explicit Routine(Handle h) : _h(h) {}
+    Handle _h;
+};
+
+// What a routine waits for. Made by the functions below; `co_await` it.
+struct Wait {
+    enum class Kind : uint8_t { NextFrame, Frames, Seconds, SecondsRealtime, Until, While, Routine, EndOfFrame };
+    Kind kind = Kind::NextFrame;
+    double amount = 0;
+    std::function<bool()> predicate;
+    RoutineHandle target;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h);
+    void await_resume() const noexcept {}
+};
+
+inline Wait NextFrame() { return {Wait::Kind::NextFrame, 0, {}, {}}; }
+// Resumes after `frames` frames (at least one).
+inline Wait WaitFrames(int32_t frames) { return {Wait::Kind::Frames, static_cast<double>(frames), {}, {}}; }
+// Scaled seconds: a time scale of 0 holds the routine.
+inline Wait WaitForSeconds(double seconds) { return {Wait::Kind::Seconds, seconds, {}, {}}; }
+inline Wait WaitForSecondsRealtime(double seconds) { return {Wait::Kind::SecondsRealtime, seconds, {}, {}}; }
+// The predicate is asked once per pass of the routine's segment, from the next frame on.
+inline Wait WaitUntil(std::function<bool()> predicate) { return {Wait::Kind::Until, 0, std::move(predicate), {}}; }
+inline Wait WaitWhile(std::function<bool()> predicate) { return {Wait::Kind::While, 0, std::move(predicate), {}}; }
+inline Wait WaitFor(RoutineHandle routine) { return {Wait::Kind::Routine, 0, {}, routine}; }
+inline Wait EndOfFrame() { return {Wait::Kind::EndOfFrame, 0, {}, {}}; }
+inline Wait operator co_await(RoutineHandle routine) { return WaitFor(routine); }
+
+// Starts `routine` for `owner` (a component or scene object, or nullptr for none).
+// An owner that is not active and enabled cannot start routines: an error line,
+// and the returned handle is not running.
+RoutineHandle StartRoutine(Object* owner, Routine routine, RoutineOptions options = {});
+
+namespace routine {
+
+bool Stop(RoutineHandle handle);
+// Each returns how many routines it stopped.
+size_t StopByName(std::string_view name);
+size_t StopByName(const Object* owner, std::string_view name);
+size_t StopByTag(std::string_view tag);
+size_t StopByOwner(const Object* owner);
+void StopAll();
+
+size_t RunningCount();
+size_t CountOwnedBy(const Object* owner);
+
+// Resumes what is due; called by the frame loop.
+void RunSegment(Segment segment);
+void RunEndOfFrame();
+
+}  // namespace routine
+}  // namespace engine

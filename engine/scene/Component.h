@@ -1,0 +1,85 @@
+#pragma once
+// A behaviour attached to a scene object. Hooks, in the order they run:
+//   Awake       at once inside AddComponent (gameObject() is already set in the constructor)
+//   OnEnable    whenever it becomes active and enabled (right after Awake if it is)
+//   Start       once, at the start of the first frame in which it is active and enabled
+//   Update      each frame, then LateUpdate each frame after every Update
+//   OnDisable   whenever it stops being active and enabled (also before OnDestroy)
+//   OnDestroy   once, when it or its object is destroyed
+// Components added during a frame get their Start and Update from the next frame.
+// An exception thrown by a hook is logged and the frame goes on.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/routine/Routine.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class SceneObject;
+struct SceneAccess;
+
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    SceneObject* gameObject() const { return _object; }
+    // The object's name.
+    const std::string& name() const;
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object active in the hierarchy, and not destroyed.
+    bool isActiveAndEnabled() const { return _live; }
+    bool CanRunRoutines() const override { return _live; }
+
+    // Routines owned by this component: stopped when it is disabled or destroyed.
+    RoutineHandle StartRoutine(Routine routine, RoutineOptions options = {});
+    bool StopRoutine(RoutineHandle handle);
+    size_t StopRoutine(std::string_view name);
+    void StopAllRoutines();
+
+    // Shorthands for the same calls on gameObject().
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // This object or one of its ancestors got a new parent.
+    virtual void OnTransformParentChanged() {}
+    // A child was added to, removed from or reordered under this object.
+    virtual void OnTransformChildrenChanged() {}
+
+private:
+    friend class SceneObject;
+    friend struct SceneAccess;
+
+    SceneObject* _object = nullptr;
+    bool _enabled = true;
+    bool _live = false;        // hooks see it as active and enabled
+    bool _awoken = false;
+    bool _started = false;
+    bool _destroyMarked = false;
+    bool _destroyed = false;   // OnDestroy has run
+    int32_t _updateIndex = -1;  // place in the frame's update list
+    int32_t _startIndex = -1;   // place in the queue of pending Starts
+};
+
+}  // namespace engine

@@ -1,0 +1,720 @@
+#include "engine/scene/SceneObject.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <deque>
+#include <exception>
+#include <map>
+#include <optional>
+#include <typeinfo>
+
+#include "engine/base/Log.h"
+#include "engine/frame/Frame.h"
+#include "engine/frame/Runtime.h"
+#include "engine/frame/Time.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+// The runtime's access to the private parts of objects and components.
+struct SceneAccess {
+    static void Refresh(Component* c);
+    static void RefreshObject(SceneObject* o);
+    static void DestroyNow(SceneObject* o);
+    static void DestroyNow(Component* c);
+    static void MarkTree(SceneObject* o);
+    static void NotifyParentChanged(SceneObject* o);
+    static void NotifyChildrenChanged(SceneObject* parent);
+    static void Call(Component* c, const char* hook, void (Component::*fn)());
+    static bool IsDestroyed(const SceneObject* o) { return o->_destroyed; }
+    static bool IsDestroyed(const Component* c) { return c->_destroyed; }
+    static bool Skipped(const Component* c) { return c->_destroyMarked || !c->_object || c->_object->_destroyMarked; }
+    static std::vector<std::unique_ptr<SceneObject>>& Siblings(SceneObject* o);
+    static std::unique_ptr<SceneObject> Detach(SceneObject* o);
+    static void CollectTree(SceneObject* o, std::vector<SceneObject*>& out);
+    static SceneObject*& Constructing();
+    static void AddToUpdates(Component* c);
+    static void RemoveFromUpdates(Component* c);
+    static void CompactUpdates();
+    static void DeferDestroy(Object* target, bool destroyed, float delay);
+    static void RunStarts();
+    static void RunUpdates(bool late);
+};
+
+namespace {
+
+struct PendingDestroy {
+    Ref<Object> target;
+    double due;
+};
+
+struct SceneState {
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    std::vector<Component*> updates;
+    bool updatesStale = false;
+    std::vector<Component*> starts;
+    std::vector<PendingDestroy> destroys;
+    std::string activeScene;
+    std::map<std::string, scene::SceneBuilder, std::less<>> builders;
+    std::vector<std::pair<int32_t, scene::LoadListener>> listeners;
+    int32_t nextListener = 1;
+    std::optional<std::string> pendingLoad;
+    uint64_t version = 0;
+    size_t objects = 0;
+    SceneObject* constructing = nullptr;
+};
+SceneState& St() {
+    static SceneState state;
+    return state;
+}
+
+std::string TypeName(const Component& c) {
+    const char* mangled = typeid(c).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string out = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- runtime access
+
+void SceneAccess::AddToUpdates(Component* c) {
+    auto& s = St();
+    if (c->_updateIndex >= 0) return;
+    c->_updateIndex = static_cast<int32_t>(s.updates.size());
+    s.updates.push_back(c);
+}
+void SceneAccess::RemoveFromUpdates(Component* c) {
+    auto& s = St();
+    if (c->_updateIndex >= 0) {
+        s.updates[static_cast<size_t>(c->_updateIndex)] = nullptr;
+        c->_updateIndex = -1;
+        s.updatesStale = true;
+    }
+    if (c->_startIndex >= 0) {
+        s.starts[static_cast<size_t>(c->_startIndex)] = nullptr;
+        c->_startIndex = -1;
+    }
+}
+void SceneAccess::CompactUpdates() {
+    auto& s = St();
+    if (!s.updatesStale) return;
+    s.updatesStale = false;
+    size_t out = 0;
+    for (Component* c : s.updates)
+        if (c) {
+            c->_updateIndex = static_cast<int32_t>(out);
+            s.updates[out++] = c;
+        }
+    s.updates.resize(out);
+}
+
+
+
+SceneObject*& SceneAccess::Constructing() { return St().constructing; }
+
+void SceneAccess::Call(Component* c, const char* hook, void (Component::*fn)()) {
+    try {
+        (c->*fn)();
+    } catch (const std::exception& e) {
+        log::Exception(std::string(hook) + " of " + TypeName(*c) + " on '" +
+                       (c->_object ? c->_object->path() : std::string()) + "': " + e.what());
+    } catch (...) {
+        log::Exception(std::string(hook) + " of " + TypeName(*c) + ": unknown exception");
+    }
+}
+
+void SceneAccess::Refresh(Component* c) {
+    SceneObject* o = c->_object;
+    const bool want = c->_awoken && c->_enabled && !c->_destroyed && o && o->_activeInHierarchy && !o->_destroyed;
+    if (want == c->_live) return;
+    c->_live = want;
+    if (want) {
+        if (!c->_started) {
+            if (c->_startIndex < 0) {
+                c->_startIndex = static_cast<int32_t>(St().starts.size());
+                St().starts.push_back(c);
+            }
+        } else {
+            AddToUpdates(c);
+        }
+        Call(c, "OnEnable", &Component::OnEnable);
+    } else {
+        RemoveFromUpdates(c);
+        routine::StopByOwner(c);
+        Call(c, "OnDisable", &Component::OnDisable);
+    }
+}
+
+void SceneAccess::RefreshObject(SceneObject* o) {
+    const bool want = o->_activeSelf && !o->_destroyed && (!o->_parent || o->_parent->_activeInHierarchy);
+    if (want == o->_activeInHierarchy) return;
+    o->_activeInHierarchy = want;
+    ++St().version;
+    if (!want) routine::StopByOwner(o);
+    // Hooks may change the tree; each step re-reads it, and Refresh is idempotent.
+    for (size_t i = 0; i < o->_components.size(); ++i) Refresh(o->_components[i].get());
+    for (size_t i = 0; i < o->_children.size(); ++i) RefreshObject(o->_children[i].get());
+}
+
+std::vector<std::unique_ptr<SceneObject>>& SceneAccess::Siblings(SceneObject* o) {
+    return o->_parent ? o->_parent->_children : St().roots;
+}
+
+std::unique_ptr<SceneObject> SceneAccess::Detach(SceneObject* o) {
+    auto& list = Siblings(o);
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == o; });
+    if (it == list.end()) return nullptr;
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    list.erase(it);
+    ++St().version;
+    return owned;
+}
+
+void SceneAccess::CollectTree(SceneObject* o, std::vector<SceneObject*>& out) {
+    out.push_back(o);
+    for (auto& child : o->_children) CollectTree(child.get(), out);
+}
+
+void SceneAccess::MarkTree(SceneObject* o) {
+    o->_destroyMarked = true;
+    for (auto& child : o->_children) MarkTree(child.get());
+}
+
+void SceneAccess::NotifyParentChanged(SceneObject* o) {
+    for (size_t i = 0; i < o->_components.size(); ++i)
+        Call(o->_components[i].get(), "OnTransformParentChanged", &Component::OnTransformParentChanged);
+    for (size_t i = 0; i < o->_children.size(); ++i) NotifyParentChanged(o->_children[i].get());
+}
+
+void SceneAccess::NotifyChildrenChanged(SceneObject* parent) {
+    if (!parent || parent->_destroyed) return;
+    for (size_t i = 0; i < parent->_components.size(); ++i)
+        Call(parent->_components[i].get(), "OnTransformChildrenChanged", &Component::OnTransformChildrenChanged);
+}
+
+void SceneAccess::DestroyNow(SceneObject* o) {
+    if (!o || o->_destroyed) return;
+    std::vector<SceneObject*> tree;
+    CollectTree(o, tree);
+    for (SceneObject* x : tree) {
+        x->_destroyed = true;
+        x->_destroyMarked = true;
+    }
+    // OnDisable for the whole tree first, then OnDestroy, parents before children.
+    RefreshObject(o);
+    for (SceneObject* x : tree) {
+        for (size_t i = 0; i < x->_components.size(); ++i) {
+            Component* c = x->_components[i].get();
+            Refresh(c);
+            if (c->_destroyed) continue;
+            c->_destroyed = true;
+            Call(c, "OnDestroy", &Component::OnDestroy);
+        }
+    }
+    SceneObject* parent = o->_parent;
+    std::unique_ptr<SceneObject> owned = Detach(o);
+    owned.reset();
+    NotifyChildrenChanged(parent);
+}
+
+void SceneAccess::DestroyNow(Component* c) {
+    if (!c || c->_destroyed) return;
+    c->_destroyed = true;
+    Refresh(c);
+    Call(c, "OnDestroy", &Component::OnDestroy);
+    SceneObject* o = c->_object;
+    if (!o) return;
+    for (auto& slot : o->_slots)
+        if (slot == c) slot = nullptr;
+    auto it = std::find_if(o->_components.begin(), o->_components.end(), [&](const auto& p) { return p.get() == c; });
+    if (it == o->_components.end()) return;
+    std::unique_ptr<Component> owned = std::move(*it);
+    o->_components.erase(it);
+}
+
+// ---------------------------------------------------------------- construction
+
+namespace scene::detail {
+ConstructionScope::ConstructionScope(SceneObject* owner) : previous(SceneAccess::Constructing()) {
+    SceneAccess::Constructing() = owner;
+}
+ConstructionScope::~ConstructionScope() { SceneAccess::Constructing() = previous; }
+}  // namespace scene::detail
+
+Component::Component() : _object(SceneAccess::Constructing()) {}
+
+Component::~Component() {
+    // Normally gone from the lists already; this covers a free without DestroyNow.
+    if (_updateIndex >= 0 || _startIndex >= 0) SceneAccess::RemoveFromUpdates(this);
+}
+
+const std::string& Component::name() const {
+    static const std::string none;
+    return _object ? _object->name() : none;
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    SceneAccess::Refresh(this);
+}
+
+RoutineHandle Component::StartRoutine(Routine routine, RoutineOptions options) {
+    return engine::StartRoutine(this, std::move(routine), std::move(options));
+}
+bool Component::StopRoutine(RoutineHandle handle) { return routine::Stop(handle); }
+size_t Component::StopRoutine(std::string_view name) { return routine::StopByName(this, name); }
+void Component::StopAllRoutines() { routine::StopByOwner(this); }
+
+SceneObject::SceneObject(std::string name) : _name(std::move(name)) {}
+
+SceneObject::~SceneObject() {
+    // Children and components go without hooks here; DestroyNow ran those.
+    _children.clear();
+    _components.clear();
+    --St().objects;
+}
+
+SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
+    runtime::EnsureRegistered();
+    auto& s = St();
+    std::unique_ptr<SceneObject> made(new SceneObject(std::move(name)));
+    SceneObject* raw = made.get();
+    ++s.objects;
+    ++s.version;
+    if (parent) {
+        raw->_parent = parent;
+        raw->_activeInHierarchy = parent->_activeInHierarchy && !parent->_destroyed;
+        parent->_children.push_back(std::move(made));
+        SceneAccess::NotifyChildrenChanged(parent);
+    } else {
+        s.roots.push_back(std::move(made));
+    }
+    return raw;
+}
+
+bool SceneObject::CanAttach() const {
+    if (_destroyed) {
+        log::Error("AddComponent on '" + _name + "': the object is destroyed");
+        return false;
+    }
+    return true;
+}
+
+void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->_object = this;
+    _components.push_back(std::move(component));
+    SceneAccess::Call(c, "Awake", &Component::Awake);
+    c->_awoken = true;
+    SceneAccess::Refresh(c);
+}
+
+void SceneObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    SceneAccess::RefreshObject(this);
+}
+
+void SceneObject::DontDestroyOnLoad() { root()->_survivesLoad = true; }
+bool SceneObject::survivesLoad() const { return const_cast<SceneObject*>(this)->root()->_survivesLoad; }
+
+SceneObject* SceneObject::root() {
+    SceneObject* o = this;
+    while (o->_parent) o = o->_parent;
+    return o;
+}
+
+bool SceneObject::IsChildOf(const SceneObject* ancestor) const {
+    for (const SceneObject* o = this; o; o = o->_parent)
+        if (o == ancestor) return true;
+    return false;
+}
+
+bool SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
+    if (parent == _parent) return true;
+    if (_destroyed) return false;
+    if (parent && parent->IsChildOf(this)) {
+        log::Error("SetParent: '" + parent->_name + "' is inside the tree of '" + _name + "'");
+        return false;
+    }
+    const Vec3 worldPos = position();
+    const Quaternion worldRot = rotation();
+    const Vec3 worldScale = lossyScale();
+    const bool survives = root()->_survivesLoad;
+    SceneObject* oldParent = _parent;
+    std::unique_ptr<SceneObject> owned = SceneAccess::Detach(this);
+    _parent = parent;
+    if (parent) {
+        parent->_children.push_back(std::move(owned));
+    } else {
+        _survivesLoad = survives;
+        St().roots.push_back(std::move(owned));
+    }
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vec3 ps = parent ? parent->lossyScale() : Vec3::one();
+        auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+        _localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    }
+    SceneAccess::RefreshObject(this);
+    SceneAccess::NotifyChildrenChanged(oldParent);
+    SceneAccess::NotifyChildrenChanged(parent);
+    SceneAccess::NotifyParentChanged(this);
+    return true;
+}
+
+size_t SceneObject::GetSiblingIndex() const {
+    auto& list = SceneAccess::Siblings(const_cast<SceneObject*>(this));
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return i;
+    return 0;
+}
+
+void SceneObject::SetSiblingIndex(size_t index) {
+    auto& list = SceneAccess::Siblings(this);
+    const size_t from = GetSiblingIndex();
+    if (list.empty()) return;
+    index = std::min(index, list.size() - 1);
+    if (from == index) return;
+    std::unique_ptr<SceneObject> owned = std::move(list[from]);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+    ++St().version;
+    SceneAccess::NotifyChildrenChanged(_parent);
+}
+
+void SceneObject::SetAsLastSibling() { SetSiblingIndex(SceneAccess::Siblings(this).size()); }
+
+SceneObject* SceneObject::Find(std::string_view path) const {
+    const SceneObject* at = this;
+    while (!path.empty() && at) {
+        const size_t slash = path.find('/');
+        const std::string_view step = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (step.empty()) continue;
+        const SceneObject* next = nullptr;
+        for (const auto& child : at->_children)
+            if (!child->_destroyed && child->_name == step) {
+                next = child.get();
+                break;
+            }
+        at = next;
+    }
+    return const_cast<SceneObject*>(at);
+}
+
+SceneObject* SceneObject::FindBreadthFirst(std::string_view name, bool includeInactive) const {
+    return FindBreadthFirst([name](const SceneObject& o) { return o._name == name; }, includeInactive);
+}
+SceneObject* SceneObject::FindDepthFirst(std::string_view name, bool includeInactive) const {
+    return FindDepthFirst([name](const SceneObject& o) { return o._name == name; }, includeInactive);
+}
+
+SceneObject* SceneObject::FindBreadthFirst(const std::function<bool(const SceneObject&)>& match,
+                                           bool includeInactive) const {
+    std::deque<const SceneObject*> queue;
+    for (const auto& child : _children) queue.push_back(child.get());
+    while (!queue.empty()) {
+        const SceneObject* o = queue.front();
+        queue.pop_front();
+        if (o->_destroyed || (!includeInactive && !o->_activeInHierarchy)) continue;
+        if (match(*o)) return const_cast<SceneObject*>(o);
+        for (const auto& child : o->_children) queue.push_back(child.get());
+    }
+    return nullptr;
+}
+
+SceneObject* SceneObject::FindDepthFirst(const std::function<bool(const SceneObject&)>& match,
+                                         bool includeInactive) const {
+    for (const auto& child : _children) {
+        const SceneObject* o = child.get();
+        if (o->_destroyed || (!includeInactive && !o->_activeInHierarchy)) continue;
+        if (match(*o)) return const_cast<SceneObject*>(o);
+        if (SceneObject* found = o->FindDepthFirst(match, includeInactive)) return found;
+    }
+    return nullptr;
+}
+
+std::string SceneObject::path() const {
+    std::string out = _name;
+    for (const SceneObject* o = _parent; o; o = o->_parent) out = o->_name + "/" + out;
+    return out;
+}
+
+// ---------------------------------------------------------------- transform
+
+void SceneObject::SetLocalRotation(Quaternion q) {
+    _localRotation = q;
+    _localEuler = q.eulerAngles();
+}
+
+void SceneObject::SetLocalEulerAngles(Vec3 degrees) {
+    _localEuler = degrees;
+    _localRotation = Quaternion::Euler(degrees);
+}
+
+Vec3 SceneObject::TransformPoint(Vec3 p) const {
+    for (const SceneObject* o = this; o; o = o->_parent)
+        p = o->_localPosition + o->_localRotation * Scale(o->_localScale, p);
+    return p;
+}
+
+Vec3 SceneObject::InverseTransformPoint(Vec3 p) const {
+    if (_parent) p = _parent->InverseTransformPoint(p);
+    p = _localRotation.Inverse() * (p - _localPosition);
+    auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    return {div(p.x, _localScale.x), div(p.y, _localScale.y), div(p.z, _localScale.z)};
+}
+
+Vec3 SceneObject::position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+
+void SceneObject::SetPosition(Vec3 world) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+}
+
+Quaternion SceneObject::rotation() const {
+    Quaternion q = _localRotation;
+    for (const SceneObject* o = _parent; o; o = o->_parent) q = o->_localRotation * q;
+    return q;
+}
+
+void SceneObject::SetRotation(Quaternion world) {
+    SetLocalRotation(_parent ? _parent->rotation().Inverse() * world : world);
+}
+
+Vec3 SceneObject::lossyScale() const {
+    Vec3 s = _localScale;
+    for (const SceneObject* o = _parent; o; o = o->_parent) s = Scale(o->_localScale, s);
+    return s;
+}
+
+// ---------------------------------------------------------------- destroy
+
+void SceneAccess::DeferDestroy(Object* target, bool destroyed, float delay) {
+    if (!target || destroyed) return;
+    runtime::EnsureRegistered();
+    if (!(delay > 0)) {
+        if (auto* o = dynamic_cast<SceneObject*>(target)) MarkTree(o);
+        else if (auto* c = dynamic_cast<Component*>(target)) c->_destroyMarked = true;
+    }
+    St().destroys.push_back({Ref<Object>(target), Time::time() + (delay > 0 ? delay : 0)});
+}
+
+void Destroy(SceneObject* object, float delay) {
+    if (object) SceneAccess::DeferDestroy(object, SceneAccess::IsDestroyed(object), delay);
+}
+void Destroy(Component* component, float delay) {
+    if (component) SceneAccess::DeferDestroy(component, SceneAccess::IsDestroyed(component), delay);
+}
+
+void DestroyImmediate(SceneObject* object) { SceneAccess::DestroyNow(object); }
+void DestroyImmediate(Component* component) { SceneAccess::DestroyNow(component); }
+
+// ---------------------------------------------------------------- frame passes
+
+void SceneAccess::RunUpdates(bool late) {
+    auto& s = St();
+    // Components that join during the pass wait for the next frame.
+    const size_t count = s.updates.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = s.updates[i];
+        if (!c || Skipped(c)) continue;
+        if (late) Call(c, "LateUpdate", &Component::LateUpdate);
+        else Call(c, "Update", &Component::Update);
+    }
+    CompactUpdates();
+}
+
+void SceneAccess::RunStarts() {
+    auto& s = St();
+    // Components enabled by a Start get theirs in the same pass.
+    for (size_t i = 0; i < s.starts.size(); ++i) {
+        Component* c = s.starts[i];
+        if (!c) continue;
+        s.starts[i] = nullptr;
+        c->_startIndex = -1;
+        if (!c->_live || c->_started) continue;
+        if (SceneAccess::Skipped(c)) {
+            // Waits in the queue until its destroy comes.
+            continue;
+        }
+        c->_started = true;
+        SceneAccess::Call(c, "Start", &Component::Start);
+        if (c->_live && c->_startIndex < 0) AddToUpdates(c);
+    }
+    s.starts.clear();
+}
+
+
+namespace scene::detail {
+
+void RunStarts() { SceneAccess::RunStarts(); }
+
+void RunUpdates() { SceneAccess::RunUpdates(false); }
+void RunLateUpdates() { SceneAccess::RunUpdates(true); }
+
+void ProcessDestroys() {
+    auto& s = St();
+    if (s.destroys.empty()) return;
+    const double now = Time::time() + 1e-6;
+    std::vector<PendingDestroy> batch;
+    batch.swap(s.destroys);
+    for (auto& d : batch) {
+        Object* target = d.target.Get();
+        if (!target) continue;
+        if (d.due > now) {
+            s.destroys.push_back(std::move(d));
+            continue;
+        }
+        if (auto* o = dynamic_cast<SceneObject*>(target)) SceneAccess::DestroyNow(o);
+        else if (auto* c = dynamic_cast<Component*>(target)) SceneAccess::DestroyNow(c);
+    }
+}
+
+}  // namespace scene::detail
+}  // namespace engine
+
+// ---------------------------------------------------------------- scenes
+
+namespace engine::scene {
+namespace {
+void Notify(LoadStage stage, std::string_view name) {
+    // A copy, so listeners may add or remove listeners.
+    const auto listeners = St().listeners;
+    for (const auto& [id, fn] : listeners) {
+        try {
+            fn(stage, name);
+        } catch (const std::exception& e) {
+            log::Exception(std::string("scene load listener: ") + e.what());
+        }
+    }
+}
+
+void DoLoad(const std::string& name) {
+    auto& s = St();
+    auto it = s.builders.find(name);
+    if (it == s.builders.end()) return;
+    const SceneBuilder builder = it->second;  // a copy: the builder may re-register scenes
+    const std::string old = s.activeScene;
+    Notify(LoadStage::BeforeUnload, old);
+    std::vector<Ref<SceneObject>> doomed;
+    for (const auto& root : s.roots)
+        if (!root->survivesLoad()) doomed.emplace_back(root.get());
+    for (auto& r : doomed) DestroyImmediate(r);
+    Notify(LoadStage::AfterUnload, old);
+    s.activeScene = name;
+    try {
+        if (builder) builder();
+    } catch (const std::exception& e) {
+        log::Exception("scene '" + name + "' builder: " + e.what());
+    }
+    Notify(LoadStage::AfterLoad, name);
+}
+}  // namespace
+
+void RegisterScene(std::string name, SceneBuilder builder) {
+    runtime::EnsureRegistered();
+    St().builders[std::move(name)] = std::move(builder);
+}
+
+bool UnregisterScene(std::string_view name) {
+    auto& b = St().builders;
+    auto it = b.find(name);
+    if (it == b.end()) return false;
+    b.erase(it);
+    return true;
+}
+
+bool HasScene(std::string_view name) { return St().builders.count(name) > 0; }
+
+Status LoadScene(std::string_view name) {
+    if (!HasScene(name)) return Status::Fail("no scene named '" + std::string(name) + "'");
+    if (frame::InFrame()) {
+        St().pendingLoad = std::string(name);
+        return Ok{};
+    }
+    DoLoad(std::string(name));
+    return Ok{};
+}
+
+const std::string& ActiveSceneName() { return St().activeScene; }
+bool LoadPending() { return St().pendingLoad.has_value(); }
+
+int32_t AddLoadListener(LoadListener listener) {
+    auto& s = St();
+    const int32_t id = s.nextListener++;
+    s.listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void RemoveLoadListener(int32_t id) {
+    std::erase_if(St().listeners, [id](const auto& l) { return l.first == id; });
+}
+
+std::vector<SceneObject*> RootObjects() {
+    std::vector<SceneObject*> out;
+    for (const auto& r : St().roots)
+        if (!SceneAccess::IsDestroyed(r.get())) out.push_back(r.get());
+    return out;
+}
+
+SceneObject* FindObject(std::string_view nameOrPath) {
+    while (!nameOrPath.empty() && nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
+    if (nameOrPath.empty()) return nullptr;
+    const size_t slash = nameOrPath.find('/');
+    if (slash != std::string_view::npos) {
+        const std::string_view first = nameOrPath.substr(0, slash);
+        for (const auto& r : St().roots) {
+            if (!r->activeInHierarchy() || r->name() != first) continue;
+            SceneObject* found = r->Find(nameOrPath.substr(slash + 1));
+            if (found && found->activeInHierarchy()) return found;
+        }
+        return nullptr;
+    }
+    for (const auto& r : St().roots) {
+        if (!r->activeInHierarchy() || SceneAccess::IsDestroyed(r.get())) continue;
+        if (r->name() == nameOrPath) return r.get();
+        if (SceneObject* found = r->FindDepthFirst(nameOrPath, false)) return found;
+    }
+    return nullptr;
+}
+
+size_t ObjectCount() { return St().objects; }
+uint64_t HierarchyVersion() { return St().version; }
+
+namespace detail {
+
+void ProcessPendingLoad() {
+    auto& s = St();
+    if (!s.pendingLoad) return;
+    const std::string name = std::move(*s.pendingLoad);
+    s.pendingLoad.reset();
+    DoLoad(name);
+}
+
+void ResetScenes() {
+    auto& s = St();
+    // OnDestroy hooks may make new objects; a few rounds, then free the rest silently.
+    for (int round = 0; round < 4 && !s.roots.empty(); ++round) {
+        std::vector<Ref<SceneObject>> all;
+        for (const auto& r : s.roots) all.emplace_back(r.get());
+        for (size_t i = all.size(); i-- > 0;) DestroyImmediate(all[i]);
+    }
+    s.roots.clear();
+    s.updates.clear();
+    s.updatesStale = false;
+    s.starts.clear();
+    s.destroys.clear();
+    s.pendingLoad.reset();
+    s.activeScene.clear();
+}
+
+}  // namespace detail
+}  // namespace engine::scene

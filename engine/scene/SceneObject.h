@@ -1,0 +1,256 @@
+#pragma once
+// Scene objects form one tree per scene: a parent owns its children, an object
+// owns its components. Raw pointers are valid for the length of a call; keep a
+// Ref<T> across frames.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+// Fast lookup of one component per object for areas that need it every frame.
+// The owner area sets its slot when it adds the component; destroy clears it.
+enum class ComponentSlot : uint8_t { RectTransform, Renderer, Canvas, CanvasGroup, Spare0, Spare1, Spare2, Spare3 };
+inline constexpr size_t kComponentSlotCount = 8;
+
+class SceneObject final : public Object {
+public:
+    // A new active object, child of `parent` or a root of the active scene.
+    static SceneObject* Create(std::string name = "New Object", SceneObject* parent = nullptr);
+    ~SceneObject() override;
+
+    const std::string& name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    int32_t layer() const { return _layer; }
+    void SetLayer(int32_t layer) { _layer = layer; }
+
+    // --- activity
+    bool activeSelf() const { return _activeSelf; }
+    bool activeInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool active);
+    bool CanRunRoutines() const override { return _activeInHierarchy && !_destroyMarked; }
+    // Marked by Destroy, to go at the end of the frame.
+    bool destroyPending() const { return _destroyMarked; }
+
+    // Keeps this object's tree (its root's) across scene loads.
+    void DontDestroyOnLoad();
+    bool survivesLoad() const;
+
+    // --- hierarchy
+    SceneObject* parent() const { return _parent; }
+    SceneObject* root();
+    size_t childCount() const { return _children.size(); }
+    SceneObject* GetChild(size_t index) const { return index < _children.size() ? _children[index].get() : nullptr; }
+    // worldPositionStays keeps the world position, rotation and scale. A parent
+    // inside this object's own tree is refused with an error line.
+    bool SetParent(SceneObject* parent, bool worldPositionStays = true);
+    // True for the object itself and for any ancestor.
+    bool IsChildOf(const SceneObject* ancestor) const;
+    size_t GetSiblingIndex() const;
+    void SetSiblingIndex(size_t index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // "a/b/c" below this object, inactive ones included; none if any step is missing.
+    SceneObject* Find(std::string_view path) const;
+    // Searches below this object (not the object itself) level by level, or one
+    // branch to its end before the next.
+    SceneObject* FindBreadthFirst(std::string_view name, bool includeInactive = true) const;
+    SceneObject* FindDepthFirst(std::string_view name, bool includeInactive = true) const;
+    SceneObject* FindBreadthFirst(const std::function<bool(const SceneObject&)>& match, bool includeInactive = true) const;
+    SceneObject* FindDepthFirst(const std::function<bool(const SceneObject&)>& match, bool includeInactive = true) const;
+    // "Root/child/..." from the root, for log lines.
+    std::string path() const;
+
+    // --- components
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+    // Derived types count.
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    // This object first, then its tree depth first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // This object first, then its ancestors.
+    template <class T>
+    T* GetComponentInParent() const;
+    size_t componentCount() const { return _components.size(); }
+    Component* GetComponentAt(size_t index) const {
+        return index < _components.size() ? _components[index].get() : nullptr;
+    }
+    Component* slot(ComponentSlot s) const { return _slots[static_cast<size_t>(s)]; }
+    void SetSlot(ComponentSlot s, Component* component) { _slots[static_cast<size_t>(s)] = component; }
+
+    // --- transform: rotation is kept as a quaternion; Euler angles in degrees
+    Vec3 localPosition() const { return _localPosition; }
+    void SetLocalPosition(Vec3 p) { _localPosition = p; }
+    Quaternion localRotation() const { return _localRotation; }
+    void SetLocalRotation(Quaternion q);
+    // The angles last set, or those of the rotation if it was set as a quaternion.
+    Vec3 localEulerAngles() const { return _localEuler; }
+    void SetLocalEulerAngles(Vec3 degrees);
+    Vec3 localScale() const { return _localScale; }
+    void SetLocalScale(Vec3 s) { _localScale = s; }
+
+    Vec3 position() const;
+    void SetPosition(Vec3 world);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion world);
+    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(Vec3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    // Product of the scales up the tree.
+    Vec3 lossyScale() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+
+private:
+    friend struct SceneAccess;
+    friend class Component;
+    explicit SceneObject(std::string name);
+    void AttachComponent(std::unique_ptr<Component> component);
+    bool CanAttach() const;
+
+    std::string _name;
+    SceneObject* _parent = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> _children;
+    std::vector<std::unique_ptr<Component>> _components;
+    std::array<Component*, kComponentSlotCount> _slots{};
+    Vec3 _localPosition;
+    Quaternion _localRotation;
+    Vec3 _localEuler;
+    Vec3 _localScale = Vec3::one();
+    int32_t _layer = 0;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _destroyMarked = false;
+    bool _destroyed = false;     // being torn down
+    bool _survivesLoad = false;  // meaningful on roots
+};
+
+// Destroy at the end of the frame (or after `delay` scaled seconds). Until then
+// the target exists but gets no Start, Update or LateUpdate.
+void Destroy(SceneObject* object, float delay = 0);
+void Destroy(Component* component, float delay = 0);
+// Destroy now: OnDisable and OnDestroy run, Refs read empty on return.
+void DestroyImmediate(SceneObject* object);
+void DestroyImmediate(Component* component);
+template <class T>
+void Destroy(const Ref<T>& ref, float delay = 0) {
+    if (T* t = ref.Get()) Destroy(t, delay);
+}
+template <class T>
+void DestroyImmediate(const Ref<T>& ref) {
+    if (T* t = ref.Get()) DestroyImmediate(t);
+}
+
+namespace scene::detail {
+struct ConstructionScope {
+    explicit ConstructionScope(SceneObject* owner);
+    ~ConstructionScope();
+    SceneObject* previous;
+};
+}  // namespace scene::detail
+
+// ---- templates
+
+template <class T, class... Args>
+T* SceneObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+    if (!CanAttach()) return nullptr;
+    std::unique_ptr<T> made;
+    {
+        scene::detail::ConstructionScope scope(this);
+        made = std::make_unique<T>(std::forward<Args>(args)...);
+    }
+    T* raw = made.get();
+    AttachComponent(std::move(made));
+    return raw;
+}
+
+template <class T>
+T* SceneObject::GetComponent() const {
+    for (const auto& c : _components)
+        if (!c->_destroyed)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : _components)
+        if (!c->_destroyed)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !_activeInHierarchy) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (const auto& child : _children)
+        if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    std::vector<const SceneObject*> stack{this};
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!includeInactive && !o->_activeInHierarchy) continue;
+        for (const auto& c : o->_components)
+            if (!c->_destroyed)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (size_t i = o->_children.size(); i-- > 0;) stack.push_back(o->_children[i].get());
+    }
+    return out;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->_parent)
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return _object ? _object->GetComponent<T>() : nullptr;
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    return _object ? _object->GetComponents<T>() : std::vector<T*>{};
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return _object ? _object->GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return _object ? _object->GetComponentsInChildren<T>(includeInactive) : std::vector<T*>{};
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return _object ? _object->GetComponentInParent<T>() : nullptr;
+}
+
+}  // namespace engine
