@@ -93,7 +93,7 @@
     X(85, OnCompletePurchase) \
     X(86, OnHeroSkill, (int32_t, _casterUniqueKey), (bool, _isDefaultAtt), (_106_skill::Values*, _skillInfo), (_107_skill_level::Values*, _levelInfo)) \
     X(87, OnDamage, (int32_t, _casterUniqueKey), (Character*, _target), (int64_t, _damage_1), (int64_t, _damage_2)) \
-    X(88, OnBottomMenuTrigger, (BottomMenuType, _trigger_type)) \
+    X(88, OnBottomMenuTrigger, (OnBottomMenuTrigger::BottomMenuType, _trigger_type)) \
     X(89, OnChatMessage, (std::shared_ptr<ChatLog>, _chat_log)) \
     X(90, OnAddBlockUserInChat, (std::string, _userName)) \
     X(91, OnRemoveBlockUserInChat, (std::string, _userName)) \
@@ -102,7 +102,7 @@
     X(94, DoEnter_Infinity) \
     X(95, OnInfinityEnter) \
     X(96, OnInfinityStageEnter) \
-    X(97, OnSelectInfinityBonus, (ESelectType, _selectType)) \
+    X(97, OnSelectInfinityBonus, (OnSelectInfinityBonus::ESelectType, _selectType)) \
     X(98, OnBtnExitInfinity) \
     X(99, OnBtnCloseInfinityResult) \
     X(100, OnChangeWeaponAbilities) \
