@@ -1,0 +1,202 @@
+#include "engine/platform/Device.h"
+
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "engine/base/Log.h"
+#include "engine/base/World.h"
+#include "engine/data/Crypto.h"
+#include "engine/platform/AtomicFile.h"
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+
+struct Names {
+    SystemLanguage language;
+    const char* name;
+    const char* locale;  // ISO 639-1 code
+};
+constexpr std::array<Names, 21> kLanguages = {{
+    {SystemLanguage::Unknown, "Unknown", ""},
+    {SystemLanguage::English, "English", "en"},
+    {SystemLanguage::Korean, "Korean", "ko"},
+    {SystemLanguage::Japanese, "Japanese", "ja"},
+    {SystemLanguage::German, "German", "de"},
+    {SystemLanguage::French, "French", "fr"},
+    {SystemLanguage::Italian, "Italian", "it"},
+    {SystemLanguage::Russian, "Russian", "ru"},
+    {SystemLanguage::Spanish, "Spanish", "es"},
+    {SystemLanguage::Portuguese, "Portuguese", "pt"},
+    {SystemLanguage::Thai, "Thai", "th"},
+    {SystemLanguage::Vietnamese, "Vietnamese", "vi"},
+    {SystemLanguage::Chinese, "Chinese", "zh"},
+    {SystemLanguage::ChineseSimplified, "ChineseSimplified", ""},
+    {SystemLanguage::ChineseTraditional, "ChineseTraditional", ""},
+    {SystemLanguage::Swedish, "Swedish", "sv"},
+    {SystemLanguage::Dutch, "Dutch", "nl"},
+    {SystemLanguage::Polish, "Polish", "pl"},
+    {SystemLanguage::Turkish, "Turkish", "tr"},
+    {SystemLanguage::Arabic, "Arabic", "ar"},
+    {SystemLanguage::Indonesian, "Indonesian", "id"},
+}};
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+SystemLanguage DefaultLanguage() {
+    if (const char* env = std::getenv("CLIENT_LANGUAGE"); env && *env)
+        if (auto parsed = ParseSystemLanguage(env)) return *parsed;
+    return SystemLanguage::English;
+}
+
+struct State {
+    std::string uniqueId;
+    SystemLanguage language = DefaultLanguage();
+    int32_t screenWidth = 720, screenHeight = 1280;
+    std::optional<std::pair<int32_t, int32_t>> resolution;
+    bool fullScreen = true;
+    int32_t targetFrameRate = 60;
+    std::string version = "1.0.0";
+    DeviceKind kind = DeviceKind::Desktop;
+};
+
+State& Current() {
+    static State state;
+    static const bool registered = [] {
+        world::RegisterReset("engine.platform.device", [] { state = State{}; });
+        return true;
+    }();
+    (void)registered;
+    return state;
+}
+
+bool IsUsableId(std::string_view id) {
+    if (id.empty() || id.size() > 128) return false;
+    for (char c : id)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+    return true;
+}
+
+std::string NewId() {
+    static const char* digits = "0123456789abcdef";
+    std::string id;
+    for (auto byte : crypto::RandomBytes(16)) {
+        id += digits[byte >> 4];
+        id += digits[byte & 15];
+    }
+    return id;
+}
+
+std::string LoadOrMakeId() {
+    const fs::path file = world::DataFolder() / "device_id";
+    std::error_code ec;
+    if (fs::exists(file, ec)) {
+        std::ifstream in(file, std::ios::binary);
+        std::string id((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
+        if (IsUsableId(id)) return id;
+        // A new id makes this device a stranger to its own local saves: say so loudly, keep the old file.
+        fs::path aside = file;
+        aside += ".damaged";
+        fs::rename(file, aside, ec);
+        log::Error("device: " + file.string() + " does not hold a device id; a new one is made (the old file is " +
+                   (ec ? "left in place" : "kept as " + aside.string()) + ")");
+    }
+    std::string id = NewId();
+    if (auto written = platform::WriteFileAtomically(file, id + "\n"); !written)
+        log::Error("device: the new device id is kept for this run only: " + written.error());
+    return id;
+}
+
+bool Positive(int32_t width, int32_t height, const char* what) {
+    if (width > 0 && height > 0) return true;
+    log::Warning(std::string("device: refused ") + what + " " + std::to_string(width) + " x " +
+                 std::to_string(height));
+    return false;
+}
+}  // namespace
+
+const char* SystemLanguageName(SystemLanguage language) {
+    for (const auto& entry : kLanguages)
+        if (entry.language == language) return entry.name;
+    return "Unknown";
+}
+
+std::optional<SystemLanguage> ParseSystemLanguage(std::string_view text) {
+    for (const auto& entry : kLanguages)
+        if (text == entry.name) return entry.language;
+    const std::string locale = Lower(text.substr(0, text.find_first_of(".@")));
+    if (locale.empty()) return std::nullopt;
+    const std::string code = locale.substr(0, locale.find_first_of("_-"));
+    if (code == "zh") {
+        const std::string rest = locale.size() > 2 ? locale.substr(3) : "";
+        if (rest == "cn" || rest == "sg" || rest == "hans" || rest.rfind("hans", 0) == 0)
+            return SystemLanguage::ChineseSimplified;
+        if (rest == "tw" || rest == "hk" || rest == "mo" || rest.rfind("hant", 0) == 0)
+            return SystemLanguage::ChineseTraditional;
+        return SystemLanguage::Chinese;
+    }
+    if (code == "c" || code == "posix") return SystemLanguage::English;
+    for (const auto& entry : kLanguages)
+        if (*entry.locale && code == entry.locale) return entry.language;
+    return std::nullopt;
+}
+
+const char* DeviceKindName(DeviceKind kind) {
+    switch (kind) {
+        case DeviceKind::Android: return "Android";
+        case DeviceKind::IOS: return "IOS";
+        case DeviceKind::Desktop: return "Desktop";
+    }
+    return "Desktop";
+}
+
+const std::string& Device::UniqueId() {
+    auto& s = Current();
+    if (s.uniqueId.empty()) s.uniqueId = LoadOrMakeId();
+    return s.uniqueId;
+}
+
+SystemLanguage Device::Language() { return Current().language; }
+void Device::SetLanguage(SystemLanguage language) { Current().language = language; }
+
+int32_t Device::ScreenWidth() { return Current().screenWidth; }
+int32_t Device::ScreenHeight() { return Current().screenHeight; }
+void Device::SetScreenSize(int32_t width, int32_t height) {
+    if (!Positive(width, height, "the screen size")) return;
+    Current().screenWidth = width;
+    Current().screenHeight = height;
+}
+
+int32_t Device::RenderWidth() {
+    const auto& s = Current();
+    return s.resolution ? s.resolution->first : s.screenWidth;
+}
+int32_t Device::RenderHeight() {
+    const auto& s = Current();
+    return s.resolution ? s.resolution->second : s.screenHeight;
+}
+bool Device::FullScreen() { return Current().fullScreen; }
+void Device::SetResolution(int32_t width, int32_t height, bool fullScreen) {
+    if (!Positive(width, height, "the resolution")) return;
+    Current().resolution = {width, height};
+    Current().fullScreen = fullScreen;
+}
+
+int32_t Device::TargetFrameRate() { return Current().targetFrameRate; }
+void Device::SetTargetFrameRate(int32_t fps) { Current().targetFrameRate = fps; }
+
+const std::string& Device::Version() { return Current().version; }
+void Device::SetVersion(std::string version) { Current().version = std::move(version); }
+
+DeviceKind Device::Kind() { return Current().kind; }
+void Device::SetKind(DeviceKind kind) { Current().kind = kind; }
+
+}  // namespace engine

@@ -1,0 +1,252 @@
+// The six recording providers on top of Services.
+#include <algorithm>
+#include <set>
+
+#include "engine/base/World.h"
+#include "engine/platform/Ads.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/Push.h"
+#include "engine/platform/SignIn.h"
+#include "engine/platform/Store.h"
+
+namespace engine::services {
+namespace {
+struct State {
+    // sign-in
+    std::string configuredUserId = "player-0001";
+    std::string userId;
+    // store
+    std::vector<Product> products;
+    int64_t transactions = 0;
+    // ads: (network, kind)
+    std::set<std::pair<std::string, AdKind>> loaded, showing;
+    std::set<std::string, std::less<>> banners;
+    // analytics, attribution
+    bool collecting = true;
+    std::vector<AnalyticsEvent> events;
+    std::vector<std::string> attributions;
+    // push
+    bool subscribed = false;
+    std::string pushUserId, pushToken;
+    std::vector<LocalNotice> notices;
+};
+
+State& Current() {
+    static State state;
+    static const bool registered = [] {
+        world::RegisterReset("engine.platform.providers", [] { state = State{}; });
+        return true;
+    }();
+    (void)registered;
+    return state;
+}
+
+std::string DefaultMessage(Outcome outcome) {
+    return outcome == Outcome::Cancel ? "cancelled" : outcome == Outcome::Failure ? "failed" : "";
+}
+
+std::string MessageOf(const Answer& answer) {
+    return answer.message.empty() ? DefaultMessage(answer.outcome) : answer.message;
+}
+
+void DoSignIn(const char* operation, SignIn::Callback done) {
+    Record("signin", operation);
+    const Answer answer = AnswerFor("signin", operation);
+    Deliver(answer.delayFrames, [answer, done = std::move(done)] {
+        SignInResult result{answer.outcome, {}, {}};
+        if (answer.outcome == Outcome::Success) {
+            Current().userId = Current().configuredUserId;
+            result.userId = Current().userId;
+        } else {
+            result.message = MessageOf(answer);
+        }
+        if (done) done(result);
+    });
+}
+
+std::pair<std::string, AdKind> AdKey(std::string_view network, AdKind kind) { return {std::string(network), kind}; }
+
+std::string AdOperation(const char* verb, AdKind kind) {
+    return std::string(verb) + "." + (kind == AdKind::Rewarded ? "rewarded" : "banner");
+}
+}  // namespace
+
+// ---- sign-in ---------------------------------------------------------------
+void SignIn::SignInSilent(Callback done) { DoSignIn("silent", std::move(done)); }
+void SignIn::SignInInteractive(Callback done) { DoSignIn("interactive", std::move(done)); }
+void SignIn::SignOut() {
+    Record("signin", "signout");
+    Current().userId.clear();
+}
+bool SignIn::IsSignedIn() { return !Current().userId.empty(); }
+const std::string& SignIn::UserId() { return Current().userId; }
+void SignIn::SetUserId(std::string userId) { Current().configuredUserId = std::move(userId); }
+
+// ---- store -----------------------------------------------------------------
+void Store::AddProduct(Product product) {
+    auto& products = Current().products;
+    for (auto& p : products)
+        if (p.id == product.id) {
+            p = std::move(product);
+            return;
+        }
+    products.push_back(std::move(product));
+}
+
+void Store::RemoveProduct(std::string_view productId) {
+    std::erase_if(Current().products, [&](const Product& p) { return p.id == productId; });
+}
+
+std::optional<Product> Store::GetProduct(std::string_view productId) {
+    Record("store", "product", productId);
+    for (const auto& p : Current().products)
+        if (p.id == productId) return p;
+    return std::nullopt;
+}
+
+bool Store::MayPurchase(std::string_view productId) {
+    Record("store", "check", productId);
+    const bool known = std::any_of(Current().products.begin(), Current().products.end(),
+                                   [&](const Product& p) { return p.id == productId; });
+    return known && AnswerFor("store", "check", productId).outcome == Outcome::Success;
+}
+
+void Store::Purchase(std::string_view productId, std::function<void(const PurchaseResult&)> done) {
+    Record("store", "purchase", productId);
+    const bool known = std::any_of(Current().products.begin(), Current().products.end(),
+                                   [&](const Product& p) { return p.id == productId; });
+    if (!known) {
+        if (done) Deliver(0, [done, id = std::string(productId)] { done({Outcome::Failure, id, {}, "unknown product"}); });
+        return;
+    }
+    const Answer answer = AnswerFor("store", "purchase", productId);
+    Deliver(answer.delayFrames, [answer, done = std::move(done), id = std::string(productId)] {
+        PurchaseResult result{answer.outcome, id, {}, {}};
+        if (answer.outcome == Outcome::Success)
+            result.transactionId = "transaction-" + std::to_string(++Current().transactions);
+        else
+            result.message = MessageOf(answer);
+        if (done) done(result);
+    });
+}
+
+// ---- ads -------------------------------------------------------------------
+const char* AdKindName(AdKind kind) { return kind == AdKind::Rewarded ? "Rewarded" : "Banner"; }
+
+void Ads::Load(std::string_view network, AdKind kind, Callback done) {
+    const std::string operation = AdOperation("load", kind);
+    Record("ads", operation, network);
+    const Answer answer = AnswerFor("ads", operation, network);
+    Deliver(answer.delayFrames, [answer, done = std::move(done), key = AdKey(network, kind)] {
+        if (answer.outcome == Outcome::Success) Current().loaded.insert(key);
+        if (done) done(answer.outcome, MessageOf(answer));
+    });
+}
+
+bool Ads::IsLoaded(std::string_view network, AdKind kind) { return Current().loaded.count(AdKey(network, kind)) != 0; }
+
+void Ads::Show(std::string_view network, AdKind kind, Callback done) {
+    const std::string operation = AdOperation("show", kind);
+    Record("ads", operation, network);
+    const auto key = AdKey(network, kind);
+    if (!Current().loaded.count(key)) {
+        if (done) Deliver(0, [done] { done(Outcome::Failure, "not loaded"); });
+        return;
+    }
+    const Answer answer = AnswerFor("ads", operation, network);
+    if (kind == AdKind::Rewarded) {
+        Current().loaded.erase(key);
+        Current().showing.insert(key);
+    }
+    Deliver(answer.delayFrames, [answer, done = std::move(done), key] {
+        Current().showing.erase(key);
+        if (key.second == AdKind::Banner && answer.outcome == Outcome::Success) Current().banners.insert(key.first);
+        if (done) done(answer.outcome, MessageOf(answer));
+    });
+}
+
+bool Ads::IsShowing(std::string_view network, AdKind kind) {
+    return Current().showing.count(AdKey(network, kind)) != 0;
+}
+
+void Ads::HideBanner(std::string_view network) {
+    Record("ads", "hide.banner", network);
+    if (auto it = Current().banners.find(network); it != Current().banners.end()) Current().banners.erase(it);
+}
+
+bool Ads::IsBannerVisible(std::string_view network) { return Current().banners.count(network) != 0; }
+
+// ---- analytics and attribution --------------------------------------------
+void Analytics::CheckDependencies(std::function<void(Outcome)> done) {
+    Record("analytics", "check");
+    const Answer answer = AnswerFor("analytics", "check");
+    Deliver(answer.delayFrames, [answer, done = std::move(done)] {
+        if (done) done(answer.outcome);
+    });
+}
+
+void Analytics::SetCollectionEnabled(bool enabled) { Current().collecting = enabled; }
+bool Analytics::CollectionEnabled() { return Current().collecting; }
+
+void Analytics::LogEvent(std::string_view name, std::vector<AnalyticsParam> params) {
+    Record("analytics", "event", name);
+    if (Current().collecting) Current().events.push_back({std::string(name), std::move(params)});
+}
+
+const std::vector<AnalyticsEvent>& Analytics::Events() { return Current().events; }
+
+void Attribution::TrackEvent(std::string_view name) {
+    Record("attribution", "event", name);
+    Current().attributions.emplace_back(name);
+}
+
+const std::vector<std::string>& Attribution::Events() { return Current().attributions; }
+
+// ---- push ------------------------------------------------------------------
+void Push::Register(std::function<void(const PushRegistration&)> done) {
+    Record("push", "register");
+    const Answer answer = AnswerFor("push", "register");
+    Deliver(answer.delayFrames, [answer, done = std::move(done)] {
+        PushRegistration result{answer.outcome, {}, {}, {}};
+        if (answer.outcome == Outcome::Success) {
+            auto& s = Current();
+            s.subscribed = true;
+            s.pushUserId = "push-user-0001";
+            s.pushToken = "push-token-0001";
+            result.userId = s.pushUserId;
+            result.token = s.pushToken;
+        } else {
+            result.message = MessageOf(answer);
+        }
+        if (done) done(result);
+    });
+}
+
+bool Push::IsSubscribed() { return Current().subscribed; }
+const std::string& Push::UserId() { return Current().pushUserId; }
+const std::string& Push::Token() { return Current().pushToken; }
+
+void Push::ScheduleLocal(LocalNotice notice) {
+    Record("push", "schedule", notice.id);
+    auto& notices = Current().notices;
+    for (auto& n : notices)
+        if (n.id == notice.id) {
+            n = std::move(notice);
+            return;
+        }
+    notices.push_back(std::move(notice));
+}
+
+void Push::CancelLocal(std::string_view id) {
+    Record("push", "cancel", id);
+    std::erase_if(Current().notices, [&](const LocalNotice& n) { return n.id == id; });
+}
+
+void Push::CancelAllLocal() {
+    Record("push", "cancel_all");
+    Current().notices.clear();
+}
+
+const std::vector<LocalNotice>& Push::ScheduledNotices() { return Current().notices; }
+
+}  // namespace engine::services

@@ -1,0 +1,55 @@
+#pragma once
+// The vendor services (sign-in, store, ads, analytics, attribution, push) are
+// in-process providers. Each records what it was asked, in one list a test can
+// read, and answers as configured: success, failure or cancel, at once or after
+// a number of frames.
+//
+// An answer is looked up by key, most specific first: "<service>.<operation>.<subject>",
+// then "<service>.<operation>", then success at once. For example
+// "store.purchase.gem_100", "ads.show.rewarded.AdMob", "signin.silent".
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Result.h"
+
+namespace engine::services {
+
+enum class Outcome : int32_t { Success, Failure, Cancel };
+const char* OutcomeName(Outcome outcome);
+
+struct Answer {
+    Outcome outcome = Outcome::Success;
+    int32_t delayFrames = 0;  // 0: the callback runs inside the call
+    std::string message;      // the service's text for a failure or cancel
+};
+
+void Configure(std::string key, Answer answer);
+// Entries "key=outcome[@frames]" separated by ',' or ';', outcome one of
+// success, failure, cancel ("signin.silent=failure;store.purchase=cancel@3").
+// Refuses the whole text, configuring nothing, when an entry is malformed.
+Status ConfigureFromText(std::string_view text);
+Answer AnswerFor(std::string_view service, std::string_view operation, std::string_view subject = {});
+
+// One thing a provider was asked.
+struct Call {
+    std::string service;    // "store"
+    std::string operation;  // "purchase"
+    std::string subject;    // "gem_100", or empty
+    bool operator==(const Call&) const = default;
+};
+const std::vector<Call>& Calls();
+std::vector<Call> CallsOf(std::string_view service);
+void ClearCalls();
+
+// For providers: records a call.
+void Record(std::string_view service, std::string_view operation, std::string_view subject = {});
+// For providers: runs `answer` now (delay 0) or after `delayFrames` frames.
+void Deliver(int32_t delayFrames, std::function<void()> answer);
+size_t PendingAnswers();
+// Counts one frame down for every pending answer; the frame loop calls it.
+void Tick();
+
+}  // namespace engine::services

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "engine/platform/Ads.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/Push.h"
+#include "engine/platform/SignIn.h"
+#include "engine/platform/Store.h"
+#include "fixtures/CleanWorld.h"
+
+namespace {
+namespace svc = engine::services;
+using svc::Outcome;
+
+using ServicesTest = testing_support::CleanWorld;
+
+TEST_F(ServicesTest, ConfigurationTextSetsAnswersOrIsRefusedWhole) {
+    ASSERT_TRUE(svc::ConfigureFromText(" signin.silent=failure; store.purchase.gem_100=cancel@3 ,ads.show=success@2;"));
+    EXPECT_EQ(svc::AnswerFor("signin", "silent").outcome, Outcome::Failure);
+    EXPECT_EQ(svc::AnswerFor("store", "purchase", "gem_100").outcome, Outcome::Cancel);
+    EXPECT_EQ(svc::AnswerFor("store", "purchase", "gem_100").delayFrames, 3);
+    EXPECT_EQ(svc::AnswerFor("store", "purchase", "gold_1").outcome, Outcome::Success) << "falls back to the default";
+    EXPECT_EQ(svc::AnswerFor("ads", "show", "AdMob").delayFrames, 2) << "falls back to the operation";
+
+    for (const char* bad : {"signin.silent", "=failure", "signin.silent=maybe", "a b=failure", "x=cancel@",
+                            "x=cancel@-1", "x=cancel@2x", "push.register=failure,oops"}) {
+        auto status = svc::ConfigureFromText(bad);
+        EXPECT_FALSE(status) << bad;
+        EXPECT_FALSE(status.error().empty());
+    }
+    EXPECT_EQ(svc::AnswerFor("push", "register").outcome, Outcome::Success) << "a refused text configures nothing";
+}
+
+TEST_F(ServicesTest, DelayedAnswersArriveAfterTheirFrames) {
+    svc::Configure("signin.interactive", {Outcome::Success, 2, {}});
+    std::optional<svc::SignInResult> result;
+    svc::SignIn::SignInInteractive([&](const svc::SignInResult& r) { result = r; });
+    svc::Tick();
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(svc::SignIn::IsSignedIn());
+    svc::Tick();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->userId, "player-0001");
+    EXPECT_TRUE(svc::SignIn::IsSignedIn());
+    EXPECT_EQ(svc::PendingAnswers(), 0u);
+}
+
+TEST_F(ServicesTest, SignInAnswersAsConfigured) {
+    svc::Configure("signin.silent", {Outcome::Failure, 0, "not signed in"});
+    svc::Configure("signin.interactive", {Outcome::Cancel, 0, {}});
+    std::vector<svc::SignInResult> results;
+    auto keep = [&](const svc::SignInResult& r) { results.push_back(r); };
+    svc::SignIn::SignInSilent(keep);
+    svc::SignIn::SignInInteractive(keep);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].message, "not signed in");
+    EXPECT_EQ(results[1].outcome, Outcome::Cancel);
+    EXPECT_FALSE(svc::SignIn::IsSignedIn());
+
+    svc::Configure("signin.interactive", {});
+    svc::SignIn::SetUserId("g-42");
+    svc::SignIn::SignInInteractive(keep);
+    EXPECT_EQ(svc::SignIn::UserId(), "g-42");
+    svc::SignIn::SignOut();
+    EXPECT_FALSE(svc::SignIn::IsSignedIn());
+    EXPECT_EQ(svc::CallsOf("signin"), (std::vector<svc::Call>{{"signin", "silent", ""},
+                                                               {"signin", "interactive", ""},
+                                                               {"signin", "interactive", ""},
+                                                               {"signin", "signout", ""}}));
+}
+
+TEST_F(ServicesTest, StoreKnowsProductsChecksAndPurchases) {
+    svc::Store::AddProduct({"gem_100", "₩1,200"});
+    svc::Store::AddProduct({"package_1", "₩33,000"});
+    svc::Configure("store.check.package_1", {Outcome::Failure, 0, {}});
+    svc::Configure("store.purchase.package_1", {Outcome::Cancel, 1, {}});
+
+    EXPECT_EQ(svc::Store::GetProduct("gem_100")->priceText, "₩1,200");
+    EXPECT_FALSE(svc::Store::GetProduct("gem_999"));
+    EXPECT_TRUE(svc::Store::MayPurchase("gem_100"));
+    EXPECT_FALSE(svc::Store::MayPurchase("package_1"));
+    EXPECT_FALSE(svc::Store::MayPurchase("gem_999"));
+
+    std::vector<svc::PurchaseResult> results;
+    auto keep = [&](const svc::PurchaseResult& r) { results.push_back(r); };
+    svc::Store::Purchase("gem_100", keep);
+    svc::Store::Purchase("gem_100", keep);
+    svc::Store::Purchase("package_1", keep);
+    svc::Store::Purchase("gem_999", keep);
+    ASSERT_EQ(results.size(), 3u) << "the cancelled purchase answers a frame later";
+    svc::Tick();
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_EQ(results[0].outcome, Outcome::Success);
+    EXPECT_NE(results[0].transactionId, results[1].transactionId);
+    EXPECT_EQ(results[2].outcome, Outcome::Failure);
+    EXPECT_EQ(results[2].productId, "gem_999");
+    EXPECT_EQ(results[3].outcome, Outcome::Cancel);
+    EXPECT_EQ(results[3].productId, "package_1");
+    EXPECT_TRUE(results[3].transactionId.empty());
+}
+
+TEST_F(ServicesTest, AdsLoadShowAndUseUpPerNetwork) {
+    using svc::AdKind;
+    svc::Configure("ads.load.rewarded.Mintegral", {Outcome::Failure, 0, "no fill"});
+    svc::Configure("ads.show.rewarded", {Outcome::Success, 2, {}});
+    std::vector<std::pair<Outcome, std::string>> answers;
+    auto keep = [&](Outcome o, const std::string& m) { answers.emplace_back(o, m); };
+
+    svc::Ads::Load("AdMob", AdKind::Rewarded, keep);
+    svc::Ads::Load("Mintegral", AdKind::Rewarded, keep);
+    EXPECT_TRUE(svc::Ads::IsLoaded("AdMob", AdKind::Rewarded));
+    EXPECT_FALSE(svc::Ads::IsLoaded("Mintegral", AdKind::Rewarded));
+    svc::Ads::Show("Mintegral", AdKind::Rewarded, keep);  // not loaded: fails at once
+
+    svc::Ads::Show("AdMob", AdKind::Rewarded, keep);
+    EXPECT_TRUE(svc::Ads::IsShowing("AdMob", AdKind::Rewarded));
+    EXPECT_FALSE(svc::Ads::IsLoaded("AdMob", AdKind::Rewarded)) << "used up";
+    svc::Tick();
+    svc::Tick();
+    EXPECT_FALSE(svc::Ads::IsShowing("AdMob", AdKind::Rewarded));
+
+    svc::Ads::Load("AppLovin", AdKind::Banner, keep);
+    svc::Ads::Show("AppLovin", AdKind::Banner, keep);
+    EXPECT_TRUE(svc::Ads::IsBannerVisible("AppLovin"));
+    svc::Ads::HideBanner("AppLovin");
+    EXPECT_FALSE(svc::Ads::IsBannerVisible("AppLovin"));
+
+    const std::vector<std::pair<Outcome, std::string>> expected = {{Outcome::Success, ""},
+                                                                   {Outcome::Failure, "no fill"},
+                                                                   {Outcome::Failure, "not loaded"},
+                                                                   {Outcome::Success, ""},
+                                                                   {Outcome::Success, ""},
+                                                                   {Outcome::Success, ""}};
+    EXPECT_EQ(answers, expected);
+}
+
+TEST_F(ServicesTest, AnalyticsAttributionAndPushRecordWhatTheyAreTold) {
+    svc::Analytics::LogEvent("spend_virtual_currency",
+                             {{"item_name", std::string("weapon")}, {"value", int64_t{9000000000}}, {"rate", 0.5}});
+    svc::Analytics::SetCollectionEnabled(false);
+    svc::Analytics::LogEvent("dropped");
+    ASSERT_EQ(svc::Analytics::Events().size(), 1u);
+    EXPECT_EQ(svc::Analytics::Events()[0].params[1].value, (std::variant<std::string, int64_t, double>{int64_t{9000000000}}));
+    svc::Configure("analytics.check", {Outcome::Failure, 1, {}});
+    std::optional<Outcome> check;
+    svc::Analytics::CheckDependencies([&](Outcome o) { check = o; });
+    svc::Tick();
+    EXPECT_EQ(check, Outcome::Failure);
+
+    svc::Attribution::TrackEvent("login");
+    EXPECT_EQ(svc::Attribution::Events(), (std::vector<std::string>{"login"}));
+
+    std::optional<svc::PushRegistration> registration;
+    svc::Push::Register([&](const svc::PushRegistration& r) { registration = r; });
+    ASSERT_TRUE(registration);
+    EXPECT_FALSE(registration->token.empty());
+    EXPECT_EQ(svc::Push::UserId(), registration->userId);
+    svc::Push::ScheduleLocal({"slot_1", "t", "a", 60});
+    svc::Push::ScheduleLocal({"slot_2", "t", "b", 120});
+    svc::Push::ScheduleLocal({"slot_1", "t", "c", 30});
+    svc::Push::CancelLocal("slot_2");
+    EXPECT_EQ(svc::Push::ScheduledNotices(), (std::vector<svc::LocalNotice>{{"slot_1", "t", "c", 30}}));
+
+    EXPECT_EQ(svc::Calls().front(), (svc::Call{"analytics", "event", "spend_virtual_currency"}));
+    EXPECT_EQ(svc::Calls().back(), (svc::Call{"push", "cancel", "slot_2"}));
+}
+
+TEST_F(ServicesTest, ThrowingCallbackIsLoggedAndLaterAnswersStillArrive) {
+    svc::Configure("signin.silent", {Outcome::Success, 1, {}});
+    bool second = false;
+    svc::SignIn::SignInSilent([](const svc::SignInResult&) { throw std::runtime_error("boom"); });
+    svc::SignIn::SignInSilent([&](const svc::SignInResult&) { second = true; });
+    svc::Tick();
+    EXPECT_TRUE(second);
+    EXPECT_EQ(Log().Count(engine::log::Level::Exception), 1u);
+}
+
+}  // namespace
