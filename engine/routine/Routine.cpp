@@ -223,6 +223,7 @@ void Routine::ChildAwaiter::await_suspend(Handle parent) {
     Routine child(std::exchange(this->child, nullptr));
     if (index == kNone) return;
     Slot& s = S().slots[index];
+    if (s.stopRequested) return;  // the parent was stopped during this step
     RoutineOptions options;
     options.segment = s.segment;
     Object* owner = s.owner;

@@ -63,6 +63,8 @@ struct SceneState {
     uint64_t version = 0;
     size_t objects = 0;
     SceneObject* constructing = nullptr;
+    int32_t destroyDepth = 0;
+    std::vector<Ref<SceneObject>> nestedDestroys;
 };
 SceneState& St() {
     static SceneState state;
@@ -156,9 +158,11 @@ void SceneAccess::RefreshObject(SceneObject* o) {
     o->_activeInHierarchy = want;
     ++St().version;
     if (!want) routine::StopByOwner(o);
-    // Hooks may change the tree; each step re-reads it, and Refresh is idempotent.
-    for (size_t i = 0; i < o->_components.size(); ++i) Refresh(o->_components[i].get());
-    for (size_t i = 0; i < o->_children.size(); ++i) RefreshObject(o->_children[i].get());
+    // Hooks may change the tree or destroy it; each step re-reads it, and Refresh
+    // is idempotent.
+    const Ref<SceneObject> self(o);
+    for (size_t i = 0; i < o->_components.size() && self; ++i) Refresh(o->_components[i].get());
+    for (size_t i = 0; self && i < o->_children.size(); ++i) RefreshObject(o->_children[i].get());
 }
 
 std::vector<std::unique_ptr<SceneObject>>& SceneAccess::Siblings(SceneObject* o) {
@@ -186,19 +190,29 @@ void SceneAccess::MarkTree(SceneObject* o) {
 }
 
 void SceneAccess::NotifyParentChanged(SceneObject* o) {
-    for (size_t i = 0; i < o->_components.size(); ++i)
+    const Ref<SceneObject> self(o);
+    for (size_t i = 0; self && i < o->_components.size(); ++i)
         Call(o->_components[i].get(), "OnTransformParentChanged", &Component::OnTransformParentChanged);
-    for (size_t i = 0; i < o->_children.size(); ++i) NotifyParentChanged(o->_children[i].get());
+    for (size_t i = 0; self && i < o->_children.size(); ++i) NotifyParentChanged(o->_children[i].get());
 }
 
 void SceneAccess::NotifyChildrenChanged(SceneObject* parent) {
     if (!parent || parent->_destroyed) return;
-    for (size_t i = 0; i < parent->_components.size(); ++i)
+    const Ref<SceneObject> self(parent);
+    for (size_t i = 0; self && i < parent->_components.size(); ++i)
         Call(parent->_components[i].get(), "OnTransformChildrenChanged", &Component::OnTransformChildrenChanged);
 }
 
 void SceneAccess::DestroyNow(SceneObject* o) {
     if (!o || o->_destroyed) return;
+    auto& s = St();
+    if (s.destroyDepth > 0) {
+        // Hooks of a tree being destroyed must not free objects under it; later
+        // destroys asked for by those hooks run when it is gone.
+        s.nestedDestroys.emplace_back(o);
+        return;
+    }
+    ++s.destroyDepth;
     std::vector<SceneObject*> tree;
     CollectTree(o, tree);
     for (SceneObject* x : tree) {
@@ -219,7 +233,13 @@ void SceneAccess::DestroyNow(SceneObject* o) {
     SceneObject* parent = o->_parent;
     std::unique_ptr<SceneObject> owned = Detach(o);
     owned.reset();
+    --s.destroyDepth;
     NotifyChildrenChanged(parent);
+    while (s.destroyDepth == 0 && !s.nestedDestroys.empty()) {
+        const Ref<SceneObject> next = s.nestedDestroys.front();
+        s.nestedDestroys.erase(s.nestedDestroys.begin());
+        if (next) DestroyNow(next.Get());
+    }
 }
 
 void SceneAccess::DestroyNow(Component* c) {
@@ -228,7 +248,8 @@ void SceneAccess::DestroyNow(Component* c) {
     Refresh(c);
     Call(c, "OnDestroy", &Component::OnDestroy);
     SceneObject* o = c->_object;
-    if (!o) return;
+    // A dying object frees its components itself, after every OnDestroy ran.
+    if (!o || o->_destroyed) return;
     for (auto& slot : o->_slots)
         if (slot == c) slot = nullptr;
     auto it = std::find_if(o->_components.begin(), o->_components.end(), [&](const auto& p) { return p.get() == c; });
@@ -306,13 +327,16 @@ bool SceneObject::CanAttach() const {
     return true;
 }
 
-void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
+Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_object = this;
     _components.push_back(std::move(component));
+    const Ref<Component> alive(c);
     SceneAccess::Call(c, "Awake", &Component::Awake);
+    if (!alive) return nullptr;
     c->_awoken = true;
     SceneAccess::Refresh(c);
+    return alive.Get();
 }
 
 void SceneObject::SetActive(bool active) {
@@ -363,10 +387,12 @@ bool SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
         _localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
+    const Ref<SceneObject> self(this);
+    const Ref<SceneObject> oldRef(oldParent), newRef(parent);
     SceneAccess::RefreshObject(this);
-    SceneAccess::NotifyChildrenChanged(oldParent);
-    SceneAccess::NotifyChildrenChanged(parent);
-    SceneAccess::NotifyParentChanged(this);
+    if (oldRef) SceneAccess::NotifyChildrenChanged(oldRef.Get());
+    if (newRef) SceneAccess::NotifyChildrenChanged(newRef.Get());
+    if (self) SceneAccess::NotifyParentChanged(this);
     return true;
 }
 
@@ -546,8 +572,9 @@ void SceneAccess::RunStarts() {
             continue;
         }
         c->_started = true;
-        SceneAccess::Call(c, "Start", &Component::Start);
-        if (c->_live && c->_startIndex < 0) AddToUpdates(c);
+        const Ref<Component> alive(c);
+        Call(c, "Start", &Component::Start);
+        if (alive && c->_live && c->_startIndex < 0) AddToUpdates(c);
     }
     s.starts.clear();
 }
@@ -708,6 +735,8 @@ void ResetScenes() {
         for (size_t i = all.size(); i-- > 0;) DestroyImmediate(all[i]);
     }
     s.roots.clear();
+    s.destroyDepth = 0;
+    s.nestedDestroys.clear();
     s.updates.clear();
     s.updatesStale = false;
     s.starts.clear();

@@ -123,7 +123,8 @@ private:
     friend struct SceneAccess;
     friend class Component;
     explicit SceneObject(std::string name);
-    void AttachComponent(std::unique_ptr<Component> component);
+    // The component, or none when its Awake destroyed it.
+    Component* AttachComponent(std::unique_ptr<Component> component);
     bool CanAttach() const;
 
     std::string _name;
@@ -179,8 +180,7 @@ T* SceneObject::AddComponent(Args&&... args) {
         made = std::make_unique<T>(std::forward<Args>(args)...);
     }
     T* raw = made.get();
-    AttachComponent(std::move(made));
-    return raw;
+    return AttachComponent(std::move(made)) ? raw : nullptr;
 }
 
 template <class T>

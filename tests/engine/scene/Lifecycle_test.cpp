@@ -1,28 +1,48 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/frame/TestDriver.h"
+#include "engine/frame/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "fixtures/CleanWorld.h"
 
 namespace {
 
-std::vector<std::string>* g_calls = nullptr;
+using engine::Component;
+using engine::SceneObject;
+using Calls = std::vector<std::string>;
 
-class Recorder : public engine::Component {
+Calls* g_calls = nullptr;
+
+// Notes every hook as "<id>.<hook>"; an optional action runs inside one hook.
+class Recorder : public Component {
 public:
     explicit Recorder(std::string id) : _id(std::move(id)) {}
+    std::function<void()> onUpdate, onDestroy, onStart;
 
 protected:
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
-    void Start() override { Note("Start"); }
-    void Update() override { Note("Update"); }
+    void Start() override {
+        Note("Start");
+        if (onStart) onStart();
+    }
+    void Update() override {
+        Note("Update");
+        if (onUpdate) onUpdate();
+    }
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDisable() override { Note("OnDisable"); }
-    void OnDestroy() override { Note("OnDestroy"); }
+    void OnDestroy() override {
+        Note("OnDestroy");
+        if (onDestroy) onDestroy();
+    }
 
 private:
     void Note(const char* hook) {
@@ -41,20 +61,185 @@ protected:
         CleanWorld::TearDown();
         g_calls = nullptr;
     }
-    std::vector<std::string> calls;
+    Calls Take() { return std::exchange(calls, {}); }
+    Calls calls;
     engine::frame::TestDriver driver;
 };
 
-TEST_F(SceneLifecycle, HooksRunInOrderAcrossAFrameAndADestroy) {
-    auto* obj = engine::SceneObject::Create("a");
+TEST_F(SceneLifecycle, HooksRunInOrderFromAddToDestroy) {
+    auto* obj = SceneObject::Create("a");
     obj->AddComponent<Recorder>("r");
-    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
-    calls.clear();
+    EXPECT_EQ(Take(), (Calls{"r.Awake", "r.OnEnable"}));
     driver.RunFrame();
-    EXPECT_EQ(calls, (std::vector<std::string>{"r.Start", "r.Update", "r.LateUpdate"}));
-    calls.clear();
+    EXPECT_EQ(Take(), (Calls{"r.Start", "r.Update", "r.LateUpdate"}));
+    driver.RunFrame();
+    EXPECT_EQ(Take(), (Calls{"r.Update", "r.LateUpdate"}));
     engine::DestroyImmediate(obj);
-    EXPECT_EQ(calls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+    EXPECT_EQ(Take(), (Calls{"r.OnDisable", "r.OnDestroy"}));
+    EXPECT_EQ(engine::scene::ObjectCount(), 0u);
+}
+
+TEST_F(SceneLifecycle, ActivityFollowsTheHierarchy) {
+    auto* parent = SceneObject::Create("parent");
+    auto* child = SceneObject::Create("child", parent);
+    auto* rec = child->AddComponent<Recorder>("c");
+    Take();
+
+    parent->SetActive(false);
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_FALSE(rec->isActiveAndEnabled());
+    EXPECT_EQ(Take(), (Calls{"c.OnDisable"}));
+
+    // Disabled while inactive: no hooks now, none when the parent comes back.
+    rec->SetEnabled(false);
+    parent->SetActive(true);
+    EXPECT_TRUE(Take().empty());
+    rec->SetEnabled(true);
+    EXPECT_EQ(Take(), (Calls{"c.OnEnable"}));
+
+    // An inactive object never started: Start waits for its first active frame.
+    driver.RunFrame();
+    EXPECT_EQ(Take(), (Calls{"c.Start", "c.Update", "c.LateUpdate"}));
+
+    // Re-parenting under an inactive object deactivates.
+    auto* off = SceneObject::Create("off");
+    off->SetActive(false);
+    child->SetParent(off);
+    EXPECT_EQ(Take(), (Calls{"c.OnDisable"}));
+    driver.RunFrame();
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(SceneLifecycle, ComponentsAddedDuringAFrameStartInTheNext) {
+    auto* host = SceneObject::Create("host");
+    auto* spawner = host->AddComponent<Recorder>("s");
+    spawner->onUpdate = [&] {
+        if (engine::Time::frameCount() == 1) SceneObject::Create("new")->AddComponent<Recorder>("n");
+    };
+    Take();
+    driver.RunFrame();
+    EXPECT_EQ(Take(), (Calls{"s.Start", "s.Update", "n.Awake", "n.OnEnable", "s.LateUpdate"}));
+    driver.RunFrame();
+    EXPECT_EQ(Take(), (Calls{"n.Start", "s.Update", "n.Update", "s.LateUpdate", "n.LateUpdate"}));
+}
+
+TEST_F(SceneLifecycle, DestroyDuringUpdateIsSafeAndDeferredOnesGetNoMoreHooks) {
+    auto* a = SceneObject::Create("a");
+    auto* b = SceneObject::Create("b");
+    auto* c = SceneObject::Create("c");
+    auto* ra = a->AddComponent<Recorder>("a");
+    b->AddComponent<Recorder>("b");
+    c->AddComponent<Recorder>("c");
+    driver.RunFrame();
+    Take();
+
+    // a frees b at once and marks c and itself for the end of the frame.
+    ra->onUpdate = [&] {
+        engine::DestroyImmediate(b);
+        engine::Destroy(c);
+        engine::Destroy(a);
+    };
+    const engine::Ref<SceneObject> refC(c);
+    driver.RunFrame();
+    // Deferred destroys run in the order they were asked for.
+    EXPECT_EQ(Take(), (Calls{"a.Update", "b.OnDisable", "b.OnDestroy", "c.OnDisable", "c.OnDestroy",
+                             "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(refC, nullptr);
+    EXPECT_EQ(engine::scene::ObjectCount(), 0u);
+}
+
+TEST_F(SceneLifecycle, RefsReadEmptyOnceTheTargetIsGone) {
+    auto* obj = SceneObject::Create("obj");
+    auto* child = SceneObject::Create("child", obj);
+    auto* rec = child->AddComponent<Recorder>("r");
+    engine::Ref<SceneObject> refObj = obj;
+    engine::Ref<Recorder> refRec = rec;
+    engine::Ref<Component> asBase = refRec;
+    const engine::Ref<Recorder> copy = refRec;
+
+    engine::Destroy(obj);
+    EXPECT_TRUE(refObj && refRec);  // a deferred destroy waits for the end of the frame
+    driver.RunFrame();
+    EXPECT_FALSE(refObj);
+    EXPECT_EQ(refRec, nullptr);
+    EXPECT_EQ(asBase.Get(), nullptr);
+    EXPECT_EQ(copy, nullptr);
+    EXPECT_EQ(refRec, asBase);
+
+    // A component alone.
+    auto* other = SceneObject::Create("other");
+    engine::Ref<Recorder> r2 = other->AddComponent<Recorder>("x");
+    engine::DestroyImmediate(r2);
+    EXPECT_EQ(r2, nullptr);
+    EXPECT_EQ(other->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(other->componentCount(), 0u);
+}
+
+TEST_F(SceneLifecycle, TimedDestroyFollowsScaledTime) {
+    engine::Ref<SceneObject> obj = SceneObject::Create("obj");
+    engine::Destroy(obj, 0.5f);
+    driver.RunFrames(4, 0.1f);
+    EXPECT_TRUE(obj);
+    driver.RunFrame(0.1f);
+    EXPECT_FALSE(obj);
+}
+
+TEST_F(SceneLifecycle, DestroyAskedForInsideOnDestroyWaitsForTheTreeBeingDestroyed) {
+    auto* parent = SceneObject::Create("parent");
+    auto* child = SceneObject::Create("child", parent);
+    auto* other = SceneObject::Create("other");
+    other->AddComponent<Recorder>("o");
+    auto* rc = child->AddComponent<Recorder>("c");
+    const engine::Ref<SceneObject> refParent(parent), refOther(other);
+    // The child's OnDestroy frees its own parent and an unrelated object.
+    rc->onDestroy = [&] {
+        engine::DestroyImmediate(refParent);
+        engine::DestroyImmediate(refOther);
+    };
+    Take();
+    engine::DestroyImmediate(child);
+    EXPECT_FALSE(refParent);
+    EXPECT_FALSE(refOther);
+    EXPECT_EQ(Take(), (Calls{"c.OnDisable", "c.OnDestroy", "o.OnDisable", "o.OnDestroy"}));
+}
+
+class Thrower : public Component {
+protected:
+    void Update() override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(SceneLifecycle, AnExceptionFromAHookIsLoggedAndTheFrameGoesOn) {
+    SceneObject::Create("bad")->AddComponent<Thrower>();
+    SceneObject::Create("good")->AddComponent<Recorder>("g");
+    driver.RunFrames(2);
+    EXPECT_TRUE(Log().Contains(engine::log::Level::Exception, "boom"));
+    EXPECT_EQ(Log().Count(engine::log::Level::Exception), 2u);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "g.Update"), 2);
+}
+
+class Probe : public Component {
+public:
+    Probe() : seenInConstructor(gameObject()) {}
+    SceneObject* seenInConstructor;
+};
+
+TEST_F(SceneLifecycle, ComponentLookupFindsDerivedTypesAndRespectsActivity) {
+    auto* root = SceneObject::Create("root");
+    auto* mid = SceneObject::Create("mid", root);
+    auto* leaf = SceneObject::Create("leaf", mid);
+    auto* probe = leaf->AddComponent<Probe>();
+    auto* rec = mid->AddComponent<Recorder>("m");
+    EXPECT_EQ(probe->seenInConstructor, leaf);
+    EXPECT_EQ(leaf->GetComponent<Component>(), probe);
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(), probe);
+    EXPECT_EQ(leaf->GetComponentInParent<Recorder>(), rec);
+    EXPECT_EQ(root->GetComponentsInChildren<Component>().size(), 2u);
+
+    mid->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(true), probe);
+    EXPECT_EQ(root->GetComponentsInChildren<Component>(true).size(), 2u);
 }
 
 }  // namespace
