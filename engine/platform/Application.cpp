@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Services.h"
 
 namespace engine {
 namespace {
@@ -29,6 +30,7 @@ State& Current() {
     static State state;
     static const bool registered = [] {
         world::RegisterReset("engine.platform.application", [] { state = State{}; });
+        services::RegisterFrameSystem();
         return true;
     }();
     (void)registered;

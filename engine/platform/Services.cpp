@@ -7,6 +7,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
+#include "engine/frame/Frame.h"
+#include "engine/platform/Application.h"
 
 namespace engine::services {
 namespace {
@@ -25,6 +27,7 @@ State& Current() {
     static State state;
     static const bool registered = [] {
         world::RegisterReset("engine.platform.services", [] { state = State{}; });
+        RegisterFrameSystem();
         return true;
     }();
     (void)registered;
@@ -141,6 +144,14 @@ void Deliver(int32_t delayFrames, std::function<void()> answer) {
 }
 
 size_t PendingAnswers() { return Current().pending.size(); }
+
+void RegisterFrameSystem() {
+    // Delayed answers and a pending quit move on once per frame, like a network poll.
+    frame::RegisterSystem("engine.platform", frame::Phase::BeforeUpdate, [] {
+        Application::Tick();
+        Tick();
+    });
+}
 
 void Tick() {
     // Answers given now may ask for more; those wait for their own frames.

@@ -51,5 +51,7 @@ void Deliver(int32_t delayFrames, std::function<void()> answer);
 size_t PendingAnswers();
 // Counts one frame down for every pending answer; the frame loop calls it.
 void Tick();
+// Makes the frame loop call Tick and Application::Tick (done on first use).
+void RegisterFrameSystem();
 
 }  // namespace engine::services

@@ -12,6 +12,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
+#include "engine/frame/Frame.h"
+#include "engine/resources/Template.h"
 
 namespace engine {
 
@@ -103,6 +105,7 @@ State& Current() {
     }();
     static const bool registered = [] {
         world::RegisterReset("engine.resources", [] { ResetState(Current()); });
+        frame::RegisterSystem("engine.resources.requests", frame::Phase::BeforeUpdate, PumpRequests);
         return true;
     }();
     (void)registered;
@@ -269,6 +272,7 @@ namespace detail {
 std::shared_ptr<Asset> Load(std::type_index type, std::string_view path, Missing missing) {
     auto& s = Current();
     if (type == std::type_index(typeid(Asset))) return LoadAny(path, missing);
+    if (type == std::type_index(typeid(Template))) return LoadTemplate(path, missing);
     const auto* loader = FindLoader(type);
     if (!loader) {
         if (missing == Missing::Warn)
@@ -298,6 +302,7 @@ std::shared_ptr<Asset> LoadAny(std::string_view path, Missing missing) {
     }
     const auto found = Resolve(s, AllLoadersBySpecificity(), path);
     if (!found.loader) {
+        if (auto made = LoadTemplate(path, Missing::Quiet)) return made;
         WarnMissing("resource", path, missing);
         return nullptr;
     }
@@ -308,7 +313,9 @@ std::shared_ptr<Asset> LoadAny(std::string_view path, Missing missing) {
 bool Exists(std::type_index type, std::string_view path) {
     auto& s = Current();
     if (!IsValidPath(path)) return false;
-    if (type == std::type_index(typeid(Asset))) return Resolve(s, AllLoadersBySpecificity(), path).loader != nullptr;
+    if (type == std::type_index(typeid(Template))) return HasTemplate(path);
+    if (type == std::type_index(typeid(Asset)))
+        return HasTemplate(path) || Resolve(s, AllLoadersBySpecificity(), path).loader != nullptr;
     const auto* loader = FindLoader(type);
     if (!loader) return false;
     if (s.cache.count({std::string(path), type})) return true;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/frame/TestDriver.h"
 #include "engine/platform/Application.h"
 #include "fixtures/CleanWorld.h"
 
@@ -45,14 +46,15 @@ TEST_F(ApplicationTest, QuitWaitsUntilEveryCheckAgrees) {
 
     EXPECT_FALSE(Application::RequestQuit());
     EXPECT_TRUE(Application::QuitPending());
-    Application::Tick();
+    engine::frame::TestDriver driver;
+    driver.RunFrame();
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(quits, 0);
     EXPECT_FALSE(Application::IsQuitting());
 
     requestsDone = true;
     Application::RemoveQuitCheck(yes);
-    Application::Tick();
+    driver.RunFrame();
     EXPECT_EQ(quits, 1);
     EXPECT_TRUE(Application::IsQuitting());
     EXPECT_FALSE(Application::QuitPending());

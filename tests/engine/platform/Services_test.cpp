@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/frame/TestDriver.h"
 #include "engine/platform/Ads.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Push.h"
@@ -36,10 +37,11 @@ TEST_F(ServicesTest, DelayedAnswersArriveAfterTheirFrames) {
     svc::Configure("signin.interactive", {Outcome::Success, 2, {}});
     std::optional<svc::SignInResult> result;
     svc::SignIn::SignInInteractive([&](const svc::SignInResult& r) { result = r; });
-    svc::Tick();
+    engine::frame::TestDriver driver;
+    driver.RunFrame();
     EXPECT_FALSE(result);
     EXPECT_FALSE(svc::SignIn::IsSignedIn());
-    svc::Tick();
+    driver.RunFrame();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->userId, "player-0001");
     EXPECT_TRUE(svc::SignIn::IsSignedIn());
