@@ -41,6 +41,8 @@ struct Slot {
     double until = 0;    // seconds waits
     std::function<bool()> predicate;
     RoutineHandle target;
+    // The first routine that awaits this one; resumed the moment this one ends.
+    uint32_t waiter = kNone, waiterGeneration = 0;
 };
 
 struct Entry {
@@ -101,6 +103,7 @@ void Finish(uint32_t index) {
     s.stopRequested = false;
     ++s.generation;
     s.predicate = nullptr;
+    s.waiter = kNone;
     std::string().swap(s.name);
     std::string().swap(s.tag);
     --sc.running;
@@ -118,13 +121,23 @@ void Resume(uint32_t index) {
     }
     Slot& s = sc.slots[index];
     s.running = false;
-    if (s.h.promise().error) {
+    const bool failed = s.h.promise().error != nullptr;
+    if (failed) {
         LogError(s, s.h.promise().error);
         s.h.promise().error = nullptr;
-        Finish(index);
-    } else if (s.h.done() || s.stopRequested) {
-        Finish(index);
     }
+    if (!failed && !s.h.done()) {
+        if (s.stopRequested) Finish(index);
+        return;
+    }
+    // It ran to its end: the routine awaiting it goes on at once, as after a call.
+    const RoutineHandle ended = RoutineAccess::Make(index, s.generation);
+    const Entry waiter{s.waiter, s.waiterGeneration};
+    Finish(index);
+    if (waiter.index == kNone || !Live(waiter)) return;
+    const Slot& w = sc.slots[waiter.index];
+    if (w.running || w.stopRequested || w.kind != Wait::Kind::Routine || !(w.target == ended)) return;
+    Resume(waiter.index);
 }
 
 void RequestStop(uint32_t index) {
@@ -209,7 +222,16 @@ void Wait::await_suspend(Routine::Handle h) {
         case Kind::SecondsRealtime: s.until = Time::realtimeSinceStartup() + amount; break;
         case Kind::Until:
         case Kind::While: s.predicate = std::move(predicate); break;
-        case Kind::Routine: s.target = target; break;
+        case Kind::Routine:
+            s.target = target;
+            if (target.IsRunning()) {
+                Slot& t = sc.slots[target.index()];
+                if (t.waiter == kNone || !Live({t.waiter, t.waiterGeneration})) {
+                    t.waiter = index;
+                    t.waiterGeneration = s.generation;
+                }
+            }
+            break;
         case Kind::EndOfFrame:
             // Asked for during the end-of-frame pass itself: the next frame's.
             s.frame = (sc.endOfFrameBegunFor == now || !frame::InFrame()) ? now + 1 : now;
@@ -218,18 +240,20 @@ void Wait::await_suspend(Routine::Handle h) {
     }
 }
 
-void Routine::ChildAwaiter::await_suspend(Handle parent) {
+bool Routine::ChildAwaiter::await_suspend(Handle parent) {
     const uint32_t index = parent.promise().slot;
     Routine child(std::exchange(this->child, nullptr));
-    if (index == kNone) return;
+    if (index == kNone) return false;
     Slot& s = S().slots[index];
-    if (s.stopRequested) return;  // the parent was stopped during this step
+    if (s.stopRequested) return true;  // the parent was stopped during this step
     RoutineOptions options;
     options.segment = s.segment;
     Object* owner = s.owner;
     const RoutineHandle started = StartRoutine(owner, std::move(child), std::move(options));
+    if (!started.IsRunning()) return false;  // done in its first step: go straight on
     Wait wait = WaitFor(started);
     wait.await_suspend(parent);
+    return true;
 }
 
 Routine::ChildAwaiter::~ChildAwaiter() {

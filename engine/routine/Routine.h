@@ -31,7 +31,8 @@ const char* SegmentName(Segment segment);
 class Routine;
 
 // Names a started routine; stays cheap and safe after the routine ends.
-// `co_await handle` inside another routine waits until it has ended.
+// `co_await handle` inside another routine waits until it has ended; when it
+// runs to its end, the first routine awaiting it goes on at once.
 class RoutineHandle {
 public:
     RoutineHandle() = default;
@@ -49,9 +50,10 @@ private:
     uint32_t _generation = 0;
 };
 
+// Every member has a default, so `{.name = "blink"}` is enough.
 struct RoutineOptions {
-    std::string name;
-    std::string tag;
+    std::string name = {};
+    std::string tag = {};
     Segment segment = Segment::Update;
 };
 
@@ -83,12 +85,12 @@ public:
         return h;
     }
 
-    // `co_await Child()` starts the child with the same owner and segment and
-    // waits until it has ended.
+    // `co_await Child()` starts the child with the same owner and segment; the
+    // parent goes on the moment the child ends, as after a call.
     struct ChildAwaiter {
         Handle child;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(Handle parent);
+        bool await_suspend(Handle parent);
         void await_resume() const noexcept {}
         ~ChildAwaiter();
     };

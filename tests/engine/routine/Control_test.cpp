@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/frame/TestDriver.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "fixtures/CleanWorld.h"
+
+namespace {
+
+using engine::Routine;
+using engine::SceneObject;
+namespace routine = engine::routine;
+
+class RoutineControl : public testing_support::CleanWorld {
+protected:
+    engine::frame::TestDriver driver;
+};
+
+Routine Count(int* n) {
+    for (;;) {
+        ++*n;
+        co_await engine::NextFrame();
+    }
+}
+
+class Owner : public engine::Component {};
+
+TEST_F(RoutineControl, StopByHandleNameTagAndOwner) {
+    auto* obj = SceneObject::Create("obj");
+    auto* a = obj->AddComponent<Owner>();
+    auto* b = obj->AddComponent<Owner>();
+    int n[6] = {};
+    auto h0 = a->StartRoutine(Count(&n[0]));
+    a->StartRoutine(Count(&n[1]), {.name = "named"});
+    b->StartRoutine(Count(&n[2]), {.name = "named"});
+    engine::StartRoutine(nullptr, Count(&n[3]), {.tag = "fx"});
+    engine::StartRoutine(b, Count(&n[4]), {.tag = "fx"});
+    b->StartRoutine(Count(&n[5]));
+    EXPECT_EQ(routine::RunningCount(), 6u);
+
+    EXPECT_TRUE(routine::Stop(h0));
+    EXPECT_FALSE(routine::Stop(h0));
+    EXPECT_FALSE(h0.IsRunning());
+    EXPECT_EQ(a->StopRoutine("named"), 1u);  // only a's own
+    EXPECT_EQ(routine::StopByTag("fx"), 2u);
+    EXPECT_EQ(routine::CountOwnedBy(b), 2u);
+    driver.RunFrame();
+    EXPECT_EQ(routine::StopByOwner(b), 2u);
+    EXPECT_EQ(routine::RunningCount(), 0u);
+    driver.RunFrames(3);
+    // Each ran its first step; the ones stopped after a frame ran a second.
+    EXPECT_EQ((std::vector<int>(n, n + 6)), (std::vector<int>{1, 1, 2, 1, 1, 2}));
+}
+
+TEST_F(RoutineControl, OwnersStopTheirRoutinesWhenDisabledDeactivatedOrDestroyed) {
+    auto* obj = SceneObject::Create("obj");
+    auto* comp = obj->AddComponent<Owner>();
+    int n = 0;
+    comp->StartRoutine(Count(&n));
+    comp->SetEnabled(false);
+    EXPECT_EQ(routine::RunningCount(), 0u);
+
+    // A disabled owner cannot start one.
+    const auto refused = comp->StartRoutine(Count(&n));
+    EXPECT_FALSE(refused.IsRunning());
+    EXPECT_TRUE(Log().Contains(engine::log::Level::Error, "cannot start"));
+    EXPECT_EQ(n, 1);
+
+    comp->SetEnabled(true);
+    comp->StartRoutine(Count(&n));
+    engine::StartRoutine(obj, Count(&n));  // the object itself as owner
+    obj->SetActive(false);
+    EXPECT_EQ(routine::RunningCount(), 0u);
+
+    obj->SetActive(true);
+    comp->StartRoutine(Count(&n));
+    engine::DestroyImmediate(obj);
+    EXPECT_EQ(routine::RunningCount(), 0u);
+    driver.RunFrames(2);
+    EXPECT_EQ(n, 4);
+}
+
+Routine Throws(int* steps) {
+    ++*steps;
+    co_await engine::NextFrame();
+    ++*steps;
+    throw std::runtime_error("kaput");
+}
+
+TEST_F(RoutineControl, AnEscapedExceptionIsLoggedAndEndsThatRoutineOnly) {
+    int steps = 0, other = 0;
+    auto bad = engine::StartRoutine(nullptr, Throws(&steps), {.name = "bad"});
+    auto good = engine::StartRoutine(nullptr, Count(&other));
+    driver.RunFrames(3);
+    EXPECT_EQ(steps, 2);
+    EXPECT_FALSE(bad.IsRunning());
+    EXPECT_TRUE(good.IsRunning());
+    EXPECT_EQ(other, 4);
+    EXPECT_TRUE(Log().Contains(engine::log::Level::Exception, "routine 'bad': kaput"));
+}
+
+class SelfDestroyer : public engine::Component {
+public:
+    int after = 0;
+    Routine Run(int* sawEnd) {
+        co_await engine::NextFrame();
+        engine::DestroyImmediate(gameObject());  // this component is gone from here on
+        ++*sawEnd;
+        co_await engine::NextFrame();
+        ++*sawEnd;  // never reached: the routine ended with its owner
+    }
+};
+
+TEST_F(RoutineControl, ARoutineMayStopOrDestroyItsOwnOwnerMidStep) {
+    int sawEnd = 0;
+    auto* comp = SceneObject::Create("obj")->AddComponent<SelfDestroyer>();
+    auto h = comp->StartRoutine(comp->Run(&sawEnd));
+    driver.RunFrames(3);
+    EXPECT_EQ(sawEnd, 1);
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_EQ(routine::RunningCount(), 0u);
+    EXPECT_EQ(engine::scene::ObjectCount(), 0u);
+}
+
+Routine Waits() { co_await engine::WaitForSeconds(1e9); }
+
+TEST_F(RoutineControl, IdleRoutinesReuseTheirSlots) {
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 1000; ++i) engine::StartRoutine(nullptr, Waits(), {.tag = "idle"});
+        driver.RunFrames(2);
+        EXPECT_EQ(routine::StopByTag("idle"), 1000u);
+    }
+    EXPECT_EQ(routine::RunningCount(), 0u);
+    auto h = engine::StartRoutine(nullptr, Waits());
+    EXPECT_LT(h.index(), 1000u);
+}
+
+}  // namespace
