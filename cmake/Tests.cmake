@@ -45,3 +45,8 @@ foreach(rel IN LISTS TEST_DIRS)
     add_dependencies(sanitized_suites ${name})
   endif()
 endforeach()
+
+# The net suite runs the devserver binary.
+if(TARGET devserver AND TARGET tests_engine_net)
+  add_dependencies(tests_engine_net devserver)
+endif()

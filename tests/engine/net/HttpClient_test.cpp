@@ -1,0 +1,293 @@
+// The real HTTP client against the devserver on 127.0.0.1.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <thread>
+
+#include "engine/data/Crypto.h"
+#include "engine/net/HttpClient.h"
+#include "fixtures/CleanWorld.h"
+#include "fixtures/DevServer.h"
+
+namespace {
+
+using namespace engine::net;
+using Json = nlohmann::ordered_json;
+using namespace std::chrono_literals;
+
+std::string Seal(const Json& request) {
+    std::string key = testing_support::kTestPassphrase;
+    std::string iv = testing_support::kTestIv;
+    auto cipher = engine::crypto::TripleDesCbcEncrypt(engine::crypto::AsBytes(key), engine::crypto::AsBytes(iv),
+                                                      engine::crypto::AsBytes(request.dump()));
+    return cipher ? engine::crypto::Base64Encode(*cipher) : std::string{};
+}
+
+class HttpClientTest : public testing_support::CleanWorld {
+protected:
+    static void SetUpTestSuite() {
+        server = new testing_support::DevServer;
+        if (!server->Start()) std::fprintf(stderr, "%s\n", server->Error().c_str());
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override {
+        CleanWorld::SetUp();
+        ASSERT_TRUE(server && server->Running()) << (server ? server->Error() : "");
+        ASSERT_TRUE(Control({{"action", "clear_faults"}}).IsSuccess());
+    }
+
+    // Sends one request and polls until it is answered (at most `limit`).
+    static std::optional<HttpResponse> Exchange(HttpClient& client, HttpRequest request, std::chrono::milliseconds limit = 5s) {
+        std::optional<HttpResponse> got;
+        client.Send(std::move(request), [&](const HttpRequest&, const HttpResponse& r) { got = r; });
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!got && std::chrono::steady_clock::now() < deadline) {
+            client.Poll();
+            std::this_thread::sleep_for(1ms);
+        }
+        return got;
+    }
+
+    static HttpRequest Api(const Json& request, std::string path = "/api") {
+        HttpRequest r;
+        r.method = HttpMethod::Post;
+        r.url = server->BaseUrl() + path;
+        r.form = {{"request", Seal(request)}};
+        r.useCache = false;
+        return r;
+    }
+
+    static Json Cmd(const char* cmd) {
+        Json j = Json::object();
+        j["cmd"] = cmd;
+        return j;
+    }
+
+    static HttpResponse Control(FormFields form) {
+        HttpClient client;
+        HttpRequest r;
+        r.method = HttpMethod::Post;
+        r.url = server->BaseUrl() + "/__control";
+        r.form = std::move(form);
+        auto got = Exchange(client, std::move(r));
+        return got ? *got : HttpResponse{};
+    }
+
+    static void Fail(const std::string& key, const std::string& mode, const std::string& arg = {}) {
+        FormFields f = {{"action", "fail"}, {"key", key}, {"mode", mode}, {"count", "1"}};
+        if (!arg.empty()) f.emplace_back(mode == "delay" ? "ms" : "status", arg);
+        ASSERT_TRUE(Control(std::move(f)).IsSuccess()) << key << " " << mode;
+    }
+
+    static Json Body(const HttpResponse& r) { return Json::parse(r.body, nullptr, false); }
+
+    static testing_support::DevServer* server;
+};
+
+testing_support::DevServer* HttpClientTest::server = nullptr;
+
+TEST_F(HttpClientTest, KeepAliveReusesOneConnectionAndIdleLimitIsHonoured) {
+    HttpClient client;
+    for (int i = 0; i < 5; ++i) {
+        Json req = Cmd("/echo");
+        req["n"] = i;
+        auto got = Exchange(client, Api(req));
+        ASSERT_TRUE(got);
+        ASSERT_TRUE(got->IsSuccess()) << got->error << got->body;
+        EXPECT_EQ(Body(*got)["request"]["n"], i);
+    }
+    EXPECT_EQ(client.Stats().connectionsOpened, 1u);
+    EXPECT_EQ(client.Stats().openConnections, 1);
+    EXPECT_TRUE(client.IsIdle());
+
+    HttpClient noReuse;
+    HttpSettings s;
+    s.keepAlive = false;
+    noReuse.SetSettings(s);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Exchange(noReuse, Api(Cmd("/echo")))->IsSuccess());
+    EXPECT_EQ(noReuse.Stats().connectionsOpened, 3u);
+    EXPECT_EQ(noReuse.Stats().openConnections, 0);
+
+    HttpClient shortIdle;
+    s = {};
+    s.maxConnectionIdleTime = 1s;
+    shortIdle.SetSettings(s);
+    ASSERT_TRUE(Exchange(shortIdle, Api(Cmd("/echo")))->IsSuccess());
+    shortIdle.Poll();
+    EXPECT_EQ(shortIdle.Stats().openConnections, 1);
+    std::this_thread::sleep_for(1100ms);
+    shortIdle.Poll();
+    EXPECT_EQ(shortIdle.Stats().openConnections, 0) << "closed after the idle limit";
+    ASSERT_TRUE(Exchange(shortIdle, Api(Cmd("/echo")))->IsSuccess());
+    EXPECT_EQ(shortIdle.Stats().connectionsOpened, 2u);
+}
+
+TEST_F(HttpClientTest, SendsFormsAndHeadersAndReadsRepeatedReplyHeadersInOrder) {
+    HttpClient client;
+    Json req = Cmd("/echo");
+    req["set_cookies"] = {"session=abc; Path=/; HttpOnly", "second=2"};
+    HttpRequest r = Api(req);
+    r.headers = {{"Cookie", "session=old"}, {"Authorization", "token-123"}};
+    auto got = Exchange(client, r);
+    ASSERT_TRUE(got && got->IsSuccess());
+    EXPECT_EQ(HeaderValues(got->headers, "SET-COOKIE"),
+              (std::vector<std::string>{"session=abc; Path=/; HttpOnly", "second=2"}));
+    Json body = Body(*got);
+    EXPECT_EQ(body["cookie"], "session=old");
+    EXPECT_EQ(body["authorization"], "token-123");
+    EXPECT_EQ(body["request"]["cmd"], "/echo");
+
+    HttpRequest get;
+    get.url = server->BaseUrl() + "/__echo?x=a+b&y=%2B";
+    get.useCache = false;
+    got = Exchange(client, get);
+    ASSERT_TRUE(got && got->IsSuccess());
+    body = Body(*got);
+    EXPECT_EQ(body["method"], "GET");
+    EXPECT_EQ(body["form"], Json::parse(R"([["x","a b"],["y","+"]])"));
+    bool noCache = false;
+    for (const auto& h : body["headers"])
+        if (h[0] == "Cache-Control" && h[1].get<std::string>().find("no-cache") != std::string::npos) noCache = true;
+    EXPECT_TRUE(noCache);
+
+    HttpRequest post;
+    post.method = HttpMethod::Post;
+    post.url = server->BaseUrl() + "/__echo";
+    post.form = {{"name", "A&B=C"}, {"name", "\xED\x95\x9C"}};
+    got = Exchange(client, post);
+    ASSERT_TRUE(got && got->IsSuccess());
+    EXPECT_EQ(Body(*got)["form"], Json::parse(R"([["name","A&B=C"],["name","한"]])"));
+}
+
+TEST_F(HttpClientTest, ErrorStatusesArriveAsResponses) {
+    HttpClient client;
+    Fail("/echo", "status", "503");
+    auto got = Exchange(client, Api(Cmd("/echo")));
+    ASSERT_TRUE(got);
+    EXPECT_TRUE(got->hasResponse);
+    EXPECT_TRUE(got->IsFinished());
+    EXPECT_FALSE(got->IsSuccess());
+    EXPECT_EQ(got->status, 503);
+
+    Fail("/echo", "999");
+    got = Exchange(client, Api(Cmd("/echo")));
+    ASSERT_TRUE(got && got->IsFinished());
+    EXPECT_EQ(got->status, 999);
+
+    Fail("/echo", "non_json");
+    got = Exchange(client, Api(Cmd("/echo")));
+    ASSERT_TRUE(got && got->IsSuccess());
+    EXPECT_TRUE(Body(*got).is_discarded());
+
+    got = Exchange(client, Api(Cmd("/echo")));
+    ASSERT_TRUE(got && got->IsSuccess()) << "each fault hit one request only";
+}
+
+TEST_F(HttpClientTest, DroppedRefusedAndTimedOutRequestsHaveNoResponse) {
+    {
+        HttpClient client;
+        Fail("/echo", "drop");
+        auto got = Exchange(client, Api(Cmd("/echo")));
+        ASSERT_TRUE(got);
+        EXPECT_FALSE(got->hasResponse);
+        EXPECT_EQ(got->state, HttpState::Error);
+        EXPECT_FALSE(got->error.empty());
+    }
+    {
+        HttpClient client;
+        Fail("/echo", "delay", "3000");
+        HttpRequest r = Api(Cmd("/echo"));
+        r.timeout = 300ms;
+        auto got = Exchange(client, r);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->state, HttpState::TimedOut);
+        EXPECT_FALSE(got->hasResponse);
+    }
+    {
+        // A port nothing listens on: the devserver's own, once a throwaway one has stopped.
+        testing_support::DevServer gone;
+        ASSERT_TRUE(gone.Start());
+        std::string url = gone.BaseUrl() + "/api";
+        gone.Stop();
+        HttpClient client;
+        HttpRequest r;
+        r.url = url;
+        auto got = Exchange(client, r);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->state, HttpState::Error);
+        EXPECT_FALSE(got->hasResponse);
+    }
+}
+
+TEST_F(HttpClientTest, AbortAllDropsActiveAndQueuedRequestsSilently) {
+    HttpClient client;
+    HttpSettings s;
+    s.maxConnectionsPerServer = 1;
+    client.SetSettings(s);
+    ASSERT_TRUE(Control({{"action", "fail"}, {"key", "/echo"}, {"mode", "delay"}, {"ms", "2000"}}).IsSuccess());
+
+    int calls = 0;
+    for (int i = 0; i < 3; ++i) client.Send(Api(Cmd("/echo")), [&](const HttpRequest&, const HttpResponse&) { ++calls; });
+    EXPECT_EQ(client.Stats().queuedRequests, 3);
+    for (int i = 0; i < 20; ++i) {
+        client.Poll();
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_EQ(client.Stats().activeRequests, 1);
+    EXPECT_EQ(client.Stats().queuedRequests, 2);
+    EXPECT_FALSE(client.IsIdle());
+
+    client.AbortAll();
+    EXPECT_TRUE(client.IsIdle());
+    EXPECT_EQ(client.Stats().activeRequests + client.Stats().queuedRequests, 0);
+    const auto until = std::chrono::steady_clock::now() + 300ms;
+    while (std::chrono::steady_clock::now() < until) client.Poll();
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(HttpClientTest, ServerRefusesMalformedEnvelopesClearlyAndKeepsServing) {
+    HttpClient client;
+    auto post = [&](FormFields form) {
+        HttpRequest r;
+        r.method = HttpMethod::Post;
+        r.url = server->BaseUrl() + "/api";
+        r.form = std::move(form);
+        return Exchange(client, r);
+    };
+    std::string key = testing_support::kTestPassphrase, iv = testing_support::kTestIv;
+    auto notJson = engine::crypto::TripleDesCbcEncrypt(engine::crypto::AsBytes(key), engine::crypto::AsBytes(iv),
+                                                       engine::crypto::AsBytes("not { json"));
+    ASSERT_TRUE(notJson);
+    struct Case {
+        FormFields form;
+        int status;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{{"request", "%%%not base64"}}, 400, "not valid Base64"},
+        {{{"request", engine::crypto::Base64Encode(std::string_view("0123456789abcdef"))}}, 400, "could not be decrypted"},
+        {{{"request", engine::crypto::Base64Encode(std::string_view("short"))}}, 400, "could not be decrypted"},
+        {{{"request", engine::crypto::Base64Encode(*notJson)}}, 400, "not a JSON object"},
+        {{{"request", Seal(Json::parse(R"({"cmd": 5})"))}}, 400, "\"cmd\" must be text"},
+        {{{"request", Seal(Cmd("/no_such_thing"))}}, 404, "unknown command /no_such_thing"},
+        {{{"other", "x"}}, 404, "nothing is served"},
+    };
+    for (const auto& c : cases) {
+        auto got = post(c.form);
+        ASSERT_TRUE(got && got->IsFinished()) << c.error;
+        EXPECT_EQ(got->status, c.status) << c.error;
+        Json body = Body(*got);
+        ASSERT_TRUE(body.is_object()) << got->body;
+        EXPECT_EQ(body["status"], -1);
+        EXPECT_NE(body["error"].get<std::string>().find(c.error), std::string::npos) << body.dump();
+    }
+    // Without "cmd" the path names the command.
+    auto got = Exchange(client, Api(Json::object(), "/echo"));
+    ASSERT_TRUE(got && got->IsSuccess()) << got->body;
+    ASSERT_TRUE(Exchange(client, Api(Cmd("/echo")))->IsSuccess());
+}
+
+}  // namespace

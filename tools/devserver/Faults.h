@@ -1,0 +1,35 @@
+#pragma once
+// Failures the server is told to produce, by command ("cmd" or plain path) or "*" for all.
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/base/Result.h"
+
+namespace devserver {
+
+struct Fault {
+    enum class Mode { Status, Drop, Delay, NonJson };
+    Mode mode = Mode::Status;
+    int status = 500;   // Status: the HTTP status sent (999 included)
+    int delayMs = 0;    // Delay: then the request is served normally
+    int remaining = -1; // how many requests it hits; -1 until cleared
+};
+
+class Faults {
+public:
+    void Set(std::string key, Fault fault) { _faults[std::move(key)] = fault; }
+    void Clear() { _faults.clear(); }
+    // The fault for this command (or "*"), counting one use.
+    std::optional<Fault> Take(std::string_view key);
+
+    // "KEY=status:503", "KEY=999", "KEY=drop", "KEY=delay:1500", "KEY=non_json".
+    static engine::Result<std::pair<std::string, Fault>> Parse(std::string_view spec);
+    static engine::Result<Fault> Make(std::string_view mode, std::string_view argument);
+
+private:
+    std::map<std::string, Fault, std::less<>> _faults;
+};
+
+}  // namespace devserver

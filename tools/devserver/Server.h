@@ -1,0 +1,45 @@
+#pragma once
+// HTTP and WebSocket on one port of 127.0.0.1, on one thread: plain routes, the
+// encrypted game API, the control endpoint and the rooms.
+#include <boost/asio/io_context.hpp>
+
+#include <memory>
+
+#include "Envelope.h"
+#include "Faults.h"
+#include "RoomHost.h"
+#include "Router.h"
+#include "Settings.h"
+#include "State.h"
+#include "engine/base/Result.h"
+
+namespace devserver {
+
+class Server {
+public:
+    Server(boost::asio::io_context& ioc, const Settings& settings);
+    ~Server();
+
+    // Binds 127.0.0.1:port and starts accepting; returns the bound port.
+    engine::Result<unsigned short> Listen(unsigned short port);
+
+    State& state() { return _state; }
+    Faults& faults() { return _faults; }
+    RoomHost& rooms() { return _rooms; }
+    const Cipher& cipher() const { return _cipher; }
+
+    struct Impl;
+
+private:
+    boost::asio::io_context& _ioc;
+    Cipher _cipher;
+    State _state;
+    Faults _faults;
+    RoomHost _rooms{_state};
+    std::unique_ptr<Impl> _impl;
+};
+
+// The control endpoint (POST /__control), for tests and local runs.
+Reply Control(Server& server, const engine::net::FormFields& form);
+
+}  // namespace devserver

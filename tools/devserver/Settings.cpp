@@ -1,0 +1,81 @@
+#include "Settings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+namespace devserver {
+
+using engine::Result;
+
+namespace {
+
+engine::Status ReadFile(const std::string& path, Settings& s) {
+    std::ifstream in(path);
+    if (!in) return engine::Status::Fail("cannot read settings file " + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    if (json.is_discarded() || !json.is_object()) return engine::Status::Fail("settings file is not a JSON object: " + path);
+    for (const char* name : {"passphrase", "iv"}) {
+        if (!json.contains(name)) continue;
+        if (!json[name].is_string()) return engine::Status::Fail(std::string("settings \"") + name + "\" must be text");
+        (std::string_view(name) == "iv" ? s.iv : s.passphrase) = json[name].get<std::string>();
+    }
+    return engine::Ok{};
+}
+
+bool Ascii(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c > 0x7e) return false;
+    return true;
+}
+
+}  // namespace
+
+const char* Usage() {
+    return "usage: devserver [--port N] [--settings FILE] [--passphrase TEXT] [--iv TEXT] [--fail KEY=MODE[:ARG]]...\n"
+           "  listens on 127.0.0.1; port 0 (the default) picks a free one.\n"
+           "  FILE is JSON: {\"passphrase\": 16 ASCII characters, \"iv\": 8 ASCII characters}\n"
+           "  MODE: status:CODE, 999, drop, delay:MS, non_json; KEY is a cmd, a plain path or *\n";
+}
+
+Result<Settings> ParseCommandLine(int argc, char** argv) {
+    Settings s;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (arg == "--help" || arg == "-h") return Result<Settings>::Fail(Usage());
+        const char* v = value();
+        if (!v) return Result<Settings>::Fail(std::string(arg) + " needs a value\n" + Usage());
+        if (arg == "--port") {
+            std::string_view text = v;
+            unsigned port = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
+            if (ec != std::errc() || end != text.data() + text.size() || port > 65535)
+                return Result<Settings>::Fail("--port needs a number from 0 to 65535");
+            s.port = static_cast<unsigned short>(port);
+        } else if (arg == "--settings") {
+            if (auto st = ReadFile(v, s); !st) return Result<Settings>::Fail(st.error());
+        } else if (arg == "--passphrase") {
+            s.passphrase = v;
+        } else if (arg == "--iv") {
+            s.iv = v;
+        } else if (arg == "--fail") {
+            auto fault = Faults::Parse(v);
+            if (!fault) return Result<Settings>::Fail("--fail: " + fault.error());
+            s.faults.push_back(*fault);
+        } else {
+            return Result<Settings>::Fail("unknown option " + std::string(arg) + "\n" + Usage());
+        }
+    }
+    if (s.passphrase.size() != 16 || !Ascii(s.passphrase))
+        return Result<Settings>::Fail("the passphrase must be 16 ASCII characters (--settings or --passphrase)");
+    if (s.iv.size() != 8 || !Ascii(s.iv)) return Result<Settings>::Fail("the IV must be 8 ASCII characters (--settings or --iv)");
+    return s;
+}
+
+}  // namespace devserver

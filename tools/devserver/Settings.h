@@ -1,0 +1,25 @@
+#pragma once
+// Command line and settings file of the devserver.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Faults.h"
+#include "engine/base/Result.h"
+
+namespace devserver {
+
+struct Settings {
+    unsigned short port = 0;  // 0 picks a free one
+    // The envelope's cipher: 16 ASCII characters and 8 ASCII characters. Never logged.
+    std::string passphrase;
+    std::string iv;
+    std::vector<std::pair<std::string, Fault>> faults;
+};
+
+// devserver [--port N] [--settings FILE] [--passphrase TEXT] [--iv TEXT] [--fail KEY=MODE[:ARG]]...
+// The settings file is JSON: {"passphrase": "...", "iv": "..."}; flags given after it override it.
+engine::Result<Settings> ParseCommandLine(int argc, char** argv);
+const char* Usage();
+
+}  // namespace devserver
