@@ -1,0 +1,4 @@
+#pragma once
+#include "battle/Character.h"
+
+class Hero : public Character {};

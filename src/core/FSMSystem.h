@@ -1,0 +1,169 @@
+#pragma once
+// A state machine over the enumeration T: states by id, the current one and the one the last
+// change left. Ticks reach only the current state. Unknown ids, duplicates and a missing object
+// are refused with an "FSM ERROR" line; nothing is thrown.
+//
+// Ids are named in those lines by `EnumName(id)` when the enumeration offers one (found by
+// argument-dependent lookup), otherwise by their number.
+#include <concepts>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/FSMState.h"
+#include "core/IGameTick.h"
+#include "engine/base/Log.h"
+#include "engine/scene/SceneObject.h"
+
+namespace fsm_detail {
+template <class T>
+std::string IdName(T id) {
+    if constexpr (requires { { EnumName(id) } -> std::convertible_to<std::string>; })
+        return std::string(EnumName(id));
+    else
+        return std::to_string(static_cast<long long>(id));
+}
+}  // namespace fsm_detail
+
+template <class T>
+class FSMSystem : public IGameTick {
+public:
+    using State = FSMState<T>;
+
+    FSMSystem() = default;
+    FSMSystem(const FSMSystem&) = delete;
+    FSMSystem& operator=(const FSMSystem&) = delete;
+
+    template <class S>
+    S* AddState(engine::SceneObject* gameObj, T id) {
+        static_assert(std::is_base_of_v<State, S>, "a state derives from FSMState<T>");
+        if (Find(id) != nullptr) {
+            engine::log::Error("FSM ERROR: Impossible to add state '" + fsm_detail::IdName(id) +
+                               "' because state has already been added");
+            return nullptr;
+        }
+        if (gameObj == nullptr) {
+            engine::log::Error("FSM ERROR: gameObj null reference is not allowed");
+            return nullptr;
+        }
+        S* state = gameObj->AddComponent<S>();
+        if (state == nullptr) {
+            engine::log::Error("FSM ERROR: state null reference is not allowed");
+            return nullptr;
+        }
+        _stateList.push_back({id, engine::Ref<State>(state)});
+        const engine::Ref<S> alive(state);
+        state->Init(this, id);
+        if (S* s = alive.Get()) s->SetEnabled(false);
+        return alive.Get();
+    }
+
+    void ChangeState(T id, bool isOverrab = false, const FSMParams& parameters = {}) {
+        auto* entry = Find(id);
+        if (entry == nullptr) {
+            engine::log::Error("FSM ERROR: Impossible to add transition state '" + fsm_detail::IdName(id) +
+                               "'. It was not on the list of stateList");
+            return;
+        }
+        const engine::Ref<State> target = entry->second;
+        State* current = _currentState.Get();
+        if (!isOverrab && current != nullptr && current->Id() == id) return;
+        if (current != nullptr) {
+            current->Exit();
+            if (State* still = _currentState.Get()) still->SetEnabled(false);
+        }
+        _previousState = _currentState;
+        _currentState = target;
+        if (State* next = _currentState.Get()) {
+            next->SetEnabled(true);
+            next->Enter(parameters);
+        }
+    }
+
+    void RemoveState(T id) {
+        auto it = FindIt(id);
+        if (it == _stateList.end()) {
+            engine::log::Error("FSM ERROR: Impossible to delete state '" + fsm_detail::IdName(id) +
+                               "'. It was not on the list of stateList");
+            return;
+        }
+        engine::Ref<State> state = it->second;
+        if (state.Get() != nullptr && state == _currentState) {
+            state->Exit();
+            // The destroy is deferred; the machine lets go of it now.
+            _currentState.Reset();
+        }
+        if (auto again = FindIt(id); again != _stateList.end()) _stateList.erase(again);
+        if (State* s = state.Get()) engine::Destroy(s);
+    }
+
+    void RemoveAllState() {
+        auto states = std::move(_stateList);
+        _stateList.clear();
+        for (auto& [id, ref] : states) {
+            if (ref.Get() != nullptr && ref == _currentState) ref->Exit();
+            if (State* s = ref.Get()) engine::Destroy(s);
+        }
+        _currentState.Reset();
+        _previousState.Reset();
+    }
+
+    void ReStateOnInited() {
+        for (size_t i = 0; i < _stateList.size(); ++i)
+            if (State* s = _stateList[i].second.Get()) s->OnInited();
+    }
+
+    State* GetState(T id) const {
+        for (const auto& [key, ref] : _stateList)
+            if (key == id) return ref.Get();
+        return nullptr;
+    }
+    State* GetCurrentState() const { return _currentState.Get(); }
+    // Ask only while there is a current state; T{} otherwise.
+    T GetCurrentStateID() const {
+        State* s = _currentState.Get();
+        return s ? s->Id() : T{};
+    }
+    State* GetPreviousState() const { return _previousState.Get(); }
+    // Ask only once a change has left a state; T{} otherwise.
+    T GetPreviousStateID() const {
+        State* s = _previousState.Get();
+        return s ? s->Id() : T{};
+    }
+    size_t StateCount() const { return _stateList.size(); }
+
+    void Tick() override {
+        if (State* s = _currentState.Get()) s->Tick();
+    }
+    void Tick_Slow() override {
+        if (State* s = _currentState.Get()) s->Tick_Slow();
+    }
+    void Tick_Sec1() override {
+        if (State* s = _currentState.Get()) s->Tick_Sec1();
+    }
+    void Tick_Min1() override {
+        if (State* s = _currentState.Get()) s->Tick_Min1();
+    }
+    void LateTick() override {
+        if (State* s = _currentState.Get()) s->LateTick();
+    }
+
+private:
+    using Entry = std::pair<T, engine::Ref<State>>;
+    // In the order the states were added, which is the order walks go in.
+    using List = std::vector<Entry>;
+
+    typename List::iterator FindIt(T id) {
+        for (auto it = _stateList.begin(); it != _stateList.end(); ++it)
+            if (it->first == id) return it;
+        return _stateList.end();
+    }
+    Entry* Find(T id) {
+        auto it = FindIt(id);
+        return it == _stateList.end() ? nullptr : &*it;
+    }
+
+    List _stateList;
+    engine::Ref<State> _currentState;
+    engine::Ref<State> _previousState;
+};

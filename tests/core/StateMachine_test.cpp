@@ -1,0 +1,243 @@
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/FSMSystem.h"
+#include "core/Msg.h"
+#include "engine/frame/TestDriver.h"
+#include "engine/scene/SceneObject.h"
+#include "fixtures/CleanWorld.h"
+
+namespace {
+
+enum class EState : int32_t { Idle = 0, Run = 1, Jump = 2, Never = 9 };
+const char* EnumName(EState s) {
+    switch (s) {
+        case EState::Idle: return "Idle";
+        case EState::Run: return "Run";
+        case EState::Jump: return "Jump";
+        case EState::Never: return "Never";
+    }
+    return "?";
+}
+
+std::vector<std::string>* g_trace = nullptr;
+
+// Traces "<id>.<what>" for its hooks; behaviour is switched by fields set in the test.
+class Traced : public FSMState<EState> {
+public:
+    void OnInited() override { Note("inited"); }
+    void Enter(const FSMParams& parameters) override {
+        Note("enter");
+        params = parameters;
+        if (subscribe) ObserverSystem::Handler::RegListner(this, ObserverSystem::EType::OnLogin);
+        if (startRoutine) StartRoutine(Forever());
+        if (chainTo) {
+            const EState to = *chainTo;
+            chainTo.reset();
+            pFsm()->ChangeState(to);
+        }
+    }
+    void Exit() override {
+        Note("exit");
+        if (callBaseExit) FSMState::Exit();
+    }
+    void OnEvent(const ObserverSystem::Msg::Base&) override { Note("event"); }
+    void Tick() override { Note("tick"); }
+    void LateTick() override { Note("late"); }
+
+    bool subscribe = false;
+    bool startRoutine = false;
+    bool callBaseExit = true;
+    std::optional<EState> chainTo;
+    FSMParams params;
+
+private:
+    void Note(const char* what) { g_trace->push_back(std::string(EnumName(Id())) + "." + what); }
+    static engine::Routine Forever() {
+        for (;;) co_await engine::NextFrame();
+    }
+};
+
+class StateMachine : public testing_support::CleanWorld {
+protected:
+    void SetUp() override {
+        CleanWorld::SetUp();
+        g_trace = &trace;
+        owner = engine::SceneObject::Create("owner");
+        idle = fsm.AddState<Traced>(owner, EState::Idle);
+        run = fsm.AddState<Traced>(owner, EState::Run);
+        jump = fsm.AddState<Traced>(owner, EState::Jump);
+        trace.clear();
+    }
+    void TearDown() override {
+        fsm.RemoveAllState();
+        CleanWorld::TearDown();
+        g_trace = nullptr;
+    }
+    std::vector<std::string> trace;
+    engine::SceneObject* owner = nullptr;
+    FSMSystem<EState> fsm;
+    Traced* idle = nullptr;
+    Traced* run = nullptr;
+    Traced* jump = nullptr;
+    engine::frame::TestDriver driver;
+};
+
+using V = std::vector<std::string>;
+
+TEST_F(StateMachine, AddingInitsOnceLeavesDisabledAndRefusesDuplicatesAndMissingObjects) {
+    trace.clear();
+    EXPECT_FALSE(idle->enabled());
+    EXPECT_EQ(idle->Id(), EState::Idle);
+    EXPECT_EQ(fsm.GetState(EState::Run), run);
+
+    EXPECT_EQ(fsm.AddState<Traced>(owner, EState::Idle), nullptr);
+    EXPECT_TRUE(Log().Contains(engine::log::Level::Error,
+                               "FSM ERROR: Impossible to add state 'Idle' because state has already been added"));
+    EXPECT_EQ(fsm.GetState(EState::Idle), idle);
+    EXPECT_TRUE(trace.empty());  // no second OnInited anywhere
+    EXPECT_EQ(owner->GetComponents<Traced>().size(), 3u);
+
+    EXPECT_EQ(fsm.AddState<Traced>(nullptr, EState::Never), nullptr);
+    EXPECT_TRUE(Log().Contains(engine::log::Level::Error, "FSM ERROR: gameObj null reference is not allowed"));
+    EXPECT_EQ(fsm.GetState(EState::Never), nullptr);
+
+    fsm.ReStateOnInited();
+    EXPECT_EQ(trace, (V{"Idle.inited", "Run.inited", "Jump.inited"}));
+}
+
+TEST_F(StateMachine, ChangesTrackThePreviousStateAndEnableOnlyTheCurrent) {
+    fsm.ChangeState(EState::Idle, false, {std::string("hello"), 3});
+    EXPECT_EQ(fsm.GetCurrentState(), idle);
+    EXPECT_EQ(fsm.GetPreviousState(), nullptr);
+    ASSERT_EQ(idle->params.size(), 2u);
+    EXPECT_EQ(std::any_cast<int>(idle->params[1]), 3);
+
+    fsm.ChangeState(EState::Run);
+    EXPECT_EQ(fsm.GetPreviousState(), idle);
+    EXPECT_EQ(fsm.GetPreviousStateID(), EState::Idle);
+    EXPECT_EQ(fsm.GetCurrentStateID(), EState::Run);
+    EXPECT_FALSE(idle->enabled());
+    EXPECT_TRUE(run->enabled());
+    EXPECT_FALSE(jump->enabled());
+    EXPECT_EQ(trace, (V{"Idle.enter", "Idle.exit", "Run.enter"}));
+
+    // Unknown id: logged, the current state keeps running.
+    trace.clear();
+    fsm.ChangeState(EState::Never);
+    EXPECT_TRUE(Log().Contains(engine::log::Level::Error,
+                               "FSM ERROR: Impossible to add transition state 'Never'. It was not on the list of stateList"));
+    EXPECT_EQ(fsm.GetCurrentState(), run);
+    EXPECT_TRUE(trace.empty());
+}
+
+TEST_F(StateMachine, TheOverrideFlagDecidesWhetherTheCurrentStateIsEnteredAgain) {
+    fsm.ChangeState(EState::Idle);
+    fsm.ChangeState(EState::Run);
+    trace.clear();
+
+    fsm.ChangeState(EState::Run);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(fsm.GetPreviousState(), idle);
+
+    fsm.ChangeState(EState::Run, true);
+    EXPECT_EQ(trace, (V{"Run.exit", "Run.enter"}));
+    EXPECT_EQ(fsm.GetPreviousState(), run);
+    EXPECT_TRUE(run->enabled());
+}
+
+TEST_F(StateMachine, AChangeFromInsideEnterRunsToTheEndOfTheChain) {
+    idle->chainTo = EState::Run;
+    run->chainTo = EState::Jump;
+    fsm.ChangeState(EState::Idle);
+    EXPECT_EQ(trace, (V{"Idle.enter", "Idle.exit", "Run.enter", "Run.exit", "Jump.enter"}));
+    EXPECT_EQ(fsm.GetCurrentState(), jump);
+    EXPECT_EQ(fsm.GetPreviousState(), run);
+    EXPECT_FALSE(idle->enabled());
+    EXPECT_FALSE(run->enabled());
+    EXPECT_TRUE(jump->enabled());
+}
+
+TEST_F(StateMachine, OnlyTheBaseExitEndsSubscriptionsAndRoutines) {
+    struct Case {
+        bool callBaseExit;
+        size_t eventsAfterLeaving;
+    };
+    for (const Case& tc : {Case{true, 0}, Case{false, 1}}) {
+        SCOPED_TRACE(tc.callBaseExit ? "base exit" : "own exit only");
+        ObserverSystem::Handler::ClearListener();
+        idle->callBaseExit = tc.callBaseExit;
+        idle->subscribe = true;
+        idle->startRoutine = true;
+        fsm.ChangeState(EState::Idle, true);
+        ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnLogin());
+        fsm.ChangeState(EState::Run);
+        trace.clear();
+        ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnLogin());
+        EXPECT_EQ(static_cast<size_t>(std::count(trace.begin(), trace.end(), "Idle.event")), tc.eventsAfterLeaving);
+        // The engine stops a disabled component's routines either way; the base exit already
+        // has, before the machine disables the state.
+        if (tc.callBaseExit) {
+            EXPECT_EQ(engine::routine::CountOwnedBy(idle), 0u);
+        }
+    }
+}
+
+TEST_F(StateMachine, TicksReachOnlyTheCurrentState) {
+    fsm.Tick();  // no current state yet
+    fsm.ChangeState(EState::Run);
+    trace.clear();
+    fsm.Tick();
+    fsm.LateTick();
+    fsm.Tick_Slow();
+    EXPECT_EQ(trace, (V{"Run.tick", "Run.late"}));
+}
+
+TEST_F(StateMachine, RemovingTheCurrentStateExitsItOnceAndLeavesNoCurrentState) {
+    fsm.ChangeState(EState::Idle);
+    fsm.ChangeState(EState::Run);
+    trace.clear();
+    const engine::Ref<Traced> removed(run);
+
+    fsm.RemoveState(EState::Run);
+    EXPECT_EQ(trace, (V{"Run.exit"}));
+    EXPECT_EQ(fsm.GetCurrentState(), nullptr);
+    EXPECT_EQ(fsm.GetState(EState::Run), nullptr);
+    fsm.Tick();
+    EXPECT_EQ(trace.size(), 1u);
+    driver.RunFrame();
+    EXPECT_FALSE(removed);  // destroyed at the end of the frame
+
+    // The next change exits nothing and leaves no previous state.
+    trace.clear();
+    fsm.ChangeState(EState::Jump);
+    EXPECT_EQ(trace, (V{"Jump.enter"}));
+    EXPECT_EQ(fsm.GetPreviousState(), nullptr);
+
+    fsm.RemoveState(EState::Run);
+    EXPECT_TRUE(Log().Contains(engine::log::Level::Error,
+                               "FSM ERROR: Impossible to delete state 'Run'. It was not on the list of stateList"));
+}
+
+TEST_F(StateMachine, RemovingAllStatesExitsTheCurrentOnceAndEmptiesTheMachine) {
+    fsm.ChangeState(EState::Idle);
+    fsm.ChangeState(EState::Jump);
+    trace.clear();
+    const engine::Ref<Traced> a(idle), b(run), c(jump);
+
+    fsm.RemoveAllState();
+    EXPECT_EQ(trace, (V{"Jump.exit"}));
+    EXPECT_EQ(fsm.GetCurrentState(), nullptr);
+    EXPECT_EQ(fsm.GetPreviousState(), nullptr);
+    EXPECT_EQ(fsm.StateCount(), 0u);
+    fsm.Tick();
+    EXPECT_EQ(trace.size(), 1u);
+    driver.RunFrame();
+    EXPECT_FALSE(a);
+    EXPECT_FALSE(b);
+    EXPECT_FALSE(c);
+}
+
+}  // namespace
