@@ -322,7 +322,11 @@ std::string Render(const std::vector<Token>& tokens, const Layout& l, const Deci
                 }
                 break;
             case Tok::Point:
-                if (static_cast<int>(i) == l.pointAt && !fraction.empty()) out.push_back('.');
+                if (static_cast<int>(i) != l.pointAt) break;
+                // Without integer placeholders the integer digits still show, before the point.
+                if (l.intPlaces == 0)
+                    for (int k = 0; k < n; ++k) emitDigit(k);
+                if (!fraction.empty()) out.push_back('.');
                 break;
             case Tok::Comma: break;
             case Tok::Percent: out.push_back('%'); break;
@@ -391,7 +395,7 @@ std::string NonFinite(double x) {
 }
 
 struct Number {
-    Decimal exact;
+    Decimal exact;  // integers only; floats convert on demand
     bool integer = false;
     bool single = false;  // float rather than double
     double raw = 0;
@@ -402,24 +406,26 @@ Result<std::string> FormatNumber(const Number& n, std::string_view format) {
     if (!standard) return Result<std::string>::Fail(standard.error());
     if (!n.integer && !std::isfinite(n.raw)) return NonFinite(n.raw);
     const int p = standard->precision;
-    switch (standard->letter) {
-        case 0: return Custom(n.exact, format);
-        case 'F': return Fixed(n.exact, p < 0 ? 2 : p, false);
-        case 'N': return Fixed(n.exact, p < 0 ? 2 : p, true);
+    const char letter = standard->letter;
+    if (!n.integer && (letter == 'G' || letter == 'R') && (p <= 0 || letter == 'R')) {
+        const Decimal d = n.single ? Shortest(static_cast<float>(n.raw)) : Shortest(n.raw);
+        return General(d, std::max(static_cast<int>(d.digits.size()), n.single ? 7 : 15));
+    }
+    const Decimal exact = n.integer ? n.exact : Exact(n.raw);
+    switch (letter) {
+        case 0: return Custom(exact, format);
+        case 'F': return Fixed(exact, p < 0 ? 2 : p, false);
+        case 'N': return Fixed(exact, p < 0 ? 2 : p, true);
         case 'D': {
             if (!n.integer) return Result<std::string>::Fail("format \"D\" needs an integer");
-            std::string digits = IntegerPart(n.exact);
+            std::string digits = IntegerPart(exact);
             if (static_cast<int>(digits.size()) < p) digits.insert(0, static_cast<size_t>(p) - digits.size(), '0');
-            return (n.exact.negative ? "-" : "") + digits;
+            return (exact.negative ? "-" : "") + digits;
         }
         case 'G':
         case 'R': {
-            if (n.integer && p <= 0) return General(n.exact, std::numeric_limits<int>::max());
-            if (!n.integer && (p <= 0 || standard->letter == 'R')) {
-                const Decimal d = n.single ? Shortest(static_cast<float>(n.raw)) : Shortest(n.raw);
-                return General(d, std::max(static_cast<int>(d.digits.size()), n.single ? 7 : 15));
-            }
-            Decimal d = n.exact;
+            if (n.integer && p <= 0) return General(exact, std::numeric_limits<int>::max());
+            Decimal d = exact;
             RoundTo(d, p);
             return General(d, p);
         }
@@ -442,10 +448,8 @@ Number ToNumber(const Arg::Value& v) {
     } else if (const auto* f = std::get_if<float>(&v)) {
         n.single = true;
         n.raw = *f;
-        if (std::isfinite(*f)) n.exact = Exact(*f);
     } else if (const auto* d = std::get_if<double>(&v)) {
         n.raw = *d;
-        if (std::isfinite(*d)) n.exact = Exact(*d);
     }
     return n;
 }

@@ -34,7 +34,7 @@ bool IsWhiteSpace(char16_t unit);
 std::string Trim(std::string_view s);
 std::string TrimStart(std::string_view s);
 std::string TrimEnd(std::string_view s);
-// Removes, from both ends, any code unit that occurs in `units`.
+// Removes, from both ends, any code unit that occurs in `units` (white space when empty).
 std::string Trim(std::string_view s, std::string_view units);
 
 // Simple (one to one) Unicode case mapping, independent of any locale.

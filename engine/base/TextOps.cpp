@@ -219,6 +219,7 @@ std::string TrimStart(std::string_view s) { return TrimWith(s, true, false, IsWh
 std::string TrimEnd(std::string_view s) { return TrimWith(s, false, true, IsWhiteSpace); }
 
 std::string Trim(std::string_view s, std::string_view units) {
+    if (units.empty()) return Trim(s);
     const std::u16string set = ToUtf16(units);
     return TrimWith(s, true, true, [&](char16_t u) { return set.find(u) != std::u16string::npos; });
 }

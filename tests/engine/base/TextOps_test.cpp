@@ -87,6 +87,7 @@ TEST(TextCase, TrimRemovesUnicodeWhiteSpace) {
     EXPECT_EQ(Trim(zwsp + "a"), zwsp + "a");
     EXPECT_EQ(Trim(" \n "), "");
     EXPECT_EQ(Trim("xxaxyx", "xy"), "a");
+    EXPECT_EQ(Trim(" x ", ""), "x");
 }
 
 TEST(TextCase, InvariantCaseMapsUnicodeLetters) {
