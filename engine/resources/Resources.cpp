@@ -7,8 +7,6 @@
 #include <iterator>
 #include <deque>
 #include <map>
-#include <sstream>
-#include <unistd.h>
 
 #include "engine/base/Log.h"
 #include "engine/base/World.h"

@@ -209,3 +209,21 @@ TEST_F(ResourcesTest, OtherAreasRegisterTheirOwnAssetTypes) {
 }
 
 }  // namespace
+
+namespace {
+// Every atlas manifest shipped in the source tree loads.
+TEST_F(ResourcesTest, BundledAtlasManifestsAllLoad) {
+    const fs::path bundled = testing_support::SourceDir() / "resources";
+    if (!fs::is_directory(bundled)) GTEST_SKIP() << "no resources/ folder";
+    res::SetRoot(bundled);
+    for (const auto& entry : fs::recursive_directory_iterator(bundled)) {
+        const std::string file = entry.path().lexically_relative(bundled).generic_string();
+        const std::string suffix = ".atlas.json";
+        if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string path = file.substr(0, file.size() - suffix.size());
+        EXPECT_TRUE(res::Load<engine::SpriteAtlas>(path)) << path;
+    }
+    EXPECT_EQ(Log().Entries().size(), 0u);
+}
+}  // namespace
