@@ -382,8 +382,12 @@ Result<Standard> ParseStandard(std::string_view format) {
     if (format.size() > 1) {
         for (char k : format.substr(1))
             if (k < '0' || k > '9') return s;  // custom
-        if (format.size() > 3) return Result<Standard>::Fail("number format precision above 99");
-        s.precision = std::stoi(std::string(format.substr(1)));
+        int precision = 0;
+        for (char k : format.substr(1)) {
+            precision = precision * 10 + (k - '0');
+            if (precision > kMaxPrecision) return Result<Standard>::Fail("number format precision above 99");
+        }
+        s.precision = precision;
     }
     s.letter = static_cast<char>(c >= 'a' ? c - 32 : c);
     return s;
