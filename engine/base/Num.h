@@ -1,6 +1,6 @@
 #pragma once
-// Arithmetic with the original's results where C++ would have undefined
-// behaviour: integers wrap on overflow, float to int truncates toward zero.
+// Arithmetic with defined results where C++ leaves them undefined: the game's
+// integers wrap on overflow and float to int truncates toward zero.
 #include <cmath>
 #include <concepts>
 #include <cstdint>
