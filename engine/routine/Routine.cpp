@@ -1,7 +1,7 @@
 #include "engine/routine/Routine.h"
 
 #include <algorithm>
-#include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -26,23 +26,23 @@ constexpr uint32_t kNone = UINT32_MAX;
 constexpr double kTimeSlack = 1e-6;
 
 struct Slot {
-    Routine::Handle h;
+    // What a frame pass reads first, kept together.
     uint32_t generation = 1;
     bool used = false;
     bool running = false;  // inside resume(): its frame must not be destroyed now
     bool stopRequested = false;
+    Wait::Kind kind = Wait::Kind::NextFrame;  // the current wait
+    int64_t frame = 0;   // frame count when it suspended (or the frame to resume at)
+    double until = 0;    // seconds waits
+    Routine::Handle h;
     Segment segment = Segment::Update;
     Object* owner = nullptr;
     uint32_t ownerPrev = kNone, ownerNext = kNone;
-    std::string name, tag;
-    // the current wait
-    Wait::Kind kind = Wait::Kind::NextFrame;
-    int64_t frame = 0;   // frame count when it suspended (or the frame to resume at)
-    double until = 0;    // seconds waits
     std::function<bool()> predicate;
     RoutineHandle target;
     // The first routine that awaits this one; resumed the moment this one ends.
     uint32_t waiter = kNone, waiterGeneration = 0;
+    std::string name, tag;
 };
 
 struct Entry {
@@ -50,8 +50,28 @@ struct Entry {
     uint32_t generation;
 };
 
+// Slots in fixed pages: they stay in place while routines start routines, and
+// reading one costs an index, not a walk.
+class SlotTable {
+public:
+    static constexpr uint32_t kPageBits = 10;
+    static constexpr uint32_t kPageSize = 1u << kPageBits;
+
+    Slot& operator[](uint32_t i) { return _pages[i >> kPageBits][i & (kPageSize - 1)]; }
+    const Slot& operator[](uint32_t i) const { return _pages[i >> kPageBits][i & (kPageSize - 1)]; }
+    uint32_t size() const { return _size; }
+    uint32_t Add() {
+        if (_size == _pages.size() * kPageSize) _pages.push_back(std::make_unique<Slot[]>(kPageSize));
+        return _size++;
+    }
+
+private:
+    std::vector<std::unique_ptr<Slot[]>> _pages;
+    uint32_t _size = 0;
+};
+
 struct Scheduler {
-    std::deque<Slot> slots;  // a deque keeps slots in place while routines start routines
+    SlotTable slots;
     std::vector<uint32_t> freeSlots;
     std::vector<Entry> lists[3];
     std::vector<Entry> endOfFrame;
@@ -147,14 +167,19 @@ void RequestStop(uint32_t index) {
     else Finish(index);
 }
 
-bool Due(const Slot& s) {
-    const int64_t now = Time::frameCount();
+struct Now {
+    int64_t frame = Time::frameCount();
+    double time = Time::time() + kTimeSlack;
+    double realtime = Time::realtimeSinceStartup() + kTimeSlack;
+};
+
+bool Due(const Slot& s, const Now& n) {
+    const int64_t now = n.frame;
     switch (s.kind) {
         case Wait::Kind::NextFrame: return now > s.frame;
         case Wait::Kind::Frames: return now >= s.frame;
-        case Wait::Kind::Seconds: return now > s.frame && Time::time() + kTimeSlack >= s.until;
-        case Wait::Kind::SecondsRealtime:
-            return now > s.frame && Time::realtimeSinceStartup() + kTimeSlack >= s.until;
+        case Wait::Kind::Seconds: return now > s.frame && n.time >= s.until;
+        case Wait::Kind::SecondsRealtime: return now > s.frame && n.realtime >= s.until;
         case Wait::Kind::Until: return now > s.frame && (!s.predicate || s.predicate());
         case Wait::Kind::While: return now > s.frame && (!s.predicate || !s.predicate());
         case Wait::Kind::Routine: return now > s.frame && !s.target.IsRunning();
@@ -275,8 +300,7 @@ RoutineHandle StartRoutine(Object* owner, Routine routine, RoutineOptions option
         index = sc.freeSlots.back();
         sc.freeSlots.pop_back();
     } else {
-        index = static_cast<uint32_t>(sc.slots.size());
-        sc.slots.emplace_back();
+        index = sc.slots.Add();
     }
     Slot& s = sc.slots[index];
     s.h = h;
@@ -347,7 +371,7 @@ void StopAll() {
 size_t RunningCount() {
     const Scheduler& sc = S();
     size_t n = 0;
-    for (const Slot& s : sc.slots) n += s.used && !s.stopRequested;
+    for (uint32_t i = 0; i < sc.slots.size(); ++i) n += sc.slots[i].used && !sc.slots[i].stopRequested;
     return n;
 }
 
@@ -364,6 +388,7 @@ void RunSegment(Segment segment) {
     auto& list = sc.lists[static_cast<size_t>(segment)];
     // Routines started during the pass already ran their first step.
     const size_t count = list.size();
+    const Now now;
     bool stale = false;
     for (size_t i = 0; i < count; ++i) {
         const Entry e = list[i];
@@ -372,7 +397,7 @@ void RunSegment(Segment segment) {
             continue;
         }
         Slot& s = sc.slots[e.index];
-        if (s.running || s.stopRequested || !Due(s)) continue;
+        if (s.running || s.stopRequested || !Due(s, now)) continue;
         Resume(e.index);
     }
     if (stale) Compact(list);

@@ -29,7 +29,8 @@ struct SceneAccess {
     static void Call(Component* c, const char* hook, void (Component::*fn)());
     static bool IsDestroyed(const SceneObject* o) { return o->_destroyed; }
     static bool IsDestroyed(const Component* c) { return c->_destroyed; }
-    static bool Skipped(const Component* c) { return c->_destroyMarked || !c->_object || c->_object->_destroyMarked; }
+    // Marking a tree marks its components too, so the frame passes read only these.
+    static bool Skipped(const Component* c) { return c->_destroyMarked; }
     static std::vector<std::unique_ptr<SceneObject>>& Siblings(SceneObject* o);
     static std::unique_ptr<SceneObject> Detach(SceneObject* o);
     static void CollectTree(SceneObject* o, std::vector<SceneObject*>& out);
@@ -186,6 +187,7 @@ void SceneAccess::CollectTree(SceneObject* o, std::vector<SceneObject*>& out) {
 
 void SceneAccess::MarkTree(SceneObject* o) {
     o->_destroyMarked = true;
+    for (auto& c : o->_components) c->_destroyMarked = true;
     for (auto& child : o->_children) MarkTree(child.get());
 }
 
@@ -215,10 +217,8 @@ void SceneAccess::DestroyNow(SceneObject* o) {
     ++s.destroyDepth;
     std::vector<SceneObject*> tree;
     CollectTree(o, tree);
-    for (SceneObject* x : tree) {
-        x->_destroyed = true;
-        x->_destroyMarked = true;
-    }
+    MarkTree(o);
+    for (SceneObject* x : tree) x->_destroyed = true;
     // OnDisable for the whole tree first, then OnDestroy, parents before children.
     RefreshObject(o);
     for (SceneObject* x : tree) {
@@ -330,6 +330,7 @@ bool SceneObject::CanAttach() const {
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_object = this;
+    c->_destroyMarked = _destroyMarked;
     _components.push_back(std::move(component));
     const Ref<Component> alive(c);
     SceneAccess::Call(c, "Awake", &Component::Awake);
