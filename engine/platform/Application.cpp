@@ -132,7 +132,7 @@ void Application::RaiseQuit() {
     Current().quitting = true;
     Current().quitPending = false;
     Raise(AppEvent::Quit);
-    (void)Preferences::Save();  // a failure is logged by Save
+    if (Preferences::HasUnsavedChanges()) (void)Preferences::Save();  // a failure is logged by Save
 }
 
 bool Application::IsQuitting() { return Current().quitting; }

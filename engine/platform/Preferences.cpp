@@ -25,6 +25,7 @@ constexpr int kFormat = 1;
 struct State {
     bool loaded = false;
     bool damaged = false;  // the file on disk could not be read and is not ours to overwrite
+    bool dirty = false;    // changed since the last save
     fs::path file;
     std::string problem;
     std::map<std::string, Value, std::less<>> values;
@@ -51,8 +52,9 @@ Result<std::map<std::string, Value, std::less<>>> Parse(const std::string& bytes
         if (!entry.is_object() || entry.size() != 1) return R::Fail(where + " must hold one of int, float, string");
         if (const auto v = entry.find("int"); v != entry.end()) {
             if (!v->is_number_integer()) return R::Fail(where + " has a non-integer int");
-            const int64_t n = v->get<int64_t>();
-            if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
+            const bool huge = v->is_number_unsigned() && v->get<uint64_t>() > uint64_t{INT32_MAX};
+            const int64_t n = huge ? 0 : v->get<int64_t>();
+            if (huge || n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
                 return R::Fail(where + " is outside 32 bits");
             values[key] = static_cast<int32_t>(n);
         } else if (const auto f = entry.find("float"); f != entry.end()) {
@@ -131,24 +133,41 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
     return Get<std::string>(key, std::string(defaultValue));
 }
 
+namespace {
+void Put(std::string_view key, Value value) {
+    auto& s = Loaded();
+    s.values.insert_or_assign(std::string(key), std::move(value));
+    s.dirty = true;
+}
+}  // namespace
+
 void Preferences::SetInt(std::string_view key, int32_t value) {
-    if (CheckText(key, {})) Loaded().values.insert_or_assign(std::string(key), value);
+    if (CheckText(key, {})) Put(key, value);
 }
 void Preferences::SetFloat(std::string_view key, float value) {
-    if (CheckText(key, {})) Loaded().values.insert_or_assign(std::string(key), value);
+    if (CheckText(key, {})) Put(key, value);
 }
 void Preferences::SetString(std::string_view key, std::string_view value) {
-    if (CheckText(key, value)) Loaded().values.insert_or_assign(std::string(key), std::string(value));
+    if (CheckText(key, value)) Put(key, std::string(value));
 }
 
 bool Preferences::HasKey(std::string_view key) { return Loaded().values.count(key) != 0; }
 
 void Preferences::DeleteKey(std::string_view key) {
-    auto& values = Loaded().values;
-    if (auto it = values.find(key); it != values.end()) values.erase(it);
+    auto& s = Loaded();
+    if (auto it = s.values.find(key); it != s.values.end()) {
+        s.values.erase(it);
+        s.dirty = true;
+    }
 }
 
-void Preferences::DeleteAll() { Loaded().values.clear(); }
+void Preferences::DeleteAll() {
+    auto& s = Loaded();
+    s.values.clear();
+    s.dirty = true;
+}
+
+bool Preferences::HasUnsavedChanges() { return Raw().loaded && Raw().dirty; }
 
 Status Preferences::Save() {
     auto& s = Loaded();
@@ -168,7 +187,10 @@ Status Preferences::Save() {
     for (const auto& [key, value] : s.values) entries[key] = ToJson(value);
     const Json doc = {{"format", kFormat}, {"entries", std::move(entries)}};
     Status written = platform::WriteFileAtomically(s.file, doc.dump(2) + "\n");
-    if (!written) log::Error("preferences: not saved: " + written.error());
+    if (!written)
+        log::Error("preferences: not saved: " + written.error());
+    else
+        s.dirty = false;
     return written;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The key/value preferences of the player's device: whole numbers, floats and
 // texts by key, kept in memory and written to "preferences.json" in the data
-// folder by Save (and when the application quits).
+// folder by Save (and when the application quits with unsaved changes).
 //
 // A key holds one kind of value; setting another kind replaces it, and reading
 // a key as another kind gives the default. Keys and texts must be UTF-8.
@@ -36,6 +36,8 @@ public:
     // Writes every preference atomically; on failure the old file stays and
     // the values stay in memory for the next try.
     static Status Save();
+    // Set or deleted since the last successful save (the quit saves only then).
+    static bool HasUnsavedChanges();
 
     static std::filesystem::path FilePath();
     // Why the file was not read when the preferences were loaded; empty when it

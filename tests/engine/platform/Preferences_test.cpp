@@ -72,6 +72,15 @@ TEST_F(PreferencesTest, QuittingSavesWhatWasNotSaved) {
     EXPECT_EQ(Preferences::GetInt("SELECTED_SERVER_ID"), 3);
 }
 
+TEST_F(PreferencesTest, QuittingWithoutChangesLeavesADamagedFileAlone) {
+    const fs::path file = engine::world::DataFolder() / "preferences.json";
+    WriteAll(file, "{garbage");
+    EXPECT_EQ(Preferences::GetInt("A", 4), 4);
+    engine::Application::RaiseQuit();
+    EXPECT_EQ(ReadAll(file), "{garbage");
+    EXPECT_FALSE(fs::exists(fs::path(file) += ".damaged"));
+}
+
 TEST_F(PreferencesTest, CrashBeforeRenameLeavesTheOldFile) {
     Preferences::SetInt("TARGET_FPS", 30);
     ASSERT_TRUE(Preferences::Save());
@@ -101,6 +110,7 @@ TEST_F(PreferencesTest, DamagedFileIsReportedAndKeptAsideAtTheNextSave) {
         "{\"format\": 9, \"entries\": {}}",
         "{\"format\": 1}",
         "{\"format\": 1, \"entries\": {\"A\": {\"int\": 4294967296}}}",
+        "{\"format\": 1, \"entries\": {\"A\": {\"int\": 18446744073709551615}}}",
         "{\"format\": 1, \"entries\": {\"A\": {\"int\": 1.5}}}",
         "{\"format\": 1, \"entries\": {\"A\": {\"bool\": true}}}",
         "{\"format\": 1, \"entries\": {\"A\": {\"int\": 1, \"string\": \"x\"}}}",
