@@ -8,12 +8,12 @@ namespace {
 
 using engine::Time;
 
-class SmallComponents : public testing_support::CleanWorld {
+class SelfDeactiveTest : public testing_support::CleanWorld {
 protected:
     engine::frame::TestDriver driver;
 };
 
-TEST_F(SmallComponents, SelfDeactiveCountsRealTimeFromEachActivation) {
+TEST_F(SelfDeactiveTest, CountsRealTimeFromEachActivation) {
     auto* instant = engine::SceneObject::Create("instant");
     instant->AddComponent<SelfDeactive>();  // _delay 0
     driver.RunFrame(0.0f);
