@@ -1,0 +1,867 @@
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <functional>
+#include <limits>
+#include <numbers>
+#include <random>
+
+#include "engine/base/Log.h"
+#include "engine/base/World.h"
+#include "engine/frame/Frame.h"
+#include "engine/frame/Time.h"
+#include "engine/tween/Tween.h"
+
+namespace engine::tween {
+namespace detail {
+
+constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+
+struct Item {
+    double at = 0.0;
+    uint32_t child = kNone;  // a tween, or kNone for a callback
+    std::function<void()> callback;
+    bool reached = false;  // the timeline has been at or past `at`
+    double local = 0.0;    // the child's time within its own span (its delay included)
+};
+
+struct Core {
+    uint32_t self = 0;
+    uint32_t generation = 1;
+    bool live = false;
+    bool nested = false;
+    Kind kind = Kind::Value;
+
+    float duration = 0.0f;
+    float delay = 0.0f;
+    int loops = 1;
+    LoopType loopType = LoopType::Restart;
+    Ease ease = Ease::OutQuad;
+    bool unscaled = false;
+    const void* targetKey = nullptr;
+    std::function<bool()> alive;
+    std::function<void()> onStart, onUpdate, onComplete;
+
+    bool started = false;
+    bool targetGone = false;  // nested: keeps time but no longer writes
+    bool childCompleted = false;
+    bool completing = false;  // a kill with completion is running its callbacks
+    double delayElapsed = 0.0;
+    double elapsed = 0.0;
+
+    int count = 0;
+    float from[4] = {};
+    float to[4] = {};
+    std::array<float, 4> params = {};
+    Getter get;
+    Setter set;
+    std::vector<float> path;  // waypoint offsets of a punch or shake, `count` floats each
+
+    std::vector<Item> items;
+    double lastStart = 0.0;
+    double minDuration = 0.0;
+    double seqDuration = 0.0;
+    int loop = 0;
+    double progress = 0.0;  // time into the current loop
+    double pos = 0.0;       // timeline position reached so far
+    bool fresh = false;     // a loop begins: items at the start position fire too
+};
+
+}  // namespace detail
+
+using detail::Core;
+using detail::Item;
+using detail::kNone;
+
+struct Engine::State {
+    std::string name;
+    std::vector<std::unique_ptr<Core>> slots;
+    std::vector<uint32_t> freeSlots;
+    std::vector<uint32_t> active;  // top-level tweens and sequences, oldest first
+    std::vector<uint32_t> dead;
+    int live = 0;
+    int limit = 0;
+    Ease defaultEase = Ease::OutQuad;
+    bool updating = false;
+    bool sweeping = false;
+    int callDepth = 0;
+    bool compact = false;
+    std::mt19937 random{0x5eed};
+
+    Core* At(uint32_t index) { return slots[index].get(); }
+
+    uint32_t Allocate() {
+        uint32_t index;
+        if (!freeSlots.empty()) {
+            index = freeSlots.back();
+            freeSlots.pop_back();
+        } else {
+            index = static_cast<uint32_t>(slots.size());
+            slots.push_back(std::make_unique<Core>());
+            slots.back()->self = index;
+        }
+        Core* c = At(index);
+        c->live = true;
+        ++live;
+        return index;
+    }
+
+    void MarkDead(Core* c) {
+        if (!c->live) return;
+        c->live = false;
+        --live;
+        dead.push_back(c->self);
+        compact = true;
+        for (auto& item : c->items)
+            if (item.child != kNone) MarkDead(At(item.child));
+    }
+
+    // Frees what was killed. Waits while any callback runs, as a callback's own
+    // closure must outlive its call.
+    void Sweep() {
+        if (updating || sweeping || callDepth > 0 || !compact) return;
+        sweeping = true;
+        std::erase_if(active, [this](uint32_t i) { return !At(i)->live || At(i)->nested; });
+        std::vector<Core> released;
+        released.reserve(dead.size());
+        for (uint32_t index : dead) {
+            Core* c = At(index);
+            uint32_t generation = c->generation + 1;
+            released.push_back(std::move(*c));
+            *c = Core{};
+            c->self = index;
+            c->generation = generation;
+            freeSlots.push_back(index);
+        }
+        dead.clear();
+        compact = false;
+        released.clear();  // closures die here; they may not start tweens of their own
+        sweeping = false;
+    }
+
+    // Runs a callback of `c`; an escaped exception is logged and ends that tween only.
+    bool Invoke(Core* c, const std::function<void()>& fn) {
+        if (!fn) return c->live;
+        ++callDepth;
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            log::Exception("tween: a callback threw: " + std::string(e.what()));
+            MarkDead(c);
+        } catch (...) {
+            log::Exception("tween: a callback threw");
+            MarkDead(c);
+        }
+        --callDepth;
+        return c->live;
+    }
+
+    bool TargetAlive(Core* c) {
+        if (!c->alive) return true;
+        bool ok = false;
+        ++callDepth;
+        try {
+            ok = c->alive();
+        } catch (...) {
+            ok = false;
+        }
+        --callDepth;
+        return ok;
+    }
+
+    // A target that is gone stops a top-level tween and silences a nested one.
+    bool CheckTarget(Core* c) {
+        if (c->targetGone) return false;
+        if (TargetAlive(c)) return true;
+        c->targetGone = true;
+        if (!c->nested) MarkDead(c);
+        return false;
+    }
+
+    bool IsValueKind(const Core* c) const { return c->kind != detail::Kind::Call && c->kind != detail::Kind::Sequence; }
+
+    float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); }
+
+    void BuildPath(Core* c) {
+        int n = c->count;
+        int segments = std::max(2, static_cast<int>(c->params[0] * c->duration));
+        c->path.assign(static_cast<size_t>((segments + 1) * n), 0.0f);
+        float angle = Uniform(0.0f, 360.0f);
+        for (int i = 1; i < segments; ++i) {
+            float decay = static_cast<float>(segments - i) / static_cast<float>(segments);
+            float* w = &c->path[static_cast<size_t>(i * n)];
+            if (c->kind == detail::Kind::Punch) {
+                float side = (i % 2 == 1) ? 1.0f : -c->params[1];
+                for (int k = 0; k < n; ++k) w[k] = c->to[k] * side * decay;
+                continue;
+            }
+            float randomness = std::clamp(c->params[1], 0.0f, 180.0f);
+            if (i > 1) angle += 180.0f + Uniform(-randomness, randomness);
+            float fade = c->params[2] != 0.0f ? decay : 1.0f;
+            float radians = angle * std::numbers::pi_v<float> / 180.0f;
+            float dir[4] = {std::cos(radians), std::sin(radians), Uniform(-1.0f, 1.0f), Uniform(-1.0f, 1.0f)};
+            if (n == 1) dir[0] = ((i % 2 == 1) ? 1.0f : -1.0f) * (1.0f - Uniform(0.0f, randomness / 180.0f));
+            for (int k = 0; k < n; ++k) w[k] = c->to[k] * dir[k] * fade;
+        }
+    }
+
+    bool Start(Core* c) {
+        c->started = true;
+        if (c->kind == detail::Kind::Sequence) {
+            c->seqDuration = SequenceDuration(c);
+            c->loop = 0;
+            c->progress = 0.0;
+            c->pos = 0.0;
+            c->fresh = true;
+        } else if (IsValueKind(c) && c->get && CheckTarget(c)) {
+            ++callDepth;
+            try {
+                c->get(c->from);
+            } catch (const std::exception& e) {
+                log::Exception("tween: reading the start value threw: " + std::string(e.what()));
+                MarkDead(c);
+            } catch (...) {
+                log::Exception("tween: reading the start value threw");
+                MarkDead(c);
+            }
+            --callDepth;
+            if (!c->live) return false;
+            if (c->kind == detail::Kind::Punch || c->kind == detail::Kind::Shake) BuildPath(c);
+        }
+        if (!c->live) return false;
+        return Invoke(c, c->onStart);
+    }
+
+    static double ChildSpan(const Core* c) {
+        return static_cast<double>(c->delay) + static_cast<double>(c->duration) * std::max(1, c->loops);
+    }
+
+    double SequenceDuration(Core* seq) {
+        double end = seq->minDuration;
+        for (const auto& item : seq->items)
+            end = std::max(end, item.at + (item.child != kNone ? ChildSpan(At(item.child)) : 0.0));
+        return end;
+    }
+
+    // Writes the value of a tween `t` seconds after its start (delay excluded). With
+    // `loopEnd` the value at the end of the loop that holds t.
+    bool Apply(Core* c, double t, bool loopEnd = false) {
+        if (!IsValueKind(c)) return c->live;
+        double d = c->duration;
+        int loopIndex = 0;
+        double frac = 1.0;
+        if (d > 0.0) {
+            if (c->loops >= 0 && t >= d * c->loops) {
+                loopIndex = std::max(0, c->loops - 1);
+            } else {
+                loopIndex = static_cast<int>(std::floor(t / d));
+                frac = (t - loopIndex * d) / d;
+                // Exactly on a loop boundary the loop just finished shows its end.
+                if (loopEnd || (frac == 0.0 && loopIndex > 0)) {
+                    if (frac == 0.0 && loopIndex > 0 && !loopEnd) --loopIndex;
+                    frac = 1.0;
+                }
+            }
+        } else if (c->loops > 0) {
+            loopIndex = c->loops - 1;
+        }
+        bool backward = c->loopType == LoopType::Yoyo && (loopIndex % 2 == 1);
+        float p = static_cast<float>(backward ? 1.0 - frac : frac);
+        float e = Evaluate(c->ease, p);
+        float v[4] = {};
+        int n = c->count;
+        switch (c->kind) {
+            case detail::Kind::Value:
+            case detail::Kind::Jump:
+                for (int k = 0; k < n; ++k) v[k] = c->from[k] + (c->to[k] - c->from[k]) * e;
+                if (c->kind == detail::Kind::Jump) {
+                    float hops = e * c->params[1];
+                    float f = hops - std::floor(hops);
+                    if (e >= 1.0f || e <= 0.0f) f = 0.0f;
+                    v[1] += c->params[0] * 4.0f * f * (1.0f - f);
+                }
+                break;
+            case detail::Kind::Punch:
+            case detail::Kind::Shake: {
+                int segments = static_cast<int>(c->path.size()) / std::max(1, n) - 1;
+                float x = std::clamp(e, 0.0f, 1.0f) * static_cast<float>(segments);
+                int i = std::min(segments - 1, static_cast<int>(x));
+                float local = x - static_cast<float>(i);
+                for (int k = 0; k < n; ++k) {
+                    float a = c->path[static_cast<size_t>(i * n + k)];
+                    float b = c->path[static_cast<size_t>((i + 1) * n + k)];
+                    v[k] = c->from[k] + a + (b - a) * local;
+                }
+                break;
+            }
+            default: break;
+        }
+        if (!c->set || !CheckTarget(c)) return c->live;
+        ++callDepth;
+        try {
+            c->set(v);
+        } catch (const std::exception& e) {
+            log::Exception("tween: writing the value threw: " + std::string(e.what()));
+            MarkDead(c);
+        } catch (...) {
+            log::Exception("tween: writing the value threw");
+            MarkDead(c);
+        }
+        --callDepth;
+        return c->live;
+    }
+
+    void Complete(Core* c) {
+        MarkDead(c);
+        Invoke(c, c->onComplete);
+    }
+
+    bool AdvanceTween(Core* c, double dt, bool toEnd) {
+        double d = c->duration;
+        bool finished = toEnd || d <= 0.0 || (c->loops >= 0 && c->elapsed + dt >= d * c->loops);
+        bool loopEnd = false;
+        if (toEnd) {
+            if (c->loops >= 0 || d <= 0.0) {
+                c->elapsed = std::max(0.0, d) * std::max(1, c->loops);
+            } else {
+                loopEnd = true;  // endless: the end of the loop it is in
+            }
+        } else {
+            c->elapsed += dt;
+        }
+        if (!Apply(c, c->elapsed, loopEnd)) return false;
+        if (!Invoke(c, c->onUpdate)) return false;
+        if (finished) Complete(c);
+        return true;
+    }
+
+    void ChildGoto(Item& item, double pos, bool forward) {
+        Core* ch = At(item.child);
+        if (!ch->live) return;
+        double span = ChildSpan(ch);
+        double lt = pos >= item.at + span ? span : std::clamp(pos - item.at, 0.0, span);
+        if (forward) {
+            if (pos < item.at) return;
+            if (item.reached && lt == item.local) return;
+            item.reached = true;
+        } else {
+            if (!item.reached) return;
+            if (pos < item.at) {
+                item.reached = false;
+                lt = 0.0;
+            } else if (lt == item.local) {
+                return;
+            }
+        }
+        item.local = lt;
+        double inner = lt - ch->delay;
+        if (inner < 0.0 || (!forward && !item.reached)) {
+            if (ch->started) Apply(ch, 0.0);
+            ch->childCompleted = false;
+            return;
+        }
+        if (!ch->started && !Start(ch)) return;
+        double innerSpan = span - ch->delay;
+        if (lt == span) inner = innerSpan;
+        if (!Apply(ch, inner)) return;
+        if (!Invoke(ch, ch->onUpdate)) return;
+        if (inner >= innerSpan) {
+            if (!ch->childCompleted) {
+                ch->childCompleted = true;
+                Invoke(ch, ch->onComplete);
+            }
+        } else {
+            ch->childCompleted = false;
+        }
+    }
+
+    // Where items begin or end strictly between a and b, in the direction of travel, then b.
+    std::vector<double> Breakpoints(Core* seq, double a, double b) {
+        std::vector<double> points;
+        double lo = std::min(a, b), hi = std::max(a, b);
+        auto add = [&](double x) {
+            if (x > lo && x < hi) points.push_back(x);
+        };
+        for (const Item& item : seq->items) {
+            add(item.at);
+            if (item.child != kNone) add(item.at + ChildSpan(At(item.child)));
+        }
+        if (b >= a)
+            std::sort(points.begin(), points.end());
+        else
+            std::sort(points.begin(), points.end(), std::greater<>());
+        points.erase(std::unique(points.begin(), points.end()), points.end());
+        points.push_back(b);
+        return points;
+    }
+
+    // Items that begin at `q`: callbacks fire and tweens start, in the order they were added.
+    bool Arrive(Core* seq, double q) {
+        for (size_t i = 0; i < seq->items.size() && seq->live; ++i) {
+            Item& item = seq->items[i];
+            if (item.at != q) continue;
+            if (item.child == kNone)
+                Invoke(seq, item.callback);
+            else
+                ChildGoto(item, q, true);
+        }
+        return seq->live;
+    }
+
+    // Moves the timeline of `seq` from position a to b. The step is cut where items
+    // begin or end, so everything fires in time order however long the frame; at
+    // one moment tweens that end come before callbacks and tweens that begin.
+    bool RunTimeline(Core* seq, double a, double b, bool inclusive) {
+        auto& items = seq->items;
+        if (b >= a) {
+            if (inclusive && !Arrive(seq, a)) return false;
+            if (b == a) return seq->live;
+            for (double q : Breakpoints(seq, a, b)) {
+                for (size_t i = 0; i < items.size() && seq->live; ++i)
+                    if (items[i].child != kNone && items[i].at < q) ChildGoto(items[i], q, true);
+                if (!seq->live || !Arrive(seq, q)) return false;
+            }
+            return seq->live;
+        }
+        double p = a;
+        for (double q : Breakpoints(seq, a, b)) {
+            for (size_t i = items.size(); i-- > 0 && seq->live;) {
+                Item& item = items[i];
+                if (item.child == kNone) {
+                    if (q <= item.at && item.at < p) Invoke(seq, item.callback);
+                } else {
+                    ChildGoto(item, q, false);
+                }
+            }
+            if (!seq->live) return false;
+            p = q;
+        }
+        return seq->live;
+    }
+
+    void Rewind(Core* seq) {
+        for (size_t i = seq->items.size(); i-- > 0;) {
+            Item& item = seq->items[i];
+            if (item.child != kNone && item.reached) {
+                Core* ch = At(item.child);
+                if (ch->live && ch->started) Apply(ch, 0.0);
+                ch->childCompleted = false;
+            }
+            item.reached = false;
+            item.local = 0.0;
+        }
+    }
+
+    bool AdvanceSequence(Core* seq, double dt, bool toEnd) {
+        double d = seq->seqDuration;
+        double remaining = dt;
+        bool finished = false;
+        seq->elapsed += dt;
+        if (toEnd) {
+            remaining = seq->loops >= 0 ? d * (seq->loops - seq->loop) - seq->progress : d - seq->progress;
+            remaining = std::max(0.0, remaining);
+        }
+        while (true) {
+            if (d <= 0.0) {
+                if (!RunTimeline(seq, 0.0, 0.0, true)) return false;
+                finished = true;
+                break;
+            }
+            double room = d - seq->progress;
+            bool reachesEnd = remaining >= room;
+            if (reachesEnd) {
+                seq->progress = d;
+                remaining -= room;
+            } else {
+                seq->progress += remaining;
+                remaining = 0.0;
+            }
+            bool backward = seq->loopType == LoopType::Yoyo && (seq->loop % 2 == 1);
+            double e = seq->progress / d;
+            if (seq->ease != Ease::Linear) e = Evaluate(seq->ease, static_cast<float>(e));
+            if (reachesEnd) e = 1.0;
+            double next = backward ? d * (1.0 - e) : d * e;
+            if (!RunTimeline(seq, seq->pos, next, seq->fresh)) return false;
+            seq->pos = next;
+            seq->fresh = false;
+            if (!reachesEnd) break;
+            bool lastLoop = seq->loops >= 0 && seq->loop + 1 >= seq->loops;
+            if (lastLoop || (toEnd && seq->loops < 0)) {
+                finished = true;
+                break;
+            }
+            ++seq->loop;
+            seq->progress = 0.0;
+            if (seq->loopType == LoopType::Restart) {
+                Rewind(seq);
+                seq->pos = 0.0;
+                seq->fresh = true;
+            }
+            if (remaining <= 0.0) break;
+        }
+        if (!Invoke(seq, seq->onUpdate)) return false;
+        if (finished) Complete(seq);
+        return true;
+    }
+
+    void Step(Core* c, double dt) {
+        if (!c->live) return;
+        if (!TargetAlive(c)) {
+            MarkDead(c);
+            return;
+        }
+        if (!c->started) {
+            c->delayElapsed += dt;
+            if (c->delayElapsed < c->delay) return;
+            dt = c->delayElapsed - c->delay;
+            if (!Start(c)) return;
+        }
+        if (c->kind == detail::Kind::Sequence)
+            AdvanceSequence(c, dt, false);
+        else
+            AdvanceTween(c, dt, false);
+    }
+
+    // Kill with completion: jump to the end, fire the update and complete callbacks.
+    void CompleteNow(Core* c) {
+        if (!c->live || c->completing) return;
+        c->completing = true;
+        if (!TargetAlive(c)) {
+            MarkDead(c);
+            return;
+        }
+        if (!c->started && !Start(c)) return;
+        if (c->kind == detail::Kind::Sequence)
+            AdvanceSequence(c, 0.0, true);
+        else
+            AdvanceTween(c, 0.0, true);
+    }
+
+    void Drop() {
+        std::vector<std::unique_ptr<Core>> old;
+        old.swap(slots);
+        freeSlots.clear();
+        active.clear();
+        dead.clear();
+        live = 0;
+        compact = false;
+        old.clear();
+    }
+};
+
+namespace {
+
+void RegisterResets() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    world::RegisterReset("tween", [] {
+        Main().Reset();
+        Light().Reset();
+    });
+    // After the components' updates and routines, as the game's tweens are started there.
+    frame::RegisterSystem("tween", frame::Phase::AfterUpdate, [] {
+        float scaled = Time::deltaTime();
+        float unscaled = Time::unscaledDeltaTime();
+        Main().Update(scaled, unscaled);
+        Light().Update(scaled, unscaled);
+    });
+}
+
+}  // namespace
+
+Engine::Engine(std::string name) : _s(std::make_unique<State>()) { _s->name = std::move(name); }
+Engine::~Engine() = default;
+
+Engine& Main() {
+    static Engine engine("main");
+    RegisterResets();
+    return engine;
+}
+
+Engine& Light() {
+    static Engine engine("light");
+    RegisterResets();
+    return engine;
+}
+
+Tween Engine::AddTween(Kind kind, int count, detail::Getter getter, detail::Setter setter, const float* values,
+                       float duration, std::array<float, 4> params) {
+    State& s = *_s;
+    if (s.limit > 0 && s.live >= s.limit) {
+        log::Error("tween engine " + s.name + ": the limit of " + std::to_string(s.limit) +
+                   " simultaneous tweens is reached; the new tween is refused");
+        return {};
+    }
+    uint32_t index = s.Allocate();
+    Core* c = s.At(index);
+    c->kind = kind;
+    c->count = count;
+    c->get = std::move(getter);
+    c->set = std::move(setter);
+    for (int k = 0; k < count && values; ++k) c->to[k] = values[k];
+    c->duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
+    c->params = params;
+    c->ease = kind == Kind::Sequence ? Ease::Linear : s.defaultEase;
+    s.active.push_back(index);
+    return Tween(this, index, c->generation);
+}
+
+Tween Engine::DelayedCall(float delay, std::function<void()> fn, bool unscaled) {
+    Tween t = AddTween(Kind::Call, 0, {}, {}, nullptr, 0.0f, {});
+    t.SetDelay(delay).SetUpdate(unscaled).OnComplete(std::move(fn));
+    return t;
+}
+
+Sequence Engine::NewSequence() {
+    Tween t = AddTween(Kind::Sequence, 0, {}, {}, nullptr, 0.0f, {});
+    return Sequence(t._engine, t._index, t._generation);
+}
+
+int Engine::Kill(const void* target, bool complete) {
+    State& s = *_s;
+    int killed = 0;
+    // Tweens that completion callbacks start now are left alone.
+    size_t n = s.active.size();
+    for (size_t i = 0; i < n; ++i) {
+        Core* c = s.At(s.active[i]);
+        if (!c->live || c->nested || c->targetKey != target) continue;
+        ++killed;
+        if (complete)
+            s.CompleteNow(c);
+        else
+            s.MarkDead(c);
+    }
+    s.Sweep();
+    return killed;
+}
+
+int Engine::KillAll(bool complete) {
+    State& s = *_s;
+    int killed = 0;
+    size_t n = s.active.size();
+    for (size_t i = 0; i < n; ++i) {
+        Core* c = s.At(s.active[i]);
+        if (!c->live || c->nested) continue;
+        ++killed;
+        if (complete)
+            s.CompleteNow(c);
+        else
+            s.MarkDead(c);
+    }
+    s.Sweep();
+    return killed;
+}
+
+bool Engine::IsTweening(const void* target) const {
+    for (uint32_t index : _s->active) {
+        const Core* c = _s->At(index);
+        if (c->live && !c->nested && c->targetKey == target) return true;
+    }
+    return false;
+}
+
+int Engine::ActiveCount() const {
+    int n = 0;
+    for (uint32_t index : _s->active) {
+        const Core* c = _s->At(index);
+        if (c->live && !c->nested) ++n;
+    }
+    return n;
+}
+
+void Engine::Update(float scaledDelta, float unscaledDelta) {
+    State& s = *_s;
+    if (s.updating) return;
+    s.Sweep();
+    s.updating = true;
+    double scaled = std::isfinite(scaledDelta) ? std::max(0.0f, scaledDelta) : 0.0;
+    double unscaled = std::isfinite(unscaledDelta) ? std::max(0.0f, unscaledDelta) : 0.0;
+    size_t n = s.active.size();
+    for (size_t i = 0; i < n; ++i) {
+        Core* c = s.At(s.active[i]);
+        if (!c->live || c->nested) continue;
+        s.Step(c, c->unscaled ? unscaled : scaled);
+    }
+    s.updating = false;
+    s.Sweep();
+}
+
+void Engine::SetCapacity(int tweens, int sequences) {
+    _s->slots.reserve(static_cast<size_t>(std::max(0, tweens) + std::max(0, sequences)));
+    _s->active.reserve(static_cast<size_t>(std::max(0, tweens) + std::max(0, sequences)));
+}
+
+void Engine::SetLimit(int maxTweens) { _s->limit = std::max(0, maxTweens); }
+void Engine::SetDefaultEase(Ease ease) { _s->defaultEase = ease; }
+Ease Engine::DefaultEase() const { return _s->defaultEase; }
+const std::string& Engine::Name() const { return _s->name; }
+
+void Engine::Reset() {
+    State& s = *_s;
+    s.Drop();
+    s.limit = 0;
+    s.defaultEase = Ease::OutQuad;
+    s.random.seed(0x5eed);
+}
+
+// Handles.
+
+Core* Handle::Find() const {
+    if (!_engine) return nullptr;
+    auto& s = *_engine->_s;
+    if (_index >= s.slots.size()) return nullptr;
+    Core* c = s.At(_index);
+    if (c->generation != _generation || !c->live) return nullptr;
+    return c;
+}
+
+bool Handle::IsActive() const { return Find() != nullptr; }
+
+void Handle::Kill(bool complete) {
+    Core* c = Find();
+    if (!c) return;
+    auto& s = *_engine->_s;
+    if (c->nested) {
+        log::Warning("tween: a tween inside a sequence is killed with its sequence only");
+        return;
+    }
+    if (complete)
+        s.CompleteNow(c);
+    else
+        s.MarkDead(c);
+    s.Sweep();
+}
+
+float Handle::Duration(bool includeLoops) const {
+    Core* c = Find();
+    if (!c) return 0.0f;
+    double one = c->kind == detail::Kind::Sequence ? _engine->_s->SequenceDuration(c) : c->duration;
+    if (!includeLoops) return static_cast<float>(one);
+    if (c->loops < 0) return -1.0f;
+    return static_cast<float>(one * c->loops);
+}
+
+void Handle::DoSetEase(Ease ease) {
+    if (Core* c = Find()) c->ease = ease;
+}
+void Handle::DoSetDelay(float seconds) {
+    if (Core* c = Find()) c->delay = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
+}
+void Handle::DoSetLoops(int loops, LoopType type) {
+    Core* c = Find();
+    if (!c) return;
+    if (c->nested && loops < 0) {
+        log::Warning("tween: a tween inside a sequence cannot loop forever; it plays once");
+        loops = 1;
+    }
+    c->loops = loops < 0 ? -1 : std::max(1, loops);
+    c->loopType = type;
+}
+void Handle::DoSetUpdate(bool unscaled) {
+    if (Core* c = Find()) c->unscaled = unscaled;
+}
+void Handle::DoSetTarget(const void* key, std::function<bool()> alive) {
+    Core* c = Find();
+    if (!c) return;
+    c->targetKey = key;
+    c->alive = std::move(alive);
+}
+void Handle::DoOnStart(std::function<void()> fn) {
+    if (Core* c = Find()) c->onStart = std::move(fn);
+}
+void Handle::DoOnUpdate(std::function<void()> fn) {
+    if (Core* c = Find()) c->onUpdate = std::move(fn);
+}
+void Handle::DoOnComplete(std::function<void()> fn) {
+    if (Core* c = Find()) c->onComplete = std::move(fn);
+}
+
+// Sequences.
+
+bool Sequence::Add(float at, const Tween& tween) {
+    Core* seq = Find();
+    if (!seq) return false;
+    auto& s = *_engine->_s;
+    Core* ch = tween.Find();
+    const char* refusal = nullptr;
+    if (seq->started)
+        refusal = "a sequence takes no items once it has started";
+    else if (!ch || tween._engine != _engine)
+        refusal = "the tween is finished or belongs to another engine";
+    else if (ch == seq || ch->kind == detail::Kind::Sequence)
+        refusal = "sequences do not nest";
+    else if (ch->nested)
+        refusal = "the tween is already in a sequence";
+    else if (ch->started)
+        refusal = "the tween has already started";
+    if (refusal) {
+        log::Warning(std::string("tween: ") + refusal + "; the item is left out");
+        return false;
+    }
+    if (ch->loops < 0) {
+        log::Warning("tween: a tween inside a sequence cannot loop forever; it plays once");
+        ch->loops = 1;
+    }
+    ch->nested = true;
+    s.compact = true;
+    double where = std::isfinite(at) ? std::max(0.0, static_cast<double>(at)) : 0.0;
+    Item item;
+    item.at = where;
+    item.child = tween._index;
+    auto pos = std::upper_bound(seq->items.begin(), seq->items.end(), where,
+                                [](double value, const Item& it) { return value < it.at; });
+    seq->items.insert(pos, std::move(item));
+    seq->lastStart = where;
+    return true;
+}
+
+Sequence& Sequence::Append(const Tween& tween) {
+    if (Core* seq = Find()) Add(static_cast<float>(_engine->_s->SequenceDuration(seq)), tween);
+    return *this;
+}
+
+Sequence& Sequence::Join(const Tween& tween) {
+    if (Core* seq = Find()) Add(static_cast<float>(seq->lastStart), tween);
+    return *this;
+}
+
+Sequence& Sequence::Insert(float at, const Tween& tween) {
+    Add(at, tween);
+    return *this;
+}
+
+Sequence& Sequence::AppendInterval(float seconds) {
+    Core* seq = Find();
+    if (!seq || seq->started) return *this;
+    double end = _engine->_s->SequenceDuration(seq);
+    seq->lastStart = end;
+    seq->minDuration = end + (std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f);
+    return *this;
+}
+
+Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+    if (Core* seq = Find()) InsertCallback(static_cast<float>(_engine->_s->SequenceDuration(seq)), std::move(fn));
+    return *this;
+}
+
+Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
+    Core* seq = Find();
+    if (!seq) return *this;
+    if (seq->started) {
+        log::Warning("tween: a sequence takes no items once it has started; the item is left out");
+        return *this;
+    }
+    double where = std::isfinite(at) ? std::max(0.0, static_cast<double>(at)) : 0.0;
+    Item item;
+    item.at = where;
+    item.callback = std::move(fn);
+    auto pos = std::upper_bound(seq->items.begin(), seq->items.end(), where,
+                                [](double value, const Item& it) { return value < it.at; });
+    seq->items.insert(pos, std::move(item));
+    seq->minDuration = std::max(seq->minDuration, where);
+    seq->lastStart = where;
+    return *this;
+}
+
+}  // namespace engine::tween

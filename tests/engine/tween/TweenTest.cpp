@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/frame/TestDriver.h"
+#include "engine/frame/Time.h"
+#include "engine/tween/Tween.h"
+#include "fixtures/CleanWorld.h"
+
+namespace {
+
+using engine::Time;
+using engine::frame::TestDriver;
+using namespace engine::tween;
+
+class TweenTest : public testing_support::CleanWorld {
+protected:
+    // A float tweened from its current value; counts the writes.
+    Tween FloatTo(float to, float duration) {
+        return To([this] { return value; }, [this](float v) { value = v, ++writes; }, to, duration);
+    }
+
+    TestDriver driver;
+    float value = 0.0f;
+    int writes = 0;
+};
+
+TEST_F(TweenTest, ReachesTargetAndCompletesOnce) {
+    int completes = 0;
+    FloatTo(10.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completes; });
+    driver.RunFor(0.5, 0.1f);
+    EXPECT_NEAR(value, 5.0f, 1e-3f);
+    driver.RunFor(2.0, 0.1f);
+    EXPECT_FLOAT_EQ(value, 10.0f);
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(Main().ActiveCount(), 0);
+}
+
+// Every way of stopping a tween, with and without completing it.
+TEST_F(TweenTest, KillCallsCompleteOnlyWhenAskedTo) {
+    enum class How { Handle, Target, All };
+    struct Case {
+        How how;
+        bool complete;
+    };
+    const Case cases[] = {{How::Handle, false}, {How::Handle, true}, {How::Target, false},
+                          {How::Target, true},  {How::All, false},   {How::All, true}};
+    int key = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "how " << static_cast<int>(c.how) << " complete " << c.complete);
+        value = 0.0f;
+        int completes = 0;
+        Tween t = FloatTo(10.0f, 1.0f).SetEase(Ease::Linear).SetTarget(&key).OnComplete([&] { ++completes; });
+        driver.RunFor(0.5, 0.1f);
+        float mid = value;
+        switch (c.how) {
+            case How::Handle: t.Kill(c.complete); break;
+            case How::Target: EXPECT_EQ(Kill(&key, c.complete), 1); break;
+            case How::All: EXPECT_EQ(KillAll(c.complete), 1); break;
+        }
+        EXPECT_FALSE(t.IsActive());
+        EXPECT_FALSE(IsTweening(&key));
+        driver.RunFor(1.0, 0.1f);
+        EXPECT_EQ(completes, c.complete ? 1 : 0);
+        EXPECT_FLOAT_EQ(value, c.complete ? 10.0f : mid);
+    }
+}
+
+TEST_F(TweenTest, KillByTargetLeavesOtherTargetsAndNewTweensAlone) {
+    int a = 0, b = 0;
+    float other = 0.0f;
+    To([&] { return other; }, [&](float v) { other = v; }, 1.0f, 1.0f).SetTarget(&b);
+    // A completion that starts the next tween on the same target keeps it.
+    FloatTo(1.0f, 1.0f).SetTarget(&a).OnComplete([&] { FloatTo(2.0f, 1.0f).SetTarget(&a); });
+    EXPECT_TRUE(IsTweening(&a));
+    EXPECT_EQ(Kill(&a, true), 1);
+    EXPECT_TRUE(IsTweening(&a));
+    EXPECT_TRUE(IsTweening(&b));
+    driver.RunFor(2.0, 0.1f);
+    EXPECT_FLOAT_EQ(value, 2.0f);
+    EXPECT_FLOAT_EQ(other, 1.0f);
+}
+
+TEST_F(TweenTest, UnscaledTweensRunAtTimeScaleZero) {
+    float scaled = 0.0f;
+    int scaledStarts = 0;
+    Time::SetTimeScale(0.0f);
+    FloatTo(1.0f, 1.0f).SetUpdate(true);
+    To([&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 1.0f).OnStart([&] { ++scaledStarts; });
+    int calls = 0;
+    DelayedCall(0.5f, [&] { ++calls; }, true);
+    DelayedCall(0.5f, [&] { ++calls; }, false);
+    driver.RunFor(1.5, 0.1f);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FLOAT_EQ(scaled, 0.0f);
+    Time::SetTimeScale(2.0f);
+    driver.RunFor(0.6, 0.1f);
+    EXPECT_FLOAT_EQ(scaled, 1.0f);
+    EXPECT_EQ(scaledStarts, 1);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(TweenTest, LoopsRestartOrReturnWithYoyo) {
+    struct Case {
+        LoopType type;
+        int loops;
+        float midSecondLoop;
+        float end;
+    };
+    // Linear 0 → 1 over 1 s: halfway through loop two a restart is at 0.5 rising, a yoyo at 0.5 falling.
+    const Case cases[] = {{LoopType::Restart, 2, 0.5f, 1.0f}, {LoopType::Yoyo, 2, 0.5f, 0.0f},
+                          {LoopType::Yoyo, 3, 0.5f, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "loops " << c.loops << " yoyo " << (c.type == LoopType::Yoyo));
+        value = 0.0f;
+        int completes = 0;
+        Tween t = FloatTo(1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] { ++completes; });
+        EXPECT_FLOAT_EQ(t.Duration(), static_cast<float>(c.loops));
+        driver.RunFor(1.0, 0.125f);
+        EXPECT_FLOAT_EQ(value, 1.0f);
+        driver.RunFor(0.25, 0.125f);
+        float quarter = value;
+        driver.RunFor(0.25, 0.125f);
+        EXPECT_NEAR(value, c.midSecondLoop, 1e-4f);
+        EXPECT_EQ(quarter < value, c.type == LoopType::Restart);
+        driver.RunFor(c.loops, 0.125f);
+        EXPECT_FLOAT_EQ(value, c.end);
+        EXPECT_EQ(completes, 1);
+    }
+}
+
+TEST_F(TweenTest, EndlessYoyoKeepsSwingingUntilKilled) {
+    Tween t = FloatTo(1.0f, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+    EXPECT_FLOAT_EQ(t.Duration(), -1.0f);
+    driver.RunFor(10.0, 0.125f);  // 20 loops: back at the start
+    EXPECT_NEAR(value, 0.0f, 1e-4f);
+    driver.RunFor(0.25, 0.125f);
+    EXPECT_NEAR(value, 0.5f, 1e-4f);
+    EXPECT_TRUE(t.IsActive());
+    t.Kill(true);  // completes the loop it is in
+    EXPECT_FLOAT_EQ(value, 1.0f);
+}
+
+TEST_F(TweenTest, DelayReadsTheStartValueWhenItEnds) {
+    std::vector<std::string> events;
+    FloatTo(10.0f, 1.0f)
+        .SetEase(Ease::Linear)
+        .SetDelay(0.5f)
+        .OnStart([&] { events.push_back("start " + std::to_string(static_cast<int>(value))); })
+        .OnComplete([&] { events.push_back("complete"); });
+    driver.RunFor(0.3, 0.1f);
+    EXPECT_EQ(writes, 0);
+    value = 4.0f;  // changed while the tween waits
+    driver.RunFor(0.7, 0.1f);
+    EXPECT_NEAR(value, 4.0f + 6.0f * 0.5f, 1e-3f);
+    driver.RunFor(1.0, 0.1f);
+    EXPECT_EQ(events, (std::vector<std::string>{"start 4", "complete"}));
+}
+
+TEST_F(TweenTest, ZeroDurationCompletesOnItsFirstFrameEvenWhenLooping) {
+    int completes = 0;
+    FloatTo(3.0f, 0.0f).SetLoops(-1).OnComplete([&] { ++completes; });
+    driver.RunFrame();
+    EXPECT_FLOAT_EQ(value, 3.0f);
+    EXPECT_EQ(completes, 1);
+}
+
+TEST_F(TweenTest, DeadTargetStopsTheTweenWithoutTouchingIt) {
+    bool alive = true;
+    int completes = 0, updates = 0;
+    int key = 0;
+    FloatTo(1.0f, 1.0f)
+        .SetTarget(&key, [&] { return alive; })
+        .OnUpdate([&] { ++updates; })
+        .OnComplete([&] { ++completes; });
+    driver.RunFor(0.3, 0.1f);
+    int writesBefore = writes, updatesBefore = updates;
+    alive = false;
+    driver.RunFor(2.0, 0.1f);
+    EXPECT_EQ(writes, writesBefore);
+    EXPECT_EQ(updates, updatesBefore);
+    EXPECT_EQ(completes, 0);
+    EXPECT_FALSE(IsTweening(&key));
+    // Completing a tween of a dead target does not write either.
+    alive = true;
+    Tween t = FloatTo(5.0f, 1.0f).SetTarget(&key, [&] { return alive; }).OnComplete([&] { ++completes; });
+    alive = false;
+    t.Kill(true);
+    EXPECT_EQ(writes, writesBefore);
+    EXPECT_EQ(completes, 0);
+}
+
+TEST_F(TweenTest, KillFromInsideItsOwnCallbackIsSafe) {
+    int completes = 0;
+    Tween t;
+    t = FloatTo(1.0f, 1.0f).OnUpdate([&] { t.Kill(); }).OnComplete([&] { ++completes; });
+    Tween other = FloatTo(1.0f, 1.0f).OnUpdate([&] { KillAll(true); });
+    driver.RunFor(1.0, 0.1f);
+    EXPECT_EQ(completes, 0);
+    EXPECT_FALSE(other.IsActive());
+    EXPECT_EQ(Main().ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, AThrowingCallbackEndsOnlyItsTween) {
+    float other = 0.0f;
+    FloatTo(1.0f, 1.0f).OnUpdate([] { throw std::runtime_error("boom"); });
+    To([&] { return other; }, [&](float v) { other = v; }, 1.0f, 1.0f);
+    driver.RunFor(1.5, 0.1f);
+    EXPECT_TRUE(Log().Contains(engine::log::Level::Exception, "boom"));
+    EXPECT_LT(value, 0.5f);
+    EXPECT_FLOAT_EQ(other, 1.0f);
+}
+
+TEST_F(TweenTest, StaleHandlesDoNothingAfterTheirSlotIsReused) {
+    Tween first = FloatTo(1.0f, 0.1f);
+    driver.RunFor(0.2, 0.1f);
+    EXPECT_FALSE(first.IsActive());
+    float other = 0.0f;
+    Tween second = To([&] { return other; }, [&](float v) { other = v; }, 1.0f, 1.0f);
+    first.Kill();
+    first.SetLoops(5).SetDelay(3.0f);
+    EXPECT_TRUE(second.IsActive());
+    EXPECT_FLOAT_EQ(second.Duration(), 1.0f);
+    driver.RunFor(1.1, 0.1f);
+    EXPECT_FLOAT_EQ(other, 1.0f);
+}
+
+TEST_F(TweenTest, LightEngineRefusesPastItsLimit) {
+    Light().SetLimit(2);
+    float a = 0.0f;
+    auto make = [&] { return Light().To([&] { return a; }, [&](float v) { a = v; }, 1.0f, 1.0f); };
+    EXPECT_TRUE(make().IsActive());
+    EXPECT_TRUE(make().IsActive());
+    Tween refused = make();
+    EXPECT_FALSE(refused.IsActive());
+    refused.SetDelay(1.0f).OnComplete([] {});  // harmless on an empty handle
+    EXPECT_TRUE(Log().Contains(engine::log::Level::Error, "limit of 2"));
+    EXPECT_EQ(Main().ActiveCount(), 0);
+    driver.RunFor(1.1, 0.1f);  // the light engine runs with the frame too
+    EXPECT_FLOAT_EQ(a, 1.0f);
+    EXPECT_TRUE(make().IsActive());
+}
+
+TEST_F(TweenTest, PunchShakeAndJumpEndWhereTheyShould) {
+    struct P2 {
+        float x = 0, y = 0;
+    };
+    float punched = 2.0f, maxPunch = 2.0f, minPunch = 2.0f;
+    Main().Punch([&] { return punched; },
+                 [&](float v) {
+                     punched = v;
+                     maxPunch = std::max(maxPunch, v);
+                     minPunch = std::min(minPunch, v);
+                 },
+                 1.0f, 0.5f, 10, 0.5f);
+    float shaken = 5.0f, maxShake = 0.0f;
+    Main().Shake([&] { return shaken; },
+                 [&](float v) {
+                     shaken = v;
+                     maxShake = std::max(maxShake, std::abs(v - 5.0f));
+                 },
+                 0.2f, 0.1f, 15, 90.0f, false);
+    driver.RunFor(1.0, 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(punched, 2.0f);
+    EXPECT_GT(maxPunch, 2.5f);
+    EXPECT_LT(minPunch, 2.0f);        // swings back past the start,
+    EXPECT_GT(minPunch, 2.0f - 0.6f); // by at most elasticity × punch
+    EXPECT_FLOAT_EQ(shaken, 5.0f);
+    EXPECT_GT(maxShake, 0.01f);
+    EXPECT_LE(maxShake, 0.1f + 1e-5f);
+}
+
+}  // namespace
+
+namespace engine::tween {
+template <>
+struct ValueTraits<std::pair<float, float>> {
+    static constexpr int kCount = 2;
+    static void Write(const std::pair<float, float>& v, float* out) { out[0] = v.first, out[1] = v.second; }
+    static std::pair<float, float> Read(const float* in) { return {in[0], in[1]}; }
+};
+}  // namespace engine::tween
+
+namespace {
+
+TEST_F(TweenTest, JumpHopsAlongYAndLandsOnTarget) {
+    using P = std::pair<float, float>;
+    P p{0.0f, 0.0f};
+    float peak = 0.0f;
+    Main()
+        .Jump([&] { return p; },
+              [&](const P& v) {
+                  p = v;
+                  peak = std::max(peak, v.second);
+              },
+              P{4.0f, 0.0f}, 5.0f, 1, 0.5f)
+        .SetEase(Ease::Linear);
+    driver.RunFor(0.25, 0.125f);
+    EXPECT_NEAR(p.first, 2.0f, 1e-4f);
+    EXPECT_NEAR(p.second, 5.0f, 1e-4f);
+    driver.RunFor(0.5, 0.125f);
+    EXPECT_FLOAT_EQ(p.first, 4.0f);
+    EXPECT_FLOAT_EQ(p.second, 0.0f);
+    EXPECT_NEAR(peak, 5.0f, 1e-4f);
+}
+
+}  // namespace
