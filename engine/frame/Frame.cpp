@@ -31,7 +31,7 @@ struct FrameState {
     bool stopRequested = false;
 };
 FrameState& F() {
-    static FrameState state;
+    static FrameState& state = *new FrameState;  // outlives objects freed at exit
     return state;
 }
 

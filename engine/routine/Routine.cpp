@@ -79,7 +79,8 @@ struct Scheduler {
     size_t running = 0;
 };
 Scheduler& S() {
-    static Scheduler s;
+    // Never freed: objects still alive at exit stop their routines in their destructors.
+    static Scheduler& s = *new Scheduler;
     return s;
 }
 

@@ -101,7 +101,7 @@ private:
     Handle _h;
 };
 
-// What a routine waits for. Made by the functions below; `co_await` it.
+// What a routine waits for. Made by the functions below; `co_await` it once.
 struct Wait {
     enum class Kind : uint8_t { NextFrame, Frames, Seconds, SecondsRealtime, Until, While, Routine, EndOfFrame };
     Kind kind = Kind::NextFrame;

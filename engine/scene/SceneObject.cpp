@@ -68,7 +68,8 @@ struct SceneState {
     std::vector<Ref<SceneObject>> nestedDestroys;
 };
 SceneState& St() {
-    static SceneState state;
+    // Never freed, so nothing is torn down under the hooks of objects alive at exit.
+    static SceneState& state = *new SceneState;
     return state;
 }
 
