@@ -1,0 +1,175 @@
+#pragma once
+// Pointer input for the UI: screen points are raycast over the canvases, and the
+// events go to the nearest component up the hierarchy that handles them.
+//
+// Input is queued and processed once per frame (before Update), one step per
+// frame: a press, a move or a release takes effect in the frame after it is
+// queued. The test API below queues whole gestures over several frames.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+class Camera;
+
+struct PointerEventData {
+    int32_t pointerId = 0;  // touches 0, 1, ...; the mouse is -1
+    Vec2 position;
+    Vec2 delta;
+    Vec2 pressPosition;
+    RaycastResult pointerCurrentRaycast;
+    RaycastResult pointerPressRaycast;
+    Ref<SceneObject> pointerEnter;     // the object under the pointer
+    Ref<SceneObject> pointerPress;     // the object that took the press
+    Ref<SceneObject> rawPointerPress;  // the object hit by the press
+    Ref<SceneObject> pointerDrag;      // the object that takes drags
+    std::vector<Ref<SceneObject>> hovered;
+    bool pressed = false;
+    bool dragging = false;
+    bool eligibleForClick = false;
+    bool useDragThreshold = true;
+    int32_t clickCount = 0;
+    double clickTime = 0;
+    bool used = false;
+    void Use() { used = true; }
+    // The camera that maps the pressed canvas; none for overlays.
+    Camera* pressEventCamera() const;
+    Camera* enterEventCamera() const;
+};
+
+class IPointerDownHandler {
+public:
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(PointerEventData& e) = 0;
+};
+class IPointerUpHandler {
+public:
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(PointerEventData& e) = 0;
+};
+class IPointerClickHandler {
+public:
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(PointerEventData& e) = 0;
+};
+class IPointerEnterHandler {
+public:
+    virtual ~IPointerEnterHandler() = default;
+    virtual void OnPointerEnter(PointerEventData& e) = 0;
+};
+class IPointerExitHandler {
+public:
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(PointerEventData& e) = 0;
+};
+class IInitializePotentialDragHandler {
+public:
+    virtual ~IInitializePotentialDragHandler() = default;
+    virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
+};
+class IBeginDragHandler {
+public:
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(PointerEventData& e) = 0;
+};
+class IDragHandler {
+public:
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(PointerEventData& e) = 0;
+};
+class IEndDragHandler {
+public:
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(PointerEventData& e) = 0;
+};
+class IDropHandler {
+public:
+    virtual ~IDropHandler() = default;
+    virtual void OnDrop(PointerEventData& e) = 0;
+};
+
+namespace ui {
+
+class EventSystem {
+public:
+    // Device input, taking effect in the next frame.
+    static void PointerDown(int32_t pointerId, Vec2 screen);
+    static void PointerMove(int32_t pointerId, Vec2 screen);
+    static void PointerUp(int32_t pointerId, Vec2 screen);
+    static void BackKey();
+
+    // Runs one queued input step; the frame does this before Update.
+    static void Process();
+
+    // Whether the pointer is over a raycast target (the last pointer when -1... any pointer).
+    static bool IsPointerOverGameObject(int32_t pointerId);
+    static bool IsPointerOverGameObject();
+    // The last position of the pointer, or of the most recent pointer when none is given.
+    static Vec2 PointerPosition(int32_t pointerId);
+    static Vec2 PointerPosition();
+    // The state of a pointer seen before, or none.
+    static const PointerEventData* Pointer(int32_t pointerId);
+
+    // Whether the back key was pressed in this frame's input step.
+    static bool BackPressedThisFrame();
+    // Called when the back key is processed, in the order added.
+    static int32_t AddBackListener(std::function<void()> listener);
+    static void RemoveBackListener(int32_t id);
+
+    // Screen pixels a pressed pointer must move before a drag begins (default 10).
+    static float dragThreshold();
+    static void SetDragThreshold(float pixels);
+
+    static SceneObject* currentSelectedGameObject();
+    static void SetSelectedGameObject(SceneObject* object);
+
+    // Whether queued input is waiting.
+    static bool HasPendingInput();
+};
+
+// Sends an event to the handlers on one object; true when one took it.
+template <class Handler>
+bool Execute(SceneObject* target, PointerEventData& e, void (Handler::*method)(PointerEventData&)) {
+    if (!target) return false;
+    Ref<SceneObject> guard(target);
+    bool handled = false;
+    auto handlers = target->GetComponents<Handler>();
+    for (Handler* h : handlers) {
+        auto* c = dynamic_cast<Component*>(h);
+        if (!guard || (c && !c->isActiveAndEnabled())) continue;
+        (h->*method)(e);
+        handled = true;
+    }
+    return handled;
+}
+
+// The nearest object from `start` up that has an enabled handler, or none.
+template <class Handler>
+SceneObject* GetEventHandler(SceneObject* start) {
+    for (SceneObject* o = start; o; o = o->parent())
+        for (Handler* h : o->GetComponents<Handler>())
+            if (auto* c = dynamic_cast<Component*>(h); c && c->isActiveAndEnabled()) return o;
+    return nullptr;
+}
+
+// The test API: gestures are queued behind what is already queued and run over
+// the following frames.
+namespace test {
+// The centre of the object's rectangle on the screen.
+Vec2 ScreenPointOf(SceneObject* object);
+// Press in the next frame, release in the one after.
+void Tap(SceneObject* object, int32_t pointerId = 0);
+void TapScreen(Vec2 screen, int32_t pointerId = 0);
+// Press at `from`, `moveFrames` moves (one per frame) ending at `to`, then release.
+void Drag(Vec2 from, Vec2 to, int32_t moveFrames = 5, int32_t pointerId = 0);
+void Drag(SceneObject* from, Vec2 to, int32_t moveFrames = 5, int32_t pointerId = 0);
+void PressBack();
+}  // namespace test
+
+}  // namespace ui
+}  // namespace engine
