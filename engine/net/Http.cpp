@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/base/World.h"
+#include "engine/frame/Frame.h"
 #include "engine/net/HttpClient.h"
 
 namespace engine::net {
@@ -23,6 +24,8 @@ std::unique_ptr<HttpTransport>& Current() {
     if (!registered) {
         registered = true;
         world::RegisterReset("engine.net.http", [] { current.reset(); });
+        // Replies reach their callers early in the frame, before components update.
+        frame::RegisterSystem("engine.net.http", frame::Phase::BeforeUpdate, &PollHttp);
     }
     return current;
 }

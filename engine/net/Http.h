@@ -121,7 +121,8 @@ private:
 HttpTransport& Http();
 HttpTransport& InstallHttp(std::unique_ptr<HttpTransport> transport);
 
-// Polls the process-wide transport if one exists; the frame calls this each frame.
+// Polls the process-wide transport if one exists. Registered as the frame system
+// "engine.net.http" (phase BeforeUpdate) when the transport is first used.
 void PollHttp();
 
 }  // namespace engine::net

@@ -79,7 +79,10 @@ void RoomHost::Join(Member& member, const Json& frame) {
     const std::string roomName = name->get<std::string>();
     auto type = Types().find(roomName);
     std::string key = roomName;
-    if (type != Types().end() && type->second.key) key += "/" + type->second.key(opts);
+    if (type != Types().end() && type->second.key)
+        key += "/" + type->second.key(opts);
+    else if (auto channel = opts.find("channel"); channel != opts.end() && channel->is_string())
+        key += "/" + channel->get<std::string>();
 
     HostedRoom* room = nullptr;
     for (auto& [id, r] : _rooms)

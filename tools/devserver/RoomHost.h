@@ -40,7 +40,7 @@ struct HostedRoom {
 class RoomHost;
 
 struct RoomType {
-    // Splits one room name into separate rooms (e.g. by a channel option). Default: one room per name.
+    // Splits one room name into separate rooms. Default: by the text option "channel" when given.
     std::function<std::string(const Json& options)> key;
     // After a member joined. Default: nothing.
     std::function<void(RoomHost&, HostedRoom&, Member&, const Json& options)> onJoin;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/World.h"
+#include "engine/frame/TestDriver.h"
 #include "engine/net/ScriptedHttp.h"
 #include "fixtures/CleanWorld.h"
 
@@ -156,6 +157,26 @@ TEST_F(ScriptedHttpTest, WorldResetDropsTheInstalledTransport) {
     EXPECT_EQ(&Http(), first);
     engine::world::Reset();
     EXPECT_NE(dynamic_cast<ScriptedHttp*>(&Http()), first);
+}
+
+}  // namespace
+
+namespace {
+
+class HttpInFrames : public testing_support::CleanWorld {};
+
+TEST_F(HttpInFrames, TheFramePollsTheTransportBeforeComponentsUpdate) {
+    using namespace engine::net;
+    ScriptedHttp& http = InstallScriptedHttp();
+    http.Script(ScriptedReply::Ok("one", 1));
+    int frameOfReply = -1;
+    int frame = 0;
+    HttpRequest r;
+    r.url = "http://game/x";
+    http.Send(r, [&](const HttpRequest&, const HttpResponse&) { frameOfReply = frame; });
+    engine::frame::TestDriver driver;
+    for (frame = 0; frame < 3; ++frame) driver.RunFrame();
+    EXPECT_EQ(frameOfReply, 1);
 }
 
 }  // namespace

@@ -1,0 +1,295 @@
+// The room client against the devserver's rooms on 127.0.0.1.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <thread>
+
+#include "engine/net/HttpClient.h"
+#include "engine/net/RoomClient.h"
+#include "engine/net/RoomProtocol.h"
+#include "fixtures/CleanWorld.h"
+#include "fixtures/DevServer.h"
+
+namespace {
+
+using namespace engine::net;
+using Json = nlohmann::ordered_json;
+using namespace std::chrono_literals;
+
+class RoomClientTest : public testing_support::CleanWorld {
+protected:
+    static void SetUpTestSuite() {
+        server = new testing_support::DevServer;
+        if (!server->Start()) std::fprintf(stderr, "%s\n", server->Error().c_str());
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override {
+        CleanWorld::SetUp();
+        ASSERT_TRUE(server && server->Running()) << (server ? server->Error() : "");
+    }
+
+    static Json Control(FormFields form) {
+        HttpClient http;
+        HttpRequest r;
+        r.method = HttpMethod::Post;
+        r.url = server->BaseUrl() + "/__control";
+        r.form = std::move(form);
+        std::string body;
+        bool done = false;
+        http.Send(r, [&](const HttpRequest&, const HttpResponse& res) {
+            body = res.body;
+            done = true;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!done && std::chrono::steady_clock::now() < deadline) {
+            http.Poll();
+            std::this_thread::sleep_for(1ms);
+        }
+        return Json::parse(body, nullptr, false);
+    }
+
+    static std::string Token(int playerId) {
+        Json reply = Control({{"action", "issue_session"}, {"player_id", std::to_string(playerId)}});
+        return reply.is_object() ? reply.value("token", "") : "";
+    }
+
+    // Polls the clients until `done` holds (at most five seconds).
+    static bool PollUntil(std::vector<RoomClient*> clients, const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (RoomClient* c : clients)
+                if (c) c->Poll();
+            if (done()) return true;
+            std::this_thread::sleep_for(1ms);
+        }
+        return false;
+    }
+
+    static Json Options(const char* channel) {
+        Json o = Json::object();
+        o["version"] = 40;
+        o["room_name"] = channel;
+        o["channel"] = channel;
+        o["pid"] = 7;
+        return o;
+    }
+
+    static testing_support::DevServer* server;
+};
+
+testing_support::DevServer* RoomClientTest::server = nullptr;
+
+struct Seen {
+    std::vector<Json> messages;
+    std::vector<int> leaves;
+    std::vector<int> errors;
+    bool joined = false;
+
+    void Watch(Room& room) {
+        room.onJoin = [this] { joined = true; };
+        room.onMessage = [this](const Json& m) { messages.push_back(m); };
+        room.onLeave = [this](int code) { leaves.push_back(code); };
+        room.onError = [this](int code, const std::string&) { errors.push_back(code); };
+    }
+};
+
+TEST_F(RoomClientTest, JoinsExchangesMapsAndSeesTheServerClose) {
+    RoomClientSettings settings;
+    settings.sessionToken = Token(7);
+    ASSERT_FALSE(settings.sessionToken.empty());
+    RoomClient a(server->WsUrl(), settings);
+    RoomClient b(server->WsUrl(), settings);
+
+    // A asks to join before it is even connecting: the join waits for the open.
+    Seen seenA, seenB;
+    auto roomA = a.Join("chat_room", Options("3_English_app"));
+    seenA.Watch(*roomA);
+    bool openedA = false;
+    a.onOpen = [&] { openedA = true; };
+    a.Connect();
+    b.Connect();
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return seenA.joined && b.IsOpen(); }));
+    EXPECT_TRUE(openedA);
+    auto roomB = b.Join("chat_room", Options("3_English_app"));
+    seenB.Watch(*roomB);
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return seenB.joined; }));
+
+    EXPECT_FALSE(a.ConnectionId().empty());
+    EXPECT_NE(a.ConnectionId(), b.ConnectionId());
+    EXPECT_EQ(roomA->Id(), roomB->Id());
+
+    Json line = Json::object();
+    line["cmd"] = 1;
+    line["cid"] = a.ConnectionId();
+    line["pid"] = 9007199254740993LL;
+    line["m"] = "hello";
+    ASSERT_TRUE(roomA->Send(line));
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return seenA.messages.size() == 1 && seenB.messages.size() == 1; }));
+    EXPECT_EQ(seenB.messages[0], line);
+    EXPECT_EQ(seenB.messages[0].begin().key(), "cmd") << "members keep their order";
+    EXPECT_EQ(seenB.messages[0]["pid"].get<std::int64_t>(), 9007199254740993LL);
+
+    Json back = Json::object();
+    back["cmd"] = 3;
+    ASSERT_TRUE(roomB->Send(back));
+    EXPECT_FALSE(roomB->Send(Json::array({1, 2}))) << "only maps go to rooms";
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return seenA.messages.size() == 2; }));
+    EXPECT_EQ(seenA.messages[1], back);
+
+    // Another channel of the same room name is another room.
+    RoomClient c(server->WsUrl(), settings);
+    Seen seenC;
+    auto roomC = c.Join("chat_room", Options("3_Korean_app"));
+    seenC.Watch(*roomC);
+    c.Connect();
+    ASSERT_TRUE(PollUntil({&c}, [&] { return seenC.joined; }));
+    EXPECT_NE(roomC->Id(), roomA->Id());
+
+    std::vector<std::pair<int, std::string>> closedA;
+    a.onClose = [&](int code, const std::string& reason) { closedA.emplace_back(code, reason); };
+    Json closed = Control({{"action", "close_rooms"}, {"code", "4000"}, {"reason", "maintenance"}, {"room", "chat_room"}});
+    EXPECT_EQ(closed.value("closed", 0), 3);
+    ASSERT_TRUE(PollUntil({&a, &b, &c}, [&] { return !closedA.empty() && b.State() == RoomClientState::Closed; }));
+    EXPECT_EQ(closedA[0], (std::pair<int, std::string>{4000, "maintenance"}));
+    EXPECT_EQ(seenA.leaves, std::vector<int>{4000});
+    EXPECT_FALSE(roomA->IsJoined());
+    EXPECT_FALSE(roomA->Send(line));
+    EXPECT_TRUE(a.ConnectionId().empty());
+
+    // The caller drives the reconnect.
+    a.Connect();
+    ASSERT_TRUE(PollUntil({&a}, [&] { return a.IsOpen(); }));
+    EXPECT_FALSE(a.ConnectionId().empty());
+}
+
+TEST_F(RoomClientTest, JoinWithoutAValidTokenIsRefused) {
+    RoomClientSettings settings;
+    settings.sessionToken = "forged";
+    RoomClient a(server->WsUrl(), settings);
+    a.Connect();
+    ASSERT_TRUE(PollUntil({&a}, [&] { return a.IsOpen(); }));
+    Seen seen;
+    auto room = a.Join("chat_room", Options("x"));
+    seen.Watch(*room);
+    ASSERT_TRUE(PollUntil({&a}, [&] { return !seen.errors.empty(); }));
+    EXPECT_EQ(seen.errors, std::vector<int>{rooms::kBadToken});
+    EXPECT_FALSE(room->IsJoined());
+    EXPECT_TRUE(a.IsOpen()) << "a refused join leaves the connection open";
+
+    a.SetSessionToken(Token(8));
+    Seen again;
+    auto second = a.Join("chat_room", Options("x"));
+    again.Watch(*second);
+    ASSERT_TRUE(PollUntil({&a}, [&] { return again.joined; }));
+}
+
+TEST_F(RoomClientTest, LeaveStopsDeliveryAndCloseReportsItsCode) {
+    RoomClientSettings settings;
+    settings.sessionToken = Token(1);
+    RoomClient a(server->WsUrl(), settings);
+    RoomClient b(server->WsUrl(), settings);
+    Seen seenA, seenB;
+    auto roomA = a.Join("guild_room", Options("g"));
+    auto roomB = b.Join("guild_room", Options("g"));
+    seenA.Watch(*roomA);
+    seenB.Watch(*roomB);
+    a.Connect();
+    b.Connect();
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return seenA.joined && seenB.joined; }));
+
+    roomA->Leave();
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return !seenA.leaves.empty(); }));
+    EXPECT_EQ(seenA.leaves, std::vector<int>{rooms::kNormal});
+    EXPECT_FALSE(roomA->Send(Json::object()));
+
+    Json ping = Json::object();
+    ping["cmd"] = 3;
+    ASSERT_TRUE(roomB->Send(ping));
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return seenB.messages.size() == 1; }));
+    std::this_thread::sleep_for(50ms);
+    a.Poll();
+    EXPECT_TRUE(seenA.messages.empty()) << "a member that left receives nothing";
+
+    std::optional<int> code;
+    b.onClose = [&](int c, const std::string&) { code = c; };
+    b.Close(4100, "bye");
+    EXPECT_EQ(b.State(), RoomClientState::Closing);
+    ASSERT_TRUE(PollUntil({&b}, [&] { return code.has_value(); }));
+    EXPECT_EQ(*code, 4100);
+    EXPECT_EQ(seenB.leaves, std::vector<int>{4100});
+}
+
+TEST_F(RoomClientTest, DroppedMessagesAreNeverDelivered) {
+    RoomClientSettings settings;
+    settings.sessionToken = Token(2);
+    RoomClient a(server->WsUrl(), settings);
+    RoomClient b(server->WsUrl(), settings);
+    Seen seenA, seenB;
+    auto roomA = a.Join("drop_room", Json::object());
+    auto roomB = b.Join("drop_room", Json::object());
+    seenA.Watch(*roomA);
+    seenB.Watch(*roomB);
+    a.Connect();
+    b.Connect();
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return seenA.joined && seenB.joined; }));
+
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(roomA->Send(Json{{"n", i}}));
+    // A's own copies show the server has sent them to both; B does not poll meanwhile.
+    ASSERT_TRUE(PollUntil({&a}, [&] { return seenA.messages.size() == 3; }));
+    std::this_thread::sleep_for(200ms);
+    b.DropPendingMessages();
+    b.Poll();
+    EXPECT_TRUE(seenB.messages.empty());
+    ASSERT_TRUE(roomA->Send(Json{{"n", 3}}));
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return seenB.messages.size() == 1; }));
+    EXPECT_EQ(seenB.messages[0]["n"], 3);
+}
+
+TEST_F(RoomClientTest, FailedConnectsReportErrorAndCloseAndMayDestroyTheClient) {
+    testing_support::DevServer gone;
+    ASSERT_TRUE(gone.Start());
+    const std::string url = gone.WsUrl();
+    gone.Stop();
+
+    auto client = std::make_unique<RoomClient>(url);
+    std::vector<std::string> errors;
+    std::optional<int> closedWith;
+    Seen seen;
+    auto room = client->Join("chat_room", Json::object());
+    seen.Watch(*room);
+    client->onError = [&](const std::string& e) { errors.push_back(e); };
+    // As a caller that forgets its connection when it closes.
+    client->onClose = [&](int code, const std::string&) {
+        closedWith = code;
+        client.reset();
+    };
+    client->Connect();
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (client && std::chrono::steady_clock::now() < deadline) {
+        client->Poll();
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_FALSE(client);
+    EXPECT_EQ(closedWith, rooms::kConnectionLost);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(seen.errors, std::vector<int>{rooms::kConnectionLost});
+    EXPECT_FALSE(room->Send(Json::object()));
+
+    for (const char* bad : {"http://127.0.0.1:1/", "ws://:80/"}) {
+        RoomClient c(bad);
+        std::optional<int> code;
+        std::string error;
+        c.onClose = [&](int value, const std::string&) { code = value; };
+        c.onError = [&](const std::string& e) { error = e; };
+        c.Connect();
+        c.Poll();
+        EXPECT_EQ(code, rooms::kConnectionLost) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
+}  // namespace
