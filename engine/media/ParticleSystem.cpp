@@ -1,0 +1,112 @@
+#include "engine/media/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/frame/Time.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+namespace {
+float NonNegative(float v, float fallback) { return std::isfinite(v) ? std::max(0.0f, v) : fallback; }
+}  // namespace
+
+void ParticleSystem::SetDuration(float seconds) { _settings.duration = NonNegative(seconds, 5.0f); }
+void ParticleSystem::SetStartLifetime(float seconds) { _settings.startLifetime = NonNegative(seconds, 5.0f); }
+void ParticleSystem::SetSimulationSpeed(float speed) { _settings.simulationSpeed = NonNegative(speed, 1.0f); }
+
+std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) const {
+    if (!withChildren || !gameObject()) return {const_cast<ParticleSystem*>(this)};
+    auto all = gameObject()->GetComponentsInChildren<ParticleSystem>(false);
+    // The object's own system may be disabled; it is still asked.
+    if (std::find(all.begin(), all.end(), this) == all.end()) all.insert(all.begin(), const_cast<ParticleSystem*>(this));
+    return all;
+}
+
+void ParticleSystem::Restart() {
+    _state = State::Playing;
+    _emitting = true;
+    _time = 0.0;
+    _age = 0.0;
+    _lastParticleEnd = 0.0;
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    for (ParticleSystem* p : Family(withChildren)) {
+        if (p->_state == State::Paused)
+            p->_state = State::Playing;
+        else if (p->_state == State::Stopped)
+            p->Restart();
+    }
+}
+
+void ParticleSystem::Stop(bool withChildren, bool clear) {
+    for (ParticleSystem* p : Family(withChildren)) {
+        p->_state = State::Stopped;
+        p->_emitting = false;
+        if (clear) p->_lastParticleEnd = p->_age;
+    }
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+    for (ParticleSystem* p : Family(withChildren))
+        if (p->_state == State::Playing) p->_state = State::Paused;
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    for (ParticleSystem* p : Family(withChildren)) p->_lastParticleEnd = p->_age;
+}
+
+void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {
+    double step = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0;
+    for (ParticleSystem* p : Family(withChildren)) {
+        if (restart) p->Restart();
+        p->Advance(step, true);
+    }
+}
+
+bool ParticleSystem::isEmitting() const { return _emitting && _state != State::Stopped; }
+
+bool ParticleSystem::SelfAlive() const { return isEmitting() || _age < _lastParticleEnd; }
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+    for (ParticleSystem* p : Family(withChildren))
+        if (p->SelfAlive()) return true;
+    return false;
+}
+
+void ParticleSystem::OnEnable() {
+    if (_settings.playOnAwake) Play(false);
+}
+
+void ParticleSystem::Update() {
+    float delta = _settings.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    Advance(static_cast<double>(delta) * _settings.simulationSpeed, false);
+}
+
+void ParticleSystem::Advance(double seconds, bool byHand) {
+    if (seconds <= 0.0) return;
+    if (_state == State::Paused && !byHand) return;
+    double start = _age;
+    _age += seconds;
+    if (_state == State::Stopped || !_emitting) {
+        if (_state != State::Stopped && _age >= _lastParticleEnd) _state = State::Stopped;  // the last particle died
+        return;
+    }
+    double duration = _settings.duration;
+    double emittedUntil = _age;
+    if (_settings.loop && duration > 0.0) {
+        _time = std::fmod(_time + seconds, duration);
+    } else if (_time + seconds >= duration) {
+        emittedUntil = start + (duration - _time);
+        _time = duration;
+        _emitting = false;
+    } else {
+        _time += seconds;
+    }
+    if (_settings.startLifetime > 0.0f)
+        _lastParticleEnd = std::max(_lastParticleEnd, emittedUntil + _settings.startLifetime);
+    if (!_emitting && _age >= _lastParticleEnd) _state = State::Stopped;
+}
+
+}  // namespace engine

@@ -1,0 +1,251 @@
+#include "engine/media/Skeleton.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/frame/Time.h"
+#include "engine/media/Timeline.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+namespace {
+float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+}  // namespace
+
+// ---- bones and skeletons
+
+void Bone::SetPosition(float x, float y) {
+    _x = Finite(x, _x);
+    _y = Finite(y, _y);
+    _skeleton->_dirty = true;
+}
+
+void Bone::SetRotation(float degrees) {
+    _rotation = Finite(degrees, _rotation);
+    _skeleton->_dirty = true;
+}
+
+void Bone::SetScale(float scaleX, float scaleY) {
+    _scaleX = Finite(scaleX, _scaleX);
+    _scaleY = Finite(scaleY, _scaleY);
+    _skeleton->_dirty = true;
+}
+
+float Bone::worldX() const {
+    if (_skeleton->_dirty) _skeleton->UpdateWorldTransform();
+    return _worldX;
+}
+
+float Bone::worldY() const {
+    if (_skeleton->_dirty) _skeleton->UpdateWorldTransform();
+    return _worldY;
+}
+
+Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : _data(std::move(data)) {
+    _bones.resize(_data->bones().size());
+    for (size_t i = 0; i < _bones.size(); ++i) {
+        Bone& b = _bones[i];
+        b._data = &_data->bones()[i];
+        b._skeleton = this;
+        int parent = b._data->parent;
+        b._parent = parent >= 0 ? &_bones[static_cast<size_t>(parent)] : nullptr;
+    }
+    _slots.resize(_data->slots().size());
+    for (size_t i = 0; i < _slots.size(); ++i) {
+        _slots[i]._data = &_data->slots()[i];
+        _slots[i]._bone = &_bones[static_cast<size_t>(_slots[i]._data->bone)];
+    }
+    SetToSetupPose();
+}
+
+void Skeleton::SetToSetupPose() {
+    for (Bone& b : _bones) {
+        b._x = b._data->x;
+        b._y = b._data->y;
+        b._rotation = b._data->rotation;
+        b._scaleX = b._data->scaleX;
+        b._scaleY = b._data->scaleY;
+    }
+    for (Slot& s : _slots) {
+        const auto& setup = s._data->setupAttachment;
+        s._attachment = setup.empty() ? nullptr : _data->FindAttachment(s._data->name, setup);
+    }
+    _color = Color::white();
+    _scaleX = _scaleY = 1.0f;
+    _dirty = true;
+}
+
+Bone* Skeleton::FindBone(std::string_view name) {
+    int i = _data->FindBone(name);
+    return i >= 0 ? &_bones[static_cast<size_t>(i)] : nullptr;
+}
+
+Slot* Skeleton::FindSlot(std::string_view name) {
+    int i = _data->FindSlot(name);
+    return i >= 0 ? &_slots[static_cast<size_t>(i)] : nullptr;
+}
+
+std::shared_ptr<const Attachment> Skeleton::GetAttachment(std::string_view slot, std::string_view attachment) const {
+    return _data->FindAttachment(slot, attachment);
+}
+
+bool Skeleton::SetAttachment(std::string_view slot, std::string_view attachment) {
+    Slot* s = FindSlot(slot);
+    if (!s) return false;
+    if (attachment.empty()) {
+        s->SetAttachment(nullptr);
+        return true;
+    }
+    auto a = GetAttachment(slot, attachment);
+    if (!a) return false;
+    s->SetAttachment(std::move(a));
+    return true;
+}
+
+void Skeleton::SetScaleX(float scale) {
+    _scaleX = Finite(scale, _scaleX);
+    _dirty = true;
+}
+
+void Skeleton::SetScaleY(float scale) {
+    _scaleY = Finite(scale, _scaleY);
+    _dirty = true;
+}
+
+void Skeleton::UpdateWorldTransform() {
+    // Parents come before their children in the data, so one pass suffices.
+    for (Bone& b : _bones) {
+        float r = b._rotation * math::kDeg2Rad;
+        float la = std::cos(r) * b._scaleX, lb = -std::sin(r) * b._scaleY;
+        float lc = std::sin(r) * b._scaleX, ld = std::cos(r) * b._scaleY;
+        float pa, pb, pc, pd, px, py;
+        if (b._parent) {
+            const Bone& p = *b._parent;
+            pa = p._a, pb = p._b, pc = p._c, pd = p._d, px = p._worldX, py = p._worldY;
+        } else {
+            pa = _scaleX, pb = 0, pc = 0, pd = _scaleY, px = 0, py = 0;
+        }
+        b._a = pa * la + pb * lc;
+        b._b = pa * lb + pb * ld;
+        b._c = pc * la + pd * lc;
+        b._d = pc * lb + pd * ld;
+        b._worldX = pa * b._x + pb * b._y + px;
+        b._worldY = pc * b._x + pd * b._y + py;
+    }
+    _dirty = false;
+}
+
+// ---- tracks
+
+void TrackEntry::SetTimeScale(float scale) { _timeScale = Finite(scale, _timeScale); }
+
+float TrackEntry::animationTime() const {
+    double d = _animation->duration;
+    if (d <= 0.0) return 0.0f;
+    if (_loop) return static_cast<float>(std::fmod(_trackTime, d));
+    return static_cast<float>(std::min(_trackTime, d));
+}
+
+AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : _data(std::move(data)) {}
+
+AnimationState::~AnimationState() {
+    *_alive = false;
+    for (auto& entry : _tracks)
+        if (entry) entry->_active = false;
+}
+
+std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, std::string_view name, bool loop) {
+    if (track < 0) return nullptr;
+    const SkeletalAnimation* animation = _data->FindAnimation(name);
+    if (!animation) return nullptr;
+    auto entry = std::make_shared<TrackEntry>();
+    entry->_data = _data;
+    entry->_animation = animation;
+    entry->_track = track;
+    entry->_loop = loop;
+    if (static_cast<size_t>(track) >= _tracks.size()) _tracks.resize(static_cast<size_t>(track) + 1);
+    if (_tracks[static_cast<size_t>(track)]) _tracks[static_cast<size_t>(track)]->_active = false;
+    _tracks[static_cast<size_t>(track)] = entry;
+    return entry;
+}
+
+std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int track) const {
+    if (track < 0 || static_cast<size_t>(track) >= _tracks.size()) return nullptr;
+    return _tracks[static_cast<size_t>(track)];
+}
+
+void AnimationState::ClearTrack(int track) {
+    if (track < 0 || static_cast<size_t>(track) >= _tracks.size()) return;
+    if (auto& entry = _tracks[static_cast<size_t>(track)]) {
+        entry->_active = false;
+        entry.reset();
+    }
+}
+
+void AnimationState::SetTimeScale(float scale) { _timeScale = Finite(scale, _timeScale); }
+
+void AnimationState::Update(float delta) {
+    if (!std::isfinite(delta)) return;
+    std::vector<std::shared_ptr<TrackEntry>> entries = _tracks;  // as they are now
+    auto alive = _alive;
+    for (auto& entry : entries) {
+        if (!entry || !entry->_active) continue;
+        double step = static_cast<double>(delta) * _timeScale * entry->_timeScale;
+        if (step < 0.0) step = 0.0;
+        double from = entry->_trackTime;
+        double to = from + step;
+        bool inclusive = entry->_fresh;
+        entry->_fresh = false;
+        entry->_trackTime = to;
+        const auto& events = entry->_animation->events;
+        media::detail::ForEachCrossed(
+            events.size(), [&](size_t i) { return static_cast<double>(events[i].time); }, from, to,
+            entry->_animation->duration, entry->_loop, inclusive, [&](size_t i) {
+                const EventData& e = events[i];
+                if (entry->_onEvent) {
+                    auto handler = entry->_onEvent;
+                    handler(*entry, e);
+                }
+                if (*alive && entry->_active && _onEvent) {
+                    auto handler = _onEvent;
+                    handler(*entry, e);
+                }
+                // A handler that replaces the entry or destroys the state ends this step.
+                return *alive && entry->_active;
+            });
+        if (!*alive) return;
+    }
+}
+
+// ---- the component
+
+SkeletonAnimation::SkeletonAnimation(std::shared_ptr<const SkeletonData> data) { Initialize(std::move(data)); }
+
+SkeletonAnimation::~SkeletonAnimation() = default;
+
+bool SkeletonAnimation::Initialize(std::shared_ptr<const SkeletonData> data) {
+    if (!data) {
+        log::Warning("SkeletonAnimation: no skeleton data on " + name());
+        return false;
+    }
+    _skeleton = std::make_unique<Skeleton>(data);
+    _state = std::make_unique<AnimationState>(std::move(data));
+    return true;
+}
+
+void SkeletonAnimation::SetTimeScale(float scale) { _timeScale = Finite(scale, _timeScale); }
+
+std::optional<Vec3> SkeletonAnimation::BoneWorldPosition(std::string_view bone) const {
+    if (!_skeleton) return std::nullopt;
+    Bone* b = _skeleton->FindBone(bone);
+    if (!b) return std::nullopt;
+    Vec3 local{b->worldX(), b->worldY(), 0.0f};
+    return gameObject() ? gameObject()->TransformPoint(local) : local;
+}
+
+void SkeletonAnimation::Update() {
+    if (_state) _state->Update(Time::deltaTime() * _timeScale);
+}
+
+}  // namespace engine

@@ -1,0 +1,207 @@
+#pragma once
+// Skeletal animation. A skeleton is an instance of its data (bones, slots with
+// their attachments, colour, mirroring); an animation state plays the data's
+// animations on numbered tracks. Headless nothing is posed or drawn: a track keeps
+// time and fires the animation's events at their times, once per crossing (every
+// loop of a looping animation), also when one update crosses several.
+//
+//   auto* anim = object->AddComponent<engine::SkeletonAnimation>(data);
+//   auto entry = anim->state().SetAnimation(0, "attack", false);  // none: no such animation
+//   anim->state().SetEventHandler([](engine::TrackEntry&, const engine::EventData& e) { ... });
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/media/Clips.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Skeleton;
+
+class Bone {
+public:
+    const BoneData& data() const { return *_data; }
+    const std::string& name() const { return _data->name; }
+    Bone* parent() const { return _parent; }
+
+    // The local pose; starts at the setup pose of the data.
+    float x() const { return _x; }
+    float y() const { return _y; }
+    float rotation() const { return _rotation; }
+    void SetPosition(float x, float y);
+    void SetRotation(float degrees);
+    void SetScale(float scaleX, float scaleY);
+
+    // Position in the skeleton's own space, its scale and mirroring included.
+    float worldX() const;
+    float worldY() const;
+
+private:
+    friend class Skeleton;
+    const BoneData* _data = nullptr;
+    Skeleton* _skeleton = nullptr;
+    Bone* _parent = nullptr;
+    float _x = 0, _y = 0, _rotation = 0, _scaleX = 1, _scaleY = 1;
+    float _a = 1, _b = 0, _c = 0, _d = 1, _worldX = 0, _worldY = 0;
+};
+
+class Slot {
+public:
+    const SlotData& data() const { return *_data; }
+    const std::string& name() const { return _data->name; }
+    Bone& bone() const { return *_bone; }
+    // None when the slot shows nothing.
+    const std::shared_ptr<const Attachment>& attachment() const { return _attachment; }
+    // Any attachment, also one taken from another skeleton.
+    void SetAttachment(std::shared_ptr<const Attachment> attachment) { _attachment = std::move(attachment); }
+
+private:
+    friend class Skeleton;
+    const SlotData* _data = nullptr;
+    Bone* _bone = nullptr;
+    std::shared_ptr<const Attachment> _attachment;
+};
+
+class Skeleton {
+public:
+    explicit Skeleton(std::shared_ptr<const SkeletonData> data);
+    Skeleton(const Skeleton&) = delete;
+    Skeleton& operator=(const Skeleton&) = delete;
+
+    const SkeletonData& data() const { return *_data; }
+    const std::shared_ptr<const SkeletonData>& dataPtr() const { return _data; }
+    Bone* FindBone(std::string_view name);
+    Slot* FindSlot(std::string_view name);
+    // The attachment of that name made for that slot of this skeleton's data, or none.
+    std::shared_ptr<const Attachment> GetAttachment(std::string_view slot, std::string_view attachment) const;
+    // Shows one of the slot's own attachments; an empty name shows nothing. False
+    // (nothing changes) when the slot or the attachment does not exist.
+    bool SetAttachment(std::string_view slot, std::string_view attachment);
+    // Bones, slots, colour and scale back to the setup pose.
+    void SetToSetupPose();
+
+    // -1 mirrors the skeleton along x.
+    float scaleX() const { return _scaleX; }
+    void SetScaleX(float scale);
+    float scaleY() const { return _scaleY; }
+    void SetScaleY(float scale);
+    Color color() const { return _color; }
+    void SetColor(Color color) { _color = color; }
+    float alpha() const { return _color.a; }
+    void SetAlpha(float alpha) { _color.a = alpha; }
+
+    // Recomputes the bones' world positions; reading one does this when needed.
+    void UpdateWorldTransform();
+
+private:
+    friend class Bone;
+    std::shared_ptr<const SkeletonData> _data;
+    std::vector<Bone> _bones;
+    std::vector<Slot> _slots;
+    float _scaleX = 1.0f, _scaleY = 1.0f;
+    Color _color = Color::white();
+    bool _dirty = true;
+};
+
+class TrackEntry;
+using AnimationEventHandler = std::function<void(TrackEntry&, const EventData&)>;
+
+// One animation playing on one track. Entries stay valid objects after they are
+// replaced; `isActive` then turns false and they no longer move.
+class TrackEntry {
+public:
+    const SkeletalAnimation& animation() const { return *_animation; }
+    int trackIndex() const { return _track; }
+    bool loop() const { return _loop; }
+    void SetLoop(bool loop) { _loop = loop; }
+    float timeScale() const { return _timeScale; }
+    void SetTimeScale(float scale);
+    // Seconds the track has played (scaled by the time scales); grows past the end.
+    float trackTime() const { return static_cast<float>(_trackTime); }
+    // Where in the animation it is: wraps for a loop, stops at the end otherwise.
+    float animationTime() const;
+    // The animation's duration.
+    float animationEnd() const { return _animation->duration; }
+    bool isComplete() const { return _trackTime >= _animation->duration; }
+    bool isActive() const { return _active; }
+    // Called for this entry's events before the state's handler.
+    void SetEventHandler(AnimationEventHandler handler) { _onEvent = std::move(handler); }
+
+private:
+    friend class AnimationState;
+    std::shared_ptr<const SkeletonData> _data;  // keeps the animation alive
+    const SkeletalAnimation* _animation = nullptr;
+    int _track = 0;
+    bool _loop = false;
+    float _timeScale = 1.0f;
+    double _trackTime = 0.0;
+    bool _fresh = true;
+    bool _active = true;
+    AnimationEventHandler _onEvent;
+};
+
+class AnimationState {
+public:
+    explicit AnimationState(std::shared_ptr<const SkeletonData> data);
+    ~AnimationState();
+    AnimationState(const AnimationState&) = delete;
+    AnimationState& operator=(const AnimationState&) = delete;
+
+    // Replaces the track's animation with the named one from its start. None (and
+    // nothing changes) for an unknown name or a negative track.
+    std::shared_ptr<TrackEntry> SetAnimation(int track, std::string_view name, bool loop);
+    std::shared_ptr<TrackEntry> GetCurrent(int track) const;
+    void ClearTrack(int track);
+
+    float timeScale() const { return _timeScale; }
+    void SetTimeScale(float scale);
+    void SetEventHandler(AnimationEventHandler handler) { _onEvent = std::move(handler); }
+
+    // Moves every track by `delta` seconds × the state's and the entry's time scale.
+    // Entries set during this call start moving on the next one.
+    void Update(float delta);
+
+private:
+    std::shared_ptr<const SkeletonData> _data;
+    std::vector<std::shared_ptr<TrackEntry>> _tracks;
+    float _timeScale = 1.0f;
+    AnimationEventHandler _onEvent;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+// The component: a skeleton and its animation state, moved once per frame on
+// scaled game time.
+class SkeletonAnimation : public Component {
+public:
+    SkeletonAnimation() = default;
+    explicit SkeletonAnimation(std::shared_ptr<const SkeletonData> data);
+    ~SkeletonAnimation() override;
+
+    // (Re)builds skeleton and state from `data`; false (warning) without data.
+    bool Initialize(std::shared_ptr<const SkeletonData> data);
+    bool valid() const { return _skeleton != nullptr; }
+    // Only on a valid component.
+    Skeleton& skeleton() const { return *_skeleton; }
+    AnimationState& state() const { return *_state; }
+
+    float timeScale() const { return _timeScale; }
+    void SetTimeScale(float scale);
+
+    // A bone's position in the world, through this object's transform; none when
+    // the bone does not exist.
+    std::optional<Vec3> BoneWorldPosition(std::string_view bone) const;
+
+protected:
+    void Update() override;
+
+private:
+    std::unique_ptr<Skeleton> _skeleton;
+    std::unique_ptr<AnimationState> _state;
+    float _timeScale = 1.0f;
+};
+
+}  // namespace engine
