@@ -9,10 +9,11 @@
 #include "engine/base/World.h"
 #include "engine/frame/Time.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/Tween.h"
 
 namespace {
-std::array<std::function<void()>, 3>& Steps() {
-    static std::array<std::function<void()>, 3> steps;
+std::array<std::function<void()>, 2>& Steps() {
+    static std::array<std::function<void()>, 2> steps;
     return steps;
 }
 }  // namespace
@@ -28,6 +29,9 @@ void SceneController::LoadScene(std::string_view scene_name) {
         return;
     }
     engine::Time::SetTimeScale(1.0f);
+    engine::tween::Main().KillAll(false);
+    engine::tween::Main().SetCapacity(1280, 128);
+    engine::tween::Light().KillAll(false);
     for (auto& step : Steps())
         if (step) step();
     ObserverSystem::Handler::ClearListener();

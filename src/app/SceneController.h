@@ -4,7 +4,7 @@
 // cleared, spawned objects go back to their pools, the music stops, every bus subscription is
 // dropped, and then the named scene replaces the current one.
 //
-// The tween, pool and music steps belong to their own systems, which plug in here; the
+// The pool and music steps belong to the resource and sound managers, which plug in here; the
 // world reset clears them.
 #include <functional>
 #include <string>
@@ -12,7 +12,7 @@
 
 class SceneController {
 public:
-    enum class EResetStep : int32_t { Tweens = 0, Pools = 1, Music = 2 };
+    enum class EResetStep : int32_t { Pools = 0, Music = 1 };
 
     // A name that no scene is registered under is refused with an error line, before
     // anything is reset.

@@ -11,6 +11,7 @@
 #include "engine/frame/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/tween/Tween.h"
 #include "fixtures/CleanWorld.h"
 
 namespace {
@@ -92,9 +93,13 @@ TEST_F(SceneRoot, LoadSceneResetsInOrderClearsTheBusLastAndKeepsTheTimeScaler) {
     std::vector<std::string> order;
     engine::scene::RegisterScene("2_Game", [&] { order.push_back("build"); });
     SceneController::SetResetStep(SceneController::EResetStep::Music, [&] { order.push_back("music"); });
-    SceneController::SetResetStep(SceneController::EResetStep::Tweens, [&] { order.push_back("tweens"); });
+    float faded = 0.0f;
+    bool completed = false;
+    engine::tween::To<float>([&] { return faded; }, [&](float v) { faded = v; }, 1.0f, 5.0f)
+        .OnComplete([&] { completed = true; });
     SceneController::SetResetStep(SceneController::EResetStep::Pools, [&] {
         order.push_back("pools");
+        EXPECT_EQ(engine::tween::Main().ActiveCount(), 0);  // the tweens went first
         // Still subscribed until every other reset has run.
         EXPECT_NE(ObserverSystem::Handler::Listeners(ObserverSystem::EType::OnLogin), nullptr);
     });
@@ -107,8 +112,10 @@ TEST_F(SceneRoot, LoadSceneResetsInOrderClearsTheBusLastAndKeepsTheTimeScaler) {
     Ear ear;
     ObserverSystem::Handler::RegListner(&ear, ObserverSystem::EType::OnLogin);
 
+    ASSERT_EQ(engine::tween::Main().ActiveCount(), 1);
     SceneController::LoadScene("2_Game");
-    EXPECT_EQ(order, (std::vector<std::string>{"tweens", "pools", "music", "build"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"pools", "music", "build"}));
+    EXPECT_FALSE(completed);  // cleared, not completed
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_EQ(TimeScaler::Instance(), scaler);
     EXPECT_TRUE(scaler->GetIsPause(TimeScaler::EPauseOwnerType::Rebirth));
