@@ -34,7 +34,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, on an object active in the hierarchy, and not destroyed.
     bool isActiveAndEnabled() const { return _live; }
-    bool CanRunRoutines() const override { return _live; }
+    // Also inside Awake, before the component counts as enabled.
+    bool CanRunRoutines() const override;
 
     // Routines owned by this component: stopped when it is disabled or destroyed.
     RoutineHandle StartRoutine(Routine routine, RoutineOptions options = {});
@@ -75,6 +76,7 @@ private:
     bool _enabled = true;
     bool _live = false;        // hooks see it as active and enabled
     bool _awoken = false;
+    bool _inAwake = false;
     bool _started = false;
     bool _destroyMarked = false;
     bool _destroyed = false;   // OnDestroy has run

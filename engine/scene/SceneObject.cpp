@@ -275,6 +275,10 @@ Component::~Component() {
     if (_updateIndex >= 0 || _startIndex >= 0) SceneAccess::RemoveFromUpdates(this);
 }
 
+bool Component::CanRunRoutines() const {
+    return _live || (_inAwake && _enabled && _object && _object->activeInHierarchy() && !_destroyed);
+}
+
 const std::string& Component::name() const {
     static const std::string none;
     return _object ? _object->name() : none;
@@ -334,10 +338,14 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     c->_destroyMarked = _destroyMarked;
     _components.push_back(std::move(component));
     const Ref<Component> alive(c);
+    c->_inAwake = true;
     SceneAccess::Call(c, "Awake", &Component::Awake);
     if (!alive) return nullptr;
+    c->_inAwake = false;
     c->_awoken = true;
     SceneAccess::Refresh(c);
+    // Routines started in Awake follow the state the component ended up in.
+    if (alive && !c->_live) routine::StopByOwner(c);
     return alive.Get();
 }
 

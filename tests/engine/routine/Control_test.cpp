@@ -85,6 +85,32 @@ TEST_F(RoutineControl, OwnersStopTheirRoutinesWhenDisabledDeactivatedOrDestroyed
     EXPECT_EQ(n, 4);
 }
 
+class EarlyStarter : public engine::Component {
+public:
+    explicit EarlyStarter(bool disableInAwake) : _disable(disableInAwake) {}
+    int n = 0;
+
+protected:
+    void Awake() override {
+        StartRoutine(Count(&n));
+        if (_disable) SetEnabled(false);
+    }
+
+private:
+    bool _disable;
+};
+
+TEST_F(RoutineControl, RoutinesStartedInAwakeFollowTheComponentsState) {
+    auto* obj = SceneObject::Create("obj");
+    auto* kept = obj->AddComponent<EarlyStarter>(false);
+    auto* dropped = obj->AddComponent<EarlyStarter>(true);
+    EXPECT_EQ(routine::CountOwnedBy(kept), 1u);
+    EXPECT_EQ(routine::CountOwnedBy(dropped), 0u);
+    driver.RunFrames(2);
+    EXPECT_EQ(kept->n, 3);
+    EXPECT_EQ(dropped->n, 1);
+}
+
 Routine Throws(int* steps) {
     ++*steps;
     co_await engine::NextFrame();
