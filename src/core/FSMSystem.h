@@ -6,6 +6,7 @@
 // Ids are named in those lines by `EnumName(id)` when the enumeration offers one (found by
 // argument-dependent lookup), otherwise by their number.
 #include <concepts>
+#include <type_traits>
 #include <string>
 #include <utility>
 #include <vector>
