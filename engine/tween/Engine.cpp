@@ -46,6 +46,7 @@ struct Core {
     bool targetGone = false;  // nested: keeps time but no longer writes
     bool childCompleted = false;
     bool completing = false;  // a kill with completion is running its callbacks
+    bool shortWay = false;
     double delayElapsed = 0.0;
     double elapsed = 0.0;
 
@@ -227,6 +228,13 @@ struct Engine::State {
             --callDepth;
             if (!c->live) return false;
             if (c->kind == detail::Kind::Punch || c->kind == detail::Kind::Shake) BuildPath(c);
+            if (c->shortWay)
+                for (int k = 0; k < c->count; ++k) {
+                    float turn = std::fmod(c->to[k] - c->from[k], 360.0f);
+                    if (turn > 180.0f) turn -= 360.0f;
+                    if (turn < -180.0f) turn += 360.0f;
+                    c->to[k] = c->from[k] + turn;
+                }
         }
         if (!c->live) return false;
         return Invoke(c, c->onStart);
@@ -776,6 +784,12 @@ void Handle::DoOnUpdate(std::function<void()> fn) {
 void Handle::DoOnComplete(std::function<void()> fn) {
     if (Core* c = Find()) c->onComplete = std::move(fn);
 }
+
+namespace detail {
+void TurnShortWay(const Tween& tween) {
+    if (Core* c = tween.Find()) c->shortWay = true;
+}
+}  // namespace detail
 
 // Sequences.
 

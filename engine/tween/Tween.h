@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/tween/Ease.h"
 
 namespace engine::tween {
@@ -32,13 +33,37 @@ struct ValueTraits<float> {
     static float Read(const float* in) { return in[0]; }
 };
 
+template <>
+struct ValueTraits<Vec2> {
+    static constexpr int kCount = 2;
+    static void Write(Vec2 v, float* out) { out[0] = v.x, out[1] = v.y; }
+    static Vec2 Read(const float* in) { return {in[0], in[1]}; }
+};
+
+template <>
+struct ValueTraits<Vec3> {
+    static constexpr int kCount = 3;
+    static void Write(Vec3 v, float* out) { out[0] = v.x, out[1] = v.y, out[2] = v.z; }
+    static Vec3 Read(const float* in) { return {in[0], in[1], in[2]}; }
+};
+
+template <>
+struct ValueTraits<Color> {
+    static constexpr int kCount = 4;
+    static void Write(Color v, float* out) { out[0] = v.r, out[1] = v.g, out[2] = v.b, out[3] = v.a; }
+    static Color Read(const float* in) { return {in[0], in[1], in[2], in[3]}; }
+};
+
 class Engine;
+class Tween;
 
 namespace detail {
 struct Core;
 enum class Kind : int32_t { Value, Punch, Shake, Jump, Call, Sequence };
 using Getter = std::function<void(float*)>;
 using Setter = std::function<void(const float*)>;
+// Angles: each component turns the short way (at most 180 degrees) from its start.
+void TurnShortWay(const Tween& tween);
 }  // namespace detail
 
 // The options shared by tweens and sequences. Every call on an empty or finished
@@ -63,6 +88,7 @@ public:
 protected:
     friend class Engine;
     friend class Sequence;
+    friend void detail::TurnShortWay(const Tween& tween);
     Handle(Engine* engine, uint32_t index, uint32_t generation)
         : _engine(engine), _index(index), _generation(generation) {}
     detail::Core* Find() const;
