@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ScreenSpace.h"
+#include "engine/ui/Selectable.h"
+
+using namespace engine;
+
+namespace {
+
+class Rects : public ui_test::UiTest {};
+
+TEST_F(Rects, AnchorsPivotAndOffsetsPlaceTheRectangle) {
+    auto* canvas = MakeCanvas("canvas");
+    auto* parent = MakeImage(canvas, "parent", {}, {400, 200});
+    auto* child = MakeImage(parent, "child");
+    auto* rt = RectTransform::Of(child);
+    // Stretched with margins 10 left, 20 right, 30 bottom, 40 top.
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetOffsetMin({10, 30});
+    rt->SetOffsetMax({-20, -40});
+    EXPECT_EQ(rt->size(), (Vec2{370, 130}));
+    EXPECT_EQ(rt->offsetMin(), (Vec2{10, 30}));
+    EXPECT_EQ(rt->offsetMax(), (Vec2{-20, -40}));
+    auto corners = rt->GetWorldCorners();
+    // The parent spans 160..560 x 540..740 on the 720 x 1280 overlay.
+    EXPECT_EQ(corners[0], (Vec3{170, 570, 0}));
+    EXPECT_EQ(corners[2], (Vec3{540, 700, 0}));
+
+    // A parent growing keeps the margins of stretched children and the anchored
+    // positions of pinned ones.
+    auto* pinned = RectTransform::Of(MakeImage(parent, "pinned", {}, {50, 50}));
+    pinned->SetAnchors({1, 1}, {1, 1});
+    pinned->SetPivot({1, 1});
+    pinned->SetAnchoredPosition({-5, -5});
+    RectTransform::Of(parent)->SetSizeDelta({600, 300});
+    EXPECT_EQ(rt->size(), (Vec2{570, 230}));
+    EXPECT_EQ(rt->offsetMin(), (Vec2{10, 30}));
+    EXPECT_EQ(pinned->anchoredPosition(), (Vec2{-5, -5}));
+    EXPECT_EQ(pinned->GetWorldCorners()[2], (Vec3{360 + 300 - 5, 640 + 150 - 5, 0}));
+
+    // Pivot changes keep the anchored position; size with current anchors.
+    pinned->SetPivot({0.5f, 0.5f});
+    EXPECT_EQ(pinned->anchoredPosition(), (Vec2{-5, -5}));
+    rt->SetSizeWithCurrentAnchors(RectAxis::Horizontal, 100);
+    EXPECT_FLOAT_EQ(rt->size().x, 100);
+    // Scale and rotation go through the object's transform.
+    parent->SetLocalScale({2, 2, 1});
+    EXPECT_FLOAT_EQ(rt->GetWorldCorners()[3].x - rt->GetWorldCorners()[0].x, 200);
+}
+
+struct ScalerCase {
+    Vec2 screen;
+    float match;
+    Vec2 canvasSize;
+};
+
+class ScalerCases : public Rects, public ::testing::WithParamInterface<ScalerCase> {};
+
+TEST_P(ScalerCases, CanvasSizeFollowsTheScreen) {
+    const auto& c = GetParam();
+    Device::SetResolution(static_cast<int32_t>(c.screen.x), static_cast<int32_t>(c.screen.y), true);
+    auto* canvas = MakeCanvas("canvas");
+    canvas->GetComponent<CanvasScaler>()->SetMatchWidthOrHeight(c.match);
+    const Vec2 size = RectTransform::Of(canvas)->size();
+    EXPECT_NEAR(size.x, c.canvasSize.x, 0.01);
+    EXPECT_NEAR(size.y, c.canvasSize.y, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScalerCases,
+                         ::testing::Values(ScalerCase{{720, 1280}, 0, {720, 1280}},
+                                           ScalerCase{{1080, 2340}, 0, {720, 1560}},
+                                           ScalerCase{{1536, 2048}, 1, {960, 1280}},
+                                           ScalerCase{{1536, 2048}, 0, {720, 960}}));
+
+TEST_F(Rects, ScreenSpaceCameraCanvasConvertsAndTakesTaps) {
+    auto* camObject = SceneObject::Create("camera");
+    auto* cam = camObject->AddComponent<Camera>();
+    cam->SetOrthographicSize(6.4f);
+    camObject->SetPosition({100, 50, -10});
+    auto* canvas = MakeCanvas("canvas");
+    auto* c = canvas->GetComponent<Canvas>();
+    c->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    c->SetWorldCamera(cam);
+    c->SetPlaneDistance(10);
+    // 1280 canvas units over 12.8 world units, centred in front of the camera.
+    EXPECT_NEAR(canvas->lossyScale().x, 0.01f, 1e-6);
+    EXPECT_NEAR(canvas->position().z, 0, 1e-4);
+
+    auto* button = MakeImage(canvas, "button", {200, -300}, {100, 100});
+    int clicks = 0;
+    button->AddComponent<Button>()->onClick().AddListener([&] { ++clicks; });
+    const Vec2 screen = ui::test::ScreenPointOf(button);
+    EXPECT_NEAR(screen.x, 360 + 200, 0.01);
+    EXPECT_NEAR(screen.y, 640 - 300, 0.01);
+    Vec2 local;
+    ASSERT_TRUE(ui::ScreenPointToLocalPointInRectangle(RectTransform::Of(canvas), screen, cam, local));
+    EXPECT_NEAR(local.x, 200, 0.01);
+    EXPECT_NEAR(local.y, -300, 0.01);
+    Vec3 world;
+    ASSERT_TRUE(ui::ScreenPointToWorldPointInRectangle(RectTransform::Of(button), screen, cam, world));
+    EXPECT_NEAR(world.x, 102, 1e-4);
+    EXPECT_NEAR(world.y, 47, 1e-4);
+
+    ui::test::Tap(button);
+    driver.RunFrames(2);
+    EXPECT_EQ(clicks, 1);
+    // Moving the camera moves the canvas with it next frame: the same screen point still hits.
+    camObject->SetPosition({-40, 0, -10});
+    driver.RunFrame();
+    ui::test::TapScreen(screen);
+    driver.RunFrames(2);
+    EXPECT_EQ(clicks, 2);
+}
+
+}  // namespace
