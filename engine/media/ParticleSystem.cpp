@@ -75,6 +75,11 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
     return false;
 }
 
+void ParticleSystem::Awake() {
+    if (gameObject() && !gameObject()->GetComponent<ParticleSystemRenderer>())
+        gameObject()->AddComponent<ParticleSystemRenderer>();
+}
+
 void ParticleSystem::OnEnable() {
     if (_settings.playOnAwake) Play(false);
 }

@@ -7,9 +7,14 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
+
+// Draws the particle system on its object; headless it carries the sorting
+// layer and order. A particle system adds one when its object has none.
+class ParticleSystemRenderer : public Renderer {};
 
 class ParticleSystem : public Component {
 public:
@@ -63,6 +68,7 @@ public:
     float time() const { return static_cast<float>(_time); }
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
 

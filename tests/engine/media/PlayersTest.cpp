@@ -123,6 +123,7 @@ TEST_F(PlayersTest, ParticlesLiveOnAfterEmittingUntilTheirLifetimeEnds) {
     auto* ps = root->AddComponent<ParticleSystem>(once);
     auto* child = SceneObject::Create("Sparks", root)->AddComponent<ParticleSystem>(once);
     EXPECT_TRUE(ps->isPlaying());  // plays on awake
+    EXPECT_EQ(root->GetComponentsInChildren<ParticleSystemRenderer>().size(), 2u);
     driver.RunFor(1.2, 0.1f);
     EXPECT_FALSE(ps->isEmitting());
     EXPECT_TRUE(ps->IsAlive(false));
