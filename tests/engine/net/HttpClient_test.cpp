@@ -291,3 +291,37 @@ TEST_F(HttpClientTest, ServerRefusesMalformedEnvelopesClearlyAndKeepsServing) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine::net;
+
+TEST(DevServerCommandLine, FaultsFromTheCommandLineHoldAndBadSettingsStopTheStart) {
+    testing_support::DevServer server;
+    ASSERT_TRUE(server.Start({"--fail", "/__echo=status:502", "--fail", "/nothing=delay:10"})) << server.Error();
+    HttpClient client;
+    for (int i = 0; i < 2; ++i) {
+        HttpRequest r;
+        r.url = server.BaseUrl() + "/__echo";
+        std::optional<HttpResponse> got;
+        client.Send(r, [&](const HttpRequest&, const HttpResponse& res) { got = res; });
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!got && std::chrono::steady_clock::now() < deadline) {
+            client.Poll();
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->status, 502) << "a command-line fault lasts until cleared";
+    }
+
+    testing_support::DevServer bad;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--passphrase", "short"},
+                                                  std::vector<std::string>{"--iv", "toolongiv"},
+                                                  std::vector<std::string>{"--fail", "/x=explode"},
+                                                  std::vector<std::string>{"--settings", "/nonexistent/settings.json"}}) {
+        EXPECT_FALSE(bad.Start(args, 5s)) << args[0] << " " << args[1];
+        EXPECT_FALSE(bad.Running());
+    }
+}
+
+}  // namespace
