@@ -34,14 +34,20 @@ TEST_F(AnimationTest, SkeletalEventsFireOnceEachAtTheirTimesUnderAnyTimeScale) {
     struct Case {
         float scale;
         float delta;
+        bool onEntry;  // the entry's time scale, or the game's
     };
-    const Case cases[] = {{1.0f, 1.0f / 60.0f}, {0.5f, 1.0f / 60.0f}, {2.0f, 1.0f / 60.0f}, {2.0f, 0.4f}, {0.5f, 5.0f}};
+    const Case cases[] = {{1.0f, 1.0f / 60.0f, true}, {0.5f, 1.0f / 60.0f, true}, {2.0f, 1.0f / 60.0f, true},
+                          {2.0f, 0.4f, true},         {0.5f, 5.0f, true},         {0.5f, 1.0f / 60.0f, false},
+                          {2.0f, 1.0f / 60.0f, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " delta " << c.delta);
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " delta " << c.delta << " on entry " << c.onEntry);
         auto* anim = SceneObject::Create("Hero")->AddComponent<SkeletonAnimation>(Dummy());
         auto entry = anim->state().SetAnimation(0, "attack", false);
         ASSERT_TRUE(entry);
-        entry->SetTimeScale(c.scale);
+        if (c.onEntry)
+            entry->SetTimeScale(c.scale);
+        else
+            Time::SetTimeScale(c.scale);
         std::vector<std::pair<std::string, double>> fired;
         double clock = 0.0;
         anim->state().SetEventHandler([&](TrackEntry& e, const EventData& ev) {
@@ -64,6 +70,7 @@ TEST_F(AnimationTest, SkeletalEventsFireOnceEachAtTheirTimesUnderAnyTimeScale) {
         }
         EXPECT_TRUE(entry->isComplete());
         EXPECT_FLOAT_EQ(entry->animationTime(), 1.0f);
+        Time::SetTimeScale(1.0f);
     }
 }
 
