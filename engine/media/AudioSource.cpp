@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Log.h"
 #include "engine/frame/Time.h"
 
 namespace engine {
@@ -22,17 +23,26 @@ void AudioSource::Begin() {
     _time = _pitch < 0.0f ? _clip->length() : 0.0;
 }
 
+bool AudioSource::CanPlay() const {
+    if (!_clip) return false;
+    if (!isActiveAndEnabled()) {
+        log::Warning("AudioSource: a disabled source cannot play (" + name() + ")");
+        return false;
+    }
+    return true;
+}
+
 void AudioSource::Play() {
     if (_state == State::Paused) {
         UnPause();
         return;
     }
-    if (!_clip || !isActiveAndEnabled()) return;
+    if (!CanPlay()) return;
     Begin();
 }
 
 void AudioSource::PlayDelayed(float delay) {
-    if (!_clip || !isActiveAndEnabled()) return;
+    if (!CanPlay()) return;
     if (!std::isfinite(delay) || delay <= 0.0f) {
         Begin();
         return;

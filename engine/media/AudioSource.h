@@ -25,7 +25,8 @@ public:
     bool mute() const { return _mute; }
     void SetMute(bool mute) { _mute = mute; }
 
-    // Starts the clip from its beginning; a paused source resumes instead. Nothing without a clip.
+    // Starts the clip from its beginning; a paused source resumes instead. Nothing
+    // without a clip; a warning on a disabled source.
     void Play();
     // Starts after `delay` real seconds; is-playing is true while it waits.
     void PlayDelayed(float delay);
@@ -47,6 +48,7 @@ protected:
 
 private:
     enum class State { Stopped, Waiting, Playing, Paused };
+    bool CanPlay() const;
     void Advance(double seconds);
     void Begin();
 

@@ -11,7 +11,7 @@ void VideoPlayer::SetClip(std::shared_ptr<const VideoClip> clip) {
 }
 
 void VideoPlayer::Play() {
-    if (!_clip || !isActiveAndEnabled()) return;
+    if (!_clip || !isActiveAndEnabled() || _state == State::Playing) return;
     if (_state != State::Paused) _time = 0.0;
     _state = State::Playing;
 }

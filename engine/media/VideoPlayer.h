@@ -17,7 +17,7 @@ public:
     // Called once each time playing reaches the end, also by Skip.
     void SetEndHandler(std::function<void(VideoPlayer&)> handler) { _onEnd = std::move(handler); }
 
-    // From the start, or on from a pause. Nothing without a clip.
+    // From the start, or on from a pause; nothing while playing or without a clip.
     void Play();
     void Pause();
     void Stop();

@@ -84,6 +84,9 @@ TEST_F(PlayersTest, AudioLoopsPausesDelaysAndFollowsPitch) {
     source->Play();
     object->SetActive(false);
     EXPECT_FALSE(source->isPlaying());
+    source->Play();
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_TRUE(Log().Contains(log::Level::Warning, "disabled"));
     source->SetVolume(3.0f);
     EXPECT_EQ(source->volume(), 1.0f);
 }
