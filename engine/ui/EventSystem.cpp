@@ -95,12 +95,17 @@ void EnterExit(PointerEventData& p, SceneObject* enter) {
     }
 }
 
-void Move(PointerEventData& p, Vec2 pos) {
+// What is under the pointer now; objects may have gone since its last event.
+void Hover(PointerEventData& p, Vec2 pos) {
     p.delta = pos - p.position;
     p.position = pos;
     p.used = false;
     p.pointerCurrentRaycast = RaycastTop(pos);
     EnterExit(p, p.pointerCurrentRaycast.gameObject);
+}
+
+void Move(PointerEventData& p, Vec2 pos) {
+    Hover(p, pos);
     if (!p.pressed) return;
     const float threshold = State().dragThreshold;
     if (SceneObject* drag = p.pointerDrag.Get(); drag && !p.dragging &&
@@ -232,7 +237,10 @@ void EventSystem::Process() {
             case InputKind::Move: Move(p, e.position); break;
             case InputKind::Up:
                 if (!p.pressed) break;
-                if (e.position != p.position) Move(p, e.position);
+                if (e.position != p.position)
+                    Move(p, e.position);
+                else
+                    Hover(p, e.position);
                 Release(p);
                 break;
             case InputKind::Back: break;

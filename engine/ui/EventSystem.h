@@ -22,6 +22,7 @@ struct PointerEventData {
     Vec2 position;
     Vec2 delta;
     Vec2 pressPosition;
+    // Raycast hits hold raw pointers: valid in the event's own handlers only.
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
     Ref<SceneObject> pointerEnter;     // the object under the pointer

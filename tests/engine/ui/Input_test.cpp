@@ -167,6 +167,22 @@ TEST_F(Input, BackKeyReachesListenersInTheNextFrameOnly) {
     EXPECT_EQ(backs, 1);
 }
 
+TEST_F(Input, AnObjectGoneBetweenPressAndReleaseGetsNothing) {
+    auto* canvas = MakeCanvas("canvas");
+    auto* under = MakeFull(canvas, "under");
+    under->AddComponent<Recorder>(&log);
+    auto* target = MakeImage(canvas, "t", {}, {200, 200});
+    target->AddComponent<Recorder>(&log);
+    ui::test::Tap(target, 2);
+    driver.RunFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"t.enter:2", "t.down:2"}));
+    log.clear();
+    DestroyImmediate(target);
+    driver.RunFrame();
+    // The press is gone with its object; the finger lifts off what is below now, unclicked.
+    EXPECT_EQ(log, (std::vector<std::string>{"under.enter:2", "under.exit:2"}));
+}
+
 TEST_F(Input, AHandlerThatDestroysItsObjectEndsTheGestureSafely) {
     auto* canvas = MakeCanvas("canvas");
     auto* target = MakeImage(canvas, "t", {}, {200, 200});
