@@ -5,6 +5,7 @@
 
 #include "UiFixture.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FontMetrics.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -171,6 +172,42 @@ TEST_F(Controls, TextMeasuresWithTheProviderAndIgnoresMarkup) {
     EXPECT_GT(text->preferredWidth(), 7 * 10);
     text->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
     EXPECT_EQ(text->lineCount(), 2);
+}
+
+namespace wide {
+// Every unit as wide as the font size, lines twice as high.
+class Metrics final : public ui::FontMetrics {
+public:
+    float Advance(char16_t, float size) const override { return size; }
+    float LineHeight(float size, float spacing) const override { return 2 * size * spacing; }
+};
+}  // namespace wide
+
+TEST_F(Controls, AReplacedFontMetricsProviderSizesTextsAndLayouts) {
+    auto* canvas = MakeCanvas("canvas");
+    auto* text = SceneObject::Create("text", canvas)->AddComponent<Text>();
+    text->SetFontSize(10);
+    text->SetText("abc");
+    ui::SetFontMetrics(std::make_shared<wide::Metrics>());
+    EXPECT_FLOAT_EQ(text->preferredWidth(), 30);
+    EXPECT_FLOAT_EQ(text->preferredHeight(), 20);
+    ui::SetFontMetrics(nullptr);
+    EXPECT_FLOAT_EQ(text->preferredWidth(), 15);
+}
+
+TEST_F(Controls, NativeSizeAndFillAmountOfAnImage) {
+    auto* canvas = MakeCanvas("canvas");
+    auto* image = MakeFull(canvas, "image")->GetComponent<Image>();
+    image->SetNativeSize();  // no sprite: unchanged
+    EXPECT_EQ(image->rectTransform()->size(), (Vec2{720, 1280}));
+    image->SetSprite(std::make_shared<Sprite>(Sprite{"icon", "UI", {48, 64}, Color::white()}));
+    image->SetNativeSize();
+    EXPECT_EQ(image->rectTransform()->size(), (Vec2{48, 64}));
+    EXPECT_FLOAT_EQ(image->preferredWidth(), 48);
+    for (float f : {-1.0f, 0.3f, 7.0f}) {
+        image->SetFillAmount(f);
+        EXPECT_FLOAT_EQ(image->fillAmount(), math::Clamp01(f));
+    }
 }
 
 }  // namespace
