@@ -19,7 +19,6 @@ int32_t Screen::width() { return Device::RenderWidth(); }
 int32_t Screen::height() { return Device::RenderHeight(); }
 
 Camera::Camera() {
-    _registryIndex = Cameras().size();
     Cameras().push_back(this);
 }
 

@@ -69,7 +69,6 @@ private:
     Color _background = Color::black();
     Rect _rect{0, 0, 1, 1};
     bool _isMain = false;
-    size_t _registryIndex = SIZE_MAX;
 };
 
 }  // namespace engine

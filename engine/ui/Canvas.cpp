@@ -170,7 +170,7 @@ void Canvas::ForceUpdateCanvases() {
     LayoutRebuilder::RebuildDirty();
 }
 
-void Canvas::Raycast(Vec2 screenPoint, std::vector<RaycastResult>& out) const {
+void Canvas::RaycastInto(Vec2 screenPoint, std::vector<RaycastResult>& out, bool firstOnly) const {
     if (!isActiveAndEnabled() || !_raycastEnabled) return;
     const SceneObject* root = gameObject();
     Vec3 world{screenPoint.x, screenPoint.y, 0};
@@ -179,26 +179,18 @@ void Canvas::Raycast(Vec2 screenPoint, std::vector<RaycastResult>& out) const {
         const float d = Dot(root->position() - co->position(), co->rotation() * Vec3::forward());
         world = cam->ScreenToWorldPoint({screenPoint.x, screenPoint.y, d});
     }
+    // The walk carries the point down in each object's local space.
     const Vec3 inParent = root->parent() ? root->parent()->InverseTransformPoint(world) : world;
     const bool blocked = root->parent() && !CanvasGroup::AllowsRaycasts(root->parent());
-    Walk walk{this, root, screenPoint, world, &out, false};
+    Walk walk{this, root, screenPoint, world, &out, firstOnly};
     walk.Visit(const_cast<SceneObject*>(root), inParent, blocked);
 }
 
+void Canvas::Raycast(Vec2 screenPoint, std::vector<RaycastResult>& out) const { RaycastInto(screenPoint, out, false); }
+
 RaycastResult Canvas::RaycastFirst(Vec2 screenPoint) const {
     std::vector<RaycastResult> out;
-    if (!isActiveAndEnabled() || !_raycastEnabled) return {};
-    const SceneObject* root = gameObject();
-    Vec3 world{screenPoint.x, screenPoint.y, 0};
-    if (Camera* cam = eventCamera()) {
-        const SceneObject* co = cam->gameObject();
-        const float d = Dot(root->position() - co->position(), co->rotation() * Vec3::forward());
-        world = cam->ScreenToWorldPoint({screenPoint.x, screenPoint.y, d});
-    }
-    const Vec3 inParent = root->parent() ? root->parent()->InverseTransformPoint(world) : world;
-    const bool blocked = root->parent() && !CanvasGroup::AllowsRaycasts(root->parent());
-    Walk walk{this, root, screenPoint, world, &out, true};
-    walk.Visit(const_cast<SceneObject*>(root), inParent, blocked);
+    RaycastInto(screenPoint, out, true);
     return out.empty() ? RaycastResult{} : out.front();
 }
 
@@ -233,6 +225,10 @@ float CanvasScaler::ComputeScaleFactor(Vec2 screen) const {
     const float lw = std::log2(sx), lh = std::log2(sy);
     return std::pow(2.0f, math::LerpUnclamped(lw, lh, _matchWidthOrHeight));
 }
+
+void CanvasScaler::Awake() { Changed(); }
+void CanvasScaler::OnEnable() { Changed(); }
+void CanvasScaler::OnDisable() { Changed(); }
 
 void CanvasScaler::Changed() {
     if (auto* c = GetComponent<Canvas>()) c->UpdateLayout();

@@ -89,6 +89,7 @@ protected:
     void Awake() override;
 
 private:
+    void RaycastInto(Vec2 screenPoint, std::vector<RaycastResult>& out, bool firstOnly) const;
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> _camera;
     float _planeDistance = 100;
@@ -123,6 +124,11 @@ public:
     void SetScaleFactor(float s);
 
     float ComputeScaleFactor(Vec2 screen) const;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void Changed();

@@ -107,7 +107,7 @@ public:
     // Runs one queued input step; the frame does this before Update.
     static void Process();
 
-    // Whether the pointer is over a raycast target (the last pointer when -1... any pointer).
+    // Whether the pointer is over a raycast target; without an id, the pointer that moved last.
     static bool IsPointerOverGameObject(int32_t pointerId);
     static bool IsPointerOverGameObject();
     // The last position of the pointer, or of the most recent pointer when none is given.

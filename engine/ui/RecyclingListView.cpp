@@ -91,8 +91,6 @@ void RecyclingListView::Rebuild() {
     std::vector<int32_t> live;
     for (auto& [i, l] : _live) live.push_back(i);
     for (int32_t i : live) Release(i);
-    _first = 0;
-    _last = -1;
 
     _offsets.assign(1, _padStart);
     if (!_templates.empty()) {
@@ -197,8 +195,6 @@ void RecyclingListView::UpdateItems() {
         Place(item, i);
         if (_fill) _fill(item, i);
     }
-    _first = first;
-    _last = last;
 }
 
 void RecyclingListView::RefreshItems() {

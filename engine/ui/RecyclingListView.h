@@ -101,7 +101,6 @@ private:
     std::vector<float> _offsets;  // start of each row; one more entry for the end
     std::map<int32_t, Live> _live;
     size_t _created = 0;
-    int32_t _first = 0, _last = -1;
 };
 
 }  // namespace engine
