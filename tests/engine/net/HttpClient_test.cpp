@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <thread>
 
 #include "engine/data/Crypto.h"
@@ -220,6 +225,36 @@ TEST_F(HttpClientTest, DroppedRefusedAndTimedOutRequestsHaveNoResponse) {
         EXPECT_EQ(got->state, HttpState::Error);
         EXPECT_FALSE(got->hasResponse);
     }
+}
+
+TEST_F(HttpClientTest, ConnectTimeOutIsToldApartFromRequestTimeOut) {
+    // A listener that never accepts, its queue filled: further connects get no answer.
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    socklen_t len = sizeof at;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&at), &len);
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        connect(s, reinterpret_cast<sockaddr*>(&at), sizeof at);
+        fillers.push_back(s);
+    }
+    std::this_thread::sleep_for(50ms);
+
+    HttpClient client;
+    HttpRequest r;
+    r.url = "http://127.0.0.1:" + std::to_string(ntohs(at.sin_port)) + "/";
+    r.connectTimeout = 300ms;
+    auto got = Exchange(client, r);
+    for (int s : fillers) close(s);
+    close(listener);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->state, HttpState::ConnectionTimedOut) << got->error;
+    EXPECT_FALSE(got->hasResponse);
 }
 
 TEST_F(HttpClientTest, AbortAllDropsActiveAndQueuedRequestsSilently) {
