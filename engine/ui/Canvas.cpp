@@ -38,7 +38,7 @@ struct Walk {
 
     // Visits children last to first, then the object: reverse draw order, so the
     // first hit is the topmost.
-    bool Visit(SceneObject* o, Vec3 inParent, bool parentBlocked) const {
+    bool Visit(SceneObject* o, Vec3 inParent, const Rect& parentRect, bool parentBlocked) const {
         if (!o->activeSelf()) return false;
         if (o != root) {
             if (auto* c = static_cast<Canvas*>(o->slot(ComponentSlot::Canvas)); c && c->isActiveAndEnabled() && c->overrideSorting())
@@ -53,14 +53,15 @@ struct Walk {
         if (CanvasGroup* g = CanvasGroup::Of(o); g && g->isActiveAndEnabled())
             blocked = g->ignoreParentGroups() ? !g->blocksRaycasts() : (blocked || !g->blocksRaycasts());
         RectTransform* rt = RectTransform::Of(o);
-        if (Mask* m = Mask::Of(o); m && m->isActiveAndEnabled() && rt && !Inside(rt->rect(), local)) return false;
+        const Rect rect = rt ? rt->RectIn(parentRect) : Rect{};
+        if (Mask* m = Mask::Of(o); m && m->isActiveAndEnabled() && rt && !Inside(rect, local)) return false;
 
         for (size_t i = o->childCount(); i-- > 0;)
-            if (Visit(o->GetChild(i), local, blocked)) return true;
+            if (Visit(o->GetChild(i), local, rect, blocked)) return true;
 
-        if (blocked) return false;
+        if (blocked || !rt) return false;
         Graphic* g = Graphic::Of(o);
-        if (!g || !g->raycastTarget() || !g->isActiveAndEnabled() || !g->HitsLocalPoint(local.xy())) return false;
+        if (!g || !g->raycastTarget() || !g->isActiveAndEnabled() || !g->HitsLocalPoint(local.xy(), rect)) return false;
         out->push_back({o, g, const_cast<Canvas*>(canvas), screen, world});
         return firstOnly;
     }
@@ -183,7 +184,8 @@ void Canvas::RaycastInto(Vec2 screenPoint, std::vector<RaycastResult>& out, bool
     const Vec3 inParent = root->parent() ? root->parent()->InverseTransformPoint(world) : world;
     const bool blocked = root->parent() && !CanvasGroup::AllowsRaycasts(root->parent());
     Walk walk{this, root, screenPoint, world, &out, firstOnly};
-    walk.Visit(const_cast<SceneObject*>(root), inParent, blocked);
+    const RectTransform* rootRect = RectTransform::Of(root);
+    walk.Visit(const_cast<SceneObject*>(root), inParent, rootRect ? rootRect->ParentRect() : Rect{}, blocked);
 }
 
 void Canvas::Raycast(Vec2 screenPoint, std::vector<RaycastResult>& out) const { RaycastInto(screenPoint, out, false); }

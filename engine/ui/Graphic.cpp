@@ -49,11 +49,13 @@ void Graphic::SetLayoutDirty() {
 RectTransform* Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }
 Canvas* Graphic::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
 
+bool Graphic::HitsLocalPoint(Vec2 p, const Rect& r) const {
+    return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax();
+}
+
 bool Graphic::HitsLocalPoint(Vec2 p) const {
     const RectTransform* rt = rectTransform();
-    if (!rt) return false;
-    const Rect r = rt->rect();
-    return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax();
+    return rt && HitsLocalPoint(p, rt->rect());
 }
 
 // ---- Image

@@ -47,8 +47,10 @@ public:
     RectTransform* rectTransform() const;
     Canvas* canvas() const;
 
-    // Whether a point in local space hits it; the rectangle by default.
-    virtual bool HitsLocalPoint(Vec2 local) const;
+    // Whether a point in local space hits it, given its current rectangle; the
+    // rectangle by default.
+    virtual bool HitsLocalPoint(Vec2 local, const Rect& rect) const;
+    bool HitsLocalPoint(Vec2 local) const;
 
     float minWidth() const override { return 0; }
     float minHeight() const override { return 0; }

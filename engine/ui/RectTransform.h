@@ -54,6 +54,8 @@ public:
 
     // The rectangle in local space (relative to the pivot).
     Rect rect() const;
+    // The same for a known parent rectangle (walks down a tree need not climb it).
+    Rect RectIn(const Rect& parentRect) const;
     Vec2 size() const { return rect().size(); }
     // Corners in the order bottom-left, top-left, top-right, bottom-right.
     std::array<Vec3, 4> GetLocalCorners() const;
@@ -86,7 +88,6 @@ protected:
 
 private:
     Vec2 AnchorReference(const Rect& parent) const;
-    Rect RectIn(const Rect& parent) const;
     template <class F>
     void Change(F&& change);
     void ParentChanged(const Rect& oldParent, const Rect& newParent);
