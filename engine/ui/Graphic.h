@@ -1,8 +1,10 @@
 #pragma once
 // Graphics: the visible, hittable elements of a canvas (images, texts).
 #include <cstdint>
+#include <memory>
 
 #include "engine/base/Math.h"
+#include "engine/render/Material.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -44,6 +46,10 @@ public:
     bool raycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool v) { _raycastTarget = v; }
 
+    // The material it is drawn with; none for the default UI material.
+    const std::shared_ptr<Material>& material() const { return _material; }
+    void SetMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
+
     RectTransform* rectTransform() const;
     Canvas* canvas() const;
 
@@ -64,6 +70,7 @@ protected:
 private:
     Color _color = Color::white();
     bool _raycastTarget = true;
+    std::shared_ptr<Material> _material;
 };
 
 }  // namespace engine
