@@ -30,6 +30,12 @@ struct InputState {
     bool backThisFrame = false;
     std::vector<std::pair<int32_t, std::function<void()>>> backListeners;
     int32_t nextBackListener = 0;
+    struct FingerListener {
+        int32_t id;
+        ui::FingerEvent kind;
+        std::function<void(const ui::Finger&)> fn;
+    };
+    std::vector<FingerListener> fingerListeners;
     float dragThreshold = 10;
     Ref<SceneObject> selected;
     std::vector<RaycastResult> hits;
@@ -50,6 +56,15 @@ RaycastResult RaycastTop(Vec2 screen) {
     RaycastResult none;
     none.screenPosition = screen;
     return none;
+}
+
+void Notify(ui::FingerEvent kind, const PointerEventData& p) {
+    auto& l = State().fingerListeners;
+    if (l.empty()) return;
+    const ui::Finger f{p.pointerId, p.position, p.pressPosition};
+    auto copy = l;
+    for (auto& entry : copy)
+        if (entry.kind == kind) entry.fn(f);
 }
 
 SceneObject* CommonRoot(SceneObject* a, SceneObject* b) {
@@ -231,8 +246,12 @@ void EventSystem::Process() {
         s.lastPointer = e.pointerId;
         switch (e.kind) {
             case InputKind::Down:
-                if (p.pressed) Release(p);
+                if (p.pressed) {
+                    Release(p);
+                    Notify(ui::FingerEvent::Up, p);
+                }
                 Press(p, e.position);
+                Notify(ui::FingerEvent::Down, p);
                 break;
             case InputKind::Move: Move(p, e.position); break;
             case InputKind::Up:
@@ -242,6 +261,11 @@ void EventSystem::Process() {
                 else
                     Hover(p, e.position);
                 Release(p);
+                Notify(ui::FingerEvent::Up, p);
+                {
+                    const float t = s.dragThreshold;
+                    if ((p.position - p.pressPosition).sqrMagnitude() < t * t) Notify(ui::FingerEvent::Tap, p);
+                }
                 break;
             case InputKind::Back: break;
         }
@@ -285,6 +309,16 @@ void EventSystem::RemoveBackListener(int32_t id) {
             l.erase(it);
             return;
         }
+}
+
+int32_t EventSystem::AddFingerListener(FingerEvent kind, std::function<void(const Finger&)> listener) {
+    auto& s = State();
+    s.fingerListeners.push_back({++s.nextBackListener, kind, std::move(listener)});
+    return s.nextBackListener;
+}
+
+void EventSystem::RemoveFingerListener(int32_t id) {
+    std::erase_if(State().fingerListeners, [id](const auto& l) { return l.id == id; });
 }
 
 float EventSystem::dragThreshold() { return State().dragThreshold; }
@@ -396,6 +430,7 @@ void ui::detail::EnsureSystems() {
         s.lastPointer = 0;
         s.backThisFrame = false;
         s.backListeners.clear();
+        s.fingerListeners.clear();
         s.dragThreshold = 10;
         s.selected = nullptr;
     });

@@ -96,6 +96,16 @@ public:
 
 namespace ui {
 
+// A finger (or the mouse) as the touch feed reports it, whatever the UI under it.
+struct Finger {
+    int32_t pointerId = 0;
+    Vec2 screenPosition;
+    Vec2 startScreenPosition;
+};
+// Down and Up for every press and release; Tap for a release that stayed within
+// the drag threshold of its press.
+enum class FingerEvent : int32_t { Down, Up, Tap };
+
 class EventSystem {
 public:
     // Device input, taking effect in the next frame.
@@ -121,6 +131,10 @@ public:
     // Called when the back key is processed, in the order added.
     static int32_t AddBackListener(std::function<void()> listener);
     static void RemoveBackListener(int32_t id);
+
+    // The touch feed; listeners are called in the order added, after the UI's own events.
+    static int32_t AddFingerListener(FingerEvent kind, std::function<void(const Finger&)> listener);
+    static void RemoveFingerListener(int32_t id);
 
     // Screen pixels a pressed pointer must move before a drag begins (default 10).
     static float dragThreshold();
