@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 
+#include "engine/base/Log.h"
 #include "engine/base/World.h"
 #include "engine/frame/Frame.h"
 #include "engine/frame/Time.h"
@@ -64,7 +65,7 @@ void Notify(ui::FingerEvent kind, const PointerEventData& p) {
     const ui::Finger f{p.pointerId, p.position, p.pressPosition};
     auto copy = l;
     for (auto& entry : copy)
-        if (entry.kind == kind) entry.fn(f);
+        if (entry.kind == kind) ui::detail::Guarded("finger listener", nullptr, [&] { entry.fn(f); });
 }
 
 SceneObject* CommonRoot(SceneObject* a, SceneObject* b) {
@@ -219,6 +220,17 @@ Camera* PointerEventData::enterEventCamera() const {
 
 namespace ui {
 
+void detail::Guarded(const char* what, const SceneObject* target, const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        log::Exception(std::string(what) + (target ? " on '" + target->path() + "'" : std::string()) + ": " + e.what());
+    } catch (...) {
+        log::Exception(std::string(what) + (target ? " on '" + target->path() + "'" : std::string()) +
+                       ": unknown exception");
+    }
+}
+
 void EventSystem::PointerDown(int32_t id, Vec2 screen) { Queue({InputKind::Down, id, screen}); }
 void EventSystem::PointerMove(int32_t id, Vec2 screen) { Queue({InputKind::Move, id, screen}); }
 void EventSystem::PointerUp(int32_t id, Vec2 screen) { Queue({InputKind::Up, id, screen}); }
@@ -234,7 +246,7 @@ void EventSystem::Process() {
         if (e.kind == InputKind::Back) {
             s.backThisFrame = true;
             auto listeners = s.backListeners;
-            for (auto& [id, fn] : listeners) fn();
+            for (auto& [id, fn] : listeners) ui::detail::Guarded("back listener", nullptr, fn);
             continue;
         }
         auto [it, fresh] = s.pointers.try_emplace(e.pointerId);

@@ -147,6 +147,11 @@ public:
     static bool HasPendingInput();
 };
 
+namespace detail {
+// Runs a handler; an exception it throws is logged and input goes on.
+void Guarded(const char* what, const SceneObject* target, const std::function<void()>& call);
+}  // namespace detail
+
 // Sends an event to the handlers on one object; true when one took it.
 template <class Handler>
 bool Execute(SceneObject* target, PointerEventData& e, void (Handler::*method)(PointerEventData&)) {
@@ -157,7 +162,9 @@ bool Execute(SceneObject* target, PointerEventData& e, void (Handler::*method)(P
     for (Handler* h : handlers) {
         auto* c = dynamic_cast<Component*>(h);
         if (!guard || (c && !c->isActiveAndEnabled())) continue;
-        (h->*method)(e);
+        Ref<Component> alive(c);
+        if (c && !alive) continue;
+        detail::Guarded("pointer handler", target, [&] { (h->*method)(e); });
         handled = true;
     }
     return handled;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,20 @@ TEST_F(Input, AnObjectGoneBetweenPressAndReleaseGetsNothing) {
     driver.RunFrame();
     // The press is gone with its object; the finger lifts off what is below now, unclicked.
     EXPECT_EQ(log, (std::vector<std::string>{"under.enter:2", "under.exit:2"}));
+}
+
+TEST_F(Input, AThrowingHandlerIsLoggedAndInputGoesOn) {
+    auto* canvas = MakeCanvas("canvas");
+    auto* a = MakeImage(canvas, "a", {-200, 0});
+    auto* b = MakeImage(canvas, "b", {200, 0});
+    a->AddComponent<Button>()->onClick().AddListener([] { throw std::runtime_error("boom"); });
+    int clicks = 0;
+    b->AddComponent<Button>()->onClick().AddListener([&] { ++clicks; });
+    ui::test::Tap(a);
+    ui::test::Tap(b);
+    driver.RunFrames(4);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(Log().Contains(log::Level::Exception, "boom"));
 }
 
 TEST_F(Input, AHandlerThatDestroysItsObjectEndsTheGestureSafely) {
