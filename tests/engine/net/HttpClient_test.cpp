@@ -283,6 +283,30 @@ TEST_F(HttpClientTest, AbortAllDropsActiveAndQueuedRequestsSilently) {
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(HttpClientTest, GarbageOnTheWireClosesThatConnectionOnly) {
+    for (const std::string& junk : {std::string("NONSENSE\r\n\r\n"), std::string("POST /api HTTP/1.1\r\nContent-Length: 99999999\r\n\r\nx"),
+                                   std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03")}) {
+        int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(static_cast<uint16_t>(server->Port()));
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+        ASSERT_EQ(write(s, junk.data(), junk.size()), static_cast<ssize_t>(junk.size()));
+        timeval limit{2, 0};
+        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        char buffer[512];
+        ssize_t n = read(s, buffer, sizeof buffer);
+        // Either an error reply or a plain close; never a hang.
+        if (n > 0) EXPECT_NE(std::string(buffer, static_cast<size_t>(n)).find("HTTP/1.1 4"), std::string::npos);
+        else EXPECT_EQ(n, 0);
+        close(s);
+    }
+    HttpClient client;
+    auto got = Exchange(client, Api(Cmd("/echo")));
+    ASSERT_TRUE(got && got->IsSuccess());
+}
+
 TEST_F(HttpClientTest, ServerRefusesMalformedEnvelopesClearlyAndKeepsServing) {
     HttpClient client;
     auto post = [&](FormFields form) {

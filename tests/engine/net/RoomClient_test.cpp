@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+
 #include <functional>
 #include <thread>
 
@@ -290,6 +295,55 @@ TEST_F(RoomClientTest, FailedConnectsReportErrorAndCloseAndMayDestroyTheClient) 
         EXPECT_EQ(code, rooms::kConnectionLost) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }
+}
+
+TEST_F(RoomClientTest, ServerAnswersMalformedFramesWithRoomErrorsAndStaysUp) {
+    namespace asio = boost::asio;
+    namespace beast = boost::beast;
+    asio::io_context ioc;
+    asio::ip::tcp::resolver resolver(ioc);
+    beast::websocket::stream<beast::tcp_stream> ws(ioc);
+    beast::get_lowest_layer(ws).expires_after(5s);
+    beast::get_lowest_layer(ws).connect(resolver.resolve("127.0.0.1", std::to_string(server->Port())));
+    ws.handshake("127.0.0.1", "/");
+    ws.binary(true);
+    auto next = [&] {
+        beast::flat_buffer buffer;
+        ws.read(buffer);
+        auto frame = rooms::DecodeFrame(beast::buffers_to_string(buffer.data()));
+        return frame ? *frame : Json();
+    };
+    auto send = [&](const std::string& bytes) { ws.write(asio::buffer(bytes)); };
+    ASSERT_EQ(next().value("t", ""), rooms::kWelcome);
+
+    struct Case {
+        std::string bytes;
+        int code;
+    };
+    const Case cases[] = {
+        {"\xc1 not msgpack", rooms::kBadFrame},
+        {rooms::EncodeFrame(Json::array({1, 2})), rooms::kBadFrame},
+        {rooms::EncodeFrame(Json{{"t", "dance"}}), rooms::kBadFrame},
+        {rooms::EncodeFrame(Json{{"t", "join"}, {"room", "x"}}), rooms::kBadFrame},
+        {rooms::EncodeFrame(Json{{"t", "msg"}, {"room_id", "room-999"}, {"data", Json::object()}}), rooms::kNoSuchRoom},
+        {rooms::EncodeFrame(Json{{"t", "leave"}, {"room_id", 5}}), rooms::kNoSuchRoom},
+    };
+    for (const auto& c : cases) {
+        send(c.bytes);
+        Json reply = next();
+        EXPECT_EQ(reply.value("t", ""), rooms::kRoomError) << reply.dump();
+        EXPECT_EQ(reply.value("code", 0), c.code) << reply.dump();
+    }
+
+    send(rooms::EncodeFrame(Json{{"t", "join"}, {"rid", 1u}, {"room", "raw"}, {"token", Token(3)}, {"options", Json::object()}}));
+    Json joined = next();
+    ASSERT_EQ(joined.value("t", ""), rooms::kJoined) << joined.dump();
+    send(rooms::EncodeFrame(Json{{"t", "msg"}, {"room_id", joined["room_id"]}, {"data", "text"}}));
+    EXPECT_EQ(next().value("code", 0), rooms::kNotAMap);
+    send(rooms::EncodeFrame(Json{{"t", "msg"}, {"room_id", joined["room_id"]}, {"data", Json{{"ok", true}}}}));
+    Json echoed = next();
+    EXPECT_EQ(echoed.value("t", ""), rooms::kMessage);
+    EXPECT_EQ(echoed["data"], (Json{{"ok", true}}));
 }
 
 }  // namespace
