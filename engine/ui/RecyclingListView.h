@@ -6,6 +6,9 @@
 //   int row = list->AddTemplate([](SceneObject* parent) { return MakeRow(parent); }, 120);
 //   list->SetFillItem([&](SceneObject* item, int32_t index) { Bind(item, data[index]); });
 //   list->SetDataCount(data.size());
+//
+// The list owns the content's size and the rows' placement: give the content no
+// layout group or fitter of its own.
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -3,11 +3,10 @@
 // and, when elastic, springs back inside its bounds.
 #include "engine/base/Math.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEvent.h"
 
 namespace engine {
-
-class RectTransform;
 
 class ScrollRect : public Component, public IInitializePotentialDragHandler, public IBeginDragHandler,
                    public IDragHandler, public IEndDragHandler {

@@ -4,12 +4,11 @@
 #include <vector>
 
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEvent.h"
 
 namespace engine {
-
-class Graphic;
-class RectTransform;
 
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler,
                    public IPointerEnterHandler, public IPointerExitHandler {
