@@ -300,9 +300,16 @@ void Component::StopAllRoutines() { routine::StopByOwner(this); }
 SceneObject::SceneObject(std::string name) : _name(std::move(name)) {}
 
 SceneObject::~SceneObject() {
-    // Children and components go without hooks here; DestroyNow ran those.
+    // Children and components go without hooks here; DestroyNow ran those. They
+    // leave the object first, so a destructor that looks around finds none of them,
+    // and go last-added first, as later ones build on earlier ones.
+    auto children = std::move(_children);
     _children.clear();
+    while (!children.empty()) children.pop_back();
+    _slots.fill(nullptr);
+    auto components = std::move(_components);
     _components.clear();
+    while (!components.empty()) components.pop_back();
     --St().objects;
 }
 
