@@ -1,11 +1,21 @@
 #pragma once
-#include <cstdint>
+// Only the key for now: the rest of the columns come with the table's content,
+// and until then the loader refuses a file rather than misreading it.
+#include "tables/TableFamily.h"
 
-class _106_skill {
+#define _106_skill_COLUMNS(X)  \
+    X(_key, int32_t)
+
+class _106_skill : public TableStore<_106_skill, int32_t> {
 public:
-    // One row; owned by the table.
-    class Values {
-    public:
-        int32_t _key = 0;
+    static constexpr const char* kName = "_106_skill";
+    static constexpr bool kColumnsPending = true;
+    struct Values {
+        _106_skill_COLUMNS(TABLE_FIELD)
     };
+};
+
+class _106_skill_Loader final : public TableLoader<_106_skill> {
+public:
+    _106_skill_Loader();
 };

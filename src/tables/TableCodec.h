@@ -1,0 +1,347 @@
+#pragma once
+// The one reader and writer of table files, instantiated per table by
+// TABLE_DEFINE in the table's .cpp. Include it only there.
+//
+// Plain layout (little-endian, nothing aligned): int32 row count (zero or less is
+// no rows), then each row's columns in order. A column's stored word follows
+// from its C++ type: int8_t int8, uint8_t uint8, int16_t int16, uint16_t uint16,
+// int32_t int32, uint32_t uint32, int64_t int64, float float32, double float64,
+// bool bool8 (0 false, any other true; written 0/1), std::string a 7-bit
+// length prefix of bytes then UTF-8, an enumeration its int32 number, and
+// std::array<E, n> n elements inline. Bytes after the last row are not read.
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+#include "core/AESCrypto.h"
+#include "core/BuildSettings.h"
+#include "tables/TableFamily.h"
+
+static_assert(std::endian::native == std::endian::little, "table files are read by copying little-endian words");
+
+namespace tables {
+
+template <class T>
+struct Columns;  // specialised by TABLE_DEFINE: Visit(row, f) and Describe()
+
+std::string KeyTextSetting(int keyGroup);
+// UTF-8 as the file holds it; invalid sequences become U+FFFD.
+void FixUtf8(std::string& text);
+// Helpers shared by every table (TableCodec.cpp).
+engine::Status ReadFileBytes(const std::string& path, std::vector<uint8_t>& out);
+engine::Status WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes);
+std::string FilePath(const std::string& directoryPath, const std::string& fileName);
+
+template <class M>
+struct IsStdArray : std::false_type {};
+template <class E, size_t N>
+struct IsStdArray<std::array<E, N>> : std::true_type {};
+
+template <class E>
+constexpr Word WordOf() {
+    if constexpr (std::is_enum_v<E>) {
+        static_assert(std::is_same_v<std::underlying_type_t<E>, int32_t>, "enumerations are stored as int32");
+        return Word::Int32;
+    } else if constexpr (std::is_same_v<E, bool>) {
+        return Word::Bool8;
+    } else if constexpr (std::is_same_v<E, int8_t>) {
+        return Word::Int8;
+    } else if constexpr (std::is_same_v<E, uint8_t>) {
+        return Word::UInt8;
+    } else if constexpr (std::is_same_v<E, int16_t>) {
+        return Word::Int16;
+    } else if constexpr (std::is_same_v<E, uint16_t>) {
+        return Word::UInt16;
+    } else if constexpr (std::is_same_v<E, int32_t>) {
+        return Word::Int32;
+    } else if constexpr (std::is_same_v<E, uint32_t>) {
+        return Word::UInt32;
+    } else if constexpr (std::is_same_v<E, int64_t>) {
+        return Word::Int64;
+    } else if constexpr (std::is_same_v<E, float>) {
+        return Word::Float32;
+    } else if constexpr (std::is_same_v<E, double>) {
+        return Word::Float64;
+    } else {
+        static_assert(std::is_same_v<E, std::string>, "a column is a number, bool, enumeration, text or std::array of them");
+        return Word::String;
+    }
+}
+
+template <class M>
+ColumnInfo MakeColumn(std::string_view name, void* (*field)(void*)) {
+    ColumnInfo c;
+    c.name = name;
+    c.field = field;
+    if constexpr (IsStdArray<M>::value) {
+        using E = typename M::value_type;
+        static_assert(!std::is_same_v<E, std::string>, "arrays hold numbers");
+        c.word = WordOf<E>();
+        c.count = static_cast<uint16_t>(std::tuple_size_v<M>);
+        c.isArray = true;
+        c.stride = sizeof(E);
+        if constexpr (std::is_enum_v<E>) c.enumInfo = &Table_Enums::InfoOf<E>();
+    } else {
+        c.word = WordOf<M>();
+        c.stride = sizeof(M);
+        if constexpr (std::is_enum_v<M>) c.enumInfo = &Table_Enums::InfoOf<M>();
+    }
+    return c;
+}
+
+template <class M>
+void* FirstElement(M& field) {
+    if constexpr (IsStdArray<M>::value) return field.data();
+    else return &field;
+}
+
+// Reads the plain form; on a fault `error` says what and the read stops.
+class PlainReader {
+public:
+    explicit PlainReader(std::span<const uint8_t> data) : _p(data.data()), _end(data.data() + data.size()) {}
+
+    size_t Remaining() const { return static_cast<size_t>(_end - _p); }
+    const char* error = nullptr;
+
+    template <class E>
+    bool Read(E& out) {
+        if constexpr (std::is_same_v<E, std::string>) {
+            return ReadString(out);
+        } else if constexpr (std::is_same_v<E, bool>) {
+            if (_p == _end) return Fail("end of data");
+            out = *_p++ != 0;
+            return true;
+        } else if constexpr (IsStdArray<E>::value) {
+            for (auto& element : out)
+                if (!Read(element)) return false;
+            return true;
+        } else {
+            if (Remaining() < sizeof(E)) return Fail("end of data");
+            std::memcpy(&out, _p, sizeof(E));
+            _p += sizeof(E);
+            return true;
+        }
+    }
+
+private:
+    bool Fail(const char* why) {
+        error = why;
+        return false;
+    }
+    bool ReadString(std::string& out) {
+        // Seven bits a byte, lowest group first; five bytes at most for 32 bits.
+        uint32_t length = 0;
+        for (int i = 0;; ++i) {
+            if (_p == _end) return Fail("end of data");
+            const uint8_t b = *_p++;
+            if (i == 4 && b > 0x0F) return Fail("text length prefix is not a 32-bit number");
+            length |= static_cast<uint32_t>(b & 0x7F) << (7 * i);
+            if (!(b & 0x80)) break;
+        }
+        if (static_cast<int32_t>(length) < 0) return Fail("negative text length");
+        if (length > Remaining()) return Fail("end of data");
+        out.assign(reinterpret_cast<const char*>(_p), length);
+        _p += length;
+        FixUtf8(out);
+        return true;
+    }
+
+    const uint8_t* _p;
+    const uint8_t* _end;
+};
+
+class PlainWriter {
+public:
+    std::vector<uint8_t> bytes;
+
+    template <class E>
+    void Write(const E& v) {
+        if constexpr (std::is_same_v<E, std::string>) {
+            std::string text = v;
+            FixUtf8(text);
+            auto length = static_cast<uint32_t>(text.size());
+            while (length >= 0x80) {
+                bytes.push_back(static_cast<uint8_t>(length | 0x80));
+                length >>= 7;
+            }
+            bytes.push_back(static_cast<uint8_t>(length));
+            bytes.insert(bytes.end(), text.begin(), text.end());
+        } else if constexpr (std::is_same_v<E, bool>) {
+            bytes.push_back(v ? 1 : 0);
+        } else if constexpr (IsStdArray<E>::value) {
+            for (const auto& element : v) Write(element);
+        } else {
+            const auto at = bytes.size();
+            bytes.resize(at + sizeof(E));
+            std::memcpy(bytes.data() + at, &v, sizeof(E));
+        }
+    }
+};
+
+template <class T>
+constexpr bool ColumnsPending() {
+    if constexpr (requires { T::kColumnsPending; }) return T::kColumnsPending;
+    else return false;
+}
+
+template <class T>
+engine::Status PendingError() {
+    return engine::Status::Fail(std::string(T::kName) + ": its columns are not declared yet");
+}
+
+}  // namespace tables
+
+template <class T>
+TableLoader<T>::TableLoader(int keyGroup) {
+    _fileName = std::string(T::kName) + ".bytes";
+    const std::string setting = tables::KeyTextSetting(keyGroup);
+    if (auto text = BuildSettings::RequireText(setting); text.ok())
+        _cryptokey = std::move(text).value();
+    else
+        _keyProblem = std::string(T::kName) + ": " + text.error();
+}
+
+template <class T>
+engine::Status TableLoader<T>::ReadTbl(const std::string& directoryPath) {
+    std::vector<uint8_t> bytes;
+    if (auto read = tables::ReadFileBytes(tables::FilePath(directoryPath, _fileName), bytes); !read.ok()) return read;
+    return ReadTbl(std::span<const uint8_t>(bytes));
+}
+
+template <class T>
+engine::Status TableLoader<T>::ReadTbl(std::span<const uint8_t> data) {
+    if (!_keyProblem.empty()) return engine::Status::Fail(_keyProblem);
+    if (data.empty()) return engine::Status::Fail(std::string(T::kName) + ": empty table data");
+    auto plain = AESCrypto::AESDecrypt(data, AESCrypto::GenerateKey(_cryptokey));
+    if (!plain.ok()) return engine::Status::Fail(std::string(T::kName) + ": cannot decrypt: " + plain.error());
+    return DecodeRows(**plain);
+}
+
+template <class T>
+engine::Status TableLoader<T>::DecodeRows(std::span<const uint8_t> plain) {
+    if constexpr (tables::ColumnsPending<T>()) {
+        (void)plain;
+        return tables::PendingError<T>();
+    } else {
+        using V = typename T::Values;
+        auto& s = T::Store();
+        s.Clear();
+        tables::PlainReader reader(plain);
+        int32_t count = 0;
+        if (!reader.Read(count)) return engine::Status::Fail(std::string(T::kName) + ": no row count: end of data");
+        // Never trust the count for memory: reserve only what the bytes could hold.
+        if (count > 0) s.list.reserve(std::min<size_t>(static_cast<size_t>(count), reader.Remaining() / 4 + 1));
+        for (int32_t i = 0; i < count; ++i) {
+            V& row = s.rows.emplace_back();
+            std::string_view failedColumn;
+            const bool ok = tables::Columns<T>::Visit(row, [&](std::string_view name, auto& field) {
+                if (reader.Read(field)) return true;
+                failedColumn = name;
+                return false;
+            });
+            if (!ok) {
+                s.rows.pop_back();
+                return engine::Status::Fail(std::string(T::kName) + ": row " + std::to_string(i + 1) + ", column " +
+                                            std::string(failedColumn) + ": " + reader.error);
+            }
+            s.list.push_back(&row);
+            if (!s.map.emplace(row._key, &row).second)
+                return engine::Status::Fail(std::string(T::kName) + ": row " + std::to_string(i + 1) +
+                                            ": repeated key");
+        }
+        return engine::Ok{};
+    }
+}
+
+template <class T>
+engine::Result<std::vector<uint8_t>> TableLoader<T>::EncodeRows() const {
+    using R = engine::Result<std::vector<uint8_t>>;
+    if constexpr (tables::ColumnsPending<T>()) {
+        return R::Fail(tables::PendingError<T>().error());
+    } else {
+        const auto& list = T::Store().list;
+        if (list.size() > static_cast<size_t>(INT32_MAX)) return R::Fail(std::string(T::kName) + ": too many rows");
+        tables::PlainWriter writer;
+        writer.Write(static_cast<int32_t>(list.size()));
+        for (const auto* row : list)
+            tables::Columns<T>::Visit(*row, [&](std::string_view, const auto& field) {
+                writer.Write(field);
+                return true;
+            });
+        return std::move(writer.bytes);
+    }
+}
+
+template <class T>
+engine::Result<std::vector<uint8_t>> TableLoader<T>::Encrypt(std::span<const uint8_t> plain) const {
+    using R = engine::Result<std::vector<uint8_t>>;
+    if (!_keyProblem.empty()) return R::Fail(_keyProblem);
+    auto cipher = AESCrypto::AESEncrypt(plain, AESCrypto::GenerateKey(_cryptokey));
+    if (!cipher.ok()) return R::Fail(std::string(T::kName) + ": cannot encrypt: " + cipher.error());
+    if (!cipher->has_value()) return R::Fail(std::string(T::kName) + ": nothing to encrypt");
+    return std::move(**cipher);
+}
+
+template <class T>
+engine::Status TableLoader<T>::WriteTbl(const std::string& directoryPath) {
+    auto plain = EncodeRows();
+    if (!plain.ok()) return engine::Status::Fail(plain.error());
+    auto cipher = Encrypt(*plain);
+    if (!cipher.ok()) return engine::Status::Fail(cipher.error());
+    return tables::WriteFileBytes(tables::FilePath(directoryPath, _fileName), *cipher);
+}
+
+template <class T>
+const tables::TableSchema* TableLoader<T>::Schema() const {
+    using V = typename T::Values;
+    static const tables::TableSchema schema = [] {
+        tables::TableSchema s;
+        s.table = T::kName;
+        s.columns = tables::Columns<T>::Describe();
+        s.stringKey = std::is_same_v<typename T::KeyType, std::string>;
+        s.columnsPending = tables::ColumnsPending<T>();
+        s.rowCount = [] { return T::Store().list.size(); };
+        s.rowAt = [](size_t i) -> void* { return T::Store().list[i]; };
+        s.clear = [] { T::Clear(); };
+        s.append = []() -> void* {
+            auto& st = T::Store();
+            V* row = &st.rows.emplace_back();
+            st.list.push_back(row);
+            return row;
+        };
+        s.index = [](void* row) -> engine::Status {
+            auto* v = static_cast<V*>(row);
+            if (!T::Store().map.emplace(v->_key, v).second) return engine::Status::Fail("repeated key");
+            return engine::Ok{};
+        };
+        return s;
+    }();
+    return &schema;
+}
+
+#define TABLE_VISIT_COLUMN(name, ...) \
+    if (!f(#name, row.name)) return false;
+#define TABLE_DESCRIBE_COLUMN(name, ...)                                                       \
+    columns.push_back(tables::MakeColumn<decltype(Values::name)>(                              \
+        #name, +[](void* row) -> void* { return tables::FirstElement(static_cast<Values*>(row)->name); }));
+
+// Defines the loader of TABLE, whose files use key text group GROUP (1 to 14).
+#define TABLE_DEFINE(TABLE, GROUP, COLUMNS)                                   \
+    template <>                                                               \
+    struct tables::Columns<TABLE> {                                           \
+        using Values = TABLE::Values;                                         \
+        template <class R, class F>                                           \
+        static bool Visit(R& row, F&& f) {                                    \
+            COLUMNS(TABLE_VISIT_COLUMN)                                       \
+            return true;                                                      \
+        }                                                                     \
+        static std::vector<tables::ColumnInfo> Describe() {                   \
+            std::vector<tables::ColumnInfo> columns;                          \
+            COLUMNS(TABLE_DESCRIBE_COLUMN)                                    \
+            return columns;                                                   \
+        }                                                                     \
+    };                                                                        \
+    template class TableLoader<TABLE>;                                        \
+    TABLE##_Loader::TABLE##_Loader() : TableLoader<TABLE>(GROUP) {}

@@ -1,0 +1,186 @@
+#pragma once
+// The generated-table family: a table class with its rows (`_list`, `_map`,
+// `Add`, `Clear`, `GetItem`), its row class `Values` and its loader. A table is
+// declared once, by a columns macro that lists its fields in file order:
+//
+//   #define _101_global_value_COLUMNS(X) X(_key, int32_t) X(_value1, int64_t) ...
+//   class _101_global_value : public TableStore<_101_global_value, int32_t> {
+//   public:
+//       static constexpr const char* kName = "_101_global_value";
+//       struct Values { _101_global_value_COLUMNS(TABLE_FIELD) };
+//   };
+//
+// and its .cpp says `TABLE_DEFINE(_101_global_value, 2, _101_global_value_COLUMNS)`
+// with the table's key-text group. The stored form of a column follows from its
+// C++ type (TableCodec.h). Rows live in a deque owned by the table, so their
+// addresses stay put while `_list` is sorted in place; a new read of the table
+// replaces them all.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Result.h"
+#include "tables/Table_Enums.h"
+
+// One field of a row, value-initialised: numbers and arrays zero, texts empty.
+#define TABLE_FIELD(name, ...) __VA_ARGS__ name{};
+
+namespace tables {
+
+// Asks the table manager to load the named table at once (TableManager::LoadTable).
+void LoadOnDemand(std::string_view tableName);
+// Empties the table's rows on every world reset.
+void RegisterTableReset(std::string_view tableName, void (*clear)());
+
+template <class V, class Key>
+struct Storage {
+    std::deque<V> rows;
+    std::vector<V*> list;
+    std::unordered_map<Key, V*> map;
+
+    void Clear() {
+        map.clear();
+        list.clear();
+        rows.clear();
+    }
+};
+
+// The stored form of a column (the words of the file format).
+enum class Word : uint8_t { Int8, UInt8, Int16, UInt16, Int32, UInt32, Int64, Float32, Float64, Bool8, String };
+std::string_view WordName(Word word);
+
+// One column as tools see it: a field of a row reached through `field`.
+struct ColumnInfo {
+    std::string_view name;
+    Word word = Word::Int32;
+    uint16_t count = 1;  // elements: 1, or the length of a fixed array
+    bool isArray = false;
+    uint16_t stride = 0;                               // bytes from one element to the next
+    const Table_Enums::EnumInfo* enumInfo = nullptr;  // the enumeration a column holds, if any
+    void* (*field)(void* row) = nullptr;              // the first element of the field in a row
+};
+
+// A table as tools and tests see it: its columns and its live rows (no on-demand load).
+struct TableSchema {
+    std::string_view table;
+    std::vector<ColumnInfo> columns;
+    bool stringKey = false;
+    bool columnsPending = false;  // only the key is declared yet
+    size_t (*rowCount)() = nullptr;
+    void* (*rowAt)(size_t index) = nullptr;  // in list order
+    void (*clear)() = nullptr;
+    void* (*append)() = nullptr;               // a new row with its defaults, at the end of the list
+    engine::Status (*index)(void* row) = nullptr;  // into the map; a repeated key is an error
+};
+
+}  // namespace tables
+
+// The table class: class-level rows of T (which declares `Values` and `kName`).
+template <class T, class Key>
+class TableStore {
+public:
+    using KeyType = Key;
+
+    // Every row, in file order until someone sorts the list. An empty table is
+    // first loaded once (the list may still be empty afterwards).
+    static auto& _list() {
+        auto& s = Store();
+        if (s.list.empty()) tables::LoadOnDemand(T::kName);
+        return s.list;
+    }
+    // Every row by key, with the same load when empty.
+    static auto& _map() {
+        auto& s = Store();
+        if (s.map.empty()) tables::LoadOnDemand(T::kName);
+        return s.map;
+    }
+
+    // Appends the row to the list, then puts it into the map. A key already in the
+    // map is an error, after the row went into the list.
+    template <class V>
+    static engine::Result<V*> Add(V values) {
+        static_assert(std::is_same_v<V, typename T::Values>);
+        auto& s = Store();
+        V* row = &s.rows.emplace_back(std::move(values));
+        s.list.push_back(row);
+        if (!s.map.emplace(row->_key, row).second)
+            return engine::Result<V*>::Fail(std::string(T::kName) + ": an item with the same key has already been added");
+        return row;
+    }
+
+    static void Clear() { Store().Clear(); }
+
+    // The row of the key, or none. An empty table is loaded once first, unless
+    // force_load_table is false; a key missing from a table with rows never loads.
+    static auto* GetItem(const Key& key, bool force_load_table = true) {
+        using V = typename T::Values;
+        auto& s = Store();
+        if (auto it = s.map.find(key); it != s.map.end()) return it->second;
+        if (!s.map.empty() || !force_load_table) return static_cast<V*>(nullptr);
+        tables::LoadOnDemand(T::kName);
+        auto it = s.map.find(key);
+        return it == s.map.end() ? static_cast<V*>(nullptr) : it->second;
+    }
+
+    // The storage itself, for the loader: never loads.
+    static auto& Store() {
+        static tables::Storage<typename T::Values, Key> store;
+        static const bool registered = (tables::RegisterTableReset(T::kName, [] { store.Clear(); }), true);
+        (void)registered;
+        return store;
+    }
+};
+
+// The base of every loader. The base operations do nothing.
+class TableLoaderBase {
+public:
+    virtual ~TableLoaderBase() = default;
+
+    // The table name followed by ".bytes".
+    const std::string& FileName() const { return _fileName; }
+    // The file name without ".bytes": the table's resource name.
+    std::string_view TableName() const;
+
+    // Reads the file `_fileName` in the folder whole and reads its bytes.
+    virtual engine::Status ReadTbl(const std::string& directoryPath);
+    // Replaces the rows by those of one encrypted table file. A file that does not
+    // decrypt leaves the rows as they were; a later fault keeps the rows read before it.
+    virtual engine::Status ReadTbl(std::span<const uint8_t> data);
+    // Writes the current rows, in list order, as an encrypted file in the folder.
+    virtual engine::Status WriteTbl(const std::string& directoryPath);
+
+    // For tools, tests and the fuzzer: the columns, and the plain (decrypted) form.
+    virtual const tables::TableSchema* Schema() const { return nullptr; }
+    virtual engine::Status DecodeRows(std::span<const uint8_t> plain);
+    virtual engine::Result<std::vector<uint8_t>> EncodeRows() const;
+    virtual engine::Result<std::vector<uint8_t>> Encrypt(std::span<const uint8_t> plain) const;
+
+protected:
+    std::string _fileName;
+};
+
+// The loader of table T; each table's .cpp defines it with TABLE_DEFINE.
+template <class T>
+class TableLoader : public TableLoaderBase {
+public:
+    engine::Status ReadTbl(const std::string& directoryPath) override;
+    engine::Status ReadTbl(std::span<const uint8_t> data) override;
+    engine::Status WriteTbl(const std::string& directoryPath) override;
+    const tables::TableSchema* Schema() const override;
+    engine::Status DecodeRows(std::span<const uint8_t> plain) override;
+    engine::Result<std::vector<uint8_t>> EncodeRows() const override;
+    engine::Result<std::vector<uint8_t>> Encrypt(std::span<const uint8_t> plain) const override;
+
+protected:
+    explicit TableLoader(int keyGroup);
+
+    // The key text of the table's file group, from the build settings.
+    std::string _cryptokey;
+    std::string _keyProblem;
+};

@@ -1,0 +1,166 @@
+#include "tables/TableManager.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/World.h"
+#include "engine/resources/Resources.h"
+#include "tables/TableLoaderList.h"
+#include "tables/TableManagerState.h"
+
+namespace tables {
+
+ManagerState& Manager() {
+    static ManagerState state;
+    static const bool registered = [] {
+        engine::world::RegisterReset("tables.TableManager", [] { state = ManagerState{}; });
+        return true;
+    }();
+    (void)registered;
+    return state;
+}
+
+void LoadOnDemand(std::string_view tableName) { TableManager::LoadTable(tableName); }
+
+void RegisterTableReset(std::string_view tableName, void (*clear)()) {
+    engine::world::RegisterReset("tables." + std::string(tableName), clear);
+}
+
+void DebugLog(std::string_view message) { engine::log::Info(message); }
+
+namespace {
+
+void Fail(const std::string& why) {
+    Manager().loadFailure = why;
+    engine::log::Error("table load failed: " + why);
+}
+
+// Reads one table from a resource; an absent resource is no table, not an error.
+engine::Status ReadResource(TableLoaderBase& loader, const std::string& path) {
+    auto asset = engine::resources::Load<engine::BinaryAsset>(path, engine::resources::Missing::Quiet);
+    if (!asset) return engine::Ok{};
+    engine::resources::Unload(path);  // the rows are what we keep, not the file
+    return loader.ReadTbl(asset->bytes());
+}
+
+engine::Status BuildIndexes() {
+    auto& st = Manager();
+    // Cleared first, so a boot load that is run again after a failure starts clean.
+    st.normalWeapons.clear();
+    st.skillLevels.clear();
+    st.buffs.clear();
+    for (auto* row : _102_normal_weapon::_list())
+        if (!st.normalWeapons.emplace(row->_index, row).second)
+            return engine::Status::Fail("_102_normal_weapon: two rows with _index " + std::to_string(row->_index));
+    for (auto* row : _107_skill_level::_list()) {
+        auto& levels = st.skillLevels[row->_active];
+        if (row->_active_Lv == static_cast<int32_t>(levels.size()))
+            levels.push_back(row);
+        else
+            DebugLog("_107_skill_level 테이블 에러");
+    }
+    for (auto* row : _109_Buff::_list()) {
+        if (row->_type == Table_Enums::EBuffType::None) continue;
+        if (!st.buffs.emplace(static_cast<int32_t>(row->_type), row).second)
+            return engine::Status::Fail("_109_Buff: two rows with _type " +
+                                        std::to_string(static_cast<int32_t>(row->_type)));
+    }
+    return engine::Ok{};
+}
+
+// Every registered table from one resource folder; stops at the first fault.
+bool ReadEvery(std::string_view folder) {
+    for (auto& loader : TableLoaderList::Instance().Tables) {
+        auto read = ReadResource(*loader, std::string(folder) + std::string(loader->TableName()));
+        if (!read.ok()) {
+            Fail(read.error());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+}  // namespace tables
+
+using tables::Manager;
+
+bool TableManager::IsDoneLoading() { return Manager().isDoneLoading; }
+bool TableManager::IsLoadFailed() { return !Manager().loadFailure.empty(); }
+const std::string& TableManager::LoadFailure() { return Manager().loadFailure; }
+
+engine::Routine TableManager::CoLoad(std::function<void(float, const std::string&)> onComplete) {
+    if (Manager().isDoneLoading) co_return;
+    Manager().loadFailure.clear();
+    const size_t count = TableLoaderList::Instance().Tables.size();
+    float progress = 0.0f;
+    const float step = 1.0f / static_cast<float>(count);
+    const std::string status = kLoadingText;
+    for (size_t i = 0; i < count; ++i) {
+        TableLoaderBase* loader = TableLoaderList::Instance().Tables[i].get();
+        const std::string path = "Tables/" + std::string(loader->TableName());
+        // A table without a file is skipped quietly; the others arrive a frame later.
+        if (engine::resources::Exists<engine::BinaryAsset>(path)) {
+            auto request = engine::resources::LoadAsync<engine::BinaryAsset>(path);
+            while (!request.isDone()) co_await engine::NextFrame();
+            if (auto asset = request.asset()) {
+                engine::resources::Unload(path);
+                if (auto read = loader->ReadTbl(asset->bytes()); !read.ok()) {
+                    tables::Fail(read.error());
+                    co_return;
+                }
+            }
+        }
+        if (onComplete) onComplete(progress, status);
+        progress += step;
+        co_await engine::NextFrame();
+    }
+    if (auto built = tables::BuildIndexes(); !built.ok()) {
+        tables::Fail(built.error());
+        co_return;
+    }
+    Manager().isDoneLoading = true;
+}
+
+void TableManager::LoadTable(std::string_view name) {
+    auto* loader = TableLoaderList::Instance().Find(name);
+    if (!loader) {
+        engine::log::Error("TABLE NAME IS WRONG = " + std::string(name));
+        return;
+    }
+    if (auto read = tables::ReadResource(*loader, "TextAssets/" + std::string(name)); !read.ok())
+        engine::log::Error("table load failed: " + read.error());
+}
+
+void TableManager::Load() {
+    if (Manager().isDoneLoading) return;
+    if (!tables::ReadEvery("TextAssets/")) return;
+    Manager().isDoneLoading = true;
+}
+
+void TableManager::LoadAll() { tables::ReadEvery("Tables/"); }
+
+_102_normal_weapon::Values* TableManager::GetNormalWeapon(int32_t index) {
+    const auto& map = Manager().normalWeapons;
+    if (index == INT32_MAX) return nullptr;
+    auto it = map.find(index + 1);
+    return it == map.end() ? nullptr : it->second;
+}
+
+_107_skill_level::Values* TableManager::GetSkillLevel(int32_t skillKey, int32_t level) {
+    const auto& map = Manager().skillLevels;
+    auto it = map.find(skillKey);
+    if (it == map.end() || level < 0 || static_cast<size_t>(level) >= it->second.size()) return nullptr;
+    return it->second[static_cast<size_t>(level)];
+}
+
+_109_Buff::Values* TableManager::GetBuff(Table_Enums::EBuffType buffType) {
+    const auto& map = Manager().buffs;
+    if (auto it = map.find(static_cast<int32_t>(buffType)); it != map.end()) return it->second;
+    const auto name = Table_Enums::EnumName(buffType);
+    const std::string shown = name.empty() ? std::to_string(static_cast<int32_t>(buffType)) : std::string(name);
+    auto text = engine::text::Format("Table_Buff not found(buff_type = {0})", shown);
+    engine::log::Warning(text.ok() ? *text : "Table_Buff not found(buff_type = " + shown + ")");
+    return nullptr;
+}

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ProbeTable.h"
+#include "core/AESCrypto.h"
+#include "core/BuildSettings.h"
+#include "engine/resources/Resources.h"
+#include "fixtures/CleanWorld.h"
+#include "tables/_101_global_value.h"
+#include "tables/_105_stage.h"
+#include "tables/_991_text.h"
+#include "tables/_992_StringFilter_Curse.h"
+
+namespace {
+
+using engine::log::Level;
+
+class TableFormat : public testing_support::CleanWorld {
+protected:
+    void SetUp() override {
+        CleanWorld::SetUp();
+        // No resource root: an on-demand load finds nothing.
+        engine::resources::SetRoot(TempDir() / "no-resources");
+    }
+
+    std::vector<uint8_t> Encrypt(const Plain& plain, std::string_view keyText) {
+        auto cipher = AESCrypto::AESEncrypt(plain.bytes, AESCrypto::GenerateKey(keyText));
+        return cipher.ok() && cipher->has_value() ? **cipher : std::vector<uint8_t>{};
+    }
+    std::vector<uint8_t> Encrypt(const Plain& plain) { return Encrypt(plain, *BuildSettings::Text("tables.key_text.01")); }
+
+    static std::vector<int32_t> ProbeKeys() {
+        std::vector<int32_t> keys;
+        for (auto* row : _900_probe::Store().list) keys.push_back(row->_key);
+        return keys;
+    }
+
+    _900_probe_Loader probe;
+};
+
+TEST_F(TableFormat, WriteThenReadGivesTheSameRowsInTheSameOrder) {
+    _900_probe::Values a;
+    a._key = 7;
+    a._i8 = -5;
+    a._u8 = 250;
+    a._i16 = -30000;
+    a._u16 = 65000;
+    a._u32 = 4000000000u;
+    a._i64 = -9000000000000000000LL;
+    a._f32 = 0.1f;
+    a._f64 = 1.0 / 3.0;
+    a._flag = true;
+    a._text = std::string(200, 'x') + "가나다";
+    a._item = Table_Enums::EItemType::Gold;
+    a._mon = {1, -2, 3};
+    a._rates = {0.5f, -1.25f};
+    a._counts = {9, 255};
+    a._open = {Table_Enums::EItemType::Gem, static_cast<Table_Enums::EItemType>(99)};
+    _900_probe::Values b;
+    b._key = -3;
+    ASSERT_TRUE(_900_probe::Add(a).ok());
+    ASSERT_TRUE(_900_probe::Add(b).ok());
+
+    ASSERT_TRUE(probe.WriteTbl(TempDir().string()).ok());
+    _900_probe::Clear();
+    auto read = probe.ReadTbl(TempDir().string());
+    ASSERT_TRUE(read.ok()) << read.error();
+
+    EXPECT_EQ(ProbeKeys(), (std::vector<int32_t>{7, -3}));
+    const auto* r = _900_probe::GetItem(7, false);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->_i8, -5);
+    EXPECT_EQ(r->_u8, 250);
+    EXPECT_EQ(r->_i16, -30000);
+    EXPECT_EQ(r->_u16, 65000);
+    EXPECT_EQ(r->_u32, 4000000000u);
+    EXPECT_EQ(r->_i64, -9000000000000000000LL);
+    EXPECT_EQ(r->_f32, 0.1f);
+    EXPECT_EQ(r->_f64, 1.0 / 3.0);
+    EXPECT_TRUE(r->_flag);
+    EXPECT_EQ(r->_text, a._text);
+    EXPECT_EQ(r->_item, Table_Enums::EItemType::Gold);
+    EXPECT_EQ(r->_mon, a._mon);
+    EXPECT_EQ(r->_rates, a._rates);
+    EXPECT_EQ(r->_counts, a._counts);
+    EXPECT_EQ(r->_open, a._open);  // a number beyond the members is kept
+    EXPECT_EQ(_900_probe::GetItem(-3, false)->_text, "");
+}
+
+TEST_F(TableFormat, TextsHaveByteLengthPrefixes) {
+    _900_probe::Values row;
+    row._key = 1;
+    const struct {
+        std::string text;
+        std::vector<uint8_t> prefix;
+    } cases[] = {
+        {"", {0x00}},
+        {"가나다", {0x09}},  // bytes, not characters
+        {std::string(127, 'a'), {0x7F}},
+        {std::string(200, 'a'), {0xC8, 0x01}},
+        {std::string(20000, 'a'), {0xA0, 0x9C, 0x01}},
+    };
+    constexpr size_t kTextAt = 4 + 1 + 1 + 2 + 2 + 4 + 8 + 4 + 8 + 1 + 4;  // row count, then the columns before _text
+    for (const auto& c : cases) {
+        _900_probe::Clear();
+        row._text = c.text;
+        ASSERT_TRUE(_900_probe::Add(row).ok());
+        auto plain = probe.EncodeRows();
+        ASSERT_TRUE(plain.ok());
+        ASSERT_GT(plain->size(), kTextAt + c.prefix.size());
+        EXPECT_EQ(std::vector<uint8_t>(plain->begin() + kTextAt, plain->begin() + kTextAt + c.prefix.size()), c.prefix)
+            << c.text.size();
+        ASSERT_TRUE(probe.DecodeRows(*plain).ok());
+        EXPECT_EQ(_900_probe::GetItem(1, false)->_text, c.text);
+    }
+}
+
+TEST_F(TableFormat, HandMadeFiles) {
+    const struct {
+        const char* what;
+        Plain plain;
+        std::vector<int32_t> keys;  // the rows in the list afterwards
+        size_t mapped;              // the rows in the map
+        const char* error;          // part of the error, or none
+    } cases[] = {
+        {"no rows", Plain().Put<int32_t>(0), {}, 0, nullptr},
+        {"negative count", Plain().Put<int32_t>(-4).ProbeRow(1), {}, 0, nullptr},
+        {"trailing bytes", Plain().Put<int32_t>(1).ProbeRow(1).Raw({1, 2, 3}), {1}, 1, nullptr},
+        {"keys in any order", Plain().Put<int32_t>(3).ProbeRow(9).ProbeRow(-1).ProbeRow(4), {9, -1, 4}, 3, nullptr},
+        {"truncated row", Plain().Put<int32_t>(2).ProbeRow(1).Put<int32_t>(2), {1}, 1, "row 2, column _i8: end of data"},
+        {"count beyond the rows", Plain().Put<int32_t>(1000000).ProbeRow(1), {1}, 1, "row 2, column _key: end of data"},
+        // The repeated row is in the list but not the map; the rows after it are not read.
+        {"repeated key", Plain().Put<int32_t>(3).ProbeRow(5).ProbeRow(5).ProbeRow(6), {5, 5}, 1, "row 2: repeated key"},
+        {"no row count", Plain().Raw({1, 0}), {}, 0, "no row count"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto read = probe.ReadTbl(Encrypt(c.plain));
+        if (c.error) {
+            ASSERT_FALSE(read.ok());
+            EXPECT_NE(read.error().find(c.error), std::string::npos) << read.error();
+        } else {
+            EXPECT_TRUE(read.ok()) << read.error();
+        }
+        EXPECT_EQ(ProbeKeys(), c.keys);
+        EXPECT_EQ(_900_probe::Store().map.size(), c.mapped);
+    }
+}
+
+TEST_F(TableFormat, ColumnValues) {
+    // A bool8 byte of 2 reads as true.
+    ASSERT_TRUE(probe.ReadTbl(Encrypt(Plain().Put<int32_t>(2).ProbeRow(1, 2).ProbeRow(2, 0))).ok());
+    EXPECT_TRUE(_900_probe::GetItem(1, false)->_flag);
+    EXPECT_FALSE(_900_probe::GetItem(2, false)->_flag);
+
+    // Bytes that are not UTF-8 read as U+FFFD rather than reaching the screens.
+    ASSERT_TRUE(probe.ReadTbl(Encrypt(Plain().Put<int32_t>(1).ProbeRow(1, 0, "a\xFF" "b"))).ok());
+    EXPECT_EQ(_900_probe::GetItem(1, false)->_text, "a\xEF\xBF\xBD" "b");
+
+    // A length prefix of -1 (five bytes) and one beyond the data are refused.
+    Plain negative;
+    negative.Put<int32_t>(1).Put<int32_t>(1).Put<int8_t>(0).Put<uint8_t>(0).Put<int16_t>(0).Put<uint16_t>(0);
+    negative.Put<uint32_t>(0).Put<int64_t>(0).Put<float>(0).Put<double>(0).Raw({0});
+    Plain huge = negative;
+    negative.Raw({0xFF, 0xFF, 0xFF, 0xFF, 0x0F});
+    huge.Raw({0xFF, 0xFF, 0x03, 'a'});
+    Plain tooLong = huge;
+    tooLong.bytes.resize(tooLong.bytes.size() - 4);
+    tooLong.Raw({0x80, 0x80, 0x80, 0x80, 0x80});
+    const std::pair<Plain*, const char*> bad[] = {
+        {&negative, "negative text length"}, {&huge, "end of data"}, {&tooLong, "text length prefix is not a 32-bit number"}};
+    for (const auto& [plain, why] : bad) {
+        auto read = probe.ReadTbl(Encrypt(*plain));
+        ASSERT_FALSE(read.ok());
+        EXPECT_NE(read.error().find(std::string("column _text: ") + why), std::string::npos) << read.error() << " / " << why;
+    }
+}
+
+TEST_F(TableFormat, DataThatDoesNotDecryptKeepsThePreviousRows) {
+    ASSERT_TRUE(probe.ReadTbl(Encrypt(Plain().Put<int32_t>(1).ProbeRow(42))).ok());
+    const auto wrongKey = Encrypt(Plain().Put<int32_t>(1).ProbeRow(1), *BuildSettings::Text("tables.key_text.02"));
+    const std::vector<uint8_t> cases[] = {{}, wrongKey, {1, 2, 3}};
+    for (const auto& data : cases) {
+        auto read = probe.ReadTbl(data);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(ProbeKeys(), std::vector<int32_t>{42});
+    }
+    EXPECT_NE(probe.ReadTbl(std::vector<uint8_t>{}).error().find("empty table data"), std::string::npos);
+    EXPECT_NE(probe.ReadTbl(wrongKey).error().find("cannot decrypt"), std::string::npos);
+}
+
+TEST_F(TableFormat, FolderReadNamesAMissingFile) {
+    auto read = probe.ReadTbl((TempDir() / "nowhere").string());
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error(), "File not found, path : " + (TempDir() / "nowhere" / "_900_probe.bytes").string());
+    EXPECT_EQ(probe.FileName(), "_900_probe.bytes");
+    EXPECT_EQ(probe.TableName(), "_900_probe");
+}
+
+TEST_F(TableFormat, AddAndLookups) {
+    _101_global_value::Values row;
+    row._key = 101002;
+    auto* added = *_101_global_value::Add(row);
+    // A repeated key fails after the row went into the list.
+    auto again = _101_global_value::Add(row);
+    EXPECT_FALSE(again.ok());
+    EXPECT_EQ(_101_global_value::_list().size(), 2u);
+    EXPECT_EQ(_101_global_value::_map().size(), 1u);
+    EXPECT_EQ(_101_global_value::GetItem(101002), added);
+
+    // A key missing from a table with rows, or an empty table without the force,
+    // asks for no load; an empty table with it asks once, and finds nothing here.
+    EXPECT_EQ(_101_global_value::GetItem(1), nullptr);
+    EXPECT_EQ(_991_text::GetItem(1, false), nullptr);
+    EXPECT_EQ(_991_text::GetItem(1), nullptr);
+    EXPECT_TRUE(_991_text::_list().empty());
+    EXPECT_TRUE(Log().Entries().empty());
+
+    // String keys compare exactly.
+    _992_StringFilter_Curse::Values word;
+    word._key = "darn";
+    ASSERT_TRUE(_992_StringFilter_Curse::Add(word).ok());
+    EXPECT_NE(_992_StringFilter_Curse::GetItem("darn"), nullptr);
+    EXPECT_EQ(_992_StringFilter_Curse::GetItem("Darn"), nullptr);
+
+    // Rows keep their addresses while the list is sorted in place.
+    for (int32_t key : {5, 3, 9}) {
+        _101_global_value::Values v;
+        v._key = key;
+        ASSERT_TRUE(_101_global_value::Add(v).ok());
+    }
+    auto* three = _101_global_value::GetItem(3);
+    auto& list = _101_global_value::_list();
+    std::sort(list.begin(), list.end(), [](auto* x, auto* y) { return x->_key < y->_key; });
+    EXPECT_EQ(list.front()->_key, 3);
+    EXPECT_EQ(list.front(), three);
+    EXPECT_EQ(_101_global_value::GetItem(3), three);
+}
+
+TEST_F(TableFormat, TablesWhoseColumnsAreNotDeclaredRefuseTheirFiles) {
+    _105_stage_Loader stage;
+    auto read = stage.ReadTbl(Encrypt(Plain().Put<int32_t>(1).Put<int32_t>(1), *BuildSettings::Text("tables.key_text.03")));
+    ASSERT_FALSE(read.ok());
+    EXPECT_NE(read.error().find("not declared"), std::string::npos);
+    EXPECT_TRUE(stage.Schema()->columnsPending);
+}
+
+}  // namespace
