@@ -1,0 +1,352 @@
+// Login, configuration and account commands over the account kept per device id.
+#include "Accounts.h"
+
+#include <map>
+
+#include "State.h"
+#include "engine/base/Text.h"
+#include "engine/base/Time.h"
+#include "engine/data/Crypto.h"
+
+namespace devserver {
+
+namespace {
+
+constexpr std::int32_t kProtocolVersion = 40;
+constexpr std::int64_t kStartGem = 1000;
+// What a rename costs; the client subtracts its own table value once this succeeds.
+constexpr std::int64_t kRenamePrice = 300;
+constexpr std::int32_t kNameMinLength = 2;
+constexpr std::int32_t kNameMaxLength = 12;
+
+std::string RandomHex(std::size_t bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (auto b : engine::crypto::RandomBytes(bytes)) {
+        out.push_back(kHex[b >> 4]);
+        out.push_back(kHex[b & 15]);
+    }
+    return out;
+}
+
+std::string DateText(std::int64_t unixSeconds) { return engine::time::ToDateTimeText(engine::time::ToUtc(unixSeconds)); }
+
+std::int64_t Now() { return engine::time::NowUnix(); }
+
+// A text member, or none when absent or of another kind.
+std::optional<std::string> TextField(const Json& request, std::string_view key) {
+    auto it = request.find(key);
+    if (it == request.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+Reply Ok(Json body = Json::object()) {
+    Json out = Json::object();
+    out["status"] = 1;
+    for (auto& [k, v] : body.items()) out[k] = v;
+    return Reply::Ok(std::move(out));
+}
+
+// 0: fine; 1: a character that is not a letter or digit; 2: too short or too long.
+int NameProblem(const std::string& name) {
+    if (!engine::text::IsValidUtf8(name)) return 1;
+    const std::u16string units = engine::text::ToUtf16(name);
+    for (char16_t u : units) {
+        const bool asciiAlnum = (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+        if (!asciiAlnum && u < 0x80) return 1;  // blanks, punctuation, controls
+        if (u >= 0xD800 && u <= 0xDFFF) return 1;  // emoji and other astral symbols
+    }
+    const auto length = static_cast<std::int32_t>(units.size());
+    if (length < kNameMinLength || length > kNameMaxLength) return 2;
+    return 0;
+}
+
+// The name refusals of one command: invalid, length, taken, and the command's own fourth code.
+std::optional<Reply> CheckName(Accounts& accounts, const Account& self, const std::optional<std::string>& name,
+                               std::int64_t base) {
+    if (!name) return StatusReply(base - 997);
+    switch (NameProblem(*name)) {
+        case 1: return StatusReply(base - 997);
+        case 2: return StatusReply(base - 996);
+        default: break;
+    }
+    if (Account* other = accounts.ByName(*name); other && other->playerId != self.playerId) return StatusReply(base - 995);
+    return std::nullopt;
+}
+
+Reply Login(Call& call) {
+    Accounts& accounts = Accounts::Of(call.state);
+    const Json& r = call.request;
+    auto fail = [](std::string why) {
+        Json body = Json::object();
+        body["result"] = std::move(why);
+        return Reply::Ok(std::move(body));
+    };
+    auto device = TextField(r, "deviceid");
+    if (!device || device->empty()) return fail("deviceid missing");
+    auto version = r.find("version");
+    if (version == r.end() || !version->is_number_integer()) return fail("version missing");
+    if (version->get<std::int64_t>() < kProtocolVersion) return fail("client too old");
+    if (!TextField(r, "os")) return fail("os missing");
+
+    Account* account = nullptr;
+    if (auto google = TextField(r, "gameservice_playerid"); google && !google->empty()) account = accounts.ByGoogleId(*google);
+    if (!account) account = &accounts.ForDevice(*device);
+
+    const std::int64_t now = Now();
+    const std::int32_t passed = account->lastLogin > 0 ? static_cast<std::int32_t>(now - account->lastLogin) : 0;
+    if (account->firstLogin == 0) account->firstLogin = now;
+    accounts.StartSession(call.state, *account);
+    account->loginAt = now;
+
+    Json body = Json::object();
+    body["token"] = account->token;
+    body["player_id"] = account->playerId;
+    body["sync_id"] = account->nextSyncId;
+    body["play_time"] = account->playTime;
+    body["passed_time"] = passed < 0 ? 0 : passed;
+    body["first_login"] = DateText(account->firstLogin);
+    body["last_login"] = DateText(account->lastLogin > 0 ? account->lastLogin : now);
+    Reply reply = Reply::Ok(std::move(body));
+    reply.headers.emplace_back("Set-Cookie", "session=" + account->cookie + "; Path=/; HttpOnly");
+    return reply;
+}
+
+Reply GetConfig(Call&, Account&) {
+    Json config = Json::object();
+    config["version_android"] = kProtocolVersion;
+    config["version_ios"] = kProtocolVersion;
+    config["maintenance"] = false;
+    config["maintenance_msg"] = "";
+    config["notice"] = "Welcome to the local server.";
+    config["notice_from"] = DateText(Now() - 3600);
+    config["notice_to"] = DateText(Now() + 3600);
+    Json body = Json::object();
+    body["config"] = std::move(config);
+    return Ok(std::move(body));
+}
+
+Reply GetTables(Call&, Account&) {
+    Json skins = Json::array();
+    Json ratios = Json::array();
+    for (int id = 137001; id <= 137003; ++id) {
+        Json s = Json::object();
+        s["id"] = id;
+        s["is_use"] = 1;
+        s["sell_begin_remains"] = 0;
+        s["sell_finish_remains"] = 604800;
+        skins.push_back(std::move(s));
+        Json w = Json::object();
+        w["id"] = id;
+        w["weight_N"] = 100;
+        w["total_weight_N"] = 300;
+        w["weight_L"] = 10;
+        w["total_weight_L"] = 30;
+        ratios.push_back(std::move(w));
+    }
+    Json tables = Json::object();
+    tables["skins"] = std::move(skins);
+    tables["skins_ratio"] = std::move(ratios);
+    Json body = Json::object();
+    body["tables"] = std::move(tables);
+    return Ok(std::move(body));
+}
+
+Reply SetPlayerName(Call& call, Account& self) {
+    Accounts& accounts = Accounts::Of(call.state);
+    auto name = TextField(call.request, "player_name");
+    if (auto refused = CheckName(accounts, self, name, -100001000)) return std::move(*refused);
+    if (!self.name.empty()) return StatusReply(-100001004);  // renaming is the paid command
+    self.name = *name;
+    return Ok();
+}
+
+Reply ChangePlayerName(Call& call, Account& self) {
+    Accounts& accounts = Accounts::Of(call.state);
+    auto name = TextField(call.request, "player_name");
+    if (auto refused = CheckName(accounts, self, name, -100017000)) return std::move(*refused);
+    if (self.gem < kRenamePrice) return StatusReply(-100017004);
+    self.gem -= kRenamePrice;
+    self.name = *name;
+    Json body = Json::object();
+    body["gem"] = self.gem;
+    return Ok(std::move(body));
+}
+
+Reply AgreeTerms(Call&, Account& self) {
+    self.agreedTerms = true;
+    return Ok();
+}
+
+Reply Link(Call& call, Account& self, std::string Account::*field, Account* (Accounts::*find)(std::string_view),
+           std::int64_t takenCode) {
+    auto id = TextField(call.request, "gameservice_playerid");
+    if (!id || id->empty()) return StatusReply(-2);
+    Accounts& accounts = Accounts::Of(call.state);
+    if (Account* other = (accounts.*find)(*id); other && other->playerId != self.playerId) return StatusReply(takenCode);
+    if ((self.*field).empty()) ++self.mailCount;  // the link reward arrives as mail
+    self.*field = *id;
+    return Ok();
+}
+
+Reply LinkGoogle(Call& call, Account& self) {
+    return Link(call, self, &Account::googleId, &Accounts::ByGoogleId, -100028001);
+}
+
+Reply LinkGameCenter(Call& call, Account& self) {
+    return Link(call, self, &Account::gameCenterId, &Accounts::ByGameCenterId, -100024001);
+}
+
+Reply AccountSave(Call& call, Account& self) {
+    Json body = Json::object();
+    body["code"] = Accounts::Of(call.state).IssueTransferCode(self);
+    return Ok(std::move(body));
+}
+
+Reply AccountLoad(Call& call, Account& self) {
+    Accounts& accounts = Accounts::Of(call.state);
+    auto code = TextField(call.request, "code");
+    if (!code) return StatusReply(-100026001);
+    auto target = accounts.TakeTransferCode(*code);
+    Account* to = target ? accounts.ById(*target) : nullptr;
+    if (!to || to->playerId == self.playerId) return StatusReply(-100026001);
+    accounts.MoveDevice(self.deviceId, *to);
+    return Ok();
+}
+
+Reply WriteReview(Call&, Account& self) {
+    if (self.reviewRewarded) return StatusReply(-100030001);
+    self.reviewRewarded = true;
+    ++self.mailCount;
+    return Ok();
+}
+
+Reply UpdateLastLoginTime(Call&, Account& self) {
+    const std::int64_t now = Now();
+    if (self.loginAt > 0 && now > self.loginAt) self.playTime += static_cast<std::int32_t>(now - self.loginAt);
+    self.loginAt = now;
+    self.lastLogin = now;
+    return Ok();
+}
+
+Registration login{"/login", &Login};
+Registration getConfig{"/get_config", &Authed<&GetConfig>};
+Registration getTables{"/get_tables", &Authed<&GetTables>};
+Registration setPlayerName{"/set_player_name", &Authed<&SetPlayerName>};
+Registration changePlayerName{"/change_player_name", &Authed<&ChangePlayerName>};
+Registration agreeTerms{"/agree_terms", &Authed<&AgreeTerms>};
+Registration linkGoogle{"/link_google_login", &Authed<&LinkGoogle>};
+Registration linkGameCenter{"/link_game_center", &Authed<&LinkGameCenter>};
+Registration accountSave{"/account_save", &Authed<&AccountSave>};
+Registration accountLoad{"/account_load", &Authed<&AccountLoad>};
+Registration writeReview{"/write_review", &Authed<&WriteReview>};
+Registration updateLastLogin{"/update_last_login_time", &Authed<&UpdateLastLoginTime>};
+
+}  // namespace
+
+Accounts& Accounts::Of(State& state) {
+    static std::map<State*, Accounts> perServer;
+    return perServer[&state];
+}
+
+Account& Accounts::ForDevice(std::string_view deviceId) {
+    if (auto it = _byDevice.find(deviceId); it != _byDevice.end()) return _accounts[it->second];
+    const std::int64_t id = _nextPlayerId++;
+    Account& a = _accounts[id];
+    a.playerId = id;
+    a.deviceId = std::string(deviceId);
+    a.gem = kStartGem;
+    _byDevice.emplace(std::string(deviceId), id);
+    return a;
+}
+
+Account* Accounts::ById(std::int64_t playerId) {
+    auto it = _accounts.find(playerId);
+    return it == _accounts.end() ? nullptr : &it->second;
+}
+
+Account* Accounts::ByName(std::string_view name) {
+    for (auto& [id, a] : _accounts)
+        if (!a.name.empty() && a.name == name) return &a;
+    return nullptr;
+}
+
+Account* Accounts::ByGoogleId(std::string_view gid) {
+    for (auto& [id, a] : _accounts)
+        if (!a.googleId.empty() && a.googleId == gid) return &a;
+    return nullptr;
+}
+
+Account* Accounts::ByGameCenterId(std::string_view gid) {
+    for (auto& [id, a] : _accounts)
+        if (!a.gameCenterId.empty() && a.gameCenterId == gid) return &a;
+    return nullptr;
+}
+
+void Accounts::StartSession(State& state, Account& account) {
+    if (!account.token.empty()) {
+        state.sessions.Revoke(account.token);
+        _superseded[account.token] = account.playerId;
+    }
+    account.token = state.sessions.Issue(account.playerId);
+    account.cookie = RandomHex(16);
+}
+
+std::string Accounts::IssueTransferCode(Account& account) {
+    for (auto it = _transferCodes.begin(); it != _transferCodes.end();) {
+        if (it->second == account.playerId) it = _transferCodes.erase(it);
+        else ++it;
+    }
+    std::string code = engine::text::ToUpperInvariant(RandomHex(5));
+    _transferCodes[code] = account.playerId;
+    return code;
+}
+
+std::optional<std::int64_t> Accounts::TakeTransferCode(std::string_view code) {
+    auto it = _transferCodes.find(code);
+    if (it == _transferCodes.end()) return std::nullopt;
+    std::int64_t id = it->second;
+    _transferCodes.erase(it);
+    return id;
+}
+
+void Accounts::MoveDevice(std::string_view deviceId, Account& to) {
+    _byDevice.insert_or_assign(std::string(deviceId), to.playerId);
+}
+
+std::string SessionCookie(std::string_view header) {
+    size_t pos = 0;
+    while (pos < header.size()) {
+        size_t end = header.find(';', pos);
+        std::string_view part = header.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+        if (part.starts_with("session=")) return std::string(part.substr(8));
+        if (end == std::string_view::npos) break;
+        pos = end + 1;
+    }
+    return {};
+}
+
+std::optional<Reply> Authenticate(Call& call, Account*& account) {
+    Accounts& accounts = Accounts::Of(call.state);
+    account = nullptr;
+    if (auto old = accounts._superseded.find(call.authorization); old != accounts._superseded.end()) {
+        Reply r = Reply::Error(999, "signed in elsewhere");
+        return r;
+    }
+    auto player = call.state.sessions.Check(call.authorization);
+    Account* a = player ? accounts.ById(*player) : nullptr;
+    if (!a || a->token != call.authorization) return Reply::Error(401, "no valid session token");
+    const std::string cookie = SessionCookie(call.cookie);
+    if (cookie.empty() || cookie != a->cookie) return Reply::Error(401, "no valid session cookie");
+    account = a;
+    return std::nullopt;
+}
+
+Reply StatusReply(std::int64_t status) {
+    Json body = Json::object();
+    body["status"] = status;
+    return Reply::Ok(std::move(body));
+}
+
+}  // namespace devserver

@@ -1,0 +1,87 @@
+#pragma once
+// One account per device id, kept in memory for the server's life. "/login"
+// issues the session (token and cookie); every other game command must carry
+// both, and a session replaced by a newer login of the same account is answered
+// with 999 (signed in elsewhere).
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Router.h"
+
+namespace devserver {
+
+struct Account {
+    std::int64_t playerId = 0;
+    std::string deviceId;
+    std::string token;
+    std::string cookie;  // the value of the "session" cookie
+    std::int64_t firstLogin = 0;  // Unix seconds
+    std::int64_t lastLogin = 0;
+    std::int64_t loginAt = 0;     // when the current session began
+    std::int32_t playTime = 0;    // seconds, summed over ended sessions
+    std::string name;
+    bool agreedTerms = false;
+    std::int64_t gem = 0;
+    std::int64_t gold = 0;
+    std::int64_t stage = 1;
+    std::int64_t droppedSoul = 0;
+    std::int64_t nextSyncId = 1;  // the batch the server expects next
+    std::string googleId;
+    std::string gameCenterId;
+    bool reviewRewarded = false;
+    std::int32_t mailCount = 0;   // rewards handed out as mail
+};
+
+class Accounts {
+public:
+    // The accounts of one server (the devserver runs one per process).
+    static Accounts& Of(State& state);
+
+    Account& ForDevice(std::string_view deviceId);
+    Account* ById(std::int64_t playerId);
+    Account* ByName(std::string_view name);
+    Account* ByGoogleId(std::string_view id);
+    Account* ByGameCenterId(std::string_view id);
+
+    // Starts a new session; the account's earlier one is superseded.
+    void StartSession(State& state, Account& account);
+
+    // Transfer codes: one per account, used once.
+    std::string IssueTransferCode(Account& account);
+    std::optional<std::int64_t> TakeTransferCode(std::string_view code);
+    void MoveDevice(std::string_view deviceId, Account& to);
+
+    std::map<std::int64_t, Account>& all() { return _accounts; }
+
+private:
+    std::map<std::int64_t, Account> _accounts;
+    std::map<std::string, std::int64_t, std::less<>> _byDevice;
+    std::map<std::string, std::int64_t, std::less<>> _superseded;  // old token -> player
+    std::map<std::string, std::int64_t, std::less<>> _transferCodes;
+    std::int64_t _nextPlayerId = 1001;
+
+    friend std::optional<Reply> Authenticate(Call& call, Account*& account);
+};
+
+// The account of a request's session, or the reply that refuses it: 401 without a
+// valid token and cookie, 999 for a session a newer login replaced.
+std::optional<Reply> Authenticate(Call& call, Account*& account);
+
+// A command that needs a session: F runs only for an authenticated account.
+template <Reply (*F)(Call&, Account&)>
+Reply Authed(Call& call) {
+    Account* account = nullptr;
+    if (auto refused = Authenticate(call, account)) return std::move(*refused);
+    return F(call, *account);
+}
+
+// The "session" value of a Cookie header ("session=abc; Path=/" sent back as is).
+std::string SessionCookie(std::string_view header);
+
+// Application-level refusals: HTTP 200 with {"status": code}.
+Reply StatusReply(std::int64_t status);
+
+}  // namespace devserver

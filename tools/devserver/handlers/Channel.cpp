@@ -1,0 +1,143 @@
+// The channel service: "/servers" lists this server itself as the one open API
+// server (at the address the request reached it on), "/config" the remote
+// configuration. Tests change configuration values with the plain route
+// "/__channel_config" (name=...&value=..., or reset=1).
+#include <map>
+
+#include "Accounts.h"
+#include "State.h"
+
+namespace devserver {
+
+namespace {
+
+using Config = std::vector<std::pair<std::string, std::string>>;
+
+Config DefaultConfig() {
+    return {
+        {"maintenance", "false"},
+        {"version_aos", "40"},
+        {"version_ios", "40"},
+        {"marketurl_aos", "market://details?id=local.devserver"},
+        {"marketurl_ios", "itms-apps://local.devserver"},
+        {"tester", ""},
+        {"inapp_tester", ""},
+        {"use_inapp", "false"},
+        {"use_coupon_aos", "true"},
+        {"notice_en", ""},
+        {"notice_ko", ""},
+        {"aos_ad_1", "none"},
+    };
+}
+
+Config& ConfigOf(State& state) {
+    static std::map<State*, Config> perServer;
+    auto [it, made] = perServer.try_emplace(&state);
+    if (made) it->second = DefaultConfig();
+    return it->second;
+}
+
+// The Host header: "127.0.0.1:PORT".
+std::pair<std::string, int> HostOf(const Call& call) {
+    for (const auto& [name, value] : call.headers) {
+        if (name.size() != 4) continue;
+        std::string lower;
+        for (char c : name) lower.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c));
+        if (lower != "host") continue;
+        size_t colon = value.rfind(':');
+        if (colon == std::string::npos) return {value, 80};
+        int port = 0;
+        for (char c : value.substr(colon + 1)) {
+            if (c < '0' || c > '9') return {value.substr(0, colon), 80};
+            port = port * 10 + (c - '0');
+            if (port > 65535) return {value.substr(0, colon), 80};
+        }
+        return {value.substr(0, colon), port};
+    }
+    return {"127.0.0.1", 80};
+}
+
+// Both requests carry the device, protocol version and platform.
+std::optional<Reply> CheckForm(const Call& call) {
+    for (const char* name : {"device_id", "version", "os"})
+        if (!engine::net::FindField(call.form, name)) return Reply::Error(400, std::string("form needs \"") + name + "\"");
+    return std::nullopt;
+}
+
+Reply Servers(Call& call) {
+    if (auto refused = CheckForm(call)) return std::move(*refused);
+    auto [host, port] = HostOf(call);
+    Json groups = Json::array();
+    groups.push_back(Json{{"server_group", 1}, {"group_name", "Local"}, {"is_open", 1}});
+    Json api = Json::array();
+    api.push_back(Json{{"id", 1},
+                       {"server_id", 1},
+                       {"server_group", 1},
+                       {"server_name", "Local 1"},
+                       {"ipaddress", "http://" + host},
+                       {"port", port},
+                       {"is_test_server", 0},
+                       {"is_open", 1},
+                       {"is_new", 1}});
+    api.push_back(Json{{"id", 2},
+                       {"server_id", 2},
+                       {"server_group", 1},
+                       {"server_name", "Closed"},
+                       {"ipaddress", "http://" + host},
+                       {"port", port},
+                       {"is_test_server", 0},
+                       {"is_open", 0},
+                       {"is_new", 0}});
+    Json lobby = Json::array();
+    lobby.push_back(Json{{"id", 1},
+                         {"server_id", 1},
+                         {"server_group", 1},
+                         {"server_name", "Lobby 1"},
+                         {"ipaddress", "ws://" + host},
+                         {"port", port},
+                         {"is_test_server", 0},
+                         {"is_open", 1}});
+    Json data = Json::object();
+    data["server_groups"] = std::move(groups);
+    data["api_servers"] = std::move(api);
+    data["lobby_servers"] = std::move(lobby);
+    Json body = Json::object();
+    body["data"] = std::move(data);
+    return Reply::Ok(std::move(body));
+}
+
+Reply ChannelConfig(Call& call) {
+    if (auto refused = CheckForm(call)) return std::move(*refused);
+    Json data = Json::array();
+    int id = 1;
+    for (const auto& [name, value] : ConfigOf(call.state)) data.push_back(Json{{"id", id++}, {"name", name}, {"value", value}});
+    Json body = Json::object();
+    body["data"] = std::move(data);
+    return Reply::Ok(std::move(body));
+}
+
+Reply SetChannelConfig(Call& call) {
+    Config& config = ConfigOf(call.state);
+    if (const std::string* reset = engine::net::FindField(call.form, "reset"); reset && *reset == "1") {
+        config = DefaultConfig();
+        return StatusReply(1);
+    }
+    const std::string* name = engine::net::FindField(call.form, "name");
+    const std::string* value = engine::net::FindField(call.form, "value");
+    if (!name || name->empty() || !value) return Reply::Error(400, "needs \"name\" and \"value\"");
+    for (auto& [n, v] : config)
+        if (n == *name) {
+            v = *value;
+            return StatusReply(1);
+        }
+    config.emplace_back(*name, *value);
+    return StatusReply(1);
+}
+
+Registration servers{Registration::Plain{}, "/servers", &Servers};
+Registration config{Registration::Plain{}, "/config", &ChannelConfig};
+Registration setConfig{Registration::Plain{}, "/__channel_config", &SetChannelConfig};
+
+}  // namespace
+
+}  // namespace devserver

@@ -1,0 +1,146 @@
+// Progress batches: "/sync_infos" applies batches in sync-id order, each id once.
+// Batches the account already has are skipped (a client may send them twice);
+// the first new one must be the id the account expects, and the rest must follow
+// it without a gap. A request with any bad batch is refused whole.
+#include <limits>
+#include <vector>
+
+#include "Accounts.h"
+
+namespace devserver {
+
+namespace {
+
+// Refusal codes of "/sync_infos".
+constexpr std::int64_t kSyncGap = -101001001;
+constexpr std::int64_t kSyncInvalid = -101001002;
+
+struct Batch {
+    std::int64_t syncId = 0;
+    std::int64_t addStage = 0;
+    std::int64_t addGold = 0;
+    std::int64_t addSoul = 0;
+};
+
+bool IsInt(const Json& v, std::int64_t min, std::int64_t max) {
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max) && min <= 0;
+    if (!v.is_number_integer()) return false;
+    auto i = v.get<std::int64_t>();
+    return i >= min && i <= max;
+}
+
+constexpr std::int64_t kI32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kI32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kI64Min = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kI64Max = std::numeric_limits<std::int64_t>::max();
+
+// An array of integers in [min, max] whose length is a multiple of `group`.
+bool IsIntList(const Json& info, std::string_view key, std::int64_t min, std::int64_t max, size_t group) {
+    auto it = info.find(key);
+    if (it == info.end() || !it->is_array() || it->size() % group != 0) return false;
+    for (const auto& v : *it)
+        if (!IsInt(v, min, max)) return false;
+    return true;
+}
+
+bool Member(const Json& info, std::string_view key, std::int64_t min, std::int64_t max) {
+    auto it = info.find(key);
+    return it != info.end() && IsInt(*it, min, max);
+}
+
+// Checks one batch as far as the server can: kinds, signs, group sizes and that each
+// opened box has its gem and obsidian amount.
+std::optional<Batch> ReadBatch(const Json& info) {
+    if (!info.is_object()) return std::nullopt;
+    if (!Member(info, "sync_id", 0, kI64Max) || !Member(info, "add_stage", 0, kI32Max) ||
+        !Member(info, "add_gold", kI64Min, kI64Max) || !Member(info, "add_droped_soul", 0, kI64Max) ||
+        !Member(info, "treasure_count", 0, kI32Max))
+        return std::nullopt;
+    if (!IsIntList(info, "gold_level_up_infos", 0, kI64Max, 2) || !IsIntList(info, "soul_level_up_infos", 0, kI64Max, 3) ||
+        !IsIntList(info, "nor_weapon_changes", kI32Min, kI32Max, 1) || !IsIntList(info, "treasure_gem", 0, kI64Max, 1) ||
+        !IsIntList(info, "treasure_obsidian", 0, kI64Max, 1))
+        return std::nullopt;
+    for (const char* key : {"quest_daily", "quest_weekly", "quest_achievement", "hard_mission"})
+        if (!IsIntList(info, key, kI32Min, kI32Max, 2)) return std::nullopt;
+    const auto boxes = info["treasure_count"].get<std::int64_t>();
+    if (static_cast<std::int64_t>(info["treasure_gem"].size()) != boxes ||
+        static_cast<std::int64_t>(info["treasure_obsidian"].size()) != boxes)
+        return std::nullopt;
+    if (!Member(info, "nor_weapon_create_cur", 0, kI32Max)) return std::nullopt;
+    auto time = info.find("nor_weapon_time_cur");
+    if (time == info.end() || !time->is_number() || time->get<double>() < 0) return std::nullopt;
+    Batch b;
+    b.syncId = info["sync_id"].get<std::int64_t>();
+    b.addStage = info["add_stage"].get<std::int64_t>();
+    b.addGold = info["add_gold"].get<std::int64_t>();
+    b.addSoul = info["add_droped_soul"].get<std::int64_t>();
+    return b;
+}
+
+Reply Refuse(std::int64_t code, Account& account) {
+    Json body = Json::object();
+    body["status"] = code;
+    body["expected_sync_id"] = account.nextSyncId;
+    return Reply::Ok(std::move(body));
+}
+
+Reply SyncInfos(Call& call, Account& account) {
+    auto infos = call.request.find("infos");
+    if (infos == call.request.end() || !infos->is_array()) return Refuse(kSyncInvalid, account);
+
+    std::vector<Batch> fresh;
+    std::optional<std::int64_t> previous;
+    std::int64_t expected = account.nextSyncId;
+    for (const auto& info : *infos) {
+        auto batch = ReadBatch(info);
+        if (!batch) return Refuse(kSyncInvalid, account);
+        if (previous && batch->syncId != *previous + 1) return Refuse(kSyncGap, account);
+        previous = batch->syncId;
+        if (batch->syncId < account.nextSyncId) continue;  // applied before
+        if (batch->syncId != expected) return Refuse(kSyncGap, account);
+        fresh.push_back(*batch);
+        ++expected;
+    }
+
+    // Gold is spent only after it was gained: the balance never goes below zero.
+    std::int64_t gold = account.gold;
+    for (const auto& b : fresh) {
+        if ((b.addGold > 0 && gold > kI64Max - b.addGold) || gold + b.addGold < 0) return Refuse(kSyncInvalid, account);
+        gold += b.addGold;
+    }
+    for (const auto& b : fresh) {
+        account.stage += b.addStage;
+        account.droppedSoul += b.addSoul;
+    }
+    account.gold = gold;
+    account.nextSyncId = expected;
+
+    Json body = Json::object();
+    body["status"] = 1;
+    body["last_sync_id"] = account.nextSyncId - 1;
+    body["is_quest_daily_refreshed"] = 0;
+    body["is_quest_weekly_refreshed"] = 0;
+    return Reply::Ok(std::move(body));
+}
+
+Reply SyncInfo2(Call&, Account&) {
+    Json body = Json::object();
+    body["status"] = 1;
+    return Reply::Ok(std::move(body));
+}
+
+// This command's success is 200 (or no status at all).
+Reply GetSyncId(Call&, Account& account) {
+    Json body = Json::object();
+    body["status"] = 200;
+    body["sync_id"] = account.nextSyncId;
+    return Reply::Ok(std::move(body));
+}
+
+Registration syncInfos{"/sync_infos", &Authed<&SyncInfos>};
+Registration syncInfo2{"/sync_info_2", &Authed<&SyncInfo2>};
+Registration getSyncId{"/get_sync_id", &Authed<&GetSyncId>};
+
+}  // namespace
+
+}  // namespace devserver
