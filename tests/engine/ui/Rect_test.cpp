@@ -51,6 +51,22 @@ TEST_F(Rects, AnchorsPivotAndOffsetsPlaceTheRectangle) {
     EXPECT_FLOAT_EQ(rt->GetWorldCorners()[3].x - rt->GetWorldCorners()[0].x, 200);
 }
 
+TEST_F(Rects, AScreenChangeReachesTheCanvasAndItsChildrenNextFrame) {
+    auto* canvas = MakeCanvas("canvas");
+    auto* full = RectTransform::Of(MakeFull(canvas, "full"));
+    auto* panel = RectTransform::Of(MakeImage(canvas, "panel", {}, {720, 1280}));
+    panel->SetAnchors({0.5f, 0}, {0.5f, 0});
+    panel->SetPivot({0.5f, 0});
+    panel->SetAnchoredPosition({0, 0});
+    Device::SetScreenSize(1080, 2340);
+    driver.RunFrame();
+    EXPECT_EQ(full->size(), (Vec2{720, 1560}));
+    // Hanging from the bottom centre, the panel leaves the new room at the top.
+    EXPECT_EQ(panel->anchoredPosition(), (Vec2{0, 0}));
+    EXPECT_EQ(panel->GetWorldCorners()[0], (Vec3{0, 0, 0}));
+    EXPECT_NEAR(panel->GetWorldCorners()[1].y, 1280 * 1.5f, 1e-3);
+}
+
 struct ScalerCase {
     Vec2 screen;
     float match;
