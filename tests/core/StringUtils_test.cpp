@@ -1,0 +1,67 @@
+#include "core/StringUtils.h"
+#include "fixtures/CleanWorld.h"
+#include "tables/_992_StringFilter_Curse.h"
+#include "tables/_992_StringFilter_Name.h"
+
+namespace {
+
+class StringUtilsTest : public testing_support::CleanWorld {
+protected:
+    void SetUp() override {
+        CleanWorld::SetUp();
+        ASSERT_TRUE(_992_StringFilter_Curse::Add(_992_StringFilter_Curse::Values{"fool", "**"}));
+        ASSERT_TRUE(_992_StringFilter_Curse::Add(_992_StringFilter_Curse::Values{"바보", "♡♡"}));
+        ASSERT_TRUE(_992_StringFilter_Curse::Add(_992_StringFilter_Curse::Values{"Caps", "x"}));  // never matches
+        ASSERT_TRUE(_992_StringFilter_Name::Add(_992_StringFilter_Name::Values{"admin"}));
+    }
+};
+
+TEST_F(StringUtilsTest, CleansTypedText) {
+    struct Case {
+        const char* in;
+        bool keepCommas;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"  Kim Min  Su ", false, "KimMinSu"},
+        {"it's \"a\" \\`test`", false, "it＇s〃a〃￦｀test｀"},
+        {"a,b.c=(d)@#$!", false, "a，b．c＝（d）＠＃＄！"},
+        {"a,b", true, "a,b"},
+        {"selectSELECT Select", false, "SELECTSelect"},
+        {"dr" "drop" "op", false, "drop"},  // a word formed by a removal stays
+        {"updatetabledeletealtercreatetruncate", false, ""},
+        {"용사😀👍🀄🟠x\xEF\xBF\xBD", false, "용사x"},  // U+1F000..U+1F7FF and U+FFFD
+        {"비🤖밀", false, "비🤖밀"},                    // U+1F916 is outside the emoji pattern
+        {"\tTab\t", false, "Tab"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StringUtils::ReplaceWrongCharacter(c.in, c.keepCommas), c.out) << c.in;
+}
+
+TEST_F(StringUtilsTest, ForbiddenWordsInMixedScripts) {
+    EXPECT_FALSE(StringUtils::CheckCursedText("You FOOL"));
+    EXPECT_FALSE(StringUtils::CheckCursedText("너 바보야"));
+    EXPECT_TRUE(StringUtils::CheckCursedText("Caps lock"));  // keys are used as written
+    EXPECT_TRUE(StringUtils::CheckCursedText("good 친구"));
+    EXPECT_FALSE(StringUtils::CheckCursedName("xAdminx"));
+    EXPECT_TRUE(StringUtils::CheckCursedName("fool"));  // names use the other list
+
+    // The typed case stays outside the replaced words; capitals are replaced too.
+    EXPECT_EQ(StringUtils::ReplaceCursedText("Hey FOOL, 바보 and fOoL!"), "Hey **, ♡♡ and **!");
+    EXPECT_EQ(StringUtils::ReplaceCursedText("Nothing Here"), "Nothing Here");
+    EXPECT_EQ(StringUtils::ReplaceCursedText("😀fool😀"), "😀**😀");  // indexes count UTF-16 units
+}
+
+TEST_F(StringUtilsTest, SpecialCharactersInNames) {
+    struct Case {
+        const char* name;
+        bool special;
+    };
+    const Case cases[] = {
+        {"Player123", false}, {"용사님", false}, {"Ünïcødé", false}, {"勇者", false},
+        {"two words", true},  {"ㄱ자", true},     {"ㅏ", true},        {"name!", true},
+        {"😀", true},         {"e\xCC\x81", false},  // a letter with a combining mark
+    };
+    for (const auto& c : cases) EXPECT_EQ(StringUtils::CheckingSpecialText(c.name), c.special) << c.name;
+}
+
+}  // namespace
