@@ -48,15 +48,15 @@ Result<Fault> Faults::Make(std::string_view mode, std::string_view argument) {
     return f;
 }
 
-Result<std::pair<std::string, Fault>> Faults::Parse(std::string_view spec) {
+Result<std::pair<std::string, Fault>> Faults::Parse(std::string_view text) {
     using R = Result<std::pair<std::string, Fault>>;
-    size_t eq = spec.find('=');
-    if (eq == std::string_view::npos || eq == 0) return R::Fail("fault must be KEY=MODE[:ARG]: " + std::string(spec));
-    std::string_view rest = spec.substr(eq + 1);
+    size_t eq = text.find('=');
+    if (eq == std::string_view::npos || eq == 0) return R::Fail("fault must be KEY=MODE[:ARG]: " + std::string(text));
+    std::string_view rest = text.substr(eq + 1);
     size_t colon = rest.find(':');
     auto fault = Make(rest.substr(0, colon), colon == std::string_view::npos ? "" : rest.substr(colon + 1));
     if (!fault) return R::Fail(fault.error());
-    return std::pair<std::string, Fault>{std::string(spec.substr(0, eq)), *fault};
+    return std::pair<std::string, Fault>{std::string(text.substr(0, eq)), *fault};
 }
 
 }  // namespace devserver

@@ -25,7 +25,7 @@ public:
     std::optional<Fault> Take(std::string_view key);
 
     // "KEY=status:503", "KEY=999", "KEY=drop", "KEY=delay:1500", "KEY=non_json".
-    static engine::Result<std::pair<std::string, Fault>> Parse(std::string_view spec);
+    static engine::Result<std::pair<std::string, Fault>> Parse(std::string_view text);
     static engine::Result<Fault> Make(std::string_view mode, std::string_view argument);
 
 private:
