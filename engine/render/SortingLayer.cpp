@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
+#include "engine/resources/Resources.h"
 
 namespace engine {
 namespace {
@@ -65,6 +66,14 @@ Status SortingLayer::ConfigureFromJson(std::string_view text) {
         names.push_back(v.get<std::string>());
     }
     return Configure(names);
+}
+
+Status SortingLayer::ConfigureFromResource(std::string_view path) {
+    auto text = resources::Load<TextAsset>(path);
+    if (!text) return Status::Fail("sorting layers: no resource \"" + std::string(path) + "\"");
+    auto result = ConfigureFromJson(text->text());
+    if (!result) return Status::Fail(result.error() + " (" + std::string(path) + ")");
+    return result;
 }
 
 int32_t SortingLayer::NameToID(std::string_view name) {

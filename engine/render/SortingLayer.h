@@ -17,6 +17,8 @@ public:
     static Status Configure(const std::vector<std::string>& names);
     // A JSON array of names, or an object {"layers": [names]}.
     static Status ConfigureFromJson(std::string_view json);
+    // The same from a text resource (e.g. "Settings/SortingLayers").
+    static Status ConfigureFromResource(std::string_view path);
 
     // The id of the layer of that name; 0 (Default) and one warning for an unknown name.
     static int32_t NameToID(std::string_view name);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "fixtures/CleanWorld.h"
 
@@ -104,6 +107,17 @@ TEST_F(Render, BadLayerListsAreRefusedAndChangeNothing) {
         EXPECT_FALSE(s.error().empty());
     }
     EXPECT_EQ(SortingLayer::LayerNames(), (std::vector<std::string>{"Default", "Back", "Front"}));
+
+    // From a resource file.
+    std::filesystem::create_directories(TempDir() / "res/Settings");
+    std::ofstream(TempDir() / "res/Settings/Layers.json") << R"(["Shadow", "Default", "Character"])";
+    std::ofstream(TempDir() / "res/Settings/Broken.json") << R"(["Shadow", 1])";
+    resources::SetRoot(TempDir() / "res");
+    ASSERT_TRUE(SortingLayer::ConfigureFromResource("Settings/Layers").ok());
+    EXPECT_EQ(SortingLayer::GetLayerValueFromID(SortingLayer::NameToID("Character")), 2);
+    EXPECT_FALSE(SortingLayer::ConfigureFromResource("Settings/Broken").ok());
+    EXPECT_FALSE(SortingLayer::ConfigureFromResource("Settings/Missing").ok());
+    EXPECT_EQ(SortingLayer::LayerNames(), (std::vector<std::string>{"Shadow", "Default", "Character"}));
 }
 
 TEST_F(Render, OwnMaterialIsACopyOfTheShared) {
