@@ -23,6 +23,7 @@ struct SceneAccess {
     static void RefreshObject(SceneObject* o);
     static void DestroyNow(SceneObject* o);
     static void DestroyNow(Component* c);
+    static void RunNestedDestroys();
     static void MarkTree(SceneObject* o);
     static void NotifyParentChanged(SceneObject* o);
     static void NotifyChildrenChanged(SceneObject* parent);
@@ -236,6 +237,11 @@ void SceneAccess::DestroyNow(SceneObject* o) {
     owned.reset();
     --s.destroyDepth;
     NotifyChildrenChanged(parent);
+    RunNestedDestroys();
+}
+
+void SceneAccess::RunNestedDestroys() {
+    auto& s = St();
     while (s.destroyDepth == 0 && !s.nestedDestroys.empty()) {
         const Ref<SceneObject> next = s.nestedDestroys.front();
         s.nestedDestroys.erase(s.nestedDestroys.begin());
@@ -245,10 +251,16 @@ void SceneAccess::DestroyNow(SceneObject* o) {
 
 void SceneAccess::DestroyNow(Component* c) {
     if (!c || c->_destroyed) return;
+    auto& s = St();
     c->_destroyed = true;
+    // Its hooks may destroy its own object: that waits until they are done.
+    ++s.destroyDepth;
     Refresh(c);
     Call(c, "OnDestroy", &Component::OnDestroy);
-    SceneObject* o = c->_object;
+    --s.destroyDepth;
+    const Ref<SceneObject> owner(c->_object);
+    RunNestedDestroys();  // may free the object, and this component with it
+    SceneObject* o = owner.Get();
     // A dying object frees its components itself, after every OnDestroy ran.
     if (!o || o->_destroyed) return;
     for (auto& slot : o->_slots)

@@ -204,6 +204,18 @@ TEST_F(SceneLifecycle, DestroyAskedForInsideOnDestroyWaitsForTheTreeBeingDestroy
     EXPECT_EQ(Take(), (Calls{"c.OnDisable", "c.OnDestroy", "o.OnDisable", "o.OnDestroy"}));
 }
 
+TEST_F(SceneLifecycle, AComponentWhoseOnDestroyDestroysItsObject) {
+    auto* obj = SceneObject::Create("obj");
+    auto* a = obj->AddComponent<Recorder>("a");
+    obj->AddComponent<Recorder>("b");
+    const engine::Ref<SceneObject> ref(obj);
+    a->onDestroy = [&] { engine::DestroyImmediate(ref); };
+    Take();
+    engine::DestroyImmediate(a);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Take(), (Calls{"a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy"}));
+}
+
 class Thrower : public Component {
 protected:
     void Update() override { throw std::runtime_error("boom"); }
