@@ -46,7 +46,8 @@ private:
     uint32_t _routineHead = UINT32_MAX;  // first routine this object owns
 };
 
-// T is SceneObject, any Component type, or any base of one (also interfaces).
+// T is SceneObject, any Component type, or any base of one; a Ref to an interface
+// is made from a pointer to the object or component itself.
 template <class T>
 class Ref {
 public:
