@@ -31,8 +31,55 @@ std::string KeyTextSetting(int keyGroup) {
     return name;
 }
 
+namespace {
+
+// Well-formed UTF-8 (no overlongs, surrogates or code points past U+10FFFF), with
+// a fast pass over ASCII: every text of every table goes through here at boot.
+bool IsUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        if (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (!(word & 0x8080808080808080ULL)) {
+                p += 8;
+                continue;
+            }
+        }
+        const uint8_t b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra;
+        uint8_t lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+        if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2;
+            if (b == 0xE0) lo = 0xA0;
+            if (b == 0xED) hi = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3;
+            if (b == 0xF0) lo = 0x90;
+            if (b == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p <= extra) return false;
+        if (p[1] < lo || p[1] > hi) return false;
+        for (int i = 2; i <= extra; ++i)
+            if ((p[i] & 0xC0) != 0x80) return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
 void FixUtf8(std::string& text) {
-    if (!engine::text::IsValidUtf8(text)) text = engine::text::ToUtf8(engine::text::ToUtf16(text));
+    if (!IsUtf8(text)) text = engine::text::ToUtf8(engine::text::ToUtf16(text));
 }
 
 std::string FilePath(const std::string& directoryPath, const std::string& fileName) {

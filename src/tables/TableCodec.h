@@ -232,7 +232,11 @@ engine::Status TableLoader<T>::DecodeRows(std::span<const uint8_t> plain) {
         int32_t count = 0;
         if (!reader.Read(count)) return engine::Status::Fail(std::string(T::kName) + ": no row count: end of data");
         // Never trust the count for memory: reserve only what the bytes could hold.
-        if (count > 0) s.list.reserve(std::min<size_t>(static_cast<size_t>(count), reader.Remaining() / 4 + 1));
+        if (count > 0) {
+            const size_t most = std::min<size_t>(static_cast<size_t>(count), reader.Remaining() / 4 + 1);
+            s.list.reserve(most);
+            s.map.reserve(most);
+        }
         for (int32_t i = 0; i < count; ++i) {
             V& row = s.rows.emplace_back();
             std::string_view failedColumn;

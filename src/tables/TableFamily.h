@@ -12,12 +12,12 @@
 //
 // and its .cpp says `TABLE_DEFINE(_101_global_value, 2, _101_global_value_COLUMNS)`
 // with the table's key-text group. The stored form of a column follows from its
-// C++ type (TableCodec.h). Rows live in a deque owned by the table, so their
+// C++ type (TableCodec.h). Rows live in chunks owned by the table, so their
 // addresses stay put while `_list` is sorted in place; a new read of the table
 // replaces them all.
 #include <array>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,9 +38,41 @@ void LoadOnDemand(std::string_view tableName);
 // Empties the table's rows on every world reset.
 void RegisterTableReset(std::string_view tableName, void (*clear)());
 
+// Rows in chunks that never move: a row keeps its address until the table is
+// cleared, and one allocation serves many rows.
+template <class V>
+class RowChunks {
+public:
+    V& emplace_back() {
+        if (_size == _chunks.size() * kChunk) _chunks.push_back(std::make_unique<V[]>(kChunk));
+        V& row = _chunks[_size / kChunk][_size % kChunk];
+        ++_size;
+        return row;
+    }
+    V& emplace_back(V&& values) {
+        V& row = emplace_back();
+        row = std::move(values);
+        return row;
+    }
+    void pop_back() {
+        --_size;
+        _chunks[_size / kChunk][_size % kChunk] = V{};
+    }
+    void clear() {
+        _chunks.clear();
+        _size = 0;
+    }
+    size_t size() const { return _size; }
+
+private:
+    static constexpr size_t kChunk = 64;
+    std::vector<std::unique_ptr<V[]>> _chunks;
+    size_t _size = 0;
+};
+
 template <class V, class Key>
 struct Storage {
-    std::deque<V> rows;
+    RowChunks<V> rows;
     std::vector<V*> list;
     std::unordered_map<Key, V*> map;
 

@@ -90,37 +90,79 @@ bool TableManager::IsDoneLoading() { return Manager().isDoneLoading; }
 bool TableManager::IsLoadFailed() { return !Manager().loadFailure.empty(); }
 const std::string& TableManager::LoadFailure() { return Manager().loadFailure; }
 
+namespace tables {
+namespace {
+
+// The boot load as steps, one per frame: the routine only waits between them.
+class BootLoad {
+public:
+    explicit BootLoad(std::function<void(float, const std::string&)> onComplete)
+        : _onComplete(std::move(onComplete)),
+          _count(TableLoaderList::Instance().Tables.size()),
+          _step(1.0f / static_cast<float>(_count)) {}
+
+    // Does this frame's work; true while there is more in a later frame.
+    bool Next() {
+        if (_request.valid()) {
+            if (!_request.isDone()) return true;
+            auto asset = _request.asset();
+            _request = {};
+            if (asset) {
+                engine::resources::Unload(_path);
+                if (auto read = Current().ReadTbl(asset->bytes()); !read.ok()) {
+                    Fail(read.error());
+                    return false;
+                }
+            }
+            return Report();
+        }
+        if (_index == _count) {
+            if (auto built = BuildIndexes(); !built.ok()) {
+                Fail(built.error());
+                return false;
+            }
+            Manager().isDoneLoading = true;
+            return false;
+        }
+        // A table without a file is skipped quietly; the others arrive a frame later.
+        _path = "Tables/" + std::string(Current().TableName());
+        if (!engine::resources::Exists<engine::BinaryAsset>(_path)) return Report();
+        _request = engine::resources::LoadAsync<engine::BinaryAsset>(_path);
+        return _request.isDone() ? Next() : true;
+    }
+
+private:
+    TableLoaderBase& Current() { return *TableLoaderList::Instance().Tables[_index]; }
+
+    bool Report() {
+        if (_onComplete) _onComplete(_progress, _status);
+        _progress += _step;
+        ++_index;
+        return true;
+    }
+
+    std::function<void(float, const std::string&)> _onComplete;
+    size_t _count;
+    float _step;
+    float _progress = 0.0f;
+    size_t _index = 0;
+    std::string _path;
+    const std::string _status = TableManager::kLoadingText;
+    engine::resources::Request<engine::BinaryAsset> _request;
+};
+
+}  // namespace
+}  // namespace tables
+
+// clang 14 cannot emit the function-type check of a static coroutine (fuzz build).
+#if defined(__clang__)
+__attribute__((no_sanitize("function")))
+#endif
 engine::Routine TableManager::CoLoad(std::function<void(float, const std::string&)> onComplete) {
     if (Manager().isDoneLoading) co_return;
     Manager().loadFailure.clear();
-    const size_t count = TableLoaderList::Instance().Tables.size();
-    float progress = 0.0f;
-    const float step = 1.0f / static_cast<float>(count);
-    const std::string status = kLoadingText;
-    for (size_t i = 0; i < count; ++i) {
-        TableLoaderBase* loader = TableLoaderList::Instance().Tables[i].get();
-        const std::string path = "Tables/" + std::string(loader->TableName());
-        // A table without a file is skipped quietly; the others arrive a frame later.
-        if (engine::resources::Exists<engine::BinaryAsset>(path)) {
-            auto request = engine::resources::LoadAsync<engine::BinaryAsset>(path);
-            while (!request.isDone()) co_await engine::NextFrame();
-            if (auto asset = request.asset()) {
-                engine::resources::Unload(path);
-                if (auto read = loader->ReadTbl(asset->bytes()); !read.ok()) {
-                    tables::Fail(read.error());
-                    co_return;
-                }
-            }
-        }
-        if (onComplete) onComplete(progress, status);
-        progress += step;
-        co_await engine::NextFrame();
-    }
-    if (auto built = tables::BuildIndexes(); !built.ok()) {
-        tables::Fail(built.error());
-        co_return;
-    }
-    Manager().isDoneLoading = true;
+    tables::BootLoad load(std::move(onComplete));
+    while (load.Next()) co_await engine::NextFrame();
 }
 
 void TableManager::LoadTable(std::string_view name) {

@@ -1,0 +1,190 @@
+// The boot load of every registered table over a synthetic ~10 MB table set,
+// beside the raw AES-256-CBC decryption of the same file bytes. Both report
+// bytes/s of cipher text, so the two figures compare directly.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/AESCrypto.h"
+#include "core/BuildSettings.h"
+#include "engine/base/Log.h"
+#include "engine/base/World.h"
+#include "engine/frame/TestDriver.h"
+#include "engine/resources/Resources.h"
+#include "engine/routine/Routine.h"
+#include "tables/TableLoaderList.h"
+#include "tables/TableManager.h"
+#include "tables/_101_global_value.h"
+#include "tables/_102_normal_weapon.h"
+#include "tables/_107_skill_level.h"
+#include "tables/_109_Buff.h"
+#include "tables/_991_text.h"
+#include "tables/_992_StringFilter_Curse.h"
+#include "tables/_999_language.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TableSet {
+    fs::path root;
+    size_t bytes = 0;
+    // Each file's bytes with the key pair of its loader.
+    std::vector<std::pair<std::vector<uint8_t>, AESEntity>> files;
+    std::vector<std::string> names;
+};
+
+std::string Text(size_t i, size_t length) {
+    std::string s = "텍스트 " + std::to_string(i) + " ";
+    while (s.size() < length) s += "abcdefghij가나";
+    return s;
+}
+
+template <class Table, class Loader>
+void Write(TableSet& set, int group, const fs::path& dir) {
+    Loader loader;
+    if (!loader.WriteTbl(dir.string()).ok()) std::abort();
+    Table::Clear();
+    std::vector<uint8_t> bytes;
+    const auto file = dir / loader.FileName();
+    bytes.resize(fs::file_size(file));
+    FILE* f = std::fopen(file.string().c_str(), "rb");
+    if (!f || std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
+    std::fclose(f);
+    char name[32];
+    std::snprintf(name, sizeof name, "tables.key_text.%02d", group);
+    set.bytes += bytes.size();
+    set.names.emplace_back(loader.TableName());
+    set.files.emplace_back(std::move(bytes), AESCrypto::GenerateKey(*BuildSettings::Text(name)));
+}
+
+const TableSet& Synthetic() {
+    static const TableSet set = [] {
+        TableSet s;
+        s.root = fs::temp_directory_path() / "bench-table-load";
+        const fs::path dir = s.root / "Tables";
+        fs::remove_all(s.root);
+        fs::create_directories(dir);
+        for (int32_t i = 0; i < 9000; ++i) {  // ~4 MB of texts
+            _991_text::Values v;
+            v._key = 99100000 + i;
+            v._korean = Text(static_cast<size_t>(i), 60);
+            v._english = Text(static_cast<size_t>(i), 40);
+            v._German = v._French = v._Spanish = v._Portuguese = v._Italian = v._Russian = v._english;
+            v._japanese = v._S_Chinese = v._T_Chinese = v._vietnamese = v._thai = v._english;
+            (void)_991_text::Add(std::move(v));
+        }
+        Write<_991_text, _991_text_Loader>(s, 12, dir);
+        for (int32_t i = 0; i < 90000; ++i) {  // ~2 MB of numbers
+            _101_global_value::Values v;
+            v._key = 101000 + i;
+            v._value1 = i * 7;
+            v._value2 = static_cast<float>(i) * 0.5f;
+            (void)_101_global_value::Add(v);
+        }
+        Write<_101_global_value, _101_global_value_Loader>(s, 2, dir);
+        for (int32_t i = 0; i < 20000; ++i) {  // ~1.7 MB
+            _102_normal_weapon::Values v;
+            v._key = 102001 + i;
+            v._index = i + 1;
+            v._die_sound = "Die_" + std::to_string(i % 10);
+            v._attack = i;
+            (void)_102_normal_weapon::Add(std::move(v));
+        }
+        Write<_102_normal_weapon, _102_normal_weapon_Loader>(s, 2, dir);
+        for (int32_t i = 0; i < 24000; ++i) {  // ~1.9 MB
+            _107_skill_level::Values v;
+            v._key = 107001 + i;
+            v._active = 106000 + i / 20;
+            v._active_Lv = i % 20;
+            v._view_value = std::to_string(100 + i % 20) + "%";
+            v._buff_params = {1, 2, 3, 4, 5};
+            (void)_107_skill_level::Add(std::move(v));
+        }
+        Write<_107_skill_level, _107_skill_level_Loader>(s, 5, dir);
+        for (int32_t i = 0; i < 69; ++i) {
+            _109_Buff::Values v;
+            v._key = 109001 + i;
+            v._type = static_cast<Table_Enums::EBuffType>(i);
+            v._eff_local = "Effects/Buff/" + std::to_string(i);
+            (void)_109_Buff::Add(std::move(v));
+        }
+        Write<_109_Buff, _109_Buff_Loader>(s, 6, dir);
+        for (int32_t i = 0; i < 2000; ++i) {
+            _992_StringFilter_Curse::Values v;
+            v._key = "word" + std::to_string(i);
+            v._to = "****";
+            (void)_992_StringFilter_Curse::Add(std::move(v));
+        }
+        Write<_992_StringFilter_Curse, _992_StringFilter_Curse_Loader>(s, 13, dir);
+        return s;
+    }();
+    return set;
+}
+
+void Fresh(const TableSet& set) {
+    engine::world::Reset();
+    engine::resources::SetRoot(set.root);
+}
+
+// The boot load as the title runs it: a routine over frames, one table per frame.
+void BootLoad(benchmark::State& state) {
+    engine::log::SetConsoleLevel(engine::log::Level::Error);
+    const TableSet& set = Synthetic();
+    engine::frame::TestDriver driver;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fresh(set);
+        state.ResumeTiming();
+        auto handle = engine::StartRoutine(nullptr, TableManager::CoLoad({}));
+        while (handle.IsRunning()) driver.RunFrame();
+        if (!TableManager::IsDoneLoading()) state.SkipWithError("the boot load failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(set.bytes));
+    state.counters["tables"] = static_cast<double>(TableLoaderList::Instance().Tables.size());
+}
+BENCHMARK(BootLoad)->Unit(benchmark::kMillisecond);
+
+// The same reads without the frames: every table at once.
+void LoadAllTables(benchmark::State& state) {
+    const TableSet& set = Synthetic();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fresh(set);
+        state.ResumeTiming();
+        TableManager::LoadAll();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(set.bytes));
+}
+BENCHMARK(LoadAllTables)->Unit(benchmark::kMillisecond);
+
+// The raw decryption of the same file bytes.
+void DecryptTableFiles(benchmark::State& state) {
+    const TableSet& set = Synthetic();
+    for (auto _ : state)
+        for (const auto& [bytes, key] : set.files) {
+            auto plain = AESCrypto::AESDecrypt(bytes, key);
+            benchmark::DoNotOptimize(plain);
+        }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(set.bytes));
+}
+BENCHMARK(DecryptTableFiles)->Unit(benchmark::kMillisecond);
+
+// Decryption and parsing of the same bytes without the resource files.
+void ReadTableBytes(benchmark::State& state) {
+    const TableSet& set = Synthetic();
+    Fresh(set);
+    std::vector<TableLoaderBase*> loaders;
+    for (const auto& file : set.names) loaders.push_back(TableLoaderList::Instance().Find(file));
+    for (auto _ : state)
+        for (size_t i = 0; i < loaders.size(); ++i)
+            if (!loaders[i]->ReadTbl(set.files[i].first).ok()) state.SkipWithError("a table did not read");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(set.bytes));
+}
+BENCHMARK(ReadTableBytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
