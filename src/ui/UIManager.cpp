@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ScriptExtensions.h"
 #include "engine/base/Log.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/render/Camera.h"
@@ -43,11 +44,6 @@ SceneObject* LoadGbj(const std::string& path, SceneObject* parent) {
     o->SetLocalRotation({});
     o->SetLocalScale({1, 1, 1});
     return o;
-}
-
-void SetLayerRecursively(SceneObject* o, int32_t layer) {
-    o->SetLayer(layer);
-    for (size_t i = 0; i < o->childCount(); ++i) SetLayerRecursively(o->GetChild(i), layer);
 }
 
 }  // namespace
@@ -206,7 +202,7 @@ UIPanel_Base* UIManager::GetPanel(EUIPanelType panelType) {
         if (o) engine::DestroyImmediate(o);
         return nullptr;
     }
-    SetLayerRecursively(o, parent->layer());
+    ScriptExtensions::ChangeLayersRecursively(o, parent->layer());
     _panels[panelType] = panel;
     for (size_t i = 0; i < parent->childCount(); ++i) {
         SceneObject* child = parent->GetChild(i);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/ScriptExtensions.h"
 #include "engine/base/Format.h"
 #include "engine/frame/Time.h"
 #include "engine/render/Camera.h"
@@ -44,12 +45,7 @@ void UIPanel_LetterBox::RefreshSize() {}
 void UIPanel_LetterBox::UpdateSize() {
     auto* rt = pRT();
     if (!rt) return;
-    // Stretched over the whole canvas.
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetOffsetMin({0, 0});
-    rt->SetOffsetMax({0, 0});
-    rt->gameObject()->SetLocalScale({1, 1, 1});
+    ScriptExtensions::ResetRectTransformUnder(rt, rt->parentRect());
 
     UIManager* manager = UIManager::Instance();
     engine::CanvasScaler* scaler = manager ? manager->pCanvasScaler() : nullptr;

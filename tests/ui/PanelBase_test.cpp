@@ -4,6 +4,7 @@
 #include "engine/frame/Time.h"
 #include "engine/ui/Image.h"
 #include "ui/UIContainer.h"
+#include "ui/UIFastShader.h"
 #include "ui/UIDim.h"
 
 namespace {
@@ -170,6 +171,20 @@ TEST_F(PanelBase, DimDarkensOnGameTimeAndClearsWithTheContainer) {
     driver.RunFor(0.45);
     EXPECT_NEAR(image->color().a, 0, 1e-4);
     EXPECT_EQ(image->color().r, 1);
+}
+
+TEST_F(PanelBase, TheFastShaderIsSetBeforeTheFirstFrame) {
+    auto* root = SceneObject::Create("Screen", Manager().pRTCanvas_1()->gameObject());
+    auto* image = SceneObject::Create("Icon", root)->AddComponent<engine::Image>();
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = "Goods_Gold";
+    sprite->atlas = "UI";
+    image->SetSprite(sprite);
+    root->AddComponent<UIFastShader>();
+    EXPECT_EQ(image->material(), nullptr);
+    driver.RunFrame();
+    ASSERT_NE(image->material(), nullptr);
+    EXPECT_EQ(image->material()->shader(), "UI/Fast-Default");
 }
 
 TEST_F(PanelBase, RefreshSizeDoesNothingWithoutAManager) {
