@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ui/UILinks.h"
+#include "tables/DBGlobalValues.h"
 
 namespace ui_panel_type {
 namespace {
@@ -205,9 +205,8 @@ bool IsOverlay(EUIPanelType type) {
 
 std::string TemplatePath(EUIPanelType type) {
     if (type == EUIPanelType::Roulette) {
-        // Without the switch (before the player download) the current roulette is used.
-        const auto value = ui_links::GlobalValue(10);
-        return value && *value == 0 ? kRouletteOldPath : kRoulettePath;
+        // An id the server did not send reads as 0, the older roulette.
+        return DBGlobalValues::GetValue(10) == 0 ? kRouletteOldPath : kRoulettePath;
     }
     const Info* info = Find(type);
     return info ? info->path : "";

@@ -189,7 +189,7 @@ std::string Name(EUIPanelType type);
 // 1 for types up to 14, 2 for 15 to 38, 3 for 39 and above.
 int32_t CanvasLayer(EUIPanelType type);
 bool IsOverlay(EUIPanelType type);
-// The template path; the roulette's depends on the server switch (see UILinks).
+// The template path; the roulette's depends on server global value 10.
 std::string TemplatePath(EUIPanelType type);
 
 inline constexpr const char* kRoulettePath = "UIs/Game/Roulette/Panel_Roulette";

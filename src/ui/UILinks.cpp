@@ -1,6 +1,7 @@
 #include "ui/UILinks.h"
 
 #include "engine/base/World.h"
+#include "tables/TableManager.h"
 
 namespace ui_links {
 
@@ -16,18 +17,11 @@ Links& Set() {
 
 std::string GetString(int32_t key) {
     if (const auto& fn = Set().getString) return fn(key);
-    if (key == kStringOk) return "OK";
-    if (key == kStringCancel) return "Cancel";
-    return {};
+    return TableManager::GetString(key);
 }
 
 void PlaySFX(ESFX key) {
     if (const auto& fn = Set().playSFX) fn(key);
-}
-
-std::optional<int64_t> GlobalValue(int32_t id) {
-    if (const auto& fn = Set().globalValue) return fn(id);
-    return std::nullopt;
 }
 
 std::string NoticeOnlyOneText() {

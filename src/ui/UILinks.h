@@ -1,10 +1,9 @@
 #pragma once
-// What the panels read from the layers above the UI framework: string-table texts,
-// sound effects, server switches and the notice row. Those layers set the hooks when
-// they start; until a hook is set the panels get the defaults below.
+// What the panels read from layers that are not all there yet: string-table texts,
+// sound effects and the notice row. Tests and those layers set the hooks; without a
+// hook the panels get the defaults below.
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace ui_links {
@@ -15,7 +14,6 @@ enum class ESFX : int32_t { BtnCommon = 1, SimpleMsg = 17 };
 struct Links {
     std::function<std::string(int32_t key)> getString;
     std::function<void(ESFX key)> playSFX;
-    std::function<std::optional<int64_t>(int32_t id)> globalValue;
     // `_text` of row 1 of the notice table.
     std::function<std::string()> noticeOnlyOneText;
 };
@@ -23,12 +21,11 @@ struct Links {
 // The hooks; a world reset empties them.
 Links& Set();
 
-// The string-table text; without a hook the texts of the default button labels
-// ("OK", "Cancel") and empty text for every other key.
+// Without a hook: TableManager::GetString.
 std::string GetString(int32_t key);
+// Without a hook nothing plays.
 void PlaySFX(ESFX key);
-// A server global value by id; none while unknown.
-std::optional<int64_t> GlobalValue(int32_t id);
+// Without a hook empty: the notice table has no text column yet.
 std::string NoticeOnlyOneText();
 
 inline constexpr int32_t kStringOk = 99101407;

@@ -6,7 +6,7 @@
 #include "PanelFixture.h"
 #include "engine/resources/Template.h"
 #include "ui/EUIPanelType.h"
-#include "ui/UILinks.h"
+#include "tables/DBGlobalValues.h"
 #include "ui/UIPanelTemplates.h"
 
 namespace {
@@ -99,12 +99,13 @@ TEST_F(PanelTemplates, EveryPathResolvesToAPanelOfItsType) {
 }
 
 TEST_F(PanelTemplates, TheRouletteFollowsTheServerSwitch) {
-    EXPECT_EQ(pt::TemplatePath(EUIPanelType::Roulette), pt::kRoulettePath);  // switch unknown
-    std::optional<int64_t> value = 0;
-    ui_links::Set().globalValue = [&](int32_t id) { return id == 10 ? value : std::nullopt; };
-    EXPECT_EQ(pt::TemplatePath(EUIPanelType::Roulette), pt::kRouletteOldPath);
-    value = 1;
+    EXPECT_EQ(pt::TemplatePath(EUIPanelType::Roulette), pt::kRouletteOldPath);  // not sent: 0
+    const DBGlobalValue on[] = {{10, 1}};
+    ASSERT_TRUE(DBGlobalValues::Refill(on).ok());
     EXPECT_EQ(pt::TemplatePath(EUIPanelType::Roulette), pt::kRoulettePath);
+    const DBGlobalValue off[] = {{10, 0}};
+    ASSERT_TRUE(DBGlobalValues::Refill(off).ok());
+    EXPECT_EQ(pt::TemplatePath(EUIPanelType::Roulette), pt::kRouletteOldPath);
     ASSERT_NE(Manager().GetPanel(EUIPanelType::Roulette), nullptr);
     EXPECT_EQ(Manager().GetPanel(EUIPanelType::Roulette)->pType(), EUIPanelType::Roulette);
 }
