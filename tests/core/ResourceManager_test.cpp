@@ -1,0 +1,314 @@
+#include <fstream>
+
+#include "core/CoreLinks.h"
+#include "core/ResourceManager.h"
+#include "engine/base/Random.h"
+#include "engine/frame/TestDriver.h"
+#include "engine/frame/Time.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/Asset.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Sprite.h"
+#include "engine/resources/Template.h"
+#include "engine/scene/SceneObject.h"
+#include "fixtures/CleanWorld.h"
+
+namespace {
+
+namespace res = engine::resources;
+using Table_Enums::EItemType;
+using Table_Enums::EJobType;
+using Table_Enums::EOption_Grade;
+using Table_Enums::EWeaponType;
+
+std::string NameOf(const SpritePtr& s) { return s ? s->name : "null"; }
+
+void Write(const std::filesystem::path& file, std::string_view text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+// Background templates of other tests and of the bundled manifest survive world resets.
+void UnregisterNumberedBackgrounds() {
+    for (int set = 1; set <= 98; ++set)
+        for (int variant = 1; variant <= 98; ++variant)
+            res::UnregisterTemplate("Objects/Background/" + std::to_string(set) + "_" + std::to_string(variant));
+}
+
+class ResourceManagerTest : public testing_support::CleanWorld {
+protected:
+    void TearDown() override {
+        res::UnregisterTemplate("Objects/Test/Coin");
+        CleanWorld::TearDown();
+    }
+    void RegisterCoin() {
+        res::RegisterTemplate("Objects/Test/Coin", [](engine::SceneObject& root) {
+            root.AddComponent<engine::SpriteRenderer>();
+            engine::SceneObject::Create("Shine", &root)->AddComponent<engine::SpriteRenderer>();
+        });
+    }
+    engine::frame::TestDriver driver;
+};
+
+TEST_F(ResourceManagerTest, BundledAtlasesHoldEveryNameTheGettersRead) {
+    UnregisterNumberedBackgrounds();
+    ResourceManager* manager = ResourceManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(ResourceManager::Instance(), manager);
+    EXPECT_EQ(manager->gameObject()->name(), "ResourceManger");
+    EXPECT_TRUE(manager->gameObject()->survivesLoad());
+    EXPECT_EQ(manager->pTrans(), manager->gameObject());
+    for (const auto& name : ResourceManager::UiSpriteNames()) EXPECT_NE(manager->GetSprite_UI(name), nullptr) << name;
+    for (const auto& name : ResourceManager::PvpSpriteNames())
+        EXPECT_NE(manager->GetSprite_UI_PVP(name), nullptr) << name;
+    for (int32_t key = 102001; key <= 102012; ++key) {
+        EXPECT_NE(manager->GetSprite_Weapon(key), nullptr) << key;
+        EXPECT_NE(manager->GetSprite_Weapon_XL(key), nullptr) << key;
+    }
+    // The bundled backgrounds: numbered sets and the side modes' named ones.
+    ASSERT_FALSE(manager->backgrounds().empty());
+    for (const auto& [set, variants] : manager->backgrounds()) EXPECT_FALSE(variants.empty()) << set;
+    for (std::string_view mode : {"Maze", "Mine", "PVP", "Infinity"})
+        EXPECT_NE(manager->SpawnBackground(mode, nullptr), nullptr) << mode;
+    EXPECT_NE(manager->SpawnBackground(1, nullptr), nullptr);
+    EXPECT_FALSE(Log().Contains(engine::log::Level::Warning, ""));
+    EXPECT_FALSE(Log().Contains(engine::log::Level::Error, ""));
+}
+
+TEST_F(ResourceManagerTest, BackgroundSetsRunWithoutGaps) {
+    UnregisterNumberedBackgrounds();
+    auto plain = [](engine::SceneObject&) {};
+    for (const char* path : {"Objects/Background/1_1", "Objects/Background/1_2", "Objects/Background/1_4",
+                             "Objects/Background/2_1", "Objects/Background/4_1"})
+        res::RegisterTemplate(path, plain);
+    auto* manager = engine::SceneObject::Create("M")->AddComponent<ResourceManager>();
+    UnregisterNumberedBackgrounds();
+    ASSERT_EQ(manager->backgrounds().size(), 2u);  // set 3 is missing, so set 4 is never read
+    EXPECT_EQ(manager->backgrounds().at(1).size(), 2u);  // variant 3 is missing: 1_4 is not read
+    EXPECT_EQ(manager->backgrounds().at(2).size(), 1u);
+
+    engine::random::ForceInts({1});
+    engine::SceneObject* bg = manager->SpawnBackground(1, nullptr);
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bg->name(), "1_2");
+    EXPECT_EQ(manager->pool()->PoolSize(manager->backgrounds().at(1)[1]), 1u);  // capacity 1
+    EXPECT_EQ(manager->SpawnBackground(3, nullptr), nullptr);
+    EXPECT_TRUE(Log().Contains(engine::log::Level::Error, "background not found (index = 3)"));
+}
+
+TEST_F(ResourceManagerTest, SpawningReusesAndGrowsThePool) {
+    RegisterCoin();
+    auto* manager = ResourceManager::Instance();
+    auto* parent = engine::SceneObject::Create("Board");
+    std::vector<engine::SceneObject*> coins;
+    for (int i = 0; i < 10; ++i) coins.push_back(manager->SpawnGbj("Objects/Test/Coin", parent, true));
+    auto coin = manager->LoadPrefab("Objects/Test/Coin");
+    EXPECT_EQ(manager->pool()->PoolSize(coin), 10u);
+    EXPECT_TRUE(manager->IsPool("Objects/Test/Coin"));
+
+    // All ten in use: an eleventh is made and gets the caller's layer and order.
+    engine::SceneObject* eleventh = manager->SpawnGbj("Objects/Test/Coin", parent, true, 10, 2, 30);
+    EXPECT_EQ(manager->pool()->PoolSize(coin), 11u);
+    EXPECT_EQ(eleventh->parent(), parent);
+    EXPECT_EQ(eleventh->Find("Shine")->GetComponent<engine::SpriteRenderer>()->sortingOrder(), 30);
+    EXPECT_EQ(coins[0]->GetComponent<engine::SpriteRenderer>()->sortingOrder(), 0);
+
+    manager->DespawnGbj(coins[3]);
+    EXPECT_FALSE(coins[3]->activeSelf());
+    EXPECT_EQ(coins[3]->parent(), manager->pTrans());
+    EXPECT_EQ(manager->SpawnGbj("Objects/Test/Coin", parent, false), coins[3]);
+
+    manager->DespawnAllGbj();
+    for (auto* c : coins) EXPECT_FALSE(c->activeSelf());
+    EXPECT_EQ(eleventh->parent(), manager->pTrans());
+
+    engine::Ref<engine::SceneObject> kept(coins[0]);
+    manager->Clear();
+    EXPECT_FALSE(kept);
+    EXPECT_FALSE(manager->IsPool("Objects/Test/Coin"));
+}
+
+TEST_F(ResourceManagerTest, ResetFlagsAndDelayedDespawn) {
+    RegisterCoin();
+    auto* manager = ResourceManager::Instance();
+    auto* turned = engine::SceneObject::Create("Turned");
+    turned->SetEulerAngles({0, 0, 90});
+    engine::SceneObject* spawned = manager->SpawnGbj("Objects/Test/Coin", turned, true);
+    EXPECT_NEAR(spawned->rotation().z, 0.0f, 1e-6);  // world rotation identity
+    EXPECT_NEAR(spawned->rotation().w, 1.0f, 1e-6);
+    engine::SceneObject* loaded = manager->LoadGbj("Objects/Test/Coin", turned);
+    EXPECT_NEAR(loaded->localRotation().w, 1.0f, 1e-6);  // local rotation identity
+    EXPECT_NEAR(loaded->rotation().z, turned->rotation().z, 1e-6);
+    EXPECT_FALSE(manager->pool()->PoolSize(manager->LoadPrefab("Objects/Test/Coin")) > 10u);
+
+    manager->DespawnGbj(spawned, 2.0f);
+    EXPECT_EQ(spawned->position(), engine::Vec3(0, 10, 0));
+    EXPECT_EQ(spawned->parent(), manager->pTrans());
+    engine::Time::SetTimeScale(0.0f);
+    driver.RunFor(3.0, 0.1f);
+    EXPECT_TRUE(spawned->activeSelf());  // a paused game holds it
+    engine::Time::SetTimeScale(1.0f);
+    driver.RunFor(1.9, 0.1f);
+    EXPECT_TRUE(spawned->activeSelf());
+    driver.RunFor(0.3, 0.1f);
+    EXPECT_FALSE(spawned->activeSelf());
+
+    // Despawning everything cancels pending delayed despawns.
+    engine::SceneObject* again = manager->SpawnGbj("Objects/Test/Coin", nullptr, false);
+    manager->DespawnGbj(again, 1.0f);
+    manager->DespawnAllGbj();
+    EXPECT_FALSE(again->activeSelf());
+    again = manager->SpawnGbj("Objects/Test/Coin", nullptr, false);
+    driver.RunFor(1.5, 0.1f);
+    EXPECT_TRUE(again->activeSelf());
+}
+
+TEST_F(ResourceManagerTest, MissingResourcesGiveNoneAndOneLine) {
+    auto* manager = ResourceManager::Instance();
+    Log().Clear();
+    EXPECT_EQ(manager->SpawnGbj("Objects/Nothing", nullptr, false), nullptr);
+    EXPECT_EQ(Log().Count(engine::log::Level::Warning), 1u);
+    EXPECT_TRUE(Log().Contains(engine::log::Level::Warning, "Objects/Nothing"));
+    EXPECT_EQ(manager->LoadObject(nullptr, nullptr, true), nullptr);
+    EXPECT_TRUE(Log().Contains(engine::log::Level::Error, "obj is null in ResourceManager.LoadObject"));
+    EXPECT_EQ(manager->LoadGbj("Objects/Nothing", nullptr), nullptr);
+    EXPECT_TRUE(Log().Contains(engine::log::Level::Error, "gameObj: Objects/Nothing"));
+    EXPECT_EQ(manager->LoadTextAsset("terms_xx", "texts"), nullptr);
+    EXPECT_TRUE(Log().Contains(engine::log::Level::Error, "LoadTextAsset path: terms_xx / bundle : texts"));
+    manager->DespawnGbj(nullptr);
+    EXPECT_FALSE(manager->IsPool("Objects/Nothing"));
+
+    // A template that appears later is loaded then: failures are not cached.
+    RegisterCoin();
+    EXPECT_NE(manager->SpawnGbj("Objects/Test/Coin", nullptr, false), nullptr);
+}
+
+class ResourceManagerSprites : public testing_support::CleanWorld {
+protected:
+    void SetUp() override {
+        CleanWorld::SetUp();
+        const auto root = TempDir() / "resources";
+        Write(root / "Atlas/WeaponAbility.atlas.json",
+              R"({"atlas": "WeaponAbility", "sprites": [{"name": "Ability_Dash", "width": 64, "height": 64}]})");
+        Write(root / "Atlas/Relics.atlas.json",
+              R"json({"atlas": "Relics", "sprites": [{"name": "120001(Clone)", "width": 8, "height": 8},
+                  {"name": "120001", "width": 9, "height": 9}, {"name": "Crown", "width": 8, "height": 8}]})json");
+        Write(root / "TextAsset/terms_en.txt", "Terms");
+        res::SetRoots({root, testing_support::SourceDir() / "resources"});
+        core_links::Set().ability = [](int32_t key) -> const core_links::AbilityRow* {
+            static const core_links::AbilityRow dash{53001, 1, "Ability_Dash", 3};
+            static const core_links::AbilityRow odd{53002, 2, "Ability_Dash", 4};
+            return key == 53001 ? &dash : key == 53002 ? &odd : nullptr;
+        };
+        manager = ResourceManager::Instance();
+    }
+    ResourceManager* manager = nullptr;
+};
+
+TEST_F(ResourceManagerSprites, IconLookups) {
+    EXPECT_EQ(NameOf(manager->GetSprite_Weapon(102012)), "10201200");
+    EXPECT_EQ(NameOf(manager->GetSprite_Weapon(102011)), "10201100");
+    EXPECT_EQ(NameOf(manager->GetSprite_Weapon_XL(102012)), "102012");
+    EXPECT_EQ(NameOf(manager->GetSprite_Weapon(999)), "null");
+    auto relic = manager->GetSprite_Relic(120001);  // "(Clone)" removed; the first of a key wins
+    ASSERT_NE(relic, nullptr);
+    EXPECT_EQ(relic->size.x, 8.0f);
+    EXPECT_TRUE(Log().Contains(engine::log::Level::Warning, "Crown"));
+
+    struct ItemCase {
+        EItemType type;
+        const char* small;
+        const char* large;
+    };
+    const ItemCase items[] = {
+        {EItemType::gem_cash, "Goods_Gem", "null"},
+        {EItemType::Tournament_Point, "Trophy_Icon_S", "Trophy_Icon_S"},
+        {EItemType::Weapon_Nor_10_God, "10201200", "102012"},
+        {EItemType::Weapon_Nor_1, "102001", "102001"},
+        {EItemType::Weapon_Ego, "null", "null"},
+        {EItemType::Skin_Item, "Skin_ItemIcon", "null"},
+        {EItemType::HonorPoint, "Goods_Honor", "Goods_Honor_L"},
+        {EItemType::None, "null", "null"},
+        {static_cast<EItemType>(67), "null", "null"},
+    };
+    for (const auto& c : items) {
+        EXPECT_EQ(NameOf(manager->GetSprite_ItemType(c.type)), c.small) << static_cast<int>(c.type);
+        EXPECT_EQ(NameOf(manager->GetSprite_ItemType_Large(c.type)), c.large) << static_cast<int>(c.type);
+    }
+    EXPECT_EQ(manager->GetSprite_ItemType(EItemType::Tournament_Point)->atlas, "UI_Pvp");
+
+    EXPECT_EQ(NameOf(manager->GetSprite_AssetType(EAssetType::Gem)), "Goods_Jem");
+    EXPECT_EQ(NameOf(manager->GetSprite_AssetType(EAssetType::GodStone)), "Goods_Weapon_God_Piece_S");
+    EXPECT_EQ(NameOf(manager->GetSprite_AssetType(EAssetType::DropedSoul)), "null");
+
+    struct BoxCase {
+        bool honor;
+        EWeaponType type;
+        EJobType job;
+        const char* box;
+        const char* disabled;
+        const char* formation;
+    };
+    const BoxCase boxes[] = {
+        {true, EWeaponType::Normal, EJobType::Squire, "IconBox_Normal", "IconBox_Normal_G", "IconBox_Normal"},
+        {false, EWeaponType::Ego, EJobType::Squire, "null", "null", "null"},
+        {false, EWeaponType::Ego, EJobType::Knight, "IconBox_Ego_Sword", "IconBox_Ego_Sword_G",
+         "FormationIconBox_Ego_Sword"},
+        {true, EWeaponType::SuperEgo, EJobType::Wizard, "IconBox_Awaken_Staff_Honor", "IconBox_Awaken_Staff_Honor_G",
+         "FormationIconBox_Awaken_Staff_Honor"},
+        {true, EWeaponType::Ego, EJobType::Tank, "IconBox_Ego_Tank_Honor", "IconBox_Ego_Tank_Honor_G",
+         "FormationIconBox_Ego_Tank_Honor"},
+        {false, EWeaponType::None, EJobType::Cleric, "null", "null", "null"},
+    };
+    for (const auto& c : boxes) {
+        EXPECT_EQ(NameOf(manager->GetSprite_WeaponBox(c.honor, c.type, c.job)), c.box);
+        EXPECT_EQ(NameOf(manager->GetSprite_WeaponBox_Disabled(c.honor, c.type, c.job)), c.disabled);
+        EXPECT_EQ(NameOf(manager->GetSprite_FormationWeaponBox(c.honor, c.type, c.job)), c.formation);
+    }
+    EXPECT_EQ(NameOf(manager->GetSprite_RelicBox(false, EOption_Grade::Legend)), "IconBox_Revelry_Legend");
+    EXPECT_EQ(NameOf(manager->GetSprite_RelicBox(true, EOption_Grade::None)), "IconBox_Revelry_Set_Honor");
+    EXPECT_EQ(NameOf(manager->GetSprite_RelicBox_Disabled(false, EOption_Grade::Magic)), "IconBox_Revelry_Magic_G");
+    EXPECT_EQ(NameOf(manager->GetSprite_RelicBox_Disabled(true, EOption_Grade::Set)), "IconBox_Revelry_Set_Honor_G");
+    EXPECT_EQ(NameOf(manager->GetSprite_RelicBox(false, EOption_Grade::None)), "null");
+    EXPECT_EQ(NameOf(manager->GetSprite_OptionGrade(EOption_Grade::Set)), "IconBox_Revelry_Set");
+    EXPECT_EQ(NameOf(manager->GetSprite_Grade(3)), "Grade_3");
+
+    EXPECT_EQ(NameOf(manager->GetSprite_WeaponAbility(53001)), "Ability_Dash");
+    EXPECT_EQ(NameOf(manager->GetSprite_WeaponAbilityBack(53001)), "3Star_bg_S");
+    EXPECT_EQ(NameOf(manager->GetSprite_WeaponAbilityBack_XL(53001)), "3Star_bg");
+    EXPECT_EQ(NameOf(manager->GetSprite_WeaponAbilityBack(53002)), "null");  // grade 4
+    EXPECT_EQ(NameOf(manager->GetSprite_WeaponAbility(1)), "null");          // no row
+    EXPECT_EQ(NameOf(manager->GetSprite_WeaponAbility_XL(53001)), "null");   // not in the XL atlas
+
+    auto text = manager->LoadTextAsset("terms_en", "texts");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "Terms");
+}
+
+TEST_F(ResourceManagerSprites, PvpPicturesFollowTheLanguage) {
+    struct Case {
+        int32_t language;
+        const char* title;
+        const char* enter;
+    };
+    const Case cases[] = {{1, "Banner_Title_Nor_Kor", "BattleStart_Kor"},
+                          {3, "Banner_Title_Nor_Jap", "BattleStart_Jap"},
+                          {5, "Banner_Title_Nor_Cha_S", "BattleStart_Cha_S"},
+                          {6, "Banner_Title_Nor_Cha_T", "BattleStart_Cha_T"},
+                          {4, "Banner_Title_Nor_Eng", "BattleStart_Eng"},  // German
+                          {0, "Banner_Title_Nor_Eng", "BattleStart_Eng"}};
+    for (const auto& c : cases) {
+        core_links::Set().language = [&c] { return c.language; };
+        EXPECT_EQ(NameOf(manager->GetSprite_PVP_BannerTitle(EPVPType::NormalLeague)), c.title);
+        EXPECT_EQ(NameOf(manager->GetSprite_PVP_Enter()), c.enter);
+    }
+    core_links::Set().language = [] { return 1; };
+    EXPECT_EQ(NameOf(manager->GetSprite_PVP_BannerDesc(EPVPType::KnockoutStage)), "Banner_Desc_Tour_Kor");
+    EXPECT_EQ(NameOf(manager->GetSprite_PVP_BannerTitle(EPVPType::Championship)), "Banner_Title_One_Kor");
+    EXPECT_EQ(NameOf(manager->GetSprite_PVP_BannerTitle(static_cast<EPVPType>(3))), "null");
+    EXPECT_EQ(NameOf(manager->GetSprite_PVP_TierMark(0)), "Bronz_Mark");
+    EXPECT_EQ(NameOf(manager->GetSprite_PVP_TierMark(3)), "Master_Mark");
+    EXPECT_EQ(NameOf(manager->GetSprite_PVP_TierMark(4)), "null");
+}
+
+}  // namespace
