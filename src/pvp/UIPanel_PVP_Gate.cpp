@@ -38,7 +38,7 @@ void UIPanel_PVP_Gate::StopTweens() {
 void UIPanel_PVP_Gate::CloseGate(float duration) {
     StopTweens();
     if (auto* rt = pRT()) rt->SetAnchoredPosition({0, 0});
-    if (auto* mark = _imgMark.Get()) mark->SetColor({1, 1, 1, 0});
+    if (auto* mark = _imgMark.Get()) mark->SetColor({0, 0, 0, 0});
     const float w = ScreenWidth();
     const float half = duration * 0.5f;
     auto* left = _rtLeft.Get();

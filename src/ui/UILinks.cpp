@@ -21,7 +21,11 @@ std::string GetString(int32_t key) {
 }
 
 void PlaySFX(ESFX key) {
-    if (const auto& fn = Set().playSFX) fn(key);
+    if (const auto& fn = Set().playSFX) {
+        fn(key);
+        return;
+    }
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(key);
 }
 
 std::string NoticeOnlyOneText() {

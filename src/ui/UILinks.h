@@ -1,15 +1,16 @@
 #pragma once
-// What the panels read from layers that are not all there yet: string-table texts,
-// sound effects and the notice row. Tests and those layers set the hooks; without a
-// hook the panels get the defaults below.
+// What the panels take from other layers: string-table texts, sound effects and the
+// notice row. Tests set the hooks to watch or stand in; without a hook the panels use
+// the defaults below.
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "core/SoundManager.h"
+
 namespace ui_links {
 
-// The sound effects the framework plays (their numbers in the sound manager).
-enum class ESFX : int32_t { BtnCommon = 1, SimpleMsg = 17 };
+using ESFX = SoundManager::ESFX;
 
 struct Links {
     std::function<std::string(int32_t key)> getString;
@@ -23,7 +24,7 @@ Links& Set();
 
 // Without a hook: TableManager::GetString.
 std::string GetString(int32_t key);
-// Without a hook nothing plays.
+// Without a hook: SoundManager::PlaySFX.
 void PlaySFX(ESFX key);
 // Without a hook empty: the notice table has no text column yet.
 std::string NoticeOnlyOneText();

@@ -224,7 +224,7 @@ void PVPGate(SceneObject& root) {
         rt->SetSizeDelta({400, 4000});
         rt->SetAnchoredPosition({0, 0});
     }
-    auto* mark = Picture(&root, "Mark", {1, 1, 1, 0}, {240, 240});
+    auto* mark = Picture(&root, "Mark", {0, 0, 0, 0}, {240, 240});
     mark->gameObject()->AddComponent<UIShineEffect>();
     root.AddComponent<UIPanel_PVP_Gate>();
 }

@@ -36,7 +36,7 @@ void UIPanel_Base::RefreshSize() {
 
 bool UIPanel_Base::Show() {
     if (_isShow) {
-        if (!_hidingContainer) return false;
+        if (!HidePending()) return false;
         // The content is on its way out: the show wins and the panel stays up.
         CancelContainerHide(true);
         return true;
@@ -64,7 +64,7 @@ void UIPanel_Base::Close() {
 
 bool UIPanel_Base::Hide(bool immediately) {
     if (!immediately) {
-        if (_hidingContainer) return true;  // already on its way out
+        if (HidePending()) return true;  // already on its way out
         if (auto* gbj = _gbj.Get())
             if (auto* container = gbj->GetComponentInChildren<UIContainer>(false)) {
                 _hidingContainer = container;
@@ -109,6 +109,11 @@ void UIPanel_Base::ForceHide() {
     _fadeTween = {};
     if (auto* gbj = _gbj.Get()) gbj->SetActive(false);
     _isShow = false;
+}
+
+bool UIPanel_Base::HidePending() const {
+    auto* container = _hidingContainer.Get();
+    return container && container->IsHiding();
 }
 
 void UIPanel_Base::CancelContainerHide(bool reappear) {

@@ -42,6 +42,8 @@ public:
 
     // Deactivates at once and clears the shown flag, without fade or container.
     void ForceHide();
+    // A container is animating the content out; the panel hides when it ends.
+    bool HidePending() const;
 
 protected:
     // The creation hook. Derived panels call it first, then set their type.
