@@ -141,7 +141,10 @@ TEST_F(PanelManager, BackKeyGoesToTheTopmostPanelThatWantsIt) {
     });
     m.ShowPanel(EUIPanelType::Shop);
     std::vector<int> answers;
+    // Made after the message box (so later in the canvas) but drawn below it.
     m.ShowMessageBox("first", EMessageBoxType::ConfirmCancel, [&](bool r) { answers.push_back(r ? 1 : 10); });
+    m.ShowPriceBox("buy", "", EAssetType::Gem, 5, UIPanel_PriceBox::PriceBoxPosition::Middle,
+                   [&](bool r) { answers.push_back(r ? 3 : 30); });
     m.ShowMessageBox("second", EMessageBoxType::OK, [&](bool r) { answers.push_back(r ? 2 : 20); });
 
     engine::ui::test::PressBack();
@@ -152,6 +155,9 @@ TEST_F(PanelManager, BackKeyGoesToTheTopmostPanelThatWantsIt) {
     driver.RunFrames(2);
     EXPECT_EQ(answers, (std::vector<int>{2, 10}));  // two-button: cancel
     driver.RunFor(1.0);
+    engine::ui::test::PressBack();
+    driver.RunFrames(2);
+    EXPECT_EQ(answers, (std::vector<int>{2, 10, 30}));  // the price box cancels
     EXPECT_EQ(escapes, 0);
     engine::ui::test::PressBack();
     driver.RunFrames(2);
