@@ -56,7 +56,10 @@ class ResourceManager : public engine::Component {
 public:
     static ResourceManager* Instance();
     // Registers the background templates of the bundled manifest
-    // "Objects/Background/Backgrounds" (once); returns how many it holds.
+    // "Objects/Background/Backgrounds" (once); returns how many it holds. The manifest:
+    //   {"backgrounds": [{"name": "1_1", "width": 720, "height": 1280, "color": "#RRGGBB"}, ...]}
+    // Each entry becomes "Objects/Background/<name>": a root with a sprite renderer
+    // showing a sprite of that size and colour.
     static size_t RegisterBundledBackgrounds();
 
     engine::SceneObject* pTrans() const { return _trans.Get(); }
