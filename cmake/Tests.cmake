@@ -50,3 +50,11 @@ endforeach()
 if(TARGET devserver AND TARGET tests_engine_net)
   add_dependencies(tests_engine_net devserver)
 endif()
+if(TARGET devserver AND TARGET tests_net)
+  add_dependencies(tests_net devserver)
+endif()
+
+# The executable's own suite runs the built client.
+if(TARGET tests_apps)
+  add_dependencies(tests_apps client_app)
+endif()
