@@ -1,0 +1,183 @@
+#pragma once
+// The only path to the game server. Endpoint operations queue one request each;
+// the queue sends one at a time, in order, as the encrypted form field "request"
+// (Base64 of triple DES over the JSON text), with the session's cookie and token.
+// "/login" and the quit reports are posted directly, outside the queue.
+//
+// Transport failures are resent at once; the fifth send in a row on one path waits
+// for the player behind a "check internet." box. Replies are plain JSON handed to
+// the endpoint's reply handler; a handler that throws gets the 99101350 box, whose
+// OK sends the request once more. Retry boxes of one kind never stack: a second
+// request that needs the same box waits behind the open one and goes with its OK.
+//
+// Endpoint operations are declared here, one line each, and defined next to their
+// feature (net/WebClient_Channel.cpp, net/WebClient_Account.cpp, state/WebClient_Sync.cpp).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "engine/base/Result.h"
+#include "engine/data/Json.h"
+#include "engine/net/Http.h"
+#include "engine/routine/Routine.h"
+
+class WebClientRequest {
+public:
+    std::string _method;  // the endpoint path, also sent as "cmd"
+    engine::json::OrderedJson _data = engine::json::OrderedJson::object();
+    std::function<void(const std::string& body)> _callbackSuccess;
+    bool _showWaitUI = false;
+    bool _showWaitUIIcon = false;
+    bool _isDone = false;
+};
+
+class WebClient : public Singleton<WebClient> {
+public:
+    using Json = engine::json::OrderedJson;
+    using Form = engine::net::FormFields;
+    using ReplyHandler = std::function<void(const std::string& body)>;
+
+    static constexpr const char* kPassphraseSetting = "net.request_passphrase";
+    static constexpr const char* kChannelUrlSetting = "net.channel_url";
+    static constexpr const char* kApiUrlSetting = "net.api_url";
+    static constexpr const char* kCheckInternet = "check internet.";
+    static constexpr const char* kErrorCode = "ERROR CODE : ";
+    static constexpr float kWaitAutoHide = 5.0f;
+    static constexpr int32_t kTriesBeforeBox = 4;
+    static constexpr int32_t kStatusDuplicateLogin = 999;
+    static constexpr int32_t kTextHandlerFailed = 99101350;
+    static constexpr int32_t kTextSyncFailedFirst = 99101351;
+    static constexpr int32_t kTextSyncFailed = 99101361;
+    static constexpr int32_t kTextChannelFailed = 99101997;
+    static constexpr int32_t kTextChannelRetry = 99101998;
+    static constexpr double kChannelReloadSeconds = 600.0;
+    // How long a quit waits for its reports to be answered.
+    static constexpr double kQuitReportSeconds = 3.0;
+
+    // What a reply handler throws for a reply it cannot use.
+    class ReplyError : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+    // The body as a JSON object; throws ReplyError for anything else.
+    static engine::json::Json ParseReply(const std::string& body);
+    // A reply's "status" as an integer; `missing` when absent; throws for another kind.
+    static int64_t ReplyStatus(const engine::json::Json& reply, std::optional<int64_t> missing = std::nullopt);
+    // "ERROR CODE : " and the number, in a message box.
+    static void ShowErrorCode(int64_t status);
+    // The shortest text of a float, as a JSON number ("realtime" and other float fields).
+    static double FloatValue(float value);
+
+    // --- the queue and the transport
+    void AddRequest(std::string method, std::optional<Json> data, ReplyHandler callbackSuccess, bool showWaitUI,
+                    bool showWaitUIIcon);
+    void Post(std::string method, Form form, ReplyHandler callbackSuccess, bool showWaitUI, bool showWaitUIIcon);
+    void PostEncryped(std::shared_ptr<WebClientRequest> request);
+    bool IsAllTaskDone() const;
+    engine::Routine CoPost();
+    void UpdateLastLoginTime();
+    // The transport's before-quit hook: aborts what is outstanding (no handler runs),
+    // sends the quit reports, and agrees once they are answered or time runs out.
+    bool OnBeforeApplicationQuit();
+
+    // Base64 of the triple-DES cipher text of the JSON text; fails when the cipher refuses.
+    engine::Result<std::string> Seal(const Json& data) const;
+    static engine::Result<std::string> Seal(const Json& data, std::string_view passphrase);
+
+    // --- channel service and server selection
+    void StartCMSService(std::string method, Form form, std::function<void(const std::string& body)> callback);
+    void GetChannelData();
+    engine::Routine COLoadChannelData();
+    bool IsChannelServerDataLoaded() const { return _channel_config_loaded; }
+    bool SelectServer(int32_t serverID);
+
+    // --- login, configuration and account
+    void Login(std::function<void(bool ok, int64_t syncID, int32_t playTime, int32_t passedTime)> callback);
+    using OnGetConfig = std::function<void(bool result, int32_t version_android, int32_t version_ios, bool maintenance,
+                                           const std::string& maintenanceMsg, const std::string& notice)>;
+    void GetConfig(OnGetConfig callback);
+    void GetTables(std::function<void()> callback);
+    void SetPlayerName(std::string name, std::function<void(bool ok, const std::string& text)> callback);
+    void ChangePlayerName(std::string name, std::function<void(bool ok, const std::string& previousName)> callback);
+    void AgreeTerms(std::function<void(int32_t status)> callback);
+    void linkGoogleLogin(std::string gameservice_playerid, std::function<void(bool ok)> callback);
+    void linkGameCenter(std::string gameservice_playerid, std::function<void(bool ok)> callback);
+    void AccountSave(std::function<void(bool ok, const std::string& code)> callback);
+    void AccountLoad(std::string code, std::function<void(bool ok, const std::string& text)> callback);
+    void WriteReview(std::function<void(bool ok)> callback);
+
+    // --- progress sync
+    void SyncInfos(std::function<void(int32_t result)> callback, bool isShowWaitUI);
+    // What every operation the server decides does first: flush, then `then` on
+    // success; otherwise the 99101351 box with the result, and `failed`.
+    void SyncInfosFirst(std::function<void()> then, std::function<void(int32_t result)> failed);
+    void SyncInfo2();
+    void GetSyncID(std::function<void(bool ok, int64_t syncID)> callback, bool isShowWaitUI);
+
+    // --- session and targets
+    const std::string& pRestApiCookie() const { return _rest_api_cookie; }
+    const std::string& pJwtToken() const { return _jwt_token; }
+    void pJwtToken(std::string token) { _jwt_token = std::move(token); }
+    const std::string& pApiUrl() const { return _api_url; }
+    const std::string& pApiUri() const { return _api_uri; }
+    // Sets the API server's base address; the queue posts to it followed by "/api".
+    void SetApiUrl(std::string url);
+    const std::string& pChannelUrl() const { return _channel_url; }
+    void pChannelUrl(std::string url) { _channel_url = std::move(url); }
+    void pEncryptKey(std::string passphrase) { _encrypt_key = std::move(passphrase); }
+    int32_t pTryCount1() const { return _try_count_1; }
+    int32_t pTryCount2() const { return _try_count_2; }
+    const std::vector<std::shared_ptr<WebClientRequest>>& pRequests() const { return _requests; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    enum class RetryBox { CheckInternet, HandlerFailed, Channel };
+
+    void SetWaitFromQueue();
+    engine::net::HttpRequest MakePost(std::string url, Form form) const;
+    void OnQueuedReply(const std::shared_ptr<WebClientRequest>& request, const engine::net::HttpResponse& res);
+    void SendDirect(std::string method, Form form, ReplyHandler callback, bool showWaitUI, bool showWaitUIIcon);
+    void OnDirectReply(const std::string& method, const Form& form, const ReplyHandler& callback, bool showWaitUI,
+                       bool showWaitUIIcon, const engine::net::HttpResponse& res);
+    void KeepCookie(const engine::net::HttpResponse& res);
+    void DuplicateLogin(const std::shared_ptr<WebClientRequest>& request);
+    // Opens the box of that kind, or adds `action` to the one already open.
+    void ShowRetryBox(RetryBox kind, const std::string& text, std::optional<std::string> okLabel,
+                      std::function<void()> action);
+    void OnChannelConfigReload(const std::string& body);
+    void SendChannelRequest(std::string url, Form form, std::function<void(const std::string& body)> callback);
+    Form ChannelForm() const;
+
+    std::string _rest_api_cookie;
+    std::string _jwt_token;
+    std::string _api_uri;
+    std::string _api_url;
+    std::string _encrypt_key;
+    int32_t _try_count_1 = 0;
+    int32_t _try_count_2 = 0;
+    std::vector<std::shared_ptr<WebClientRequest>> _requests;
+    std::string _channel_url;
+    bool _channel_config_loaded = false;
+
+    std::shared_ptr<WebClientRequest> _inFlight;  // the queued request CoPost waits for
+    bool _sentPrevious = false;
+    std::map<RetryBox, std::vector<std::function<void()>>> _openBoxes;
+    bool _reloadTester = false;
+    bool _quitting = false;
+    double _quitDeadline = 0;
+    engine::RoutineHandle _queueRoutine;
+    engine::RoutineHandle _reloadRoutine;
+    uint64_t _quitListener = 0;
+    uint64_t _quitCheck = 0;
+};

@@ -1,0 +1,177 @@
+// The channel service: the server list, the remote configuration and its reload.
+#include <climits>
+
+#include "app/SceneController.h"
+#include "engine/base/Log.h"
+#include "engine/base/Text.h"
+#include "engine/base/Time.h"
+#include "engine/platform/Device.h"
+#include "net/NetLinks.h"
+#include "net/WebClient.h"
+#include "state/GameData.h"
+#include "state/GlobalData.h"
+#include "tables/TableManager.h"
+
+namespace elog = engine::log;
+using engine::net::Http;
+using engine::net::HttpRequest;
+using engine::net::HttpResponse;
+
+namespace {
+
+// The "data" member of a channel reply, or none when the text is not the expected JSON.
+std::optional<engine::json::Json> ReplyData(const std::string& body) {
+    auto parsed = engine::json::Parse(body);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    auto it = parsed->find("data");
+    if (it == parsed->end()) return std::nullopt;
+    return *it;
+}
+
+bool MergeConfigs(const std::string& body) {
+    auto data = ReplyData(body);
+    if (!data) return false;
+    auto configs = ChannelData::ConfigsFromJson(*data);
+    if (!configs) {
+        elog::Warning("channel config: " + configs.error());
+        return false;
+    }
+    auto& global = GlobalData::Instance();
+    if (!global._channel_data) global._channel_data = std::make_shared<ChannelData>();
+    for (auto& c : *configs) global._channel_data->_channel_configs[c.name] = c.value;
+    return true;
+}
+
+// The in-game notice key of a language; empty for none.
+std::string NoticeKey(ELanguage language) {
+    static const char* const kCodes[] = {"ko", "en", "jp", "de", "chs", "cht", "vn", "th", "ru", "it", "fr", "es", "pt"};
+    const auto n = static_cast<int32_t>(language);
+    if (n < 1 || n > 13) return {};
+    return std::string("ingame_notice_") + kCodes[n - 1];
+}
+
+std::optional<int64_t> KstStamp(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    auto when = engine::time::Parse(*text, "yyyy-MM-dd HH:mm:ss");
+    if (!when) return std::nullopt;
+    return engine::time::FromKst(*when);
+}
+
+}  // namespace
+
+void WebClient::StartCMSService(std::string method, Form form, std::function<void(const std::string& body)> callback) {
+    std::string_view path = method;
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    SendChannelRequest(_channel_url + "/" + std::string(path), std::move(form), std::move(callback));
+}
+
+void WebClient::SendChannelRequest(std::string url, Form form, std::function<void(const std::string& body)> callback) {
+    HttpRequest r;
+    r.url = url;
+    r.useCache = false;
+    if (!form.empty()) {
+        r.method = engine::net::HttpMethod::Post;
+        r.form = form;
+    }
+    Http().Send(std::move(r), [this, url, form, callback](const HttpRequest&, const HttpResponse& res) {
+        if (_quitting) return;
+        if (res.IsSuccess()) {
+            if (callback) {
+                callback(res.body);
+            } else {
+                elog::Warning("callback is null");
+            }
+            return;
+        }
+        const std::string code = res.hasResponse ? std::to_string(res.status) : "4";
+        ShowRetryBox(RetryBox::Channel, net_links::GetString(kTextChannelFailed) + "\nCODE : " + code,
+                     net_links::GetString(kTextChannelRetry),
+                     [this, url, form, callback] { SendChannelRequest(url, form, callback); });
+    });
+}
+
+WebClient::Form WebClient::ChannelForm() const {
+    return {{"device_id", engine::Device::UniqueId()},
+            {"version", std::to_string(GameData::GetGameVersion())},
+            {"os", "aos"}};
+}
+
+void WebClient::GetChannelData() {
+    StartCMSService("/servers", ChannelForm(), [this](const std::string& body) {
+        auto data = ReplyData(body);
+        if (!data) return;
+        auto channel = ChannelData::FromJson(*data);
+        if (!channel) {
+            elog::Warning("channel servers: " + channel.error());
+            return;
+        }
+        auto& global = GlobalData::Instance();
+        // Configuration already merged (an earlier load) stays with the new list.
+        if (global._channel_data) channel->_channel_configs = global._channel_data->_channel_configs;
+        global._channel_data = std::make_shared<ChannelData>(std::move(channel).value());
+
+        StartCMSService("/config", ChannelForm(), [this](const std::string& configBody) {
+            if (!MergeConfigs(configBody)) return;
+            net_links::ChannelConfig(GlobalData::Instance()._channel_data->_channel_configs);
+            _channel_config_loaded = true;
+            if (!_reloadRoutine.IsRunning()) _reloadRoutine = StartRoutine(COLoadChannelData(), {.name = "COLoadChannelData"});
+        });
+    });
+}
+
+engine::Routine WebClient::COLoadChannelData() {
+    const auto& channel = GlobalData::Instance()._channel_data;
+    _reloadTester = channel && channel->IsTester_InChannel();
+    const Form form = ChannelForm();
+    while (true) {
+        co_await engine::WaitForSecondsRealtime(kChannelReloadSeconds);
+        StartCMSService("/config", form, [this](const std::string& body) { OnChannelConfigReload(body); });
+    }
+}
+
+void WebClient::OnChannelConfigReload(const std::string& body) {
+    if (!MergeConfigs(body)) return;
+    auto& global = GlobalData::Instance();
+    const ChannelData& channel = *global._channel_data;
+    if (!_reloadTester) {
+        auto maintenance = channel.GetConfigValue("maintenance");
+        if (!maintenance) return;
+        if (*maintenance == "true") {  // exact, unlike IsUse
+            GameData::Instance().Init(true);
+            SceneController::LoadScene("1_Logo");
+            return;
+        }
+        auto versionText = channel.GetConfigValue("version_aos");
+        if (!versionText) return;
+        int32_t minimum = INT32_MAX;  // unreadable: every client is too old
+        if (!engine::text::TryParse(*versionText, minimum)) minimum = INT32_MAX;
+        if (GameData::GetGameVersion() < minimum) {
+            GameData::Instance().Init(false);
+            SceneController::LoadScene("1_Logo");
+            return;
+        }
+    }
+    const auto from = KstStamp(channel.GetConfigValue("ingame_notice_from"));
+    const auto to = KstStamp(channel.GetConfigValue("ingame_notice_to"));
+    if (from && to) {
+        const int64_t now = engine::time::NowUnix();
+        if (now > *from && now < *to) {
+            const std::string key = NoticeKey(TableManager::pLanguageType());
+            auto text = key.empty() ? std::optional<std::string>(std::string()) : channel.GetConfigValue(key);
+            if (text) net_links::ShowNotice(*text);
+        }
+    }
+    net_links::ChannelConfig(channel._channel_configs);
+}
+
+bool WebClient::SelectServer(int32_t serverID) {
+    const auto& channel = GlobalData::Instance()._channel_data;
+    if (!channel) return false;
+    for (const auto& s : channel->api_servers) {
+        if (s.is_open == 1 && s.server_id == serverID) {
+            SetApiUrl(s.ipaddress + ":" + std::to_string(s.port));
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,241 @@
+// The request queue and its transport over the scripted HTTP client.
+#include <fstream>
+
+#include "engine/base/Format.h"
+#include "engine/frame/Time.h"
+#include "engine/platform/Application.h"
+#include "net/WebClientTestFixture.h"
+#include "state/GameData.h"
+#include "state/GlobalData.h"
+
+using engine::net::ScriptedReply;
+using testing_support::WebClientTest;
+using Json = engine::json::OrderedJson;
+
+namespace {
+
+struct Recorder {
+    std::vector<std::string> bodies;
+    WebClient::ReplyHandler Handler() {
+        return [this](const std::string& body) { bodies.push_back(body); };
+    }
+};
+
+}  // namespace
+
+TEST_F(WebClientTest, EnvelopeFollowsTheFieldsAndCarriesTheShortestFloatText) {
+    Frames(5);  // realtime is now a float with no exact double
+    const float realtime = static_cast<float>(engine::Time::realtimeSinceStartup());
+    Json fields = Json::object();
+    fields["b"] = 2;
+    fields["a"] = "x";
+    client->AddRequest("/with_fields", fields, nullptr, false, false);
+    client->AddRequest("/no_fields", std::nullopt, nullptr, false, false);
+    http->Script(ScriptedReply::Ok(R"({"status":1})"));
+    http->Script(ScriptedReply::Ok(R"({"status":1})"));
+    Frames(4);
+    ASSERT_EQ(SentCount(), 2u);
+
+    const Json first = Opened(Sent(0));
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : first.items()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"b", "a", "version", "realtime", "cmd"}));
+    EXPECT_EQ(first["version"], 40);
+    EXPECT_EQ(first["cmd"], "/with_fields");
+    const std::string text = engine::json::Dump(first);
+    EXPECT_NE(text.find("\"realtime\":" + engine::text::ToString(realtime) + ","), std::string::npos) << text;
+
+    const Json second = Opened(Sent(1));
+    keys.clear();
+    for (const auto& [k, v] : second.items()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"version", "realtime", "cmd"}));
+    EXPECT_EQ(second["cmd"], "/no_fields");
+
+    // One form field, posted to the API path, no cache, no session yet.
+    const auto& r = Sent(0);
+    EXPECT_EQ(r.method, engine::net::HttpMethod::Post);
+    EXPECT_EQ(r.url, std::string(kApi) + "/api");
+    EXPECT_EQ(r.form.size(), 1u);
+    EXPECT_FALSE(r.useCache);
+    EXPECT_FALSE(Header(r, "Authorization"));
+    EXPECT_FALSE(Header(r, "Cookie"));
+}
+
+TEST_F(WebClientTest, QueueSendsOneAtATimeWithAFrameBetweenReplyAndNextSend) {
+    Recorder rec;
+    client->AddRequest("/first", std::nullopt, rec.Handler(), false, false);
+    client->AddRequest("/second", std::nullopt, rec.Handler(), false, false);
+    http->Script(ScriptedReply::Ok(R"({"n":1})", 2));
+    http->Script(ScriptedReply::Ok(R"({"n":2})"));
+    Frames();  // the first goes out
+    ASSERT_EQ(Cmds(), std::vector<std::string>{"/first"});
+    Frames(2);
+    EXPECT_EQ(SentCount(), 1u) << "the second waits for the first reply";
+    Frames();  // the reply is handed over in this frame
+    ASSERT_EQ(rec.bodies, std::vector<std::string>{R"({"n":1})"});
+    EXPECT_EQ(SentCount(), 1u) << "and one more frame passes";
+    Frames();
+    EXPECT_EQ(Cmds(), (std::vector<std::string>{"/first", "/second"}));
+    Frames(2);
+    EXPECT_EQ(rec.bodies.size(), 2u);
+    EXPECT_TRUE(client->pRequests().empty());
+}
+
+TEST_F(WebClientTest, QueuedRequestWaitsBehindADirectPost) {
+    client->Post("/login", {{"request", "x"}}, nullptr, true, true);
+    client->AddRequest("/queued", std::nullopt, nullptr, false, false);
+    http->Script(ScriptedReply::Ok("{}", 4));
+    http->Script(ScriptedReply::Ok(R"({"status":1})"));
+    Frames(4);
+    ASSERT_EQ(SentCount(), 1u);
+    EXPECT_EQ(Sent(0).url, std::string(kApi) + "/login");
+    Frames(3);
+    ASSERT_EQ(SentCount(), 2u);
+    EXPECT_EQ(Cmd(Sent(1)), "/queued");
+}
+
+TEST_F(WebClientTest, FifthAttemptWaitsBehindCheckInternetAndOkResendsWithAFreshCount) {
+    Recorder rec;
+    client->AddRequest("/flaky", std::nullopt, rec.Handler(), false, false);
+    http->Script(ScriptedReply::Dropped());
+    http->Script(ScriptedReply::TimeOut());
+    http->Script(ScriptedReply::Status(503, "busy"));
+    http->Script(ScriptedReply::Dropped());
+    Frames(10);
+    EXPECT_EQ(SentCount(), 4u) << "the fifth attempt sends nothing";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "check internet.");
+    Frames(10);
+    EXPECT_EQ(SentCount(), 4u) << "nothing goes out while the box is open";
+
+    http->Script(ScriptedReply::Ok(R"({"status":1})"));
+    Press();
+    Frames(3);
+    EXPECT_EQ(SentCount(), 5u);
+    EXPECT_EQ(rec.bodies.size(), 1u);
+    EXPECT_EQ(client->pTryCount1(), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(WebClientTest, ASuccessStartsTheAttemptCountAgain) {
+    client->AddRequest("/a", std::nullopt, nullptr, false, false);
+    client->AddRequest("/b", std::nullopt, nullptr, false, false);
+    for (int i = 0; i < 3; ++i) http->Script(ScriptedReply::Dropped());
+    http->Script(ScriptedReply::Ok(R"({"status":1})"));
+    for (int i = 0; i < 4; ++i) http->Script(ScriptedReply::Dropped());
+    Frames(20);
+    EXPECT_EQ(SentCount(), 8u) << "four sends of /b before its box";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Cmd(Sent(7)), "/b");
+}
+
+TEST_F(WebClientTest, DuplicateLoginResetsTheAccountAndTheQueueGoesOn) {
+    const auto save = TempDir() / "save.dat";
+    std::ofstream(save) << "saved";
+    GameData::Instance().pSaveFilePath(save);
+    GameData::Instance().SetGem(500);
+    Recorder rec;
+    client->AddRequest("/kicked", std::nullopt, rec.Handler(), false, false);
+    client->AddRequest("/next", std::nullopt, rec.Handler(), false, false);
+    http->Script(ScriptedReply::Status(999, R"({"status":1})"));
+    http->Script(ScriptedReply::Ok(R"({"status":1})"));
+    Frames(6);
+    EXPECT_TRUE(GlobalData::Instance()._isOverlapMsg);
+    EXPECT_EQ(GameData::Instance().GetGem(), 0);
+    EXPECT_FALSE(std::filesystem::exists(save));
+    EXPECT_EQ(engine::scene::ActiveSceneName(), "1_Logo");
+    EXPECT_EQ(Cmds(), (std::vector<std::string>{"/kicked", "/next"}));
+    EXPECT_EQ(rec.bodies, std::vector<std::string>{R"({"status":1})"}) << "only /next's handler ran";
+}
+
+TEST_F(WebClientTest, Status999OnADirectPostIsAnOrdinaryFailure) {
+    int answered = 0;
+    client->Post("/login", {{"request", "x"}}, [&](const std::string&) { ++answered; }, true, true);
+    http->Script(ScriptedReply::Status(999));
+    http->Script(ScriptedReply::Ok("{}"));
+    Frames(4);
+    EXPECT_EQ(SentCount(), 2u);
+    EXPECT_EQ(answered, 1);
+    EXPECT_FALSE(GlobalData::Instance()._isOverlapMsg);
+    EXPECT_EQ(client->pTryCount2(), 0);
+}
+
+TEST_F(WebClientTest, FailingHandlerShowsOneBoxTheQueueMovesOnAndOkResendsEach) {
+    std::vector<std::string> seen;
+    auto strict = [&](const std::string& body) {
+        seen.push_back(body);
+        WebClient::ParseReply(body);
+    };
+    client->AddRequest("/one", std::nullopt, strict, false, false);
+    client->AddRequest("/two", std::nullopt, strict, false, false);
+    client->AddRequest("/three", std::nullopt, strict, false, false);
+    http->Script(ScriptedReply::Ok("<html>maintenance</html>"));
+    http->Script(ScriptedReply::Ok("[1,2]"));
+    http->Script(ScriptedReply::Ok(R"({"status":1})"));
+    Frames(10);
+    EXPECT_EQ(Cmds(), (std::vector<std::string>{"/one", "/two", "/three"}));
+    ASSERT_EQ(boxes.size(), 1u) << "the second failure joins the open box";
+    EXPECT_EQ(boxes[0].text, "#99101350");
+    EXPECT_TRUE(Log().Contains(engine::log::Level::Error, "/one"));
+
+    http->Script(ScriptedReply::Ok(R"({"status":1})"));
+    http->Script(ScriptedReply::Ok(R"({"status":1})"));
+    Press();
+    Frames(4);
+    EXPECT_EQ(Cmds(), (std::vector<std::string>{"/one", "/two", "/three", "/one", "/two"}));
+    EXPECT_EQ(seen.size(), 5u);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(WebClientTest, CookieFollowsTheLastSetCookieAndTheTokenGoesVerbatim) {
+    for (const char* cmd : {"/a", "/b", "/c", "/d"}) client->AddRequest(cmd, std::nullopt, nullptr, false, false);
+    http->Script(ScriptedReply::Ok("{}").WithHeader("Set-Cookie", "s=1; Path=/").WithHeader("Set-Cookie", "t=9"));
+    http->Script(ScriptedReply::Ok("{}"));
+    http->Script(ScriptedReply::Ok("{}").WithHeader("SET-COOKIE", "s=2; Path=/"));
+    http->Script(ScriptedReply::Ok("{}"));
+    Frames(2);
+    client->pJwtToken("tok.en");
+    Frames(12);
+    ASSERT_EQ(SentCount(), 4u);
+    EXPECT_FALSE(Header(Sent(0), "Cookie"));
+    EXPECT_FALSE(Header(Sent(0), "Authorization")) << "an empty token sends no header";
+    EXPECT_EQ(Header(Sent(1), "Cookie"), "s=1; Path=/") << "the first value, attributes and all";
+    EXPECT_EQ(Header(Sent(1), "Authorization"), "tok.en");
+    EXPECT_EQ(Header(Sent(2), "Cookie"), "s=1; Path=/") << "a reply without a cookie keeps it";
+    EXPECT_EQ(Header(Sent(3), "Cookie"), "s=2; Path=/");
+}
+
+TEST_F(WebClientTest, WaitPanelFollowsTheWholeQueue) {
+    client->AddRequest("/quiet", std::nullopt, nullptr, false, true);
+    EXPECT_EQ(waits.back(), std::make_pair(false, true)) << "a spinner without the panel shows nothing";
+    client->AddRequest("/loud", std::nullopt, nullptr, true, false);
+    EXPECT_EQ(waits.back(), std::make_pair(true, true));
+}
+
+TEST_F(WebClientTest, QuitDropsWhatIsInFlightAndStillSendsTheQuitReport) {
+    GameData::Instance().SetPlayerID(7);
+    int handled = 0;
+    client->AddRequest("/slow", std::nullopt, [&](const std::string&) { ++handled; }, false, false);
+    client->AddRequest("/later", std::nullopt, [&](const std::string&) { ++handled; }, false, false);
+    http->Script(ScriptedReply::Ok(R"({"status":1})", 5));
+    http->Script(ScriptedReply::Ok(R"({"status":1})", 2));
+    Frames();
+    ASSERT_EQ(SentCount(), 1u);
+
+    EXPECT_FALSE(engine::Application::RequestQuit()) << "the quit waits for the report";
+    ASSERT_EQ(SentCount(), 2u);
+    EXPECT_EQ(Sent(1).url, std::string(kApi) + "/api");
+    const Json report = Opened(Sent(1));
+    EXPECT_EQ(engine::json::Dump(report), R"({"version":40,"cmd":"/update_last_login_time"})");
+    Frames(8);
+    engine::Application::Tick();
+    EXPECT_TRUE(engine::Application::IsQuitting());
+    Frames(10);
+    EXPECT_EQ(handled, 0) << "no handler runs after the quit";
+    EXPECT_EQ(SentCount(), 2u) << "and nothing more is sent";
+}
+
+TEST_F(WebClientTest, QuitWithoutAPlayerSendsNoReport) {
+    EXPECT_TRUE(engine::Application::RequestQuit());
+    EXPECT_EQ(SentCount(), 0u);
+}
