@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/base/World.h"
 #include "engine/frame/Time.h"
 #include "engine/frame/TestDriver.h"
 #include "engine/resources/Resources.h"
@@ -85,6 +86,28 @@ TEST_F(TableManagerTest, BootLoadOfTheBundledTablesReportsEachTableInItsOwnFrame
 
     // Once done, a second boot load ends at once and reports nothing.
     EXPECT_TRUE(BootLoad().empty());
+}
+
+TEST_F(TableManagerTest, StoppedBetweenFramesOrWithoutFiles) {
+    // Stopped by its runner: what was read stays, and the load is not done.
+    int reports = 0;
+    auto handle = engine::StartRoutine(nullptr, TableManager::CoLoad([&](float, const std::string&) { ++reports; }));
+    driver.RunFrames(10);
+    ASSERT_TRUE(handle.IsRunning());
+    engine::routine::Stop(handle);
+    driver.RunFrames(5);
+    EXPECT_GT(reports, 1);
+    EXPECT_LT(reports, 66);
+    EXPECT_FALSE(_101_global_value::Store().list.empty());
+    EXPECT_FALSE(TableManager::IsDoneLoading());
+    EXPECT_FALSE(TableManager::IsLoadFailed());
+
+    // With no table files at all every table is skipped, and the load still ends.
+    engine::world::Reset();
+    engine::resources::SetRoot(TempDir() / "empty");
+    EXPECT_EQ(BootLoad().size(), 66u);
+    EXPECT_TRUE(TableManager::IsDoneLoading());
+    EXPECT_EQ(TableManager::GetNormalWeapon(0), nullptr);
 }
 
 TEST_F(TableManagerTest, ATableThatDoesNotDecryptStopsTheBootLoadAndSaysSo) {
