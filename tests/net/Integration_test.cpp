@@ -1,0 +1,185 @@
+// The server road over real HTTP against the devserver on 127.0.0.1, with the
+// build's own cipher settings.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "core/BuildSettings.h"
+#include "engine/frame/TestDriver.h"
+#include "engine/net/Http.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "fixtures/CleanWorld.h"
+#include "fixtures/DevServer.h"
+#include "net/NetLinks.h"
+#include "net/WebClient.h"
+#include "state/GameData.h"
+#include "state/GlobalData.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class RoadIntegrationTest : public testing_support::CleanWorld {
+protected:
+    void SetUp() override {
+        CleanWorld::SetUp();
+        auto passphrase = BuildSettings::RequireText("net.request_passphrase");
+        auto iv = BuildSettings::RequireText("core.string_cipher.iv");
+        ASSERT_TRUE(passphrase && iv);
+        // The cipher goes in a file only this user reads, never on the command line.
+        const auto settings = TempDir() / "devserver.json";
+        {
+            std::ofstream out(settings);
+            out << R"({"passphrase": ")" << *passphrase << R"(", "iv": ")" << *iv << "\"}\n";
+        }
+        ::chmod(settings.c_str(), 0600);
+        ASSERT_TRUE(server.Start({"--settings", settings.string()})) << server.Error();
+
+        auto& links = net_links::Set();
+        links.showMessageBox = [this](const std::string& text, std::function<void()>, std::optional<std::string>) {
+            boxes.push_back(text);
+        };
+        links.getString = [](int32_t key) { return "#" + std::to_string(key); };
+        links.setupTables = [this](const engine::json::Json& t) { tables = t; };
+        engine::scene::RegisterScene("1_Logo", [] {});
+        auto* object = engine::SceneObject::Create("WebClient");
+        object->DontDestroyOnLoad();
+        client = object->AddComponent<WebClient>();
+        client->pChannelUrl(server.BaseUrl());
+        driver.RunFrame();
+    }
+
+    // Frames with real time between them until `done`, for at most 10 s.
+    bool RunUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            driver.RunFrame();
+            if (done()) return true;
+            std::this_thread::sleep_for(2ms);
+        }
+        return false;
+    }
+
+    bool Control(engine::net::FormFields form) {
+        std::optional<int> status;
+        engine::net::HttpRequest r;
+        r.method = engine::net::HttpMethod::Post;
+        r.url = server.BaseUrl() + "/__control";
+        r.form = std::move(form);
+        engine::net::Http().Send(std::move(r), [&](const auto&, const engine::net::HttpResponse& res) {
+            status = res.status;
+        });
+        return RunUntil([&] { return status.has_value(); }) && *status == 200;
+    }
+
+    void SelectAndLogin() {
+        client->GetChannelData();
+        ASSERT_TRUE(RunUntil([&] { return client->IsChannelServerDataLoaded(); }));
+        EXPECT_FALSE(client->SelectServer(2)) << "the closed server";
+        ASSERT_TRUE(client->SelectServer(1));
+        Login();
+    }
+
+    void Login() {
+        std::optional<std::tuple<bool, int64_t, int32_t, int32_t>> login;
+        client->Login([&](bool ok, int64_t id, int32_t play, int32_t passed) { login.emplace(ok, id, play, passed); });
+        ASSERT_TRUE(RunUntil([&] { return login.has_value(); }));
+        ASSERT_TRUE(std::get<0>(*login));
+        loginSyncId = std::get<1>(*login);
+    }
+
+    int32_t Flush() {
+        std::optional<int32_t> result;
+        client->SyncInfos([&](int32_t r) { result = r; }, true);
+        EXPECT_TRUE(RunUntil([&] { return result.has_value(); }));
+        return result.value_or(0);
+    }
+
+    testing_support::DevServer server;
+    engine::frame::TestDriver driver;
+    WebClient* client = nullptr;
+    std::vector<std::string> boxes;
+    engine::json::Json tables;
+    int64_t loginSyncId = -1;
+};
+
+TEST_F(RoadIntegrationTest, LogInGetTablesSetANameAndSyncThreeBatches) {
+    ASSERT_NO_FATAL_FAILURE(SelectAndLogin());
+    EXPECT_EQ(loginSyncId, 1);
+    EXPECT_FALSE(client->pJwtToken().empty());
+    EXPECT_NE(client->pRestApiCookie().find("session="), std::string::npos);
+    EXPECT_EQ(client->pApiUrl(), "http://127.0.0.1:" + std::to_string(server.Port()));
+
+    bool tablesDone = false;
+    client->GetTables([&] { tablesDone = true; });
+    ASSERT_TRUE(RunUntil([&] { return tablesDone; }));
+    ASSERT_TRUE(tables.contains("skins"));
+    EXPECT_FALSE(tables["skins"].empty());
+
+    std::optional<bool> named;
+    client->SetPlayerName("Hero01", [&](bool ok, const std::string&) { named = ok; });
+    ASSERT_TRUE(RunUntil([&] { return named.has_value(); }));
+    EXPECT_TRUE(*named);
+    EXPECT_EQ(GameData::Instance().GetPlayerName(), "Hero01");
+
+    SyncData& sync = GameData::Instance().pSyncData();
+    sync.ClearInfos(loginSyncId);
+    for (int i = 0; i < 3; ++i) {
+        sync.AddGold(100);
+        sync.AddStage(1);
+        sync.AddGoldLevelUpInfo(5000 + i, 2);
+        EXPECT_EQ(Flush(), 1) << "batch " << i;
+    }
+    ASSERT_EQ(sync.pSyncInfos().size(), 1u);
+    EXPECT_EQ(sync.pSyncInfos().front()._syncID, loginSyncId + 3);
+
+    std::optional<std::pair<bool, int64_t>> expected;
+    client->GetSyncID([&](bool ok, int64_t id) { expected.emplace(ok, id); }, false);
+    ASSERT_TRUE(RunUntil([&] { return expected.has_value(); }));
+    EXPECT_EQ(*expected, std::make_pair(true, loginSyncId + 3));
+    EXPECT_TRUE(boxes.empty());
+
+    // A later login of the same device hands out the next expected id.
+    ASSERT_NO_FATAL_FAILURE(Login());
+    EXPECT_EQ(loginSyncId, 4);
+}
+
+TEST_F(RoadIntegrationTest, TheServerRefusesAGapInSyncIds) {
+    ASSERT_NO_FATAL_FAILURE(SelectAndLogin());
+    SyncData& sync = GameData::Instance().pSyncData();
+    sync.ClearInfos(loginSyncId + 2);  // skips two ids
+    sync.AddGold(5);
+    EXPECT_EQ(Flush(), -101001001);
+    EXPECT_EQ(boxes, std::vector<std::string>{"#99101361"});
+    EXPECT_EQ(sync.pSyncInfos().size(), 2u) << "the refused batch stays for the next flush";
+}
+
+TEST_F(RoadIntegrationTest, DuplicateLoginsEndTheSessionWith999) {
+    ASSERT_NO_FATAL_FAILURE(SelectAndLogin());
+    GameData::Instance().SetGem(50);
+
+    // Told to.
+    ASSERT_TRUE(Control({{"action", "fail"}, {"key", "/get_tables"}, {"mode", "999"}, {"count", "1"}}));
+    bool called = false;
+    client->GetTables([&] { called = true; });
+    ASSERT_TRUE(RunUntil([&] { return GlobalData::Instance()._isOverlapMsg; }));
+    EXPECT_FALSE(called);
+    EXPECT_EQ(GameData::Instance().GetGem(), 0);
+    driver.RunFrame();
+    EXPECT_EQ(engine::scene::ActiveSceneName(), "1_Logo");
+
+    // For real: the session of an earlier login is answered with 999.
+    GlobalData::Instance()._isOverlapMsg = false;
+    const std::string oldToken = client->pJwtToken();
+    ASSERT_NO_FATAL_FAILURE(Login());
+    ASSERT_NE(client->pJwtToken(), oldToken);
+    client->pJwtToken(oldToken);
+    client->GetTables([&] { called = true; });
+    ASSERT_TRUE(RunUntil([&] { return GlobalData::Instance()._isOverlapMsg; }));
+    EXPECT_FALSE(called);
+}
+
+}  // namespace
