@@ -100,17 +100,21 @@ void WebClient::SetWaitFromQueue() {
 void WebClient::AddRequest(std::string method, std::optional<Json> data, ReplyHandler callbackSuccess, bool showWaitUI,
                            bool showWaitUIIcon) {
     auto request = std::make_shared<WebClientRequest>();
-    request->_data = data && data->is_object() ? std::move(*data) : Json::object();
-    // The envelope goes after the endpoint's own fields, in this order.
-    request->_data["version"] = GameData::GetGameVersion();
-    request->_data["realtime"] = FloatValue(static_cast<float>(engine::Time::realtimeSinceStartup()));
-    request->_data["cmd"] = method;
+    request->_data = Envelope(std::move(data), method, static_cast<float>(engine::Time::realtimeSinceStartup()));
     request->_method = std::move(method);
     request->_callbackSuccess = std::move(callbackSuccess);
     request->_showWaitUI = showWaitUI;
     request->_showWaitUIIcon = showWaitUIIcon;
     _requests.push_back(std::move(request));
     SetWaitFromQueue();
+}
+
+WebClient::Json WebClient::Envelope(std::optional<Json> data, const std::string& method, float realtime) {
+    Json out = data && data->is_object() ? std::move(*data) : Json::object();
+    out["version"] = GameData::GetGameVersion();
+    out["realtime"] = FloatValue(realtime);
+    out["cmd"] = method;
+    return out;
 }
 
 bool WebClient::IsAllTaskDone() const { return Http().IsIdle(); }

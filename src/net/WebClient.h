@@ -87,6 +87,8 @@ public:
     // sends the quit reports, and agrees once they are answered or time runs out.
     bool OnBeforeApplicationQuit();
 
+    // The endpoint's fields followed by "version", "realtime" and "cmd", in that order.
+    static Json Envelope(std::optional<Json> data, const std::string& method, float realtime);
     // Base64 of the triple-DES cipher text of the JSON text; fails when the cipher refuses.
     engine::Result<std::string> Seal(const Json& data) const;
     static engine::Result<std::string> Seal(const Json& data, std::string_view passphrase);
