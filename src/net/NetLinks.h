@@ -3,7 +3,8 @@
 // the screen UI (wait panel, message boxes, the in-game notice), string-table
 // texts, and the features an endpoint reply touches (skin table patches, the
 // mailbox, the ad order, the boosts' quit report, the chat). Each layer sets its
-// hook when it starts; until then the defaults below apply.
+// hook when it starts; until then the defaults below apply: the UI calls go to
+// UIManager when one exists, the feature calls do nothing.
 #include <cstdint>
 #include <functional>
 #include <map>
