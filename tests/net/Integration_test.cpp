@@ -182,4 +182,31 @@ TEST_F(RoadIntegrationTest, DuplicateLoginsEndTheSessionWith999) {
     EXPECT_FALSE(called);
 }
 
+TEST_F(RoadIntegrationTest, CommandsWithoutTheLoginsTokenAndCookieAreRefused) {
+    ASSERT_NO_FATAL_FAILURE(SelectAndLogin());
+    engine::json::OrderedJson body = {{"version", 40}, {"cmd", "/get_tables"}};
+    auto sealed = client->Seal(body);
+    ASSERT_TRUE(sealed);
+    struct Case {
+        std::string cookie;
+        std::string token;
+        int status;
+    };
+    const std::string cookie = client->pRestApiCookie();
+    const std::string token = client->pJwtToken();
+    for (const Case& c : {Case{"", "", 401}, Case{cookie, "", 401}, Case{"", token, 401},
+                          Case{"session=forged", token, 401}, Case{cookie, token, 200}}) {
+        engine::net::HttpRequest r;
+        r.method = engine::net::HttpMethod::Post;
+        r.url = client->pApiUri();
+        r.form = {{"request", *sealed}};
+        if (!c.cookie.empty()) r.headers.push_back({"Cookie", c.cookie});
+        if (!c.token.empty()) r.headers.push_back({"Authorization", c.token});
+        std::optional<int> status;
+        engine::net::Http().Send(std::move(r), [&](const auto&, const engine::net::HttpResponse& res) { status = res.status; });
+        ASSERT_TRUE(RunUntil([&] { return status.has_value(); }));
+        EXPECT_EQ(*status, c.status) << c.cookie << " / " << c.token;
+    }
+}
+
 }  // namespace
