@@ -23,7 +23,10 @@ struct Batch {
 };
 
 bool IsInt(const Json& v, std::int64_t min, std::int64_t max) {
-    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max) && min <= 0;
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        return u <= static_cast<std::uint64_t>(max) && (min <= 0 || u >= static_cast<std::uint64_t>(min));
+    }
     if (!v.is_number_integer()) return false;
     auto i = v.get<std::int64_t>();
     return i >= min && i <= max;
