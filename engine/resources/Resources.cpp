@@ -155,10 +155,14 @@ std::vector<const LoaderEntry*> AllLoadersBySpecificity() {
 }
 
 Result<std::string> ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return Result<std::string>::Fail("cannot open " + file.string());
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return Result<std::string>::Fail("cannot read " + file.string());
+    // One sized read: the table files are megabytes, and a byte-wise copy costs more than decrypting them.
+    const std::streamoff size = in.tellg();
+    if (size < 0) return Result<std::string>::Fail("cannot read " + file.string());
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return Result<std::string>::Fail("cannot read " + file.string());
     return bytes;
 }
 
