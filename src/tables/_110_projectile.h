@@ -1,15 +1,18 @@
 #pragma once
-// Only the key for now: the rest of the columns come with the table's content,
-// and until then the loader refuses a file rather than misreading it.
+// Projectiles launched by skills.
 #include "tables/TableFamily.h"
 
-#define _110_projectile_COLUMNS(X)  \
-    X(_key, int32_t)
+#define _110_projectile_COLUMNS(X)                      \
+    X(_key, int32_t)                                    \
+    X(_table, int32_t)                                  \
+    X(_index, int32_t)                                  \
+    X(_projectile_type, Table_Enums::EProjectile_Type)  \
+    X(_effect, std::string)                             \
+    X(_speed, float)
 
 class _110_projectile : public TableStore<_110_projectile, int32_t> {
 public:
     static constexpr const char* kName = "_110_projectile";
-    static constexpr bool kColumnsPending = true;
     struct Values {
         _110_projectile_COLUMNS(TABLE_FIELD)
     };

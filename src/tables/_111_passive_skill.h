@@ -1,15 +1,19 @@
 #pragma once
-// Only the key for now: the rest of the columns come with the table's content,
-// and until then the loader refuses a file rather than misreading it.
+// Passive skills that ego weapons unlock as they level up.
 #include "tables/TableFamily.h"
 
-#define _111_passive_skill_COLUMNS(X)  \
-    X(_key, int32_t)
+#define _111_passive_skill_COLUMNS(X)      \
+    X(_key, int32_t)                       \
+    X(_table, int32_t)                     \
+    X(_index, int32_t)                     \
+    X(_ex, int32_t)                        \
+    X(_target, Table_Enums::ETarget_Type)  \
+    X(_buff, Table_Enums::EBuffType)       \
+    X(_buff_params, std::array<float, 5>)
 
 class _111_passive_skill : public TableStore<_111_passive_skill, int32_t> {
 public:
     static constexpr const char* kName = "_111_passive_skill";
-    static constexpr bool kColumnsPending = true;
     struct Values {
         _111_passive_skill_COLUMNS(TABLE_FIELD)
     };

@@ -1,15 +1,16 @@
 #pragma once
-// Only the key for now: the rest of the columns come with the table's content,
-// and until then the loader refuses a file rather than misreading it.
+// The reward for reaching each account level.
 #include "tables/TableFamily.h"
 
-#define _113_account_lever_COLUMNS(X)  \
-    X(_key, int32_t)
+#define _113_account_lever_COLUMNS(X) \
+    X(_key, int32_t)       \
+    X(_weapon, int32_t)    \
+    X(_obsidian, int32_t)  \
+    X(_gem, int32_t)
 
 class _113_account_lever : public TableStore<_113_account_lever, int32_t> {
 public:
     static constexpr const char* kName = "_113_account_lever";
-    static constexpr bool kColumnsPending = true;
     struct Values {
         _113_account_lever_COLUMNS(TABLE_FIELD)
     };

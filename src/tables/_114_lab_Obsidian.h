@@ -1,15 +1,24 @@
 #pragma once
-// Only the key for now: the rest of the columns come with the table's content,
-// and until then the loader refuses a file rather than misreading it.
+// Laboratory researches paid with obsidian, level by level.
 #include "tables/TableFamily.h"
 
-#define _114_lab_Obsidian_COLUMNS(X)  \
-    X(_key, int32_t)
+#define _114_lab_Obsidian_COLUMNS(X)       \
+    X(_key, int32_t)                       \
+    X(_name, int32_t)                      \
+    X(_order, int32_t)                     \
+    X(_ex, int32_t)                        \
+    X(_ex_max, int32_t)                    \
+    X(_price_start, int32_t)               \
+    X(_price, int32_t)                     \
+    X(_price_ratio, int32_t)               \
+    X(_max_lv, int32_t)                    \
+    X(_buy_condition_lv, int32_t)          \
+    X(_buff_type, Table_Enums::EBuffType)  \
+    X(_buff_params, std::array<float, 5>)
 
 class _114_lab_Obsidian : public TableStore<_114_lab_Obsidian, int32_t> {
 public:
     static constexpr const char* kName = "_114_lab_Obsidian";
-    static constexpr bool kColumnsPending = true;
     struct Values {
         _114_lab_Obsidian_COLUMNS(TABLE_FIELD)
     };

@@ -1,15 +1,17 @@
 #pragma once
-// Only the key for now: the rest of the columns come with the table's content,
-// and until then the loader refuses a file rather than misreading it.
+// World-map rewards for the accumulated number of cleared stages.
 #include "tables/TableFamily.h"
 
-#define _115_worldmap_stage_reward_COLUMNS(X)  \
-    X(_key, int32_t)
+#define _115_worldmap_stage_reward_COLUMNS(X) \
+    X(_key, int32_t)                         \
+    X(_name, int32_t)                        \
+    X(_condition_stage, int32_t)             \
+    X(_reward_type, Table_Enums::EItemType)  \
+    X(_value, std::array<int32_t, 2>)
 
 class _115_worldmap_stage_reward : public TableStore<_115_worldmap_stage_reward, int32_t> {
 public:
     static constexpr const char* kName = "_115_worldmap_stage_reward";
-    static constexpr bool kColumnsPending = true;
     struct Values {
         _115_worldmap_stage_reward_COLUMNS(TABLE_FIELD)
     };

@@ -1,15 +1,22 @@
 #pragma once
-// Only the key for now: the rest of the columns come with the table's content,
-// and until then the loader refuses a file rather than misreading it.
+// Maze stages; a maze's stages are its rows in file order.
 #include "tables/TableFamily.h"
 
-#define _118_contents_maze_stage_COLUMNS(X)  \
-    X(_key, int32_t)
+#define _118_contents_maze_stage_COLUMNS(X) \
+    X(_key, int32_t)                       \
+    X(_base, int32_t)                      \
+    X(_index, int32_t)                     \
+    X(_monlv, int32_t)                     \
+    X(_name, int32_t)                      \
+    X(_point, int32_t)                     \
+    X(_bonus, float)                       \
+    X(_mon, std::array<int32_t, 3>)        \
+    X(_boss, int32_t)                      \
+    X(_mon_count, std::array<int32_t, 3>)
 
 class _118_contents_maze_stage : public TableStore<_118_contents_maze_stage, int32_t> {
 public:
     static constexpr const char* kName = "_118_contents_maze_stage";
-    static constexpr bool kColumnsPending = true;
     struct Values {
         _118_contents_maze_stage_COLUMNS(TABLE_FIELD)
     };

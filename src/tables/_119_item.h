@@ -1,15 +1,18 @@
 #pragma once
-// Only the key for now: the rest of the columns come with the table's content,
-// and until then the loader refuses a file rather than misreading it.
+// Texts of every item kind; the key is 119000 plus the kind.
 #include "tables/TableFamily.h"
 
-#define _119_item_COLUMNS(X)  \
-    X(_key, int32_t)
+#define _119_item_COLUMNS(X)          \
+    X(_key, int32_t)                  \
+    X(_table, int32_t)                \
+    X(_index, int32_t)                \
+    X(_type, Table_Enums::EItemType)  \
+    X(_name, int32_t)                 \
+    X(_ex, int32_t)
 
 class _119_item : public TableStore<_119_item, int32_t> {
 public:
     static constexpr const char* kName = "_119_item";
-    static constexpr bool kColumnsPending = true;
     struct Values {
         _119_item_COLUMNS(TABLE_FIELD)
     };

@@ -1,15 +1,15 @@
 #pragma once
-// Only the key for now: the rest of the columns come with the table's content,
-// and until then the loader refuses a file rather than misreading it.
+// Damage steps of the mine's reward list.
 #include "tables/TableFamily.h"
 
-#define _125_mine_reward_COLUMNS(X)  \
-    X(_key, int32_t)
+#define _125_mine_reward_COLUMNS(X) \
+    X(_key, int32_t)     \
+    X(_damage, int32_t)  \
+    X(_reward, int32_t)
 
 class _125_mine_reward : public TableStore<_125_mine_reward, int32_t> {
 public:
     static constexpr const char* kName = "_125_mine_reward";
-    static constexpr bool kColumnsPending = true;
     struct Values {
         _125_mine_reward_COLUMNS(TABLE_FIELD)
     };

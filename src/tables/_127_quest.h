@@ -1,15 +1,26 @@
 #pragma once
-// Only the key for now: the rest of the columns come with the table's content,
-// and until then the loader refuses a file rather than misreading it.
+// Daily, weekly and achievement quests.
 #include "tables/TableFamily.h"
 
-#define _127_quest_COLUMNS(X)  \
-    X(_key, int32_t)
+#define _127_quest_COLUMNS(X)                \
+    X(_key, int32_t)                         \
+    X(_group, Table_Enums::EQuestGroup)      \
+    X(_type, Table_Enums::EQuestType)        \
+    X(_order, int32_t)                       \
+    X(_name, int32_t)                        \
+    X(_ex, int32_t)                          \
+    X(_use, bool)                            \
+    X(_reward_type, Table_Enums::EItemType)  \
+    X(_reward_count, int32_t)                \
+    X(_reward_ratio, int32_t)                \
+    X(_start_lv, int32_t)                    \
+    X(_max_lv, int32_t)                      \
+    X(_condition, int32_t)                   \
+    X(_condition_ratio, int32_t)
 
 class _127_quest : public TableStore<_127_quest, int32_t> {
 public:
     static constexpr const char* kName = "_127_quest";
-    static constexpr bool kColumnsPending = true;
     struct Values {
         _127_quest_COLUMNS(TABLE_FIELD)
     };

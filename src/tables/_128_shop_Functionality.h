@@ -1,15 +1,25 @@
 #pragma once
-// Only the key for now: the rest of the columns come with the table's content,
-// and until then the loader refuses a file rather than misreading it.
+// Functional upgrades bought level by level with gems.
 #include "tables/TableFamily.h"
 
-#define _128_shop_Functionality_COLUMNS(X)  \
-    X(_key, int32_t)
+#define _128_shop_Functionality_COLUMNS(X) \
+    X(_key, int32_t)                       \
+    X(_type, Table_Enums::EShopType)       \
+    X(_order, int32_t)                     \
+    X(_ex, int32_t)                        \
+    X(_ex_max, int32_t)                    \
+    X(_use, bool)                          \
+    X(_start_price, int32_t)               \
+    X(_price, int32_t)                     \
+    X(_price_ratio, int32_t)               \
+    X(_max_lv, int32_t)                    \
+    X(_buy_condition_lv, int32_t)          \
+    X(_shop_params, std::array<float, 3>)  \
+    X(_shop_param_int, int32_t)
 
 class _128_shop_Functionality : public TableStore<_128_shop_Functionality, int32_t> {
 public:
     static constexpr const char* kName = "_128_shop_Functionality";
-    static constexpr bool kColumnsPending = true;
     struct Values {
         _128_shop_Functionality_COLUMNS(TABLE_FIELD)
     };

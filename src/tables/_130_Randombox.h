@@ -1,15 +1,21 @@
 #pragma once
-// Only the key for now: the rest of the columns come with the table's content,
-// and until then the loader refuses a file rather than misreading it.
+// Random boxes and exchange offers; rows 6, 14 and 16 are looked up by key.
 #include "tables/TableFamily.h"
 
-#define _130_Randombox_COLUMNS(X)  \
-    X(_key, int32_t)
+#define _130_Randombox_COLUMNS(X)                          \
+    X(_key, int32_t)                                       \
+    X(_box_name, int32_t)                                  \
+    X(_type, Table_Enums::ERandomBoxType)                  \
+    X(_condition_lv, int32_t)                              \
+    X(_price_type, Table_Enums::EItemType)                 \
+    X(_price, int32_t)                                     \
+    X(_open_item, std::array<Table_Enums::EItemType, 10>)  \
+    X(_chance, std::array<int32_t, 10>)                    \
+    X(_count, std::array<int32_t, 10>)
 
 class _130_Randombox : public TableStore<_130_Randombox, int32_t> {
 public:
     static constexpr const char* kName = "_130_Randombox";
-    static constexpr bool kColumnsPending = true;
     struct Values {
         _130_Randombox_COLUMNS(TABLE_FIELD)
     };

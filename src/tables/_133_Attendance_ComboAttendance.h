@@ -1,15 +1,16 @@
 #pragma once
-// Only the key for now: the rest of the columns come with the table's content,
-// and until then the loader refuses a file rather than misreading it.
+// The steps of the combo-attendance reward.
 #include "tables/TableFamily.h"
 
-#define _133_Attendance_ComboAttendance_COLUMNS(X)  \
-    X(_key, int32_t)
+#define _133_Attendance_ComboAttendance_COLUMNS(X) \
+    X(_key, int32_t)           \
+    X(_reward, int32_t)        \
+    X(_reward_count, int32_t)  \
+    X(_combo_count, int32_t)
 
 class _133_Attendance_ComboAttendance : public TableStore<_133_Attendance_ComboAttendance, int32_t> {
 public:
     static constexpr const char* kName = "_133_Attendance_ComboAttendance";
-    static constexpr bool kColumnsPending = true;
     struct Values {
         _133_Attendance_ComboAttendance_COLUMNS(TABLE_FIELD)
     };

@@ -1,15 +1,24 @@
 #pragma once
-// Only the key for now: the rest of the columns come with the table's content,
-// and until then the loader refuses a file rather than misreading it.
+// Guide missions in their classes; row 2 is looked up by key.
 #include "tables/TableFamily.h"
 
-#define _134_guide_mission_COLUMNS(X)  \
-    X(_key, int32_t)
+#define _134_guide_mission_COLUMNS(X)        \
+    X(_key, int32_t)                         \
+    X(_class_num, int32_t)                   \
+    X(_task_num, int32_t)                    \
+    X(_type, Table_Enums::EQuestType)        \
+    X(_order, int32_t)                       \
+    X(_place_name, int32_t)                  \
+    X(_ex, int32_t)                          \
+    X(_use, bool)                            \
+    X(_reward_type, Table_Enums::EItemType)  \
+    X(_reward_count, int32_t)                \
+    X(_start_condition, int32_t)             \
+    X(_condition, int32_t)
 
 class _134_guide_mission : public TableStore<_134_guide_mission, int32_t> {
 public:
     static constexpr const char* kName = "_134_guide_mission";
-    static constexpr bool kColumnsPending = true;
     struct Values {
         _134_guide_mission_COLUMNS(TABLE_FIELD)
     };

@@ -1,15 +1,18 @@
 #pragma once
-// Only the key for now: the rest of the columns come with the table's content,
-// and until then the loader refuses a file rather than misreading it.
+// Roulette entries, one per wheel cell and claim count.
 #include "tables/TableFamily.h"
 
-#define _136_Roulette_COLUMNS(X)  \
-    X(_key, int32_t)
+#define _136_Roulette_COLUMNS(X) \
+    X(_key, int32_t)           \
+    X(_cell_index, int32_t)    \
+    X(_claim_count, int32_t)   \
+    X(_type, int32_t)          \
+    X(_item_count, int32_t)    \
+    X(_weight_total, int32_t)
 
 class _136_Roulette : public TableStore<_136_Roulette, int32_t> {
 public:
     static constexpr const char* kName = "_136_Roulette";
-    static constexpr bool kColumnsPending = true;
     struct Values {
         _136_Roulette_COLUMNS(TABLE_FIELD)
     };

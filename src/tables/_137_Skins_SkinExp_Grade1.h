@@ -1,15 +1,17 @@
 #pragma once
-// Only the key for now: the rest of the columns come with the table's content,
-// and until then the loader refuses a file rather than misreading it.
+// Levels of 1-star skins: experience, HP bonus and level-up price.
 #include "tables/TableFamily.h"
 
-#define _137_Skins_SkinExp_Grade1_COLUMNS(X)  \
-    X(_key, int32_t)
+#define _137_Skins_SkinExp_Grade1_COLUMNS(X) \
+    X(_key, int32_t)            \
+    X(_level, int32_t)          \
+    X(_exp_max, int32_t)        \
+    X(_hp_bonus, float)         \
+    X(_obsidian_cost, int32_t)
 
 class _137_Skins_SkinExp_Grade1 : public TableStore<_137_Skins_SkinExp_Grade1, int32_t> {
 public:
     static constexpr const char* kName = "_137_Skins_SkinExp_Grade1";
-    static constexpr bool kColumnsPending = true;
     struct Values {
         _137_Skins_SkinExp_Grade1_COLUMNS(TABLE_FIELD)
     };

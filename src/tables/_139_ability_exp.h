@@ -1,15 +1,22 @@
 #pragma once
-// Only the key for now: the rest of the columns come with the table's content,
-// and until then the loader refuses a file rather than misreading it.
+// Ability levels: experience, bonus and price per star grade.
 #include "tables/TableFamily.h"
 
-#define _139_ability_exp_COLUMNS(X)  \
-    X(_key, int32_t)
+#define _139_ability_exp_COLUMNS(X) \
+    X(_key, int32_t)            \
+    X(_exp_grade_1, int32_t)    \
+    X(_cridmg_bonus_1, float)   \
+    X(_price_grade_1, int32_t)  \
+    X(_exp_grade_2, int32_t)    \
+    X(_cridmg_bonus_2, float)   \
+    X(_price_grade_2, int32_t)  \
+    X(_exp_grade_3, int32_t)    \
+    X(_cridmg_bonus_3, float)   \
+    X(_price_grade_3, int32_t)
 
 class _139_ability_exp : public TableStore<_139_ability_exp, int32_t> {
 public:
     static constexpr const char* kName = "_139_ability_exp";
-    static constexpr bool kColumnsPending = true;
     struct Values {
         _139_ability_exp_COLUMNS(TABLE_FIELD)
     };

@@ -1,15 +1,15 @@
 #pragma once
-// Only the key for now: the rest of the columns come with the table's content,
-// and until then the loader refuses a file rather than misreading it.
+// Choices of the hard-mission graduation reward, in key order from 1.
 #include "tables/TableFamily.h"
 
-#define _140_hard_mission_Reward_COLUMNS(X)  \
-    X(_key, int32_t)
+#define _140_hard_mission_Reward_COLUMNS(X) \
+    X(_key, int32_t)         \
+    X(_weapon_key, int32_t)  \
+    X(_name, int32_t)
 
 class _140_hard_mission_Reward : public TableStore<_140_hard_mission_Reward, int32_t> {
 public:
     static constexpr const char* kName = "_140_hard_mission_Reward";
-    static constexpr bool kColumnsPending = true;
     struct Values {
         _140_hard_mission_Reward_COLUMNS(TABLE_FIELD)
     };

@@ -1,15 +1,18 @@
 #pragma once
-// Only the key for now: the rest of the columns come with the table's content,
-// and until then the loader refuses a file rather than misreading it.
+// Knockout stage rewards; loaded, never read.
 #include "tables/TableFamily.h"
 
-#define _141_PVP_KnockoutStage_Rewards_COLUMNS(X)  \
-    X(_key, int32_t)
+#define _141_PVP_KnockoutStage_Rewards_COLUMNS(X) \
+    X(_key, int32_t)             \
+    X(_stage, int32_t)           \
+    X(_stage_best_min, int32_t)  \
+    X(_stage_best_max, int32_t)  \
+    X(_reward_id, int32_t)       \
+    X(_reward_count, int32_t)
 
 class _141_PVP_KnockoutStage_Rewards : public TableStore<_141_PVP_KnockoutStage_Rewards, int32_t> {
 public:
     static constexpr const char* kName = "_141_PVP_KnockoutStage_Rewards";
-    static constexpr bool kColumnsPending = true;
     struct Values {
         _141_PVP_KnockoutStage_Rewards_COLUMNS(TABLE_FIELD)
     };

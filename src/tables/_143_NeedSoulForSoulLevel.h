@@ -1,15 +1,14 @@
 #pragma once
-// Only the key for now: the rest of the columns come with the table's content,
-// and until then the loader refuses a file rather than misreading it.
+// Total soul needed from soul level 0 to each level.
 #include "tables/TableFamily.h"
 
-#define _143_NeedSoulForSoulLevel_COLUMNS(X)  \
-    X(_key, int32_t)
+#define _143_NeedSoulForSoulLevel_COLUMNS(X) \
+    X(_key, int32_t)        \
+    X(_need_soul, int64_t)
 
 class _143_NeedSoulForSoulLevel : public TableStore<_143_NeedSoulForSoulLevel, int32_t> {
 public:
     static constexpr const char* kName = "_143_NeedSoulForSoulLevel";
-    static constexpr bool kColumnsPending = true;
     struct Values {
         _143_NeedSoulForSoulLevel_COLUMNS(TABLE_FIELD)
     };

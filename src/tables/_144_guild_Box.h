@@ -1,15 +1,16 @@
 #pragma once
-// Only the key for now: the rest of the columns come with the table's content,
-// and until then the loader refuses a file rather than misreading it.
+// Guild chest levels with their five reward slots.
 #include "tables/TableFamily.h"
 
-#define _144_guild_Box_COLUMNS(X)  \
-    X(_key, int32_t)
+#define _144_guild_Box_COLUMNS(X)             \
+    X(_key, int32_t)                          \
+    X(_exp_require, int32_t)                  \
+    X(_reward_type, std::array<int32_t, 5>)   \
+    X(_reward_count, std::array<int32_t, 5>)
 
 class _144_guild_Box : public TableStore<_144_guild_Box, int32_t> {
 public:
     static constexpr const char* kName = "_144_guild_Box";
-    static constexpr bool kColumnsPending = true;
     struct Values {
         _144_guild_Box_COLUMNS(TABLE_FIELD)
     };

@@ -1,15 +1,16 @@
 #pragma once
-// Only the key for now: the rest of the columns come with the table's content,
-// and until then the loader refuses a file rather than misreading it.
+// Guild levels with their experience bounds.
 #include "tables/TableFamily.h"
 
-#define _144_guild_Exp_COLUMNS(X)  \
-    X(_key, int32_t)
+#define _144_guild_Exp_COLUMNS(X) \
+    X(_key, int32_t)              \
+    X(_exp_require, int32_t)      \
+    X(_exp_total_start, int32_t)  \
+    X(_exp_total_last, int32_t)
 
 class _144_guild_Exp : public TableStore<_144_guild_Exp, int32_t> {
 public:
     static constexpr const char* kName = "_144_guild_Exp";
-    static constexpr bool kColumnsPending = true;
     struct Values {
         _144_guild_Exp_COLUMNS(TABLE_FIELD)
     };

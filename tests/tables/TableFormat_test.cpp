@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "PendingProbe.h"
 #include "ProbeTable.h"
 #include "core/AESCrypto.h"
 #include "core/BuildSettings.h"
 #include "engine/resources/Resources.h"
 #include "fixtures/CleanWorld.h"
 #include "tables/_101_global_value.h"
-#include "tables/_105_stage.h"
 #include "tables/_991_text.h"
 #include "tables/_992_StringFilter_Curse.h"
 
@@ -240,7 +240,7 @@ TEST_F(TableFormat, AddAndLookups) {
 }
 
 TEST_F(TableFormat, TablesWhoseColumnsAreNotDeclaredRefuseTheirFiles) {
-    _105_stage_Loader stage;
+    _901_pending_probe_Loader stage;
     auto read = stage.ReadTbl(Encrypt(Plain().Put<int32_t>(1).Put<int32_t>(1), *BuildSettings::Text("tables.key_text.03")));
     ASSERT_FALSE(read.ok());
     EXPECT_NE(read.error().find("not declared"), std::string::npos);

@@ -8,12 +8,12 @@
 #include <set>
 #include <unistd.h>
 
+#include "PendingProbe.h"
 #include "ProbeTable.h"
 #include "core/BuildSettings.h"
 #include "engine/resources/Resources.h"
 #include "fixtures/CleanWorld.h"
 #include "tables/_101_global_value.h"
-#include "tables/_105_stage.h"
 #include "tables/_992_StringFilter_Curse.h"
 
 namespace {
@@ -103,8 +103,8 @@ TEST_F(TableSource, StringKeysAndPendingTables) {
     ASSERT_FALSE(repeated.ok());
     EXPECT_NE(repeated.error().find("repeated key \"abc\""), std::string::npos) << repeated.error();
 
-    _105_stage_Loader stage;
-    auto pending = tables::ReadSource(stage, "[]", SourceFormat::Json, "_105_stage.json");
+    _901_pending_probe_Loader stage;
+    auto pending = tables::ReadSource(stage, "[]", SourceFormat::Json, "_901_pending_probe.json");
     ASSERT_FALSE(pending.ok());
     EXPECT_NE(pending.error().find("not declared yet"), std::string::npos);
 }
