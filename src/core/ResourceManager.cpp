@@ -1,5 +1,6 @@
 #include "core/ResourceManager.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/Utils.h"
