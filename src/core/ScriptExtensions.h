@@ -1,10 +1,14 @@
 #pragma once
 // Small helpers on engine objects: placing and resetting transforms, canvas
-// positions, layers, UI and skeleton materials, fill flashes and text parsing.
+// positions, layers, UI and skeleton materials, fill flashes, text parsing, and
+// records as name/text maps.
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/Utils.h"
 #include "engine/base/Math.h"
 #include "engine/base/Result.h"
 #include "engine/base/Time.h"
@@ -68,6 +72,36 @@ public:
     static bool AsBoolean(std::string_view text);
     // "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd" or "yyyy/MM/dd HH:mm:ss"; an error for anything else.
     static engine::Result<engine::time::DateTime> AsDateTime(std::string_view text);
+
+    // Each field of a record type (one that has a PreferenceRecord) as text; a
+    // missing value (null) stays missing.
+    template <class T>
+    static std::map<std::string, std::optional<std::string>> AsDictionary(const T& value) {
+        std::map<std::string, std::optional<std::string>> out;
+        const engine::json::Json doc = PreferenceRecord<T>::ToJson(value);
+        for (const auto& [name, field] : doc.items()) {
+            if (field.is_null()) out.emplace(name, std::nullopt);
+            else out.emplace(name, field.is_string() ? field.template get<std::string>() : field.dump());
+        }
+        return out;
+    }
+    // A new record with each named field set from its text; a name that is no field is an error.
+    template <class T>
+    static engine::Result<T> ToObject(const std::map<std::string, std::string>& fields) {
+        engine::json::Json doc = PreferenceRecord<T>::ToJson(T{});
+        for (const auto& [name, text] : fields) {
+            if (!doc.contains(name)) return engine::Result<T>::Fail("no field '" + name + "'");
+            auto& field = doc[name];
+            if (field.is_string()) {
+                field = text;
+            } else {
+                auto parsed = engine::json::Parse(text);
+                if (!parsed) return engine::Result<T>::Fail("field '" + name + "': " + parsed.error());
+                field = std::move(parsed).value();
+            }
+        }
+        return PreferenceRecord<T>::FromJson(doc);
+    }
 
     // Material cache of SetShader_UIFastDefault, for tests.
     static size_t FastMaterialCount();

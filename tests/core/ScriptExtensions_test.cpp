@@ -142,4 +142,40 @@ TEST_F(ScriptExtensionsTest, LayersParsingAndDepthFirstSearch) {
     EXPECT_TRUE(builder.empty());
 }
 
+struct Reward {
+    std::string name;
+    int32_t count = 0;
+    bool boxed = false;
+};
+
+}  // namespace
+
+template <>
+struct PreferenceRecord<Reward> {
+    static constexpr std::string_view kTypeName = "Reward";
+    static engine::json::Json ToJson(const Reward& r) { return {{"name", r.name}, {"count", r.count}, {"boxed", r.boxed}}; }
+    static engine::Result<Reward> FromJson(const engine::json::Json& j) {
+        if (!j["count"].is_number_integer() || !j["boxed"].is_boolean() || !j["name"].is_string())
+            return engine::Result<Reward>::Fail("Reward: wrong kinds");
+        return Reward{j["name"].get<std::string>(), j["count"].get<int32_t>(), j["boxed"].get<bool>()};
+    }
+};
+
+namespace {
+
+TEST(ScriptExtensionsRecords, NameTextMapsBothWays) {
+    const auto fields = ScriptExtensions::AsDictionary(Reward{"Gold", 30, true});
+    EXPECT_EQ(fields.at("name"), "Gold");
+    EXPECT_EQ(fields.at("count"), "30");
+    EXPECT_EQ(fields.at("boxed"), "true");
+
+    auto made = ScriptExtensions::ToObject<Reward>({{"name", "Gem"}, {"count", "7"}});
+    ASSERT_TRUE(made) << made.error();
+    EXPECT_EQ(made->name, "Gem");
+    EXPECT_EQ(made->count, 7);
+    EXPECT_FALSE(made->boxed);
+    EXPECT_FALSE(ScriptExtensions::ToObject<Reward>({{"colour", "red"}}));
+    EXPECT_FALSE(ScriptExtensions::ToObject<Reward>({{"count", "many"}}));
+}
+
 }  // namespace
