@@ -1,6 +1,7 @@
 #include "core/CoreLinks.h"
 
 #include "engine/base/World.h"
+#include "tables/ItemTexts.h"
 #include "tables/TableManager.h"
 
 namespace core_links {
@@ -23,10 +24,8 @@ int32_t Language() {
     return Storage().language ? Storage().language() : static_cast<int32_t>(TableManager::pLanguageType());
 }
 std::string ItemTypeTitle(Table_Enums::EItemType type, int32_t count) {
-    return Storage().itemTypeTitle ? Storage().itemTypeTitle(type, count) : std::string();
+    return Storage().itemTypeTitle ? Storage().itemTypeTitle(type, count) : tables::GetItemTypeTitle(type, count);
 }
-const AbilityRow* Ability(int32_t key) { return Storage().ability ? Storage().ability(key) : nullptr; }
-const SkinRow* Skin(int32_t key) { return Storage().skin ? Storage().skin(key) : nullptr; }
 SoundOptions Sound() { return Storage().soundOptions ? Storage().soundOptions() : SoundOptions{}; }
 
 }  // namespace core_links

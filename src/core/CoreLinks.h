@@ -1,8 +1,8 @@
 #pragma once
-// What the core helpers read from the table and player-state layers that are
-// not there yet: two enumerations, a few rows, texts and the sound options.
-// Those layers fill the hooks at boot; until a hook is set the helpers see the
-// defaults: texts and language from TableManager, no rows, options at their defaults.
+// What the core helpers read from the table and player-state layers: texts, the
+// language and item titles (from the table layer unless a hook replaces them),
+// the sound options (defaults until the player state sets the hook), and two
+// enumerations of layers that are not there yet.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,19 +21,6 @@ enum class EPVPType : int32_t { NormalLeague = 0, Championship = 1, KnockoutStag
 
 namespace core_links {
 
-// The columns of an ability row the icon and name lookups read.
-struct AbilityRow {
-    int32_t _key = 0;
-    int32_t _name = 0;  // string key
-    std::string _icon;
-    int32_t _grade = 0;
-};
-
-struct SkinRow {
-    int32_t _key = 0;
-    int32_t _name = 0;  // string key
-};
-
 // The player's sound options: volumes in percent, and the two mutes.
 struct SoundOptions {
     int32_t _volume_Music = 100;
@@ -47,8 +34,6 @@ struct Links {
     // The current text language as its ELanguage number.
     std::function<int32_t()> language;
     std::function<std::string(Table_Enums::EItemType, int32_t count)> itemTypeTitle;
-    std::function<const AbilityRow*(int32_t key)> ability;
-    std::function<const SkinRow*(int32_t key)> skin;
     std::function<SoundOptions()> soundOptions;
 };
 
@@ -59,8 +44,6 @@ Links& Set();
 std::string GetString(int32_t key);
 int32_t Language();
 std::string ItemTypeTitle(Table_Enums::EItemType type, int32_t count);
-const AbilityRow* Ability(int32_t key);
-const SkinRow* Skin(int32_t key);
 SoundOptions Sound();
 
 }  // namespace core_links

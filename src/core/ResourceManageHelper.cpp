@@ -4,6 +4,8 @@
 #include "core/CoreLinks.h"
 #include "core/ResourceManager.h"
 #include "core/TimeUtils.h"
+#include "tables/_137_Skins.h"
+#include "tables/_139_ability.h"
 
 namespace InGameUtil {
 namespace {
@@ -35,7 +37,7 @@ ResourceHelperStr ResourceManageHelper::GetResourceHelperStr(EItemType type, int
     ResourceHelperStr record;
     ResourceManager* manager = ResourceManager::Instance();
     if (type == EItemType::Ability_Item) {
-        const auto* row = core_links::Ability(countOrKey);
+        const auto* row = _139_ability::GetItem(countOrKey);
         if (row) record._name = core_links::GetString(row->_name);
         if (manager) {
             record._abilityBack = manager->GetSprite_WeaponAbilityBack(row);
@@ -44,7 +46,7 @@ ResourceHelperStr ResourceManageHelper::GetResourceHelperStr(EItemType type, int
         return record;
     }
     if (type == EItemType::Skin_Item) {
-        if (const auto* row = core_links::Skin(countOrKey)) record._name = core_links::GetString(row->_name);
+        if (const auto* row = _137_Skins::GetItem(countOrKey)) record._name = core_links::GetString(row->_name);
         if (manager) record._icon = manager->GetSprite_ItemType(EItemType::Skin_Item);
         record._FitHeight_32 = true;
         record._localScale = {2.0f, 2.0f};

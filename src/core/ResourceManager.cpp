@@ -479,31 +479,31 @@ SpritePtr ResourceManager::GetSprite_Weapon(int32_t key) const {
     return Keyed(_sprites_Weapon, key);
 }
 
-SpritePtr ResourceManager::GetSprite_WeaponAbility(const core_links::AbilityRow* row) const {
+SpritePtr ResourceManager::GetSprite_WeaponAbility(const _139_ability::Values* row) const {
     return row ? Named(_sprites_WeaponAbility, row->_icon) : nullptr;
 }
 SpritePtr ResourceManager::GetSprite_WeaponAbility(int32_t key) const {
-    return GetSprite_WeaponAbility(core_links::Ability(key));
+    return GetSprite_WeaponAbility(_139_ability::GetItem(key));
 }
-SpritePtr ResourceManager::GetSprite_WeaponAbility_XL(const core_links::AbilityRow* row) const {
+SpritePtr ResourceManager::GetSprite_WeaponAbility_XL(const _139_ability::Values* row) const {
     return row ? Named(_sprites_WeaponAbility_XL, row->_icon) : nullptr;
 }
 SpritePtr ResourceManager::GetSprite_WeaponAbility_XL(int32_t key) const {
-    return GetSprite_WeaponAbility_XL(core_links::Ability(key));
+    return GetSprite_WeaponAbility_XL(_139_ability::GetItem(key));
 }
-SpritePtr ResourceManager::GetSprite_WeaponAbilityBack(const core_links::AbilityRow* row) const {
+SpritePtr ResourceManager::GetSprite_WeaponAbilityBack(const _139_ability::Values* row) const {
     if (!row || row->_grade < 1 || row->_grade > 3) return nullptr;
     return GetSprite_UI(std::to_string(row->_grade) + "Star_bg_S");
 }
 SpritePtr ResourceManager::GetSprite_WeaponAbilityBack(int32_t key) const {
-    return GetSprite_WeaponAbilityBack(core_links::Ability(key));
+    return GetSprite_WeaponAbilityBack(_139_ability::GetItem(key));
 }
-SpritePtr ResourceManager::GetSprite_WeaponAbilityBack_XL(const core_links::AbilityRow* row) const {
+SpritePtr ResourceManager::GetSprite_WeaponAbilityBack_XL(const _139_ability::Values* row) const {
     if (!row || row->_grade < 1 || row->_grade > 3) return nullptr;
     return GetSprite_UI(std::to_string(row->_grade) + "Star_bg");
 }
 SpritePtr ResourceManager::GetSprite_WeaponAbilityBack_XL(int32_t key) const {
-    return GetSprite_WeaponAbilityBack_XL(core_links::Ability(key));
+    return GetSprite_WeaponAbilityBack_XL(_139_ability::GetItem(key));
 }
 
 SpritePtr ResourceManager::GetSprite_Grade(int32_t grade) const { return GetSprite_UI("Grade_" + std::to_string(grade)); }

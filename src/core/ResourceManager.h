@@ -14,6 +14,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "tables/Table_Enums.h"
+#include "tables/_139_ability.h"
 
 namespace engine {
 class SceneObject;
@@ -96,13 +97,13 @@ public:
     SpritePtr GetSprite_Skill(int32_t key) const { return Keyed(_sprites_Skill, key); }
 
     SpritePtr GetSprite_WeaponAbility(int32_t key) const;
-    SpritePtr GetSprite_WeaponAbility(const core_links::AbilityRow* row) const;
+    SpritePtr GetSprite_WeaponAbility(const _139_ability::Values* row) const;
     SpritePtr GetSprite_WeaponAbility_XL(int32_t key) const;
-    SpritePtr GetSprite_WeaponAbility_XL(const core_links::AbilityRow* row) const;
+    SpritePtr GetSprite_WeaponAbility_XL(const _139_ability::Values* row) const;
     SpritePtr GetSprite_WeaponAbilityBack(int32_t key) const;
-    SpritePtr GetSprite_WeaponAbilityBack(const core_links::AbilityRow* row) const;
+    SpritePtr GetSprite_WeaponAbilityBack(const _139_ability::Values* row) const;
     SpritePtr GetSprite_WeaponAbilityBack_XL(int32_t key) const;
-    SpritePtr GetSprite_WeaponAbilityBack_XL(const core_links::AbilityRow* row) const;
+    SpritePtr GetSprite_WeaponAbilityBack_XL(const _139_ability::Values* row) const;
 
     SpritePtr GetSprite_Grade(int32_t grade) const;
     SpritePtr GetSprite_WeaponBox(bool honor, Table_Enums::EWeaponType type, Table_Enums::EJobType job) const;

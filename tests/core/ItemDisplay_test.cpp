@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "fixtures/CleanWorld.h"
+#include "tables/_137_Skins.h"
+#include "tables/_139_ability.h"
 
 namespace {
 
@@ -27,14 +29,16 @@ protected:
         links.itemTypeTitle = [](EItemType type, int32_t count) {
             return "title" + std::to_string(static_cast<int32_t>(type)) + "/" + std::to_string(count);
         };
-        links.ability = [](int32_t key) -> const core_links::AbilityRow* {
-            static const core_links::AbilityRow row{53001, 777, "none", 2};
-            return key == 53001 ? &row : nullptr;
-        };
-        links.skin = [](int32_t key) -> const core_links::SkinRow* {
-            static const core_links::SkinRow row{137001, 888};
-            return key == 137001 ? &row : nullptr;
-        };
+        _139_ability::Values ability;
+        ability._key = 53001;
+        ability._name = 777;
+        ability._grade = 2;
+        ability._icon = "none";
+        ASSERT_TRUE(_139_ability::Add(std::move(ability)));
+        _137_Skins::Values skin;
+        skin._key = 137001;
+        skin._name = 888;
+        ASSERT_TRUE(_137_Skins::Add(std::move(skin)));
     }
 };
 

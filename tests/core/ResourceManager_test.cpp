@@ -12,6 +12,7 @@
 #include "engine/resources/Template.h"
 #include "engine/scene/SceneObject.h"
 #include "fixtures/CleanWorld.h"
+#include "tables/_139_ability.h"
 
 namespace {
 
@@ -185,6 +186,13 @@ TEST_F(ResourceManagerTest, MissingResourcesGiveNoneAndOneLine) {
 
 class ResourceManagerSprites : public testing_support::CleanWorld {
 protected:
+    static void AddAbility(int32_t key, int32_t grade) {
+        _139_ability::Values row;
+        row._key = key;
+        row._grade = grade;
+        row._icon = "Ability_Dash";
+        ASSERT_TRUE(_139_ability::Add(std::move(row)));
+    }
     void SetUp() override {
         CleanWorld::SetUp();
         const auto root = TempDir() / "resources";
@@ -195,11 +203,8 @@ protected:
                   {"name": "120001", "width": 9, "height": 9}, {"name": "Crown", "width": 8, "height": 8}]})json");
         Write(root / "TextAsset/terms_en.txt", "Terms");
         res::SetRoots({root, testing_support::SourceDir() / "resources"});
-        core_links::Set().ability = [](int32_t key) -> const core_links::AbilityRow* {
-            static const core_links::AbilityRow dash{53001, 1, "Ability_Dash", 3};
-            static const core_links::AbilityRow odd{53002, 2, "Ability_Dash", 4};
-            return key == 53001 ? &dash : key == 53002 ? &odd : nullptr;
-        };
+        AddAbility(53001, 3);
+        AddAbility(53002, 4);
         manager = ResourceManager::Instance();
     }
     ResourceManager* manager = nullptr;
