@@ -307,7 +307,7 @@ struct Server::Impl {
 };
 
 Server::Server(asio::io_context& ioc, const Settings& settings)
-    : _ioc(ioc), _impl(std::make_unique<Impl>(ioc)) {
+    : _impl(std::make_unique<Impl>(ioc)) {
     _cipher.key.assign(settings.passphrase.begin(), settings.passphrase.end());
     _cipher.iv.assign(settings.iv.begin(), settings.iv.end());
     for (const auto& [key, fault] : settings.faults) _faults.Set(key, fault);

@@ -31,7 +31,6 @@ public:
     struct Impl;
 
 private:
-    boost::asio::io_context& _ioc;
     Cipher _cipher;
     State _state;
     Faults _faults;
