@@ -40,3 +40,11 @@ class _104_enemy_Loader final : public TableLoader<_104_enemy> {
 public:
     _104_enemy_Loader();
 };
+
+namespace tables {
+// A monster's stats at a level counted from 0, in 64 bits: the growth of a high
+// level passes what 32 bits hold. Wraps as 64-bit arithmetic does.
+int64_t EnemyHpAt(const _104_enemy::Values& row, int32_t level);
+int64_t EnemyAttackAt(const _104_enemy::Values& row, int32_t level);
+int64_t EnemyAcAt(const _104_enemy::Values& row, int32_t level);
+}  // namespace tables

@@ -28,3 +28,10 @@ class _114_lab_Obsidian_Loader final : public TableLoader<_114_lab_Obsidian> {
 public:
     _114_lab_Obsidian_Loader();
 };
+
+namespace tables {
+// The price of going from `level` to the next: the first level has its own
+// price, later ones grow by the ratio per level reached. In 64 bits, since the
+// product can pass what 32 bits hold.
+int64_t LabPrice(const _114_lab_Obsidian::Values& row, int32_t level);
+}  // namespace tables

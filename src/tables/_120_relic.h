@@ -34,3 +34,9 @@ class _120_relic_Loader final : public TableLoader<_120_relic> {
 public:
     _120_relic_Loader();
 };
+
+namespace tables {
+// The main option's value at a reinforce level: each level from 1 to `level`
+// turns v into (v + add) + rate × (v + add) × that level, in single precision.
+float RelicOptionValue(const _120_relic::Values& row, int32_t level);
+}  // namespace tables

@@ -29,3 +29,10 @@ class _128_shop_Functionality_Loader final : public TableLoader<_128_shop_Functi
 public:
     _128_shop_Functionality_Loader();
 };
+
+namespace tables {
+// The gem price of the level after `level`, in 64 bits; a level is added only
+// below `_max_lv`.
+int64_t FunctionalityPrice(const _128_shop_Functionality::Values& row, int32_t level);
+bool FunctionalityCanLevelUp(const _128_shop_Functionality::Values& row, int32_t level);
+}  // namespace tables

@@ -25,3 +25,12 @@ class _131_book_Loader final : public TableLoader<_131_book> {
 public:
     _131_book_Loader();
 };
+
+namespace tables {
+// A job's collection at level n (rewards taken): the weapons the next reward
+// needs and the gems it gives, in 64 bits, and the stat bonus as a fraction
+// (none at level 0).
+int64_t BookNextCondition(const _131_book::Values& row, int32_t level);
+int64_t BookNextReward(const _131_book::Values& row, int32_t level);
+float BookBonus(const _131_book::Values& row, int32_t level);
+}  // namespace tables

@@ -1,5 +1,6 @@
 #pragma once
 // Hero skins; the use, sale and weight columns are overwritten by the server.
+#include <optional>
 #include "tables/TableFamily.h"
 
 #define _137_Skins_COLUMNS(X)                   \
@@ -39,3 +40,26 @@ class _137_Skins_Loader final : public TableLoader<_137_Skins> {
 public:
     _137_Skins_Loader();
 };
+
+namespace tables {
+struct SkinOption {
+    Table_Enums::EOptionType type = Table_Enums::EOptionType::None;
+    float value = 0.0f;
+};
+// The stat options of a skin at a level: the main option grown per level, the
+// first extra option from level 5 and the second from level 10, each unless None.
+std::vector<SkinOption> SkinOptionsAt(const _137_Skins::Values& row, int32_t level);
+
+// One row of the level table of a star grade (1 to 3).
+struct SkinLevel {
+    int32_t exp_max = 0;
+    float hp_bonus = 0.0f;
+    int32_t obsidian_cost = 0;
+};
+// The row of `level` in the grade's level table; none for another grade or level.
+std::optional<SkinLevel> SkinLevelRow(int32_t starGrade, int32_t level);
+// The HP bonus of a skin at a level: the sum over its table's rows up to that level.
+float SkinHpBonus(int32_t starGrade, int32_t level);
+// The level-up is offered below the table's largest level and below global value 1011052.
+bool SkinCanLevelUp(int32_t starGrade, int32_t level);
+}  // namespace tables

@@ -31,3 +31,15 @@ class _139_ability_Loader final : public TableLoader<_139_ability> {
 public:
     _139_ability_Loader();
 };
+
+namespace tables {
+// Buff parameter i (0 to 3) of an ability at a level: base plus level × ratio.
+float AbilityParamAt(const _139_ability::Values& row, int32_t index, int32_t level);
+// The experience need and obsidian price of the level-up of a grade (1 to 3) at
+// a level; −1 without a row or for another grade.
+int32_t AbilityExpNeed(int32_t grade, int32_t level);
+int32_t AbilityPrice(int32_t grade, int32_t level);
+// The critical-damage bonus of one ability: the grade's column summed over the
+// level rows with keys up to the level; other grades add nothing.
+float AbilityCriDamageBonus(int32_t grade, int32_t level);
+}  // namespace tables

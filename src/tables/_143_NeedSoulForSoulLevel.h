@@ -1,6 +1,7 @@
 #pragma once
 // Total soul needed from soul level 0 to each level.
 #include "tables/TableFamily.h"
+#include <limits>
 
 #define _143_NeedSoulForSoulLevel_COLUMNS(X) \
     X(_key, int32_t)        \
@@ -18,3 +19,10 @@ class _143_NeedSoulForSoulLevel_Loader final : public TableLoader<_143_NeedSoulF
 public:
     _143_NeedSoulForSoulLevel_Loader();
 };
+
+namespace tables {
+// The soul that raises an ego weapon from soul level `from` by `levels`: the
+// difference of the two totals, level 0 costing nothing. A level without a row
+// gives the largest 64-bit value, which can never be paid.
+int64_t SoulNeed(int32_t from, int32_t levels);
+}  // namespace tables

@@ -20,3 +20,12 @@ class _144_guild_Box_Loader final : public TableLoader<_144_guild_Box> {
 public:
     _144_guild_Box_Loader();
 };
+
+namespace tables {
+struct GuildChestReward {
+    int32_t type = 0;  // an EItemType number
+    int32_t count = 0;
+};
+// The filled slots of the chest at a level, in slot order; none without a row.
+std::vector<GuildChestReward> GuildChestRewards(int32_t chestLevel);
+}  // namespace tables

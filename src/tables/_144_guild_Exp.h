@@ -20,3 +20,11 @@ class _144_guild_Exp_Loader final : public TableLoader<_144_guild_Exp> {
 public:
     _144_guild_Exp_Loader();
 };
+
+namespace tables {
+// The level of a guild with total experience `exp`: the first row holding it,
+// the maximum level (global value 1011111) once past that row's end, else 1.
+int32_t GuildLevel(int64_t exp);
+// The experience shown within the level: past the end of the level before it.
+int64_t GuildExpInLevel(int64_t exp);
+}  // namespace tables

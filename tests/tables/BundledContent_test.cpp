@@ -1,0 +1,234 @@
+// The bundled content: every table loads from the built files, the rows that
+// code asks for by key exist, and keys between tables resolve.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "engine/resources/Resources.h"
+#include "fixtures/CleanWorld.h"
+#include "tables/TableFamily.h"
+#include "tables/TableLoaderList.h"
+#include "tables/_101_global_value.h"
+#include "tables/_102_normal_weapon.h"
+#include "tables/_103_ego_weapon.h"
+#include "tables/_104_enemy.h"
+#include "tables/_105_stage.h"
+#include "tables/_106_skill.h"
+#include "tables/_107_skill_level.h"
+#include "tables/_109_Buff.h"
+#include "tables/_110_projectile.h"
+#include "tables/_111_passive_skill.h"
+#include "tables/_112_stagebox.h"
+#include "tables/_113_account_lever.h"
+#include "tables/_114_lab_Shop.h"
+#include "tables/_116_contents_weapon.h"
+#include "tables/_117_contents_maze.h"
+#include "tables/_118_contents_maze_stage.h"
+#include "tables/_119_item.h"
+#include "tables/_120_relic.h"
+#include "tables/_123_relic_set_option.h"
+#include "tables/_124_mine_level.h"
+#include "tables/_127_quest.h"
+#include "tables/_129_market_shop_Package_AOS.h"
+#include "tables/_130_Randombox.h"
+#include "tables/_131_book.h"
+#include "tables/_134_guide_mission.h"
+#include "tables/_135_contents_lock.h"
+#include "tables/_137_Skins.h"
+#include "tables/_138_room_infinite.h"
+#include "tables/_139_ability.h"
+#include "tables/_140_hard_mission_Reward.h"
+#include "tables/_144_guild_Exp.h"
+#include "tables/_991_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path BuiltTables() {
+    if (const char* binary = std::getenv("CLIENT_BINARY_DIR")) return fs::path(binary) / "resources" / "Tables";
+    return fs::read_symlink("/proc/self/exe").parent_path() / "resources" / "Tables";
+}
+
+template <class Table>
+bool Has(int32_t key) {
+    return Table::GetItem(key, false) != nullptr;
+}
+
+class BundledContent : public testing_support::CleanWorld {
+protected:
+    void SetUp() override {
+        CleanWorld::SetUp();
+        engine::resources::SetRoot(TempDir() / "no-resources");
+        const fs::path dir = BuiltTables();
+        ASSERT_TRUE(fs::is_directory(dir)) << dir;
+        for (const auto& loader : TableLoaderList::Instance().Tables) {
+            auto read = loader->ReadTbl(dir.string());
+            ASSERT_TRUE(read.ok()) << loader->TableName() << ": " << read.error();
+        }
+    }
+};
+
+TEST_F(BundledContent, EveryTableHasRowsAndTheRowsAskedForByKey) {
+    for (const auto& loader : TableLoaderList::Instance().Tables)
+        EXPECT_GT(loader->Schema()->rowCount(), 0u) << loader->TableName();
+
+    for (int32_t key : {104998, 104999}) EXPECT_TRUE(Has<_104_enemy>(key)) << key;
+    EXPECT_EQ(_104_enemy::GetItem(104998)->_type, Table_Enums::EEnemyType::MazeBox);
+    EXPECT_EQ(_104_enemy::GetItem(104999)->_type, Table_Enums::EEnemyType::Portal);
+    EXPECT_TRUE(Has<_112_stagebox>(112001));
+    for (int32_t key : {6, 14, 16}) EXPECT_TRUE(Has<_130_Randombox>(key)) << key;
+    for (int32_t key : {1, 2, 3, 4}) EXPECT_TRUE(Has<_131_book>(key)) << key;
+    EXPECT_TRUE(Has<_134_guide_mission>(2));
+    for (int32_t kind = 1; kind <= 57; ++kind) EXPECT_TRUE(Has<_119_item>(119000 + kind)) << kind;
+    for (int32_t kind : {63, 64}) EXPECT_TRUE(Has<_119_item>(119000 + kind)) << kind;
+    for (const auto* row : _119_item::_list()) EXPECT_EQ(row->_key, 119000 + static_cast<int32_t>(row->_type));
+    for (int32_t key = 102001; key <= 102012; ++key) EXPECT_TRUE(Has<_102_normal_weapon>(key)) << key;
+
+    // Every lockable content.
+    for (int32_t key = 1; key <= 39; ++key) EXPECT_TRUE(Has<_135_contents_lock>(key)) << key;
+    for (int32_t key : {47, 48, 49}) EXPECT_TRUE(Has<_135_contents_lock>(key)) << key;
+
+    // Global values that the table rules read.
+    for (int32_t key : {101137, 101138, 101139, 101140, 101428, 101432, 1011052, 1011111, 1011123})
+        EXPECT_TRUE(Has<_101_global_value>(key)) << key;
+    // The option texts.
+    for (int32_t key : {99102914, 99102915, 99102916, 99102917, 99102918, 99102919, 99102920, 99102921, 99102922,
+                        99102923, 99102924, 99102925, 99102926, 99102927, 99102928, 99102929, 99102930, 99102934,
+                        99102935, 99103129, 99103130, 99103131, 99103170}) {
+        const auto* text = _991_text::GetItem(key, false);
+        ASSERT_NE(text, nullptr) << key;
+        EXPECT_FALSE(text->_english.empty()) << key;
+        EXPECT_FALSE(text->_korean.empty()) << key;
+    }
+    // The guild's top level has its row.
+    EXPECT_TRUE(Has<_144_guild_Exp>(static_cast<int32_t>(_101_global_value::GetItem(1011111)->_value1)));
+}
+
+TEST_F(BundledContent, StagesRunInOrderAndTheirMonstersExist) {
+    const auto& stages = _105_stage::_list();
+    ASSERT_EQ(stages.size(), 1000u);
+    for (size_t i = 0; i < stages.size(); ++i) {
+        const auto* s = stages[i];
+        ASSERT_EQ(s->_key, static_cast<int32_t>(i + 1));
+        for (size_t slot = 0; slot < 3; ++slot) {
+            if (s->_mon[slot] == 0) {
+                EXPECT_EQ(s->_mon_count_max[slot], 0) << s->_key;
+                continue;
+            }
+            EXPECT_TRUE(Has<_104_enemy>(s->_mon[slot])) << s->_key;
+            EXPECT_LE(s->_mon_count_min[slot], s->_mon_count_max[slot]) << s->_key;
+        }
+        EXPECT_TRUE(s->_boss == 0 || Has<_104_enemy>(s->_boss)) << s->_key;
+    }
+    EXPECT_LE(_101_global_value::GetItem(101428)->_value1, stages.back()->_key);
+    for (const auto* m : _124_mine_level::_list()) EXPECT_TRUE(Has<_104_enemy>(m->_enemy));
+    for (const auto* r : _138_room_infinite::_list()) {
+        for (int32_t mon : r->_mon) EXPECT_TRUE(mon == 0 || Has<_104_enemy>(mon)) << r->_key;
+        EXPECT_TRUE(r->_boss == 0 || Has<_104_enemy>(r->_boss)) << r->_key;
+    }
+    std::set<int32_t> mazes;
+    for (const auto* m : _117_contents_maze::_list()) mazes.insert(m->_key);
+    EXPECT_GE(mazes.size(), 2u);
+    for (const auto* s : _118_contents_maze_stage::_list()) {
+        EXPECT_TRUE(mazes.count(s->_base)) << s->_key;
+        for (int32_t mon : s->_mon) EXPECT_TRUE(mon == 0 || Has<_104_enemy>(mon)) << s->_key;
+        EXPECT_TRUE(s->_boss == 0 || Has<_104_enemy>(s->_boss)) << s->_key;
+    }
+}
+
+TEST_F(BundledContent, WeaponsSkillsAndBuffsResolve) {
+    auto hasLevelZero = [](int32_t skill) {
+        for (const auto* l : _107_skill_level::_list())
+            if (l->_active == skill && l->_active_Lv == 0) return true;
+        return false;
+    };
+    for (const auto* w : _102_normal_weapon::_list()) EXPECT_TRUE(Has<_106_skill>(w->_att_skill)) << w->_key;
+    std::set<int32_t> jobs, stars;
+    for (const auto* w : _103_ego_weapon::_list()) {
+        EXPECT_TRUE(Has<_106_skill>(w->_att_skill)) << w->_key;
+        EXPECT_TRUE(Has<_106_skill>(w->_active)) << w->_key;
+        EXPECT_TRUE(hasLevelZero(w->_active)) << w->_key;
+        for (int32_t p : w->_passive) EXPECT_TRUE(p == 0 || Has<_111_passive_skill>(p)) << w->_key;
+        EXPECT_TRUE(w->_evolution == 0 || Has<_103_ego_weapon>(w->_evolution)) << w->_key;
+        jobs.insert(static_cast<int32_t>(w->_job));
+        stars.insert(w->_star_grade);
+    }
+    EXPECT_EQ(jobs, (std::set<int32_t>{2, 3, 4, 5}));
+    EXPECT_EQ(stars, (std::set<int32_t>{1, 2, 3, 4, 5, 6}));
+    for (const auto* e : _104_enemy::_list()) {
+        EXPECT_TRUE(Has<_106_skill>(e->_att_skill)) << e->_key;
+        EXPECT_TRUE(e->_active == 0 || Has<_106_skill>(e->_active)) << e->_key;
+    }
+    std::set<int32_t> targets;
+    for (const auto* s : _106_skill::_list()) {
+        EXPECT_TRUE(s->_projectile == 0 || Has<_110_projectile>(s->_projectile)) << s->_key;
+        targets.insert(static_cast<int32_t>(s->_target));
+    }
+    for (int32_t t = 1; t <= 15; ++t) EXPECT_TRUE(targets.count(t)) << "target " << t;
+
+    std::set<Table_Enums::EBuffType> presented;
+    for (const auto* b : _109_Buff::_list()) presented.insert(b->_type);
+    for (int32_t b = 1; b <= 68; ++b) EXPECT_TRUE(presented.count(static_cast<Table_Enums::EBuffType>(b))) << "buff " << b;
+    for (const auto* l : _107_skill_level::_list()) EXPECT_TRUE(Has<_106_skill>(l->_active)) << l->_key;
+
+    for (const auto* a : _113_account_lever::_list()) EXPECT_TRUE(a->_weapon == 0 || Has<_102_normal_weapon>(a->_weapon));
+    for (const auto* p : _114_lab_Shop::_list())
+        EXPECT_TRUE(p->_type != Table_Enums::LabShop_ItemType::Weapon || Has<_102_normal_weapon>(p->_item)) << p->_key;
+    for (const auto* e : _116_contents_weapon::_list())
+        for (int32_t w : e->_weapon) EXPECT_TRUE(w == 0 || Has<_102_normal_weapon>(w)) << e->_key;
+    int32_t choice = 1;
+    for (const auto* r : _140_hard_mission_Reward::_list()) {
+        EXPECT_EQ(r->_key, choice++);
+        EXPECT_TRUE(Has<_103_ego_weapon>(r->_weapon_key));
+    }
+}
+
+TEST_F(BundledContent, FeatureListsCoverEveryKind) {
+    std::set<int32_t> questKinds;
+    for (const auto* q : _127_quest::_list()) questKinds.insert(static_cast<int32_t>(q->_type));
+    for (int32_t k = 1; k <= 52; ++k) EXPECT_TRUE(questKinds.count(k)) << "quest kind " << k;
+
+    for (const auto* l : _135_contents_lock::_list()) EXPECT_TRUE(Has<_134_guide_mission>(l->_open_condition)) << l->_key;
+
+    std::set<int32_t> sets;
+    for (const auto* s : _123_relic_set_option::_list()) sets.insert(static_cast<int32_t>(s->_type));
+    for (const auto* r : _120_relic::_list())
+        EXPECT_TRUE(r->_type == Table_Enums::ERelicSetType::None || sets.count(static_cast<int32_t>(r->_type))) << r->_key;
+
+    std::set<int32_t> skinGrades, abilityBuffs, tabs;
+    for (const auto* s : _137_Skins::_list()) skinGrades.insert(s->_star_grade);
+    EXPECT_EQ(skinGrades, (std::set<int32_t>{1, 2, 3}));
+    for (const auto* a : _139_ability::_list()) abilityBuffs.insert(static_cast<int32_t>(a->_buff));
+    for (int32_t b = 45; b <= 66; ++b) EXPECT_TRUE(abilityBuffs.count(b)) << "ability buff " << b;
+    EXPECT_TRUE(Has<_129_market_shop_Package_AOS>(1));
+    for (const auto* p : _129_market_shop_Package_AOS::_list()) tabs.insert(p->_tab);
+    EXPECT_EQ(tabs, (std::set<int32_t>{1, 2, 3, 4, 5}));
+}
+
+// Every text key a row holds (other than 0) is in the string table, in English and Korean.
+TEST_F(BundledContent, TextKeysOfEveryRowResolve) {
+    static const std::set<std::string_view> textColumns = {"_name", "_ex", "_ex_max", "_name_2", "_name_short", "_message",
+                                                           "_open_name", "_open_ex", "_place_name", "_text1", "_text2",
+                                                           "_box_name", "_desc", "_add_desc"};
+    for (const auto& loader : TableLoaderList::Instance().Tables) {
+        const auto* schema = loader->Schema();
+        if (schema->table == "_991_text" || schema->stringKey) continue;
+        for (const auto& c : schema->columns) {
+            if (!textColumns.count(c.name) || c.word != tables::Word::Int32) continue;
+            for (size_t r = 0; r < schema->rowCount(); ++r) {
+                const auto* first = static_cast<const int32_t*>(c.field(schema->rowAt(r)));
+                for (uint16_t i = 0; i < c.count; ++i) {
+                    if (first[i] == 0) continue;
+                    const auto* text = _991_text::GetItem(first[i], false);
+                    ASSERT_NE(text, nullptr) << schema->table << "." << c.name << " = " << first[i];
+                    EXPECT_FALSE(text->_english.empty() || text->_korean.empty()) << first[i];
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
