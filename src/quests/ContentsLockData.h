@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <map>
 
-#include "core/GenericSingleton.h"
-
-class ContentsLockData : public GenericSingleton<ContentsLockData> {
+// Which contents are still locked and which unlock rewards were taken.
+class ContentsLockData {
 public:
     // The lockable contents and buttons; the numbers are the keys of the content-lock table.
     enum class ELockType : int32_t {
@@ -52,4 +52,44 @@ public:
         _menu_guild = 49,
         MAX = 50,
     };
+
+    // A lock flag (locked) and a reward flag (not taken) for every content-lock row.
+    void Init();
+    // Sets the flags of the content ids already known; items are {"contents_id",
+    // "is_lock"} and {"contents_id", "is_take"}.
+    template <class Json>
+    void Init(const Json& contentsLock, const Json& contentsLockReward) {
+        Init();
+        for (const auto& item : contentsLock) {
+            auto it = _isLock.find(item.value("contents_id", 0));
+            if (it != _isLock.end()) it->second = ReadBool(item, "is_lock");
+        }
+        for (const auto& item : contentsLockReward) {
+            auto it = _isTaken.find(item.value("contents_id", 0));
+            if (it != _isTaken.end()) it->second = ReadBool(item, "is_take");
+        }
+    }
+    // A content without an entry is unlocked.
+    bool IsLock(ELockType key) const {
+        auto it = _isLock.find(static_cast<int32_t>(key));
+        return it != _isLock.end() && it->second;
+    }
+    bool IsTaken(ELockType key) const {
+        auto it = _isTaken.find(static_cast<int32_t>(key));
+        return it != _isTaken.end() && it->second;
+    }
+    void OnTakeReward(ELockType key) { _isTaken[static_cast<int32_t>(key)] = true; }
+
+    std::map<int32_t, bool> _isLock;
+    std::map<int32_t, bool> _isTaken;
+
+private:
+    template <class Json>
+    static bool ReadBool(const Json& item, const char* key) {
+        auto it = item.find(key);
+        if (it == item.end()) return false;
+        if (it->is_boolean()) return it->template get<bool>();
+        if (it->is_number()) return it->template get<double>() != 0;
+        return false;
+    }
 };

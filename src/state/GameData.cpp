@@ -1,26 +1,486 @@
 #include "state/GameData.h"
 
-#include <system_error>
+#include <algorithm>
+#include <limits>
 
+#include "core/Handler.h"
+#include "core/Msg.h"
+#include "engine/base/Algo.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/frame/Time.h"
+#include "engine/base/Num.h"
+#include "engine/platform/Analytics.h"
+#include "engine/tween/Tween.h"
+#include "net/WebClient.h"
+#include "state/GameDataRequests.h"
+#include "state/GameDataTables.h"
+#include "state/StateLinks.h"
+#include "tables/TableEnumData.h"
+#include "tables/_101_global_value.h"
+#include "tables/_105_stage.h"
 
-GameData::GameData() { _syncData.Init(this); }
+namespace {
 
-void GameData::Init(bool) {
-    _playerID = -1;
-    _playerName.clear();
-    _gem = 0;
-    _curStage = 1;
-    _isAgreeTerms = false;
-    _firstLogin = {};
-    _playTime = 0;
-    _offlinePlayTime = 0;
+constexpr int32_t kStagesPerLevelKey = 101076;
+constexpr int32_t kLastStageKey = 101428;
+constexpr int32_t kInfinityKeyAdsKey = 1010955;
+constexpr double kDay = 86400.0;
+constexpr double kWeek = 604800.0;
+constexpr double kAskRankingBelow = 85800.0;
+constexpr double kForceGuildBelow = 82700.0;
+constexpr double kKeepAliveSeconds = 300.0;
+constexpr double kEventSevenRetry = 3600.0;
+
+int32_t GlobalInt(int32_t key) {
+    const auto* row = _101_global_value::GetItem(key);
+    return row ? static_cast<int32_t>(row->_value1) : 0;
+}
+
+double Now() { return engine::Time::realtimeSinceStartup(); }
+
+void CountDownToZero(double& t, double dt) { t = t - dt < 0 ? 0 : t - dt; }
+
+}  // namespace
+
+const char* EContentTypeName(EContentType type) {
+    switch (type) {
+        case EContentType::None: return "None";
+        case EContentType::Stage: return "Stage";
+        case EContentType::Maze: return "Maze";
+        case EContentType::Mine: return "Mine";
+        case EContentType::PVP_NormalLeague: return "PVP_NormalLeague";
+        case EContentType::PVP_KnockoutStage: return "PVP_KnockoutStage";
+        case EContentType::PVP_Championship: return "PVP_Championship";
+        case EContentType::Infinity: return "Infinity";
+        case EContentType::Max: return "Max";
+    }
+    return "?";
+}
+
+GameData::GameData() {
+    _firstLogin = engine::time::NowLocal();
     _syncData.Init(this);
 }
 
-void GameData::DelSaveFile() {
-    if (_saveFilePath.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove(_saveFilePath, ec);
-    if (ec) engine::log::Error("GameData.DelSaveFile: " + ec.message());
+// The account's own fields back to a fresh instance's values; the save bookkeeping
+// (path, loaded and allowed flags) stays.
+void GameData::ResetAccount() {
+    _playerID = -1;
+    _playerName.clear();
+    _saveCode.clear();
+    _accountLevel = 0;
+    _rebirthCount = 0;
+    _teamStatPower = 0;
+    _isNoAds = _isFan = _isAgreeTerms = _isReview = false;
+    _firstLogin = engine::time::NowLocal();
+    _passedTime = _playTime = _offlinePlayTime = 0;
+    _isForceRefreshGuild = false;
+#define GAMEDATA_RESET_CURRENCY(field, Name) field = 0;
+    GAMEDATA_CURRENCIES(GAMEDATA_RESET_CURRENCY)
+#undef GAMEDATA_RESET_CURRENCY
+    _stageCur = 1;
+    _stageBest = 1;
+    _stageAccum = 1;
+    _isStageFinish = false;
+    _nextBestStageRewardID = 1;
+    _nextAccumStageRewardID = 0;
+    _monsterGold = 0;
+    _tresureBoxStage = 0;
+#define GAMEDATA_RESET_PENSION(n) _pension_pakage##n = 0;
+    GAMEDATA_PENSIONS(GAMEDATA_RESET_PENSION)
+#undef GAMEDATA_RESET_PENSION
+    _adRewardRemainTime_Obsidian = _adRewardRemainTime_RelicStone = _adRewardRemainTime_MazeKey = 0;
+    _adRewardRemainTime_MineKey = _adRewardRemainTime_InfinityKey = 0;
+    _adRewardRemainCount_InfinityKey = 0;
+    _shopExchangeRemainTime_HonorFreeBox = _shopExchangeRemainTime_CrystalSword_1 = 0;
+    _remainTimeOfToday = _remainTimeOfWeek = 0;
+    _eventSeven_remainTime = 0;
+    _remainTime_SyncInfo2 = kKeepAliveSeconds;
+    _eventNewUser = Event_NewUser{};
+    _purchaseInfos.clear();
+    _attendance = Attendance{};
+    _shopLimited.clear();
+    _isTakenStageRankingReward = _isAskTakenRankingReward = _isRecvTakenRankingReward = false;
+    _roulette = RouletteData{};
+    _skin_info = PlayerSkinInfo{};
+    _skin_formation = SkinFormation{};
+    _skins.clear();
+    _skin_bonus_hp_ratio = 0;
+    _knockout_stage_info = _knockout_stage_info_latest = KnockoutStageInformation{};
+    _knockout_stage_players.clear();
+    _knockout_stage_players_latest.clear();
+    _knockout_stage_my_rank = KnockoutStageRank{};
+    _knockout_stage_top_rankers.clear();
+}
+
+void GameData::Init(bool isForce) {
+    // Every call, also the unforced one that sends an outdated client back to the
+    // title, puts the account's own fields back to a fresh account's: a start-over
+    // must not show or keep the last account's values. Above all the player id
+    // becomes -1 again, and the saves run only while the id is set, so the teardown
+    // that follows a reset cannot write the reset state over the player's save; the
+    // next login's download sets the id again only after the title sequence has
+    // loaded that file.
+    ResetAccount();
+    if (!isForce && _isInit) return;
+    _realtimeSinceStartup = Now();
+    _realtimeSinceStartup_ForSlow = _realtimeSinceStartup;
+    RefreshAccountLevel();
+    _tutorialData.Init();
+    _syncData.Init(this);
+    _abilityData.Init();
+    _weaponData.Init();
+    _weaponAbilityData.Init();
+    _relicData.Init();
+    _exhibitionData.Init();
+    _mazeData.Init();
+    _mineData.Init();
+    _pvpData.Init();
+    _mailData.Init();
+    _contentsLockData.Init();
+    _missionData.Init();
+    _infinityData.Init();
+    _guildData.InIt();
+    _saveTime = static_cast<float>(Now() + 10.0);
+    _stageRanking.clear();
+    _stageLastRanking = 0;
+    _stageMyRanking = 0;
+    _recvedStageRankingTime = 0;
+    _shopPakageOrderRemainTime = 600.0;
+    for (int32_t i = 0; i < 6; ++i) _skinOptions[static_cast<size_t>(i)] = SkinOption(ECampType::Player, i);
+    _events.clear();
+    _eventPayment.reset();
+    _shopPromotions.clear();
+    _isInit = true;
+    _shopAssetItemInfo.reset();
+}
+
+void GameData::RefreshAccountLevel() {
+    const int32_t perLevel = GlobalInt(kStagesPerLevelKey);
+    // A table without a positive divisor leaves every account at level 1.
+    _accountLevel = perLevel > 0 ? _stageBest / perLevel + 1 : 1;
+}
+
+void GameData::SetContentType(EContentType contentType) {
+    _contentType = contentType;
+    engine::services::Analytics::LogEvent("select_content",
+                                          {{"content_type", std::string(EContentTypeName(contentType))},
+                                           {"item_id", std::string()},
+                                           {"level", static_cast<int64_t>(_stageCur)}});
+    _abilityData.OnChangeContent(contentType);
+}
+
+int32_t GameData::GetLastStage() const {
+    const auto& rows = _105_stage::_list();
+    const int32_t last = rows.empty() ? 0 : rows.back()->_key;
+    return std::min(GlobalInt(kLastStageKey), last);
+}
+
+bool GameData::IsAbleToTakeShopExchangeFreeItem(std::span<const ERandomBoxType> types) const {
+    for (ERandomBoxType type : types) {
+        if (type != ERandomBoxType::CrystalSword_1 && type != ERandomBoxType::Honor_Total) continue;
+        const int32_t key = type == ERandomBoxType::CrystalSword_1 ? 14 : 16;
+        const auto condition = game_tables::RandomBoxConditionLevel(key);
+        if (!condition || _accountLevel < *condition) continue;
+        const double timer = type == ERandomBoxType::CrystalSword_1 ? _shopExchangeRemainTime_CrystalSword_1
+                                                                    : _shopExchangeRemainTime_HonorFreeBox;
+        if (timer <= 0) return true;
+    }
+    return false;
+}
+
+bool GameData::IsAbleToTakeAttendance() const {
+    const Attendance& a = _attendance;
+    if (a._dayReward < a._dayCount || a._specialReward < a._specialCount) return true;
+    for (int32_t combo : game_tables::ComboAttendanceCounts())
+        if (combo <= a._comboCount && combo > a._comboReward) return true;
+    return false;
+}
+
+void GameData::RefreshStageRank() {
+    // Never reports equality, as the ranking's own order does; the safe sort takes it.
+    engine::algo::Sort(_stageRanking.begin(), _stageRanking.end(),
+                       [](const StageRankingInfo& a, const StageRankingInfo& b) { return a._rank < b._rank; });
+}
+
+// ---------------------------------------------------------------- ticks
+
+void GameData::Tick() {
+    if (!_isInit) return;
+    const double now = Now();
+    const double elapsed = now - _realtimeSinceStartup;
+    _realtimeSinceStartup = now;
+    _weaponData.Tick(elapsed);
+}
+
+void GameData::Tick_Slow() {
+    if (!_isInit) return;
+    const double now = Now();
+    const double dt = now - _realtimeSinceStartup_ForSlow;
+    _realtimeSinceStartup_ForSlow = now;
+
+    Tick_Date(dt);
+    _passedTime += dt;
+    _playTime += dt;
+    CountDownToZero(_adRewardRemainTime_Obsidian, dt);
+    CountDownToZero(_adRewardRemainTime_RelicStone, dt);
+    CountDownToZero(_adRewardRemainTime_MazeKey, dt);
+    CountDownToZero(_adRewardRemainTime_MineKey, dt);
+    _adRewardRemainTime_InfinityKey -= dt;
+    if (_adRewardRemainTime_InfinityKey < 0) {
+        _adRewardRemainCount_InfinityKey = GlobalInt(kInfinityKeyAdsKey);
+        _adRewardRemainTime_InfinityKey += kDay;
+    }
+#define GAMEDATA_TICK_PENSION(n) CountDownToZero(_pension_pakage##n, dt);
+    GAMEDATA_PENSIONS(GAMEDATA_TICK_PENSION)
+#undef GAMEDATA_TICK_PENSION
+    for (auto& s : _shopLimited) {
+        s._beginTime -= dt;
+        s._remainTime -= dt;
+    }
+    CountDownToZero(_shopExchangeRemainTime_HonorFreeBox, dt);
+    CountDownToZero(_shopExchangeRemainTime_CrystalSword_1, dt);
+
+    _syncData.Tick_Slow(dt);
+    _questData.Tick_Slow(dt);
+    _abilityData.Tick_Slow(dt);
+    _relicData.Tick_Slow(dt);
+    _mazeData.Tick_Slow(dt);
+    _mineData.Tick_Slow(dt);
+    _pvpData.Tick_Slow(dt);
+    _mailData.Tick_Slow(dt);
+    _missionData.Tick_Slow(dt);
+    _infinityData.Tick_Slow(dt);
+    _guildData.Tick_Slow(dt);
+
+    _teamStatPower = state_links::TeamAttPower();
+
+    if (now > _saveTime) {
+        if (_playerID != -1) Save();
+        _saveTime = static_cast<float>(now + 20.0);
+    }
+
+    _attendance._remainTime -= dt;
+    if (_attendance._remainTime < 0) {
+        _attendance._remainTime = 0;
+        if (!_attendance._isRequestToServer) {
+            _attendance._isRequestToServer = true;
+            game_requests::GetAttendance(false, nullptr);
+        }
+    }
+    _shopPakageOrderRemainTime -= dt;
+    _roulette.remain_nexttime -= dt;
+    for (auto& e : _events) {
+        e._passedTime += dt;
+        e._remainTime -= dt;
+    }
+    if (GetEvent(EEventType::Seven) != nullptr && !_isEventSeven_request) {
+        _eventSeven_remainTime -= dt;
+        if (_eventSeven_remainTime < 0) {
+            _isEventSeven_request = true;
+            game_requests::GetEventSeven([this](bool ok) {
+                _isEventSeven_request = false;
+                if (!ok) _eventSeven_remainTime = kEventSevenRetry;
+            });
+        }
+    }
+    for (auto& p : _shopPromotions) {
+        p._passedTime += dt;
+        p._remainTime -= dt;
+    }
+    if (_shopAssetItemInfo) {
+        CountDownToZero(_shopAssetItemInfo->_remainTime_weaponStone_2, dt);
+        CountDownToZero(_shopAssetItemInfo->_remainTime_infinityMarble, dt);
+        CountDownToZero(_shopAssetItemInfo->_remainTime_soulStone_6, dt);
+    }
+}
+
+void GameData::Tick_Date(double dt) {
+    _remainTimeOfToday -= dt;
+    if (_remainTimeOfToday < 0) {
+        _remainTimeOfToday += kDay;
+        _isAskTakenRankingReward = false;
+        _isRecvTakenRankingReward = false;
+        _isTakenStageRankingReward = true;
+        _isForceRefreshGuild = false;
+        _mineData.OnChangeDay();
+        _syncData.OnChangeDay();
+        _pvpData.OnChangeDay();
+        for (const auto& product : game_tables::LimitedPackageProducts(false))
+            if (auto* info = GetPurchaseInfo(product)) info->_buyCount = 0;
+        _guildData.RefreshOnedayGuildExp();
+        _roulette.claim_count = 0;
+        _roulette.remain_nexttime = 0;
+        _adRewardRemainCount_InfinityKey = GlobalInt(kInfinityKeyAdsKey);
+        // The server's tables turn over with the day; asked a little later so that
+        // every client of the server does not ask at the same instant.
+        engine::tween::DelayedCall(engine::random::Range(3.0f, 7.0f), [] {
+            if (WebClient* client = WebClient::Instance()) client->GetTables(nullptr);
+        }, true);
+        ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnChangeDay());
+    }
+    if (!_isAskTakenRankingReward && _remainTimeOfToday < kAskRankingBelow) {
+        _isAskTakenRankingReward = true;
+        game_requests::GetRankingReward(nullptr);
+    }
+    if (!_isForceRefreshGuild && _remainTimeOfToday < kForceGuildBelow) {
+        _isForceRefreshGuild = true;
+        state_links::ForceGuildRefresh();
+    }
+    _remainTimeOfWeek -= dt;
+    if (_remainTimeOfWeek < 0) {
+        _remainTimeOfWeek += kWeek;
+        for (const auto& product : game_tables::LimitedPackageProducts(true))
+            if (auto* info = GetPurchaseInfo(product)) info->_buyCount = 0;
+        ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnChangeWeek());
+    }
+    _remainTime_SyncInfo2 -= dt;
+    if (_remainTime_SyncInfo2 < 0) {
+        if (WebClient* client = WebClient::Instance()) client->SyncInfo2();
+        _remainTime_SyncInfo2 = kKeepAliveSeconds;
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+bool GameData::IsEvent() const {
+    if (!_eventNewUser._isDone) return true;
+    return std::any_of(_events.begin(), _events.end(), [](const EventInfo& e) { return e.IsRunning(); });
+}
+
+EventInfo* GameData::GetEvent(EEventType type) {
+    for (auto& e : _events)
+        if (e.IsRunning() && e._type == type) return &e;
+    return nullptr;
+}
+
+PurchaseInfo* GameData::GetPurchaseInfo(const std::string& product_id) {
+    for (auto& p : _purchaseInfos)
+        if (p._productID == product_id) return &p;
+    return nullptr;
+}
+
+ShopLimited* GameData::GetShopLimited(const std::string& productID) {
+    auto trim = [](const std::string& s) {
+        const auto b = s.find_first_not_of(" \t\r\n\v\f");
+        if (b == std::string::npos) return std::string();
+        const auto e = s.find_last_not_of(" \t\r\n\v\f");
+        return s.substr(b, e - b + 1);
+    };
+    for (auto& s : _shopLimited)
+        if (trim(s._productID) == productID) return &s;
+    return nullptr;
+}
+
+std::optional<SkinTableRow> GameData::GetSkinTableDataBySlotNo(int32_t slot_no) const {
+    const auto ids = _skin_formation.GetIds();
+    const int32_t id = slot_no >= 0 && slot_no < 6 ? ids[static_cast<size_t>(slot_no)] : 0;
+    const SkinData* found = nullptr;
+    for (const auto& s : _skins)
+        if (s.skin_id == id) {
+            found = &s;
+            break;
+        }
+    if (!found) return std::nullopt;
+    const auto grade = game_tables::SkinStarGrade(found->item_id);
+    if (!grade) return std::nullopt;
+    return SkinTableRow{found->item_id, *grade};
+}
+
+float GameData::GetSkin_CalculatedBonusHpRate(const std::vector<SkinData>& skins) {
+    float sum = 0;
+    for (const auto& skin : skins) {
+        const auto grade = game_tables::SkinStarGrade(skin.item_id);
+        if (!grade || *grade < 1 || *grade > 3) continue;
+        for (const auto& row : game_tables::SkinLevelRows(*grade))
+            if (row.level <= skin.skin_level) sum += row.hp_bonus;
+    }
+    return sum;
+}
+
+bool GameData::Skin_CanLevelUp(int32_t skinKey, int32_t starGrade) const {
+    const SkinData* owned = nullptr;
+    for (const auto& s : _skins)
+        if (s.item_id == skinKey) {
+            owned = &s;
+            break;
+        }
+    if (!owned) return false;
+    if (starGrade < 1 || starGrade > 3) return owned->skin_exp >= 0;
+    for (const auto& row : game_tables::SkinLevelRows(starGrade))
+        if (row.level == owned->skin_level) return owned->skin_exp >= row.exp_max;
+    return false;
+}
+
+// ---------------------------------------------------------------- rewards
+
+void GameData::TakeReward(Table_Enums::EItemType type, int64_t count) {
+    using T = Table_Enums::EItemType;
+    auto normal = [&](EWeaponKey weaponKey) {
+        const int32_t key = TableEnumData::GetWeaponKey(weaponKey);
+        if (key == -1 || key == 0 || count <= 0) return;
+        for (int64_t i = 0; i < count; ++i) state_links::CreateNormalWeapon(key);
+    };
+    const double seconds = static_cast<double>(count);
+    switch (type) {
+        case T::Obsidian: _obsidian = engine::num::WrapAdd(_obsidian, count); break;
+        case T::Gem:
+        case T::gem_cash: _gem = engine::num::WrapAdd(_gem, count); break;
+        case T::Quartz: _quartz = engine::num::WrapAdd(_quartz, count); break;
+        case T::MazePoint: _mazePoint = engine::num::WrapAdd(_mazePoint, count); break;
+        case T::MazeKey:
+            _mazeData.pTicket(static_cast<int32_t>(static_cast<uint32_t>(_mazeData.pTicket()) +
+                                                   static_cast<uint32_t>(count)));
+            break;
+        case T::RelicStone: _relicStone = engine::num::WrapAdd(_relicStone, count); break;
+        case T::WeaponStone_1: _weaponStone_1 = engine::num::WrapAdd(_weaponStone_1, count); break;
+        case T::WeaponStone_2: _weaponStone_2 = engine::num::WrapAdd(_weaponStone_2, count); break;
+        case T::Ego_Piece: _egoPiece = engine::num::WrapAdd(_egoPiece, count); break;
+        case T::RelicPoint: _relicPoint = engine::num::WrapAdd(_relicPoint, count); break;
+        case T::HonorPoint: _honorPoint = engine::num::WrapAdd(_honorPoint, count); break;
+        case T::Relic_shard1: _relicPiece_Magic = engine::num::WrapAdd(_relicPiece_Magic, count); break;
+        case T::Relic_shard2: _relicPiece_Rare = engine::num::WrapAdd(_relicPiece_Rare, count); break;
+        case T::Relic_shard3: _relicPiece_Unique = engine::num::WrapAdd(_relicPiece_Unique, count); break;
+        case T::Relic_shard4: _relicPiece_Legend = engine::num::WrapAdd(_relicPiece_Legend, count); break;
+        case T::Relic_shard5: _relicPiece_Set = engine::num::WrapAdd(_relicPiece_Set, count); break;
+        case T::Relic_shard6: _relicPiece_Set_Honor = engine::num::WrapAdd(_relicPiece_Set_Honor, count); break;
+        case T::Infinite_crystal: _infinityStone = engine::num::WrapAdd(_infinityStone, count); break;
+        case T::Ability_orb: _infinityMarble = engine::num::WrapAdd(_infinityMarble, count); break;
+        case T::Soulstone_5star: _SoulStone_5Grade = engine::num::WrapAdd(_SoulStone_5Grade, count); break;
+        case T::Soulstone_6star: _SoulStone_6Grade = engine::num::WrapAdd(_SoulStone_6Grade, count); break;
+        case T::God_shard: _GodStone = engine::num::WrapAdd(_GodStone, count); break;
+        case T::Weapon_Nor_1: normal(EWeaponKey::Normal_01); break;
+        case T::Weapon_Nor_2: normal(EWeaponKey::Normal_02); break;
+        case T::Weapon_Nor_3: normal(EWeaponKey::Normal_03); break;
+        case T::Weapon_Nor_4: normal(EWeaponKey::Normal_04); break;
+        case T::Weapon_Nor_5: normal(EWeaponKey::Normal_05); break;
+        case T::Weapon_Nor_6: normal(EWeaponKey::Normal_06); break;
+        case T::Weapon_Nor_7: normal(EWeaponKey::Normal_07); break;
+        case T::Weapon_Nor_8: normal(EWeaponKey::Normal_08); break;
+        case T::Weapon_Nor_9: normal(EWeaponKey::Normal_09); break;
+        case T::Weapon_Nor_10: normal(EWeaponKey::Normal_10); break;
+        case T::Weapon_Nor_10_Shine: normal(EWeaponKey::Normal_10_SHINE); break;
+        case T::Weapon_Nor_10_God: normal(EWeaponKey::Normal_10_GOD); break;
+        case T::Add_AutoMergeTime_Ticket:
+            _abilityData.SetAutoMergeRemainTime(_abilityData.GetAutoMergeRemainTime() + seconds);
+            _abilityData.SetAutoMergeSyncTime(_abilityData.GetAutoMergeSyncTime() + seconds);
+            break;
+        case T::Add_MakeSpeedUpTime_Ticket:
+            _abilityData.SetMakeSpeed2XRemainTime(_abilityData.GetMakeSpeed2XRemainTime() + seconds);
+            _abilityData.SetMakeSpeed2XSyncTime(_abilityData.GetMakeSpeed2XSyncTime() + seconds);
+            break;
+        case T::Add_GameSpeedUpTime_Ticket:
+            _abilityData.SetGameSpeedUpRemainTime(_abilityData.GetGameSpeedUpRemainTime() + seconds);
+            if (!_abilityData.GetIsGameSpeedUp()) _abilityData.SetActiveGameSpeedUp(true);
+            break;
+        case T::Add_AutoGetBoxTime_Ticket:
+            _abilityData.SetAutoTresureGetRemainTime(_abilityData.GetAutoTresureGetRemainTime() + seconds);
+            break;
+        case T::Add_AutoGoldUpTime_Ticket:
+            _abilityData.SetAutoGoldLvUpRemainTime(_abilityData.GetAutoGoldLvUpRemainTime() + seconds);
+            if (!_abilityData.GetIsAutoGoldLvUp()) _abilityData.SetIsAutoGoldLvUp(true);
+            break;
+        default: break;
+    }
 }

@@ -1,69 +1,391 @@
 #pragma once
-// The player's account state for the run. Only what the server road reads and
-// writes so far; the account-state issue grows it (and its Init) to the whole set.
+// The player's account as the client knows it, and the owner of every feature's
+// data object. Accessors are plain loads and stores: callers broadcast and record
+// their own sync deltas.
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "core/GenericSingleton.h"
 #include "engine/base/Time.h"
+#include "guild/BlockedUserInChat.h"
+#include "guild/GuildData.h"
+#include "modes/infinity/InfinityData.h"
+#include "modes/maze/MazeData.h"
+#include "modes/mine/MineData.h"
+#include "progression/AbilityData.h"
+#include "progression/ExhibitionData.h"
+#include "pvp/KnockoutRecords.h"
+#include "pvp/OtherPlayerInfo.h"
+#include "pvp/PVPData.h"
+#include "quests/Attendance.h"
+#include "quests/ContentsLockData.h"
+#include "quests/MailData.h"
+#include "quests/MissionData.h"
+#include "quests/QuestData.h"
+#include "relics/RelicData.h"
+#include "relics/WeaponAbilityData.h"
+#include "shop/ShopRecords.h"
+#include "skins/SkinRecords.h"
+#include "state/GameData_Crypto.h"
 #include "state/SyncData.h"
+#include "tables/Table_Enums.h"
+#include "tutorial/TutorialData.h"
+#include "weapons/model/WeaponData.h"
+
+enum class EContentType : int32_t {
+    None = 0,
+    Stage = 1,
+    Maze = 2,
+    Mine = 3,
+    PVP_NormalLeague = 4,
+    PVP_KnockoutStage = 5,
+    PVP_Championship = 6,
+    Infinity = 7,
+    Max = 8,
+};
+const char* EContentTypeName(EContentType type);
+
+enum class EAssetType : int32_t {
+    None = 0,
+    Obsidian = 1,
+    Soul = 2,
+    DropedSoul = 3,
+    Gem = 4,
+    Gold = 5,
+    Quartz = 6,
+    MazePoint = 7,
+    MazeKey = 8,
+    RelicStone = 9,
+    WeaponStone_1 = 10,
+    WeaponStone_2 = 11,
+    RelicPoint = 12,
+    RelicPiece = 13,
+    EgoPiece = 14,
+    HonorPoint = 15,
+    InfinityStone = 16,
+    DropedInfinityStone = 17,
+    InfinityMarble = 18,
+    DropedInfinityMarble = 19,
+    SoulStone_5Grade = 20,
+    SoulStone_6Grade = 21,
+    GodStone = 22,
+};
+
+struct StageRankingInfo {
+    int32_t _rank = 0;
+    std::string _guildName;
+    std::string _userName;
+    int64_t _totalSoul = 0;
+    int32_t _stageBest = 0;
+};
+
+// One skin level row as the skin tables give it.
+struct SkinTableRow {
+    int32_t _key = 0;
+    int32_t _star_grade = 0;
+};
+
+#define GAMEDATA_CURRENCIES(X)                                                                          \
+    X(_obsidian, Obsidian) X(_soul, Soul) X(_dropedSoul, DropedSoul) X(_totalSoul, TotalSoul) X(_gem, Gem) \
+    X(_gold, Gold) X(_quartz, Quartz) X(_relicStone, RelicStone) X(_weaponStone_1, WeaponStone_1)         \
+    X(_weaponStone_2, WeaponStone_2) X(_egoPiece, EgoPiece) X(_relicPoint, RelicPoint)                    \
+    X(_mazePoint, MazePoint) X(_honorPoint, HonorPoint) X(_infinityStone, InfinityStone)                  \
+    X(_infinityMarble, InfinityMarble) X(_relicPiece_Magic, RelicPiece_Magic)                             \
+    X(_relicPiece_Rare, RelicPiece_Rare) X(_relicPiece_Unique, RelicPiece_Unique)                         \
+    X(_relicPiece_Legend, RelicPiece_Legend) X(_relicPiece_Set, RelicPiece_Set)                           \
+    X(_relicPiece_Set_Honor, RelicPiece_Set_Honor) X(_SoulStone_5Grade, SoulStone_5Grade)                 \
+    X(_SoulStone_6Grade, SoulStone_6Grade) X(_GodStone, GodStone)
+
+#define GAMEDATA_PENSIONS(X) X(18) X(19) X(20) X(39) X(40) X(69) X(70)
 
 class GameData : public GenericSingleton<GameData> {
 public:
     GameData();
 
-    // The protocol version every request carries.
-    static int32_t GetGameVersion() { return 40; }
+    // ---- reset and ticks
+    // Resets the feature data and the caches; without `isForce` only the first call
+    // acts. A forced call on a running account also starts the account over (see
+    // the .cpp for why).
+    void Init(bool isForce = false);
+    void RefreshAccountLevel();
+    void SetContentType(EContentType contentType);
+    int32_t GetLastStage() const;
+    bool IsAbleToTakeShopExchangeFreeItem(std::span<const ERandomBoxType> types) const;
+    bool IsAbleToTakeAttendance() const;
+    void Tick();
+    void Tick_Slow();
+    void Tick_Date(double unscaledDeltaTime);
+    void Tick_Sec1() {}
+    void Tick_Min1() {}
+    void LateTick() {}
+    void OnPassedTime(int32_t) {}
+    void RefreshStageRank();
 
-    // Back to a fresh account: no player, no name, no gems, one empty sync batch.
-    void Init(bool force = false);
+    // ---- reward granting (the server already holds the result)
+    void TakeReward(Table_Enums::EItemType type, int64_t count);
 
-    // Deletes the local save file of this account, if one was named.
+    // ---- local save file
+    void InitFilePath();
+    void Load();
+    bool Load(const std::optional<std::vector<uint8_t>>& data);
+    std::optional<std::vector<uint8_t>> GetSaveData();
+    bool Save();
     void DelSaveFile();
+    bool pIsLoaded() const { return _isLoaded; }
+    bool pIsAbleToSave() const { return _isAbleToSave; }
     const std::filesystem::path& pSaveFilePath() const { return _saveFilePath; }
     void pSaveFilePath(std::filesystem::path path) { _saveFilePath = std::move(path); }
+    const std::filesystem::path& pSaveFileOldName() const { return _saveFileOldName; }
+    static constexpr int32_t _saveVersion = 1;
 
-    // -1 until the player download names the player.
-    int64_t GetPlayerID() const { return _playerID; }
-    void SetPlayerID(int64_t id) { _playerID = id; }
-
+    // ---- identity and flags
+    static int32_t GetGameVersion() { return 40; }
+    int32_t GetPlayerID() const { return _playerID; }
+    void SetPlayerID(int32_t id) { _playerID = id; }
     const std::string& GetPlayerName() const { return _playerName; }
     void SetPlayerName(std::string name) { _playerName = std::move(name); }
-
-    int64_t GetGem() const { return _gem; }
-    void SetGem(int64_t gem) { _gem = gem; }
-
-    int32_t GetCurStage() const { return _curStage; }
-    void SetCurStage(int32_t stage) { _curStage = stage; }
-
+    const std::string& GetSaveCode() const { return _saveCode; }
+    void SetSaveCode(std::string code) { _saveCode = std::move(code); }
+    int32_t GetAccountLevel() const { return _accountLevel; }
+    int32_t GetRebirthCount() const { return _rebirthCount; }
+    void SetRebirthCount(int32_t v) { _rebirthCount = v; }
+    int64_t GetTeamStatPower() const { return _teamStatPower; }
+    void SetTeamStatPower(int64_t v) { _teamStatPower = v; }
+    bool GetIsNoads() const { return _isNoAds; }
+    void SetIsNoads(bool v) { _isNoAds = v; }
+    bool GetIsFan() const { return _isFan; }
+    void SetIsFan(bool v) { _isFan = v; }
     bool pIsAgreeTerms() const { return _isAgreeTerms; }
-    void pIsAgreeTerms(bool agreed) { _isAgreeTerms = agreed; }
-
+    void pIsAgreeTerms(bool v) { _isAgreeTerms = v; }
+    bool pIsReview() const { return _isReview; }
+    void pIsReview(bool v) { _isReview = v; }
     const engine::time::DateTime& pFirstLogin() const { return _firstLogin; }
     void pFirstLogin(const engine::time::DateTime& when) { _firstLogin = when; }
+    double pPassedTime() const { return _passedTime; }
+    void pPassedTime(double v) { _passedTime = v; }
+    double pPlayTime() const { return _playTime; }
+    void pPlayTime(double v) { _playTime = v; }
+    double pOfflinePlayTime() const { return _offlinePlayTime; }
+    void pOfflinePlayTime(double v) { _offlinePlayTime = v; }
+    bool pIsForceRefreshGuild() const { return _isForceRefreshGuild; }
+    void pIsForceRefreshGuild(bool v) { _isForceRefreshGuild = v; }
 
-    int32_t pPlayTime() const { return _playTime; }
-    void pPlayTime(int32_t seconds) { _playTime = seconds; }
-    int32_t pOfflinePlayTime() const { return _offlinePlayTime; }
-    void pOfflinePlayTime(int32_t seconds) { _offlinePlayTime = seconds; }
+    // ---- currencies
+#define GAMEDATA_CURRENCY_ACCESSORS(field, Name)      \
+    int64_t Get##Name() const { return field; }       \
+    void Set##Name(int64_t value) { field = value; }
+    GAMEDATA_CURRENCIES(GAMEDATA_CURRENCY_ACCESSORS)
+#undef GAMEDATA_CURRENCY_ACCESSORS
 
-    // Seconds left of the server day; the day ticking keeps it.
+    // ---- stage progress
+    int32_t GetStageCur() const { return _stageCur; }
+    void SetStageCur(int32_t v) { _stageCur = v; }
+    int32_t GetCurStage() const { return _stageCur; }
+    void SetCurStage(int32_t v) { _stageCur = v; }
+    int32_t GetStageBest() const { return _stageBest; }
+    void SetStageBest(int32_t v) { _stageBest = v; }
+    int64_t GetStageAccum() const { return _stageAccum; }
+    void SetStageAccum(int64_t v) { _stageAccum = v; }
+    bool pIsStageFinish() const { return _isStageFinish; }
+    void pIsStageFinish(bool v) { _isStageFinish = v; }
+    int32_t pNextBestStageRewardID() const { return _nextBestStageRewardID; }
+    void pNextBestStageRewardID(int32_t v) { _nextBestStageRewardID = v; }
+    int32_t pNextAccumStageRewardID() const { return _nextAccumStageRewardID; }
+    void pNextAccumStageRewardID(int32_t v) { _nextAccumStageRewardID = v; }
+    int64_t GetMonsterGold() const { return _monsterGold; }
+    void SetMonsterGold(int64_t v) { _monsterGold = v; }
+    int32_t pTresureBoxStage() const { return _tresureBoxStage; }
+    void pTresureBoxStage(int32_t v) { _tresureBoxStage = v; }
+    EContentType pContentType() const { return _contentType; }
+
+    // ---- timers
+#define GAMEDATA_PENSION_ACCESSORS(n)                              \
+    double pPension_pakage##n() const { return _pension_pakage##n; } \
+    void pPension_pakage##n(double v) { _pension_pakage##n = v; }
+    GAMEDATA_PENSIONS(GAMEDATA_PENSION_ACCESSORS)
+#undef GAMEDATA_PENSION_ACCESSORS
+    double GetADRewardRemainTime_Obsidian() const { return _adRewardRemainTime_Obsidian; }
+    void SetADRewardRemainTime_Obsidian(double v) { _adRewardRemainTime_Obsidian = v; }
+    double GetADRewardRemainTime_RelicStone() const { return _adRewardRemainTime_RelicStone; }
+    void SetADRewardRemainTime_RelicStone(double v) { _adRewardRemainTime_RelicStone = v; }
+    double GetADRewardRemainTime_MazeKey() const { return _adRewardRemainTime_MazeKey; }
+    void SetADRewardRemainTime_MazeKey(double v) { _adRewardRemainTime_MazeKey = v; }
+    double GetADRewardRemainTime_MineKey() const { return _adRewardRemainTime_MineKey; }
+    void SetADRewardRemainTime_MineKey(double v) { _adRewardRemainTime_MineKey = v; }
+    double GetADRewardRemainTime_InfinityKey() const { return _adRewardRemainTime_InfinityKey; }
+    void SetADRewardRemainTime_InfinityKey(double v) { _adRewardRemainTime_InfinityKey = v; }
+    int32_t GetADRewardRemainCount_InfinityKey() const { return _adRewardRemainCount_InfinityKey; }
+    void SetADRewardRemainCount_InfinityKey(int32_t v) { _adRewardRemainCount_InfinityKey = v; }
+    double pShopExchangeRemainTime_HonorFreeBox() const { return _shopExchangeRemainTime_HonorFreeBox; }
+    void pShopExchangeRemainTime_HonorFreeBox(double v) { _shopExchangeRemainTime_HonorFreeBox = v; }
+    double pShopExchangeRemainTime_CrystalSword_1() const { return _shopExchangeRemainTime_CrystalSword_1; }
+    void pShopExchangeRemainTime_CrystalSword_1(double v) { _shopExchangeRemainTime_CrystalSword_1 = v; }
+    void InitShopPakageOrderRemainTime() { _shopPakageOrderRemainTime = 600.0; }
+    double GetShopPakageOrderRemainTime() const { return _shopPakageOrderRemainTime; }
     double pRemainTimeOfToday() const { return _remainTimeOfToday; }
-    void pRemainTimeOfToday(double seconds) { _remainTimeOfToday = seconds; }
+    void pRemainTimeOfToday(double v) { _remainTimeOfToday = v; }
+    double pRemainTimeOfWeek() const { return _remainTimeOfWeek; }
+    void pRemainTimeOfWeek(double v) { _remainTimeOfWeek = v; }
+    double pEventSeven_remainTime() const { return _eventSeven_remainTime; }
+    void pEventSeven_remainTime(double v) { _eventSeven_remainTime = v; }
+    bool pIsEventSeven_request() const { return _isEventSeven_request; }
+    void pIsEventSeven_request(bool v) { _isEventSeven_request = v; }
+    double pRemainTime_SyncInfo2() const { return _remainTime_SyncInfo2; }
 
+    // ---- records and queries
+    bool IsEvent() const;
+    EventInfo* GetEvent(EEventType type);
+    PurchaseInfo* GetPurchaseInfo(const std::string& product_id);
+    ShopLimited* GetShopLimited(const std::string& productID);
+    std::optional<SkinTableRow> GetSkinTableDataBySlotNo(int32_t slot_no) const;
+    static float GetSkin_CalculatedBonusHpRate(const std::vector<SkinData>& skins);
+    void Skin_CalculateBonusHpRate() { _skin_bonus_hp_ratio = GetSkin_CalculatedBonusHpRate(_skins); }
+    bool Skin_CanLevelUp(int32_t skinKey, int32_t starGrade) const;
+
+    std::shared_ptr<Event_Payment> pEventPayment() const { return _eventPayment; }
+    void pEventPayment(std::shared_ptr<Event_Payment> v) { _eventPayment = std::move(v); }
+    std::shared_ptr<Event_Seven> pEventSeven() const { return _eventSeven; }
+    void pEventSeven(std::shared_ptr<Event_Seven> v) { _eventSeven = std::move(v); }
+    Event_NewUser& pEventNewUser() { return _eventNewUser; }
+    std::vector<PurchaseInfo>& pPurchaseInfos() { return _purchaseInfos; }
+    Attendance& pAttendance() { return _attendance; }
+    std::vector<ShopLimited>& pShopLimited() { return _shopLimited; }
+
+    const std::vector<StageRankingInfo>& pStageRanking() const { return _stageRanking; }
+    std::vector<StageRankingInfo>& StageRankingList() { return _stageRanking; }
+    int32_t pStageLastRanking() const { return _stageLastRanking; }
+    int32_t pStageMyRanking() const { return _stageMyRanking; }
+    double pRecvedStageRankingTime() const { return _recvedStageRankingTime; }
+    void pRecvedStageRankingTime(double v) { _recvedStageRankingTime = v; }
+    bool pIsTakenStageRankingReward() const { return _isTakenStageRankingReward; }
+    void pIsTakenStageRankingReward(bool v) { _isTakenStageRankingReward = v; }
+    bool pIsAskTakenRankingReward() const { return _isAskTakenRankingReward; }
+    void pIsAskTakenRankingReward(bool v) { _isAskTakenRankingReward = v; }
+    bool pIsRecvTakenRankingReward() const { return _isRecvTakenRankingReward; }
+    void pIsRecvTakenRankingReward(bool v) { _isRecvTakenRankingReward = v; }
+
+    // ---- feature data objects
+    TutorialData& pTutorialData() { return _tutorialData; }
     SyncData& pSyncData() { return _syncData; }
+    QuestData& pQuestData() { return _questData; }
+    AbilityData& pAbilityData() { return _abilityData; }
+    WeaponData& pWeaponData() { return _weaponData; }
+    WeaponAbilityData& pWeaponAbilityData() { return _weaponAbilityData; }
+    RelicData& pRelicData() { return _relicData; }
+    ExhibitionData& pExhibitionData() { return _exhibitionData; }
+    MazeData& pMazeData() { return _mazeData; }
+    MineData& pMineData() { return _mineData; }
+    PVPData& pPVPData() { return _pvpData; }
+    MailData& pMailData() { return _mailData; }
+    ContentsLockData& pContentsLockData() { return _contentsLockData; }
+    MissionData& pMissionData() { return _missionData; }
+    InfinityData& pInfinityData() { return _infinityData; }
+    GuildData& pGuildData() { return _guildData; }
+    BlockedUserInChat& pBlockedUserInChat() { return _blockedUserInChat; }
+
+    bool pIsInit() const { return _isInit; }
+
+    // Public records, as the features write them directly.
+    std::vector<EventInfo> _events;
+    std::vector<ShopPromotion> _shopPromotions;
+    std::shared_ptr<ShopAssetItemInfo> _shopAssetItemInfo;
+    RouletteData _roulette;
+    PlayerSkinInfo _skin_info;
+    SkinFormation _skin_formation;
+    std::vector<SkinData> _skins;
+    float _skin_bonus_hp_ratio = 0;
+    std::array<SkinOption, 6> _skinOptions{};
+    KnockoutStageInformation _knockout_stage_info;
+    KnockoutStageInformation _knockout_stage_info_latest;
+    KnockoutStageDeck _knockout_stage_deck;
+    std::vector<KnockoutStagePlayer> _knockout_stage_players;
+    std::vector<KnockoutStagePlayer> _knockout_stage_players_latest;
+    KnockoutStageRank _knockout_stage_my_rank;
+    std::vector<KnockoutStageRank> _knockout_stage_top_rankers;
+    OtherPlayerInfo _knockout_stage_competitor;
 
 private:
-    int64_t _playerID = -1;
+    friend class GameDataAccess;
+    void ResetAccount();
+
+    int32_t _playerID = -1;
     std::string _playerName;
-    int64_t _gem = 0;
-    int32_t _curStage = 1;
-    bool _isAgreeTerms = false;
+    std::string _saveCode;
+    int32_t _accountLevel = 0;
+    int32_t _rebirthCount = 0;
+    int64_t _teamStatPower = 0;
+    bool _isNoAds = false, _isFan = false, _isAgreeTerms = false, _isReview = false;
     engine::time::DateTime _firstLogin;
-    int32_t _playTime = 0;
-    int32_t _offlinePlayTime = 0;
-    double _remainTimeOfToday = 86400.0;
-    std::filesystem::path _saveFilePath;
+    double _passedTime = 0, _playTime = 0, _offlinePlayTime = 0;
+    bool _isForceRefreshGuild = false;
+
+#define GAMEDATA_CURRENCY_FIELD(field, Name) int64_t field = 0;
+    GAMEDATA_CURRENCIES(GAMEDATA_CURRENCY_FIELD)
+#undef GAMEDATA_CURRENCY_FIELD
+
+    int32_t _stageCur = 1, _stageBest = 1;
+    int64_t _stageAccum = 1;
+    bool _isStageFinish = false;
+    int32_t _nextBestStageRewardID = 1, _nextAccumStageRewardID = 0;
+    int64_t _monsterGold = 0;
+    int32_t _tresureBoxStage = 0;
+    EContentType _contentType = EContentType::None;
+
+#define GAMEDATA_PENSION_FIELD(n) double _pension_pakage##n = 0;
+    GAMEDATA_PENSIONS(GAMEDATA_PENSION_FIELD)
+#undef GAMEDATA_PENSION_FIELD
+    double _adRewardRemainTime_Obsidian = 0, _adRewardRemainTime_RelicStone = 0, _adRewardRemainTime_MazeKey = 0,
+           _adRewardRemainTime_MineKey = 0, _adRewardRemainTime_InfinityKey = 0;
+    int32_t _adRewardRemainCount_InfinityKey = 0;
+    double _shopExchangeRemainTime_HonorFreeBox = 0, _shopExchangeRemainTime_CrystalSword_1 = 0;
+    double _shopPakageOrderRemainTime = 0;
+    double _remainTimeOfToday = 0, _remainTimeOfWeek = 0;
+    double _eventSeven_remainTime = 0;
+    bool _isEventSeven_request = false;
+    double _remainTime_SyncInfo2 = 300.0;
+
+    std::shared_ptr<Event_Payment> _eventPayment;
+    std::shared_ptr<Event_Seven> _eventSeven;
+    Event_NewUser _eventNewUser;
+    std::vector<PurchaseInfo> _purchaseInfos;
+    Attendance _attendance;
+    std::vector<ShopLimited> _shopLimited;
+
+    std::vector<StageRankingInfo> _stageRanking;
+    int32_t _stageLastRanking = 0, _stageMyRanking = 0;
+    double _recvedStageRankingTime = 0;
+    bool _isTakenStageRankingReward = false, _isAskTakenRankingReward = false, _isRecvTakenRankingReward = false;
+
+    TutorialData _tutorialData;
     SyncData _syncData;
+    QuestData _questData;
+    AbilityData _abilityData;
+    WeaponData _weaponData;
+    WeaponAbilityData _weaponAbilityData;
+    RelicData _relicData;
+    ExhibitionData _exhibitionData;
+    MazeData _mazeData;
+    MineData _mineData;
+    PVPData _pvpData;
+    MailData _mailData;
+    ContentsLockData _contentsLockData;
+    MissionData _missionData;
+    InfinityData _infinityData;
+    GuildData _guildData;
+    BlockedUserInChat _blockedUserInChat;
+
+    GameData_Crypto _crypto;
+    std::filesystem::path _saveFilePath;
+    std::filesystem::path _saveFileOldName;
+    bool _isAbleToSave = false;
+    bool _isLoaded = false;
+    bool _isInit = false;
+    float _saveTime = 0;
+    double _realtimeSinceStartup = 0, _realtimeSinceStartup_ForSlow = 0;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // What the progress sync reads from features that are not there yet: the quest
 // periods and the normal-weapon maker. Those features set the hooks when they
-// start; until then the sync sees no quests (tokens 0, not loaded) and a maker at 0.
+// start; until then the sync sees no quests (tokens 0, not loaded) and the maker of
+// the account's own weapon data.
 #include <cstdint>
 #include <functional>
 
@@ -24,6 +25,14 @@ struct Links {
     std::function<void(int32_t token, int64_t passedSeconds)> refreshDaily;
     std::function<void(int32_t token, int64_t passedSeconds)> refreshWeekly;
     std::function<MakerState()> makerState;
+
+    // The weapon model's own operations, once it exists: one normal weapon of that
+    // key on the merge board (announced by the model), and the party's attack power.
+    std::function<void(int32_t weaponKey)> createNormalWeapon;
+    std::function<int64_t()> teamAttPower;
+    // The guild feature's forced refresh and the banner advert's switch.
+    std::function<void()> forceGuildRefresh;
+    std::function<void(bool show)> showBanner;
 };
 
 // The hooks; a world reset empties them.
@@ -32,5 +41,9 @@ Links& Set();
 bool QuestIsInit();
 QuestPeriods CurrentQuestPeriods();
 MakerState CurrentMakerState();
+void CreateNormalWeapon(int32_t weaponKey);
+int64_t TeamAttPower();
+void ForceGuildRefresh();
+void ShowBanner(bool show);
 
 }  // namespace state_links

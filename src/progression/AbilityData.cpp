@@ -1,0 +1,155 @@
+#include "progression/AbilityData.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/data/Bson.h"
+#include "state/GameData.h"
+#include "tables/_101_global_value.h"
+#include "tables/_114_lab_Gem.h"
+#include "tables/_114_lab_Obsidian.h"
+
+namespace {
+constexpr int32_t kSpeedUpRateKey = 101421;
+}
+
+void AbilityData::Init() {
+    _autoMergeRemainTime = _autoMergeSyncTime = 0;
+    _makeSpeed2XRemainTime = _makeSpeed2XSyncTime = 0;
+    _autoGoldLvUpRemainTime = _autoTresureGetRemainTime = _gameSpeedUpRemainTime = 0;
+    _isAutoMerge = _isMakeSpeed2X = _isAutoGoldLvUp = _isGameSpeedUp = _isGameSpeedUpWanted = false;
+    const auto* rate = _101_global_value::GetItem(kSpeedUpRateKey);
+    _gameSpeedUpRate = rate ? rate->_value2 : 1.0f;
+    _gameAutoSkill.assign(kContentCount, false);
+    _currentAutoSkill = false;
+    _autoGoldLvUpWeaponKey.clear();
+    _labLevelGem.clear();
+    _labLevelObsidian.clear();
+    for (const auto* row : _114_lab_Gem::_list()) _labLevelGem[row->_key] = 0;
+    for (const auto* row : _114_lab_Obsidian::_list()) _labLevelObsidian[row->_key] = 0;
+    _shopItemLevels.clear();
+    _labShopProducts.clear();
+    _labShopRemainTime = 0;
+}
+
+void AbilityData::Tick_Slow(double dt) {
+    auto countDown = [dt](double& t) { t = std::max(0.0, t - dt); };
+    countDown(_autoMergeRemainTime);
+    countDown(_makeSpeed2XRemainTime);
+    countDown(_autoTresureGetRemainTime);
+    countDown(_autoGoldLvUpRemainTime);
+    if (_autoGoldLvUpRemainTime <= 0) _isAutoGoldLvUp = false;
+    if (_isGameSpeedUp) {
+        countDown(_gameSpeedUpRemainTime);
+        if (_gameSpeedUpRemainTime <= 0) SetActiveGameSpeedUp(false);
+    }
+    _labShopRemainTime -= dt;
+}
+
+void AbilityData::OnChangeContent(EContentType contentType) {
+    const auto i = static_cast<size_t>(contentType);
+    _currentAutoSkill = i < _gameAutoSkill.size() && _gameAutoSkill[i];
+}
+
+void AbilityData::SetActiveGameSpeedUp(bool isActive) {
+    if (isActive == _isGameSpeedUp) return;
+    if (isActive) {
+        if (_gameSpeedUpRemainTime <= 0) return;
+        _isGameSpeedUp = true;
+        _isGameSpeedUpWanted = true;
+    } else {
+        _isGameSpeedUp = false;
+        _isGameSpeedUpWanted = false;
+    }
+}
+
+bool AbilityData::AddLabItemLevel(EAssetType assetType, int32_t key) {
+    auto& levels = assetType == EAssetType::Gem ? _labLevelGem : _labLevelObsidian;
+    if (assetType != EAssetType::Gem && assetType != EAssetType::Obsidian) return false;
+    auto it = levels.find(key);
+    if (it == levels.end()) return false;
+    ++it->second;
+    return true;
+}
+
+bool AbilityData::AddShopItemLevel(int32_t key) {
+    ++_shopItemLevels[key];
+    return true;
+}
+
+void AbilityData::RefreshLabShopProducts(const engine::json::Json& json) {
+    _labShopProducts.clear();
+    if (!json.is_object()) return;
+    auto remain = json.find("remain_time");
+    if (remain == json.end() || remain->is_null() || !remain->is_number()) return;
+    _labShopRemainTime = remain->get<double>();
+    for (int i = 0; i < 50; ++i) {
+        const std::string key = "item_" + std::to_string(i);
+        auto item = json.find(key);
+        if (item == json.end() || !item->is_number_integer() || item->get<int64_t>() == 0) break;
+        auto left = json.find(key + "_remain");
+        const int32_t count = left != json.end() && left->is_number_integer() ? left->get<int32_t>() : 0;
+        _labShopProducts.push_back({item->get<int32_t>(), count});
+    }
+    std::stable_sort(_labShopProducts.begin(), _labShopProducts.end(),
+                     [](const LabShopProduct& a, const LabShopProduct& b) { return a.key < b.key; });
+}
+
+void AbilityData::Save(engine::bson::Document& saveData) const {
+    saveData.Set("IsGameSpeedUp", _isGameSpeedUp);
+    saveData.Set("IsAutoMerge", _isAutoMerge);
+    saveData.Set("IsMakeSpeed2X", _isMakeSpeed2X);
+    saveData.Set("IsAutoGoldLvUp", _isAutoGoldLvUp);
+    engine::bson::Document keys;
+    for (const auto& [key, on] : _autoGoldLvUpWeaponKey) keys.Set(std::to_string(key), on);
+    saveData.Set("IsAutoGoldLvUp_WeaponKey", std::move(keys));
+    engine::bson::Array skills;
+    for (bool on : _gameAutoSkill) skills.emplace_back(on);
+    saveData.Set("GameAutoSkill", std::move(skills));
+}
+
+engine::Status AbilityData::Load(const engine::bson::Document& saveData, int32_t) {
+    // Everything is checked before anything is taken, so a bad file changes nothing here.
+    auto flag = [&](const char* key) -> engine::Result<std::optional<bool>> {
+        if (!saveData.Contains(key)) return std::optional<bool>{};
+        auto v = engine::bson::Get<bool>(saveData, key);
+        if (!v) return engine::Result<std::optional<bool>>::Fail(v.error());
+        return std::optional<bool>(**v);
+    };
+    auto speed = flag("IsGameSpeedUp");
+    auto merge = flag("IsAutoMerge");
+    auto make = flag("IsMakeSpeed2X");
+    auto gold = flag("IsAutoGoldLvUp");
+    for (auto* r : {&speed, &merge, &make, &gold})
+        if (!*r) return engine::Status::Fail(r->error());
+    std::map<int32_t, bool> weaponKeys = _autoGoldLvUpWeaponKey;
+    if (saveData.Contains("IsAutoGoldLvUp_WeaponKey")) {
+        auto doc = engine::bson::Get<engine::bson::Document>(saveData, "IsAutoGoldLvUp_WeaponKey");
+        if (!doc) return engine::Status::Fail(doc.error());
+        weaponKeys.clear();
+        for (const auto& [key, value] : **doc) {
+            const bool* on = value.If<bool>();
+            if (!on) return engine::Status::Fail("IsAutoGoldLvUp_WeaponKey: not a switch");
+            try {
+                weaponKeys[std::stoi(key)] = *on;
+            } catch (const std::exception&) {
+                return engine::Status::Fail("IsAutoGoldLvUp_WeaponKey: not a weapon key");
+            }
+        }
+    }
+    auto skills = engine::bson::Get<engine::bson::Array>(saveData, "GameAutoSkill");
+    if (!skills) return engine::Status::Fail(skills.error());
+    std::vector<bool> autoSkill = _gameAutoSkill;
+    for (size_t i = 0; i < (*skills)->size() && i < autoSkill.size(); ++i) {
+        const bool* on = (**skills)[i].If<bool>();
+        if (!on) return engine::Status::Fail("GameAutoSkill: not a switch");
+        autoSkill[i] = *on;
+    }
+    if ((speed)->has_value()) _isGameSpeedUpWanted = **speed;
+    if ((merge)->has_value()) _isAutoMerge = **merge;
+    if ((make)->has_value()) _isMakeSpeed2X = **make;
+    if ((gold)->has_value()) _isAutoGoldLvUp = **gold;
+    _autoGoldLvUpWeaponKey = std::move(weaponKeys);
+    _gameAutoSkill = std::move(autoSkill);
+    return engine::Ok{};
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The account boosts: timed switches (auto merge, doubled making, game speed-up,
+// auto gold level-up, auto treasure), laboratory and functional shop levels and
+// the laboratory shop's products.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engine/base/Result.h"
+#include "engine/data/Json.h"
+
+namespace engine::bson {
+class Document;
+}
+enum class EContentType : int32_t;
+enum class EAssetType : int32_t;
+
+class AbilityData {
+public:
+    static constexpr size_t kContentCount = 8;
+
+    void Init();
+    void Tick_Slow(double unscaleDeltaTime);
+    void OnPassedTime(int32_t) {}
+    void OnChangeContent(EContentType contentType);
+    void OnGameEnter() {
+        if (_gameSpeedUpRemainTime > 0 && _isGameSpeedUpWanted) SetActiveGameSpeedUp(true);
+    }
+
+    void Save(engine::bson::Document& saveData) const;
+    // The five switches only when present; "GameAutoSkill" is required.
+    engine::Status Load(const engine::bson::Document& saveData, int32_t version);
+
+    // Raises a laboratory item one level; false for an unknown key.
+    bool AddLabItemLevel(EAssetType assetType, int32_t key);
+    bool AddShopItemLevel(int32_t key);
+    // "remain_time", then "item_0", "item_0_remain", ... up to the first key 0 (at most 50).
+    void RefreshLabShopProducts(const engine::json::Json& json);
+
+    double GetAutoMergeRemainTime() const { return _autoMergeRemainTime; }
+    void SetAutoMergeRemainTime(double v) { _autoMergeRemainTime = v; }
+    double GetAutoMergeSyncTime() const { return _autoMergeSyncTime; }
+    void SetAutoMergeSyncTime(double v) { _autoMergeSyncTime = v; }
+    double GetMakeSpeed2XRemainTime() const { return _makeSpeed2XRemainTime; }
+    void SetMakeSpeed2XRemainTime(double v) { _makeSpeed2XRemainTime = v; }
+    double GetMakeSpeed2XSyncTime() const { return _makeSpeed2XSyncTime; }
+    void SetMakeSpeed2XSyncTime(double v) { _makeSpeed2XSyncTime = v; }
+    double GetAutoGoldLvUpRemainTime() const { return _autoGoldLvUpRemainTime; }
+    void SetAutoGoldLvUpRemainTime(double v) { _autoGoldLvUpRemainTime = v; }
+    double GetAutoTresureGetRemainTime() const { return _autoTresureGetRemainTime; }
+    void SetAutoTresureGetRemainTime(double v) { _autoTresureGetRemainTime = v; }
+    double GetGameSpeedUpRemainTime() const { return _gameSpeedUpRemainTime; }
+    void SetGameSpeedUpRemainTime(double v) { _gameSpeedUpRemainTime = v; }
+
+    bool GetIsAutoMerge() const { return _isAutoMerge; }
+    void SetIsAutoMerge(bool v) { _isAutoMerge = v; }
+    bool GetIsMakeSpeed2X() const { return _isMakeSpeed2X; }
+    void SetIsMakeSpeed2X(bool v) { _isMakeSpeed2X = v; }
+    bool GetIsAutoGoldLvUp() const { return _isAutoGoldLvUp; }
+    void SetIsAutoGoldLvUp(bool v) { _isAutoGoldLvUp = v; }
+    bool GetIsGameSpeedUp() const { return _isGameSpeedUp; }
+    // On only with time left; off restores speed 1.
+    void SetActiveGameSpeedUp(bool isActive);
+    float GetGameSpeedUpRate() const { return _gameSpeedUpRate; }
+
+    const std::map<int32_t, int32_t>& pLabLevels_Gem() const { return _labLevelGem; }
+    const std::map<int32_t, int32_t>& pLabLevels_Obsidian() const { return _labLevelObsidian; }
+    const std::map<int32_t, int32_t>& pShopItemLevels() const { return _shopItemLevels; }
+    struct LabShopProduct {
+        int32_t key = 0;
+        int32_t remain = 0;
+    };
+    const std::vector<LabShopProduct>& pLabShop_Products() const { return _labShopProducts; }
+    double pLabShopRemainTime() const { return _labShopRemainTime; }
+    const std::vector<bool>& pGameAutoSkill() const { return _gameAutoSkill; }
+    std::map<int32_t, bool>& pAutoGoldLvUp_WeaponKey() { return _autoGoldLvUpWeaponKey; }
+    bool pCurrentAutoSkill() const { return _currentAutoSkill; }
+
+private:
+    double _autoMergeRemainTime = 0, _autoMergeSyncTime = 0;
+    double _makeSpeed2XRemainTime = 0, _makeSpeed2XSyncTime = 0;
+    double _autoGoldLvUpRemainTime = 0, _autoTresureGetRemainTime = 0, _gameSpeedUpRemainTime = 0;
+    bool _isAutoMerge = false, _isMakeSpeed2X = false, _isAutoGoldLvUp = false, _isGameSpeedUp = false;
+    bool _isGameSpeedUpWanted = false;
+    float _gameSpeedUpRate = 1.0f;
+    std::map<int32_t, bool> _autoGoldLvUpWeaponKey;
+    std::vector<bool> _gameAutoSkill = std::vector<bool>(kContentCount, false);
+    bool _currentAutoSkill = false;
+    std::map<int32_t, int32_t> _labLevelGem, _labLevelObsidian, _shopItemLevels;
+    std::vector<LabShopProduct> _labShopProducts;
+    double _labShopRemainTime = 0;
+};

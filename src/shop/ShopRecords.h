@@ -1,0 +1,76 @@
+#pragma once
+// The shop's and events' server records that the account keeps between replies.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Time.h"
+
+enum class EEventType : int32_t { None = 0, WeaponChanceUp = 1, Payment = 2, Seven = 3, NewUser = 4, Max = 5 };
+
+class EventInfo {
+public:
+    int32_t _id = 0;
+    EEventType _type = EEventType::None;
+    // Negative before the event begins.
+    double _passedTime = 0;
+    double _remainTime = 0;
+    engine::time::DateTime _begin;
+    engine::time::DateTime _end;
+    int64_t _param_1 = 0, _param_2 = 0, _param_3 = 0, _param_4 = 0;
+    float _param_float_1 = 0, _param_float_2 = 0;
+
+    bool IsRunning() const { return _passedTime >= 0 && _remainTime >= 0; }
+};
+
+class Event_NewUser {
+public:
+    bool _isDone = false;
+    int32_t _day_count = 0;
+    int32_t _reward_index = 0;
+    std::vector<int32_t> _rewards;
+};
+
+class Event_Payment {};
+class Event_Seven {};
+
+class PurchaseInfo {
+public:
+    std::string _productID;
+    int32_t _buyCount = 0;
+};
+
+class ShopLimited {
+public:
+    // May carry blanks around it as the server sends it.
+    std::string _productID;
+    double _beginTime = 0;
+    double _remainTime = 0;
+};
+
+class ShopPromotion {
+public:
+    std::string _product_id;
+    double _passedTime = 0;
+    double _remainTime = 0;
+    engine::time::DateTime _begin;
+    engine::time::DateTime _end;
+};
+
+class ShopAssetItemInfo {
+public:
+    double _remainTime_weaponStone_2 = 0;
+    double _remainTime_infinityMarble = 0;
+    double _remainTime_soulStone_6 = 0;
+};
+
+class RouletteData {
+public:
+    int32_t id = 0;
+    int32_t claim_count = 0;
+    engine::time::DateTime nexttime;
+    int32_t total_claim_count = 0;
+    double remain_nexttime = 0;
+};
+
+enum class ERandomBoxType : int32_t { CrystalSword_1 = 14, Honor_Total = 18 };

@@ -1,0 +1,53 @@
+#pragma once
+// What the account state reads from table columns that the bundled tables do not
+// carry yet. Each read goes through one function here, so when the columns
+// arrive only GameDataTables.cpp changes; a test or a tool may also set a hook.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game_tables {
+
+struct SkinLevelRow {
+    int32_t level = 0;
+    int32_t exp_max = 0;
+    float hp_bonus = 0;
+};
+
+enum class EPackageStore : int32_t { AOS, iOS, ONE };
+
+struct Links {
+    std::function<std::vector<int32_t>()> abilityKeysInUse;
+    std::function<std::vector<std::string>(bool weekly)> limitedPackageProducts;
+    std::function<bool(int32_t id, bool use, bool isNew)> egoWeaponOverride;
+    std::function<bool(int32_t id, bool use, const int32_t (&chances)[4])> abilityOverride;
+    std::function<bool(EPackageStore store, int32_t id, int32_t name, int32_t order)> packageOverride;
+    std::function<std::optional<int32_t>(int32_t key)> randomBoxConditionLevel;
+    std::function<std::vector<int32_t>()> comboAttendanceCounts;
+    std::function<std::optional<int32_t>(int32_t skinKey)> skinStarGrade;
+    std::function<std::vector<SkinLevelRow>(int32_t grade)> skinLevelRows;
+};
+
+// The hooks; a world reset empties them.
+Links& Set();
+
+// `_139_ability` rows whose `_use` is set (every row until the column exists).
+std::vector<int32_t> AbilityKeysInUse();
+// `_product_id` of the Android package rows whose `_d_limited` (or `_w_limited`) is 1.
+std::vector<std::string> LimitedPackageProducts(bool weekly);
+// The player download's row patches; false when the id names no row.
+bool EgoWeaponOverride(int32_t id, bool use, bool isNew);
+bool AbilityOverride(int32_t id, bool use, const int32_t (&chances)[4]);
+bool PackageOverride(EPackageStore store, int32_t id, int32_t name, int32_t order);
+// `_condition_lv` of a random box row; none without the row.
+std::optional<int32_t> RandomBoxConditionLevel(int32_t key);
+// `_combo_count` of every combo attendance row, in file order.
+std::vector<int32_t> ComboAttendanceCounts();
+// `_star_grade` of a skin row; none without the row.
+std::optional<int32_t> SkinStarGrade(int32_t skinKey);
+// The level rows of a skin grade (1 to 3).
+std::vector<SkinLevelRow> SkinLevelRows(int32_t grade);
+
+}  // namespace game_tables

@@ -1,0 +1,194 @@
+// The local save file: the part of the account that changes faster than the
+// server learns of it, kept on this device only.
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+#include "engine/base/World.h"
+#include "engine/data/Bson.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/Device.h"
+#include "state/GameData.h"
+#include "state/GlobalData.h"
+#include "state/SaveDocument.h"
+
+namespace fs = std::filesystem;
+namespace bson = engine::bson;
+
+namespace {
+
+constexpr const char* kDateFormat = "yyyy-MM-dd HH:mm:ss";
+
+class LoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+template <class T>
+const T& Need(const bson::Document& doc, std::string_view key) {
+    auto v = bson::Get<T>(doc, key);
+    if (!v) throw LoadError(v.error());
+    return **v;
+}
+
+void Check(const engine::Status& st) {
+    if (!st) throw LoadError(st.error());
+}
+
+}  // namespace
+
+void GameData::InitFilePath() {
+    const std::string folder = engine::world::DataFolder().string();
+    _saveFileOldName = folder + "/save.dat";
+    const auto& global = GlobalData::Instance();
+    int32_t loginType = static_cast<int32_t>(global.pLoginType());
+    if (loginType == 0) loginType = static_cast<int32_t>(ELoginType::Guest);
+    _saveFilePath = folder + "/save_" + std::to_string(global._selectedServer) + "_" + std::to_string(loginType) +
+                    ".dat";
+}
+
+void GameData::Load() {
+    std::error_code ec;
+    if (!_saveFileOldName.empty() && fs::exists(_saveFileOldName, ec)) {
+        if (fs::exists(_saveFilePath, ec)) {
+            fs::remove(_saveFileOldName, ec);
+        } else {
+            fs::rename(_saveFileOldName, _saveFilePath, ec);
+            if (ec) engine::log::Error("save file: cannot move the old file: " + ec.message());
+        }
+    }
+    if (!_saveFilePath.empty() && fs::exists(_saveFilePath, ec)) {
+        std::ifstream in(_saveFilePath, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) {
+            // An unreadable file counts as a refused one: the title sequence goes on.
+            engine::log::Error("save file: cannot read " + _saveFilePath.string());
+            _isAbleToSave = true;
+            return;
+        }
+        Load(std::optional<std::vector<uint8_t>>(std::move(bytes)));
+        return;
+    }
+    _isAbleToSave = true;
+}
+
+bool GameData::Load(const std::optional<std::vector<uint8_t>>& data) {
+    if (!data) {
+        _isAbleToSave = true;
+        return false;
+    }
+    try {
+        const auto plain = _crypto.Decrypt(*data);
+        auto parsed = bson::Read(plain);
+        if (!parsed) throw LoadError(parsed.error());
+        const bson::Document& doc = *parsed;
+        const bson::Value* version = doc.Find("version");
+        if (!version) {
+            _isAbleToSave = true;
+            return false;
+        }
+        const int32_t* v = version->If<int32_t>();
+        if (!v) throw LoadError("\"version\" is not an integer");
+        if (*v >= _saveVersion) {
+            if (Need<std::string>(doc, "device_id") != engine::Device::UniqueId()) throw LoadError("device_id error");
+            auto date = engine::time::Parse(Need<std::string>(doc, "date"), kDateFormat);
+            if (!date) throw LoadError(date.error());
+            const int64_t passed = engine::time::NowUnix() - engine::time::FromLocal(*date);
+            const int32_t treasure = Need<int32_t>(doc, "tresure_box_stage");
+            const bool finished = Need<bool>(doc, "is_stage_finish");
+            const auto& syncDoc = Need<bson::Document>(doc, "sync_data");
+            const auto& weaponDoc = Need<bson::Document>(doc, "weapon_data");
+            const auto& abilityDoc = Need<bson::Document>(doc, "ability_data");
+            Need<bson::Document>(doc, "exhibition_data");
+            const auto& mineDoc = Need<bson::Document>(doc, "mine_data");
+            auto syncJson = save_document::ToJson(syncDoc);
+            if (!syncJson) throw LoadError(syncJson.error());
+
+            _tresureBoxStage = treasure;
+            _isStageFinish = finished;
+            Check(_syncData.Load(*syncJson, *v));
+            Check(_weaponData.Load(weaponDoc, *v));
+            Check(_abilityData.Load(abilityDoc, *v));
+            Check(_mineData.Load(mineDoc, *v));
+            _pvpData.Load();
+            const auto seconds = static_cast<int32_t>(passed);
+            _weaponData.OnPassedTime(seconds);
+            _relicData.OnPassedTime(seconds);
+            _abilityData.OnPassedTime(seconds);
+            _mazeData.OnPassedTime(seconds);
+            _mineData.OnPassedTime(seconds);
+        }
+        _isAbleToSave = true;
+        _isLoaded = true;
+        return true;
+    } catch (const std::exception& e) {
+        engine::log::Error(e.what());
+        _isAbleToSave = true;
+        return false;
+    }
+}
+
+std::optional<std::vector<uint8_t>> GameData::GetSaveData() {
+    if (!_isAbleToSave) return std::nullopt;
+    try {
+        bson::Document doc;
+        doc.Set("version", _saveVersion);
+        doc.Set("device_id", engine::Device::UniqueId());
+        auto date = engine::time::Format(engine::time::NowLocal(), kDateFormat);
+        if (!date) throw LoadError(date.error());
+        doc.Set("date", *date);
+        doc.Set("tresure_box_stage", _tresureBoxStage);
+        doc.Set("is_stage_finish", _isStageFinish);
+        engine::json::OrderedJson syncJson = engine::json::OrderedJson::object();
+        _syncData.Save(syncJson);
+        auto syncDoc = save_document::FromJson(syncJson);
+        if (!syncDoc) throw LoadError(syncDoc.error());
+        doc.Set("sync_data", std::move(syncDoc).value());
+        bson::Document weapons;
+        _weaponData.Save(weapons);
+        doc.Set("weapon_data", std::move(weapons));
+        bson::Document ability;
+        _abilityData.Save(ability);
+        doc.Set("ability_data", std::move(ability));
+        doc.Set("exhibition_data", bson::Document{});
+        bson::Document mine;
+        _mineData.Save(mine);
+        doc.Set("mine_data", std::move(mine));
+        auto bytes = bson::Write(doc);
+        if (!bytes) throw LoadError(bytes.error());
+        return _crypto.Encrypt(*bytes);
+    } catch (const std::exception& e) {
+        engine::log::Error(e.what());
+        return std::nullopt;
+    }
+}
+
+bool GameData::Save() {
+    // No player, no save: a reset account (id -1) never replaces the player's file.
+    if (!_isAbleToSave || _saveFilePath.empty() || _playerID == -1) return false;
+    auto data = GetSaveData();
+    if (!data) return false;
+    // Written beside the file and renamed over it, so an interrupted write leaves
+    // the last good save in place.
+    auto st = engine::platform::WriteFileAtomically(
+        _saveFilePath, std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+    if (!st) {
+        engine::log::Error(st.error());
+        return false;
+    }
+    return true;
+}
+
+void GameData::DelSaveFile() {
+    if (_saveFilePath.empty()) return;
+    std::error_code ec;
+    if (!fs::exists(_saveFilePath, ec)) return;
+    fs::remove(_saveFilePath, ec);
+    if (ec) {
+        engine::log::Error("GameData.DelSaveFile: " + ec.message());
+        return;
+    }
+    _isAbleToSave = true;
+}

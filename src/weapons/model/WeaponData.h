@@ -1,0 +1,57 @@
+#pragma once
+// The player's weapon state that the account keeps: equip-slot locks, the normal
+// weapon maker's stock and timer, and the ego collection with its levels.
+#include <array>
+#include <cstdint>
+#include <map>
+
+#include "engine/base/Result.h"
+#include "tables/Table_Enums.h"
+
+namespace engine::bson {
+class Document;
+}
+
+class WeaponData {
+public:
+    static constexpr int32_t kEquipCount = 6;
+    // Used while the tables carry no maker values.
+    static constexpr int32_t kDefaultCreateMax = 5;
+    static constexpr double kDefaultTimeMax = 30.0;
+
+    // A new account: slots 1 to 5 locked, the maker's stock full, its timer at the maximum.
+    void Init();
+    // Runs the maker for `unscaleDeltaTime` seconds.
+    void Tick(double unscaleDeltaTime);
+    void OnPassedTime(int32_t seconds) { _normalTimeCur += seconds; }
+    // Whole made weapons move from the timer to the stock, up to the maximum.
+    void CatchUpMaker();
+
+    void Save(engine::bson::Document& saveData) const;
+    // Both keys are required.
+    engine::Status Load(const engine::bson::Document& saveData, int32_t version);
+
+    int32_t GetNormalCreateCur() const { return _normalCreateCur; }
+    void SetNormalCreateCur(int32_t value) { _normalCreateCur = value; }
+    int32_t GetNormalCreateMax() const { return _normalCreateMax; }
+    double GetNormalTimeCur() const { return _normalTimeCur; }
+    void SetNormalTimeCur(double value) { _normalTimeCur = value; }
+    double GetNormalTimeMax() const { return _normalTimeMax; }
+    void SetMakerLimits(int32_t createMax, double timeMax) {
+        _normalCreateMax = createMax;
+        _normalTimeMax = timeMax;
+    }
+
+    std::array<bool, kEquipCount>& pIsEquipLocks() { return _isEquipLocks; }
+    std::map<int32_t, bool>& pDicCollection() { return _dicCollection; }
+    std::map<Table_Enums::EJobType, int32_t>& pDicCollectionLevel() { return _dicCollectionLevel; }
+
+private:
+    std::array<bool, kEquipCount> _isEquipLocks{};
+    int32_t _normalCreateCur = 0;
+    int32_t _normalCreateMax = kDefaultCreateMax;
+    double _normalTimeCur = 0;
+    double _normalTimeMax = kDefaultTimeMax;
+    std::map<int32_t, bool> _dicCollection;
+    std::map<Table_Enums::EJobType, int32_t> _dicCollectionLevel;
+};
