@@ -30,3 +30,9 @@ class _127_quest_Loader final : public TableLoader<_127_quest> {
 public:
     _127_quest_Loader();
 };
+
+namespace tables {
+// The reward of an achievement's next level when `taken` levels are taken: the
+// base plus (taken + 1) × ratio, in 64 bits.
+int64_t QuestAchievementReward(const _127_quest::Values& row, int32_t taken);
+}  // namespace tables

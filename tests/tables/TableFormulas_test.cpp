@@ -11,6 +11,7 @@
 #include "tables/_114_lab_Gem.h"
 #include "tables/_114_lab_Obsidian.h"
 #include "tables/_120_relic.h"
+#include "tables/_127_quest.h"
 #include "tables/_128_shop_Functionality.h"
 #include "tables/_131_book.h"
 #include "tables/_137_Skins.h"
@@ -127,6 +128,16 @@ TEST_F(TableFormulas, BookRewardsAndBonusByCollectionLevel) {
     EXPECT_FLOAT_EQ(tables::BookBonus(b, 3), 0.02f);
     b._reward_ratio = kMaxInt;
     EXPECT_EQ(tables::BookNextReward(b, kMaxInt), 100 + int64_t{kMaxInt} * kMaxInt);
+}
+
+TEST_F(TableFormulas, AchievementRewardGrowsWithTheLevelsTaken) {
+    _127_quest::Values q;
+    q._reward_count = 50;
+    q._reward_ratio = 10;
+    EXPECT_EQ(tables::QuestAchievementReward(q, 0), 60);
+    EXPECT_EQ(tables::QuestAchievementReward(q, 4), 100);
+    q._reward_ratio = kMaxInt;
+    EXPECT_EQ(tables::QuestAchievementReward(q, kMaxInt), 50 + (int64_t{kMaxInt} + 1) * kMaxInt);
 }
 
 TEST_F(TableFormulas, SkinOptionsLevelsAndHpBonus) {
