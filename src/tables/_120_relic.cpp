@@ -11,9 +11,14 @@ float RelicOptionValue(const _120_relic::Values& row, int32_t level) {
     for (int32_t l = 1; l <= level; ++l) {
         const float raised = v + row._option_add;
         const float next = raised + row._option_rate * raised * static_cast<float>(l);
-        // A value that no longer changes (or is no longer finite) stays so; a
-        // huge level from a server then costs no long loop.
-        if (next == v || !std::isfinite(next)) return next;
+        // Fixed points end the walk, so a huge level from a server costs no long
+        // loop: a value no step changes, NaN, and an infinity after one more step.
+        if (std::isnan(next) || (next == v && (row._option_rate == 0.0f || raised == 0.0f))) return next;
+        if (std::isinf(next)) {
+            if (l == level) return next;
+            const float raisedAgain = next + row._option_add;
+            return raisedAgain + row._option_rate * raisedAgain * static_cast<float>(l + 1);
+        }
         v = next;
     }
     return v;

@@ -1,6 +1,7 @@
 // The values that tables derive: stats and prices at a level, growth, bounds.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "engine/resources/Resources.h"
@@ -74,9 +75,16 @@ TEST_F(TableFormulas, RelicMainOptionGrowsLevelByLevel) {
     EXPECT_FLOAT_EQ(tables::RelicOptionValue(r, -3), 10.0f);
     // A level from a server that no value could reach ends at once.
     EXPECT_EQ(tables::RelicOptionValue(r, kMaxInt), std::numeric_limits<float>::infinity());
+    r._option_rate = -0.5f;  // an infinity that turns into NaN on the next level
+    EXPECT_TRUE(std::isnan(tables::RelicOptionValue(r, kMaxInt)));
     r._option_add = 0;
     r._option_rate = 0;
     EXPECT_FLOAT_EQ(tables::RelicOptionValue(r, kMaxInt), 10.0f);
+    // An increment too small to show at first still counts once the level makes it large.
+    r._option_base = 1e8f;
+    r._option_rate = 1e-9f;
+    EXPECT_FLOAT_EQ(tables::RelicOptionValue(r, 1), 1e8f);
+    EXPECT_GT(tables::RelicOptionValue(r, 200), 1e8f);
 }
 
 TEST_F(TableFormulas, LevelPricesOfLaboratoryAndFunctionalShop) {
