@@ -1,6 +1,7 @@
 #pragma once
 // Hero skins; the use, sale and weight columns are overwritten by the server.
 #include <optional>
+
 #include "tables/TableFamily.h"
 
 #define _137_Skins_COLUMNS(X)                   \

@@ -1,7 +1,8 @@
 #pragma once
 // Total soul needed from soul level 0 to each level.
-#include "tables/TableFamily.h"
 #include <limits>
+
+#include "tables/TableFamily.h"
 
 #define _143_NeedSoulForSoulLevel_COLUMNS(X) \
     X(_key, int32_t)        \

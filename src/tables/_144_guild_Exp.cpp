@@ -1,8 +1,8 @@
 #include "tables/_144_guild_Exp.h"
 
-#include "tables/TableCodec.h"
 #include <cstdint>
 
+#include "tables/TableCodec.h"
 #include "tables/_101_global_value.h"
 
 TABLE_DEFINE(_144_guild_Exp, 12, _144_guild_Exp_COLUMNS)
