@@ -14,6 +14,27 @@ void RegisterReset(std::string_view name, std::function<void()> reset);
 // Runs every registered reset.
 void Reset();
 
+// A process-wide value that every world reset puts back to T{}, e.g. a
+// subsystem's replaceable hooks. Keep it in a function-local static:
+//   Links& Set() { static engine::world::Resettable<Links> links("ui_links"); return links.Get(); }
+template <class T>
+class Resettable {
+public:
+    explicit Resettable(std::string_view name) : _name(name) {}
+    T& Get() {
+        if (!_registered) {
+            RegisterReset(_name, [this] { _value = T{}; });
+            _registered = true;
+        }
+        return _value;
+    }
+
+private:
+    std::string_view _name;
+    T _value{};
+    bool _registered = false;
+};
+
 // The persistent data folder (preferences, save files). Defaults to
 // $CLIENT_DATA_DIR, else $XDG_DATA_HOME/idle-client, else ~/.local/share/idle-client.
 const std::filesystem::path& DataFolder();

@@ -8,29 +8,22 @@
 
 namespace net_links {
 
-namespace {
-Links& Storage() {
-    static Links links;
-    return links;
-}
-}  // namespace
-
 Links& Set() {
-    engine::world::RegisterReset("net_links", [] { Storage() = Links{}; });
-    return Storage();
+    static engine::world::Resettable<Links> links("net_links");
+    return links.Get();
 }
 
 std::string GetString(int32_t key) {
-    return Storage().getString ? Storage().getString(key) : TableManager::GetString(key);
+    return Set().getString ? Set().getString(key) : TableManager::GetString(key);
 }
 
 void ShowWait(bool show, bool showIcon, float autoHide) {
-    if (Storage().showWait) return Storage().showWait(show, showIcon, autoHide);
+    if (Set().showWait) return Set().showWait(show, showIcon, autoHide);
     if (UIManager* ui = UIManager::Instance()) ui->ShowWait(show, showIcon, autoHide);
 }
 
 void ShowMessageBox(const std::string& text, std::function<void()> onOk, std::optional<std::string> okLabel) {
-    if (Storage().showMessageBox) return Storage().showMessageBox(text, std::move(onOk), std::move(okLabel));
+    if (Set().showMessageBox) return Set().showMessageBox(text, std::move(onOk), std::move(okLabel));
     if (UIManager* ui = UIManager::Instance()) {
         ui->ShowMessageBox(text, EMessageBoxType::OK, [onOk = std::move(onOk)](bool) {
             if (onOk) onOk();
@@ -41,29 +34,29 @@ void ShowMessageBox(const std::string& text, std::function<void()> onOk, std::op
 }
 
 void ShowNotice(const std::string& text) {
-    if (Storage().showNotice) return Storage().showNotice(text);
+    if (Set().showNotice) return Set().showNotice(text);
     if (UIManager* ui = UIManager::Instance())
         if (auto* notice = dynamic_cast<UIPanel_SimpleNotice*>(ui->GetPanel(EUIPanelType::SimpleNotice))) notice->Show(text);
 }
 
 void SetupTables(const engine::json::Json& tables) {
-    if (Storage().setupTables) Storage().setupTables(tables);
+    if (Set().setupTables) Set().setupTables(tables);
 }
 
 void ReloadMail() {
-    if (Storage().reloadMail) Storage().reloadMail();
+    if (Set().reloadMail) Set().reloadMail();
 }
 
 void ChannelConfig(const std::map<std::string, std::string, std::less<>>& config) {
-    if (Storage().channelConfig) Storage().channelConfig(config);
+    if (Set().channelConfig) Set().channelConfig(config);
 }
 
 void QuitReports() {
-    if (Storage().quitReports) Storage().quitReports();
+    if (Set().quitReports) Set().quitReports();
 }
 
 void ChatLeave() {
-    if (Storage().chatLeave) Storage().chatLeave();
+    if (Set().chatLeave) Set().chatLeave();
 }
 
 }  // namespace net_links

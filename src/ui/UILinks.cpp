@@ -6,13 +6,8 @@
 namespace ui_links {
 
 Links& Set() {
-    static Links links;
-    static const bool registered = [] {
-        engine::world::RegisterReset("ui_links", [] { links = Links{}; });
-        return true;
-    }();
-    (void)registered;
-    return links;
+    static engine::world::Resettable<Links> links("ui_links");
+    return links.Get();
 }
 
 std::string GetString(int32_t key) {
