@@ -222,7 +222,9 @@ std::vector<fs::path> DefaultRoots() {
     std::error_code ec;
     fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path();
     for (int up = 0; up < 4 && !ec && !dir.empty(); ++up) {
-        if (fs::is_directory(dir / "resources", ec)) roots.push_back(dir / "resources");
+        // A folder without resources/ is no error: keep climbing.
+        std::error_code missing;
+        if (fs::is_directory(dir / "resources", missing)) roots.push_back(dir / "resources");
         if (dir == dir.parent_path()) break;
         dir = dir.parent_path();
     }
