@@ -1,0 +1,310 @@
+// The player download: its order and rules on a fixed reply, refusal of malformed
+// replies before any change, and the whole path over real HTTP from the devserver.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "core/BuildSettings.h"
+#include "engine/frame/TestDriver.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "fixtures/CleanWorld.h"
+#include "fixtures/DevServer.h"
+#include "net/NetLinks.h"
+#include "net/WebClient.h"
+#include "state/GameData.h"
+#include "state/GameDataRequests.h"
+#include "state/GameDataTables.h"
+#include "state/PlayerDownload.h"
+#include "tables/DBGlobalValues.h"
+#include "tables/_101_global_value.h"
+
+using Json = engine::json::Json;
+
+namespace {
+
+// The smallest reply that carries every required key.
+Json MinimalReply() {
+    Json r = Json::object();
+    r["status"] = 1;
+    for (const char* k : {"tb_db_global", "tb_event", "collection_ego", "collection_relic", "inapp", "pakage_limited",
+                          "contents_lock", "contents_lock_reward", "missions", "mission_hard", "tb_global_data",
+                          "tb_data_shop_package_aos", "tb_data_shop_package_ios", "tb_data_shop_package_one",
+                          "tb_data_weapon_ego", "tb_data_ability", "ability", "lab_level_gem", "lab_level_obsidian",
+                          "shop_functionality_level", "exhibition", "exhibition_slot"})
+        r[k] = Json::array();
+    for (const char* k : {"player", "player_etc", "player_tutorial", "player_ad", "stage", "weapon_slot",
+                          "ranking_reward", "asset", "pension", "collection_reward", "mission_graduation",
+                          "mission_hard_graduation", "infinity", "lab_shop_item", "sync_info"})
+        r[k] = Json::object();
+    r["player"]["id"] = 77;
+    r["player"]["player_name"] = "Kay";
+    return r;
+}
+
+struct Outcome {
+    bool called = false, success = false, blocked = false;
+};
+
+}  // namespace
+
+class PlayerDownloadTest : public testing_support::CleanWorld {
+protected:
+    GameData& game() { return GameData::Instance(); }
+    void SetUp() override {
+        CleanWorld::SetUp();
+        game().Init(true);
+    }
+    Outcome Apply(const Json& reply) {
+        Outcome o;
+        PlayerDownload::Apply(reply.dump(), [&](bool s, bool b) { o = {true, s, b}; });
+        return o;
+    }
+};
+
+TEST_F(PlayerDownloadTest, AppliesTheRecordByItsRules) {
+    Json r = MinimalReply();
+    r["player"]["blocked"] = 1;
+    r["asset"]["gem"] = 100;
+    r["asset"]["gem_cash"] = 50;
+    r["asset"]["god_shard"] = 4;
+    r["pension"]["remain_pakage_18"] = -5;
+    r["pension"]["remain_pakage_70"] = 30;
+    r["weapon_slot"]["weapon_slot_1"] = true;
+    r["player_etc"]["remain_day_time"] = 601;
+    r["stage"]["stage_current"] = 7;
+    r["stage"]["stage_accum"] = int64_t{1} << 40;
+    r["collection_ego"] = Json::array({{{"data_key", 5}}, {{"data_key", 5}}});
+    r["sync_info"] = {{"nor_weapon_create_cur", 3}, {"nor_weapon_time_cur", 10.0}, {"passed_sync_time", 65}};
+    r["tb_db_global"] = Json::array({{{"id", 12}, {"value_1", 1}}});
+    game().pTresureBoxStage(20);
+
+    const Outcome o = Apply(r);
+    ASSERT_TRUE(o.called);
+    EXPECT_TRUE(o.success);
+    EXPECT_TRUE(o.blocked);
+    EXPECT_EQ(game().GetPlayerID(), 77);
+    EXPECT_EQ(game().GetPlayerName(), "Kay");
+    EXPECT_EQ(game().GetGem(), 150);
+    EXPECT_EQ(game().GetGodStone(), 4);
+    EXPECT_DOUBLE_EQ(game().pPension_pakage18(), 0);
+    EXPECT_DOUBLE_EQ(game().pPension_pakage70(), 30);
+    const auto& locks = game().pWeaponData().pIsEquipLocks();
+    EXPECT_EQ(std::vector<bool>(locks.begin(), locks.end()),
+              (std::vector<bool>{false, false, true, true, true, true}));
+    EXPECT_TRUE(game().pIsAskTakenRankingReward());
+    EXPECT_TRUE(game().pIsRecvTakenRankingReward());
+    EXPECT_FALSE(game().pIsForceRefreshGuild());
+    EXPECT_DOUBLE_EQ(game().GetADRewardRemainTime_InfinityKey(), 661);
+    EXPECT_EQ(game().GetStageAccum(), int64_t{1} << 40);
+    EXPECT_EQ(game().pTresureBoxStage(), 7);
+    EXPECT_EQ(game().pWeaponData().pDicCollection().size(), 1u);
+    EXPECT_TRUE(Log().Contains("collection overlaped, key = 5"));
+    // No save was loaded: the server's maker state, caught up: 75 s makes two, stock full.
+    EXPECT_EQ(game().pWeaponData().GetNormalCreateCur(), 5);
+    EXPECT_DOUBLE_EQ(game().pWeaponData().GetNormalTimeCur(), 30);
+    EXPECT_EQ(DBGlobalValues::GetValue(12), 1);
+    // Absent: the new-user event counts as finished.
+    EXPECT_TRUE(game().pEventNewUser()._isDone);
+}
+
+TEST_F(PlayerDownloadTest, DayFlagThresholdsAndOneWeaponMade) {
+    struct Case {
+        int day;
+        bool ranking, guild;
+    };
+    for (const Case& c : {Case{600, false, false}, Case{601, true, false}, Case{3700, true, false},
+                          Case{3701, true, true}}) {
+        Json r = MinimalReply();
+        r["player_etc"]["remain_day_time"] = c.day;
+        r["sync_info"] = {{"nor_weapon_create_cur", 0}, {"nor_weapon_time_cur", 0}, {"passed_sync_time", 30}};
+        ASSERT_TRUE(Apply(r).success);
+        EXPECT_EQ(game().pIsAskTakenRankingReward(), c.ranking) << c.day;
+        EXPECT_EQ(game().pIsRecvTakenRankingReward(), c.ranking) << c.day;
+        EXPECT_EQ(game().pIsForceRefreshGuild(), c.guild) << c.day;
+        EXPECT_EQ(game().pWeaponData().GetNormalCreateCur(), 1);
+        EXPECT_DOUBLE_EQ(game().pWeaponData().GetNormalTimeCur(), 0);
+    }
+}
+
+TEST_F(PlayerDownloadTest, StatusOtherThanOneChangesNothing) {
+    game().SetGem(9);
+    Json r = MinimalReply();
+    r["status"] = 0;
+    const Outcome o = Apply(r);
+    EXPECT_TRUE(o.called);
+    EXPECT_FALSE(o.success);
+    EXPECT_FALSE(o.blocked);
+    EXPECT_EQ(game().GetGem(), 9);
+    EXPECT_EQ(game().GetPlayerID(), -1);
+}
+
+TEST_F(PlayerDownloadTest, MalformedRepliesAreRefusedBeforeAnyChange) {
+    const std::vector<std::pair<std::string, std::function<void(Json&)>>> cases = {
+        {"missing object", [](Json& r) { r.erase("sync_info"); }},
+        {"missing list", [](Json& r) { r.erase("exhibition_slot"); }},
+        {"object as list", [](Json& r) { r["asset"] = Json::array(); }},
+        {"list as object", [](Json& r) { r["ability"] = Json::object(); }},
+        {"item not an object", [](Json& r) { r["inapp"] = Json::array({1}); }},
+        {"text where a number is", [](Json& r) { r["asset"]["gold"] = "lots"; }},
+        {"int out of range", [](Json& r) { r["stage"]["stage_current"] = int64_t{1} << 40; }},
+        {"repeated switch", [](Json& r) { r["tb_db_global"] = Json::array({{{"id", 3}}, {{"id", 3}}}); }},
+        {"bad late value", [](Json& r) { r["exhibition_slot"] = Json::array({{{"remain", "soon"}}}); }},
+        {"bad date", [](Json& r) { r["tb_event"] = Json::array({{{"begin", "yesterday"}}}); }},
+        {"formation without the skin", [](Json& r) { r["myskinformation"] = {{"slot1_skin_id", 4}}; }},
+    };
+    for (const auto& [name, spoil] : cases) {
+        game().Init(true);
+        game().SetGem(9);
+        game().pRemainTimeOfToday(123);
+        Json r = MinimalReply();
+        r["asset"] = {{"gem", 500}};
+        r["player_etc"] = {{"remain_day_time", 5000}};
+        spoil(r);
+        Outcome o;
+        EXPECT_THROW(PlayerDownload::Apply(r.dump(), [&](bool s, bool b) { o = {true, s, b}; }), WebClient::ReplyError)
+            << name;
+        EXPECT_FALSE(o.called) << name;
+        EXPECT_EQ(game().GetGem(), 9) << name;
+        EXPECT_EQ(game().GetPlayerID(), -1) << name;
+        EXPECT_DOUBLE_EQ(game().pRemainTimeOfToday(), 123) << name;
+        EXPECT_FALSE(PlayerDownload::Check(r)) << name;
+    }
+    EXPECT_TRUE(PlayerDownload::Check(MinimalReply()));
+}
+
+TEST_F(PlayerDownloadTest, SkinsFormationAndOptionalRecords) {
+    Json r = MinimalReply();
+    r["myskins"] = Json::array({{{"skin_id", 1}, {"item_id", 137001}, {"skin_level", 2}, {"unknown", 5}},
+                                {{"skin_id", 2}, {"item_id", 137002}}});
+    r["myskinformation"] = {{"slot1_skin_id", 1}, {"slot3_skin_id", 1}, {"slot4_skin_id", 2}};
+    r["tb_shop_promotion"] = Json::array({{{"product_id", "promo"}, {"remain_time", 50}}});
+    r["is_event_newuser_done"] = false;
+    r["knockoutstagerank"] = {{"rank", 3}, {"player_name", "Kay"}};
+    ASSERT_TRUE(Apply(r).success);
+    EXPECT_EQ(game()._skin_formation.slot3_skin_id, 0);
+    EXPECT_EQ(game()._skinOptions[0]._tableKey, 137001);
+    EXPECT_EQ(game()._skinOptions[0]._level, 2);
+    EXPECT_EQ(game()._skinOptions[2]._tableKey, 0);
+    EXPECT_EQ(game()._skinOptions[3]._tableKey, 137002);
+    ASSERT_EQ(game()._shopPromotions.size(), 1u);
+    EXPECT_FALSE(game().pEventNewUser()._isDone);
+    EXPECT_EQ(game()._knockout_stage_my_rank.rank, 3);
+
+    // Absent promotions keep the list.
+    ASSERT_TRUE(Apply(MinimalReply()).success);
+    EXPECT_EQ(game()._shopPromotions.size(), 1u);
+}
+
+TEST_F(PlayerDownloadTest, ASavedMakerStateWinsOverTheServers) {
+    game().InitFilePath();
+    game().Load();
+    game().SetPlayerID(1);
+    game().pWeaponData().SetNormalCreateCur(1);
+    game().pWeaponData().SetNormalTimeCur(4);
+    ASSERT_TRUE(game().Save());
+    game().Init(true);
+    game().Load();
+    ASSERT_TRUE(game().pIsLoaded());
+    Json r = MinimalReply();
+    r["sync_info"] = {{"nor_weapon_create_cur", 4}, {"nor_weapon_time_cur", 20}, {"passed_sync_time", 0}};
+    ASSERT_TRUE(Apply(r).success);
+    EXPECT_EQ(game().pWeaponData().GetNormalCreateCur(), 1);
+    EXPECT_DOUBLE_EQ(game().pWeaponData().GetNormalTimeCur(), 4);
+}
+
+// ---------------------------------------------------------------- over real HTTP
+
+class PlayerDownloadIntegrationTest : public testing_support::CleanWorld {
+protected:
+    void SetUp() override {
+        CleanWorld::SetUp();
+        auto passphrase = BuildSettings::RequireText("net.request_passphrase");
+        auto iv = BuildSettings::RequireText("core.string_cipher.iv");
+        ASSERT_TRUE(passphrase && iv);
+        const auto settings = TempDir() / "devserver.json";
+        {
+            std::ofstream out(settings);
+            out << R"({"passphrase": ")" << *passphrase << R"(", "iv": ")" << *iv << "\"}\n";
+        }
+        ::chmod(settings.c_str(), 0600);
+        ASSERT_TRUE(server.Start({"--settings", settings.string()})) << server.Error();
+        net_links::Set().showMessageBox = [](const std::string&, std::function<void()>, std::optional<std::string>) {};
+        auto* object = engine::SceneObject::Create("WebClient");
+        object->DontDestroyOnLoad();
+        client = object->AddComponent<WebClient>();
+        client->pChannelUrl(server.BaseUrl());
+        driver.RunFrame();
+    }
+
+    bool RunUntil(const std::function<bool()>& done) {
+        using namespace std::chrono_literals;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            driver.RunFrame();
+            if (done()) return true;
+            std::this_thread::sleep_for(2ms);
+        }
+        return false;
+    }
+
+    testing_support::DevServer server;
+    engine::frame::TestDriver driver;
+    WebClient* client = nullptr;
+};
+
+TEST_F(PlayerDownloadIntegrationTest, FillsAFreshAccountFromTheDevserver) {
+    _101_global_value::Values row{};
+    row._key = 101002;
+    row._value1 = 10;
+    ASSERT_TRUE(_101_global_value::Add(row));
+    std::vector<int32_t> egoOverrides;
+    game_tables::Set().egoWeaponOverride = [&](int32_t id, bool use, bool isNew) {
+        if (use && isNew) egoOverrides.push_back(id);
+        return true;
+    };
+
+    client->GetChannelData();
+    ASSERT_TRUE(RunUntil([&] { return client->IsChannelServerDataLoaded(); }));
+    ASSERT_TRUE(client->SelectServer(1));
+    std::optional<bool> login;
+    client->Login([&](bool ok, int64_t, int32_t, int32_t) { login = ok; });
+    ASSERT_TRUE(RunUntil([&] { return login.has_value(); }));
+    ASSERT_TRUE(*login);
+    std::optional<bool> named;
+    client->SetPlayerName("Hero02", [&](bool ok, const std::string&) { named = ok; });
+    ASSERT_TRUE(RunUntil([&] { return named.has_value(); }));
+
+    GameData& game = GameData::Instance();
+    game.Init(true);
+    std::optional<std::pair<bool, bool>> done;
+    game_requests::GetPlayer([&](bool ok, bool blocked) { done.emplace(ok, blocked); });
+    ASSERT_TRUE(RunUntil([&] { return done.has_value(); }));
+    EXPECT_TRUE(done->first);
+    EXPECT_FALSE(done->second);
+
+    EXPECT_GT(game.GetPlayerID(), 0);
+    EXPECT_EQ(game.GetPlayerName(), "Hero02");
+    EXPECT_EQ(game.GetObsidian(), 10);
+    EXPECT_EQ(game.GetStageCur(), 1);
+    EXPECT_GT(game.pRemainTimeOfToday(), 0);
+    EXPECT_LE(game.pRemainTimeOfToday(), 86400);
+    EXPECT_GT(game.pRemainTimeOfWeek(), 0);
+    EXPECT_DOUBLE_EQ(game.pAbilityData().GetAutoMergeRemainTime(), 120);
+    EXPECT_DOUBLE_EQ(game.pAbilityData().GetAutoMergeSyncTime(), 120);
+    EXPECT_FALSE(game.pWeaponData().pIsEquipLocks()[1]);
+    EXPECT_TRUE(game.pWeaponData().pIsEquipLocks()[2]);
+    EXPECT_EQ(game.GetADRewardRemainCount_InfinityKey(), 3);
+    EXPECT_EQ(game.pTutorialData()._step_Main, -1);
+    EXPECT_EQ(game.pWeaponData().pDicCollection().count(103101), 1u);
+    EXPECT_EQ(game.pWeaponData().GetNormalCreateCur(), 2);
+    EXPECT_DOUBLE_EQ(game.pWeaponData().GetNormalTimeCur(), 5);
+    EXPECT_EQ(game._events.size(), 1u);
+    EXPECT_EQ(game._events[0]._begin, (engine::time::DateTime{2026, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(DBGlobalValues::GetValue(12), 1);
+    // Table overrides.
+    EXPECT_EQ(_101_global_value::GetItem(101002)->_value1, 11);
+    EXPECT_EQ(egoOverrides, (std::vector<int32_t>{103101}));
+}
