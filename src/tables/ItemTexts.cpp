@@ -130,3 +130,16 @@ std::string GetOptionTypeText(EOptionType mainopt_type, std::span<const float> v
 }
 
 }  // namespace tables
+
+std::string TableManager::GetItemTypeTitle(Table_Enums::EItemType itemType, int32_t itemCount) {
+    return tables::GetItemTypeTitle(itemType, itemCount);
+}
+std::string TableManager::GetItemTypeName(Table_Enums::EItemType itemType) {
+    return tables::GetItemTypeName(itemType);
+}
+std::string TableManager::GetItemTypeDesc(Table_Enums::EItemType itemType) {
+    return tables::GetItemTypeDesc(itemType);
+}
+std::string TableManager::GetOptionTypeText(Table_Enums::EOptionType mainopt_type, std::span<const float> values) {
+    return tables::GetOptionTypeText(mainopt_type, values);
+}

@@ -74,4 +74,10 @@ public:
     static void SetLanguage(ELanguage type);
     // "ko", "en", ...; "en" for None and any number outside the languages.
     static std::string GetLanguageCode();
+
+    // Item and option display texts (defined in ItemTexts.cpp).
+    static std::string GetItemTypeTitle(Table_Enums::EItemType itemType, int32_t itemCount);
+    static std::string GetItemTypeName(Table_Enums::EItemType itemType);
+    static std::string GetItemTypeDesc(Table_Enums::EItemType itemType);
+    static std::string GetOptionTypeText(Table_Enums::EOptionType mainopt_type, std::span<const float> values);
 };
