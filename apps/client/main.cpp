@@ -1,5 +1,16 @@
 // The client executable: headless, runs frames until a frame or time limit,
-// a quit, or Ctrl-C.
+// a quit, or Ctrl-C. Unless told otherwise it plays what exists of the game
+// against the local game server double: boot load of the tables, server list,
+// login, local save, sync, player download, then the account ticks; the exit saves.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -7,8 +18,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
+#include "core/BuildSettings.h"
 #include "engine/base/Log.h"
+#include "engine/base/World.h"
 #include "engine/base/Random.h"
 #include "engine/frame/Frame.h"
 #include "engine/frame/RealTimeDriver.h"
@@ -16,16 +32,28 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Services.h"
+#include "engine/scene/SceneObject.h"
+#include "net/WebClient.h"
+#include "state/GameData.h"
+#include "state/GameDataRequests.h"
+#include "state/GameOption.h"
+#include "state/GlobalData.h"
+#include "tables/TableEnumData.h"
+#include "tables/TableManager.h"
 
 namespace {
 void Usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: client [--frames N] [--seconds S] [--fps N] [--services TEXT]\n"
+                 "              [--server URL | --offline]\n"
                  "  --frames N       stop after N frames\n"
                  "  --seconds S      stop after S seconds of real time\n"
                  "  --fps N          target frame rate (default: the device's, 60)\n"
                  "  --services TEXT  answers of the stand-in vendor services,\n"
-                 "                   e.g. \"signin.silent=failure;store.purchase=cancel@3\"\n");
+                 "                   e.g. \"signin.silent=failure;store.purchase=cancel@3\"\n"
+                 "  --server URL     the channel service to play against (default: start the\n"
+                 "                   bundled devserver on 127.0.0.1)\n"
+                 "  --offline        no server: only frames run\n");
 }
 
 struct Options {
@@ -33,6 +61,8 @@ struct Options {
     double seconds = -1;
     std::optional<long> fps;
     std::string services;
+    std::string server;
+    bool offline = false;
 };
 
 // Parses the command line; returns the exit code when the run must not start.
@@ -43,7 +73,12 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
             Usage(stdout);
             return 0;
         }
-        const bool takesValue = arg == "--frames" || arg == "--seconds" || arg == "--fps" || arg == "--services";
+        if (arg == "--offline") {
+            o.offline = true;
+            continue;
+        }
+        const bool takesValue =
+            arg == "--frames" || arg == "--seconds" || arg == "--fps" || arg == "--services" || arg == "--server";
         if (!takesValue || i + 1 >= argc) {
             std::fprintf(stderr, "client: unknown or incomplete argument '%s'\n", argv[i]);
             Usage(stderr);
@@ -70,6 +105,14 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
                 std::fprintf(stderr, "client: --seconds needs a number of at least 0, got '%s'\n", value);
                 return 2;
             }
+        } else if (arg == "--server") {
+            const std::string_view url = value;
+            if (url.rfind("http://127.0.0.1", 0) != 0 && url.rfind("http://localhost", 0) != 0) {
+                std::fprintf(stderr, "client: --server takes a local address (http://127.0.0.1:PORT), got '%s'\n",
+                             value);
+                return 2;
+            }
+            o.server = value;
         } else {
             o.services = value;
         }
@@ -79,6 +122,180 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
 
 volatile std::sig_atomic_t g_interrupted = 0;
 void OnSignal(int) { g_interrupted = 1; }
+
+// The bundled devserver, started for this run and stopped at its end.
+class LocalServer {
+public:
+    ~LocalServer() { Stop(); }
+
+    // Beside the client in the build tree: <build>/tools/devserver/devserver.
+    static std::filesystem::path Binary() {
+        std::error_code ec;
+        const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return exe.parent_path().parent_path().parent_path() / "tools" / "devserver" / "devserver";
+    }
+
+    // The channel service's address, or an error text.
+    engine::Result<std::string> Start() {
+        const std::string binary = Binary().string();
+        if (access(binary.c_str(), X_OK) != 0) return engine::Result<std::string>::Fail("no devserver at " + binary);
+        auto passphrase = BuildSettings::RequireText("net.request_passphrase");
+        auto iv = BuildSettings::RequireText("core.string_cipher.iv");
+        if (!passphrase || !iv) return engine::Result<std::string>::Fail("the build settings lack the cipher");
+        // The cipher goes in a file only this user reads, never on the command line.
+        _settings = engine::world::DataFolder() / "devserver-settings.json";
+        std::filesystem::create_directories(_settings.parent_path());
+        {
+            const int fd = ::open(_settings.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd < 0) return engine::Result<std::string>::Fail("cannot write the devserver settings");
+            ::fchmod(fd, 0600);
+            const std::string text = R"({"passphrase": ")" + *passphrase + R"(", "iv": ")" + *iv + "\"}\n";
+            const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            ::close(fd);
+            if (!written) return engine::Result<std::string>::Fail("cannot write the devserver settings");
+        }
+        std::vector<std::string> args = {binary, "--port", "0", "--settings", _settings.string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0) return engine::Result<std::string>::Fail("pipe failed");
+        const pid_t parent = getpid();
+        const pid_t pid = fork();
+        if (pid < 0) {
+            ::close(out[0]);
+            ::close(out[1]);
+            return engine::Result<std::string>::Fail("fork failed");
+        }
+        if (pid == 0) {
+            // The server dies with the client.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(127);
+            dup2(out[1], STDOUT_FILENO);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        ::close(out[1]);
+        _pid = pid;
+        std::string line;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (line.find('\n') == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                    std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            pollfd p{out[0], POLLIN, 0};
+            const int ready = poll(&p, 1, static_cast<int>(left.count()));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) break;
+            char buffer[256];
+            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            line.append(buffer, static_cast<size_t>(n));
+        }
+        ::close(out[0]);
+        const std::string prefix = "listening 127.0.0.1:";
+        if (line.rfind(prefix, 0) != 0) {
+            Stop();
+            return engine::Result<std::string>::Fail("the devserver did not start");
+        }
+        return "http://127.0.0.1:" + std::to_string(std::atoi(line.c_str() + prefix.size()));
+    }
+
+    void Stop() {
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            int status = 0;
+            waitpid(_pid, &status, 0);
+            _pid = -1;
+        }
+        if (!_settings.empty()) {
+            std::error_code ec;
+            std::filesystem::remove(_settings, ec);
+            _settings.clear();
+        }
+    }
+
+private:
+    pid_t _pid = -1;
+    std::filesystem::path _settings;
+};
+
+// The start-up steps the title sequence will own, one after another; each failure
+// is logged and leaves the client running offline.
+class StartFlow {
+public:
+    explicit StartFlow(WebClient* client) : _client(client) {}
+
+    void Begin() {
+        engine::log::Info("client: loading the tables");
+        TableManager::LoadAll();
+        TableEnumData::Init();
+        GameOption::Load();
+        GameData::Instance().Init(false);
+        engine::log::Info("client: asking for the server list");
+        _client->GetChannelData();
+        _waitingForChannel = true;
+    }
+
+    // Once per frame: the channel service answers through its own routine.
+    void Poll() {
+        if (!_waitingForChannel || !_client->IsChannelServerDataLoaded()) return;
+        _waitingForChannel = false;
+        const auto& channel = GlobalData::Instance()._channel_data;
+        int32_t server = -1;
+        if (channel)
+            for (const auto& s : channel->api_servers)
+                if (s.is_open) {
+                    server = s.server_id;
+                    break;
+                }
+        if (server < 0 || !_client->SelectServer(server)) {
+            engine::log::Error("client: no open game server");
+            return;
+        }
+        GlobalData::Instance()._selectedServer = server;
+        engine::log::Info("client: server " + std::to_string(server) + ", logging in");
+        _client->Login([this](bool ok, int64_t syncID, int32_t, int32_t) { OnLogin(ok, syncID); });
+    }
+
+    bool pIsPlaying() const { return _playing; }
+
+private:
+    void OnLogin(bool ok, int64_t syncID) {
+        if (!ok) {
+            engine::log::Error("client: login failed");
+            return;
+        }
+        auto& game = GameData::Instance();
+        game.Init(true);
+        game.InitFilePath();
+        game.Load();
+        engine::log::Info(std::string("client: save file ") + (game.pIsLoaded() ? "loaded" : "not loaded"));
+        auto& sync = game.pSyncData();
+        sync.RemoveBelow(syncID);
+        if (!sync.IsContinuousFrom(syncID)) sync.ClearInfos(syncID);
+        _client->SyncInfos([this](int32_t result) {
+            engine::log::Info("client: sync " + std::to_string(result));
+            game_requests::GetPlayer([this](bool success, bool blocked) { OnPlayer(success, blocked); });
+        }, true);
+    }
+
+    void OnPlayer(bool success, bool blocked) {
+        if (!success || blocked) {
+            engine::log::Error(std::string("client: player download ") + (blocked ? "blocked" : "failed"));
+            return;
+        }
+        auto& game = GameData::Instance();
+        engine::log::Info("client: player " + std::to_string(game.GetPlayerID()) + " \"" + game.GetPlayerName() +
+                          "\" at stage " + std::to_string(game.GetStageCur()) + ", gems " +
+                          std::to_string(game.GetGem()));
+        _playing = true;
+    }
+
+    WebClient* _client;
+    bool _waitingForChannel = false;
+    bool _playing = false;
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,9 +326,46 @@ int main(int argc, char** argv) {
 
     engine::log::Info("client: start");
     engine::log::Info("client: target " + std::to_string(driver.targetFrameRate()) + " frames per second");
+
+    LocalServer localServer;
+    std::optional<StartFlow> flow;
+    if (!options.offline) {
+        std::string channel = options.server;
+        if (channel.empty()) {
+            auto started = localServer.Start();
+            if (started) {
+                channel = *started;
+                engine::log::Info("client: devserver at " + channel);
+            } else {
+                engine::log::Warning("client: " + started.error() + "; running offline");
+            }
+        }
+        if (!channel.empty()) {
+            auto* object = engine::SceneObject::Create("WebClient");
+            object->DontDestroyOnLoad();
+            auto* client = object->AddComponent<WebClient>();
+            client->pChannelUrl(channel);
+            flow.emplace(client);
+            flow->Begin();
+            engine::frame::SetSlowUpdateInterval(0.25);
+            engine::frame::RegisterSystem("client.flow", engine::frame::Phase::BeforeUpdate, [&flow] {
+                flow->Poll();
+                if (flow->pIsPlaying()) GameData::Instance().Tick();
+            });
+            engine::frame::RegisterSystem("client.slow", engine::frame::Phase::SlowUpdate, [&flow] {
+                if (flow->pIsPlaying()) GameData::Instance().Tick_Slow();
+            });
+        }
+    }
+
     const int64_t ran = driver.Run({.frames = options.frames, .seconds = options.seconds});
+    if (flow && GameData::Instance().GetPlayerID() != -1) {
+        const bool saved = GameData::Instance().Save();
+        engine::log::Info(std::string("client: save ") + (saved ? "written" : "not written"));
+    }
     if (!engine::Application::IsQuitting()) engine::Application::RaiseQuit();
     engine::net::Http().ApplicationQuit();
+    localServer.Stop();
     engine::log::Info("client: ran " + std::to_string(ran) + " frames");
     engine::log::Info("client: stop");
     return 0;
