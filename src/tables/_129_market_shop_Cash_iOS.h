@@ -1,22 +1,10 @@
 #pragma once
 // Gem products sold through Apple's store.
 #include "tables/TableFamily.h"
+#include "tables/_129_market_shop_Cash_AOS.h"
 
-#define _129_market_shop_Cash_iOS_COLUMNS(X) \
-    X(_key, int32_t)                        \
-    X(_product_id, std::string)             \
-    X(_order, int32_t)                      \
-    X(_name, int32_t)                       \
-    X(_desc, int32_t)                       \
-    X(_override, std::string)               \
-    X(_max_buy_count, int32_t)              \
-    X(_count_type, Table_Enums::EItemType)  \
-    X(_count, int32_t)                      \
-    X(_price, int32_t)                      \
-    X(_discount_rate, int32_t)              \
-    X(_buy_condition_lv, int32_t)           \
-    X(_is_double, bool)                     \
-    X(_point, int32_t)
+// The three stores sell from one layout.
+#define _129_market_shop_Cash_iOS_COLUMNS(X) _129_market_shop_Cash_AOS_COLUMNS(X)
 
 class _129_market_shop_Cash_iOS : public TableStore<_129_market_shop_Cash_iOS, int32_t> {
 public:
