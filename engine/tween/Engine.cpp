@@ -140,21 +140,26 @@ struct Engine::State {
         sweeping = false;
     }
 
-    // Runs a callback of `c`; an escaped exception is logged and ends that tween only.
-    bool Invoke(Core* c, const std::function<void()>& fn) {
-        if (!fn) return c->live;
+    // Runs user code for `c`; an escaped exception is logged and ends that tween only.
+    template <class Fn>
+    bool Guarded(Core* c, const char* what, Fn&& fn) {
         ++callDepth;
         try {
             fn();
         } catch (const std::exception& e) {
-            log::Exception("tween: a callback threw: " + std::string(e.what()));
+            log::Exception(std::string("tween: ") + what + " threw: " + e.what());
             MarkDead(c);
         } catch (...) {
-            log::Exception("tween: a callback threw");
+            log::Exception(std::string("tween: ") + what + " threw");
             MarkDead(c);
         }
         --callDepth;
         return c->live;
+    }
+
+    bool Invoke(Core* c, const std::function<void()>& fn) {
+        if (!fn) return c->live;
+        return Guarded(c, "a callback", fn);
     }
 
     bool TargetAlive(Core* c) {
@@ -305,18 +310,7 @@ struct Engine::State {
             default: break;
         }
         if (!c->set || !CheckTarget(c)) return c->live;
-        ++callDepth;
-        try {
-            c->set(v);
-        } catch (const std::exception& e) {
-            log::Exception("tween: writing the value threw: " + std::string(e.what()));
-            MarkDead(c);
-        } catch (...) {
-            log::Exception("tween: writing the value threw");
-            MarkDead(c);
-        }
-        --callDepth;
-        return c->live;
+        return Guarded(c, "writing the value", [&] { c->set(v); });
     }
 
     void Complete(Core* c) {
