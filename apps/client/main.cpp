@@ -255,7 +255,13 @@ public:
         }
         GlobalData::Instance()._selectedServer = server;
         engine::log::Info("client: server " + std::to_string(server) + ", logging in");
-        _client->Login([this](bool ok, int64_t syncID, int32_t, int32_t) { OnLogin(ok, syncID); });
+        // A new login starts from a reset account, before the login reply fills it.
+        GameData::Instance().Init(true);
+        _client->Login([this](bool ok, int64_t syncID, int32_t playTime, int32_t passedTime) {
+            GameData::Instance().pPlayTime(playTime);
+            GameData::Instance().pOfflinePlayTime(passedTime);
+            OnLogin(ok, syncID);
+        });
     }
 
     bool pIsPlaying() const { return _playing; }
@@ -267,7 +273,6 @@ private:
             return;
         }
         auto& game = GameData::Instance();
-        game.Init(true);
         game.InitFilePath();
         game.Load();
         engine::log::Info(std::string("client: save file ") + (game.pIsLoaded() ? "loaded" : "not loaded"));
