@@ -2,8 +2,15 @@
 
 #include "engine/base/World.h"
 #include "tables/_103_ego_weapon.h"
+#include "tables/_129_market_shop_Package_AOS.h"
+#include "tables/_129_market_shop_Package_ONE.h"
+#include "tables/_129_market_shop_Package_iOS.h"
 #include "tables/_130_Randombox.h"
+#include "tables/_133_Attendance_ComboAttendance.h"
 #include "tables/_137_Skins.h"
+#include "tables/_137_Skins_SkinExp_Grade1.h"
+#include "tables/_137_Skins_SkinExp_Grade2.h"
+#include "tables/_137_Skins_SkinExp_Grade3.h"
 #include "tables/_139_ability.h"
 
 namespace game_tables {
@@ -23,50 +30,87 @@ Links& Set() {
 std::vector<int32_t> AbilityKeysInUse() {
     if (Storage().abilityKeysInUse) return Storage().abilityKeysInUse();
     std::vector<int32_t> keys;
-    for (const auto* row : _139_ability::_list()) keys.push_back(row->_key);
+    for (const auto* row : _139_ability::_list())
+        if (row->_use) keys.push_back(row->_key);
     return keys;
 }
 
 std::vector<std::string> LimitedPackageProducts(bool weekly) {
     if (Storage().limitedPackageProducts) return Storage().limitedPackageProducts(weekly);
-    return {};
+    std::vector<std::string> products;
+    for (const auto* row : _129_market_shop_Package_AOS::_list())
+        if ((weekly ? row->_w_limited : row->_d_limited) == 1) products.push_back(row->_product_id);
+    return products;
 }
 
 bool EgoWeaponOverride(int32_t id, bool use, bool isNew) {
     if (Storage().egoWeaponOverride) return Storage().egoWeaponOverride(id, use, isNew);
-    return _103_ego_weapon::GetItem(id) != nullptr;
+    auto* row = _103_ego_weapon::GetItem(id);
+    if (!row) return false;
+    row->_use = use;
+    row->_new = isNew;
+    return true;
 }
 
 bool AbilityOverride(int32_t id, bool use, const int32_t (&chances)[4]) {
     if (Storage().abilityOverride) return Storage().abilityOverride(id, use, chances);
-    return _139_ability::GetItem(id) != nullptr;
+    auto* row = _139_ability::GetItem(id);
+    if (!row) return false;
+    row->_use = use;
+    row->_chance_normal = chances[0];
+    row->_chance_normal_total = chances[1];
+    row->_chance_magic = chances[2];
+    row->_chance_magic_total = chances[3];
+    return true;
 }
 
 bool PackageOverride(EPackageStore store, int32_t id, int32_t name, int32_t order) {
     if (Storage().packageOverride) return Storage().packageOverride(store, id, name, order);
+    auto patch = [&](auto* row) {
+        if (!row) return false;
+        row->_name = name;
+        row->_order = order;
+        return true;
+    };
+    switch (store) {
+        case EPackageStore::AOS: return patch(_129_market_shop_Package_AOS::GetItem(id));
+        case EPackageStore::iOS: return patch(_129_market_shop_Package_iOS::GetItem(id));
+        case EPackageStore::ONE: return patch(_129_market_shop_Package_ONE::GetItem(id));
+    }
     return false;
 }
 
 std::optional<int32_t> RandomBoxConditionLevel(int32_t key) {
     if (Storage().randomBoxConditionLevel) return Storage().randomBoxConditionLevel(key);
-    if (_130_Randombox::GetItem(key) == nullptr) return std::nullopt;
-    return 0;
+    const auto* row = _130_Randombox::GetItem(key);
+    if (!row) return std::nullopt;
+    return row->_condition_lv;
 }
 
 std::vector<int32_t> ComboAttendanceCounts() {
     if (Storage().comboAttendanceCounts) return Storage().comboAttendanceCounts();
-    return {};
+    std::vector<int32_t> counts;
+    for (const auto* row : _133_Attendance_ComboAttendance::_list()) counts.push_back(row->_combo_count);
+    return counts;
 }
 
 std::optional<int32_t> SkinStarGrade(int32_t skinKey) {
     if (Storage().skinStarGrade) return Storage().skinStarGrade(skinKey);
-    if (_137_Skins::GetItem(skinKey) == nullptr) return std::nullopt;
-    return 0;
+    const auto* row = _137_Skins::GetItem(skinKey);
+    if (!row) return std::nullopt;
+    return row->_star_grade;
 }
 
 std::vector<SkinLevelRow> SkinLevelRows(int32_t grade) {
     if (Storage().skinLevelRows) return Storage().skinLevelRows(grade);
-    return {};
+    std::vector<SkinLevelRow> rows;
+    auto take = [&](const auto& list) {
+        for (const auto* row : list) rows.push_back({row->_level, row->_exp_max, row->_hp_bonus});
+    };
+    if (grade == 1) take(_137_Skins_SkinExp_Grade1::_list());
+    if (grade == 2) take(_137_Skins_SkinExp_Grade2::_list());
+    if (grade == 3) take(_137_Skins_SkinExp_Grade3::_list());
+    return rows;
 }
 
 }  // namespace game_tables

@@ -1,7 +1,6 @@
 #pragma once
-// What the account state reads from table columns that the bundled tables do not
-// carry yet. Each read goes through one function here, so when the columns
-// arrive only GameDataTables.cpp changes; a test or a tool may also set a hook.
+// What the account state reads from and patches in table columns, in one place;
+// a test or a tool may set a hook in place of a table.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -33,7 +32,7 @@ struct Links {
 // The hooks; a world reset empties them.
 Links& Set();
 
-// `_139_ability` rows whose `_use` is set (every row until the column exists).
+// `_139_ability` rows whose `_use` is set.
 std::vector<int32_t> AbilityKeysInUse();
 // `_product_id` of the Android package rows whose `_d_limited` (or `_w_limited`) is 1.
 std::vector<std::string> LimitedPackageProducts(bool weekly);

@@ -20,6 +20,9 @@
 #include "state/PlayerDownload.h"
 #include "tables/DBGlobalValues.h"
 #include "tables/_101_global_value.h"
+#include "tables/_103_ego_weapon.h"
+#include "tables/_129_market_shop_Package_iOS.h"
+#include "tables/_139_ability.h"
 
 using Json = engine::json::Json;
 
@@ -213,6 +216,50 @@ TEST_F(PlayerDownloadTest, ASavedMakerStateWinsOverTheServers) {
     ASSERT_TRUE(Apply(r).success);
     EXPECT_EQ(game().pWeaponData().GetNormalCreateCur(), 1);
     EXPECT_DOUBLE_EQ(game().pWeaponData().GetNormalTimeCur(), 4);
+}
+
+TEST_F(PlayerDownloadTest, TableRowOverridesPatchKnownRowsAndSkipTheRest) {
+    _103_ego_weapon::Values ego{};
+    ego._key = 103101;
+    // The bundled row when the table loads on demand, else this one.
+    if (!_103_ego_weapon::GetItem(ego._key)) {
+        ASSERT_TRUE(_103_ego_weapon::Add(ego));
+    }
+    _139_ability::Values ability{};
+    ability._key = 139001;
+    if (!_139_ability::GetItem(ability._key)) {
+        ASSERT_TRUE(_139_ability::Add(ability));
+    }
+    _129_market_shop_Package_iOS::Values pack{};
+    pack._key = 5;
+    if (!_129_market_shop_Package_iOS::GetItem(pack._key)) {
+        ASSERT_TRUE(_129_market_shop_Package_iOS::Add(pack));
+    }
+    _101_global_value::Values global{};
+    global._key = 101002;
+    if (!_101_global_value::GetItem(global._key)) {
+        ASSERT_TRUE(_101_global_value::Add(global));
+    }
+
+    Json r = MinimalReply();
+    r["tb_data_weapon_ego"] = Json::array({{{"id", 103101}, {"use", true}, {"new", 1}}, {{"id", 1}, {"use", true}}});
+    r["tb_data_ability"] = Json::array({{{"id", 139001}, {"use", true}, {"chance_normal", 7}, {"chance_magic_total", 9}},
+                                        {{"id", 2}}});
+    r["tb_data_shop_package_ios"] = Json::array({{{"id", 5}, {"name", 99100}, {"order", 3}}, {{"id", 6}}});
+    r["tb_global_data"] = Json::array({{{"id", 101002}, {"value1", 42}}, {{"id", 9}, {"value1", 1}}});
+    r["ability"] = Json::array({{{"data_key", 139001}, {"level", 4}, {"exp", 2}}});
+    ASSERT_TRUE(Apply(r).success);
+    EXPECT_TRUE(_103_ego_weapon::GetItem(103101)->_use);
+    EXPECT_TRUE(_103_ego_weapon::GetItem(103101)->_new);
+    EXPECT_TRUE(_139_ability::GetItem(139001)->_use);
+    EXPECT_EQ(_139_ability::GetItem(139001)->_chance_normal, 7);
+    EXPECT_EQ(_139_ability::GetItem(139001)->_chance_magic_total, 9);
+    EXPECT_EQ(_129_market_shop_Package_iOS::GetItem(5)->_name, 99100);
+    EXPECT_EQ(_129_market_shop_Package_iOS::GetItem(5)->_order, 3);
+    EXPECT_EQ(_101_global_value::GetItem(101002)->_value1, 42);
+    // The ability list is rebuilt from the rows now in use, then takes the owned levels.
+    ASSERT_EQ(game().pWeaponAbilityData().pAbilities().count(139001), 1u);
+    EXPECT_EQ(game().pWeaponAbilityData().pAbilities().at(139001).level, 4);
 }
 
 // ---------------------------------------------------------------- over real HTTP
