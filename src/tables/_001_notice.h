@@ -18,3 +18,5 @@ class _001_notice_Loader final : public TableLoader<_001_notice> {
 public:
     _001_notice_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_001_notice>;

@@ -21,3 +21,5 @@ class _101_global_value_Loader final : public TableLoader<_101_global_value> {
 public:
     _101_global_value_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_101_global_value>;

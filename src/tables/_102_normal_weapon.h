@@ -37,3 +37,5 @@ class _102_normal_weapon_Loader final : public TableLoader<_102_normal_weapon> {
 public:
     _102_normal_weapon_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_102_normal_weapon>;

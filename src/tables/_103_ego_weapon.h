@@ -61,3 +61,5 @@ class _103_ego_weapon_Loader final : public TableLoader<_103_ego_weapon> {
 public:
     _103_ego_weapon_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_103_ego_weapon>;

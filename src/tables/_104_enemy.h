@@ -40,6 +40,8 @@ class _104_enemy_Loader final : public TableLoader<_104_enemy> {
 public:
     _104_enemy_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_104_enemy>;
 
 namespace tables {
 // A monster's stats at a level counted from 0, in 64 bits: the growth of a high

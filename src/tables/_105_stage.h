@@ -23,3 +23,5 @@ class _105_stage_Loader final : public TableLoader<_105_stage> {
 public:
     _105_stage_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_105_stage>;

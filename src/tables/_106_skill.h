@@ -37,3 +37,5 @@ class _106_skill_Loader final : public TableLoader<_106_skill> {
 public:
     _106_skill_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_106_skill>;

@@ -32,3 +32,5 @@ class _107_skill_level_Loader final : public TableLoader<_107_skill_level> {
 public:
     _107_skill_level_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_107_skill_level>;

@@ -26,3 +26,5 @@ class _109_Buff_Loader final : public TableLoader<_109_Buff> {
 public:
     _109_Buff_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_109_Buff>;

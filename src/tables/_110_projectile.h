@@ -22,3 +22,5 @@ class _110_projectile_Loader final : public TableLoader<_110_projectile> {
 public:
     _110_projectile_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_110_projectile>;

@@ -23,3 +23,5 @@ class _111_passive_skill_Loader final : public TableLoader<_111_passive_skill> {
 public:
     _111_passive_skill_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_111_passive_skill>;

@@ -23,3 +23,5 @@ class _112_stagebox_Loader final : public TableLoader<_112_stagebox> {
 public:
     _112_stagebox_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_112_stagebox>;

@@ -20,3 +20,5 @@ class _113_account_lever_Loader final : public TableLoader<_113_account_lever> {
 public:
     _113_account_lever_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_113_account_lever>;

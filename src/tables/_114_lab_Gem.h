@@ -29,6 +29,8 @@ class _114_lab_Gem_Loader final : public TableLoader<_114_lab_Gem> {
 public:
     _114_lab_Gem_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_114_lab_Gem>;
 
 namespace tables {
 // The price of going from `level` to the next: the first level has its own

@@ -28,6 +28,8 @@ class _114_lab_Obsidian_Loader final : public TableLoader<_114_lab_Obsidian> {
 public:
     _114_lab_Obsidian_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_114_lab_Obsidian>;
 
 namespace tables {
 // The price of going from `level` to the next: the first level has its own

@@ -28,3 +28,5 @@ class _114_lab_Shop_Loader final : public TableLoader<_114_lab_Shop> {
 public:
     _114_lab_Shop_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_114_lab_Shop>;

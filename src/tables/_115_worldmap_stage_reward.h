@@ -21,3 +21,5 @@ class _115_worldmap_stage_reward_Loader final : public TableLoader<_115_worldmap
 public:
     _115_worldmap_stage_reward_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_115_worldmap_stage_reward>;

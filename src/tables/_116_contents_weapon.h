@@ -25,3 +25,5 @@ class _116_contents_weapon_Loader final : public TableLoader<_116_contents_weapo
 public:
     _116_contents_weapon_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_116_contents_weapon>;

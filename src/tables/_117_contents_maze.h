@@ -34,3 +34,5 @@ class _117_contents_maze_Loader final : public TableLoader<_117_contents_maze> {
 public:
     _117_contents_maze_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_117_contents_maze>;

@@ -26,3 +26,5 @@ class _118_contents_maze_stage_Loader final : public TableLoader<_118_contents_m
 public:
     _118_contents_maze_stage_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_118_contents_maze_stage>;

@@ -22,3 +22,5 @@ class _119_item_Loader final : public TableLoader<_119_item> {
 public:
     _119_item_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_119_item>;

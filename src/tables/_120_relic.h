@@ -34,6 +34,8 @@ class _120_relic_Loader final : public TableLoader<_120_relic> {
 public:
     _120_relic_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_120_relic>;
 
 namespace tables {
 // The main option's value at a reinforce level: each level from 1 to `level`

@@ -26,3 +26,5 @@ class _122_relic_option_Loader final : public TableLoader<_122_relic_option> {
 public:
     _122_relic_option_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_122_relic_option>;

@@ -24,3 +24,5 @@ class _123_relic_set_option_Loader final : public TableLoader<_123_relic_set_opt
 public:
     _123_relic_set_option_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_123_relic_set_option>;

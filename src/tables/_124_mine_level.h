@@ -19,3 +19,5 @@ class _124_mine_level_Loader final : public TableLoader<_124_mine_level> {
 public:
     _124_mine_level_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_124_mine_level>;

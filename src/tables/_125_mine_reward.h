@@ -19,3 +19,5 @@ class _125_mine_reward_Loader final : public TableLoader<_125_mine_reward> {
 public:
     _125_mine_reward_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_125_mine_reward>;

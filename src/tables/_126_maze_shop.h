@@ -25,3 +25,5 @@ class _126_maze_shop_Loader final : public TableLoader<_126_maze_shop> {
 public:
     _126_maze_shop_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_126_maze_shop>;

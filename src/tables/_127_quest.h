@@ -30,6 +30,8 @@ class _127_quest_Loader final : public TableLoader<_127_quest> {
 public:
     _127_quest_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_127_quest>;
 
 namespace tables {
 // The reward of an achievement's next level when `taken` levels are taken: the

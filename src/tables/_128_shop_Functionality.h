@@ -29,6 +29,8 @@ class _128_shop_Functionality_Loader final : public TableLoader<_128_shop_Functi
 public:
     _128_shop_Functionality_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_128_shop_Functionality>;
 
 namespace tables {
 // The gem price of the level after `level`, in 64 bits; a level is added only

@@ -25,3 +25,5 @@ class _129_market_shop_Gatcha_Loader final : public TableLoader<_129_market_shop
 public:
     _129_market_shop_Gatcha_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_129_market_shop_Gatcha>;

@@ -22,3 +22,5 @@ class _129_market_shop_Item_Loader final : public TableLoader<_129_market_shop_I
 public:
     _129_market_shop_Item_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_129_market_shop_Item>;

@@ -25,3 +25,5 @@ class _129_market_shop_Obsidian_Loader final : public TableLoader<_129_market_sh
 public:
     _129_market_shop_Obsidian_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_129_market_shop_Obsidian>;

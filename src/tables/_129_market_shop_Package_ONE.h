@@ -1,10 +1,9 @@
 #pragma once
 // Packages sold through the ONE store; the player download patches `_name` and `_order`.
 #include "tables/TableFamily.h"
-#include "tables/_129_market_shop_Package_AOS.h"
+#include "tables/_129_market_shop_columns.h"
 
-// The three stores sell from one layout.
-#define _129_market_shop_Package_ONE_COLUMNS(X) _129_market_shop_Package_AOS_COLUMNS(X)
+#define _129_market_shop_Package_ONE_COLUMNS(X) _129_market_shop_Package_COLUMNS(X)
 
 class _129_market_shop_Package_ONE : public TableStore<_129_market_shop_Package_ONE, int32_t> {
 public:
@@ -18,3 +17,5 @@ class _129_market_shop_Package_ONE_Loader final : public TableLoader<_129_market
 public:
     _129_market_shop_Package_ONE_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_129_market_shop_Package_ONE>;

@@ -25,3 +25,5 @@ class _130_Randombox_Loader final : public TableLoader<_130_Randombox> {
 public:
     _130_Randombox_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_130_Randombox>;

@@ -25,6 +25,8 @@ class _131_book_Loader final : public TableLoader<_131_book> {
 public:
     _131_book_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_131_book>;
 
 namespace tables {
 // A job's collection at level n (rewards taken): the weapons the next reward

@@ -18,3 +18,5 @@ class _132_lotto_Loader final : public TableLoader<_132_lotto> {
 public:
     _132_lotto_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_132_lotto>;

@@ -20,3 +20,5 @@ class _133_Attendance_ComboAttendance_Loader final : public TableLoader<_133_Att
 public:
     _133_Attendance_ComboAttendance_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_133_Attendance_ComboAttendance>;

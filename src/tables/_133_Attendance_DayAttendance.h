@@ -19,3 +19,5 @@ class _133_Attendance_DayAttendance_Loader final : public TableLoader<_133_Atten
 public:
     _133_Attendance_DayAttendance_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_133_Attendance_DayAttendance>;

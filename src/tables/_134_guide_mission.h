@@ -28,3 +28,5 @@ class _134_guide_mission_Loader final : public TableLoader<_134_guide_mission> {
 public:
     _134_guide_mission_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_134_guide_mission>;

@@ -22,3 +22,5 @@ class _135_contents_lock_Loader final : public TableLoader<_135_contents_lock> {
 public:
     _135_contents_lock_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_135_contents_lock>;

@@ -22,3 +22,5 @@ class _136_Roulette_Loader final : public TableLoader<_136_Roulette> {
 public:
     _136_Roulette_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_136_Roulette>;

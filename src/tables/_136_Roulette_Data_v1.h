@@ -22,3 +22,5 @@ class _136_Roulette_Data_v1_Loader final : public TableLoader<_136_Roulette_Data
 public:
     _136_Roulette_Data_v1_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_136_Roulette_Data_v1>;

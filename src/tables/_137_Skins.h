@@ -41,6 +41,8 @@ class _137_Skins_Loader final : public TableLoader<_137_Skins> {
 public:
     _137_Skins_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_137_Skins>;
 
 namespace tables {
 struct SkinOption {

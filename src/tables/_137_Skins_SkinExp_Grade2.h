@@ -21,3 +21,5 @@ class _137_Skins_SkinExp_Grade2_Loader final : public TableLoader<_137_Skins_Ski
 public:
     _137_Skins_SkinExp_Grade2_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_137_Skins_SkinExp_Grade2>;

@@ -26,3 +26,5 @@ class _138_room_infinite_Loader final : public TableLoader<_138_room_infinite> {
 public:
     _138_room_infinite_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_138_room_infinite>;

@@ -31,6 +31,8 @@ class _139_ability_Loader final : public TableLoader<_139_ability> {
 public:
     _139_ability_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_139_ability>;
 
 namespace tables {
 // Buff parameter i (0 to 3) of an ability at a level: base plus level × ratio.

@@ -26,3 +26,5 @@ class _139_ability_exp_Loader final : public TableLoader<_139_ability_exp> {
 public:
     _139_ability_exp_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_139_ability_exp>;

@@ -24,3 +24,5 @@ class _140_hard_mission_Loader final : public TableLoader<_140_hard_mission> {
 public:
     _140_hard_mission_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_140_hard_mission>;

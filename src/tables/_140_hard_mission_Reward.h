@@ -19,3 +19,5 @@ class _140_hard_mission_Reward_Loader final : public TableLoader<_140_hard_missi
 public:
     _140_hard_mission_Reward_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_140_hard_mission_Reward>;

@@ -22,3 +22,5 @@ class _141_PVP_KnockoutStage_Rewards_Loader final : public TableLoader<_141_PVP_
 public:
     _141_PVP_KnockoutStage_Rewards_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_141_PVP_KnockoutStage_Rewards>;

@@ -24,3 +24,5 @@ class _142_PVP_KnockoutStage_Shop_Loader final : public TableLoader<_142_PVP_Kno
 public:
     _142_PVP_KnockoutStage_Shop_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_142_PVP_KnockoutStage_Shop>;

@@ -20,6 +20,8 @@ class _143_NeedSoulForSoulLevel_Loader final : public TableLoader<_143_NeedSoulF
 public:
     _143_NeedSoulForSoulLevel_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_143_NeedSoulForSoulLevel>;
 
 namespace tables {
 // The soul that raises an ego weapon from soul level `from` by `levels`: the

@@ -20,6 +20,8 @@ class _144_guild_Box_Loader final : public TableLoader<_144_guild_Box> {
 public:
     _144_guild_Box_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_144_guild_Box>;
 
 namespace tables {
 struct GuildChestReward {

@@ -20,6 +20,8 @@ class _144_guild_Exp_Loader final : public TableLoader<_144_guild_Exp> {
 public:
     _144_guild_Exp_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_144_guild_Exp>;
 
 namespace tables {
 // The level of a guild with total experience `exp`: the first row holding it,

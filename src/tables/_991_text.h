@@ -32,3 +32,5 @@ class _991_text_Loader final : public TableLoader<_991_text> {
 public:
     _991_text_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_991_text>;

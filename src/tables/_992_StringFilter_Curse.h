@@ -18,3 +18,5 @@ class _992_StringFilter_Curse_Loader final : public TableLoader<_992_StringFilte
 public:
     _992_StringFilter_Curse_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_992_StringFilter_Curse>;

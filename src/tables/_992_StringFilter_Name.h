@@ -17,3 +17,5 @@ class _992_StringFilter_Name_Loader final : public TableLoader<_992_StringFilter
 public:
     _992_StringFilter_Name_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_992_StringFilter_Name>;

@@ -22,3 +22,5 @@ class _999_language_Loader final : public TableLoader<_999_language> {
 public:
     _999_language_Loader();
 };
+// Built once, in the table's own file.
+extern template class TableLoader<_999_language>;
