@@ -373,19 +373,12 @@ ShopLimited* GameData::GetShopLimited(const std::string& productID) {
     return nullptr;
 }
 
-std::optional<SkinTableRow> GameData::GetSkinTableDataBySlotNo(int32_t slot_no) const {
+_137_Skins::Values* GameData::GetSkinTableDataBySlotNo(int32_t slot_no) const {
     const auto ids = _skin_formation.GetIds();
     const int32_t id = slot_no >= 0 && slot_no < 6 ? ids[static_cast<size_t>(slot_no)] : 0;
-    const SkinData* found = nullptr;
     for (const auto& s : _skins)
-        if (s.skin_id == id) {
-            found = &s;
-            break;
-        }
-    if (!found) return std::nullopt;
-    const auto grade = game_tables::SkinStarGrade(found->item_id);
-    if (!grade) return std::nullopt;
-    return SkinTableRow{found->item_id, *grade};
+        if (s.skin_id == id) return _137_Skins::GetItem(s.item_id, true);
+    return nullptr;
 }
 
 float GameData::GetSkin_CalculatedBonusHpRate(const std::vector<SkinData>& skins) {
@@ -399,10 +392,11 @@ float GameData::GetSkin_CalculatedBonusHpRate(const std::vector<SkinData>& skins
     return sum;
 }
 
-bool GameData::Skin_CanLevelUp(int32_t skinKey, int32_t starGrade) const {
+bool GameData::Skin_CanLevelUp(const _137_Skins::Values& data) const {
+    const int32_t starGrade = data._star_grade;
     const SkinData* owned = nullptr;
     for (const auto& s : _skins)
-        if (s.item_id == skinKey) {
+        if (s.item_id == data._key) {
             owned = &s;
             break;
         }

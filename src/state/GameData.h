@@ -35,6 +35,7 @@
 #include "state/GameData_Crypto.h"
 #include "state/SyncData.h"
 #include "tables/Table_Enums.h"
+#include "tables/_137_Skins.h"
 #include "tutorial/TutorialData.h"
 #include "weapons/model/WeaponData.h"
 
@@ -83,12 +84,6 @@ struct StageRankingInfo {
     std::string _userName;
     int64_t _totalSoul = 0;
     int32_t _stageBest = 0;
-};
-
-// One skin level row as the skin tables give it.
-struct SkinTableRow {
-    int32_t _key = 0;
-    int32_t _star_grade = 0;
 };
 
 #define GAMEDATA_CURRENCIES(X)                                                                          \
@@ -243,10 +238,10 @@ public:
     EventInfo* GetEvent(EEventType type);
     PurchaseInfo* GetPurchaseInfo(const std::string& product_id);
     ShopLimited* GetShopLimited(const std::string& productID);
-    std::optional<SkinTableRow> GetSkinTableDataBySlotNo(int32_t slot_no) const;
+    _137_Skins::Values* GetSkinTableDataBySlotNo(int32_t slot_no) const;
     static float GetSkin_CalculatedBonusHpRate(const std::vector<SkinData>& skins);
     void Skin_CalculateBonusHpRate() { _skin_bonus_hp_ratio = GetSkin_CalculatedBonusHpRate(_skins); }
-    bool Skin_CanLevelUp(int32_t skinKey, int32_t starGrade) const;
+    bool Skin_CanLevelUp(const _137_Skins::Values& data) const;
 
     std::shared_ptr<Event_Payment> pEventPayment() const { return _eventPayment; }
     void pEventPayment(std::shared_ptr<Event_Payment> v) { _eventPayment = std::move(v); }

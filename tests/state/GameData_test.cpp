@@ -9,6 +9,7 @@
 #include "state/StateLinks.h"
 #include "tables/TableEnumData.h"
 #include "tables/_101_global_value.h"
+#include "tables/_137_Skins.h"
 
 using Table_Enums::EItemType;
 
@@ -103,13 +104,22 @@ TEST_F(GameDataTest, SkinBonusesAndLevelUps) {
     c.item_id = 1234;
     EXPECT_FLOAT_EQ(GameData::GetSkin_CalculatedBonusHpRate({a, b, c}), 0.5f + 1.0f + 1.5f);
 
+    _137_Skins::Values row{};
+    row._key = 9001;
+    row._star_grade = 2;
+    if (!_137_Skins::GetItem(row._key)) {
+        ASSERT_TRUE(_137_Skins::Add(row));
+    }
+    _137_Skins::Values other = row;
+    other._key = 9002;
+    other._star_grade = 4;
     game()._skins = {a};
-    EXPECT_TRUE(game().Skin_CanLevelUp(9001, 2));
+    EXPECT_TRUE(game().Skin_CanLevelUp(row));
     game()._skins[0].skin_exp = 29;
-    EXPECT_FALSE(game().Skin_CanLevelUp(9001, 2));
+    EXPECT_FALSE(game().Skin_CanLevelUp(row));
     game()._skins[0].skin_level = 6;  // past the last level row
-    EXPECT_FALSE(game().Skin_CanLevelUp(9001, 2));
-    EXPECT_FALSE(game().Skin_CanLevelUp(9002, 4));  // not owned
+    EXPECT_FALSE(game().Skin_CanLevelUp(row));
+    EXPECT_FALSE(game().Skin_CanLevelUp(other));  // not owned
 
     game()._skin_formation.slot1_skin_id = 1;
     game()._skin_formation.slot3_skin_id = 1;
