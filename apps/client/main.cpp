@@ -35,7 +35,6 @@
 #include "engine/scene/SceneObject.h"
 #include "net/WebClient.h"
 #include "state/GameData.h"
-#include "state/GameDataRequests.h"
 #include "state/GameOption.h"
 #include "state/GlobalData.h"
 #include "tables/TableEnumData.h"
@@ -281,7 +280,7 @@ private:
         if (!sync.IsContinuousFrom(syncID)) sync.ClearInfos(syncID);
         _client->SyncInfos([this](int32_t result) {
             engine::log::Info("client: sync " + std::to_string(result));
-            game_requests::GetPlayer([this](bool success, bool blocked) { OnPlayer(success, blocked); });
+            _client->GetPlayer([this](bool success, bool blocked) { OnPlayer(success, blocked); });
         }, true);
     }
 

@@ -123,6 +123,16 @@ public:
     void SyncInfo2();
     void GetSyncID(std::function<void(bool ok, int64_t syncID)> callback, bool isShowWaitUI);
 
+    // --- the account download and the account's clocks
+    // "/get_attendance": the six counters and the timer; clears the pending flag.
+    void GetAttendance(bool isFirstGet, std::function<void(int32_t status)> callback);
+    // "/get_ranking_reward": the stage and mine reward-taken flags.
+    void GetRankingReward(std::function<void(bool ok)> callback);
+    // "/event_seven_get": re-arms the seven-day timer to the next server day.
+    void GetEventSeven(std::function<void(bool ok)> callback);
+    // "/get_player": the whole account (see state/PlayerDownload.h).
+    void GetPlayer(std::function<void(bool success, bool isBlocked)> callback);
+
     // --- session and targets
     const std::string& pRestApiCookie() const { return _rest_api_cookie; }
     const std::string& pJwtToken() const { return _jwt_token; }

@@ -13,7 +13,6 @@
 #include "engine/platform/Analytics.h"
 #include "engine/tween/Tween.h"
 #include "net/WebClient.h"
-#include "state/GameDataRequests.h"
 #include "state/GameDataTables.h"
 #include "state/StateLinks.h"
 #include "tables/TableEnumData.h"
@@ -266,7 +265,7 @@ void GameData::Tick_Slow() {
         _attendance._remainTime = 0;
         if (!_attendance._isRequestToServer) {
             _attendance._isRequestToServer = true;
-            game_requests::GetAttendance(false, nullptr);
+            if (WebClient* web = WebClient::Instance()) web->GetAttendance(false, nullptr);
         }
     }
     _shopPakageOrderRemainTime -= dt;
@@ -279,7 +278,7 @@ void GameData::Tick_Slow() {
         _eventSeven_remainTime -= dt;
         if (_eventSeven_remainTime < 0) {
             _isEventSeven_request = true;
-            game_requests::GetEventSeven([this](bool ok) {
+            if (WebClient* web = WebClient::Instance()) web->GetEventSeven([this](bool ok) {
                 _isEventSeven_request = false;
                 if (!ok) _eventSeven_remainTime = kEventSevenRetry;
             });
@@ -322,7 +321,7 @@ void GameData::Tick_Date(double dt) {
     }
     if (!_isAskTakenRankingReward && _remainTimeOfToday < kAskRankingBelow) {
         _isAskTakenRankingReward = true;
-        game_requests::GetRankingReward(nullptr);
+        if (WebClient* web = WebClient::Instance()) web->GetRankingReward(nullptr);
     }
     if (!_isForceRefreshGuild && _remainTimeOfToday < kForceGuildBelow) {
         _isForceRefreshGuild = true;

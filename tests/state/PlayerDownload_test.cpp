@@ -15,7 +15,6 @@
 #include "net/NetLinks.h"
 #include "net/WebClient.h"
 #include "state/GameData.h"
-#include "state/GameDataRequests.h"
 #include "state/GameDataTables.h"
 #include "state/PlayerDownload.h"
 #include "tables/DBGlobalValues.h"
@@ -327,7 +326,7 @@ TEST_F(PlayerDownloadIntegrationTest, FillsAFreshAccountFromTheDevserver) {
     GameData& game = GameData::Instance();
     game.Init(true);
     std::optional<std::pair<bool, bool>> done;
-    game_requests::GetPlayer([&](bool ok, bool blocked) { done.emplace(ok, blocked); });
+    WebClient::Instance()->GetPlayer([&](bool ok, bool blocked) { done.emplace(ok, blocked); });
     ASSERT_TRUE(RunUntil([&] { return done.has_value(); }));
     EXPECT_TRUE(done->first);
     EXPECT_FALSE(done->second);

@@ -1,10 +1,7 @@
-#include "state/GameDataRequests.h"
-
 #include "net/WebClient.h"
+
 #include "state/GameData.h"
 #include "state/PlayerDownload.h"
-
-namespace game_requests {
 
 namespace {
 bool Flag(const engine::json::Json& j, const char* key) {
@@ -19,10 +16,8 @@ int32_t Int(const engine::json::Json& j, const char* key) {
 }
 }  // namespace
 
-void GetAttendance(bool isFirstGet, std::function<void(int32_t)> callback) {
-    WebClient* client = WebClient::Instance();
-    if (!client) return;
-    client->AddRequest("/get_attendance", std::nullopt, [isFirstGet, callback](const std::string& text) {
+void WebClient::GetAttendance(bool isFirstGet, std::function<void(int32_t)> callback) {
+    AddRequest("/get_attendance", std::nullopt, [isFirstGet, callback](const std::string& text) {
         const auto reply = WebClient::ParseReply(text);
         const auto status = static_cast<int32_t>(WebClient::ReplyStatus(reply, 0));
         if (status == 1) {
@@ -44,10 +39,8 @@ void GetAttendance(bool isFirstGet, std::function<void(int32_t)> callback) {
     }, !isFirstGet, false);
 }
 
-void GetRankingReward(std::function<void(bool)> callback) {
-    WebClient* client = WebClient::Instance();
-    if (!client) return;
-    client->AddRequest("/get_ranking_reward", std::nullopt, [callback](const std::string& text) {
+void WebClient::GetRankingReward(std::function<void(bool)> callback) {
+    AddRequest("/get_ranking_reward", std::nullopt, [callback](const std::string& text) {
         const auto reply = WebClient::ParseReply(text);
         const bool ok = WebClient::ReplyStatus(reply, 0) == 1;
         if (ok) {
@@ -60,10 +53,8 @@ void GetRankingReward(std::function<void(bool)> callback) {
     }, false, false);
 }
 
-void GetEventSeven(std::function<void(bool)> callback) {
-    WebClient* client = WebClient::Instance();
-    if (!client) return;
-    client->AddRequest("/event_seven_get", std::nullopt, [callback](const std::string& text) {
+void WebClient::GetEventSeven(std::function<void(bool)> callback) {
+    AddRequest("/event_seven_get", std::nullopt, [callback](const std::string& text) {
         const auto reply = WebClient::ParseReply(text);
         const auto status = WebClient::ReplyStatus(reply, 0);
         const bool ok = status == 1;
@@ -78,12 +69,8 @@ void GetEventSeven(std::function<void(bool)> callback) {
     }, false, false);
 }
 
-void GetPlayer(std::function<void(bool, bool)> callback) {
-    WebClient* client = WebClient::Instance();
-    if (!client) return;
-    client->AddRequest("/get_player", std::nullopt, [callback](const std::string& text) {
+void WebClient::GetPlayer(std::function<void(bool, bool)> callback) {
+    AddRequest("/get_player", std::nullopt, [callback](const std::string& text) {
         PlayerDownload::Apply(text, callback);
     }, false, true);
 }
-
-}  // namespace game_requests
