@@ -132,6 +132,8 @@ public:
     void GetEventSeven(std::function<void(bool ok)> callback);
     // "/get_player": the whole account (see state/PlayerDownload.h).
     void GetPlayer(std::function<void(bool success, bool isBlocked)> callback);
+    // "/get_mail": the mailbox refresh (defined with the mail data).
+    void GetMail(std::function<void(int32_t mailCount)> callback);
 
     // --- session and targets
     const std::string& pRestApiCookie() const { return _rest_api_cookie; }
