@@ -1,43 +1,18 @@
 // Runs the built client executable as a user would.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 #include "fixtures/CleanWorld.h"
+#include "fixtures/ClientProcess.h"
 
 namespace {
 
-struct ClientRun {
-    int code = -1;
-    std::string output;
-};
+using testing_support::ClientRun;
 
 class ClientExecutable : public testing_support::CleanWorld {
 protected:
-    ClientRun Client(const std::string& args) {
-        const char* bin = std::getenv("CLIENT_BINARY_DIR");
-        const std::filesystem::path exe = std::filesystem::path(bin ? bin : ".") / "apps/client/client";
-        if (!std::filesystem::exists(exe)) {
-            ADD_FAILURE() << "no client executable at " << exe;
-            return {};
-        }
-        // The client keeps its files in a data folder of this test's own.
-        const std::string command = "CLIENT_DATA_DIR='" + (TempDir() / "data").string() + "' timeout 30 '" +
-                                    exe.string() + "' " + args + " 2>&1";
-        ClientRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        std::array<char, 512> buffer{};
-        while (fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-        const int status = pclose(pipe);
-        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
-    }
+    ClientRun Client(const std::string& args) { return testing_support::RunClient(args, TempDir() / "data", 30); }
 };
 
 TEST_F(ClientExecutable, RunsFramesAndStopsCleanly) {

@@ -29,14 +29,7 @@ protected:
         auto passphrase = BuildSettings::RequireText("net.request_passphrase");
         auto iv = BuildSettings::RequireText("core.string_cipher.iv");
         ASSERT_TRUE(passphrase && iv);
-        // The cipher goes in a file only this user reads, never on the command line.
-        const auto settings = TempDir() / "devserver.json";
-        {
-            std::ofstream out(settings);
-            out << R"({"passphrase": ")" << *passphrase << R"(", "iv": ")" << *iv << "\"}\n";
-        }
-        ::chmod(settings.c_str(), 0600);
-        ASSERT_TRUE(server.Start({"--settings", settings.string()})) << server.Error();
+        ASSERT_TRUE(server.StartWithCipher(*passphrase, *iv, TempDir())) << server.Error();
 
         auto& links = net_links::Set();
         links.showMessageBox = [this](const std::string& text, std::function<void()>, std::optional<std::string>) {

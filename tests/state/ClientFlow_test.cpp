@@ -1,42 +1,19 @@
 // The command-line client's start-up flow against the devserver it starts itself.
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 #include "fixtures/CleanWorld.h"
+#include "fixtures/ClientProcess.h"
 
 namespace {
 
-struct ClientRun {
-    int code = -1;
-    std::string output;
-};
+using testing_support::ClientRun;
 
 class ClientFlowTest : public testing_support::CleanWorld {
 protected:
-    ClientRun Client(const std::string& args) {
-        const char* bin = std::getenv("CLIENT_BINARY_DIR");
-        const std::filesystem::path exe = std::filesystem::path(bin ? bin : ".") / "apps/client/client";
-        if (!std::filesystem::exists(exe)) {
-            ADD_FAILURE() << "no client executable at " << exe;
-            return {};
-        }
-        const std::string command = "CLIENT_DATA_DIR='" + Data().string() + "' timeout 60 '" + exe.string() + "' " +
-                                    args + " 2>&1";
-        ClientRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        std::array<char, 512> buffer{};
-        while (fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-        const int status = pclose(pipe);
-        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
-    }
+    ClientRun Client(const std::string& args) { return testing_support::RunClient(args, Data()); }
     std::filesystem::path Data() const { return TempDir() / "data"; }
-    static bool Has(const ClientRun& run, const char* text) { return run.output.find(text) != std::string::npos; }
+    static bool Has(const ClientRun& run, const char* text) { return run.Has(text); }
 };
 
 }  // namespace

@@ -270,13 +270,7 @@ protected:
         auto passphrase = BuildSettings::RequireText("net.request_passphrase");
         auto iv = BuildSettings::RequireText("core.string_cipher.iv");
         ASSERT_TRUE(passphrase && iv);
-        const auto settings = TempDir() / "devserver.json";
-        {
-            std::ofstream out(settings);
-            out << R"({"passphrase": ")" << *passphrase << R"(", "iv": ")" << *iv << "\"}\n";
-        }
-        ::chmod(settings.c_str(), 0600);
-        ASSERT_TRUE(server.Start({"--settings", settings.string()})) << server.Error();
+        ASSERT_TRUE(server.StartWithCipher(*passphrase, *iv, TempDir())) << server.Error();
         net_links::Set().showMessageBox = [](const std::string&, std::function<void()>, std::optional<std::string>) {};
         auto* object = engine::SceneObject::Create("WebClient");
         object->DontDestroyOnLoad();
