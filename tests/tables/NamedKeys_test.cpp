@@ -260,4 +260,13 @@ TEST_F(NamedKeys, ReinforceTransferAmountsNeverShrinkWithTheLevel) {
     }
 }
 
+TEST_F(NamedKeys, GlobalValuesUsedAsDivisorsAreNotZero) {
+    // Stage gold and soul, the account level and the infinity gauges divide by these.
+    for (int32_t key : {101035, 101076, 101079, 101653, 101654, 1010972, 1011013, 1011014}) {
+        const auto* row = _101_global_value::GetItem(key, false);
+        ASSERT_NE(row, nullptr) << key;
+        EXPECT_NE(row->_value1, 0) << key;
+    }
+}
+
 }  // namespace
