@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/resources/Resources.h"
+#include "BuiltTables.h"
 #include "fixtures/CleanWorld.h"
 #include "tables/TableFamily.h"
 #include "tables/TableLoaderList.h"
@@ -47,29 +48,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path BuiltTables() {
-    if (const char* binary = std::getenv("CLIENT_BINARY_DIR")) return fs::path(binary) / "resources" / "Tables";
-    return fs::read_symlink("/proc/self/exe").parent_path() / "resources" / "Tables";
-}
-
 template <class Table>
 bool Has(int32_t key) {
     return Table::GetItem(key, false) != nullptr;
 }
 
-class BundledContent : public testing_support::CleanWorld {
-protected:
-    void SetUp() override {
-        CleanWorld::SetUp();
-        engine::resources::SetRoot(TempDir() / "no-resources");
-        const fs::path dir = BuiltTables();
-        ASSERT_TRUE(fs::is_directory(dir)) << dir;
-        for (const auto& loader : TableLoaderList::Instance().Tables) {
-            auto read = loader->ReadTbl(dir.string());
-            ASSERT_TRUE(read.ok()) << loader->TableName() << ": " << read.error();
-        }
-    }
-};
+using BundledContent = tables_test::BuiltTablesTest;
 
 TEST_F(BundledContent, EveryTableHasRowsAndTheRowsAskedForByKey) {
     for (const auto& loader : TableLoaderList::Instance().Tables)

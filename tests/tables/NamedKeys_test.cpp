@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/resources/Resources.h"
+#include "BuiltTables.h"
 #include "fixtures/CleanWorld.h"
 #include "tables/TableLoaderList.h"
 #include "tables/_101_global_value.h"
@@ -206,11 +207,6 @@ const std::set<int32_t> kKoreanOnlyArguments = {99103290};
 // Shipped with the Korean text only.
 const std::set<int32_t> kKoreanOnly = {99101356};
 
-fs::path BuiltTables() {
-    if (const char* binary = std::getenv("CLIENT_BINARY_DIR")) return fs::path(binary) / "resources" / "Tables";
-    return fs::read_symlink("/proc/self/exe").parent_path() / "resources" / "Tables";
-}
-
 std::set<std::string> Placeholders(const std::string& text) {
     static const std::regex pattern(R"(\{\d+\})");
     std::set<std::string> found;
@@ -219,19 +215,7 @@ std::set<std::string> Placeholders(const std::string& text) {
     return found;
 }
 
-class NamedKeys : public testing_support::CleanWorld {
-protected:
-    void SetUp() override {
-        CleanWorld::SetUp();
-        engine::resources::SetRoot(TempDir() / "no-resources");
-        const fs::path dir = BuiltTables();
-        ASSERT_TRUE(fs::is_directory(dir)) << dir;
-        for (const auto& loader : TableLoaderList::Instance().Tables) {
-            auto read = loader->ReadTbl(dir.string());
-            ASSERT_TRUE(read.ok()) << loader->TableName() << ": " << read.error();
-        }
-    }
-};
+using NamedKeys = tables_test::BuiltTablesTest;
 
 TEST_F(NamedKeys, EveryTextHasEnglishAndKoreanWithTheSameArguments) {
     for (int32_t key : kTextKeys) {
