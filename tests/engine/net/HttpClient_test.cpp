@@ -11,7 +11,7 @@
 
 #include "engine/data/Crypto.h"
 #include "engine/net/HttpClient.h"
-#include "fixtures/CleanWorld.h"
+#include "SuiteServer.h"
 #include "fixtures/DevServer.h"
 
 namespace {
@@ -28,32 +28,11 @@ std::string Seal(const Json& request) {
     return cipher ? engine::crypto::Base64Encode(*cipher) : std::string{};
 }
 
-class HttpClientTest : public testing_support::CleanWorld {
+class HttpClientTest : public net_test::SuiteServerTest {
 protected:
-    static void SetUpTestSuite() {
-        server = new testing_support::DevServer;
-        if (!server->Start()) std::fprintf(stderr, "%s\n", server->Error().c_str());
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override {
-        CleanWorld::SetUp();
-        ASSERT_TRUE(server && server->Running()) << (server ? server->Error() : "");
+        SuiteServerTest::SetUp();
         ASSERT_TRUE(Control({{"action", "clear_faults"}}).IsSuccess());
-    }
-
-    // Sends one request and polls until it is answered (at most `limit`).
-    static std::optional<HttpResponse> Exchange(HttpClient& client, HttpRequest request, std::chrono::milliseconds limit = 5s) {
-        std::optional<HttpResponse> got;
-        client.Send(std::move(request), [&](const HttpRequest&, const HttpResponse& r) { got = r; });
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!got && std::chrono::steady_clock::now() < deadline) {
-            client.Poll();
-            std::this_thread::sleep_for(1ms);
-        }
-        return got;
     }
 
     static HttpRequest Api(const Json& request, std::string path = "/api") {
@@ -71,16 +50,6 @@ protected:
         return j;
     }
 
-    static HttpResponse Control(FormFields form) {
-        HttpClient client;
-        HttpRequest r;
-        r.method = HttpMethod::Post;
-        r.url = server->BaseUrl() + "/__control";
-        r.form = std::move(form);
-        auto got = Exchange(client, std::move(r));
-        return got ? *got : HttpResponse{};
-    }
-
     static void Fail(const std::string& key, const std::string& mode, const std::string& arg = {}) {
         FormFields f = {{"action", "fail"}, {"key", key}, {"mode", mode}, {"count", "1"}};
         if (!arg.empty()) f.emplace_back(mode == "delay" ? "ms" : "status", arg);
@@ -89,10 +58,7 @@ protected:
 
     static Json Body(const HttpResponse& r) { return Json::parse(r.body, nullptr, false); }
 
-    static testing_support::DevServer* server;
 };
-
-testing_support::DevServer* HttpClientTest::server = nullptr;
 
 TEST_F(HttpClientTest, KeepAliveReusesOneConnectionAndIdleLimitIsHonoured) {
     HttpClient client;

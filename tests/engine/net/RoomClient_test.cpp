@@ -13,7 +13,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/RoomClient.h"
 #include "engine/net/RoomProtocol.h"
-#include "fixtures/CleanWorld.h"
+#include "SuiteServer.h"
 #include "fixtures/DevServer.h"
 
 namespace {
@@ -22,43 +22,12 @@ using namespace engine::net;
 using Json = nlohmann::ordered_json;
 using namespace std::chrono_literals;
 
-class RoomClientTest : public testing_support::CleanWorld {
+class RoomClientTest : public net_test::SuiteServerTest {
 protected:
-    static void SetUpTestSuite() {
-        server = new testing_support::DevServer;
-        if (!server->Start()) std::fprintf(stderr, "%s\n", server->Error().c_str());
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override {
-        CleanWorld::SetUp();
-        ASSERT_TRUE(server && server->Running()) << (server ? server->Error() : "");
-    }
-
-    static Json Control(FormFields form) {
-        HttpClient http;
-        HttpRequest r;
-        r.method = HttpMethod::Post;
-        r.url = server->BaseUrl() + "/__control";
-        r.form = std::move(form);
-        std::string body;
-        bool done = false;
-        http.Send(r, [&](const HttpRequest&, const HttpResponse& res) {
-            body = res.body;
-            done = true;
-        });
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!done && std::chrono::steady_clock::now() < deadline) {
-            http.Poll();
-            std::this_thread::sleep_for(1ms);
-        }
-        return Json::parse(body, nullptr, false);
-    }
+    static Json ControlJson(FormFields form) { return Json::parse(Control(std::move(form)).body, nullptr, false); }
 
     static std::string Token(int playerId) {
-        Json reply = Control({{"action", "issue_session"}, {"player_id", std::to_string(playerId)}});
+        Json reply = ControlJson({{"action", "issue_session"}, {"player_id", std::to_string(playerId)}});
         return reply.is_object() ? reply.value("token", "") : "";
     }
 
@@ -83,10 +52,7 @@ protected:
         return o;
     }
 
-    static testing_support::DevServer* server;
 };
-
-testing_support::DevServer* RoomClientTest::server = nullptr;
 
 struct Seen {
     std::vector<Json> messages;
@@ -156,7 +122,7 @@ TEST_F(RoomClientTest, JoinsExchangesMapsAndSeesTheServerClose) {
 
     std::vector<std::pair<int, std::string>> closedA;
     a.onClose = [&](int code, const std::string& reason) { closedA.emplace_back(code, reason); };
-    Json closed = Control({{"action", "close_rooms"}, {"code", "4000"}, {"reason", "maintenance"}, {"room", "chat_room"}});
+    Json closed = ControlJson({{"action", "close_rooms"}, {"code", "4000"}, {"reason", "maintenance"}, {"room", "chat_room"}});
     EXPECT_EQ(closed.value("closed", 0), 3);
     ASSERT_TRUE(PollUntil({&a, &b, &c}, [&] { return !closedA.empty() && b.State() == RoomClientState::Closed; }));
     EXPECT_EQ(closedA[0], (std::pair<int, std::string>{4000, "maintenance"}));
