@@ -36,8 +36,8 @@ std::string UrlEncode(std::string_view text) {
     std::string out;
     out.reserve(text.size() * 3 / 2);
     for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_' || c == '.' || c == '~') {
             out += static_cast<char>(c);
         } else {
             out += '%';
@@ -55,7 +55,8 @@ engine::json::OrderedJson RequestBody() {
     body["realtime"] = 1766730000;
     body["uid"] = int64_t{9007199254740993};
     for (int i = 0; body.dump().size() < 1024; ++i) {
-        body["slot_" + std::to_string(i)] = {{"weapon", 10300 + i}, {"level", i * 7}, {"name", "무기 " + std::to_string(i)}};
+        body["slot_" + std::to_string(i)] = {
+            {"weapon", 10300 + i}, {"level", i * 7}, {"name", "무기 " + std::to_string(i)}};
     }
     return body;
 }

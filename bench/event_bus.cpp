@@ -23,11 +23,21 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -56,9 +66,11 @@ void BM_Broadcast(benchmark::State& state) {
     const long allocated = g_allocations.load() - before;
 
     // Seconds per delivery, printed with an SI prefix ("6n" is 6 ns).
-    state.counters["per_delivery"] = benchmark::Counter(
-        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_broadcast"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
+    state.counters["per_delivery"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_broadcast"] =
+        static_cast<double>(allocated) / static_cast<double>(state.iterations());
     if (allocated != 0) state.SkipWithError("a steady-state broadcast allocated memory");
 
     for (auto& s : sinks) benchmark::DoNotOptimize(s->sum);

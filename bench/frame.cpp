@@ -17,7 +17,9 @@ protected:
     void Update() override { angle += 1.0f; }
 };
 
-engine::Routine Idle() { co_await engine::WaitForSeconds(1e9); }
+engine::Routine Idle() {
+    co_await engine::WaitForSeconds(1e9);
+}
 
 engine::Routine Stepping(int* counter) {
     for (;;) {

@@ -20,7 +20,8 @@ void FloatTweens(benchmark::State& state) {
     std::vector<float> values(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         float* v = &values[static_cast<size_t>(i)];
-        tween::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.5f + 0.001f * static_cast<float>(i % 500))
+        tween::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f,
+                  0.5f + 0.001f * static_cast<float>(i % 500))
             .SetLoops(-1, tween::LoopType::Yoyo);
     }
     for (auto _ : state) {

@@ -15,17 +15,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "core/BuildSettings.h"
 #include "engine/base/Log.h"
-#include "engine/base/World.h"
 #include "engine/base/Random.h"
+#include "engine/base/World.h"
 #include "engine/frame/Frame.h"
 #include "engine/frame/RealTimeDriver.h"
 #include "engine/net/Http.h"
@@ -76,8 +76,8 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
             o.offline = true;
             continue;
         }
-        const bool takesValue =
-            arg == "--frames" || arg == "--seconds" || arg == "--fps" || arg == "--services" || arg == "--server";
+        const bool takesValue = arg == "--frames" || arg == "--seconds" || arg == "--fps" ||
+                                arg == "--services" || arg == "--server";
         if (!takesValue || i + 1 >= argc) {
             std::fprintf(stderr, "client: unknown or incomplete argument '%s'\n", argv[i]);
             Usage(stderr);
@@ -88,7 +88,8 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
         if (arg == "--frames") {
             o.frames = std::strtol(value, &end, 10);
             if (*value == '\0' || *end != '\0' || o.frames < 0) {
-                std::fprintf(stderr, "client: --frames needs a whole number of at least 0, got '%s'\n", value);
+                std::fprintf(stderr, "client: --frames needs a whole number of at least 0, got '%s'\n",
+                             value);
                 return 2;
             }
         } else if (arg == "--fps") {
@@ -107,7 +108,8 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
         } else if (arg == "--server") {
             const std::string_view url = value;
             if (url.rfind("http://127.0.0.1", 0) != 0 && url.rfind("http://localhost", 0) != 0) {
-                std::fprintf(stderr, "client: --server takes a local address (http://127.0.0.1:PORT), got '%s'\n",
+                std::fprintf(stderr,
+                             "client: --server takes a local address (http://127.0.0.1:PORT), got '%s'\n",
                              value);
                 return 2;
             }
@@ -120,7 +122,9 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
 }
 
 volatile std::sig_atomic_t g_interrupted = 0;
-void OnSignal(int) { g_interrupted = 1; }
+void OnSignal(int) {
+    g_interrupted = 1;
+}
 
 // The bundled devserver, started for this run and stopped at its end.
 class LocalServer {
@@ -137,10 +141,12 @@ public:
     // The channel service's address, or an error text.
     engine::Result<std::string> Start() {
         const std::string binary = Binary().string();
-        if (access(binary.c_str(), X_OK) != 0) return engine::Result<std::string>::Fail("no devserver at " + binary);
+        if (access(binary.c_str(), X_OK) != 0)
+            return engine::Result<std::string>::Fail("no devserver at " + binary);
         auto passphrase = BuildSettings::RequireText("net.request_passphrase");
         auto iv = BuildSettings::RequireText("core.string_cipher.iv");
-        if (!passphrase || !iv) return engine::Result<std::string>::Fail("the build settings lack the cipher");
+        if (!passphrase || !iv)
+            return engine::Result<std::string>::Fail("the build settings lack the cipher");
         // The cipher goes in a file only this user reads, never on the command line.
         _settings = engine::world::DataFolder() / "devserver-settings.json";
         std::filesystem::create_directories(_settings.parent_path());
@@ -179,8 +185,8 @@ public:
         std::string line;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (line.find('\n') == std::string::npos) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                    std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) break;
             pollfd p{out[0], POLLIN, 0};
             const int ready = poll(&p, 1, static_cast<int>(left.count()));
@@ -278,10 +284,12 @@ private:
         auto& sync = game.pSyncData();
         sync.RemoveBelow(syncID);
         if (!sync.IsContinuousFrom(syncID)) sync.ClearInfos(syncID);
-        _client->SyncInfos([this](int32_t result) {
-            engine::log::Info("client: sync " + std::to_string(result));
-            _client->GetPlayer([this](bool success, bool blocked) { OnPlayer(success, blocked); });
-        }, true);
+        _client->SyncInfos(
+            [this](int32_t result) {
+                engine::log::Info("client: sync " + std::to_string(result));
+                _client->GetPlayer([this](bool success, bool blocked) { OnPlayer(success, blocked); });
+            },
+            true);
     }
 
     void OnPlayer(bool success, bool blocked) {
@@ -290,9 +298,9 @@ private:
             return;
         }
         auto& game = GameData::Instance();
-        engine::log::Info("client: player " + std::to_string(game.GetPlayerID()) + " \"" + game.GetPlayerName() +
-                          "\" at stage " + std::to_string(game.GetStageCur()) + ", gems " +
-                          std::to_string(game.GetGem()));
+        engine::log::Info("client: player " + std::to_string(game.GetPlayerID()) + " \"" +
+                          game.GetPlayerName() + "\" at stage " + std::to_string(game.GetStageCur()) +
+                          ", gems " + std::to_string(game.GetGem()));
         _playing = true;
     }
 

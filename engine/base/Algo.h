@@ -90,7 +90,8 @@ void IntroSort(It first, It last, int depth, L& less) {
 }
 
 template <class It, class L>
-void Merge(It first, It mid, It last, std::vector<typename std::iterator_traits<It>::value_type>& buffer, L& less) {
+void Merge(It first, It mid, It last, std::vector<typename std::iterator_traits<It>::value_type>& buffer,
+           L& less) {
     buffer.assign(std::make_move_iterator(first), std::make_move_iterator(mid));
     auto a = buffer.begin();
     It b = mid, out = first;
@@ -130,7 +131,8 @@ void StableSort(It first, It last, Comp comp) {
     detail::Less<Comp> less{comp};
     const std::ptrdiff_t n = last - first;
     constexpr std::ptrdiff_t kRun = 16;
-    for (std::ptrdiff_t i = 0; i < n; i += kRun) detail::InsertionSort(first + i, first + std::min(n, i + kRun), less);
+    for (std::ptrdiff_t i = 0; i < n; i += kRun)
+        detail::InsertionSort(first + i, first + std::min(n, i + kRun), less);
     std::vector<typename std::iterator_traits<It>::value_type> buffer;
     for (std::ptrdiff_t width = kRun; width < n; width *= 2)
         for (std::ptrdiff_t lo = 0; lo + width < n; lo += 2 * width)

@@ -110,7 +110,8 @@ void RoundTo(Decimal& d, int pos) {
 }
 
 char DigitAt(const Decimal& d, int index) {
-    return index >= 0 && static_cast<size_t>(index) < d.digits.size() ? d.digits[static_cast<size_t>(index)] : '0';
+    return index >= 0 && static_cast<size_t>(index) < d.digits.size() ? d.digits[static_cast<size_t>(index)]
+                                                                      : '0';
 }
 
 std::string IntegerPart(const Decimal& d) {
@@ -130,7 +131,9 @@ std::string Group(const std::string& integer) {
     return out;
 }
 
-bool ShowsSign(const Decimal& d) { return d.negative && (d.floating || !d.digits.empty()); }
+bool ShowsSign(const Decimal& d) {
+    return d.negative && (d.floating || !d.digits.empty());
+}
 
 std::string Fixed(Decimal d, int decimals, bool grouped) {
     RoundTo(d, d.scale + decimals);
@@ -207,15 +210,26 @@ Result<std::vector<Token>> Tokenize(std::string_view section) {
     for (size_t i = 0; i < section.size(); ++i) {
         const char c = section[i];
         switch (c) {
-            case '0': tokens.push_back({Tok::Zero, {}}); break;
-            case '#': tokens.push_back({Tok::Hash, {}}); break;
-            case '.': tokens.push_back({Tok::Point, {}}); break;
-            case ',': tokens.push_back({Tok::Comma, {}}); break;
-            case '%': tokens.push_back({Tok::Percent, {}}); break;
+            case '0':
+                tokens.push_back({Tok::Zero, {}});
+                break;
+            case '#':
+                tokens.push_back({Tok::Hash, {}});
+                break;
+            case '.':
+                tokens.push_back({Tok::Point, {}});
+                break;
+            case ',':
+                tokens.push_back({Tok::Comma, {}});
+                break;
+            case '%':
+                tokens.push_back({Tok::Percent, {}});
+                break;
             case '\'':
             case '"': {
                 const size_t end = section.find(c, i + 1);
-                if (end == std::string_view::npos) return Result<std::vector<Token>>::Fail("unclosed quote in number format");
+                if (end == std::string_view::npos)
+                    return Result<std::vector<Token>>::Fail("unclosed quote in number format");
                 tokens.push_back({Tok::Literal, std::string(section.substr(i + 1, end - i - 1))});
                 i = end;
                 break;
@@ -226,8 +240,8 @@ Result<std::vector<Token>> Tokenize(std::string_view section) {
             case 'E':
             case 'e':
                 if (i + 1 < section.size() &&
-                    (section[i + 1] == '0' || ((section[i + 1] == '+' || section[i + 1] == '-') && i + 2 < section.size() &&
-                                               section[i + 2] == '0')))
+                    (section[i + 1] == '0' || ((section[i + 1] == '+' || section[i + 1] == '-') &&
+                                               i + 2 < section.size() && section[i + 2] == '0')))
                     return Result<std::vector<Token>>::Fail("exponent number formats are not supported");
                 tokens.push_back({Tok::Literal, std::string(1, c)});
                 break;
@@ -291,7 +305,8 @@ Layout Analyze(const std::vector<Token>& tokens) {
 
 std::string Render(const std::vector<Token>& tokens, const Layout& l, const Decimal& d, bool sign) {
     std::string integer = d.scale > 0 ? IntegerPart(d) : "";
-    if (static_cast<int>(integer.size()) < l.minInt) integer.insert(0, static_cast<size_t>(l.minInt) - integer.size(), '0');
+    if (static_cast<int>(integer.size()) < l.minInt)
+        integer.insert(0, static_cast<size_t>(l.minInt) - integer.size(), '0');
     std::string fraction;
     for (int j = 0; j < l.fracPlaces; ++j) fraction.push_back(DigitAt(d, d.scale + j));
     while (static_cast<int>(fraction.size()) > l.minFrac && fraction.back() == '0') fraction.pop_back();
@@ -317,7 +332,8 @@ std::string Render(const std::vector<Token>& tokens, const Layout& l, const Deci
                     if (index >= 0) emitDigit(index);
                     ++intSeen;
                 } else {
-                    if (fracSeen < static_cast<int>(fraction.size())) out.push_back(fraction[static_cast<size_t>(fracSeen)]);
+                    if (fracSeen < static_cast<int>(fraction.size()))
+                        out.push_back(fraction[static_cast<size_t>(fracSeen)]);
                     ++fracSeen;
                 }
                 break;
@@ -328,10 +344,17 @@ std::string Render(const std::vector<Token>& tokens, const Layout& l, const Deci
                     for (int k = 0; k < n; ++k) emitDigit(k);
                 if (!fraction.empty()) out.push_back('.');
                 break;
-            case Tok::Comma: break;
-            case Tok::Percent: out.push_back('%'); break;
-            case Tok::PerMille: out += "\xE2\x80\xB0"; break;
-            case Tok::Literal: out += t.text; break;
+            case Tok::Comma:
+                break;
+            case Tok::Percent:
+                out.push_back('%');
+                break;
+            case Tok::PerMille:
+                out += "\xE2\x80\xB0";
+                break;
+            case Tok::Literal:
+                out += t.text;
+                break;
         }
     }
     return out;
@@ -367,7 +390,7 @@ Result<std::string> Custom(const Decimal& value, std::string_view format) {
 // ---- standard formats ----
 
 struct Standard {
-    char letter = 0;   // upper case; 0 when the format is custom
+    char letter = 0;  // upper case; 0 when the format is custom
     int precision = -1;
 };
 
@@ -417,13 +440,17 @@ Result<std::string> FormatNumber(const Number& n, std::string_view format) {
     }
     const Decimal exact = n.integer ? n.exact : Exact(n.raw);
     switch (letter) {
-        case 0: return Custom(exact, format);
-        case 'F': return Fixed(exact, p < 0 ? 2 : p, false);
-        case 'N': return Fixed(exact, p < 0 ? 2 : p, true);
+        case 0:
+            return Custom(exact, format);
+        case 'F':
+            return Fixed(exact, p < 0 ? 2 : p, false);
+        case 'N':
+            return Fixed(exact, p < 0 ? 2 : p, true);
         case 'D': {
             if (!n.integer) return Result<std::string>::Fail("format \"D\" needs an integer");
             std::string digits = IntegerPart(exact);
-            if (static_cast<int>(digits.size()) < p) digits.insert(0, static_cast<size_t>(p) - digits.size(), '0');
+            if (static_cast<int>(digits.size()) < p)
+                digits.insert(0, static_cast<size_t>(p) - digits.size(), '0');
             return (exact.negative ? "-" : "") + digits;
         }
         case 'G':
@@ -433,7 +460,8 @@ Result<std::string> FormatNumber(const Number& n, std::string_view format) {
             RoundTo(d, p);
             return General(d, p);
         }
-        default: return Result<std::string>::Fail("unknown number format \"" + std::string(format) + "\"");
+        default:
+            return Result<std::string>::Fail("unknown number format \"" + std::string(format) + "\"");
     }
 }
 
@@ -496,7 +524,8 @@ Result<std::string> FormatArgs(std::string_view format, std::span<const Arg> arg
             continue;
         }
         const size_t itemStart = i++;
-        if (i >= n || format[i] < '0' || format[i] > '9') return fail(itemStart, "format item without an index");
+        if (i >= n || format[i] < '0' || format[i] > '9')
+            return fail(itemStart, "format item without an index");
         int64_t index = 0;
         while (i < n && format[i] >= '0' && format[i] <= '9') {
             index = index * 10 + (format[i++] - '0');
@@ -509,7 +538,8 @@ Result<std::string> FormatArgs(std::string_view format, std::span<const Arg> arg
             ++i;
             while (i < n && format[i] == ' ') ++i;
             if (i < n && format[i] == '-') left = true, ++i;
-            if (i >= n || format[i] < '0' || format[i] > '9') return fail(itemStart, "alignment without a number");
+            if (i >= n || format[i] < '0' || format[i] > '9')
+                return fail(itemStart, "alignment without a number");
             while (i < n && format[i] >= '0' && format[i] <= '9') {
                 width = width * 10 + (format[i++] - '0');
                 if (width > kMaxAlignment) return fail(itemStart, "alignment too large");
@@ -544,7 +574,8 @@ Result<std::string> FormatArgs(std::string_view format, std::span<const Arg> arg
         if (i >= n || format[i] != '}') return fail(itemStart, "unclosed format item");
         ++i;
         if (static_cast<size_t>(index) >= args.size())
-            return fail(itemStart, "no argument " + std::to_string(index) + " (" + std::to_string(args.size()) + " given)");
+            return fail(itemStart, "no argument " + std::to_string(index) + " (" +
+                                       std::to_string(args.size()) + " given)");
         auto text = FormatValue(args[static_cast<size_t>(index)], spec);
         if (!text) return fail(itemStart, text.error());
         const int64_t pad = width - Length(*text);
@@ -555,11 +586,23 @@ Result<std::string> FormatArgs(std::string_view format, std::span<const Arg> arg
     return out;
 }
 
-std::string ToString(int32_t value) { return std::to_string(value); }
-std::string ToString(int64_t value) { return std::to_string(value); }
-std::string ToString(uint32_t value) { return std::to_string(value); }
-std::string ToString(bool value) { return value ? "True" : "False"; }
-std::string ToString(float value) { return *FormatValue(Arg(value), {}); }
-std::string ToString(double value) { return *FormatValue(Arg(value), {}); }
+std::string ToString(int32_t value) {
+    return std::to_string(value);
+}
+std::string ToString(int64_t value) {
+    return std::to_string(value);
+}
+std::string ToString(uint32_t value) {
+    return std::to_string(value);
+}
+std::string ToString(bool value) {
+    return value ? "True" : "False";
+}
+std::string ToString(float value) {
+    return *FormatValue(Arg(value), {});
+}
+std::string ToString(double value) {
+    return *FormatValue(Arg(value), {});
+}
 
 }  // namespace engine::text

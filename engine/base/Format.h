@@ -20,8 +20,8 @@ public:
     using Value = std::variant<int32_t, int64_t, uint32_t, float, double, bool, std::string>;
 
     template <std::integral T>
-        requires(!std::is_same_v<T, char> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>)
-    Arg(T v) {  // NOLINT: implicit on purpose
+    requires(!std::is_same_v<T, char> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>)
+        Arg(T v) {  // NOLINT: implicit on purpose
         if constexpr (std::is_same_v<T, bool>) {
             _value = v;
         } else if constexpr (std::is_signed_v<T> && sizeof(T) <= 4) {
@@ -34,10 +34,10 @@ public:
             static_assert(sizeof(T) <= 4, "no unsigned 64-bit argument: cast to int64_t");
         }
     }
-    Arg(float v) : _value(v) {}                      // NOLINT
-    Arg(double v) : _value(v) {}                     // NOLINT
-    Arg(std::string v) : _value(std::move(v)) {}     // NOLINT
-    Arg(std::string_view v) : _value(std::string(v)) {}  // NOLINT
+    Arg(float v) : _value(v) {}                              // NOLINT
+    Arg(double v) : _value(v) {}                             // NOLINT
+    Arg(std::string v) : _value(std::move(v)) {}             // NOLINT
+    Arg(std::string_view v) : _value(std::string(v)) {}      // NOLINT
     Arg(const char* v) : _value(std::string(v ? v : "")) {}  // NOLINT
 
     const Value& value() const { return _value; }

@@ -12,10 +12,14 @@ Level g_consoleLevel = Level::Plain;
 
 const char* LevelName(Level level) {
     switch (level) {
-        case Level::Plain: return "info";
-        case Level::Warning: return "warning";
-        case Level::Error: return "error";
-        case Level::Exception: return "exception";
+        case Level::Plain:
+            return "info";
+        case Level::Warning:
+            return "warning";
+        case Level::Error:
+            return "error";
+        case Level::Exception:
+            return "exception";
     }
     return "?";
 }

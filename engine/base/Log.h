@@ -13,10 +13,18 @@ enum class Level { Plain, Warning, Error, Exception };
 const char* LevelName(Level level);
 
 void Write(Level level, std::string_view message);
-inline void Info(std::string_view message) { Write(Level::Plain, message); }
-inline void Warning(std::string_view message) { Write(Level::Warning, message); }
-inline void Error(std::string_view message) { Write(Level::Error, message); }
-inline void Exception(std::string_view message) { Write(Level::Exception, message); }
+inline void Info(std::string_view message) {
+    Write(Level::Plain, message);
+}
+inline void Warning(std::string_view message) {
+    Write(Level::Warning, message);
+}
+inline void Error(std::string_view message) {
+    Write(Level::Error, message);
+}
+inline void Exception(std::string_view message) {
+    Write(Level::Exception, message);
+}
 
 struct Entry {
     Level level;

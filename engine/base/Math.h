@@ -15,14 +15,26 @@ inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
 inline constexpr float kEpsilon = 1e-5f;
 
-constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-constexpr int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
-constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+constexpr float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+constexpr int32_t Clamp(int32_t v, int32_t lo, int32_t hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+constexpr float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
 // t is clamped to [0, 1].
-constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+constexpr float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+constexpr float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 // Where v lies between a and b, clamped to [0, 1]; 0 when a == b.
-constexpr float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+constexpr float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+}
 inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
@@ -44,7 +56,9 @@ inline float SmoothStep(float from, float to, float t) {
     t = -2.0f * t * t * t + 3.0f * t * t;
     return to * t + from * (1.0f - t);
 }
-constexpr float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+constexpr float Sign(float v) {
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
 }  // namespace math
 
 struct Vec2 {
@@ -78,7 +92,9 @@ struct Vec2 {
         return m > math::kEpsilon ? *this / m : zero();
     }
 };
-constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
+constexpr Vec2 operator*(float s, Vec2 v) {
+    return v * s;
+}
 
 struct Vec3 {
     float x = 0, y = 0, z = 0;
@@ -115,21 +131,45 @@ struct Vec3 {
         return m > math::kEpsilon ? *this / m : zero();
     }
 };
-constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
+constexpr Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
 constexpr Vec2::Vec2(const Vec3& v) : x(v.x), y(v.y) {}
 
-constexpr float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-constexpr float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-constexpr Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+constexpr float Dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+constexpr float Dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+constexpr Vec3 Cross(Vec3 a, Vec3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 // Component-wise product.
-constexpr Vec2 Scale(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
-constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-inline float Distance(Vec2 a, Vec2 b) { return (a - b).magnitude(); }
-inline float Distance(Vec3 a, Vec3 b) { return (a - b).magnitude(); }
-constexpr Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * math::Clamp01(t); }
-constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * math::Clamp01(t); }
-constexpr Vec2 LerpUnclamped(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
-constexpr Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+constexpr Vec2 Scale(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+constexpr Vec3 Scale(Vec3 a, Vec3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+inline float Distance(Vec2 a, Vec2 b) {
+    return (a - b).magnitude();
+}
+inline float Distance(Vec3 a, Vec3 b) {
+    return (a - b).magnitude();
+}
+constexpr Vec2 Lerp(Vec2 a, Vec2 b, float t) {
+    return a + (b - a) * math::Clamp01(t);
+}
+constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * math::Clamp01(t);
+}
+constexpr Vec2 LerpUnclamped(Vec2 a, Vec2 b, float t) {
+    return a + (b - a) * t;
+}
+constexpr Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
 inline Vec2 MoveTowards(Vec2 a, Vec2 b, float maxDelta) {
     const Vec2 d = b - a;
     const float m = d.magnitude();
@@ -140,7 +180,9 @@ inline Vec3 MoveTowards(Vec3 a, Vec3 b, float maxDelta) {
     const float m = d.magnitude();
     return (m <= maxDelta || m == 0.0f) ? b : a + d / m * maxDelta;
 }
-constexpr float Lerp(float a, float b, float t) { return math::Lerp(a, b, t); }
+constexpr float Lerp(float a, float b, float t) {
+    return math::Lerp(a, b, t);
+}
 
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;
@@ -210,7 +252,9 @@ struct Rect {
     constexpr Vec2 min() const { return {xMin(), yMin()}; }
     constexpr Vec2 max() const { return {xMax(), yMax()}; }
     // Edges at min are inside, edges at max are not.
-    constexpr bool Contains(Vec2 p) const { return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax(); }
+    constexpr bool Contains(Vec2 p) const {
+        return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax();
+    }
     constexpr bool Overlaps(const Rect& o) const {
         return o.xMax() > xMin() && o.xMin() < xMax() && o.yMax() > yMin() && o.yMin() < yMax();
     }

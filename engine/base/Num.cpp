@@ -24,10 +24,18 @@ Int Trunc(double x) {
 }
 }  // namespace
 
-float RoundHalfEven(float x) { return HalfEven(x); }
-double RoundHalfEven(double x) { return HalfEven(x); }
+float RoundHalfEven(float x) {
+    return HalfEven(x);
+}
+double RoundHalfEven(double x) {
+    return HalfEven(x);
+}
 
-int32_t TruncToInt32(double x) { return Trunc<int32_t>(x); }
-int64_t TruncToInt64(double x) { return Trunc<int64_t>(x); }
+int32_t TruncToInt32(double x) {
+    return Trunc<int32_t>(x);
+}
+int64_t TruncToInt64(double x) {
+    return Trunc<int64_t>(x);
+}
 
 }  // namespace engine::num

@@ -102,16 +102,30 @@ constexpr int32_t ClampToInt32(int64_t v) {
 // target's range saturate at its limits (where a plain cast is undefined).
 int32_t TruncToInt32(double x);
 int64_t TruncToInt64(double x);
-inline int32_t TruncToInt32(float x) { return TruncToInt32(static_cast<double>(x)); }
-inline int64_t TruncToInt64(float x) { return TruncToInt64(static_cast<double>(x)); }
+inline int32_t TruncToInt32(float x) {
+    return TruncToInt32(static_cast<double>(x));
+}
+inline int64_t TruncToInt64(float x) {
+    return TruncToInt64(static_cast<double>(x));
+}
 
 // Round half to even, then convert as TruncTo* does.
-inline int32_t RoundToInt32(float x) { return TruncToInt32(RoundHalfEven(x)); }
-inline int32_t RoundToInt32(double x) { return TruncToInt32(RoundHalfEven(x)); }
-inline int64_t RoundToInt64(double x) { return TruncToInt64(RoundHalfEven(x)); }
+inline int32_t RoundToInt32(float x) {
+    return TruncToInt32(RoundHalfEven(x));
+}
+inline int32_t RoundToInt32(double x) {
+    return TruncToInt32(RoundHalfEven(x));
+}
+inline int64_t RoundToInt64(double x) {
+    return TruncToInt64(RoundHalfEven(x));
+}
 
 // Integer bounds of a float: floor and ceiling, converted as TruncTo* does.
-inline int32_t FloorToInt32(double x) { return TruncToInt32(std::floor(x)); }
-inline int32_t CeilToInt32(double x) { return TruncToInt32(std::ceil(x)); }
+inline int32_t FloorToInt32(double x) {
+    return TruncToInt32(std::floor(x));
+}
+inline int32_t CeilToInt32(double x) {
+    return TruncToInt32(std::ceil(x));
+}
 
 }  // namespace engine::num

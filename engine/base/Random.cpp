@@ -1,8 +1,8 @@
 #include "engine/base/Random.h"
 
 #include <algorithm>
-#include <deque>
 #include <cmath>
+#include <deque>
 #include <random>
 
 #include "engine/base/World.h"
@@ -15,7 +15,9 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     return z ^ (z >> 31);
 }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 // Unbiased value in [0, span) for span >= 1 (Lemire's multiply and reject).
 uint64_t Below(Generator& g, uint64_t span) {
@@ -96,15 +98,21 @@ float Generator::Range(float min, float max) {
     return std::clamp(r, std::min(min, max), std::max(min, max));
 }
 
-Generator& Global() { return State().generator; }
-void Seed(uint64_t seed) { State().generator.Seed(seed); }
+Generator& Global() {
+    return State().generator;
+}
+void Seed(uint64_t seed) {
+    State().generator.Seed(seed);
+}
 
 void SeedFromEntropy() {
     std::random_device device;
     Seed((static_cast<uint64_t>(device()) << 32) ^ device());
 }
 
-int32_t Range(int32_t min, int32_t max) { return static_cast<int32_t>(Range(int64_t{min}, int64_t{max})); }
+int32_t Range(int32_t min, int32_t max) {
+    return static_cast<int32_t>(Range(int64_t{min}, int64_t{max}));
+}
 
 int64_t Range(int64_t min, int64_t max) {
     int64_t forced = 0;

@@ -7,8 +7,12 @@
 
 namespace engine::text {
 namespace {
-bool IsHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool IsHigh(char16_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool IsLow(char16_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 // Clamps [start, start + count) to a text of `size` units.
 void Clamp(size_t size, int64_t& start, int64_t& count) {
@@ -55,7 +59,9 @@ void Push(std::vector<std::string>& parts, std::u16string_view piece, SplitOptio
     parts.push_back(ToUtf8(piece));
 }
 
-bool IsParseSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsParseSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 std::string_view TrimParseSpace(std::string_view s) {
     while (!s.empty() && IsParseSpace(s.front())) s.remove_prefix(1);
@@ -175,7 +181,8 @@ bool ParseFloating(std::string_view s, Float& out) {
     if (end != clean.data() + clean.size()) return false;
     if (ec == std::errc::result_out_of_range) {
         // Position of the leading digit relative to the decimal point.
-        const long magnitude = (firstSignificant > 0 ? intDigits - firstSignificant + 1 : -leadingFractionZeros) + exponent;
+        const long magnitude =
+            (firstSignificant > 0 ? intDigits - firstSignificant + 1 : -leadingFractionZeros) + exponent;
         if (magnitude > 0) return false;  // too large for the type
         value = 0;
     } else if (ec != std::errc()) {
@@ -194,9 +201,13 @@ std::string Substring(std::string_view s, int32_t start, int32_t count) {
     return ToUtf8(std::u16string_view(w).substr(static_cast<size_t>(b), static_cast<size_t>(n)));
 }
 
-std::string Substring(std::string_view s, int32_t start) { return Substring(s, start, INT32_MAX); }
+std::string Substring(std::string_view s, int32_t start) {
+    return Substring(s, start, INT32_MAX);
+}
 
-std::string Left(std::string_view s, int32_t count) { return Substring(s, 0, count); }
+std::string Left(std::string_view s, int32_t count) {
+    return Substring(s, 0, count);
+}
 
 std::string LeftWhole(std::string_view s, int32_t count) {
     const std::u16string w = ToUtf16(s);
@@ -214,9 +225,15 @@ bool IsWhiteSpace(char16_t u) {
            u == 0x205F || u == 0x3000;
 }
 
-std::string Trim(std::string_view s) { return TrimWith(s, true, true, IsWhiteSpace); }
-std::string TrimStart(std::string_view s) { return TrimWith(s, true, false, IsWhiteSpace); }
-std::string TrimEnd(std::string_view s) { return TrimWith(s, false, true, IsWhiteSpace); }
+std::string Trim(std::string_view s) {
+    return TrimWith(s, true, true, IsWhiteSpace);
+}
+std::string TrimStart(std::string_view s) {
+    return TrimWith(s, true, false, IsWhiteSpace);
+}
+std::string TrimEnd(std::string_view s) {
+    return TrimWith(s, false, true, IsWhiteSpace);
+}
 
 std::string Trim(std::string_view s, std::string_view units) {
     if (units.empty()) return Trim(s);
@@ -231,7 +248,9 @@ std::string ToUpperInvariant(std::string_view s) {
     return MapCase(s, [](char32_t cp) { return ToUpperInvariant(cp); });
 }
 
-bool Contains(std::string_view s, std::string_view value) { return IndexOf(s, value) >= 0; }
+bool Contains(std::string_view s, std::string_view value) {
+    return IndexOf(s, value) >= 0;
+}
 
 bool StartsWith(std::string_view s, std::string_view value) {
     const std::u16string w = ToUtf16(s), v = ToUtf16(value);
@@ -291,9 +310,17 @@ std::vector<std::string> SplitOn(std::string_view s, std::string_view separator,
     return parts;
 }
 
-bool TryParse(std::string_view s, int32_t& out) { return ParseInteger(s, out); }
-bool TryParse(std::string_view s, int64_t& out) { return ParseInteger(s, out); }
-bool TryParse(std::string_view s, float& out) { return ParseFloating(s, out); }
-bool TryParse(std::string_view s, double& out) { return ParseFloating(s, out); }
+bool TryParse(std::string_view s, int32_t& out) {
+    return ParseInteger(s, out);
+}
+bool TryParse(std::string_view s, int64_t& out) {
+    return ParseInteger(s, out);
+}
+bool TryParse(std::string_view s, float& out) {
+    return ParseFloating(s, out);
+}
+bool TryParse(std::string_view s, double& out) {
+    return ParseFloating(s, out);
+}
 
 }  // namespace engine::text

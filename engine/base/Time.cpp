@@ -29,7 +29,9 @@ int64_t SystemMillis() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 // Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
@@ -63,10 +65,13 @@ DateTime CivilFromSeconds(int64_t seconds) {
 }
 
 int64_t SecondsFromCivil(const DateTime& t) {
-    return DaysFromCivil(t.year, t.month, t.day) * 86400 + int64_t{t.hour} * 3600 + int64_t{t.minute} * 60 + t.second;
+    return DaysFromCivil(t.year, t.month, t.day) * 86400 + int64_t{t.hour} * 3600 + int64_t{t.minute} * 60 +
+           t.second;
 }
 
-int64_t ClampInstant(int64_t unix) { return std::clamp(unix, kMinUnix, kMaxUnix); }
+int64_t ClampInstant(int64_t unix) {
+    return std::clamp(unix, kMinUnix, kMaxUnix);
+}
 
 int32_t MachineOffsetAt(int64_t unix) {
     const auto t = static_cast<std::time_t>(unix);
@@ -77,8 +82,19 @@ int32_t MachineOffsetAt(int64_t unix) {
 
 bool IsDateLetter(char c) {
     switch (c) {
-        case 'y': case 'M': case 'd': case 'H': case 'h': case 'm': case 's':
-        case 'f': case 'F': case 't': case 'z': case 'K': case 'g':
+        case 'y':
+        case 'M':
+        case 'd':
+        case 'H':
+        case 'h':
+        case 'm':
+        case 's':
+        case 'f':
+        case 'F':
+        case 't':
+        case 'z':
+        case 'K':
+        case 'g':
             return true;
         default:
             return false;
@@ -113,7 +129,8 @@ Result<std::vector<Piece>> Compile(std::string_view pattern) {
         } else if (IsDateLetter(c)) {
             size_t run = 1;
             while (i + run < pattern.size() && pattern[i + run] == c) ++run;
-            const bool known = (c == 'y' && run == 4) || (run == 2 && (c == 'M' || c == 'd' || c == 'H' || c == 'm' || c == 's'));
+            const bool known = (c == 'y' && run == 4) ||
+                               (run == 2 && (c == 'M' || c == 'd' || c == 'H' || c == 'm' || c == 's'));
             if (!known) return R::Fail("unsupported date token \"" + std::string(run, c) + "\"");
             pieces.push_back({c, static_cast<int>(run), {}});
             i += run;
@@ -127,7 +144,8 @@ Result<std::vector<Piece>> Compile(std::string_view pattern) {
 
 void AppendNumber(std::string& out, int32_t value, int width) {
     std::string digits = std::to_string(value < 0 ? -int64_t{value} : int64_t{value});
-    if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
+    if (static_cast<int>(digits.size()) < width)
+        digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
     if (value < 0) out.push_back('-');
     out += digits;
 }
@@ -138,7 +156,9 @@ void SetClock(std::function<int64_t()> unixMillis) {
     State().source = std::move(unixMillis);
     State().fixedMillis.reset();
 }
-void UseSystemClock() { SetClock({}); }
+void UseSystemClock() {
+    SetClock({});
+}
 void SetNow(int64_t unixSeconds) {
     State().source = {};
     State().fixedMillis = unixSeconds * 1000;
@@ -155,23 +175,39 @@ int64_t NowUnixMillis() {
     if (s.fixedMillis) return *s.fixedMillis;
     return s.source ? s.source() : SystemMillis();
 }
-int64_t NowUnix() { return FloorDiv(NowUnixMillis(), 1000); }
+int64_t NowUnix() {
+    return FloorDiv(NowUnixMillis(), 1000);
+}
 
-void SetLocalOffset(int32_t secondsEastOfUtc) { State().localOffset = secondsEastOfUtc; }
-void UseMachineZone() { State().localOffset.reset(); }
+void SetLocalOffset(int32_t secondsEastOfUtc) {
+    State().localOffset = secondsEastOfUtc;
+}
+void UseMachineZone() {
+    State().localOffset.reset();
+}
 int32_t LocalOffsetAt(int64_t unixSeconds) {
     const auto& s = State();
     return s.localOffset ? *s.localOffset : MachineOffsetAt(unixSeconds);
 }
 
-DateTime ToUtc(int64_t unixSeconds) { return CivilFromSeconds(ClampInstant(unixSeconds)); }
-int64_t FromUtc(const DateTime& utc) { return SecondsFromCivil(utc); }
+DateTime ToUtc(int64_t unixSeconds) {
+    return CivilFromSeconds(ClampInstant(unixSeconds));
+}
+int64_t FromUtc(const DateTime& utc) {
+    return SecondsFromCivil(utc);
+}
 DateTime ToOffset(int64_t unixSeconds, int32_t offsetSeconds) {
     return CivilFromSeconds(ClampInstant(unixSeconds) + offsetSeconds);
 }
-int64_t FromOffset(const DateTime& civil, int32_t offsetSeconds) { return SecondsFromCivil(civil) - offsetSeconds; }
-DateTime ToKst(int64_t unixSeconds) { return ToOffset(unixSeconds, kKstOffsetSeconds); }
-int64_t FromKst(const DateTime& kst) { return FromOffset(kst, kKstOffsetSeconds); }
+int64_t FromOffset(const DateTime& civil, int32_t offsetSeconds) {
+    return SecondsFromCivil(civil) - offsetSeconds;
+}
+DateTime ToKst(int64_t unixSeconds) {
+    return ToOffset(unixSeconds, kKstOffsetSeconds);
+}
+int64_t FromKst(const DateTime& kst) {
+    return FromOffset(kst, kKstOffsetSeconds);
+}
 DateTime ToLocal(int64_t unixSeconds) {
     const int64_t unix = ClampInstant(unixSeconds);
     return ToOffset(unix, LocalOffsetAt(unix));
@@ -190,9 +226,15 @@ int64_t FromLocal(const DateTime& local) {
     return asUtc - before;  // a skipped time: read it with the offset before the change
 }
 
-DateTime NowLocal() { return ToLocal(NowUnix()); }
-DateTime KstToUtc(const DateTime& kst) { return ToUtc(FromKst(kst)); }
-DateTime UtcToKst(const DateTime& utc) { return ToKst(FromUtc(utc)); }
+DateTime NowLocal() {
+    return ToLocal(NowUnix());
+}
+DateTime KstToUtc(const DateTime& kst) {
+    return ToUtc(FromKst(kst));
+}
+DateTime UtcToKst(const DateTime& utc) {
+    return ToKst(FromUtc(utc));
+}
 
 int32_t DaysInMonth(int32_t year, int32_t month) {
     static constexpr int32_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -203,8 +245,8 @@ int32_t DaysInMonth(int32_t year, int32_t month) {
 
 bool IsValid(const DateTime& t) {
     return t.year >= 1 && t.year <= 9999 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
-           t.day <= DaysInMonth(t.year, t.month) && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
-           t.second >= 0 && t.second <= 59;
+           t.day <= DaysInMonth(t.year, t.month) && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 &&
+           t.minute <= 59 && t.second >= 0 && t.second <= 59;
 }
 
 Result<std::string> Format(const DateTime& t, std::string_view pattern) {
@@ -213,20 +255,38 @@ Result<std::string> Format(const DateTime& t, std::string_view pattern) {
     std::string out;
     for (const Piece& p : *pieces) {
         switch (p.field) {
-            case 0: out += p.literal; break;
-            case 'y': AppendNumber(out, t.year, 4); break;
-            case 'M': AppendNumber(out, t.month, 2); break;
-            case 'd': AppendNumber(out, t.day, 2); break;
-            case 'H': AppendNumber(out, t.hour, 2); break;
-            case 'm': AppendNumber(out, t.minute, 2); break;
-            case 's': AppendNumber(out, t.second, 2); break;
+            case 0:
+                out += p.literal;
+                break;
+            case 'y':
+                AppendNumber(out, t.year, 4);
+                break;
+            case 'M':
+                AppendNumber(out, t.month, 2);
+                break;
+            case 'd':
+                AppendNumber(out, t.day, 2);
+                break;
+            case 'H':
+                AppendNumber(out, t.hour, 2);
+                break;
+            case 'm':
+                AppendNumber(out, t.minute, 2);
+                break;
+            case 's':
+                AppendNumber(out, t.second, 2);
+                break;
         }
     }
     return out;
 }
 
-std::string ToDateTimeText(const DateTime& t) { return *Format(t, kDateTimePattern); }
-std::string ToMonthDayText(const DateTime& t) { return *Format(t, kMonthDayPattern); }
+std::string ToDateTimeText(const DateTime& t) {
+    return *Format(t, kDateTimePattern);
+}
+std::string ToMonthDayText(const DateTime& t) {
+    return *Format(t, kMonthDayPattern);
+}
 
 Result<DateTime> Parse(std::string_view text, std::string_view pattern) {
     using R = Result<DateTime>;
@@ -239,26 +299,41 @@ Result<DateTime> Parse(std::string_view text, std::string_view pattern) {
     for (const Piece& p : *pieces) {
         if (p.field == 0) {
             if (text.substr(at, p.literal.size()) != p.literal)
-                return R::Fail("\"" + std::string(text) + "\" does not match \"" + std::string(pattern) + "\"");
+                return R::Fail("\"" + std::string(text) + "\" does not match \"" + std::string(pattern) +
+                               "\"");
             at += p.literal.size();
             continue;
         }
         int32_t value = 0;
         for (int k = 0; k < p.width; ++k, ++at) {
             if (at >= text.size() || text[at] < '0' || text[at] > '9')
-                return R::Fail("\"" + std::string(text) + "\" does not match \"" + std::string(pattern) + "\"");
+                return R::Fail("\"" + std::string(text) + "\" does not match \"" + std::string(pattern) +
+                               "\"");
             value = value * 10 + (text[at] - '0');
         }
         switch (p.field) {
-            case 'y': t.year = value, hasYear = true; break;
-            case 'M': t.month = value, hasMonth = true; break;
-            case 'd': t.day = value, hasDay = true; break;
-            case 'H': t.hour = value; break;
-            case 'm': t.minute = value; break;
-            case 's': t.second = value; break;
+            case 'y':
+                t.year = value, hasYear = true;
+                break;
+            case 'M':
+                t.month = value, hasMonth = true;
+                break;
+            case 'd':
+                t.day = value, hasDay = true;
+                break;
+            case 'H':
+                t.hour = value;
+                break;
+            case 'm':
+                t.minute = value;
+                break;
+            case 's':
+                t.second = value;
+                break;
         }
     }
-    if (at != text.size()) return R::Fail("\"" + std::string(text) + "\" has text after \"" + std::string(pattern) + "\"");
+    if (at != text.size())
+        return R::Fail("\"" + std::string(text) + "\" has text after \"" + std::string(pattern) + "\"");
     if (!hasYear || (!hasMonth && !hasDay)) {
         const DateTime today = NowLocal();
         if (!hasYear) t.year = today.year;

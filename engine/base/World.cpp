@@ -42,7 +42,11 @@ void Reset() {
     }
 }
 
-const std::filesystem::path& DataFolder() { return Folder(); }
-void SetDataFolder(std::filesystem::path folder) { Folder() = std::move(folder); }
+const std::filesystem::path& DataFolder() {
+    return Folder();
+}
+void SetDataFolder(std::filesystem::path folder) {
+    Folder() = std::move(folder);
+}
 
 }  // namespace engine::world

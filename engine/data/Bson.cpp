@@ -11,15 +11,24 @@ namespace engine::bson {
 
 const char* TypeName(Type type) {
     switch (type) {
-        case Type::Double: return "double";
-        case Type::String: return "string";
-        case Type::Document: return "document";
-        case Type::Array: return "array";
-        case Type::Binary: return "binary";
-        case Type::Bool: return "boolean";
-        case Type::Null: return "null";
-        case Type::Int32: return "int32";
-        case Type::Int64: return "int64";
+        case Type::Double:
+            return "double";
+        case Type::String:
+            return "string";
+        case Type::Document:
+            return "document";
+        case Type::Array:
+            return "array";
+        case Type::Binary:
+            return "binary";
+        case Type::Bool:
+            return "boolean";
+        case Type::Null:
+            return "null";
+        case Type::Int32:
+            return "int32";
+        case Type::Int64:
+            return "int64";
     }
     return "unknown";
 }
@@ -31,11 +40,14 @@ Type Value::type() const {
 }
 
 const Value* Document::Find(std::string_view key) const {
-    auto it = std::find_if(_elements.begin(), _elements.end(), [&](const Element& e) { return e.first == key; });
+    auto it =
+        std::find_if(_elements.begin(), _elements.end(), [&](const Element& e) { return e.first == key; });
     return it == _elements.end() ? nullptr : &it->second;
 }
 
-Value* Document::Find(std::string_view key) { return const_cast<Value*>(std::as_const(*this).Find(key)); }
+Value* Document::Find(std::string_view key) {
+    return const_cast<Value*>(std::as_const(*this).Find(key));
+}
 
 Value& Document::Set(std::string_view key, Value value) {
     if (Value* existing = Find(key)) {
@@ -52,13 +64,16 @@ Value& Document::operator[](std::string_view key) {
 }
 
 bool Document::Erase(std::string_view key) {
-    auto it = std::find_if(_elements.begin(), _elements.end(), [&](const Element& e) { return e.first == key; });
+    auto it =
+        std::find_if(_elements.begin(), _elements.end(), [&](const Element& e) { return e.first == key; });
     if (it == _elements.end()) return false;
     _elements.erase(it);
     return true;
 }
 
-bool Document::operator==(const Document& other) const { return _elements == other._elements; }
+bool Document::operator==(const Document& other) const {
+    return _elements == other._elements;
+}
 
 namespace detail {
 std::string WrongType(std::string_view what, Type wanted, const Value& got) {
@@ -72,7 +87,9 @@ std::string Child(const std::string& path, std::string_view key) {
     return path.empty() ? std::string(key) : path + "." + std::string(key);
 }
 
-std::string Where(const std::string& path) { return path.empty() ? "the document" : "\"" + path + "\""; }
+std::string Where(const std::string& path) {
+    return path.empty() ? "the document" : "\"" + path + "\"";
+}
 
 // Reads every element of `b`; `add` receives each key and value. Returns an error text or "".
 template <class Add>
@@ -80,7 +97,9 @@ std::string ReadElements(const bson_t* b, const std::string& path, int depth, Ad
 
 std::string ReadValue(bson_iter_t& iter, const std::string& path, int depth, Value& out) {
     switch (bson_iter_type(&iter)) {
-        case BSON_TYPE_DOUBLE: out = bson_iter_double(&iter); return "";
+        case BSON_TYPE_DOUBLE:
+            out = bson_iter_double(&iter);
+            return "";
         case BSON_TYPE_UTF8: {
             uint32_t length = 0;
             const char* text = bson_iter_utf8(&iter, &length);
@@ -99,7 +118,8 @@ std::string ReadValue(bson_iter_t& iter, const std::string& path, int depth, Val
             } else {
                 bson_iter_document(&iter, &length, &data);
             }
-            if (depth + 1 > kMaxDepth) return "nesting deeper than " + std::to_string(kMaxDepth) + " at \"" + path + "\"";
+            if (depth + 1 > kMaxDepth)
+                return "nesting deeper than " + std::to_string(kMaxDepth) + " at \"" + path + "\"";
             bson_t child;
             if (data == nullptr || !bson_init_static(&child, data, length)) {
                 return "malformed embedded document at \"" + path + "\"";
@@ -112,8 +132,9 @@ std::string ReadValue(bson_iter_t& iter, const std::string& path, int depth, Val
                 out = std::move(array);
             } else {
                 Document document;
-                auto error = ReadElements(&child, path, depth + 1,
-                                          [&](std::string_view key, Value v) { document.Set(key, std::move(v)); });
+                auto error = ReadElements(&child, path, depth + 1, [&](std::string_view key, Value v) {
+                    document.Set(key, std::move(v));
+                });
                 if (!error.empty()) return error;
                 out = std::move(document);
             }
@@ -130,10 +151,18 @@ std::string ReadValue(bson_iter_t& iter, const std::string& path, int depth, Val
             out = std::move(binary);
             return "";
         }
-        case BSON_TYPE_BOOL: out = bson_iter_bool(&iter); return "";
-        case BSON_TYPE_NULL: out = Value(); return "";
-        case BSON_TYPE_INT32: out = static_cast<std::int32_t>(bson_iter_int32(&iter)); return "";
-        case BSON_TYPE_INT64: out = static_cast<std::int64_t>(bson_iter_int64(&iter)); return "";
+        case BSON_TYPE_BOOL:
+            out = bson_iter_bool(&iter);
+            return "";
+        case BSON_TYPE_NULL:
+            out = Value();
+            return "";
+        case BSON_TYPE_INT32:
+            out = static_cast<std::int32_t>(bson_iter_int32(&iter));
+            return "";
+        case BSON_TYPE_INT64:
+            out = static_cast<std::int64_t>(bson_iter_int64(&iter));
+            return "";
         default: {
             char code[8];
             std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(bson_iter_type(&iter)));
@@ -173,25 +202,31 @@ struct OwnedBson {
 std::string WriteDocument(bson_t* b, const Document& document, const std::string& path, int depth);
 std::string WriteArray(bson_t* b, const Array& array, const std::string& path, int depth);
 
-std::string WriteValue(bson_t* b, std::string_view key, const Value& value, const std::string& path, int depth) {
+std::string WriteValue(bson_t* b, std::string_view key, const Value& value, const std::string& path,
+                       int depth) {
     const char* k = key.data();
     const int kl = static_cast<int>(key.size());
     bool ok = true;
     switch (value.type()) {
-        case Type::Double: ok = bson_append_double(b, k, kl, *value.If<double>()); break;
+        case Type::Double:
+            ok = bson_append_double(b, k, kl, *value.If<double>());
+            break;
         case Type::String: {
             const std::string& s = *value.If<std::string>();
             if (!text::IsValidUtf8(s)) return "string at \"" + path + "\" is not valid UTF-8";
-            if (s.size() > static_cast<size_t>(INT32_MAX - 8)) return "string at \"" + path + "\" is too long";
+            if (s.size() > static_cast<size_t>(INT32_MAX - 8))
+                return "string at \"" + path + "\" is too long";
             ok = bson_append_utf8(b, k, kl, s.data(), static_cast<int>(s.size()));
             break;
         }
         case Type::Document:
         case Type::Array: {
-            if (depth + 1 > kMaxDepth) return "nesting deeper than " + std::to_string(kMaxDepth) + " at \"" + path + "\"";
+            if (depth + 1 > kMaxDepth)
+                return "nesting deeper than " + std::to_string(kMaxDepth) + " at \"" + path + "\"";
             bson_t child;
             const bool isArray = value.type() == Type::Array;
-            ok = isArray ? bson_append_array_begin(b, k, kl, &child) : bson_append_document_begin(b, k, kl, &child);
+            ok = isArray ? bson_append_array_begin(b, k, kl, &child)
+                         : bson_append_document_begin(b, k, kl, &child);
             if (!ok) break;
             auto error = isArray ? WriteArray(&child, *value.If<Array>(), path, depth + 1)
                                  : WriteDocument(&child, *value.If<Document>(), path, depth + 1);
@@ -201,15 +236,24 @@ std::string WriteValue(bson_t* b, std::string_view key, const Value& value, cons
         }
         case Type::Binary: {
             const Binary& bin = *value.If<Binary>();
-            if (bin.data.size() > static_cast<size_t>(INT32_MAX - 16)) return "binary at \"" + path + "\" is too long";
+            if (bin.data.size() > static_cast<size_t>(INT32_MAX - 16))
+                return "binary at \"" + path + "\" is too long";
             ok = bson_append_binary(b, k, kl, static_cast<bson_subtype_t>(bin.subtype), bin.data.data(),
                                     static_cast<uint32_t>(bin.data.size()));
             break;
         }
-        case Type::Bool: ok = bson_append_bool(b, k, kl, *value.If<bool>()); break;
-        case Type::Null: ok = bson_append_null(b, k, kl); break;
-        case Type::Int32: ok = bson_append_int32(b, k, kl, *value.If<std::int32_t>()); break;
-        case Type::Int64: ok = bson_append_int64(b, k, kl, *value.If<std::int64_t>()); break;
+        case Type::Bool:
+            ok = bson_append_bool(b, k, kl, *value.If<bool>());
+            break;
+        case Type::Null:
+            ok = bson_append_null(b, k, kl);
+            break;
+        case Type::Int32:
+            ok = bson_append_int32(b, k, kl, *value.If<std::int32_t>());
+            break;
+        case Type::Int64:
+            ok = bson_append_int64(b, k, kl, *value.If<std::int64_t>());
+            break;
     }
     return ok ? "" : "cannot append \"" + path + "\" (document too large)";
 }
@@ -239,7 +283,8 @@ std::string WriteArray(bson_t* b, const Array& array, const std::string& path, i
 Result<Document> Read(std::span<const std::uint8_t> bytes) {
     using R = Result<Document>;
     if (bytes.size() < 5) {
-        return R::Fail("BSON: " + std::to_string(bytes.size()) + " bytes is too short for a document (5 at least)");
+        return R::Fail("BSON: " + std::to_string(bytes.size()) +
+                       " bytes is too short for a document (5 at least)");
     }
     const std::uint32_t length = std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) |
                                  (std::uint32_t{bytes[2]} << 16) | (std::uint32_t{bytes[3]} << 24);
@@ -254,7 +299,8 @@ Result<Document> Read(std::span<const std::uint8_t> bytes) {
     bson_t root;
     if (!bson_init_static(&root, bytes.data(), length)) return R::Fail("BSON: malformed document");
     Document document;
-    auto error = ReadElements(&root, "", 1, [&](std::string_view key, Value v) { document.Set(key, std::move(v)); });
+    auto error =
+        ReadElements(&root, "", 1, [&](std::string_view key, Value v) { document.Set(key, std::move(v)); });
     if (!error.empty()) return R::Fail("BSON: " + error);
     return document;
 }

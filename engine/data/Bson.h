@@ -95,13 +95,23 @@ public:
     bool operator==(const Value& other) const { return _v == other._v; }
 
 private:
-    std::variant<std::monostate, double, std::string, Document, Array, Binary, bool, std::int32_t, std::int64_t> _v;
+    std::variant<std::monostate, double, std::string, Document, Array, Binary, bool, std::int32_t,
+                 std::int64_t>
+        _v;
 };
 
-inline size_t Document::size() const { return _elements.size(); }
-inline bool Document::empty() const { return _elements.empty(); }
-inline std::vector<Document::Element>::const_iterator Document::begin() const { return _elements.begin(); }
-inline std::vector<Document::Element>::const_iterator Document::end() const { return _elements.end(); }
+inline size_t Document::size() const {
+    return _elements.size();
+}
+inline bool Document::empty() const {
+    return _elements.empty();
+}
+inline std::vector<Document::Element>::const_iterator Document::begin() const {
+    return _elements.begin();
+}
+inline std::vector<Document::Element>::const_iterator Document::end() const {
+    return _elements.end();
+}
 
 // Deeper trees are refused by the reader and the writer.
 inline constexpr int kMaxDepth = 100;
@@ -116,15 +126,24 @@ Result<std::vector<std::uint8_t>> Write(const Document& document);
 namespace detail {
 template <class T>
 constexpr Type TypeOf() {
-    if constexpr (std::is_same_v<T, double>) return Type::Double;
-    else if constexpr (std::is_same_v<T, std::string>) return Type::String;
-    else if constexpr (std::is_same_v<T, Document>) return Type::Document;
-    else if constexpr (std::is_same_v<T, Array>) return Type::Array;
-    else if constexpr (std::is_same_v<T, Binary>) return Type::Binary;
-    else if constexpr (std::is_same_v<T, bool>) return Type::Bool;
-    else if constexpr (std::is_same_v<T, std::int32_t>) return Type::Int32;
-    else if constexpr (std::is_same_v<T, std::int64_t>) return Type::Int64;
-    else static_assert(sizeof(T) == 0, "not a BSON value type");
+    if constexpr (std::is_same_v<T, double>)
+        return Type::Double;
+    else if constexpr (std::is_same_v<T, std::string>)
+        return Type::String;
+    else if constexpr (std::is_same_v<T, Document>)
+        return Type::Document;
+    else if constexpr (std::is_same_v<T, Array>)
+        return Type::Array;
+    else if constexpr (std::is_same_v<T, Binary>)
+        return Type::Binary;
+    else if constexpr (std::is_same_v<T, bool>)
+        return Type::Bool;
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return Type::Int32;
+    else if constexpr (std::is_same_v<T, std::int64_t>)
+        return Type::Int64;
+    else
+        static_assert(sizeof(T) == 0, "not a BSON value type");
 }
 std::string WrongType(std::string_view what, Type wanted, const Value& got);
 }  // namespace detail

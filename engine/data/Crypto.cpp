@@ -29,11 +29,13 @@ struct CipherFree {
 
 // Fetched once: an implicit fetch on every call costs more than a small message's cipher work.
 const EVP_CIPHER* Aes256Cbc() {
-    static const std::unique_ptr<EVP_CIPHER, CipherFree> cipher(EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr));
+    static const std::unique_ptr<EVP_CIPHER, CipherFree> cipher(
+        EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr));
     return cipher.get();
 }
 const EVP_CIPHER* DesEde3Cbc() {
-    static const std::unique_ptr<EVP_CIPHER, CipherFree> cipher(EVP_CIPHER_fetch(nullptr, "DES-EDE3-CBC", nullptr));
+    static const std::unique_ptr<EVP_CIPHER, CipherFree> cipher(
+        EVP_CIPHER_fetch(nullptr, "DES-EDE3-CBC", nullptr));
     return cipher.get();
 }
 
@@ -48,13 +50,14 @@ std::string OpenSslError() {
 
 // One pass of a block cipher in CBC mode with PKCS7 padding. The caller has
 // checked key and IV sizes for the cipher.
-Result<Bytes> RunCbc(const char* name, const EVP_CIPHER* cipher, const std::uint8_t* key, const std::uint8_t* iv,
-                     std::span<const std::uint8_t> input, bool encrypt) {
+Result<Bytes> RunCbc(const char* name, const EVP_CIPHER* cipher, const std::uint8_t* key,
+                     const std::uint8_t* iv, std::span<const std::uint8_t> input, bool encrypt) {
     if (cipher == nullptr) return Result<Bytes>::Fail(std::string(name) + ": cipher not available");
     const size_t block = static_cast<size_t>(EVP_CIPHER_get_block_size(cipher));
     if (!encrypt && (input.empty() || input.size() % block != 0)) {
         return Result<Bytes>::Fail(std::string(name) + ": cipher text of " + std::to_string(input.size()) +
-                                   " bytes is not a whole number of " + std::to_string(block) + "-byte blocks");
+                                   " bytes is not a whole number of " + std::to_string(block) +
+                                   "-byte blocks");
     }
     if (input.size() > static_cast<size_t>(INT_MAX) - block) {
         return Result<Bytes>::Fail(std::string(name) + ": input too large");
@@ -65,13 +68,15 @@ Result<Bytes> RunCbc(const char* name, const EVP_CIPHER* cipher, const std::uint
     }
     Bytes out(input.size() + (encrypt ? block : 0));
     int written = 0;
-    if (EVP_CipherUpdate(ctx.get(), out.data(), &written, input.data(), static_cast<int>(input.size())) != 1) {
+    if (EVP_CipherUpdate(ctx.get(), out.data(), &written, input.data(), static_cast<int>(input.size())) !=
+        1) {
         return Result<Bytes>::Fail(std::string(name) + ": " + OpenSslError());
     }
     int last = 0;
     if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) != 1) {
         ERR_clear_error();
-        if (!encrypt) return Result<Bytes>::Fail(std::string(name) + ": bad padding (wrong key or damaged data)");
+        if (!encrypt)
+            return Result<Bytes>::Fail(std::string(name) + ": bad padding (wrong key or damaged data)");
         return Result<Bytes>::Fail(std::string(name) + ": encryption failed");
     }
     out.resize(static_cast<size_t>(written) + static_cast<size_t>(last));
@@ -132,7 +137,8 @@ Result<Bytes> TripleDes(std::span<const std::uint8_t> key, std::span<const std::
                                    std::to_string(key.size()));
     }
     if (iv.size() != 8) {
-        return Result<Bytes>::Fail(std::string(name) + ": IV must be 8 bytes, got " + std::to_string(iv.size()));
+        return Result<Bytes>::Fail(std::string(name) + ": IV must be 8 bytes, got " +
+                                   std::to_string(iv.size()));
     }
     std::array<std::uint8_t, 24> full{};
     std::memcpy(full.data(), key.data(), key.size());
@@ -160,7 +166,8 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 constexpr std::array<std::int8_t, 256> MakeDecodeTable() {
     std::array<std::int8_t, 256> table{};
     for (auto& v : table) v = -1;
-    for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+    for (int i = 0; i < 64; ++i)
+        table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
     return table;
 }
 constexpr std::array<std::int8_t, 256> kDecode = MakeDecodeTable();
@@ -190,7 +197,8 @@ Result<Bytes> TripleDesCbcDecrypt(std::span<const std::uint8_t> key, std::span<c
 Bytes Sha384(std::span<const std::uint8_t> data) {
     Bytes digest(48);
     unsigned int size = 0;
-    if (EVP_Digest(data.data(), data.size(), digest.data(), &size, EVP_sha384(), nullptr) != 1 || size != 48) {
+    if (EVP_Digest(data.data(), data.size(), digest.data(), &size, EVP_sha384(), nullptr) != 1 ||
+        size != 48) {
         // Only an OpenSSL set-up fault gets here; an all-zero digest never matches a real one.
         log::Error("SHA-384 failed: " + OpenSslError());
         std::fill(digest.begin(), digest.end(), 0);
@@ -203,7 +211,8 @@ std::string Base64Encode(std::span<const std::uint8_t> data) {
     out.reserve((data.size() + 2) / 3 * 4);
     size_t i = 0;
     for (; i + 3 <= data.size(); i += 3) {
-        const std::uint32_t n = (std::uint32_t{data[i]} << 16) | (std::uint32_t{data[i + 1]} << 8) | data[i + 2];
+        const std::uint32_t n =
+            (std::uint32_t{data[i]} << 16) | (std::uint32_t{data[i + 1]} << 8) | data[i + 2];
         out += kAlphabet[(n >> 18) & 63];
         out += kAlphabet[(n >> 12) & 63];
         out += kAlphabet[(n >> 6) & 63];
@@ -227,7 +236,8 @@ std::string Base64Encode(std::span<const std::uint8_t> data) {
 
 Result<Bytes> Base64Decode(std::string_view text) {
     if (text.size() % 4 != 0) {
-        return Result<Bytes>::Fail("Base64: length " + std::to_string(text.size()) + " is not a multiple of 4");
+        return Result<Bytes>::Fail("Base64: length " + std::to_string(text.size()) +
+                                   " is not a multiple of 4");
     }
     size_t padding = 0;
     if (!text.empty() && text.back() == '=') padding = (text[text.size() - 2] == '=') ? 2 : 1;
@@ -238,7 +248,8 @@ Result<Bytes> Base64Decode(std::string_view text) {
     for (size_t i = 0; i < dataChars; ++i) {
         const std::int8_t v = kDecode[static_cast<unsigned char>(text[i])];
         if (v < 0) {
-            if (text[i] == '=') return Result<Bytes>::Fail("Base64: padding at position " + std::to_string(i));
+            if (text[i] == '=')
+                return Result<Bytes>::Fail("Base64: padding at position " + std::to_string(i));
             return Result<Bytes>::Fail("Base64: invalid character at position " + std::to_string(i));
         }
         acc = (acc << 6) | static_cast<std::uint32_t>(v);

@@ -47,7 +47,11 @@ inline std::string ToText(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-inline Bytes Sha384(std::string_view text) { return Sha384(AsBytes(text)); }
-inline std::string Base64Encode(std::string_view text) { return Base64Encode(AsBytes(text)); }
+inline Bytes Sha384(std::string_view text) {
+    return Sha384(AsBytes(text));
+}
+inline std::string Base64Encode(std::string_view text) {
+    return Base64Encode(AsBytes(text));
+}
 
 }  // namespace engine::crypto

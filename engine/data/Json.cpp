@@ -68,14 +68,24 @@ std::string DumpAs(const J& value, int indent) {
 
 }  // namespace
 
-Result<Json> Parse(std::string_view text) { return ParseAs<Json>(text); }
-Result<OrderedJson> ParseOrdered(std::string_view text) { return ParseAs<OrderedJson>(text); }
+Result<Json> Parse(std::string_view text) {
+    return ParseAs<Json>(text);
+}
+Result<OrderedJson> ParseOrdered(std::string_view text) {
+    return ParseAs<OrderedJson>(text);
+}
 
-std::string Dump(const Json& value, int indent) { return DumpAs(value, indent); }
-std::string Dump(const OrderedJson& value, int indent) { return DumpAs(value, indent); }
+std::string Dump(const Json& value, int indent) {
+    return DumpAs(value, indent);
+}
+std::string Dump(const OrderedJson& value, int indent) {
+    return DumpAs(value, indent);
+}
 
 namespace detail {
-std::string Quote(std::string_view key) { return "\"" + std::string(key) + "\""; }
+std::string Quote(std::string_view key) {
+    return "\"" + std::string(key) + "\"";
+}
 }  // namespace detail
 
 }  // namespace engine::json

@@ -85,9 +85,11 @@ Result<T> As(const J& value, std::string_view what = "value") {
         if (value.is_number_integer()) {
             const auto i = value.template get<std::int64_t>();
             if constexpr (std::is_signed_v<T>) {
-                if (i < std::numeric_limits<T>::min() || i > std::numeric_limits<T>::max()) return outOfRange();
+                if (i < std::numeric_limits<T>::min() || i > std::numeric_limits<T>::max())
+                    return outOfRange();
             } else {
-                if (i < 0 || static_cast<std::uint64_t>(i) > std::numeric_limits<T>::max()) return outOfRange();
+                if (i < 0 || static_cast<std::uint64_t>(i) > std::numeric_limits<T>::max())
+                    return outOfRange();
             }
             return static_cast<T>(i);
         }
@@ -110,7 +112,8 @@ namespace detail {
 template <class J>
 Result<const J*> Member(const J& obj, std::string_view key) {
     if (!obj.is_object()) {
-        return Result<const J*>::Fail("JSON: expected an object holding " + Quote(key) + ", got " + KindOf(obj));
+        return Result<const J*>::Fail("JSON: expected an object holding " + Quote(key) + ", got " +
+                                      KindOf(obj));
     }
     auto it = obj.find(key);
     if (it == obj.end()) return Result<const J*>::Fail("JSON: missing " + Quote(key));

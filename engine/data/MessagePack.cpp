@@ -44,41 +44,69 @@ bool NestsTooDeep(std::span<const std::uint8_t> in) {
             ok = skip(b & 0x1f);
         } else {
             switch (b) {
-                case 0xc4: case 0xc5: case 0xc6: {  // bin
+                case 0xc4:
+                case 0xc5:
+                case 0xc6: {  // bin
                     const size_t n = size_t{1} << (b - 0xc4);
                     ok = need(n) && skip(readBE(n));
                     break;
                 }
-                case 0xc7: case 0xc8: case 0xc9: {  // ext: length, then type byte
+                case 0xc7:
+                case 0xc8:
+                case 0xc9: {  // ext: length, then type byte
                     const size_t n = size_t{1} << (b - 0xc7);
                     ok = need(n) && skip(readBE(n) + 1);
                     break;
                 }
-                case 0xca: case 0xce: case 0xd2: ok = skip(4); break;
-                case 0xcb: case 0xcf: case 0xd3: ok = skip(8); break;
-                case 0xcc: case 0xd0: ok = skip(1); break;
-                case 0xcd: case 0xd1: ok = skip(2); break;
-                case 0xd4: case 0xd5: case 0xd6: case 0xd7: case 0xd8:  // fixext
+                case 0xca:
+                case 0xce:
+                case 0xd2:
+                    ok = skip(4);
+                    break;
+                case 0xcb:
+                case 0xcf:
+                case 0xd3:
+                    ok = skip(8);
+                    break;
+                case 0xcc:
+                case 0xd0:
+                    ok = skip(1);
+                    break;
+                case 0xcd:
+                case 0xd1:
+                    ok = skip(2);
+                    break;
+                case 0xd4:
+                case 0xd5:
+                case 0xd6:
+                case 0xd7:
+                case 0xd8:  // fixext
                     ok = skip(1 + (std::uint64_t{1} << (b - 0xd4)));
                     break;
-                case 0xd9: case 0xda: case 0xdb: {  // str
+                case 0xd9:
+                case 0xda:
+                case 0xdb: {  // str
                     const size_t n = size_t{1} << (b - 0xd9);
                     ok = need(n) && skip(readBE(n));
                     break;
                 }
-                case 0xdc: case 0xdd: {  // array
+                case 0xdc:
+                case 0xdd: {  // array
                     const size_t n = b == 0xdc ? 2 : 4;
                     ok = need(n);
                     if (ok) children = readBE(n);
                     break;
                 }
-                case 0xde: case 0xdf: {  // map
+                case 0xde:
+                case 0xdf: {  // map
                     const size_t n = b == 0xde ? 2 : 4;
                     ok = need(n);
                     if (ok) children = 2 * readBE(n);
                     break;
                 }
-                default: ok = false; break;  // 0xc1 is never used
+                default:
+                    ok = false;
+                    break;  // 0xc1 is never used
             }
         }
         if (!ok) return false;
@@ -117,19 +145,23 @@ bool FindBadUtf8(const json::OrderedJson& value, std::string& path) {
 
 }  // namespace
 
-std::vector<std::uint8_t> Encode(const json::OrderedJson& value) { return json::OrderedJson::to_msgpack(value); }
+std::vector<std::uint8_t> Encode(const json::OrderedJson& value) {
+    return json::OrderedJson::to_msgpack(value);
+}
 
 Result<json::OrderedJson> Decode(std::span<const std::uint8_t> bytes) {
     using R = Result<json::OrderedJson>;
     if (bytes.empty()) return R::Fail("MessagePack: no data");
-    if (NestsTooDeep(bytes)) return R::Fail("MessagePack: nesting deeper than " + std::to_string(json::kMaxDepth));
+    if (NestsTooDeep(bytes))
+        return R::Fail("MessagePack: nesting deeper than " + std::to_string(json::kMaxDepth));
     json::OrderedJson value;
     try {
         value = json::OrderedJson::from_msgpack(bytes.begin(), bytes.end(), true, true);
     } catch (const nlohmann::json::exception& e) {
         std::string message(e.what());
         const auto close = message.find("] ");
-        if (!message.empty() && message.front() == '[' && close != std::string::npos) message.erase(0, close + 2);
+        if (!message.empty() && message.front() == '[' && close != std::string::npos)
+            message.erase(0, close + 2);
         return R::Fail("MessagePack: " + message);
     }
     std::string path;

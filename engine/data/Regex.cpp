@@ -11,11 +11,15 @@
 
 namespace engine::regex {
 
-std::string Group::Text() const { return text::ToUtf8(value); }
+std::string Group::Text() const {
+    return text::ToUtf8(value);
+}
 
 namespace {
 
-bool IsHex(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
+bool IsHex(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
 
 // \uXXXX is the original's escape; PCRE2 spells it \x{XXXX}. Other escapes pass
 // through whole so that "\\u0041" stays a backslash followed by text. `origin`
@@ -34,8 +38,8 @@ std::u16string Translate(std::u16string_view pattern, std::vector<size_t>& origi
             emit(pattern.substr(i, 1), i);
             continue;
         }
-        if (pattern[i + 1] == u'u' && i + 5 < pattern.size() && IsHex(pattern[i + 2]) && IsHex(pattern[i + 3]) &&
-            IsHex(pattern[i + 4]) && IsHex(pattern[i + 5])) {
+        if (pattern[i + 1] == u'u' && i + 5 < pattern.size() && IsHex(pattern[i + 2]) &&
+            IsHex(pattern[i + 3]) && IsHex(pattern[i + 4]) && IsHex(pattern[i + 5])) {
             emit(u"\\x{", i);
             emit(pattern.substr(i + 2, 4), i);
             emit(u"}", i);
@@ -54,7 +58,8 @@ std::string ErrorText(int code) {
     PCRE2_UCHAR buffer[256];
     const int n = pcre2_get_error_message(code, buffer, sizeof buffer / sizeof buffer[0]);
     if (n < 0) return "error " + std::to_string(code);
-    return text::ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), static_cast<size_t>(n)));
+    return text::ToUtf8(
+        std::u16string_view(reinterpret_cast<const char16_t*>(buffer), static_cast<size_t>(n)));
 }
 
 struct CodeFree {
@@ -67,7 +72,9 @@ struct CompileContextFree {
     void operator()(pcre2_compile_context* ctx) const { pcre2_compile_context_free(ctx); }
 };
 
-PCRE2_SPTR Units(std::u16string_view s) { return reinterpret_cast<PCRE2_SPTR>(s.data()); }
+PCRE2_SPTR Units(std::u16string_view s) {
+    return reinterpret_cast<PCRE2_SPTR>(s.data());
+}
 
 }  // namespace
 
@@ -79,7 +86,8 @@ struct Regex::Impl {
 
     // One match at or after `start`; false when there is none or matching failed.
     bool Run(std::u16string_view input, size_t start, regex::Match& out) const {
-        std::unique_ptr<pcre2_match_data, MatchDataFree> data(pcre2_match_data_create_from_pattern(code.get(), nullptr));
+        std::unique_ptr<pcre2_match_data, MatchDataFree> data(
+            pcre2_match_data_create_from_pattern(code.get(), nullptr));
         if (!data) {
             log::Error("regex: out of memory");
             return false;
@@ -87,7 +95,8 @@ struct Regex::Impl {
         int rc = pcre2_match(code.get(), Units(input), input.size(), start, 0, data.get(), nullptr);
         if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
             // The JIT's small stack ran out; the interpreter keeps its state on the heap.
-            rc = pcre2_match(code.get(), Units(input), input.size(), start, PCRE2_NO_JIT, data.get(), nullptr);
+            rc =
+                pcre2_match(code.get(), Units(input), input.size(), start, PCRE2_NO_JIT, data.get(), nullptr);
         }
         if (rc == PCRE2_ERROR_NOMATCH) return false;
         if (rc < 0) {
@@ -131,8 +140,8 @@ Result<Regex> Regex::Compile(std::string_view pattern, Options options) {
 
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
-    pcre2_code* code = pcre2_compile(Units(translated), translated.size(), flags, &errorCode, &errorOffset,
-                                     context.get());
+    pcre2_code* code =
+        pcre2_compile(Units(translated), translated.size(), flags, &errorCode, &errorOffset, context.get());
     if (code == nullptr) {
         const size_t at = errorOffset < origin.size() ? origin[errorOffset] : original.size();
         return Result<Regex>::Fail("regex: " + ErrorText(errorCode) + " at offset " + std::to_string(at) +
@@ -164,7 +173,9 @@ bool Regex::IsMatch(std::u16string_view input) const {
     return _impl->Run(input, 0, m);
 }
 
-bool Regex::IsMatch(std::string_view input) const { return IsMatch(std::u16string_view(text::ToUtf16(input))); }
+bool Regex::IsMatch(std::string_view input) const {
+    return IsMatch(std::u16string_view(text::ToUtf16(input)));
+}
 
 regex::Match Regex::Match(std::u16string_view input, std::size_t start) const {
     regex::Match m;
@@ -172,7 +183,9 @@ regex::Match Regex::Match(std::u16string_view input, std::size_t start) const {
     return regex::Match{};
 }
 
-regex::Match Regex::Match(std::string_view input) const { return Match(std::u16string_view(text::ToUtf16(input))); }
+regex::Match Regex::Match(std::string_view input) const {
+    return Match(std::u16string_view(text::ToUtf16(input)));
+}
 
 std::vector<regex::Match> Regex::Matches(std::u16string_view input) const {
     std::vector<regex::Match> all;
@@ -315,17 +328,22 @@ std::vector<std::u16string> Regex::Split(std::u16string_view input) const {
 
 std::vector<std::string> Regex::Split(std::string_view input) const {
     std::vector<std::string> out;
-    for (const auto& piece : Split(std::u16string_view(text::ToUtf16(input)))) out.push_back(text::ToUtf8(piece));
+    for (const auto& piece : Split(std::u16string_view(text::ToUtf16(input))))
+        out.push_back(text::ToUtf8(piece));
     return out;
 }
 
-int Regex::GroupCount() const { return _impl->groups; }
+int Regex::GroupCount() const {
+    return _impl->groups;
+}
 
 int Regex::GroupNumber(std::string_view name) const {
     auto it = _impl->names.find(name);
     return it == _impl->names.end() ? -1 : it->second;
 }
 
-const std::string& Regex::Pattern() const { return _impl->pattern; }
+const std::string& Regex::Pattern() const {
+    return _impl->pattern;
+}
 
 }  // namespace engine::regex

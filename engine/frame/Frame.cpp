@@ -51,8 +51,7 @@ void RunPhase(frame::Phase phase) {
             log::Exception("system '" + f.systems[i].name + "': unknown exception");
         }
     }
-    if (--f.running == 0)
-        std::erase_if(f.systems, [](const System& s) { return s.removed; });
+    if (--f.running == 0) std::erase_if(f.systems, [](const System& s) { return s.removed; });
 }
 }  // namespace
 
@@ -78,11 +77,16 @@ namespace frame {
 
 const char* PhaseName(Phase phase) {
     switch (phase) {
-        case Phase::BeforeUpdate: return "BeforeUpdate";
-        case Phase::AfterUpdate: return "AfterUpdate";
-        case Phase::SlowUpdate: return "SlowUpdate";
-        case Phase::AfterLateUpdate: return "AfterLateUpdate";
-        case Phase::EndOfFrame: return "EndOfFrame";
+        case Phase::BeforeUpdate:
+            return "BeforeUpdate";
+        case Phase::AfterUpdate:
+            return "AfterUpdate";
+        case Phase::SlowUpdate:
+            return "SlowUpdate";
+        case Phase::AfterLateUpdate:
+            return "AfterLateUpdate";
+        case Phase::EndOfFrame:
+            return "EndOfFrame";
     }
     return "?";
 }
@@ -124,12 +128,22 @@ void SetSlowUpdateInterval(double seconds) {
     runtime::EnsureRegistered();
     F().slowInterval = seconds;
 }
-double SlowUpdateInterval() { return F().slowInterval; }
+double SlowUpdateInterval() {
+    return F().slowInterval;
+}
 
-bool InFrame() { return F().inFrame; }
-void RequestStop() { F().stopRequested = true; }
-bool StopRequested() { return F().stopRequested; }
-void ClearStopRequest() { F().stopRequested = false; }
+bool InFrame() {
+    return F().inFrame;
+}
+void RequestStop() {
+    F().stopRequested = true;
+}
+bool StopRequested() {
+    return F().stopRequested;
+}
+void ClearStopRequest() {
+    F().stopRequested = false;
+}
 
 void RunFrame(float unscaledDelta, double realtimeSinceStartup) {
     FrameState& f = F();

@@ -20,7 +20,9 @@ double SecondsSince(Clock::time_point from, Clock::time_point to) {
 }
 }  // namespace
 
-RealTimeDriver::RealTimeDriver(int32_t targetFrameRate) : _fps(60) { SetTargetFrameRate(targetFrameRate); }
+RealTimeDriver::RealTimeDriver(int32_t targetFrameRate) : _fps(60) {
+    SetTargetFrameRate(targetFrameRate);
+}
 
 void RealTimeDriver::SetTargetFrameRate(int32_t fps) {
     if (fps < 1) {
@@ -34,7 +36,8 @@ int64_t RealTimeDriver::Run(Limits limits) {
     ClearStopRequest();
     StartUp();
     const Clock::time_point begin = Clock::now();
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / _fps));
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / _fps));
     Clock::time_point next = begin;
     Clock::time_point last = begin - period;  // the first frame lasts one period
     int64_t frames = 0;
@@ -50,8 +53,8 @@ int64_t RealTimeDriver::Run(Limits limits) {
         const Clock::time_point after = Clock::now();
         if (next < after) next = after;  // behind: do not rush to catch up
         if (limits.seconds >= 0) {
-            const Clock::time_point deadline =
-                begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.seconds));
+            const Clock::time_point deadline = begin + std::chrono::duration_cast<Clock::duration>(
+                                                           std::chrono::duration<double>(limits.seconds));
             if (next > deadline && (limits.frames < 0 || frames < limits.frames)) {
                 std::this_thread::sleep_until(deadline);
                 break;

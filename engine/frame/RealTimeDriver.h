@@ -15,8 +15,8 @@ public:
     int32_t targetFrameRate() const { return _fps; }
 
     struct Limits {
-        int64_t frames = -1;   // < 0: no limit
-        double seconds = -1;   // < 0: no limit
+        int64_t frames = -1;  // < 0: no limit
+        double seconds = -1;  // < 0: no limit
     };
     // Runs until a limit is reached or RequestStop; returns the frames run.
     int64_t Run(Limits limits);

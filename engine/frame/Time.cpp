@@ -23,13 +23,27 @@ Clock& C() {
 }
 }  // namespace
 
-float Time::deltaTime() { return C().delta; }
-float Time::unscaledDeltaTime() { return C().unscaledDelta; }
-float Time::timeScale() { return C().scale; }
-double Time::time() { return C().time; }
-double Time::unscaledTime() { return C().unscaledTime; }
-double Time::realtimeSinceStartup() { return C().realtime; }
-int64_t Time::frameCount() { return C().frames; }
+float Time::deltaTime() {
+    return C().delta;
+}
+float Time::unscaledDeltaTime() {
+    return C().unscaledDelta;
+}
+float Time::timeScale() {
+    return C().scale;
+}
+double Time::time() {
+    return C().time;
+}
+double Time::unscaledTime() {
+    return C().unscaledTime;
+}
+double Time::realtimeSinceStartup() {
+    return C().realtime;
+}
+int64_t Time::frameCount() {
+    return C().frames;
+}
 
 void Time::SetTimeScale(float scale) {
     if (!std::isfinite(scale) || scale < 0) {
@@ -51,7 +65,9 @@ void AdvanceClock(float unscaledDelta, double realtimeSinceStartup) {
     c.realtime = realtimeSinceStartup;
     ++c.frames;
 }
-void ResetClock() { C() = Clock{}; }
+void ResetClock() {
+    C() = Clock{};
+}
 }  // namespace runtime
 
 }  // namespace engine

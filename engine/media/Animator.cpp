@@ -30,7 +30,9 @@ bool Animator::AddState(std::string name, std::shared_ptr<const AnimationClip> c
     return true;
 }
 
-bool Animator::HasState(std::string_view name) const { return Find(name) >= 0; }
+bool Animator::HasState(std::string_view name) const {
+    return Find(name) >= 0;
+}
 
 bool Animator::Play(std::string_view state, float normalizedTime) {
     int i = Find(state);
@@ -46,7 +48,9 @@ bool Animator::Play(std::string_view state, float normalizedTime) {
     return true;
 }
 
-void Animator::SetSpeed(float speed) { _speed = std::isfinite(speed) ? std::max(0.0f, speed) : 1.0f; }
+void Animator::SetSpeed(float speed) {
+    _speed = std::isfinite(speed) ? std::max(0.0f, speed) : 1.0f;
+}
 
 const std::string& Animator::currentState() const {
     static const std::string kNone;
@@ -79,7 +83,8 @@ void Animator::Update() {
     auto life = lifeline();
     media::detail::ForEachCrossed(
         events.size(), [&](size_t i) { return static_cast<double>(events[i].time); }, from, to, length,
-        clip->isLooping(), inclusive, [&](size_t i) {
+        clip->isLooping(), inclusive,
+        [&](size_t i) {
             auto handler = _onEvent;
             handler(events[i]);
             // A handler that plays another state or destroys the animator ends this step.

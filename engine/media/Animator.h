@@ -24,7 +24,9 @@ public:
     // The whole animator's speed (1 normal, 0 holds); negative speeds count as 0.
     float speed() const { return _speed; }
     void SetSpeed(float speed);
-    void SetEventHandler(std::function<void(const AnimationEvent&)> handler) { _onEvent = std::move(handler); }
+    void SetEventHandler(std::function<void(const AnimationEvent&)> handler) {
+        _onEvent = std::move(handler);
+    }
 
     // The state playing, empty before the first Play.
     const std::string& currentState() const;
@@ -48,8 +50,8 @@ private:
 
     std::vector<StateInfo> _states;
     int _current = -1;
-    double _time = 0.0;      // track time: grows past the length of a looping clip
-    bool _fresh = false;     // events at the start position still to fire
+    double _time = 0.0;   // track time: grows past the length of a looping clip
+    bool _fresh = false;  // events at the start position still to fire
     float _speed = 1.0f;
     uint64_t _playCount = 0;  // tells the update that a handler switched states
     std::function<void(const AnimationEvent&)> _onEvent;

@@ -14,9 +14,13 @@ void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     _clip = std::move(clip);
 }
 
-void AudioSource::SetVolume(float volume) { _volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f; }
+void AudioSource::SetVolume(float volume) {
+    _volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+}
 
-void AudioSource::SetPitch(float pitch) { _pitch = std::isfinite(pitch) ? std::clamp(pitch, -3.0f, 3.0f) : 1.0f; }
+void AudioSource::SetPitch(float pitch) {
+    _pitch = std::isfinite(pitch) ? std::clamp(pitch, -3.0f, 3.0f) : 1.0f;
+}
 
 void AudioSource::Begin() {
     _state = State::Playing;
@@ -73,7 +77,9 @@ void AudioSource::SetTime(float seconds) {
     _time = std::clamp(static_cast<double>(seconds), 0.0, static_cast<double>(_clip->length()));
 }
 
-void AudioSource::Update() { Advance(Time::unscaledDeltaTime()); }
+void AudioSource::Update() {
+    Advance(Time::unscaledDeltaTime());
+}
 
 void AudioSource::Advance(double seconds) {
     if (!_clip || seconds <= 0.0) return;

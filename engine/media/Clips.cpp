@@ -28,8 +28,8 @@ Result<Json> ParseObject(std::string_view text) {
 }
 
 // An optional number member; `fallback` when absent.
-Result<float> Number(const Json& object, const char* key, const std::string& where, float fallback,
-                     double lo, double hi, bool required = false) {
+Result<float> Number(const Json& object, const char* key, const std::string& where, float fallback, double lo,
+                     double hi, bool required = false) {
     auto it = object.find(key);
     if (it == object.end()) {
         if (required) return Fail<float>(where, std::string("\"") + key + "\" is missing");
@@ -52,7 +52,8 @@ Result<std::string> Text(const Json& object, const char* key, const std::string&
     }
     if (!it->is_string()) return Fail<std::string>(where, std::string("\"") + key + "\" must be text");
     auto s = it->get<std::string>();
-    if (nonEmpty && s.empty()) return Fail<std::string>(where, std::string("\"") + key + "\" must not be empty");
+    if (nonEmpty && s.empty())
+        return Fail<std::string>(where, std::string("\"") + key + "\" must not be empty");
     return s;
 }
 
@@ -75,7 +76,9 @@ Result<const Json*> Array(const Json& object, const char* key, const std::string
     return &*it;
 }
 
-std::string At(const char* list, size_t index) { return std::string(list) + "[" + std::to_string(index) + "]"; }
+std::string At(const char* list, size_t index) {
+    return std::string(list) + "[" + std::to_string(index) + "]";
+}
 
 template <class T>
 Result<std::shared_ptr<T>> LengthOnly(std::string_view text) {
@@ -159,7 +162,8 @@ int SkeletonData::FindSlot(std::string_view name) const {
     return -1;
 }
 
-std::shared_ptr<const Attachment> SkeletonData::FindAttachment(std::string_view slot, std::string_view name) const {
+std::shared_ptr<const Attachment> SkeletonData::FindAttachment(std::string_view slot,
+                                                               std::string_view name) const {
     int index = FindSlot(slot);
     if (index < 0) return nullptr;
     for (const auto& a : _slots[static_cast<size_t>(index)].attachments)
@@ -190,10 +194,12 @@ Result<std::shared_ptr<SkeletonData>> SkeletonData::FromManifest(std::string_vie
         bone.name = *n;
         auto parent = Text(b, "parent", where, i > 0, i > 0);
         if (!parent) return R::Fail(parent.error());
-        if (i == 0 && !parent->empty()) return R::Fail(where + ": the first bone is the root and has no parent");
+        if (i == 0 && !parent->empty())
+            return R::Fail(where + ": the first bone is the root and has no parent");
         if (i > 0) {
             bone.parent = data->FindBone(*parent);
-            if (bone.parent < 0) return R::Fail(where + ": the parent \"" + *parent + "\" is not an earlier bone");
+            if (bone.parent < 0)
+                return R::Fail(where + ": the parent \"" + *parent + "\" is not an earlier bone");
         }
         const double big = 1e6;
         auto x = Number(b, "x", where, 0.0f, -big, big);
@@ -231,7 +237,8 @@ Result<std::shared_ptr<SkeletonData>> SkeletonData::FromManifest(std::string_vie
                 return R::Fail(where + ": " + At("attachments", k) + " must be a non-empty text");
             if (!seen.insert(a.get<std::string>()).second)
                 return R::Fail(where + ": the attachment \"" + a.get<std::string>() + "\" is listed twice");
-            slot.attachments.push_back(std::make_shared<const Attachment>(Attachment{a.get<std::string>(), slot.name}));
+            slot.attachments.push_back(
+                std::make_shared<const Attachment>(Attachment{a.get<std::string>(), slot.name}));
         }
         auto setup = Text(s, "attachment", where, false, false);
         if (!setup) return R::Fail(setup.error());
@@ -272,7 +279,8 @@ Result<std::shared_ptr<SkeletonData>> SkeletonData::FromManifest(std::string_vie
             if (!fv) return R::Fail(fv.error());
             auto sv = Text(e, "string", at, false, false);
             if (!sv) return R::Fail(sv.error());
-            event.name = *en, event.time = *time, event.intValue = *iv, event.floatValue = *fv, event.stringValue = *sv;
+            event.name = *en, event.time = *time, event.intValue = *iv, event.floatValue = *fv,
+            event.stringValue = *sv;
             animation.events.push_back(std::move(event));
         }
         std::stable_sort(animation.events.begin(), animation.events.end(),
@@ -293,10 +301,11 @@ void RegisterLoaders() {
                                          [](const Source& s) { return AudioClip::FromManifest(s.bytes); });
     resources::RegisterLoader<VideoClip>("VideoClip", {".video.json"},
                                          [](const Source& s) { return VideoClip::FromManifest(s.bytes); });
-    resources::RegisterLoader<AnimationClip>("AnimationClip", {".anim.json"},
-                                             [](const Source& s) { return AnimationClip::FromManifest(s.bytes); });
-    resources::RegisterLoader<SkeletonData>("SkeletonData", {".skel.json"},
-                                            [](const Source& s) { return SkeletonData::FromManifest(s.bytes); });
+    resources::RegisterLoader<AnimationClip>("AnimationClip", {".anim.json"}, [](const Source& s) {
+        return AnimationClip::FromManifest(s.bytes);
+    });
+    resources::RegisterLoader<SkeletonData>(
+        "SkeletonData", {".skel.json"}, [](const Source& s) { return SkeletonData::FromManifest(s.bytes); });
 }
 
 namespace {

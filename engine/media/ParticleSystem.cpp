@@ -8,18 +8,27 @@
 
 namespace engine {
 namespace {
-float NonNegative(float v, float fallback) { return std::isfinite(v) ? std::max(0.0f, v) : fallback; }
+float NonNegative(float v, float fallback) {
+    return std::isfinite(v) ? std::max(0.0f, v) : fallback;
+}
 }  // namespace
 
-void ParticleSystem::SetDuration(float seconds) { _settings.duration = NonNegative(seconds, 5.0f); }
-void ParticleSystem::SetStartLifetime(float seconds) { _settings.startLifetime = NonNegative(seconds, 5.0f); }
-void ParticleSystem::SetSimulationSpeed(float speed) { _settings.simulationSpeed = NonNegative(speed, 1.0f); }
+void ParticleSystem::SetDuration(float seconds) {
+    _settings.duration = NonNegative(seconds, 5.0f);
+}
+void ParticleSystem::SetStartLifetime(float seconds) {
+    _settings.startLifetime = NonNegative(seconds, 5.0f);
+}
+void ParticleSystem::SetSimulationSpeed(float speed) {
+    _settings.simulationSpeed = NonNegative(speed, 1.0f);
+}
 
 std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) const {
     if (!withChildren || !gameObject()) return {const_cast<ParticleSystem*>(this)};
     auto all = gameObject()->GetComponentsInChildren<ParticleSystem>(false);
     // The object's own system may be disabled; it is still asked.
-    if (std::find(all.begin(), all.end(), this) == all.end()) all.insert(all.begin(), const_cast<ParticleSystem*>(this));
+    if (std::find(all.begin(), all.end(), this) == all.end())
+        all.insert(all.begin(), const_cast<ParticleSystem*>(this));
     return all;
 }
 
@@ -65,9 +74,13 @@ void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {
     }
 }
 
-bool ParticleSystem::isEmitting() const { return _emitting && _state != State::Stopped; }
+bool ParticleSystem::isEmitting() const {
+    return _emitting && _state != State::Stopped;
+}
 
-bool ParticleSystem::SelfAlive() const { return isEmitting() || _age < _lastParticleEnd; }
+bool ParticleSystem::SelfAlive() const {
+    return isEmitting() || _age < _lastParticleEnd;
+}
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
     for (ParticleSystem* p : Family(withChildren))
@@ -95,7 +108,8 @@ void ParticleSystem::Advance(double seconds, bool byHand) {
     double start = _age;
     _age += seconds;
     if (_state == State::Stopped || !_emitting) {
-        if (_state != State::Stopped && _age >= _lastParticleEnd) _state = State::Stopped;  // the last particle died
+        if (_state != State::Stopped && _age >= _lastParticleEnd)
+            _state = State::Stopped;  // the last particle died
         return;
     }
     double duration = _settings.duration;

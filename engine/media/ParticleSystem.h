@@ -82,9 +82,9 @@ private:
     Settings _settings;
     State _state = State::Stopped;
     bool _emitting = false;
-    double _time = 0.0;       // within the current loop
+    double _time = 0.0;             // within the current loop
     double _lastParticleEnd = 0.0;  // the age at which the last particle out dies
-    double _age = 0.0;        // simulated seconds since the last start
+    double _age = 0.0;              // simulated seconds since the last start
 };
 
 }  // namespace engine

@@ -10,7 +10,9 @@
 
 namespace engine {
 namespace {
-float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float Finite(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
 }  // namespace
 
 // ---- bones and skeletons
@@ -86,7 +88,8 @@ Slot* Skeleton::FindSlot(std::string_view name) {
     return i >= 0 ? &_slots[static_cast<size_t>(i)] : nullptr;
 }
 
-std::shared_ptr<const Attachment> Skeleton::GetAttachment(std::string_view slot, std::string_view attachment) const {
+std::shared_ptr<const Attachment> Skeleton::GetAttachment(std::string_view slot,
+                                                          std::string_view attachment) const {
     return _data->FindAttachment(slot, attachment);
 }
 
@@ -138,7 +141,9 @@ void Skeleton::UpdateWorldTransform() {
 
 // ---- tracks
 
-void TrackEntry::SetTimeScale(float scale) { _timeScale = Finite(scale, _timeScale); }
+void TrackEntry::SetTimeScale(float scale) {
+    _timeScale = Finite(scale, _timeScale);
+}
 
 float TrackEntry::animationTime() const {
     double d = _animation->duration;
@@ -183,7 +188,9 @@ void AnimationState::ClearTrack(int track) {
     }
 }
 
-void AnimationState::SetTimeScale(float scale) { _timeScale = Finite(scale, _timeScale); }
+void AnimationState::SetTimeScale(float scale) {
+    _timeScale = Finite(scale, _timeScale);
+}
 
 void AnimationState::Update(float delta) {
     if (!std::isfinite(delta)) return;
@@ -201,7 +208,8 @@ void AnimationState::Update(float delta) {
         const auto& events = entry->_animation->events;
         media::detail::ForEachCrossed(
             events.size(), [&](size_t i) { return static_cast<double>(events[i].time); }, from, to,
-            entry->_animation->duration, entry->_loop, inclusive, [&](size_t i) {
+            entry->_animation->duration, entry->_loop, inclusive,
+            [&](size_t i) {
                 const EventData& e = events[i];
                 if (entry->_onEvent) {
                     auto handler = entry->_onEvent;
@@ -220,7 +228,9 @@ void AnimationState::Update(float delta) {
 
 // ---- the component
 
-SkeletonAnimation::SkeletonAnimation(std::shared_ptr<const SkeletonData> data) { Initialize(std::move(data)); }
+SkeletonAnimation::SkeletonAnimation(std::shared_ptr<const SkeletonData> data) {
+    Initialize(std::move(data));
+}
 
 SkeletonAnimation::~SkeletonAnimation() = default;
 
@@ -234,7 +244,9 @@ bool SkeletonAnimation::Initialize(std::shared_ptr<const SkeletonData> data) {
     return true;
 }
 
-void SkeletonAnimation::SetTimeScale(float scale) { _timeScale = Finite(scale, _timeScale); }
+void SkeletonAnimation::SetTimeScale(float scale) {
+    _timeScale = Finite(scale, _timeScale);
+}
 
 std::optional<Vec3> SkeletonAnimation::BoneWorldPosition(std::string_view bone) const {
     if (!_skeleton) return std::nullopt;

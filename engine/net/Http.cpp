@@ -47,10 +47,14 @@ const std::string* FirstHeaderValue(const HttpHeaders& headers, std::string_view
 
 const char* HttpStateName(HttpState state) {
     switch (state) {
-        case HttpState::Finished: return "Finished";
-        case HttpState::Error: return "Error";
-        case HttpState::ConnectionTimedOut: return "ConnectionTimedOut";
-        case HttpState::TimedOut: return "TimedOut";
+        case HttpState::Finished:
+            return "Finished";
+        case HttpState::Error:
+            return "Error";
+        case HttpState::ConnectionTimedOut:
+            return "ConnectionTimedOut";
+        case HttpState::TimedOut:
+            return "TimedOut";
     }
     return "?";
 }

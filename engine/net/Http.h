@@ -72,10 +72,10 @@ struct HttpSettings {
 };
 
 struct HttpStats {
-    int openConnections = 0;          // sockets open now, busy or kept alive
+    int openConnections = 0;              // sockets open now, busy or kept alive
     std::uint64_t connectionsOpened = 0;  // sockets opened since the transport was made
-    int activeRequests = 0;           // handed to the network, not yet answered
-    int queuedRequests = 0;           // waiting for Poll() or for a free connection
+    int activeRequests = 0;               // handed to the network, not yet answered
+    int queuedRequests = 0;               // waiting for Poll() or for a free connection
 };
 
 using HttpRequestId = std::uint64_t;

@@ -29,7 +29,9 @@ struct HttpClient::Transfer {
 
 namespace {
 
-CURLM* Multi(void* p) { return static_cast<CURLM*>(p); }
+CURLM* Multi(void* p) {
+    return static_cast<CURLM*>(p);
+}
 
 std::string ServerKey(const std::string& url) {
     std::string key;
@@ -70,7 +72,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         // A new status line (after "100 Continue" or a redirect) starts a new header set.
         t->response.headers.clear();
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-        t->response.headers.push_back({std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1)))});
+        t->response.headers.push_back(
+            {std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1)))});
     }
     return size * count;
 }
@@ -95,7 +98,9 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-long Millis(std::chrono::milliseconds ms) { return static_cast<long>(std::max<std::int64_t>(ms.count(), 1)); }
+long Millis(std::chrono::milliseconds ms) {
+    return static_cast<long>(std::max<std::int64_t>(ms.count(), 1));
+}
 
 }  // namespace
 
@@ -143,7 +148,8 @@ bool HttpClient::Start(HttpRequestId id, Transfer& t) {
     curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, &_sockets);
     curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &OnCloseSocket);
     curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, &_sockets);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(r.connectTimeout.value_or(_settings.connectTimeout)));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                     Millis(r.connectTimeout.value_or(_settings.connectTimeout)));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(r.timeout.value_or(_settings.requestTimeout)));
     curl_easy_setopt(e, CURLOPT_FORBID_REUSE, _settings.keepAlive ? 0L : 1L);
     curl_easy_setopt(e, CURLOPT_MAXAGE_CONN, static_cast<long>(_settings.maxConnectionIdleTime.count()));
@@ -166,7 +172,8 @@ bool HttpClient::Start(HttpRequestId id, Transfer& t) {
         t.headers = curl_slist_append(t.headers, "Pragma: no-cache");
     }
     for (const auto& h : r.headers) {
-        if (h.name.find_first_of(":\r\n") != std::string::npos || h.value.find_first_of("\r\n") != std::string::npos) {
+        if (h.name.find_first_of(":\r\n") != std::string::npos ||
+            h.value.find_first_of("\r\n") != std::string::npos) {
             log::Error("HTTP header refused (line break or colon in it): " + h.name);
             continue;
         }
@@ -285,7 +292,9 @@ void HttpClient::AbortAll() {
     _activePerServer.clear();
 }
 
-bool HttpClient::IsIdle() const { return _transfers.empty(); }
+bool HttpClient::IsIdle() const {
+    return _transfers.empty();
+}
 
 HttpStats HttpClient::Stats() const {
     HttpStats s;

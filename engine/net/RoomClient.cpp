@@ -178,8 +178,9 @@ private:
         if constexpr (Tls) {
             auto& tls = _ws->next_layer();
             if (!SSL_set_tlsext_host_name(tls.native_handle(), _url.host.c_str()))
-                return ConnectFailed(beast::error_code(static_cast<int>(::ERR_get_error()), asio::error::get_ssl_category()),
-                                     "TLS server name");
+                return ConnectFailed(
+                    beast::error_code(static_cast<int>(::ERR_get_error()), asio::error::get_ssl_category()),
+                    "TLS server name");
             tls.set_verify_mode(asio::ssl::verify_peer);
             tls.set_verify_callback(asio::ssl::host_name_verification(_url.host));
             tls.async_handshake(asio::ssl::stream_base::client, [self = Self()](beast::error_code ec) {
@@ -209,8 +210,10 @@ private:
 
     void ConnectFailed(beast::error_code ec, const char* step) {
         if (_closing) return Finish(_closeCode, _closeReason);
-        std::string why = _timedOut ? std::string("connect timed out") : std::string(step) + " failed: " + ec.message();
-        _sink->Push({Event::Kind::Error, {}, 0, "room connection to " + _url.host + ":" + _url.port + ": " + why});
+        std::string why =
+            _timedOut ? std::string("connect timed out") : std::string(step) + " failed: " + ec.message();
+        _sink->Push(
+            {Event::Kind::Error, {}, 0, "room connection to " + _url.host + ":" + _url.port + ": " + why});
         Finish(rooms::kConnectionLost, why);
     }
 
@@ -222,7 +225,10 @@ private:
             if (auto frame = rooms::DecodeFrame(bytes))
                 self->_sink->Push({Event::Kind::Frame, std::move(*frame), 0, {}});
             else
-                self->_sink->Push({Event::Kind::Error, {}, rooms::kBadFrame, "bad frame from the room server: " + frame.error()});
+                self->_sink->Push({Event::Kind::Error,
+                                   {},
+                                   rooms::kBadFrame,
+                                   "bad frame from the room server: " + frame.error()});
             self->Read();
         });
     }
@@ -252,8 +258,9 @@ private:
     }
 
     void DoClose() {
-        _ws->async_close(websocket::close_reason(static_cast<websocket::close_code>(_closeCode), _closeReason),
-                         [self = Self()](beast::error_code) { self->Finish(self->_closeCode, self->_closeReason); });
+        _ws->async_close(
+            websocket::close_reason(static_cast<websocket::close_code>(_closeCode), _closeReason),
+            [self = Self()](beast::error_code) { self->Finish(self->_closeCode, self->_closeReason); });
     }
 
     void Finish(int code, std::string reason) {
@@ -313,10 +320,14 @@ struct RoomClient::Io {
 
 const char* RoomClientStateName(RoomClientState state) {
     switch (state) {
-        case RoomClientState::Closed: return "Closed";
-        case RoomClientState::Connecting: return "Connecting";
-        case RoomClientState::Open: return "Open";
-        case RoomClientState::Closing: return "Closing";
+        case RoomClientState::Closed:
+            return "Closed";
+        case RoomClientState::Connecting:
+            return "Connecting";
+        case RoomClientState::Open:
+            return "Open";
+        case RoomClientState::Closing:
+            return "Closing";
     }
     return "?";
 }
@@ -324,7 +335,10 @@ const char* RoomClientStateName(RoomClientState state) {
 // --- Room
 
 Room::Room(RoomClient* client, std::string name, std::uint64_t requestId, const Json& options)
-    : _client(client), _name(std::move(name)), _requestId(requestId), _options(std::make_unique<Json>(options)) {}
+    : _client(client),
+      _name(std::move(name)),
+      _requestId(requestId),
+      _options(std::make_unique<Json>(options)) {}
 
 Room::~Room() = default;
 
@@ -393,9 +407,11 @@ void RoomClient::Connect() {
         return;
     }
     if (url->tls)
-        _io->session = std::make_shared<Session<true>>(_io->ioc, _io->ssl.get(), *url, _settings.connectTimeout, _io->sink);
+        _io->session = std::make_shared<Session<true>>(_io->ioc, _io->ssl.get(), *url,
+                                                       _settings.connectTimeout, _io->sink);
     else
-        _io->session = std::make_shared<Session<false>>(_io->ioc, nullptr, *url, _settings.connectTimeout, _io->sink);
+        _io->session =
+            std::make_shared<Session<false>>(_io->ioc, nullptr, *url, _settings.connectTimeout, _io->sink);
     _io->work.emplace(_io->ioc.get_executor());
     _io->Post([](SessionBase& s) { s.Start(); });
     _io->thread = std::thread([io = _io.get()] { io->ioc.run(); });
@@ -409,12 +425,16 @@ void RoomClient::Poll() {
     for (auto& e : events) {
         bool stillAlive = true;
         switch (e.kind) {
-            case Event::Kind::Frame: stillAlive = HandleFrame(e.frame); break;
+            case Event::Kind::Frame:
+                stillAlive = HandleFrame(e.frame);
+                break;
             case Event::Kind::Error:
                 if (onError) onError(e.text);
                 stillAlive = *alive;
                 break;
-            case Event::Kind::Closed: stillAlive = HandleClosed(e.code, e.text); break;
+            case Event::Kind::Closed:
+                stillAlive = HandleClosed(e.code, e.text);
+                break;
         }
         if (!stillAlive) return;
         // A callback reconnected: what is left belongs to the old connection.
@@ -423,7 +443,8 @@ void RoomClient::Poll() {
 }
 
 std::shared_ptr<Room> RoomClient::Join(const std::string& name, const Json& options) {
-    auto room = std::make_shared<Room>(this, name, _nextRequestId++, options.is_object() ? options : Json::object());
+    auto room =
+        std::make_shared<Room>(this, name, _nextRequestId++, options.is_object() ? options : Json::object());
     _rooms.push_back(room);
     if (IsOpen()) SendJoin(*room);
     return room;
@@ -488,8 +509,10 @@ std::shared_ptr<Room> FindRoom(const std::vector<std::shared_ptr<Room>>& rooms, 
 bool RoomClient::HandleFrame(const Json& frame) {
     auto alive = _alive;
     const std::string type = frame.value("t", "");
-    const int code = frame.contains("code") && frame["code"].is_number_integer() ? frame["code"].get<int>() : 0;
-    const std::string message = frame.contains("message") && frame["message"].is_string() ? frame["message"].get<std::string>() : "";
+    const int code =
+        frame.contains("code") && frame["code"].is_number_integer() ? frame["code"].get<int>() : 0;
+    const std::string message =
+        frame.contains("message") && frame["message"].is_string() ? frame["message"].get<std::string>() : "";
     auto byId = [&]() -> std::shared_ptr<Room> {
         auto id = frame.find("room_id");
         if (id == frame.end() || !id->is_string()) return nullptr;
@@ -498,7 +521,8 @@ bool RoomClient::HandleFrame(const Json& frame) {
     auto byRequest = [&]() -> std::shared_ptr<Room> {
         auto rid = frame.find("rid");
         if (rid == frame.end() || !rid->is_number_unsigned()) return nullptr;
-        return FindRoom(_rooms, [&](const Room& r) { return !r._joined && r._requestId == rid->get<std::uint64_t>(); });
+        return FindRoom(
+            _rooms, [&](const Room& r) { return !r._joined && r._requestId == rid->get<std::uint64_t>(); });
     };
 
     if (type == rooms::kWelcome) {

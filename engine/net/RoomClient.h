@@ -20,7 +20,8 @@ class RoomClient;
 // A room joined (or being joined) over a RoomClient. Shared by the client and the caller.
 class Room {
 public:
-    Room(RoomClient* client, std::string name, std::uint64_t requestId, const nlohmann::ordered_json& options);
+    Room(RoomClient* client, std::string name, std::uint64_t requestId,
+         const nlohmann::ordered_json& options);
     ~Room();
     Room(const Room&) = delete;
     Room& operator=(const Room&) = delete;

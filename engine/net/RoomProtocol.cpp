@@ -13,7 +13,8 @@ Result<nlohmann::ordered_json> DecodeFrame(std::string_view bytes) {
     if (frame.is_discarded()) return Result<nlohmann::ordered_json>::Fail("frame is not MessagePack");
     if (!frame.is_object()) return Result<nlohmann::ordered_json>::Fail("frame is not a map");
     auto t = frame.find("t");
-    if (t == frame.end() || !t->is_string()) return Result<nlohmann::ordered_json>::Fail("frame has no text \"t\"");
+    if (t == frame.end() || !t->is_string())
+        return Result<nlohmann::ordered_json>::Fail("frame has no text \"t\"");
     return frame;
 }
 

@@ -37,7 +37,9 @@ ScriptedReply&& ScriptedReply::WithHeader(std::string name, std::string value) &
     return std::move(*this);
 }
 
-void ScriptedHttp::Script(ScriptedReply reply) { _script.push_back(std::move(reply)); }
+void ScriptedHttp::Script(ScriptedReply reply) {
+    _script.push_back(std::move(reply));
+}
 
 HttpRequestId ScriptedHttp::Send(HttpRequest request, Callback done) {
     if (IsShutDown()) {
@@ -69,7 +71,8 @@ void ScriptedHttp::Poll() {
         due.push_back(p.id);
     }
     for (HttpRequestId id : due) {
-        auto it = std::find_if(_pending.begin(), _pending.end(), [id](const Waiting& p) { return p.id == id; });
+        auto it =
+            std::find_if(_pending.begin(), _pending.end(), [id](const Waiting& p) { return p.id == id; });
         // A callback may have aborted everything.
         if (it == _pending.end()) continue;
         Waiting p = std::move(*it);
@@ -97,7 +100,9 @@ void ScriptedHttp::Poll() {
     }
 }
 
-void ScriptedHttp::AbortAll() { _pending.clear(); }
+void ScriptedHttp::AbortAll() {
+    _pending.clear();
+}
 
 HttpStats ScriptedHttp::Stats() const {
     HttpStats s;

@@ -13,9 +13,9 @@ namespace engine::net {
 
 struct ScriptedReply {
     enum class Kind {
-        Response,   // status, headers and body arrive
-        NoResponse, // the connection drops before any reply
-        TimedOut,   // the request time-out passes without a reply
+        Response,    // status, headers and body arrive
+        NoResponse,  // the connection drops before any reply
+        TimedOut,    // the request time-out passes without a reply
     };
     Kind kind = Kind::Response;
     int status = 200;

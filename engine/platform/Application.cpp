@@ -49,7 +49,8 @@ void Raise(AppEvent event) {
         try {
             fn(event);
         } catch (const std::exception& ex) {
-            log::Exception(std::string("application: a ") + AppEventName(event) + " listener threw: " + ex.what());
+            log::Exception(std::string("application: a ") + AppEventName(event) +
+                           " listener threw: " + ex.what());
         } catch (...) {
             log::Exception(std::string("application: a ") + AppEventName(event) + " listener threw");
         }
@@ -77,9 +78,12 @@ bool AllMayQuit() {
 
 const char* AppEventName(AppEvent event) {
     switch (event) {
-        case AppEvent::Pause: return "Pause";
-        case AppEvent::Resume: return "Resume";
-        case AppEvent::Quit: return "Quit";
+        case AppEvent::Pause:
+            return "Pause";
+        case AppEvent::Resume:
+            return "Resume";
+        case AppEvent::Quit:
+            return "Quit";
     }
     return "?";
 }
@@ -90,7 +94,9 @@ Application::ListenerId Application::Subscribe(std::function<void(AppEvent)> lis
     return s.nextId++;
 }
 
-void Application::Unsubscribe(ListenerId id) { std::erase_if(Current().listeners, [&](auto& e) { return e.id == id; }); }
+void Application::Unsubscribe(ListenerId id) {
+    std::erase_if(Current().listeners, [&](auto& e) { return e.id == id; });
+}
 
 void Application::RaisePause() {
     if (Current().paused || Current().quitting) return;
@@ -104,7 +110,9 @@ void Application::RaiseResume() {
     Raise(AppEvent::Resume);
 }
 
-bool Application::IsPaused() { return Current().paused; }
+bool Application::IsPaused() {
+    return Current().paused;
+}
 
 bool Application::RequestQuit() {
     if (Current().quitting) return true;
@@ -114,8 +122,12 @@ bool Application::RequestQuit() {
     return true;
 }
 
-bool Application::QuitPending() { return Current().quitPending; }
-void Application::CancelQuit() { Current().quitPending = false; }
+bool Application::QuitPending() {
+    return Current().quitPending;
+}
+void Application::CancelQuit() {
+    Current().quitPending = false;
+}
 
 Application::ListenerId Application::AddQuitCheck(std::function<bool()> mayQuitNow) {
     auto& s = Current();
@@ -135,19 +147,27 @@ void Application::RaiseQuit() {
     if (Preferences::HasUnsavedChanges()) (void)Preferences::Save();  // a failure is logged by Save
 }
 
-bool Application::IsQuitting() { return Current().quitting; }
+bool Application::IsQuitting() {
+    return Current().quitting;
+}
 
 void Application::OpenURL(std::string_view url) {
     Current().urls.emplace_back(url);
 }
 
-const std::vector<std::string>& Application::OpenedURLs() { return Current().urls; }
+const std::vector<std::string>& Application::OpenedURLs() {
+    return Current().urls;
+}
 
 void Application::Tick() {
     if (Current().quitPending && !Current().quitting && AllMayQuit()) RaiseQuit();
 }
 
-void Clipboard::SetText(std::string_view text) { Current().clipboard = std::string(text); }
-const std::string& Clipboard::Text() { return Current().clipboard; }
+void Clipboard::SetText(std::string_view text) {
+    Current().clipboard = std::string(text);
+}
+const std::string& Clipboard::Text() {
+    return Current().clipboard;
+}
 
 }  // namespace engine

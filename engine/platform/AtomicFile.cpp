@@ -1,10 +1,10 @@
 #include "engine/platform/AtomicFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 #include "engine/base/World.h"
 

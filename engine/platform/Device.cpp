@@ -106,7 +106,8 @@ std::string LoadOrMakeId() {
         fs::path aside = file;
         aside += ".damaged";
         fs::rename(file, aside, ec);
-        log::Error("device: " + file.string() + " does not hold a device id; a new one is made (the old file is " +
+        log::Error("device: " + file.string() +
+                   " does not hold a device id; a new one is made (the old file is " +
                    (ec ? "left in place" : "kept as " + aside.string()) + ")");
     }
     std::string id = NewId();
@@ -151,9 +152,12 @@ std::optional<SystemLanguage> ParseSystemLanguage(std::string_view text) {
 
 const char* DeviceKindName(DeviceKind kind) {
     switch (kind) {
-        case DeviceKind::Android: return "Android";
-        case DeviceKind::IOS: return "IOS";
-        case DeviceKind::Desktop: return "Desktop";
+        case DeviceKind::Android:
+            return "Android";
+        case DeviceKind::IOS:
+            return "IOS";
+        case DeviceKind::Desktop:
+            return "Desktop";
     }
     return "Desktop";
 }
@@ -164,11 +168,19 @@ const std::string& Device::UniqueId() {
     return s.uniqueId;
 }
 
-SystemLanguage Device::Language() { return Current().language; }
-void Device::SetLanguage(SystemLanguage language) { Current().language = language; }
+SystemLanguage Device::Language() {
+    return Current().language;
+}
+void Device::SetLanguage(SystemLanguage language) {
+    Current().language = language;
+}
 
-int32_t Device::ScreenWidth() { return Current().screenWidth; }
-int32_t Device::ScreenHeight() { return Current().screenHeight; }
+int32_t Device::ScreenWidth() {
+    return Current().screenWidth;
+}
+int32_t Device::ScreenHeight() {
+    return Current().screenHeight;
+}
 void Device::SetScreenSize(int32_t width, int32_t height) {
     if (!Positive(width, height, "the screen size")) return;
     Current().screenWidth = width;
@@ -183,20 +195,34 @@ int32_t Device::RenderHeight() {
     const auto& s = Current();
     return s.resolution ? s.resolution->second : s.screenHeight;
 }
-bool Device::FullScreen() { return Current().fullScreen; }
+bool Device::FullScreen() {
+    return Current().fullScreen;
+}
 void Device::SetResolution(int32_t width, int32_t height, bool fullScreen) {
     if (!Positive(width, height, "the resolution")) return;
     Current().resolution = {width, height};
     Current().fullScreen = fullScreen;
 }
 
-int32_t Device::TargetFrameRate() { return Current().targetFrameRate; }
-void Device::SetTargetFrameRate(int32_t fps) { Current().targetFrameRate = fps; }
+int32_t Device::TargetFrameRate() {
+    return Current().targetFrameRate;
+}
+void Device::SetTargetFrameRate(int32_t fps) {
+    Current().targetFrameRate = fps;
+}
 
-const std::string& Device::Version() { return Current().version; }
-void Device::SetVersion(std::string version) { Current().version = std::move(version); }
+const std::string& Device::Version() {
+    return Current().version;
+}
+void Device::SetVersion(std::string version) {
+    Current().version = std::move(version);
+}
 
-DeviceKind Device::Kind() { return Current().kind; }
-void Device::SetKind(DeviceKind kind) { Current().kind = kind; }
+DeviceKind Device::Kind() {
+    return Current().kind;
+}
+void Device::SetKind(DeviceKind kind) {
+    Current().kind = kind;
+}
 
 }  // namespace engine

@@ -49,7 +49,8 @@ Result<std::map<std::string, Value, std::less<>>> Parse(const std::string& bytes
     std::map<std::string, Value, std::less<>> values;
     for (const auto& [key, entry] : entries->items()) {
         const std::string where = "entry '" + key + "'";
-        if (!entry.is_object() || entry.size() != 1) return R::Fail(where + " must hold one of int, float, string");
+        if (!entry.is_object() || entry.size() != 1)
+            return R::Fail(where + " must hold one of int, float, string");
         if (const auto v = entry.find("int"); v != entry.end()) {
             if (!v->is_number_integer()) return R::Fail(where + " has a non-integer int");
             const bool huge = v->is_number_unsigned() && v->get<uint64_t>() > uint64_t{INT32_MAX};
@@ -127,8 +128,12 @@ Json ToJson(const Value& value) {
 }
 }  // namespace
 
-int32_t Preferences::GetInt(std::string_view key, int32_t defaultValue) { return Get<int32_t>(key, defaultValue); }
-float Preferences::GetFloat(std::string_view key, float defaultValue) { return Get<float>(key, defaultValue); }
+int32_t Preferences::GetInt(std::string_view key, int32_t defaultValue) {
+    return Get<int32_t>(key, defaultValue);
+}
+float Preferences::GetFloat(std::string_view key, float defaultValue) {
+    return Get<float>(key, defaultValue);
+}
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
     return Get<std::string>(key, std::string(defaultValue));
 }
@@ -151,7 +156,9 @@ void Preferences::SetString(std::string_view key, std::string_view value) {
     if (CheckText(key, value)) Put(key, std::string(value));
 }
 
-bool Preferences::HasKey(std::string_view key) { return Loaded().values.count(key) != 0; }
+bool Preferences::HasKey(std::string_view key) {
+    return Loaded().values.count(key) != 0;
+}
 
 void Preferences::DeleteKey(std::string_view key) {
     auto& s = Loaded();
@@ -167,7 +174,9 @@ void Preferences::DeleteAll() {
     s.dirty = true;
 }
 
-bool Preferences::HasUnsavedChanges() { return Raw().loaded && Raw().dirty; }
+bool Preferences::HasUnsavedChanges() {
+    return Raw().loaded && Raw().dirty;
+}
 
 Status Preferences::Save() {
     auto& s = Loaded();
@@ -194,7 +203,11 @@ Status Preferences::Save() {
     return written;
 }
 
-fs::path Preferences::FilePath() { return Loaded().file; }
-const std::string& Preferences::LoadProblem() { return Loaded().problem; }
+fs::path Preferences::FilePath() {
+    return Loaded().file;
+}
+const std::string& Preferences::LoadProblem() {
+    return Loaded().problem;
+}
 
 }  // namespace engine

@@ -64,7 +64,9 @@ void DoSignIn(const char* operation, SignIn::Callback done) {
     });
 }
 
-std::pair<std::string, AdKind> AdKey(std::string_view network, AdKind kind) { return {std::string(network), kind}; }
+std::pair<std::string, AdKind> AdKey(std::string_view network, AdKind kind) {
+    return {std::string(network), kind};
+}
 
 std::string AdOperation(const char* verb, AdKind kind) {
     return std::string(verb) + "." + (kind == AdKind::Rewarded ? "rewarded" : "banner");
@@ -72,15 +74,25 @@ std::string AdOperation(const char* verb, AdKind kind) {
 }  // namespace
 
 // ---- sign-in ---------------------------------------------------------------
-void SignIn::SignInSilent(Callback done) { DoSignIn("silent", std::move(done)); }
-void SignIn::SignInInteractive(Callback done) { DoSignIn("interactive", std::move(done)); }
+void SignIn::SignInSilent(Callback done) {
+    DoSignIn("silent", std::move(done));
+}
+void SignIn::SignInInteractive(Callback done) {
+    DoSignIn("interactive", std::move(done));
+}
 void SignIn::SignOut() {
     Record("signin", "signout");
     Current().userId.clear();
 }
-bool SignIn::IsSignedIn() { return !Current().userId.empty(); }
-const std::string& SignIn::UserId() { return Current().userId; }
-void SignIn::SetUserId(std::string userId) { Current().configuredUserId = std::move(userId); }
+bool SignIn::IsSignedIn() {
+    return !Current().userId.empty();
+}
+const std::string& SignIn::UserId() {
+    return Current().userId;
+}
+void SignIn::SetUserId(std::string userId) {
+    Current().configuredUserId = std::move(userId);
+}
 
 // ---- store -----------------------------------------------------------------
 void Store::AddProduct(Product product) {
@@ -116,7 +128,10 @@ void Store::Purchase(std::string_view productId, std::function<void(const Purcha
     const bool known = std::any_of(Current().products.begin(), Current().products.end(),
                                    [&](const Product& p) { return p.id == productId; });
     if (!known) {
-        if (done) Deliver(0, [done, id = std::string(productId)] { done({Outcome::Failure, id, {}, "unknown product"}); });
+        if (done)
+            Deliver(0, [done, id = std::string(productId)] {
+                done({Outcome::Failure, id, {}, "unknown product"});
+            });
         return;
     }
     const Answer answer = AnswerFor("store", "purchase", productId);
@@ -131,7 +146,9 @@ void Store::Purchase(std::string_view productId, std::function<void(const Purcha
 }
 
 // ---- ads -------------------------------------------------------------------
-const char* AdKindName(AdKind kind) { return kind == AdKind::Rewarded ? "Rewarded" : "Banner"; }
+const char* AdKindName(AdKind kind) {
+    return kind == AdKind::Rewarded ? "Rewarded" : "Banner";
+}
 
 void Ads::Load(std::string_view network, AdKind kind, Callback done) {
     const std::string operation = AdOperation("load", kind);
@@ -143,7 +160,9 @@ void Ads::Load(std::string_view network, AdKind kind, Callback done) {
     });
 }
 
-bool Ads::IsLoaded(std::string_view network, AdKind kind) { return Current().loaded.count(AdKey(network, kind)) != 0; }
+bool Ads::IsLoaded(std::string_view network, AdKind kind) {
+    return Current().loaded.count(AdKey(network, kind)) != 0;
+}
 
 void Ads::Show(std::string_view network, AdKind kind, Callback done) {
     const std::string operation = AdOperation("show", kind);
@@ -160,7 +179,8 @@ void Ads::Show(std::string_view network, AdKind kind, Callback done) {
     }
     Deliver(answer.delayFrames, [answer, done = std::move(done), key] {
         Current().showing.erase(key);
-        if (key.second == AdKind::Banner && answer.outcome == Outcome::Success) Current().banners.insert(key.first);
+        if (key.second == AdKind::Banner && answer.outcome == Outcome::Success)
+            Current().banners.insert(key.first);
         if (done) done(answer.outcome, MessageOf(answer));
     });
 }
@@ -174,7 +194,9 @@ void Ads::HideBanner(std::string_view network) {
     if (auto it = Current().banners.find(network); it != Current().banners.end()) Current().banners.erase(it);
 }
 
-bool Ads::IsBannerVisible(std::string_view network) { return Current().banners.count(network) != 0; }
+bool Ads::IsBannerVisible(std::string_view network) {
+    return Current().banners.count(network) != 0;
+}
 
 // ---- analytics and attribution --------------------------------------------
 void Analytics::CheckDependencies(std::function<void(Outcome)> done) {
@@ -185,22 +207,30 @@ void Analytics::CheckDependencies(std::function<void(Outcome)> done) {
     });
 }
 
-void Analytics::SetCollectionEnabled(bool enabled) { Current().collecting = enabled; }
-bool Analytics::CollectionEnabled() { return Current().collecting; }
+void Analytics::SetCollectionEnabled(bool enabled) {
+    Current().collecting = enabled;
+}
+bool Analytics::CollectionEnabled() {
+    return Current().collecting;
+}
 
 void Analytics::LogEvent(std::string_view name, std::vector<AnalyticsParam> params) {
     Record("analytics", "event", name);
     if (Current().collecting) Current().events.push_back({std::string(name), std::move(params)});
 }
 
-const std::vector<AnalyticsEvent>& Analytics::Events() { return Current().events; }
+const std::vector<AnalyticsEvent>& Analytics::Events() {
+    return Current().events;
+}
 
 void Attribution::TrackEvent(std::string_view name) {
     Record("attribution", "event", name);
     Current().attributions.emplace_back(name);
 }
 
-const std::vector<std::string>& Attribution::Events() { return Current().attributions; }
+const std::vector<std::string>& Attribution::Events() {
+    return Current().attributions;
+}
 
 // ---- push ------------------------------------------------------------------
 void Push::Register(std::function<void(const PushRegistration&)> done) {
@@ -222,9 +252,15 @@ void Push::Register(std::function<void(const PushRegistration&)> done) {
     });
 }
 
-bool Push::IsSubscribed() { return Current().subscribed; }
-const std::string& Push::UserId() { return Current().pushUserId; }
-const std::string& Push::Token() { return Current().pushToken; }
+bool Push::IsSubscribed() {
+    return Current().subscribed;
+}
+const std::string& Push::UserId() {
+    return Current().pushUserId;
+}
+const std::string& Push::Token() {
+    return Current().pushToken;
+}
 
 void Push::ScheduleLocal(LocalNotice notice) {
     Record("push", "schedule", notice.id);
@@ -247,6 +283,8 @@ void Push::CancelAllLocal() {
     Current().notices.clear();
 }
 
-const std::vector<LocalNotice>& Push::ScheduledNotices() { return Current().notices; }
+const std::vector<LocalNotice>& Push::ScheduledNotices() {
+    return Current().notices;
+}
 
 }  // namespace engine::services

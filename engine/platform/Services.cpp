@@ -59,14 +59,16 @@ Result<std::pair<std::string, Answer>> ParseEntry(std::string_view entry) {
     auto value = Trim(entry.substr(eq + 1));
     if (key.empty()) return R::Fail("'" + std::string(entry) + "' has no key");
     for (char c : key)
-        if (std::isspace(static_cast<unsigned char>(c))) return R::Fail("'" + std::string(key) + "' has a space");
+        if (std::isspace(static_cast<unsigned char>(c)))
+            return R::Fail("'" + std::string(key) + "' has a space");
     Answer answer;
     if (const auto at = value.find('@'); at != std::string_view::npos) {
         const auto frames = value.substr(at + 1);
         int32_t n = -1;
         const auto [end, ec] = std::from_chars(frames.data(), frames.data() + frames.size(), n);
         if (ec != std::errc() || end != frames.data() + frames.size() || n < 0 || frames.empty())
-            return R::Fail("'" + std::string(entry) + "' needs a whole number of frames of at least 0 after '@'");
+            return R::Fail("'" + std::string(entry) +
+                           "' needs a whole number of frames of at least 0 after '@'");
         answer.delayFrames = n;
         value = value.substr(0, at);
     }
@@ -84,14 +86,19 @@ Result<std::pair<std::string, Answer>> ParseEntry(std::string_view entry) {
 
 const char* OutcomeName(Outcome outcome) {
     switch (outcome) {
-        case Outcome::Success: return "Success";
-        case Outcome::Failure: return "Failure";
-        case Outcome::Cancel: return "Cancel";
+        case Outcome::Success:
+            return "Success";
+        case Outcome::Failure:
+            return "Failure";
+        case Outcome::Cancel:
+            return "Cancel";
     }
     return "?";
 }
 
-void Configure(std::string key, Answer answer) { Current().answers.insert_or_assign(std::move(key), std::move(answer)); }
+void Configure(std::string key, Answer answer) {
+    Current().answers.insert_or_assign(std::move(key), std::move(answer));
+}
 
 Status ConfigureFromText(std::string_view text) {
     std::vector<std::pair<std::string, Answer>> entries;
@@ -120,7 +127,9 @@ Answer AnswerFor(std::string_view service, std::string_view operation, std::stri
     return {};
 }
 
-const std::vector<Call>& Calls() { return Current().calls; }
+const std::vector<Call>& Calls() {
+    return Current().calls;
+}
 
 std::vector<Call> CallsOf(std::string_view service) {
     std::vector<Call> out;
@@ -129,7 +138,9 @@ std::vector<Call> CallsOf(std::string_view service) {
     return out;
 }
 
-void ClearCalls() { Current().calls.clear(); }
+void ClearCalls() {
+    Current().calls.clear();
+}
 
 void Record(std::string_view service, std::string_view operation, std::string_view subject) {
     Current().calls.push_back({std::string(service), std::string(operation), std::string(subject)});
@@ -143,7 +154,9 @@ void Deliver(int32_t delayFrames, std::function<void()> answer) {
     Current().pending.push_back({delayFrames, std::move(answer)});
 }
 
-size_t PendingAnswers() { return Current().pending.size(); }
+size_t PendingAnswers() {
+    return Current().pending.size();
+}
 
 void RegisterFrameSystem() {
     // Delayed answers and a pending quit move on once per frame, like a network poll.
@@ -166,7 +179,8 @@ void Tick() {
             later.push_back(std::move(p));
     }
     auto& pending = Current().pending;
-    pending.insert(pending.begin(), std::make_move_iterator(later.begin()), std::make_move_iterator(later.end()));
+    pending.insert(pending.begin(), std::make_move_iterator(later.begin()),
+                   std::make_move_iterator(later.end()));
     for (auto& answer : due) Run(answer);
 }
 

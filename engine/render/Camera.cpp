@@ -15,8 +15,12 @@ std::vector<Camera*>& Cameras() {
 
 }  // namespace
 
-int32_t Screen::width() { return Device::RenderWidth(); }
-int32_t Screen::height() { return Device::RenderHeight(); }
+int32_t Screen::width() {
+    return Device::RenderWidth();
+}
+int32_t Screen::height() {
+    return Device::RenderHeight();
+}
 
 Camera::Camera() {
     Cameras().push_back(this);
@@ -38,12 +42,17 @@ std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
     for (Camera* c : Cameras())
         if (c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->_depth < b->_depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->_depth < b->_depth; });
     return out;
 }
 
-int32_t Camera::pixelWidth() const { return static_cast<int32_t>(std::lround(Screen::width() * _rect.width)); }
-int32_t Camera::pixelHeight() const { return static_cast<int32_t>(std::lround(Screen::height() * _rect.height)); }
+int32_t Camera::pixelWidth() const {
+    return static_cast<int32_t>(std::lround(Screen::width() * _rect.width));
+}
+int32_t Camera::pixelHeight() const {
+    return static_cast<int32_t>(std::lround(Screen::height() * _rect.height));
+}
 
 float Camera::aspect() const {
     const float h = Screen::height() * _rect.height;
@@ -76,10 +85,15 @@ Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
     const float w = Screen::width() * _rect.width, h = Screen::height() * _rect.height;
-    return {w > 0 ? (s.x - _rect.x * Screen::width()) / w : 0, h > 0 ? (s.y - _rect.y * Screen::height()) / h : 0, s.z};
+    return {w > 0 ? (s.x - _rect.x * Screen::width()) / w : 0,
+            h > 0 ? (s.y - _rect.y * Screen::height()) / h : 0, s.z};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 
 namespace engine {
 
-Material::Material(std::string name, std::string shader) : _name(std::move(name)), _shader(std::move(shader)) {}
+Material::Material(std::string name, std::string shader)
+    : _name(std::move(name)), _shader(std::move(shader)) {}
 
 Vec2 Material::GetTextureOffset(std::string_view property) const {
     auto it = _textures.find(property);
@@ -39,6 +40,8 @@ void Material::SetFloat(std::string_view property, float value) {
         it->second = value;
 }
 
-bool Material::HasFloat(std::string_view property) const { return _floats.contains(property); }
+bool Material::HasFloat(std::string_view property) const {
+    return _floats.contains(property);
+}
 
 }  // namespace engine

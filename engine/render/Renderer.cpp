@@ -41,9 +41,13 @@ void Renderer::Awake() {
     if (!gameObject()->slot(ComponentSlot::Renderer)) gameObject()->SetSlot(ComponentSlot::Renderer, this);
 }
 
-std::string Renderer::sortingLayerName() const { return SortingLayer::IDToName(_sortingLayerID); }
+std::string Renderer::sortingLayerName() const {
+    return SortingLayer::IDToName(_sortingLayerID);
+}
 
-void Renderer::SetSortingLayerName(std::string_view name) { _sortingLayerID = SortingLayer::NameToID(name); }
+void Renderer::SetSortingLayerName(std::string_view name) {
+    _sortingLayerID = SortingLayer::NameToID(name);
+}
 
 Material& Renderer::material() {
     if (!_ownMaterial) {
@@ -55,7 +59,9 @@ Material& Renderer::material() {
     return *_shared;
 }
 
-std::shared_ptr<Material> Renderer::sharedMaterial() const { return _shared; }
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+    return _shared;
+}
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     _shared = std::move(material);
@@ -74,7 +80,8 @@ std::vector<Renderer*> Renderer::DrawList() {
     std::vector<Renderer*> out;
     for (Renderer* r : Renderers().all)
         if (r->isVisible()) out.push_back(r);
-    std::sort(out.begin(), out.end(), [](const Renderer* a, const Renderer* b) { return DrawsBefore(*a, *b); });
+    std::sort(out.begin(), out.end(),
+              [](const Renderer* a, const Renderer* b) { return DrawsBefore(*a, *b); });
     return out;
 }
 

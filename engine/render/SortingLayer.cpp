@@ -12,9 +12,9 @@ namespace engine {
 namespace {
 
 struct Layers {
-    std::vector<std::string> order{"Default"};          // draw order
+    std::vector<std::string> order{"Default"};                     // draw order
     std::unordered_map<std::string, int32_t> ids{{"Default", 0}};  // name -> id, ever assigned
-    std::vector<int32_t> valueById{0};                 // id -> position, -1 when not listed
+    std::vector<int32_t> valueById{0};                             // id -> position, -1 when not listed
     int32_t nextId = 1;
 };
 
@@ -34,7 +34,8 @@ Status SortingLayer::Configure(const std::vector<std::string>& names) {
     for (size_t i = 0; i < names.size(); ++i) {
         if (names[i].empty()) return Status::Fail("sorting layer " + std::to_string(i) + " has no name");
         for (size_t j = 0; j < i; ++j)
-            if (names[j] == names[i]) return Status::Fail("sorting layer \"" + names[i] + "\" is listed twice");
+            if (names[j] == names[i])
+                return Status::Fail("sorting layer \"" + names[i] + "\" is listed twice");
     }
     auto& s = State();
     std::vector<std::string> order = names;
@@ -45,7 +46,8 @@ Status SortingLayer::Configure(const std::vector<std::string>& names) {
         if (!s.ids.contains(n)) s.ids[n] = s.nextId++;
     }
     s.valueById.assign(static_cast<size_t>(s.nextId), -1);
-    for (size_t i = 0; i < order.size(); ++i) s.valueById[static_cast<size_t>(s.ids[order[i]])] = static_cast<int32_t>(i);
+    for (size_t i = 0; i < order.size(); ++i)
+        s.valueById[static_cast<size_t>(s.ids[order[i]])] = static_cast<int32_t>(i);
     s.order = std::move(order);
     return Ok{};
 }
@@ -95,7 +97,8 @@ std::string SortingLayer::IDToName(int32_t id) {
 
 bool SortingLayer::IsValid(int32_t id) {
     auto& s = State();
-    return id >= 0 && id < static_cast<int32_t>(s.valueById.size()) && s.valueById[static_cast<size_t>(id)] >= 0;
+    return id >= 0 && id < static_cast<int32_t>(s.valueById.size()) &&
+           s.valueById[static_cast<size_t>(id)] >= 0;
 }
 
 int32_t SortingLayer::GetLayerValueFromID(int32_t id) {
@@ -104,6 +107,8 @@ int32_t SortingLayer::GetLayerValueFromID(int32_t id) {
     return s.valueById[static_cast<size_t>(id)];
 }
 
-std::vector<std::string> SortingLayer::LayerNames() { return State().order; }
+std::vector<std::string> SortingLayer::LayerNames() {
+    return State().order;
+}
 
 }  // namespace engine

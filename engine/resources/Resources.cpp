@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <exception>
 #include <fstream>
 #include <iterator>
-#include <deque>
 #include <map>
 
 #include "engine/base/Log.h"
@@ -70,8 +70,8 @@ Result<std::shared_ptr<Asset>> PlainFile(const Source& source) {
 }
 
 const std::vector<std::string>& PlainExtensions() {
-    static const std::vector<std::string> extensions = {".txt",  ".json", ".bytes", ".csv", ".xml", ".html",
-                                                        ".htm",  ".yaml", ".yml",   ".md",  ".bin", ""};
+    static const std::vector<std::string> extensions = {".txt", ".json", ".bytes", ".csv", ".xml", ".html",
+                                                        ".htm", ".yaml", ".yml",   ".md",  ".bin", ""};
     return extensions;
 }
 
@@ -190,8 +190,8 @@ std::shared_ptr<Asset> LoadFound(State& s, const Found& found, std::string_view 
     }
     if (!asset) {
         if (missing == Missing::Warn)
-            log::Warning("resources: cannot load " + found.loader->typeName + " '" + std::string(path) + "' from " +
-                         found.file.string() + ": " + error);
+            log::Warning("resources: cannot load " + found.loader->typeName + " '" + std::string(path) +
+                         "' from " + found.file.string() + ": " + error);
         return nullptr;
     }
     asset->SetPath(std::string(path));
@@ -232,7 +232,9 @@ std::vector<fs::path> DefaultRoots() {
     return roots;
 }
 
-void SetRoot(fs::path root) { SetRoots({std::move(root)}); }
+void SetRoot(fs::path root) {
+    SetRoots({std::move(root)});
+}
 
 void SetRoots(std::vector<fs::path> roots) {
     auto& s = Current();
@@ -240,7 +242,9 @@ void SetRoots(std::vector<fs::path> roots) {
     s.cache.clear();
 }
 
-const std::vector<fs::path>& Roots() { return Current().roots; }
+const std::vector<fs::path>& Roots() {
+    return Current().roots;
+}
 
 bool IsValidPath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.back() == '/') return false;
@@ -280,8 +284,8 @@ std::shared_ptr<Asset> Load(std::type_index type, std::string_view path, Missing
     const auto* loader = FindLoader(type);
     if (!loader) {
         if (missing == Missing::Warn)
-            log::Warning("resources: no loader for the type asked for '" + std::string(path) + "' (" + type.name() +
-                         ")");
+            log::Warning("resources: no loader for the type asked for '" + std::string(path) + "' (" +
+                         type.name() + ")");
         return nullptr;
     }
     if (!IsValidPath(path)) {
@@ -310,7 +314,8 @@ std::shared_ptr<Asset> LoadAny(std::string_view path, Missing missing) {
         WarnMissing("resource", path, missing);
         return nullptr;
     }
-    if (auto it = s.cache.find({std::string(path), found.loader->type}); it != s.cache.end()) return it->second;
+    if (auto it = s.cache.find({std::string(path), found.loader->type}); it != s.cache.end())
+        return it->second;
     return LoadFound(s, found, path, missing);
 }
 
@@ -336,8 +341,12 @@ void Unload(std::string_view path) {
     }
 }
 
-void ClearCache() { Current().cache.clear(); }
-size_t CachedCount() { return Current().cache.size(); }
+void ClearCache() {
+    Current().cache.clear();
+}
+size_t CachedCount() {
+    return Current().cache.size();
+}
 
 namespace detail {
 std::shared_ptr<RequestState> StartRequest(std::type_index type, std::string_view path) {
@@ -349,15 +358,21 @@ std::shared_ptr<RequestState> StartRequest(std::type_index type, std::string_vie
     s.pending.push_back(state);
     return state;
 }
-bool RequestDone(const RequestState& state) { return state.done; }
+bool RequestDone(const RequestState& state) {
+    return state.done;
+}
 float RequestProgress(const RequestState& state) {
     if (state.done) return 1.0f;
     return static_cast<float>(state.framesElapsed) / static_cast<float>(state.framesTotal);
 }
-std::shared_ptr<Asset> RequestAsset(const RequestState& state) { return state.done ? state.asset : nullptr; }
+std::shared_ptr<Asset> RequestAsset(const RequestState& state) {
+    return state.done ? state.asset : nullptr;
+}
 }  // namespace detail
 
-void SetAsyncFrames(int frames) { Current().asyncFrames = std::max(1, frames); }
+void SetAsyncFrames(int frames) {
+    Current().asyncFrames = std::max(1, frames);
+}
 
 void PumpRequests() {
     auto& s = Current();
@@ -375,7 +390,9 @@ void PumpRequests() {
     }
 }
 
-size_t PendingRequests() { return Current().pending.size(); }
+size_t PendingRequests() {
+    return Current().pending.size();
+}
 
 }  // namespace resources
 }  // namespace engine

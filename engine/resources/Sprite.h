@@ -15,8 +15,8 @@ namespace engine {
 
 struct Sprite {
     std::string name;
-    std::string atlas;               // the name of the atlas it belongs to
-    Vec2 size;                       // width and height in pixels (the native size)
+    std::string atlas;  // the name of the atlas it belongs to
+    Vec2 size;          // width and height in pixels (the native size)
     Color color = Color::white();
 };
 

@@ -53,12 +53,14 @@ AtlasResult SpriteAtlas::FromManifest(std::string_view text) {
         sprite.name = spriteName->get<std::string>();
         sprite.atlas = atlas->_atlasName;
         std::string error;
-        if (!ReadSide(entry, "width", sprite.size.x, error) || !ReadSide(entry, "height", sprite.size.y, error))
+        if (!ReadSide(entry, "width", sprite.size.x, error) ||
+            !ReadSide(entry, "height", sprite.size.y, error))
             return AtlasResult::Fail(where + " ('" + sprite.name + "') " + error);
         if (const auto color = entry.find("color"); color != entry.end()) {
             const auto parsed = color->is_string() ? Color::FromHex(color->get<std::string>()) : std::nullopt;
             if (!parsed)
-                return AtlasResult::Fail(where + " ('" + sprite.name + "') \"color\" must be \"#RRGGBB\" or \"#RRGGBBAA\"");
+                return AtlasResult::Fail(where + " ('" + sprite.name +
+                                         "') \"color\" must be \"#RRGGBB\" or \"#RRGGBBAA\"");
             sprite.color = *parsed;
         }
         if (!atlas->_byName.emplace(sprite.name, atlas->_sprites.size()).second)
@@ -75,9 +77,8 @@ std::shared_ptr<const Sprite> SpriteAtlas::GetSprite(std::string_view name) cons
 
 namespace resources {
 void RegisterAtlasLoader() {
-    RegisterLoader<SpriteAtlas>("SpriteAtlas", {".atlas.json"}, [](const Source& source) {
-        return SpriteAtlas::FromManifest(source.bytes);
-    });
+    RegisterLoader<SpriteAtlas>("SpriteAtlas", {".atlas.json"},
+                                [](const Source& source) { return SpriteAtlas::FromManifest(source.bytes); });
 }
 }  // namespace resources
 

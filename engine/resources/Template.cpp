@@ -53,7 +53,9 @@ bool UnregisterTemplate(std::string_view path) {
     return true;
 }
 
-bool HasTemplate(std::string_view path) { return Templates().count(path) != 0; }
+bool HasTemplate(std::string_view path) {
+    return Templates().count(path) != 0;
+}
 
 std::shared_ptr<Template> LoadTemplate(std::string_view path, Missing missing) {
     const auto& all = Templates();

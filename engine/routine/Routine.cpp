@@ -32,8 +32,8 @@ struct Slot {
     bool running = false;  // inside resume(): its frame must not be destroyed now
     bool stopRequested = false;
     Wait::Kind kind = Wait::Kind::NextFrame;  // the current wait
-    int64_t frame = 0;   // frame count when it suspended (or the frame to resume at)
-    double until = 0;    // seconds waits
+    int64_t frame = 0;                        // frame count when it suspended (or the frame to resume at)
+    double until = 0;                         // seconds waits
     Routine::Handle h;
     Segment segment = Segment::Update;
     Object* owner = nullptr;
@@ -93,8 +93,10 @@ void Unlink(uint32_t index) {
     Scheduler& sc = S();
     Slot& s = sc.slots[index];
     if (!s.owner) return;
-    if (s.ownerPrev != kNone) sc.slots[s.ownerPrev].ownerNext = s.ownerNext;
-    else RoutineAccess::Head(s.owner) = s.ownerNext;
+    if (s.ownerPrev != kNone)
+        sc.slots[s.ownerPrev].ownerNext = s.ownerNext;
+    else
+        RoutineAccess::Head(s.owner) = s.ownerNext;
     if (s.ownerNext != kNone) sc.slots[s.ownerNext].ownerPrev = s.ownerPrev;
     s.owner = nullptr;
     s.ownerPrev = s.ownerNext = kNone;
@@ -164,8 +166,10 @@ void Resume(uint32_t index) {
 void RequestStop(uint32_t index) {
     Slot& s = S().slots[index];
     if (!s.used) return;
-    if (s.running) s.stopRequested = true;
-    else Finish(index);
+    if (s.running)
+        s.stopRequested = true;
+    else
+        Finish(index);
 }
 
 struct Now {
@@ -177,14 +181,22 @@ struct Now {
 bool Due(const Slot& s, const Now& n) {
     const int64_t now = n.frame;
     switch (s.kind) {
-        case Wait::Kind::NextFrame: return now > s.frame;
-        case Wait::Kind::Frames: return now >= s.frame;
-        case Wait::Kind::Seconds: return now > s.frame && n.time >= s.until;
-        case Wait::Kind::SecondsRealtime: return now > s.frame && n.realtime >= s.until;
-        case Wait::Kind::Until: return now > s.frame && (!s.predicate || s.predicate());
-        case Wait::Kind::While: return now > s.frame && (!s.predicate || !s.predicate());
-        case Wait::Kind::Routine: return now > s.frame && !s.target.IsRunning();
-        case Wait::Kind::EndOfFrame: return false;
+        case Wait::Kind::NextFrame:
+            return now > s.frame;
+        case Wait::Kind::Frames:
+            return now >= s.frame;
+        case Wait::Kind::Seconds:
+            return now > s.frame && n.time >= s.until;
+        case Wait::Kind::SecondsRealtime:
+            return now > s.frame && n.realtime >= s.until;
+        case Wait::Kind::Until:
+            return now > s.frame && (!s.predicate || s.predicate());
+        case Wait::Kind::While:
+            return now > s.frame && (!s.predicate || !s.predicate());
+        case Wait::Kind::Routine:
+            return now > s.frame && !s.target.IsRunning();
+        case Wait::Kind::EndOfFrame:
+            return false;
     }
     return false;
 }
@@ -201,14 +213,19 @@ size_t StopWhere(Match match) {
     return stopped;
 }
 
-void Compact(std::vector<Entry>& list) { std::erase_if(list, [](const Entry& e) { return !Live(e); }); }
+void Compact(std::vector<Entry>& list) {
+    std::erase_if(list, [](const Entry& e) { return !Live(e); });
+}
 }  // namespace
 
 const char* SegmentName(Segment segment) {
     switch (segment) {
-        case Segment::Update: return "Update";
-        case Segment::SlowUpdate: return "SlowUpdate";
-        case Segment::LateUpdate: return "LateUpdate";
+        case Segment::Update:
+            return "Update";
+        case Segment::SlowUpdate:
+            return "SlowUpdate";
+        case Segment::LateUpdate:
+            return "LateUpdate";
     }
     return "?";
 }
@@ -242,12 +259,21 @@ void Wait::await_suspend(Routine::Handle h) {
     s.kind = kind;
     s.frame = now;
     switch (kind) {
-        case Kind::NextFrame: break;
-        case Kind::Frames: s.frame = now + std::max<int64_t>(1, static_cast<int64_t>(amount)); break;
-        case Kind::Seconds: s.until = Time::time() + amount; break;
-        case Kind::SecondsRealtime: s.until = Time::realtimeSinceStartup() + amount; break;
+        case Kind::NextFrame:
+            break;
+        case Kind::Frames:
+            s.frame = now + std::max<int64_t>(1, static_cast<int64_t>(amount));
+            break;
+        case Kind::Seconds:
+            s.until = Time::time() + amount;
+            break;
+        case Kind::SecondsRealtime:
+            s.until = Time::realtimeSinceStartup() + amount;
+            break;
         case Kind::Until:
-        case Kind::While: s.predicate = std::move(predicate); break;
+        case Kind::While:
+            s.predicate = std::move(predicate);
+            break;
         case Kind::Routine:
             s.target = target;
             if (target.IsRunning()) {

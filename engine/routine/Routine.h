@@ -64,7 +64,9 @@ public:
         uint32_t slot = UINT32_MAX;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -103,7 +105,16 @@ private:
 
 // What a routine waits for. Made by the functions below; `co_await` it once.
 struct Wait {
-    enum class Kind : uint8_t { NextFrame, Frames, Seconds, SecondsRealtime, Until, While, Routine, EndOfFrame };
+    enum class Kind : uint8_t {
+        NextFrame,
+        Frames,
+        Seconds,
+        SecondsRealtime,
+        Until,
+        While,
+        Routine,
+        EndOfFrame
+    };
     Kind kind = Kind::NextFrame;
     double amount = 0;
     std::function<bool()> predicate;
@@ -114,18 +125,36 @@ struct Wait {
     void await_resume() const noexcept {}
 };
 
-inline Wait NextFrame() { return {Wait::Kind::NextFrame, 0, {}, {}}; }
+inline Wait NextFrame() {
+    return {Wait::Kind::NextFrame, 0, {}, {}};
+}
 // Resumes after `frames` frames (at least one).
-inline Wait WaitFrames(int32_t frames) { return {Wait::Kind::Frames, static_cast<double>(frames), {}, {}}; }
+inline Wait WaitFrames(int32_t frames) {
+    return {Wait::Kind::Frames, static_cast<double>(frames), {}, {}};
+}
 // Scaled seconds: a time scale of 0 holds the routine.
-inline Wait WaitForSeconds(double seconds) { return {Wait::Kind::Seconds, seconds, {}, {}}; }
-inline Wait WaitForSecondsRealtime(double seconds) { return {Wait::Kind::SecondsRealtime, seconds, {}, {}}; }
+inline Wait WaitForSeconds(double seconds) {
+    return {Wait::Kind::Seconds, seconds, {}, {}};
+}
+inline Wait WaitForSecondsRealtime(double seconds) {
+    return {Wait::Kind::SecondsRealtime, seconds, {}, {}};
+}
 // The predicate is asked once per pass of the routine's segment, from the next frame on.
-inline Wait WaitUntil(std::function<bool()> predicate) { return {Wait::Kind::Until, 0, std::move(predicate), {}}; }
-inline Wait WaitWhile(std::function<bool()> predicate) { return {Wait::Kind::While, 0, std::move(predicate), {}}; }
-inline Wait WaitFor(RoutineHandle routine) { return {Wait::Kind::Routine, 0, {}, routine}; }
-inline Wait EndOfFrame() { return {Wait::Kind::EndOfFrame, 0, {}, {}}; }
-inline Wait operator co_await(RoutineHandle routine) { return WaitFor(routine); }
+inline Wait WaitUntil(std::function<bool()> predicate) {
+    return {Wait::Kind::Until, 0, std::move(predicate), {}};
+}
+inline Wait WaitWhile(std::function<bool()> predicate) {
+    return {Wait::Kind::While, 0, std::move(predicate), {}};
+}
+inline Wait WaitFor(RoutineHandle routine) {
+    return {Wait::Kind::Routine, 0, {}, routine};
+}
+inline Wait EndOfFrame() {
+    return {Wait::Kind::EndOfFrame, 0, {}, {}};
+}
+inline Wait operator co_await(RoutineHandle routine) {
+    return WaitFor(routine);
+}
 
 // Starts `routine` for `owner` (a component or scene object, or nullptr for none).
 // An owner that is not active and enabled cannot start routines: an error line,

@@ -74,12 +74,12 @@ private:
 
     SceneObject* _object = nullptr;
     bool _enabled = true;
-    bool _live = false;        // hooks see it as active and enabled
+    bool _live = false;  // hooks see it as active and enabled
     bool _awoken = false;
     bool _inAwake = false;
     bool _started = false;
     bool _destroyMarked = false;
-    bool _destroyed = false;   // OnDestroy has run
+    bool _destroyed = false;    // OnDestroy has run
     int32_t _updateIndex = -1;  // place in the frame's update list
     int32_t _startIndex = -1;   // place in the queue of pending Starts
 };

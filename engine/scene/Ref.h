@@ -54,12 +54,10 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}  // NOLINT: implicit on purpose
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(U* target)  // NOLINT: implicit on purpose
+    requires std::is_convertible_v<U*, T*> Ref(U* target)  // NOLINT: implicit on purpose
         : _target(target), _life(target ? target->lifeline() : nullptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other)  // NOLINT: implicit on purpose
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)  // NOLINT: implicit on purpose
         : _target(other.Get()), _life(_target ? other._life : nullptr) {}
 
     T* Get() const { return _life && _life->alive ? _target : nullptr; }
@@ -77,10 +75,8 @@ public:
         return a.Get() == b.Get();
     }
     template <class U>
-        requires std::is_convertible_v<U*, const T*> || std::is_convertible_v<T*, const U*>
-    friend bool operator==(const Ref& a, U* b) {
-        return a.Get() == b;
-    }
+    requires std::is_convertible_v<U*, const T*> || std::is_convertible_v<T*, const U*>
+    friend bool operator==(const Ref& a, U* b) { return a.Get() == b; }
 
 private:
     template <class U>

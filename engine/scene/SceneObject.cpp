@@ -118,9 +118,9 @@ void SceneAccess::CompactUpdates() {
     s.updates.resize(out);
 }
 
-
-
-SceneObject*& SceneAccess::Constructing() { return St().constructing; }
+SceneObject*& SceneAccess::Constructing() {
+    return St().constructing;
+}
 
 void SceneAccess::Call(Component* c, const char* hook, void (Component::*fn)()) {
     try {
@@ -135,7 +135,8 @@ void SceneAccess::Call(Component* c, const char* hook, void (Component::*fn)()) 
 
 void SceneAccess::Refresh(Component* c) {
     SceneObject* o = c->_object;
-    const bool want = c->_awoken && c->_enabled && !c->_destroyed && o && o->_activeInHierarchy && !o->_destroyed;
+    const bool want =
+        c->_awoken && c->_enabled && !c->_destroyed && o && o->_activeInHierarchy && !o->_destroyed;
     if (want == c->_live) return;
     c->_live = want;
     if (want) {
@@ -204,7 +205,8 @@ void SceneAccess::NotifyChildrenChanged(SceneObject* parent) {
     if (!parent || parent->_destroyed) return;
     const Ref<SceneObject> self(parent);
     for (size_t i = 0; self && i < parent->_components.size(); ++i)
-        Call(parent->_components[i].get(), "OnTransformChildrenChanged", &Component::OnTransformChildrenChanged);
+        Call(parent->_components[i].get(), "OnTransformChildrenChanged",
+             &Component::OnTransformChildrenChanged);
 }
 
 void SceneAccess::DestroyNow(SceneObject* o) {
@@ -265,7 +267,8 @@ void SceneAccess::DestroyNow(Component* c) {
     if (!o || o->_destroyed) return;
     for (auto& slot : o->_slots)
         if (slot == c) slot = nullptr;
-    auto it = std::find_if(o->_components.begin(), o->_components.end(), [&](const auto& p) { return p.get() == c; });
+    auto it = std::find_if(o->_components.begin(), o->_components.end(),
+                           [&](const auto& p) { return p.get() == c; });
     if (it == o->_components.end()) return;
     std::unique_ptr<Component> owned = std::move(*it);
     o->_components.erase(it);
@@ -277,7 +280,9 @@ namespace scene::detail {
 ConstructionScope::ConstructionScope(SceneObject* owner) : previous(SceneAccess::Constructing()) {
     SceneAccess::Constructing() = owner;
 }
-ConstructionScope::~ConstructionScope() { SceneAccess::Constructing() = previous; }
+ConstructionScope::~ConstructionScope() {
+    SceneAccess::Constructing() = previous;
+}
 }  // namespace scene::detail
 
 Component::Component() : _object(SceneAccess::Constructing()) {}
@@ -305,9 +310,15 @@ void Component::SetEnabled(bool enabled) {
 RoutineHandle Component::StartRoutine(Routine routine, RoutineOptions options) {
     return engine::StartRoutine(this, std::move(routine), std::move(options));
 }
-bool Component::StopRoutine(RoutineHandle handle) { return routine::Stop(handle); }
-size_t Component::StopRoutine(std::string_view name) { return routine::StopByName(this, name); }
-void Component::StopAllRoutines() { routine::StopByOwner(this); }
+bool Component::StopRoutine(RoutineHandle handle) {
+    return routine::Stop(handle);
+}
+size_t Component::StopRoutine(std::string_view name) {
+    return routine::StopByName(this, name);
+}
+void Component::StopAllRoutines() {
+    routine::StopByOwner(this);
+}
 
 SceneObject::SceneObject(std::string name) : _name(std::move(name)) {}
 
@@ -374,8 +385,12 @@ void SceneObject::SetActive(bool active) {
     SceneAccess::RefreshObject(this);
 }
 
-void SceneObject::DontDestroyOnLoad() { root()->_survivesLoad = true; }
-bool SceneObject::survivesLoad() const { return const_cast<SceneObject*>(this)->root()->_survivesLoad; }
+void SceneObject::DontDestroyOnLoad() {
+    root()->_survivesLoad = true;
+}
+bool SceneObject::survivesLoad() const {
+    return const_cast<SceneObject*>(this)->root()->_survivesLoad;
+}
 
 SceneObject* SceneObject::root() {
     SceneObject* o = this;
@@ -445,7 +460,9 @@ void SceneObject::SetSiblingIndex(size_t index) {
     SceneAccess::NotifyChildrenChanged(_parent);
 }
 
-void SceneObject::SetAsLastSibling() { SetSiblingIndex(SceneAccess::Siblings(this).size()); }
+void SceneObject::SetAsLastSibling() {
+    SetSiblingIndex(SceneAccess::Siblings(this).size());
+}
 
 SceneObject* SceneObject::Find(std::string_view path) const {
     const SceneObject* at = this;
@@ -528,7 +545,9 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 p) const {
     return {div(p.x, _localScale.x), div(p.y, _localScale.y), div(p.z, _localScale.z)};
 }
 
-Vec3 SceneObject::position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+Vec3 SceneObject::position() const {
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+}
 
 void SceneObject::SetPosition(Vec3 world) {
     _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
@@ -556,8 +575,10 @@ void SceneAccess::DeferDestroy(Object* target, bool destroyed, float delay) {
     if (!target || destroyed) return;
     runtime::EnsureRegistered();
     if (!(delay > 0)) {
-        if (auto* o = dynamic_cast<SceneObject*>(target)) MarkTree(o);
-        else if (auto* c = dynamic_cast<Component*>(target)) c->_destroyMarked = true;
+        if (auto* o = dynamic_cast<SceneObject*>(target))
+            MarkTree(o);
+        else if (auto* c = dynamic_cast<Component*>(target))
+            c->_destroyMarked = true;
     }
     St().destroys.push_back({Ref<Object>(target), Time::time() + (delay > 0 ? delay : 0)});
 }
@@ -569,8 +590,12 @@ void Destroy(Component* component, float delay) {
     if (component) SceneAccess::DeferDestroy(component, SceneAccess::IsDestroyed(component), delay);
 }
 
-void DestroyImmediate(SceneObject* object) { SceneAccess::DestroyNow(object); }
-void DestroyImmediate(Component* component) { SceneAccess::DestroyNow(component); }
+void DestroyImmediate(SceneObject* object) {
+    SceneAccess::DestroyNow(object);
+}
+void DestroyImmediate(Component* component) {
+    SceneAccess::DestroyNow(component);
+}
 
 // ---------------------------------------------------------------- frame passes
 
@@ -581,8 +606,10 @@ void SceneAccess::RunUpdates(bool late) {
     for (size_t i = 0; i < count; ++i) {
         Component* c = s.updates[i];
         if (!c || Skipped(c)) continue;
-        if (late) Call(c, "LateUpdate", &Component::LateUpdate);
-        else Call(c, "Update", &Component::Update);
+        if (late)
+            Call(c, "LateUpdate", &Component::LateUpdate);
+        else
+            Call(c, "Update", &Component::Update);
     }
     CompactUpdates();
 }
@@ -608,13 +635,18 @@ void SceneAccess::RunStarts() {
     s.starts.clear();
 }
 
-
 namespace scene::detail {
 
-void RunStarts() { SceneAccess::RunStarts(); }
+void RunStarts() {
+    SceneAccess::RunStarts();
+}
 
-void RunUpdates() { SceneAccess::RunUpdates(false); }
-void RunLateUpdates() { SceneAccess::RunUpdates(true); }
+void RunUpdates() {
+    SceneAccess::RunUpdates(false);
+}
+void RunLateUpdates() {
+    SceneAccess::RunUpdates(true);
+}
 
 void ProcessDestroys() {
     auto& s = St();
@@ -629,8 +661,10 @@ void ProcessDestroys() {
             s.destroys.push_back(std::move(d));
             continue;
         }
-        if (auto* o = dynamic_cast<SceneObject*>(target)) SceneAccess::DestroyNow(o);
-        else if (auto* c = dynamic_cast<Component*>(target)) SceneAccess::DestroyNow(c);
+        if (auto* o = dynamic_cast<SceneObject*>(target))
+            SceneAccess::DestroyNow(o);
+        else if (auto* c = dynamic_cast<Component*>(target))
+            SceneAccess::DestroyNow(c);
     }
 }
 
@@ -688,7 +722,9 @@ bool UnregisterScene(std::string_view name) {
     return true;
 }
 
-bool HasScene(std::string_view name) { return St().builders.count(name) > 0; }
+bool HasScene(std::string_view name) {
+    return St().builders.count(name) > 0;
+}
 
 Status LoadScene(std::string_view name) {
     if (!HasScene(name)) return Status::Fail("no scene named '" + std::string(name) + "'");
@@ -700,8 +736,12 @@ Status LoadScene(std::string_view name) {
     return Ok{};
 }
 
-const std::string& ActiveSceneName() { return St().activeScene; }
-bool LoadPending() { return St().pendingLoad.has_value(); }
+const std::string& ActiveSceneName() {
+    return St().activeScene;
+}
+bool LoadPending() {
+    return St().pendingLoad.has_value();
+}
 
 int32_t AddLoadListener(LoadListener listener) {
     auto& s = St();
@@ -742,8 +782,12 @@ SceneObject* FindObject(std::string_view nameOrPath) {
     return nullptr;
 }
 
-size_t ObjectCount() { return St().objects; }
-uint64_t HierarchyVersion() { return St().version; }
+size_t ObjectCount() {
+    return St().objects;
+}
+uint64_t HierarchyVersion() {
+    return St().version;
+}
 
 namespace detail {
 

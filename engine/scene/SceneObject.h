@@ -20,7 +20,16 @@ namespace engine {
 
 // Fast lookup of one component per object for areas that need it every frame.
 // The owner area sets its slot when it adds the component; destroy clears it.
-enum class ComponentSlot : uint8_t { RectTransform, Renderer, Canvas, CanvasGroup, Spare0, Spare1, Spare2, Spare3 };
+enum class ComponentSlot : uint8_t {
+    RectTransform,
+    Renderer,
+    Canvas,
+    CanvasGroup,
+    Spare0,
+    Spare1,
+    Spare2,
+    Spare3
+};
 inline constexpr size_t kComponentSlotCount = 8;
 
 class SceneObject final : public Object {
@@ -50,7 +59,9 @@ public:
     SceneObject* parent() const { return _parent; }
     SceneObject* root();
     size_t childCount() const { return _children.size(); }
-    SceneObject* GetChild(size_t index) const { return index < _children.size() ? _children[index].get() : nullptr; }
+    SceneObject* GetChild(size_t index) const {
+        return index < _children.size() ? _children[index].get() : nullptr;
+    }
     // worldPositionStays keeps the world position, rotation and scale. A parent
     // inside this object's own tree is refused with an error line.
     bool SetParent(SceneObject* parent, bool worldPositionStays = true);
@@ -66,8 +77,10 @@ public:
     // branch to its end before the next.
     SceneObject* FindBreadthFirst(std::string_view name, bool includeInactive = true) const;
     SceneObject* FindDepthFirst(std::string_view name, bool includeInactive = true) const;
-    SceneObject* FindBreadthFirst(const std::function<bool(const SceneObject&)>& match, bool includeInactive = true) const;
-    SceneObject* FindDepthFirst(const std::function<bool(const SceneObject&)>& match, bool includeInactive = true) const;
+    SceneObject* FindBreadthFirst(const std::function<bool(const SceneObject&)>& match,
+                                  bool includeInactive = true) const;
+    SceneObject* FindDepthFirst(const std::function<bool(const SceneObject&)>& match,
+                                bool includeInactive = true) const;
     // "Root/child/..." from the root, for log lines.
     std::string path() const;
 

@@ -27,15 +27,10 @@ float OutBounce(float t) {
 }
 
 constexpr std::array<std::string_view, 25> kNames = {
-    "Linear",
-    "InSine", "OutSine", "InOutSine",
-    "InQuad", "OutQuad", "InOutQuad",
-    "InCubic", "OutCubic", "InOutCubic",
-    "InQuart", "OutQuart", "InOutQuart",
-    "InExpo", "OutExpo", "InOutExpo",
-    "InBack", "OutBack", "InOutBack",
-    "InBounce", "OutBounce", "InOutBounce",
-    "InElastic", "OutElastic", "InOutElastic",
+    "Linear",      "InSine",    "OutSine",    "InOutSine",    "InQuad",    "OutQuad",    "InOutQuad",
+    "InCubic",     "OutCubic",  "InOutCubic", "InQuart",      "OutQuart",  "InOutQuart", "InExpo",
+    "OutExpo",     "InOutExpo", "InBack",     "OutBack",      "InOutBack", "InBounce",   "OutBounce",
+    "InOutBounce", "InElastic", "OutElastic", "InOutElastic",
 };
 
 }  // namespace
@@ -45,24 +40,41 @@ float Evaluate(Ease ease, float t) {
     if (t <= 0.0f) return 0.0f;
     if (t >= 1.0f) return 1.0f;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1.0f - std::cos(t * kPi / 2.0f);
-        case Ease::OutSine: return std::sin(t * kPi / 2.0f);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) / 2.0f;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1.0f - (1.0f - t) * (1.0f - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1.0f - std::pow(1.0f - t, 3.0f);
-        case Ease::InOutCubic: return t < 0.5f ? 4.0f * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;
-        case Ease::InQuart: return t * t * t * t;
-        case Ease::OutQuart: return 1.0f - std::pow(1.0f - t, 4.0f);
-        case Ease::InOutQuart: return t < 0.5f ? 8.0f * t * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 4.0f) / 2.0f;
-        case Ease::InExpo: return std::pow(2.0f, 10.0f * t - 10.0f);
-        case Ease::OutExpo: return 1.0f - std::pow(2.0f, -10.0f * t);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1.0f - std::cos(t * kPi / 2.0f);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2.0f);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1.0f - (1.0f - t) * (1.0f - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1.0f - std::pow(1.0f - t, 3.0f);
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4.0f * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;
+        case Ease::InQuart:
+            return t * t * t * t;
+        case Ease::OutQuart:
+            return 1.0f - std::pow(1.0f - t, 4.0f);
+        case Ease::InOutQuart:
+            return t < 0.5f ? 8.0f * t * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 4.0f) / 2.0f;
+        case Ease::InExpo:
+            return std::pow(2.0f, 10.0f * t - 10.0f);
+        case Ease::OutExpo:
+            return 1.0f - std::pow(2.0f, -10.0f * t);
         case Ease::InOutExpo:
-            return t < 0.5f ? std::pow(2.0f, 20.0f * t - 10.0f) / 2.0f : (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
-        case Ease::InBack: return (kBack + 1.0f) * t * t * t - kBack * t * t;
+            return t < 0.5f ? std::pow(2.0f, 20.0f * t - 10.0f) / 2.0f
+                            : (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
+        case Ease::InBack:
+            return (kBack + 1.0f) * t * t * t - kBack * t * t;
         case Ease::OutBack: {
             float u = t - 1.0f;
             return 1.0f + (kBack + 1.0f) * u * u * u + kBack * u * u;
@@ -75,10 +87,13 @@ float Evaluate(Ease ease, float t) {
             float u = 2.0f * t - 2.0f;
             return (u * u * ((kBackInOut + 1.0f) * u + kBackInOut) + 2.0f) / 2.0f;
         }
-        case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
-        case Ease::OutBounce: return OutBounce(t);
+        case Ease::InBounce:
+            return 1.0f - OutBounce(1.0f - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
         case Ease::InOutBounce:
-            return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
+            return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f
+                            : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
         case Ease::InElastic: {
             constexpr float c = 2.0f * kPi / 3.0f;
             return -std::pow(2.0f, 10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * c);
@@ -89,7 +104,8 @@ float Evaluate(Ease ease, float t) {
         }
         case Ease::InOutElastic: {
             constexpr float c = 2.0f * kPi / 4.5f;
-            if (t < 0.5f) return -(std::pow(2.0f, 20.0f * t - 10.0f) * std::sin((20.0f * t - 11.125f) * c)) / 2.0f;
+            if (t < 0.5f)
+                return -(std::pow(2.0f, 20.0f * t - 10.0f) * std::sin((20.0f * t - 11.125f) * c)) / 2.0f;
             return std::pow(2.0f, -20.0f * t + 10.0f) * std::sin((20.0f * t - 11.125f) * c) / 2.0f + 1.0f;
         }
     }

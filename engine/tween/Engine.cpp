@@ -184,7 +184,9 @@ struct Engine::State {
         return false;
     }
 
-    bool IsValueKind(const Core* c) const { return c->kind != detail::Kind::Call && c->kind != detail::Kind::Sequence; }
+    bool IsValueKind(const Core* c) const {
+        return c->kind != detail::Kind::Call && c->kind != detail::Kind::Sequence;
+    }
 
     float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); }
 
@@ -307,7 +309,8 @@ struct Engine::State {
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         if (!c->set || !CheckTarget(c)) return c->live;
         return Guarded(c, "writing the value", [&] { c->set(v); });
@@ -572,7 +575,9 @@ void RegisterResets() {
 
 }  // namespace
 
-Engine::Engine(std::string name) : _s(std::make_unique<State>()) { _s->name = std::move(name); }
+Engine::Engine(std::string name) : _s(std::make_unique<State>()) {
+    _s->name = std::move(name);
+}
 Engine::~Engine() = default;
 
 Engine& Main() {
@@ -587,8 +592,8 @@ Engine& Light() {
     return engine;
 }
 
-Tween Engine::AddTween(Kind kind, int count, detail::Getter getter, detail::Setter setter, const float* values,
-                       float duration, std::array<float, 4> params) {
+Tween Engine::AddTween(Kind kind, int count, detail::Getter getter, detail::Setter setter,
+                       const float* values, float duration, std::array<float, 4> params) {
     State& s = *_s;
     if (s.limit > 0 && s.live >= s.limit) {
         log::Error("tween engine " + s.name + ": the limit of " + std::to_string(s.limit) +
@@ -694,10 +699,18 @@ void Engine::SetCapacity(int tweens, int sequences) {
     _s->active.reserve(static_cast<size_t>(std::max(0, tweens) + std::max(0, sequences)));
 }
 
-void Engine::SetLimit(int maxTweens) { _s->limit = std::max(0, maxTweens); }
-void Engine::SetDefaultEase(Ease ease) { _s->defaultEase = ease; }
-Ease Engine::DefaultEase() const { return _s->defaultEase; }
-const std::string& Engine::Name() const { return _s->name; }
+void Engine::SetLimit(int maxTweens) {
+    _s->limit = std::max(0, maxTweens);
+}
+void Engine::SetDefaultEase(Ease ease) {
+    _s->defaultEase = ease;
+}
+Ease Engine::DefaultEase() const {
+    return _s->defaultEase;
+}
+const std::string& Engine::Name() const {
+    return _s->name;
+}
 
 void Engine::Reset() {
     State& s = *_s;
@@ -718,7 +731,9 @@ Core* Handle::Find() const {
     return c;
 }
 
-bool Handle::IsActive() const { return Find() != nullptr; }
+bool Handle::IsActive() const {
+    return Find() != nullptr;
+}
 
 void Handle::Kill(bool complete) {
     Core* c = Find();
@@ -849,7 +864,8 @@ Sequence& Sequence::AppendInterval(float seconds) {
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> fn) {
-    if (Core* seq = Find()) InsertCallback(static_cast<float>(_engine->_s->SequenceDuration(seq)), std::move(fn));
+    if (Core* seq = Find())
+        InsertCallback(static_cast<float>(_engine->_s->SequenceDuration(seq)), std::move(fn));
     return *this;
 }
 

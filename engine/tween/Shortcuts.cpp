@@ -40,7 +40,8 @@ Tween Drive(T* target, const void* key, Get get, Set set, V to, float duration) 
 }
 
 template <class V, class T, class Get, class Set>
-Tween DrivePunch(T* target, const void* key, Get get, Set set, V punch, float duration, int vibrato, float elasticity) {
+Tween DrivePunch(T* target, const void* key, Get get, Set set, V punch, float duration, int vibrato,
+                 float elasticity) {
     return Bind<V>(target, key, get, set, [&](auto getter, auto setter) {
         return Main().Punch<V>(getter, setter, punch, duration, vibrato, elasticity);
     });
@@ -55,13 +56,16 @@ Tween DriveShake(T* target, const void* key, Get get, Set set, float duration, V
 }
 
 template <class T, class Get, class Set>
-Tween DriveJump(T* target, const void* key, Get get, Set set, Vec3 to, float power, int count, float duration) {
+Tween DriveJump(T* target, const void* key, Get get, Set set, Vec3 to, float power, int count,
+                float duration) {
     return Bind<Vec3>(target, key, get, set, [&](auto getter, auto setter) {
         return Main().Jump<Vec3>(getter, setter, to, power, count, duration);
     });
 }
 
-const void* KeyOf(RectTransform* rect) { return rect ? static_cast<const void*>(rect->gameObject()) : nullptr; }
+const void* KeyOf(RectTransform* rect) {
+    return rect ? static_cast<const void*>(rect->gameObject()) : nullptr;
+}
 
 constexpr auto kPosition = [](SceneObject& o) { return o.position(); };
 constexpr auto kSetPosition = [](SceneObject& o, Vec3 v) { o.SetPosition(v); };
@@ -76,57 +80,72 @@ constexpr auto kSetAnchored = [](RectTransform& r, Vec2 v) { r.SetAnchoredPositi
 
 }  // namespace
 
-Tween Move(SceneObject* o, Vec3 to, float d) { return Drive<Vec3>(o, o, kPosition, kSetPosition, to, d); }
+Tween Move(SceneObject* o, Vec3 to, float d) {
+    return Drive<Vec3>(o, o, kPosition, kSetPosition, to, d);
+}
 
 Tween MoveX(SceneObject* o, float to, float d) {
-    return Drive<float>(o, o, [](SceneObject& s) { return s.position().x; },
-                        [](SceneObject& s, float x) {
-                            Vec3 p = s.position();
-                            s.SetPosition({x, p.y, p.z});
-                        },
-                        to, d);
+    return Drive<float>(
+        o, o, [](SceneObject& s) { return s.position().x; },
+        [](SceneObject& s, float x) {
+            Vec3 p = s.position();
+            s.SetPosition({x, p.y, p.z});
+        },
+        to, d);
 }
 
 Tween MoveY(SceneObject* o, float to, float d) {
-    return Drive<float>(o, o, [](SceneObject& s) { return s.position().y; },
-                        [](SceneObject& s, float y) {
-                            Vec3 p = s.position();
-                            s.SetPosition({p.x, y, p.z});
-                        },
-                        to, d);
+    return Drive<float>(
+        o, o, [](SceneObject& s) { return s.position().y; },
+        [](SceneObject& s, float y) {
+            Vec3 p = s.position();
+            s.SetPosition({p.x, y, p.z});
+        },
+        to, d);
 }
 
-Tween LocalMove(SceneObject* o, Vec3 to, float d) { return Drive<Vec3>(o, o, kLocal, kSetLocal, to, d); }
+Tween LocalMove(SceneObject* o, Vec3 to, float d) {
+    return Drive<Vec3>(o, o, kLocal, kSetLocal, to, d);
+}
 
 Tween LocalMoveX(SceneObject* o, float to, float d) {
-    return Drive<float>(o, o, [](SceneObject& s) { return s.localPosition().x; },
-                        [](SceneObject& s, float x) {
-                            Vec3 p = s.localPosition();
-                            s.SetLocalPosition({x, p.y, p.z});
-                        },
-                        to, d);
+    return Drive<float>(
+        o, o, [](SceneObject& s) { return s.localPosition().x; },
+        [](SceneObject& s, float x) {
+            Vec3 p = s.localPosition();
+            s.SetLocalPosition({x, p.y, p.z});
+        },
+        to, d);
 }
 
 Tween LocalMoveY(SceneObject* o, float to, float d) {
-    return Drive<float>(o, o, [](SceneObject& s) { return s.localPosition().y; },
-                        [](SceneObject& s, float y) {
-                            Vec3 p = s.localPosition();
-                            s.SetLocalPosition({p.x, y, p.z});
-                        },
-                        to, d);
+    return Drive<float>(
+        o, o, [](SceneObject& s) { return s.localPosition().y; },
+        [](SceneObject& s, float y) {
+            Vec3 p = s.localPosition();
+            s.SetLocalPosition({p.x, y, p.z});
+        },
+        to, d);
 }
 
-Tween Scale(SceneObject* o, Vec3 to, float d) { return Drive<Vec3>(o, o, kScale, kSetScale, to, d); }
-Tween Scale(SceneObject* o, float to, float d) { return Scale(o, Vec3{to, to, to}, d); }
+Tween Scale(SceneObject* o, Vec3 to, float d) {
+    return Drive<Vec3>(o, o, kScale, kSetScale, to, d);
+}
+Tween Scale(SceneObject* o, float to, float d) {
+    return Scale(o, Vec3{to, to, to}, d);
+}
 
 Tween Rotate(SceneObject* o, Vec3 to, float d) {
-    Tween t = Drive<Vec3>(o, o, [](SceneObject& s) { return s.eulerAngles(); },
-                          [](SceneObject& s, Vec3 v) { s.SetEulerAngles(v); }, to, d);
+    Tween t = Drive<Vec3>(
+        o, o, [](SceneObject& s) { return s.eulerAngles(); },
+        [](SceneObject& s, Vec3 v) { s.SetEulerAngles(v); }, to, d);
     detail::TurnShortWay(t);
     return t;
 }
 
-Tween LocalRotate(SceneObject* o, Vec3 to, float d) { return Drive<Vec3>(o, o, kAngles, kSetAngles, to, d); }
+Tween LocalRotate(SceneObject* o, Vec3 to, float d) {
+    return Drive<Vec3>(o, o, kAngles, kSetAngles, to, d);
+}
 
 Tween PunchPosition(SceneObject* o, Vec3 punch, float d, int vibrato, float elasticity) {
     return DrivePunch<Vec3>(o, o, kLocal, kSetLocal, punch, d, vibrato, elasticity);
@@ -155,21 +174,32 @@ Tween LocalJump(SceneObject* o, Vec3 to, float power, int count, float d) {
     return DriveJump(o, o, kLocal, kSetLocal, to, power, count, d);
 }
 
-Tween AnchorPos(RectTransform* r, Vec2 to, float d) { return Drive<Vec2>(r, KeyOf(r), kAnchored, kSetAnchored, to, d); }
+Tween AnchorPos(RectTransform* r, Vec2 to, float d) {
+    return Drive<Vec2>(r, KeyOf(r), kAnchored, kSetAnchored, to, d);
+}
 
 Tween AnchorPosX(RectTransform* r, float to, float d) {
-    return Drive<float>(r, KeyOf(r), [](RectTransform& t) { return t.anchoredPosition().x; },
-                        [](RectTransform& t, float x) { t.SetAnchoredPosition({x, t.anchoredPosition().y}); }, to, d);
+    return Drive<float>(
+        r, KeyOf(r), [](RectTransform& t) { return t.anchoredPosition().x; },
+        [](RectTransform& t, float x) {
+            t.SetAnchoredPosition({x, t.anchoredPosition().y});
+        },
+        to, d);
 }
 
 Tween AnchorPosY(RectTransform* r, float to, float d) {
-    return Drive<float>(r, KeyOf(r), [](RectTransform& t) { return t.anchoredPosition().y; },
-                        [](RectTransform& t, float y) { t.SetAnchoredPosition({t.anchoredPosition().x, y}); }, to, d);
+    return Drive<float>(
+        r, KeyOf(r), [](RectTransform& t) { return t.anchoredPosition().y; },
+        [](RectTransform& t, float y) {
+            t.SetAnchoredPosition({t.anchoredPosition().x, y});
+        },
+        to, d);
 }
 
 Tween SizeDelta(RectTransform* r, Vec2 to, float d) {
-    return Drive<Vec2>(r, KeyOf(r), [](RectTransform& t) { return t.sizeDelta(); },
-                       [](RectTransform& t, Vec2 v) { t.SetSizeDelta(v); }, to, d);
+    return Drive<Vec2>(
+        r, KeyOf(r), [](RectTransform& t) { return t.sizeDelta(); },
+        [](RectTransform& t, Vec2 v) { t.SetSizeDelta(v); }, to, d);
 }
 
 Tween PunchAnchorPos(RectTransform* r, Vec2 punch, float d, int vibrato, float elasticity) {
@@ -181,36 +211,42 @@ Tween ShakeAnchorPos(RectTransform* r, float d, Vec2 strength, int vibrato, floa
 }
 
 Tween Fade(Graphic* g, float to, float d) {
-    return Drive<float>(g, g, [](Graphic& x) { return x.alpha(); }, [](Graphic& x, float a) { x.SetAlpha(a); }, to, d);
+    return Drive<float>(
+        g, g, [](Graphic& x) { return x.alpha(); }, [](Graphic& x, float a) { x.SetAlpha(a); }, to, d);
 }
 
 Tween ColorTo(Graphic* g, Color to, float d) {
-    return Drive<Color>(g, g, [](Graphic& x) { return x.color(); }, [](Graphic& x, Color c) { x.SetColor(c); }, to,
-                        d);
+    return Drive<Color>(
+        g, g, [](Graphic& x) { return x.color(); }, [](Graphic& x, Color c) { x.SetColor(c); }, to, d);
 }
 
 Tween Fade(SpriteRenderer* s, float to, float d) {
-    return Drive<float>(s, s, [](SpriteRenderer& x) { return x.alpha(); },
-                        [](SpriteRenderer& x, float a) { x.SetAlpha(a); }, to, d);
+    return Drive<float>(
+        s, s, [](SpriteRenderer& x) { return x.alpha(); }, [](SpriteRenderer& x, float a) { x.SetAlpha(a); },
+        to, d);
 }
 
 Tween ColorTo(SpriteRenderer* s, Color to, float d) {
-    return Drive<Color>(s, s, [](SpriteRenderer& x) { return x.color(); },
-                        [](SpriteRenderer& x, Color c) { x.SetColor(c); }, to, d);
+    return Drive<Color>(
+        s, s, [](SpriteRenderer& x) { return x.color(); }, [](SpriteRenderer& x, Color c) { x.SetColor(c); },
+        to, d);
 }
 
 Tween Fade(CanvasGroup* g, float to, float d) {
-    return Drive<float>(g, g, [](CanvasGroup& x) { return x.alpha(); }, [](CanvasGroup& x, float a) { x.SetAlpha(a); },
-                        to, d);
+    return Drive<float>(
+        g, g, [](CanvasGroup& x) { return x.alpha(); }, [](CanvasGroup& x, float a) { x.SetAlpha(a); }, to,
+        d);
 }
 
 Tween Value(Slider* s, float to, float d) {
-    return Drive<float>(s, s, [](Slider& x) { return x.value(); }, [](Slider& x, float v) { x.SetValue(v); }, to, d);
+    return Drive<float>(
+        s, s, [](Slider& x) { return x.value(); }, [](Slider& x, float v) { x.SetValue(v); }, to, d);
 }
 
 Tween Fade(AudioSource* s, float to, float d) {
-    return Drive<float>(s, s, [](AudioSource& x) { return x.volume(); }, [](AudioSource& x, float v) { x.SetVolume(v); },
-                        to, d);
+    return Drive<float>(
+        s, s, [](AudioSource& x) { return x.volume(); }, [](AudioSource& x, float v) { x.SetVolume(v); }, to,
+        d);
 }
 
 }  // namespace engine::tween

@@ -37,15 +37,17 @@ Tween Scale(SceneObject* object, float to, float duration);
 Tween Rotate(SceneObject* object, Vec3 to, float duration);
 Tween LocalRotate(SceneObject* object, Vec3 to, float duration);
 // Kicks and shakes of the local position, scale or angles; they end where they began.
-Tween PunchPosition(SceneObject* object, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
+Tween PunchPosition(SceneObject* object, Vec3 punch, float duration, int vibrato = 10,
+                    float elasticity = 1.0f);
 Tween PunchScale(SceneObject* object, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
-Tween PunchRotation(SceneObject* object, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
-Tween ShakePosition(SceneObject* object, float duration, Vec3 strength, int vibrato = 10, float randomness = 90.0f,
-                    bool fadeOut = true);
-Tween ShakeScale(SceneObject* object, float duration, Vec3 strength, int vibrato = 10, float randomness = 90.0f,
-                 bool fadeOut = true);
-Tween ShakeRotation(SceneObject* object, float duration, Vec3 strength, int vibrato = 10, float randomness = 90.0f,
-                    bool fadeOut = true);
+Tween PunchRotation(SceneObject* object, Vec3 punch, float duration, int vibrato = 10,
+                    float elasticity = 1.0f);
+Tween ShakePosition(SceneObject* object, float duration, Vec3 strength, int vibrato = 10,
+                    float randomness = 90.0f, bool fadeOut = true);
+Tween ShakeScale(SceneObject* object, float duration, Vec3 strength, int vibrato = 10,
+                 float randomness = 90.0f, bool fadeOut = true);
+Tween ShakeRotation(SceneObject* object, float duration, Vec3 strength, int vibrato = 10,
+                    float randomness = 90.0f, bool fadeOut = true);
 // Hops to a world or local position; `power` is the height of each hop.
 Tween Jump(SceneObject* object, Vec3 to, float power, int count, float duration);
 Tween LocalJump(SceneObject* object, Vec3 to, float power, int count, float duration);
@@ -55,9 +57,10 @@ Tween AnchorPos(RectTransform* rect, Vec2 to, float duration);
 Tween AnchorPosX(RectTransform* rect, float to, float duration);
 Tween AnchorPosY(RectTransform* rect, float to, float duration);
 Tween SizeDelta(RectTransform* rect, Vec2 to, float duration);
-Tween PunchAnchorPos(RectTransform* rect, Vec2 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
-Tween ShakeAnchorPos(RectTransform* rect, float duration, Vec2 strength, int vibrato = 10, float randomness = 90.0f,
-                     bool fadeOut = true);
+Tween PunchAnchorPos(RectTransform* rect, Vec2 punch, float duration, int vibrato = 10,
+                     float elasticity = 1.0f);
+Tween ShakeAnchorPos(RectTransform* rect, float duration, Vec2 strength, int vibrato = 10,
+                     float randomness = 90.0f, bool fadeOut = true);
 
 // Alpha and colour of images and texts, sprites and canvas groups.
 Tween Fade(Graphic* graphic, float to, float duration);

@@ -112,22 +112,43 @@ class Chain : public Handle {
 public:
     Chain() = default;
     // Default: the engine's default ease for tweens, linear for sequences.
-    Self& SetEase(Ease ease) { DoSetEase(ease); return Me(); }
+    Self& SetEase(Ease ease) {
+        DoSetEase(ease);
+        return Me();
+    }
     // Wait before the first loop starts; the start value is read after it.
-    Self& SetDelay(float seconds) { DoSetDelay(seconds); return Me(); }
+    Self& SetDelay(float seconds) {
+        DoSetDelay(seconds);
+        return Me();
+    }
     // loops: 1 plays once, -1 repeats forever. Yoyo plays every second loop backwards.
-    Self& SetLoops(int loops, LoopType type = LoopType::Restart) { DoSetLoops(loops, type); return Me(); }
+    Self& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        DoSetLoops(loops, type);
+        return Me();
+    }
     // true: runs on unscaled (real) time, also while the time scale is 0.
-    Self& SetUpdate(bool unscaled) { DoSetUpdate(unscaled); return Me(); }
+    Self& SetUpdate(bool unscaled) {
+        DoSetUpdate(unscaled);
+        return Me();
+    }
     // The key that kill and is-tweening by target find; `alive` (optional) tells whether the
     // target still exists; once it answers false the tween stops without touching anything.
     Self& SetTarget(const void* key, std::function<bool()> alive = {}) {
         DoSetTarget(key, std::move(alive));
         return Me();
     }
-    Self& OnStart(std::function<void()> fn) { DoOnStart(std::move(fn)); return Me(); }
-    Self& OnUpdate(std::function<void()> fn) { DoOnUpdate(std::move(fn)); return Me(); }
-    Self& OnComplete(std::function<void()> fn) { DoOnComplete(std::move(fn)); return Me(); }
+    Self& OnStart(std::function<void()> fn) {
+        DoOnStart(std::move(fn));
+        return Me();
+    }
+    Self& OnUpdate(std::function<void()> fn) {
+        DoOnUpdate(std::move(fn));
+        return Me();
+    }
+    Self& OnComplete(std::function<void()> fn) {
+        DoOnComplete(std::move(fn));
+        return Me();
+    }
 
 protected:
     Chain(Engine* engine, uint32_t index, uint32_t generation) : Handle(engine, index, generation) {}
@@ -189,7 +210,8 @@ public:
     // Kicks the value by `punch` and swings back to the start, `vibrato` swings per
     // second, each backward swing scaled by `elasticity` (0..1).
     template <class T, class Get, class Set>
-    Tween Punch(Get getter, Set setter, const T& punch, float duration, int vibrato = 10, float elasticity = 1.0f) {
+    Tween Punch(Get getter, Set setter, const T& punch, float duration, int vibrato = 10,
+                float elasticity = 1.0f) {
         float amount[4] = {};
         ValueTraits<T>::Write(punch, amount);
         return AddTween(Kind::Punch, ValueTraits<T>::kCount, WrapGet<T>(std::move(getter)),
@@ -277,9 +299,17 @@ Tween To(Get getter, Set setter, const T& to, float duration) {
 inline Tween DelayedCall(float delay, std::function<void()> fn, bool unscaled = false) {
     return Main().DelayedCall(delay, std::move(fn), unscaled);
 }
-inline Sequence NewSequence() { return Main().NewSequence(); }
-inline int Kill(const void* target, bool complete = false) { return Main().Kill(target, complete); }
-inline int KillAll(bool complete = false) { return Main().KillAll(complete); }
-inline bool IsTweening(const void* target) { return Main().IsTweening(target); }
+inline Sequence NewSequence() {
+    return Main().NewSequence();
+}
+inline int Kill(const void* target, bool complete = false) {
+    return Main().Kill(target, complete);
+}
+inline int KillAll(bool complete = false) {
+    return Main().KillAll(complete);
+}
+inline bool IsTweening(const void* target) {
+    return Main().IsTweening(target);
+}
 
 }  // namespace engine::tween

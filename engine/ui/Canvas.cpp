@@ -26,7 +26,9 @@ CanvasRegistry& Canvases() {
     return registry;
 }
 
-bool Inside(const Rect& r, Vec3 p) { return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax(); }
+bool Inside(const Rect& r, Vec3 p) {
+    return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax();
+}
 
 struct Walk {
     const Canvas* canvas;
@@ -41,7 +43,8 @@ struct Walk {
     bool Visit(SceneObject* o, Vec3 inParent, const Rect& parentRect, bool parentBlocked) const {
         if (!o->activeSelf()) return false;
         if (o != root) {
-            if (auto* c = static_cast<Canvas*>(o->slot(ComponentSlot::Canvas)); c && c->isActiveAndEnabled() && c->overrideSorting())
+            if (auto* c = static_cast<Canvas*>(o->slot(ComponentSlot::Canvas));
+                c && c->isActiveAndEnabled() && c->overrideSorting())
                 return false;
         }
         const Vec3 s = o->localScale();
@@ -61,7 +64,8 @@ struct Walk {
 
         if (blocked || !rt) return false;
         Graphic* g = Graphic::Of(o);
-        if (!g || !g->raycastTarget() || !g->isActiveAndEnabled() || !g->HitsLocalPoint(local.xy(), rect)) return false;
+        if (!g || !g->raycastTarget() || !g->isActiveAndEnabled() || !g->HitsLocalPoint(local.xy(), rect))
+            return false;
         out->push_back({o, g, const_cast<Canvas*>(canvas), screen, world});
         return firstOnly;
     }
@@ -137,7 +141,8 @@ void Canvas::UpdateLayout() {
     if (!rt) return;
     const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     float s = _ownScaleFactor;
-    if (auto* scaler = o->GetComponent<CanvasScaler>(); scaler && scaler->enabled()) s = scaler->ComputeScaleFactor(screen);
+    if (auto* scaler = o->GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+        s = scaler->ComputeScaleFactor(screen);
     if (!(s > 0) || !std::isfinite(s)) s = 1;
     _scaleFactor = s;
     if (_renderMode == RenderMode::WorldSpace || !isRootCanvas()) return;
@@ -188,7 +193,9 @@ void Canvas::RaycastInto(Vec2 screenPoint, std::vector<RaycastResult>& out, bool
     walk.Visit(const_cast<SceneObject*>(root), inParent, rootRect ? rootRect->ParentRect() : Rect{}, blocked);
 }
 
-void Canvas::Raycast(Vec2 screenPoint, std::vector<RaycastResult>& out) const { RaycastInto(screenPoint, out, false); }
+void Canvas::Raycast(Vec2 screenPoint, std::vector<RaycastResult>& out) const {
+    RaycastInto(screenPoint, out, false);
+}
 
 RaycastResult Canvas::RaycastFirst(Vec2 screenPoint) const {
     std::vector<RaycastResult> out;
@@ -203,7 +210,8 @@ std::vector<Canvas*> Canvas::SortedCanvases() {
     auto key = [](const Canvas* c) {
         const Camera* cam = c->eventCamera();
         const float depth = cam ? cam->depth() : std::numeric_limits<float>::infinity();
-        return std::tuple(depth, SortingLayer::GetLayerValueFromID(c->_sortingLayerID), c->_sortingOrder, c->_sequence);
+        return std::tuple(depth, SortingLayer::GetLayerValueFromID(c->_sortingLayerID), c->_sortingOrder,
+                          c->_sequence);
     };
     std::sort(out.begin(), out.end(), [&](const Canvas* a, const Canvas* b) { return key(a) > key(b); });
     return out;
@@ -220,17 +228,26 @@ float CanvasScaler::ComputeScaleFactor(Vec2 screen) const {
     if (_reference.x <= 0 || _reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
     const float sx = screen.x / _reference.x, sy = screen.y / _reference.y;
     switch (_match) {
-        case ScreenMatchMode::Expand: return std::min(sx, sy);
-        case ScreenMatchMode::Shrink: return std::max(sx, sy);
-        case ScreenMatchMode::MatchWidthOrHeight: break;
+        case ScreenMatchMode::Expand:
+            return std::min(sx, sy);
+        case ScreenMatchMode::Shrink:
+            return std::max(sx, sy);
+        case ScreenMatchMode::MatchWidthOrHeight:
+            break;
     }
     const float lw = std::log2(sx), lh = std::log2(sy);
     return std::pow(2.0f, math::LerpUnclamped(lw, lh, _matchWidthOrHeight));
 }
 
-void CanvasScaler::Awake() { Changed(); }
-void CanvasScaler::OnEnable() { Changed(); }
-void CanvasScaler::OnDisable() { Changed(); }
+void CanvasScaler::Awake() {
+    Changed();
+}
+void CanvasScaler::OnEnable() {
+    Changed();
+}
+void CanvasScaler::OnDisable() {
+    Changed();
+}
 
 void CanvasScaler::Changed() {
     if (auto* c = GetComponent<Canvas>()) c->UpdateLayout();
@@ -266,7 +283,8 @@ CanvasGroup::~CanvasGroup() {
 }
 
 void CanvasGroup::Awake() {
-    if (!gameObject()->slot(ComponentSlot::CanvasGroup)) gameObject()->SetSlot(ComponentSlot::CanvasGroup, this);
+    if (!gameObject()->slot(ComponentSlot::CanvasGroup))
+        gameObject()->SetSlot(ComponentSlot::CanvasGroup, this);
 }
 
 float CanvasGroup::EffectiveAlpha(const SceneObject* o) {

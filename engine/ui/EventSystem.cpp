@@ -88,7 +88,8 @@ void EnterExit(PointerEventData& p, SceneObject* enter) {
     if (!enter || !current) {
         auto hovered = p.hovered;
         for (auto& h : hovered)
-            if (SceneObject* o = h.Get()) ui::Execute<IPointerExitHandler>(o, p, &IPointerExitHandler::OnPointerExit);
+            if (SceneObject* o = h.Get())
+                ui::Execute<IPointerExitHandler>(o, p, &IPointerExitHandler::OnPointerExit);
         p.hovered.clear();
         p.pointerEnter = nullptr;
         if (!enter) return;
@@ -124,26 +125,30 @@ void Move(PointerEventData& p, Vec2 pos) {
     Hover(p, pos);
     if (!p.pressed) return;
     const float threshold = State().dragThreshold;
-    if (SceneObject* drag = p.pointerDrag.Get(); drag && !p.dragging &&
+    if (SceneObject* drag = p.pointerDrag.Get();
+        drag && !p.dragging &&
         (!p.useDragThreshold || (pos - p.pressPosition).sqrMagnitude() >= threshold * threshold)) {
         ui::Execute<IBeginDragHandler>(drag, p, &IBeginDragHandler::OnBeginDrag);
         p.dragging = true;
     }
     if (p.dragging && p.pointerDrag) {
         if (p.pointerPress.Get() != p.pointerDrag.Get()) {
-            if (SceneObject* press = p.pointerPress.Get()) ui::Execute<IPointerUpHandler>(press, p, &IPointerUpHandler::OnPointerUp);
+            if (SceneObject* press = p.pointerPress.Get())
+                ui::Execute<IPointerUpHandler>(press, p, &IPointerUpHandler::OnPointerUp);
             p.eligibleForClick = false;
             p.pointerPress = nullptr;
             p.rawPointerPress = nullptr;
         }
-        if (SceneObject* drag = p.pointerDrag.Get()) ui::Execute<IDragHandler>(drag, p, &IDragHandler::OnDrag);
+        if (SceneObject* drag = p.pointerDrag.Get())
+            ui::Execute<IDragHandler>(drag, p, &IDragHandler::OnDrag);
     }
 }
 
 void Release(PointerEventData& p) {
     SceneObject* over = p.pointerCurrentRaycast.gameObject;
     Ref<SceneObject> overRef(over);
-    if (SceneObject* press = p.pointerPress.Get()) ui::Execute<IPointerUpHandler>(press, p, &IPointerUpHandler::OnPointerUp);
+    if (SceneObject* press = p.pointerPress.Get())
+        ui::Execute<IPointerUpHandler>(press, p, &IPointerUpHandler::OnPointerUp);
     SceneObject* clickHandler = overRef ? ui::GetEventHandler<IPointerClickHandler>(overRef.Get()) : nullptr;
     if (SceneObject* press = p.pointerPress.Get(); press && press == clickHandler && p.eligibleForClick) {
         ui::Execute<IPointerClickHandler>(press, p, &IPointerClickHandler::OnPointerClick);
@@ -194,7 +199,8 @@ void Press(PointerEventData& p, Vec2 pos) {
     p.rawPointerPress = overRef.Get();
     p.pointerDrag = overRef ? ui::GetEventHandler<IDragHandler>(overRef.Get()) : nullptr;
     if (SceneObject* drag = p.pointerDrag.Get())
-        ui::Execute<IInitializePotentialDragHandler>(drag, p, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+        ui::Execute<IInitializePotentialDragHandler>(
+            drag, p, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
 }
 
 void Queue(InputEvent e) {
@@ -224,17 +230,26 @@ void detail::Guarded(const char* what, const SceneObject* target, const std::fun
     try {
         call();
     } catch (const std::exception& e) {
-        log::Exception(std::string(what) + (target ? " on '" + target->path() + "'" : std::string()) + ": " + e.what());
+        log::Exception(std::string(what) + (target ? " on '" + target->path() + "'" : std::string()) + ": " +
+                       e.what());
     } catch (...) {
         log::Exception(std::string(what) + (target ? " on '" + target->path() + "'" : std::string()) +
                        ": unknown exception");
     }
 }
 
-void EventSystem::PointerDown(int32_t id, Vec2 screen) { Queue({InputKind::Down, id, screen}); }
-void EventSystem::PointerMove(int32_t id, Vec2 screen) { Queue({InputKind::Move, id, screen}); }
-void EventSystem::PointerUp(int32_t id, Vec2 screen) { Queue({InputKind::Up, id, screen}); }
-void EventSystem::BackKey() { Queue({InputKind::Back, 0, {}}); }
+void EventSystem::PointerDown(int32_t id, Vec2 screen) {
+    Queue({InputKind::Down, id, screen});
+}
+void EventSystem::PointerMove(int32_t id, Vec2 screen) {
+    Queue({InputKind::Move, id, screen});
+}
+void EventSystem::PointerUp(int32_t id, Vec2 screen) {
+    Queue({InputKind::Up, id, screen});
+}
+void EventSystem::BackKey() {
+    Queue({InputKind::Back, 0, {}});
+}
 
 void EventSystem::Process() {
     auto& s = State();
@@ -265,7 +280,9 @@ void EventSystem::Process() {
                 Press(p, e.position);
                 Notify(ui::FingerEvent::Down, p);
                 break;
-            case InputKind::Move: Move(p, e.position); break;
+            case InputKind::Move:
+                Move(p, e.position);
+                break;
             case InputKind::Up:
                 if (!p.pressed) break;
                 if (e.position != p.position)
@@ -276,10 +293,12 @@ void EventSystem::Process() {
                 Notify(ui::FingerEvent::Up, p);
                 {
                     const float t = s.dragThreshold;
-                    if ((p.position - p.pressPosition).sqrMagnitude() < t * t) Notify(ui::FingerEvent::Tap, p);
+                    if ((p.position - p.pressPosition).sqrMagnitude() < t * t)
+                        Notify(ui::FingerEvent::Tap, p);
                 }
                 break;
-            case InputKind::Back: break;
+            case InputKind::Back:
+                break;
         }
     }
 }
@@ -290,7 +309,9 @@ bool EventSystem::IsPointerOverGameObject(int32_t id) {
     return it != s.pointers.end() && it->second.pointerEnter;
 }
 
-bool EventSystem::IsPointerOverGameObject() { return IsPointerOverGameObject(State().lastPointer); }
+bool EventSystem::IsPointerOverGameObject() {
+    return IsPointerOverGameObject(State().lastPointer);
+}
 
 Vec2 EventSystem::PointerPosition(int32_t id) {
     auto& s = State();
@@ -298,7 +319,9 @@ Vec2 EventSystem::PointerPosition(int32_t id) {
     return it == s.pointers.end() ? Vec2{} : it->second.position;
 }
 
-Vec2 EventSystem::PointerPosition() { return PointerPosition(State().lastPointer); }
+Vec2 EventSystem::PointerPosition() {
+    return PointerPosition(State().lastPointer);
+}
 
 const PointerEventData* EventSystem::Pointer(int32_t id) {
     auto& s = State();
@@ -306,7 +329,9 @@ const PointerEventData* EventSystem::Pointer(int32_t id) {
     return it == s.pointers.end() ? nullptr : &it->second;
 }
 
-bool EventSystem::BackPressedThisFrame() { return State().backThisFrame; }
+bool EventSystem::BackPressedThisFrame() {
+    return State().backThisFrame;
+}
 
 int32_t EventSystem::AddBackListener(std::function<void()> listener) {
     auto& s = State();
@@ -333,13 +358,23 @@ void EventSystem::RemoveFingerListener(int32_t id) {
     std::erase_if(State().fingerListeners, [id](const auto& l) { return l.id == id; });
 }
 
-float EventSystem::dragThreshold() { return State().dragThreshold; }
-void EventSystem::SetDragThreshold(float pixels) { State().dragThreshold = pixels < 0 ? 0 : pixels; }
+float EventSystem::dragThreshold() {
+    return State().dragThreshold;
+}
+void EventSystem::SetDragThreshold(float pixels) {
+    State().dragThreshold = pixels < 0 ? 0 : pixels;
+}
 
-SceneObject* EventSystem::currentSelectedGameObject() { return State().selected.Get(); }
-void EventSystem::SetSelectedGameObject(SceneObject* object) { State().selected = object; }
+SceneObject* EventSystem::currentSelectedGameObject() {
+    return State().selected.Get();
+}
+void EventSystem::SetSelectedGameObject(SceneObject* object) {
+    State().selected = object;
+}
 
-bool EventSystem::HasPendingInput() { return !State().steps.empty(); }
+bool EventSystem::HasPendingInput() {
+    return !State().steps.empty();
+}
 
 // ---- conversions
 
@@ -353,7 +388,8 @@ Vec2 WorldToScreenPoint(const Camera* camera, Vec3 world) {
     return camera ? camera->WorldToScreenPoint(world).xy() : world.xy();
 }
 
-bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vec2 screen, const Camera* camera, Vec3& world) {
+bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vec2 screen, const Camera* camera,
+                                        Vec3& world) {
     if (!rect) return false;
     Vec3 origin{screen.x, screen.y, -1};
     Vec3 dir = Vec3::forward();
@@ -376,7 +412,8 @@ bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vec2 screen, 
     return true;
 }
 
-bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screen, const Camera* camera, Vec2& local) {
+bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screen, const Camera* camera,
+                                        Vec2& local) {
     Vec3 world;
     if (!ScreenPointToWorldPointInRectangle(rect, screen, camera, world)) return false;
     local = rect->gameObject()->InverseTransformPoint(world).xy();
@@ -404,7 +441,9 @@ Vec2 ScreenPointOf(SceneObject* object) {
     return WorldToScreenPoint(Camera::main(), object->position());
 }
 
-void Tap(SceneObject* object, int32_t pointerId) { TapScreen(ScreenPointOf(object), pointerId); }
+void Tap(SceneObject* object, int32_t pointerId) {
+    TapScreen(ScreenPointOf(object), pointerId);
+}
 
 void TapScreen(Vec2 screen, int32_t pointerId) {
     QueueSteps({{{InputKind::Down, pointerId, screen}}, {{InputKind::Up, pointerId, screen}}});
@@ -426,7 +465,9 @@ void Drag(SceneObject* from, Vec2 to, int32_t moveFrames, int32_t pointerId) {
     Drag(ScreenPointOf(from), to, moveFrames, pointerId);
 }
 
-void PressBack() { QueueSteps({{{InputKind::Back, 0, {}}}}); }
+void PressBack() {
+    QueueSteps({{{InputKind::Back, 0, {}}}});
+}
 
 }  // namespace test
 }  // namespace ui

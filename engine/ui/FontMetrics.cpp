@@ -38,8 +38,12 @@ size_t TagLength(std::u16string_view text, size_t i) {
 
 }  // namespace
 
-float HeadlessFontMetrics::Advance(char16_t, float fontSize) const { return 0.5f * fontSize; }
-float HeadlessFontMetrics::LineHeight(float fontSize, float lineSpacing) const { return fontSize * lineSpacing; }
+float HeadlessFontMetrics::Advance(char16_t, float fontSize) const {
+    return 0.5f * fontSize;
+}
+float HeadlessFontMetrics::LineHeight(float fontSize, float lineSpacing) const {
+    return fontSize * lineSpacing;
+}
 
 const FontMetrics& CurrentFontMetrics() {
     static const HeadlessFontMetrics headless;
@@ -47,7 +51,9 @@ const FontMetrics& CurrentFontMetrics() {
     return p ? *p : headless;
 }
 
-void SetFontMetrics(std::shared_ptr<const FontMetrics> metrics) { Provider() = std::move(metrics); }
+void SetFontMetrics(std::shared_ptr<const FontMetrics> metrics) {
+    Provider() = std::move(metrics);
+}
 
 std::u16string StripRichText(std::u16string_view text) {
     std::u16string out;

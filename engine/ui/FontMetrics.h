@@ -33,9 +33,9 @@ struct TextMeasureInput {
     std::string_view text;  // UTF-8
     float fontSize = 14;
     float lineSpacing = 1;
-    bool richText = true;     // markup tags take no room
-    bool wrap = false;        // break lines to fit `width`
-    float width = 0;          // available width when wrapping
+    bool richText = true;  // markup tags take no room
+    bool wrap = false;     // break lines to fit `width`
+    float width = 0;       // available width when wrapping
 };
 
 struct TextMeasure {

@@ -21,7 +21,8 @@ static constexpr ComponentSlot kMaskSlot = ComponentSlot::Spare1;
 Graphic::Graphic() = default;
 
 Graphic::~Graphic() {
-    if (gameObject() && gameObject()->slot(kGraphicSlot) == this) gameObject()->SetSlot(kGraphicSlot, nullptr);
+    if (gameObject() && gameObject()->slot(kGraphicSlot) == this)
+        gameObject()->SetSlot(kGraphicSlot, nullptr);
 }
 
 Graphic* Graphic::Of(const SceneObject* o) {
@@ -36,8 +37,12 @@ void Graphic::Awake() {
     if (!gameObject()->slot(kGraphicSlot)) gameObject()->SetSlot(kGraphicSlot, this);
 }
 
-void Graphic::OnEnable() { SetLayoutDirty(); }
-void Graphic::OnDisable() { SetLayoutDirty(); }
+void Graphic::OnEnable() {
+    SetLayoutDirty();
+}
+void Graphic::OnDisable() {
+    SetLayoutDirty();
+}
 
 void Graphic::SetLayoutDirty() {
     SceneObject* o = gameObject();
@@ -46,8 +51,12 @@ void Graphic::SetLayoutDirty() {
     if (SceneObject* p = o->parent()) LayoutRebuilder::MarkLayoutForRebuild(RectTransform::Of(p));
 }
 
-RectTransform* Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }
-Canvas* Graphic::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
+RectTransform* Graphic::rectTransform() const {
+    return RectTransform::Of(gameObject());
+}
+Canvas* Graphic::canvas() const {
+    return gameObject()->GetComponentInParent<Canvas>();
+}
 
 bool Graphic::HitsLocalPoint(Vec2 p, const Rect& r) const {
     return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax();
@@ -66,7 +75,9 @@ void Image::SetSprite(std::shared_ptr<const Sprite> sprite) {
     SetLayoutDirty();
 }
 
-void Image::SetFillAmount(float amount) { _fillAmount = math::Clamp01(amount); }
+void Image::SetFillAmount(float amount) {
+    _fillAmount = math::Clamp01(amount);
+}
 
 void Image::SetNativeSize() {
     if (!_sprite) return;
@@ -75,8 +86,12 @@ void Image::SetNativeSize() {
     rt->SetSizeDelta(_sprite->size);
 }
 
-float Image::preferredWidth() const { return _sprite ? _sprite->size.x : 0; }
-float Image::preferredHeight() const { return _sprite ? _sprite->size.y : 0; }
+float Image::preferredWidth() const {
+    return _sprite ? _sprite->size.x : 0;
+}
+float Image::preferredHeight() const {
+    return _sprite ? _sprite->size.y : 0;
+}
 
 // ---- Text
 
@@ -114,13 +129,15 @@ float Text::preferredWidth() const {
 float Text::preferredHeight() const {
     const bool wrap = _horizontal == HorizontalWrapMode::Wrap;
     const float width = rectTransform() ? rectTransform()->size().x : 0;
-    return ui::MeasureText({_text, static_cast<float>(_fontSize), _lineSpacing, _richText, wrap, width}).height;
+    return ui::MeasureText({_text, static_cast<float>(_fontSize), _lineSpacing, _richText, wrap, width})
+        .height;
 }
 
 int32_t Text::lineCount() const {
     const bool wrap = _horizontal == HorizontalWrapMode::Wrap;
     const float width = rectTransform() ? rectTransform()->size().x : 0;
-    return ui::MeasureText({_text, static_cast<float>(_fontSize), _lineSpacing, _richText, wrap, width}).lines;
+    return ui::MeasureText({_text, static_cast<float>(_fontSize), _lineSpacing, _richText, wrap, width})
+        .lines;
 }
 
 // ---- Mask

@@ -6,8 +6,12 @@
 namespace engine {
 namespace {
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 // Cuts to `limit` units without leaving half of a surrogate pair behind.
 void Cut(std::u16string& units, int32_t limit) {
@@ -74,7 +78,8 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
     if (!_focused) return;
     _focused = false;
-    if (ui::EventSystem::currentSelectedGameObject() == gameObject()) ui::EventSystem::SetSelectedGameObject(nullptr);
+    if (ui::EventSystem::currentSelectedGameObject() == gameObject())
+        ui::EventSystem::SetSelectedGameObject(nullptr);
     _onEndEdit.Invoke(_text);
 }
 
@@ -82,7 +87,8 @@ bool InputField::Accepts(char16_t c, const std::u16string& current) const {
     if (c == u'\n' || c == u'\r') return _lineType == LineType::MultiLineNewline && c == u'\n';
     if (c < 0x20) return false;
     switch (_contentType) {
-        case ContentType::Standard: return true;
+        case ContentType::Standard:
+            return true;
         case ContentType::IntegerNumber:
             return (c >= u'0' && c <= u'9') || (c == u'-' && current.empty());
         case ContentType::DecimalNumber:
@@ -132,7 +138,9 @@ void InputField::Submit() {
     if (self) DeactivateInputField();
 }
 
-void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(PointerEventData&) {
+    ActivateInputField();
+}
 
 void InputField::Update() {
     // Pressing anything else takes the focus away.

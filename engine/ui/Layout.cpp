@@ -25,9 +25,12 @@ LayoutState& State() {
 
 float Prop(const ILayoutElement& e, int axis, int which) {
     switch (which) {
-        case 0: return axis == 0 ? e.minWidth() : e.minHeight();
-        case 1: return axis == 0 ? e.preferredWidth() : e.preferredHeight();
-        default: return axis == 0 ? e.flexibleWidth() : e.flexibleHeight();
+        case 0:
+            return axis == 0 ? e.minWidth() : e.minHeight();
+        case 1:
+            return axis == 0 ? e.preferredWidth() : e.preferredHeight();
+        default:
+            return axis == 0 ? e.flexibleWidth() : e.flexibleHeight();
     }
 }
 
@@ -99,11 +102,15 @@ bool IsGroupOrFitter(const SceneObject* o) {
 
 // ---- LayoutUtility
 
-float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) { return LayoutProperty(rect, axis, 0); }
+float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {
+    return LayoutProperty(rect, axis, 0);
+}
 float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
     return std::max(LayoutProperty(rect, axis, 0), LayoutProperty(rect, axis, 1));
 }
-float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) { return LayoutProperty(rect, axis, 2); }
+float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
+    return LayoutProperty(rect, axis, 2);
+}
 
 // ---- LayoutRebuilder
 
@@ -155,7 +162,8 @@ void LayoutRebuilder::RebuildDirty() {
                 for (SceneObject* p = r->gameObject()->parent(); p; p = p->parent()) ++depth;
                 order.emplace_back(depth, r);
             }
-        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& [depth, r] : order) ForceRebuildLayoutImmediate(r);
     }
 }
@@ -165,7 +173,8 @@ void ui::detail::RectDimensionsChanged(RectTransform* rect) {
     if (s.rebuilding || !rect || !rect->gameObject()) return;
     SceneObject* o = rect->gameObject();
     if (IsGroupOrFitter(o)) LayoutRebuilder::MarkLayoutForRebuild(rect);
-    if (SceneObject* p = o->parent(); p && IsGroupOrFitter(p)) LayoutRebuilder::MarkLayoutForRebuild(RectTransform::Of(p));
+    if (SceneObject* p = o->parent(); p && IsGroupOrFitter(p))
+        LayoutRebuilder::MarkLayoutForRebuild(RectTransform::Of(p));
 }
 
 // ---- LayoutElement
@@ -175,16 +184,44 @@ void LayoutElement::Dirty() {
     if (SceneObject* p = gameObject()->parent()) LayoutRebuilder::MarkLayoutForRebuild(RectTransform::Of(p));
     LayoutRebuilder::MarkLayoutForRebuild(RectTransform::Of(gameObject()));
 }
-void LayoutElement::OnEnable() { Dirty(); }
-void LayoutElement::OnDisable() { Dirty(); }
-void LayoutElement::SetIgnoreLayout(bool v) { _ignore = v; Dirty(); }
-void LayoutElement::SetMinWidth(float v) { _minWidth = v; Dirty(); }
-void LayoutElement::SetMinHeight(float v) { _minHeight = v; Dirty(); }
-void LayoutElement::SetPreferredWidth(float v) { _preferredWidth = v; Dirty(); }
-void LayoutElement::SetPreferredHeight(float v) { _preferredHeight = v; Dirty(); }
-void LayoutElement::SetFlexibleWidth(float v) { _flexibleWidth = v; Dirty(); }
-void LayoutElement::SetFlexibleHeight(float v) { _flexibleHeight = v; Dirty(); }
-void LayoutElement::SetLayoutPriority(int32_t p) { _priority = p; Dirty(); }
+void LayoutElement::OnEnable() {
+    Dirty();
+}
+void LayoutElement::OnDisable() {
+    Dirty();
+}
+void LayoutElement::SetIgnoreLayout(bool v) {
+    _ignore = v;
+    Dirty();
+}
+void LayoutElement::SetMinWidth(float v) {
+    _minWidth = v;
+    Dirty();
+}
+void LayoutElement::SetMinHeight(float v) {
+    _minHeight = v;
+    Dirty();
+}
+void LayoutElement::SetPreferredWidth(float v) {
+    _preferredWidth = v;
+    Dirty();
+}
+void LayoutElement::SetPreferredHeight(float v) {
+    _preferredHeight = v;
+    Dirty();
+}
+void LayoutElement::SetFlexibleWidth(float v) {
+    _flexibleWidth = v;
+    Dirty();
+}
+void LayoutElement::SetFlexibleHeight(float v) {
+    _flexibleHeight = v;
+    Dirty();
+}
+void LayoutElement::SetLayoutPriority(int32_t p) {
+    _priority = p;
+    Dirty();
+}
 
 // ---- LayoutGroup
 
@@ -198,16 +235,22 @@ LayoutGroup::~LayoutGroup() {
     g.erase(std::remove(g.begin(), g.end(), this), g.end());
 }
 
-RectTransform* LayoutGroup::rectTransform() const { return RectTransform::Ensure(gameObject()); }
+RectTransform* LayoutGroup::rectTransform() const {
+    return RectTransform::Ensure(gameObject());
+}
 
 void LayoutGroup::SetDirty() {
     if (gameObject()) LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
 }
-void LayoutGroup::OnEnable() { SetDirty(); }
+void LayoutGroup::OnEnable() {
+    SetDirty();
+}
 void LayoutGroup::OnDisable() {
     if (SceneObject* p = gameObject()->parent()) LayoutRebuilder::MarkLayoutForRebuild(RectTransform::Of(p));
 }
-void LayoutGroup::OnTransformChildrenChanged() { SetDirty(); }
+void LayoutGroup::OnTransformChildrenChanged() {
+    SetDirty();
+}
 
 void LayoutGroup::SetPadding(RectOffset p) {
     _padding = p;
@@ -257,7 +300,9 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
     CalculateAxis(0);
 }
 
-void LayoutGroup::CalculateLayoutInputVertical() { CalculateAxis(1); }
+void LayoutGroup::CalculateLayoutInputVertical() {
+    CalculateAxis(1);
+}
 
 void LayoutGroup::SetTotals(int axis, float min, float preferred, float flexible) {
     _totalMin[axis] = min;
@@ -271,7 +316,8 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    const float required = requiredSpaceWithoutPadding + (axis == 0 ? _padding.horizontal() : _padding.vertical());
+    const float required =
+        requiredSpaceWithoutPadding + (axis == 0 ? _padding.horizontal() : _padding.vertical());
     const Vec2 size = rectTransform()->size();
     const float available = axis == 0 ? size.x : size.y;
     const float surplus = available - required;
@@ -300,15 +346,33 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos) {
 
 // ---- Horizontal / vertical
 
-void HorizontalOrVerticalLayoutGroup::SetSpacing(float s) { _spacing = s; SetDirty(); }
-void HorizontalOrVerticalLayoutGroup::SetChildForceExpandWidth(bool v) { _forceExpand[0] = v; SetDirty(); }
-void HorizontalOrVerticalLayoutGroup::SetChildForceExpandHeight(bool v) { _forceExpand[1] = v; SetDirty(); }
-void HorizontalOrVerticalLayoutGroup::SetChildControlWidth(bool v) { _control[0] = v; SetDirty(); }
-void HorizontalOrVerticalLayoutGroup::SetChildControlHeight(bool v) { _control[1] = v; SetDirty(); }
-void HorizontalOrVerticalLayoutGroup::SetReverseArrangement(bool v) { _reverse = v; SetDirty(); }
+void HorizontalOrVerticalLayoutGroup::SetSpacing(float s) {
+    _spacing = s;
+    SetDirty();
+}
+void HorizontalOrVerticalLayoutGroup::SetChildForceExpandWidth(bool v) {
+    _forceExpand[0] = v;
+    SetDirty();
+}
+void HorizontalOrVerticalLayoutGroup::SetChildForceExpandHeight(bool v) {
+    _forceExpand[1] = v;
+    SetDirty();
+}
+void HorizontalOrVerticalLayoutGroup::SetChildControlWidth(bool v) {
+    _control[0] = v;
+    SetDirty();
+}
+void HorizontalOrVerticalLayoutGroup::SetChildControlHeight(bool v) {
+    _control[1] = v;
+    SetDirty();
+}
+void HorizontalOrVerticalLayoutGroup::SetReverseArrangement(bool v) {
+    _reverse = v;
+    SetDirty();
+}
 
 void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int axis, float& min, float& preferred,
-                                                  float& flexible) const {
+                                                 float& flexible) const {
     if (!_control[axis]) {
         const Vec2 sd = child->sizeDelta();
         min = axis == 0 ? sd.x : sd.y;
@@ -384,12 +448,14 @@ void HorizontalOrVerticalLayoutGroup::SetAlongAxis(int axis) {
     const float surplus = size - totalPreferred;
     if (surplus > 0) {
         if (totalFlexible == 0)
-            pos = StartOffset(axis, totalPreferred - static_cast<float>(axis == 0 ? pad.horizontal() : pad.vertical()));
+            pos = StartOffset(
+                axis, totalPreferred - static_cast<float>(axis == 0 ? pad.horizontal() : pad.vertical()));
         else if (totalFlexible > 0)
             flexibleMultiplier = surplus / totalFlexible;
     }
     float minMaxLerp = 0;
-    if (totalMin != totalPreferred) minMaxLerp = math::Clamp01((size - totalMin) / (totalPreferred - totalMin));
+    if (totalMin != totalPreferred)
+        minMaxLerp = math::Clamp01((size - totalMin) / (totalPreferred - totalMin));
     for (RectTransform* child : children) {
         float min, preferred, flexible;
         ChildSizes(child, axis, min, preferred, flexible);
@@ -408,12 +474,30 @@ void HorizontalOrVerticalLayoutGroup::SetAlongAxis(int axis) {
 
 // ---- Grid
 
-void GridLayoutGroup::SetCellSize(Vec2 s) { _cellSize = s; SetDirty(); }
-void GridLayoutGroup::SetSpacing(Vec2 s) { _spacing = s; SetDirty(); }
-void GridLayoutGroup::SetStartCorner(Corner c) { _corner = c; SetDirty(); }
-void GridLayoutGroup::SetStartAxis(Axis a) { _axis = a; SetDirty(); }
-void GridLayoutGroup::SetConstraint(Constraint c) { _constraint = c; SetDirty(); }
-void GridLayoutGroup::SetConstraintCount(int32_t n) { _constraintCount = std::max(1, n); SetDirty(); }
+void GridLayoutGroup::SetCellSize(Vec2 s) {
+    _cellSize = s;
+    SetDirty();
+}
+void GridLayoutGroup::SetSpacing(Vec2 s) {
+    _spacing = s;
+    SetDirty();
+}
+void GridLayoutGroup::SetStartCorner(Corner c) {
+    _corner = c;
+    SetDirty();
+}
+void GridLayoutGroup::SetStartAxis(Axis a) {
+    _axis = a;
+    SetDirty();
+}
+void GridLayoutGroup::SetConstraint(Constraint c) {
+    _constraint = c;
+    SetDirty();
+}
+void GridLayoutGroup::SetConstraintCount(int32_t n) {
+    _constraintCount = std::max(1, n);
+    SetDirty();
+}
 
 void GridLayoutGroup::CalculateAxis(int axis) {
     const RectOffset pad = padding();
@@ -423,7 +507,8 @@ void GridLayoutGroup::CalculateAxis(int axis) {
         if (_constraint == Constraint::FixedColumnCount) {
             minColumns = preferredColumns = _constraintCount;
         } else if (_constraint == Constraint::FixedRowCount) {
-            minColumns = preferredColumns = static_cast<int>(std::ceil(count / static_cast<float>(_constraintCount) - 0.001f));
+            minColumns = preferredColumns =
+                static_cast<int>(std::ceil(count / static_cast<float>(_constraintCount) - 0.001f));
         } else {
             minColumns = 1;
             preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
@@ -440,11 +525,13 @@ void GridLayoutGroup::CalculateAxis(int axis) {
         minRows = _constraintCount;
     } else {
         const float width = rectTransform()->size().x;
-        const int cellCountX = std::max(1, static_cast<int>(std::floor((width - pad.horizontal() + _spacing.x + 0.001f) /
-                                                                        (_cellSize.x + _spacing.x))));
+        const int cellCountX =
+            std::max(1, static_cast<int>(std::floor((width - pad.horizontal() + _spacing.x + 0.001f) /
+                                                    (_cellSize.x + _spacing.x))));
         minRows = static_cast<int>(std::ceil(count / static_cast<float>(cellCountX)));
     }
-    const float space = static_cast<float>(pad.vertical()) + (_cellSize.y + _spacing.y) * minRows - _spacing.y;
+    const float space =
+        static_cast<float>(pad.vertical()) + (_cellSize.y + _spacing.y) * minRows - _spacing.y;
     SetTotals(1, space, space, -1);
 }
 
@@ -469,14 +556,16 @@ void GridLayoutGroup::SetCells(int axis) {
         cellCountY = _constraintCount;
         if (count > cellCountY) cellCountX = count / cellCountY + (count % cellCountY > 0 ? 1 : 0);
     } else {
-        cellCountX = _cellSize.x + _spacing.x <= 0
-                         ? std::numeric_limits<int>::max()
-                         : std::max(1, static_cast<int>(std::floor((size.x - pad.horizontal() + _spacing.x + 0.001f) /
-                                                                   (_cellSize.x + _spacing.x))));
-        cellCountY = _cellSize.y + _spacing.y <= 0
-                         ? std::numeric_limits<int>::max()
-                         : std::max(1, static_cast<int>(std::floor((size.y - pad.vertical() + _spacing.y + 0.001f) /
-                                                                   (_cellSize.y + _spacing.y))));
+        cellCountX =
+            _cellSize.x + _spacing.x <= 0
+                ? std::numeric_limits<int>::max()
+                : std::max(1, static_cast<int>(std::floor((size.x - pad.horizontal() + _spacing.x + 0.001f) /
+                                                          (_cellSize.x + _spacing.x))));
+        cellCountY =
+            _cellSize.y + _spacing.y <= 0
+                ? std::numeric_limits<int>::max()
+                : std::max(1, static_cast<int>(std::floor((size.y - pad.vertical() + _spacing.y + 0.001f) /
+                                                          (_cellSize.y + _spacing.y))));
     }
     const int cornerX = static_cast<int>(_corner) % 2;
     const int cornerY = static_cast<int>(_corner) / 2;
@@ -484,13 +573,18 @@ void GridLayoutGroup::SetCells(int axis) {
     if (_axis == Axis::Horizontal) {
         cellsPerMainAxis = cellCountX;
         actualX = std::clamp(cellCountX, 1, std::max(1, count));
-        actualY = std::clamp(cellCountY, 1, std::max(1, static_cast<int>(std::ceil(count / static_cast<float>(cellsPerMainAxis)))));
+        actualY = std::clamp(
+            cellCountY, 1,
+            std::max(1, static_cast<int>(std::ceil(count / static_cast<float>(cellsPerMainAxis)))));
     } else {
         cellsPerMainAxis = cellCountY;
         actualY = std::clamp(cellCountY, 1, std::max(1, count));
-        actualX = std::clamp(cellCountX, 1, std::max(1, static_cast<int>(std::ceil(count / static_cast<float>(cellsPerMainAxis)))));
+        actualX = std::clamp(
+            cellCountX, 1,
+            std::max(1, static_cast<int>(std::ceil(count / static_cast<float>(cellsPerMainAxis)))));
     }
-    const Vec2 required{actualX * _cellSize.x + (actualX - 1) * _spacing.x, actualY * _cellSize.y + (actualY - 1) * _spacing.y};
+    const Vec2 required{actualX * _cellSize.x + (actualX - 1) * _spacing.x,
+                        actualY * _cellSize.y + (actualY - 1) * _spacing.y};
     const Vec2 start{StartOffset(0, required.x), StartOffset(1, required.y)};
     for (int i = 0; i < count; ++i) {
         int px, py;
@@ -503,14 +597,18 @@ void GridLayoutGroup::SetCells(int axis) {
         }
         if (cornerX == 1) px = actualX - 1 - px;
         if (cornerY == 1) py = actualY - 1 - py;
-        SetChildAlongAxis(children[static_cast<size_t>(i)], 0, start.x + (_cellSize.x + _spacing.x) * px, _cellSize.x);
-        SetChildAlongAxis(children[static_cast<size_t>(i)], 1, start.y + (_cellSize.y + _spacing.y) * py, _cellSize.y);
+        SetChildAlongAxis(children[static_cast<size_t>(i)], 0, start.x + (_cellSize.x + _spacing.x) * px,
+                          _cellSize.x);
+        SetChildAlongAxis(children[static_cast<size_t>(i)], 1, start.y + (_cellSize.y + _spacing.y) * py,
+                          _cellSize.y);
     }
 }
 
 // ---- ContentSizeFitter
 
-void ContentSizeFitter::OnEnable() { LayoutRebuilder::MarkLayoutForRebuild(RectTransform::Ensure(gameObject())); }
+void ContentSizeFitter::OnEnable() {
+    LayoutRebuilder::MarkLayoutForRebuild(RectTransform::Ensure(gameObject()));
+}
 
 void ContentSizeFitter::SetHorizontalFit(FitMode m) {
     _fit[0] = m;

@@ -19,7 +19,8 @@ RectTransform* RectTransform::Ensure(SceneObject* object) {
 }
 
 void RectTransform::Awake() {
-    if (!gameObject()->slot(ComponentSlot::RectTransform)) gameObject()->SetSlot(ComponentSlot::RectTransform, this);
+    if (!gameObject()->slot(ComponentSlot::RectTransform))
+        gameObject()->SetSlot(ComponentSlot::RectTransform, this);
 }
 
 Rect RectTransform::ParentRect() const {
@@ -37,7 +38,9 @@ Rect RectTransform::RectIn(const Rect& parent) const {
     return Rect(-Scale(_pivot, size), size);
 }
 
-Rect RectTransform::rect() const { return RectIn(ParentRect()); }
+Rect RectTransform::rect() const {
+    return RectIn(ParentRect());
+}
 
 Vec2 RectTransform::anchoredPosition() const {
     return gameObject()->localPosition().xy() - AnchorReference(ParentRect());
@@ -49,7 +52,9 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
     gameObject()->SetLocalPosition({p.x, p.y, local.z});
 }
 
-Vec3 RectTransform::anchoredPosition3D() const { return Vec3(anchoredPosition(), gameObject()->localPosition().z); }
+Vec3 RectTransform::anchoredPosition3D() const {
+    return Vec3(anchoredPosition(), gameObject()->localPosition().z);
+}
 
 void RectTransform::SetAnchoredPosition3D(Vec3 v) {
     const Vec2 p = AnchorReference(ParentRect()) + v.xy();
@@ -91,7 +96,9 @@ void RectTransform::ParentChanged(const Rect& oldParent, const Rect& newParent) 
     }
 }
 
-void RectTransform::DimensionsChanged() { ui::detail::RectDimensionsChanged(this); }
+void RectTransform::DimensionsChanged() {
+    ui::detail::RectDimensionsChanged(this);
+}
 
 void RectTransform::SetAnchorMin(Vec2 v) {
     if (v == _anchorMin) return;
@@ -117,8 +124,12 @@ void RectTransform::SetSizeDelta(Vec2 v) {
     Change([&] { _sizeDelta = v; });
 }
 
-Vec2 RectTransform::offsetMin() const { return anchoredPosition() - Scale(_sizeDelta, _pivot); }
-Vec2 RectTransform::offsetMax() const { return anchoredPosition() + Scale(_sizeDelta, Vec2::one() - _pivot); }
+Vec2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Scale(_sizeDelta, _pivot);
+}
+Vec2 RectTransform::offsetMax() const {
+    return anchoredPosition() + Scale(_sizeDelta, Vec2::one() - _pivot);
+}
 
 void RectTransform::SetOffsetMin(Vec2 v) {
     const Vec2 offset = v - offsetMin();
@@ -172,7 +183,9 @@ void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, fl
     SetAnchoredPosition(ap);
 }
 
-Canvas* RectTransform::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+    return gameObject()->GetComponentInParent<Canvas>();
+}
 
 bool RectTransform::ContainsWorldPoint(Vec3 world) const {
     const Vec3 local = gameObject()->InverseTransformPoint(world);

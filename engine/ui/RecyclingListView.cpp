@@ -8,7 +8,9 @@
 
 namespace engine {
 
-void RecyclingListView::Awake() { RectTransform::Ensure(gameObject()); }
+void RecyclingListView::Awake() {
+    RectTransform::Ensure(gameObject());
+}
 
 void RecyclingListView::OnDestroy() {
     if (ScrollRect* s = _hooked.Get()) s->onValueChanged().RemoveListener(_listener);
@@ -182,7 +184,9 @@ void RecyclingListView::UpdateItems() {
             pool.pop_back();
         }
         if (!item) {
-            item = _templates[static_cast<size_t>(t)].create ? _templates[static_cast<size_t>(t)].create(parent) : nullptr;
+            item = _templates[static_cast<size_t>(t)].create
+                       ? _templates[static_cast<size_t>(t)].create(parent)
+                       : nullptr;
             if (!item) {
                 log::Error("RecyclingListView: template " + std::to_string(t) + " made no item");
                 continue;
@@ -211,7 +215,8 @@ void RecyclingListView::ScrollToIndex(int32_t index) {
     const Vec2 viewSize = view ? view->size() : Vec2{};
     const float length = _offsets.back() + _padEnd;
     const float extent = _vertical ? viewSize.y : viewSize.x;
-    const float target = std::clamp(_offsets[static_cast<size_t>(index)], 0.0f, std::max(0.0f, length - extent));
+    const float target =
+        std::clamp(_offsets[static_cast<size_t>(index)], 0.0f, std::max(0.0f, length - extent));
     Vec2 ap = content->anchoredPosition();
     if (_vertical)
         ap.y = target;
@@ -234,6 +239,8 @@ std::vector<int32_t> RecyclingListView::VisibleIndexes() const {
     return out;
 }
 
-void RecyclingListView::LateUpdate() { UpdateItems(); }
+void RecyclingListView::LateUpdate() {
+    UpdateItems();
+}
 
 }  // namespace engine

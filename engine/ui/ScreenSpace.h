@@ -13,9 +13,11 @@ namespace engine::ui {
 
 Vec2 WorldToScreenPoint(const Camera* camera, Vec3 world);
 // Where the ray through the screen point meets the rectangle's plane; false when it never does.
-bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vec2 screen, const Camera* camera, Vec3& world);
+bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vec2 screen, const Camera* camera,
+                                        Vec3& world);
 // The same point in the rectangle's local space (relative to its pivot).
-bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screen, const Camera* camera, Vec2& local);
+bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screen, const Camera* camera,
+                                        Vec2& local);
 bool RectangleContainsScreenPoint(const RectTransform* rect, Vec2 screen, const Camera* camera);
 // The camera that shows an object: its canvas's event camera for UI, else the main camera.
 Camera* CameraFor(const SceneObject* object);

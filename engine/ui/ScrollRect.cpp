@@ -13,7 +13,8 @@ namespace {
 
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize == 0) return 0;
-    return (1 - (1 / ((std::fabs(overStretching) * 0.55f / viewSize) + 1))) * viewSize * math::Sign(overStretching);
+    return (1 - (1 / ((std::fabs(overStretching) * 0.55f / viewSize) + 1))) * viewSize *
+           math::Sign(overStretching);
 }
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
@@ -32,12 +33,18 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     return output;
 }
 
-float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float At(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& At(Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float At(const Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 }  // namespace
 
-void ScrollRect::Awake() { RectTransform::Ensure(gameObject()); }
+void ScrollRect::Awake() {
+    RectTransform::Ensure(gameObject());
+}
 
 void ScrollRect::OnDisable() {
     _dragging = false;
@@ -155,7 +162,9 @@ bool ScrollRect::LocalCursor(const PointerEventData& e, Vec2& local) const {
     return ui::ScreenPointToLocalPointInRectangle(viewport(), e.position, e.pressEventCamera(), local);
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { _velocity = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    _velocity = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!isActiveAndEnabled() || !_content) return;
@@ -180,7 +189,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { _dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    _dragging = false;
+}
 
 void ScrollRect::LateUpdate() {
     RectTransform* c = _content.Get();
@@ -194,8 +205,8 @@ void ScrollRect::LateUpdate() {
         for (int axis = 0; axis < 2; ++axis) {
             if (_movementType == MovementType::Elastic && At(offset, axis) != 0) {
                 float speed = At(_velocity, axis);
-                At(position, axis) = SmoothDamp(At(position, axis), At(position, axis) + At(offset, axis), speed,
-                                                _elasticity, dt);
+                At(position, axis) = SmoothDamp(At(position, axis), At(position, axis) + At(offset, axis),
+                                                speed, _elasticity, dt);
                 if (std::fabs(speed) < 1) speed = 0;
                 At(_velocity, axis) = speed;
             } else if (_inertia) {
@@ -206,7 +217,8 @@ void ScrollRect::LateUpdate() {
                 At(_velocity, axis) = 0;
             }
         }
-        if (_movementType == MovementType::Clamped) position += CalculateOffset(view, content, position - c->anchoredPosition());
+        if (_movementType == MovementType::Clamped)
+            position += CalculateOffset(view, content, position - c->anchoredPosition());
         SetContentAnchoredPosition(position);
     }
     if (_dragging && _inertia && dt > 0) {
@@ -214,7 +226,8 @@ void ScrollRect::LateUpdate() {
         _velocity = LerpUnclamped(_velocity, v, math::Clamp01(dt * 10));
     }
     UpdateBounds(view, content);
-    if (!_hasPrev || !(view == _prevView) || !(content == _prevContent) || c->anchoredPosition() != _prevPosition) {
+    if (!_hasPrev || !(view == _prevView) || !(content == _prevContent) ||
+        c->anchoredPosition() != _prevPosition) {
         const bool notify = _hasPrev;
         _prevView = view;
         _prevContent = content;

@@ -8,8 +8,11 @@
 
 namespace engine {
 
-class ScrollRect : public Component, public IInitializePotentialDragHandler, public IBeginDragHandler,
-                   public IDragHandler, public IEndDragHandler {
+class ScrollRect : public Component,
+                   public IInitializePotentialDragHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler {
 public:
     enum class MovementType : int32_t { Unrestricted, Elastic, Clamped };
 

@@ -34,9 +34,15 @@ void Selectable::OnPointerDown(PointerEventData&) {
     ui::EventSystem::SetSelectedGameObject(gameObject());
 }
 
-void Selectable::OnPointerUp(PointerEventData&) { _pointerDown = false; }
-void Selectable::OnPointerEnter(PointerEventData&) { _pointerInside = true; }
-void Selectable::OnPointerExit(PointerEventData&) { _pointerInside = false; }
+void Selectable::OnPointerUp(PointerEventData&) {
+    _pointerDown = false;
+}
+void Selectable::OnPointerEnter(PointerEventData&) {
+    _pointerInside = true;
+}
+void Selectable::OnPointerExit(PointerEventData&) {
+    _pointerInside = false;
+}
 
 // ---- Button
 
@@ -65,8 +71,12 @@ void Toggle::SetGroup(ToggleGroup* group) {
     }
 }
 
-void Toggle::SetIsOn(bool on) { Set(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetIsOn(bool on) {
+    Set(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Set(on, false);
+}
 
 void Toggle::Set(bool on, bool notify) {
     if (on == _isOn) return;
@@ -89,7 +99,9 @@ void Toggle::OnPointerClick(PointerEventData&) {
     SetIsOn(!_isOn);
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return !ActiveToggles().empty(); }
+bool ToggleGroup::AnyTogglesOn() const {
+    return !ActiveToggles().empty();
+}
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
     std::vector<Toggle*> out;
@@ -147,8 +159,12 @@ void Slider::SetWholeNumbers(bool v) {
     UpdateVisuals();
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 void Slider::Set(float v, bool notify) {
     if (!std::isfinite(v)) v = _min;
@@ -164,7 +180,9 @@ float Slider::normalizedValue() const {
     return math::InverseLerp(_min, _max, _value);
 }
 
-void Slider::SetNormalizedValue(float v) { SetValue(math::LerpUnclamped(_min, _max, math::Clamp01(v))); }
+void Slider::SetNormalizedValue(float v) {
+    SetValue(math::LerpUnclamped(_min, _max, math::Clamp01(v)));
+}
 
 void Slider::SetDirection(SliderDirection d) {
     _direction = d;
@@ -182,8 +200,10 @@ void Slider::SetHandleRect(RectTransform* handle) {
 }
 
 void Slider::UpdateVisuals() {
-    const bool vertical = _direction == SliderDirection::BottomToTop || _direction == SliderDirection::TopToBottom;
-    const bool reversed = _direction == SliderDirection::RightToLeft || _direction == SliderDirection::TopToBottom;
+    const bool vertical =
+        _direction == SliderDirection::BottomToTop || _direction == SliderDirection::TopToBottom;
+    const bool reversed =
+        _direction == SliderDirection::RightToLeft || _direction == SliderDirection::TopToBottom;
     const float n = normalizedValue();
     if (RectTransform* fill = _fill.Get()) {
         Vec2 amin{0, 0}, amax{1, 1};
@@ -209,9 +229,12 @@ void Slider::SetFromPointer(const PointerEventData& e) {
     Vec2 local;
     if (!rt || !ui::ScreenPointToLocalPointInRectangle(rt, e.position, e.pressEventCamera(), local)) return;
     const Rect r = rt->rect();
-    const bool vertical = _direction == SliderDirection::BottomToTop || _direction == SliderDirection::TopToBottom;
-    const bool reversed = _direction == SliderDirection::RightToLeft || _direction == SliderDirection::TopToBottom;
-    float t = vertical ? math::InverseLerp(r.yMin(), r.yMax(), local.y) : math::InverseLerp(r.xMin(), r.xMax(), local.x);
+    const bool vertical =
+        _direction == SliderDirection::BottomToTop || _direction == SliderDirection::TopToBottom;
+    const bool reversed =
+        _direction == SliderDirection::RightToLeft || _direction == SliderDirection::TopToBottom;
+    float t = vertical ? math::InverseLerp(r.yMin(), r.yMax(), local.y)
+                       : math::InverseLerp(r.xMin(), r.xMax(), local.x);
     if (reversed) t = 1 - t;
     SetNormalizedValue(t);
 }
@@ -225,6 +248,8 @@ void Slider::OnDrag(PointerEventData& e) {
     if (IsInteractable()) SetFromPointer(e);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& e) {
+    e.useDragThreshold = false;
+}
 
 }  // namespace engine

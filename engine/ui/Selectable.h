@@ -10,8 +10,11 @@
 
 namespace engine {
 
-class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler,
-                   public IPointerEnterHandler, public IPointerExitHandler {
+class Selectable : public Component,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler {
 public:
     bool interactable() const { return _interactable; }
     void SetInteractable(bool v) { _interactable = v; }

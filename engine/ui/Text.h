@@ -7,9 +7,15 @@
 namespace engine {
 
 enum class TextAnchor : int32_t {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 enum class HorizontalWrapMode : int32_t { Wrap, Overflow };
 enum class VerticalWrapMode : int32_t { Truncate, Overflow };

@@ -11,16 +11,21 @@ engine::Ref<Scene_Base>& Current() {
 }
 }  // namespace
 
-Scene_Base* Scene_Base::Instance() { return Current().Get(); }
+Scene_Base* Scene_Base::Instance() {
+    return Current().Get();
+}
 
 void Scene_Base::Awake() {
     engine::world::RegisterReset("Scene_Base", [] { Current().Reset(); });
     Current() = this;
     engine::SceneObject* owner = gameObject();
     engine::StartRoutine(owner, FrameTick(), {.name = "Scene_Base.Tick", .segment = engine::Segment::Update});
-    engine::StartRoutine(owner, SlowTick(), {.name = "Scene_Base.Tick_Slow", .segment = engine::Segment::SlowUpdate});
-    engine::StartRoutine(owner, SecondTick(), {.name = "Scene_Base.Tick_Sec1", .segment = engine::Segment::SlowUpdate});
-    engine::StartRoutine(owner, MinuteTick(), {.name = "Scene_Base.Tick_Min1", .segment = engine::Segment::SlowUpdate});
+    engine::StartRoutine(owner, SlowTick(),
+                         {.name = "Scene_Base.Tick_Slow", .segment = engine::Segment::SlowUpdate});
+    engine::StartRoutine(owner, SecondTick(),
+                         {.name = "Scene_Base.Tick_Sec1", .segment = engine::Segment::SlowUpdate});
+    engine::StartRoutine(owner, MinuteTick(),
+                         {.name = "Scene_Base.Tick_Min1", .segment = engine::Segment::SlowUpdate});
     engine::StartRoutine(owner, LateTickRoutine(),
                          {.name = "Scene_Base.LateTick", .segment = engine::Segment::LateUpdate});
 }

@@ -42,7 +42,7 @@ std::string AESCrypto::GenerateKeyStr() {
         for (uint8_t b : engine::crypto::RandomBytes(64)) {
             if (text.size() == 32) break;
             const uint8_t pick = b >> 1;  // 0..127; the low bit picks the case
-            if (pick >= 104) continue;     // 104 = 4 * 26
+            if (pick >= 104) continue;    // 104 = 4 * 26
             const char base = (b & 1) ? 'A' : 'a';
             text.push_back(static_cast<char>(base + pick % 26));
         }

@@ -26,8 +26,10 @@ public:
 
     // None for an empty input; an error (never partial output) for a bad key or IV
     // length, a cipher text that is not whole blocks, or bad padding.
-    static engine::Result<std::optional<Bytes>> AESEncrypt(std::span<const uint8_t> plain, const AESEntity& entity);
-    static engine::Result<std::optional<Bytes>> AESDecrypt(std::span<const uint8_t> cipher, const AESEntity& entity);
+    static engine::Result<std::optional<Bytes>> AESEncrypt(std::span<const uint8_t> plain,
+                                                           const AESEntity& entity);
+    static engine::Result<std::optional<Bytes>> AESDecrypt(std::span<const uint8_t> cipher,
+                                                           const AESEntity& entity);
 
     // A new key text of 32 ASCII letters of either case, for the tooling.
     static std::string GenerateKeyStr();

@@ -62,9 +62,12 @@ std::optional<bool> Flag(std::string_view name) {
 
 engine::Result<std::string> RequireText(std::string_view name) {
     if (auto text = Text(name)) return *std::move(text);
-    return engine::Result<std::string>::Fail("build setting '" + std::string(name) + "' is missing or not a text");
+    return engine::Result<std::string>::Fail("build setting '" + std::string(name) +
+                                             "' is missing or not a text");
 }
 
-const std::string& Problem() { return Settings().problem; }
+const std::string& Problem() {
+    return Settings().problem;
+}
 
 }  // namespace BuildSettings

@@ -6,7 +6,9 @@
 namespace {
 constexpr float kResolution = 1000000.0f;
 
-int32_t Millionths(float value) { return engine::num::TruncToInt32(value * kResolution); }
+int32_t Millionths(float value) {
+    return engine::num::TruncToInt32(value * kResolution);
+}
 }  // namespace
 
 bool ChanceCalculator::IsSuccess(float chance) {

@@ -14,7 +14,9 @@ public:
 
     // Index whose span of the summed weights holds the draw; 0 when every weight is 0.
     static int32_t Pick(std::span<const int32_t> weights);
-    static int32_t Pick(const std::vector<int32_t>& weights) { return Pick(std::span<const int32_t>(weights)); }
+    static int32_t Pick(const std::vector<int32_t>& weights) {
+        return Pick(std::span<const int32_t>(weights));
+    }
     // Float weights at a resolution of one thousandth.
     static int32_t Pick(std::span<const float> weights);
     static int32_t Pick(const std::vector<float>& weights) { return Pick(std::span<const float>(weights)); }

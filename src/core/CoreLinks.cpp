@@ -19,6 +19,8 @@ int32_t Language() {
 std::string ItemTypeTitle(Table_Enums::EItemType type, int32_t count) {
     return Set().itemTypeTitle ? Set().itemTypeTitle(type, count) : tables::GetItemTypeTitle(type, count);
 }
-SoundOptions Sound() { return Set().soundOptions ? Set().soundOptions() : SoundOptions{}; }
+SoundOptions Sound() {
+    return Set().soundOptions ? Set().soundOptions() : SoundOptions{};
+}
 
 }  // namespace core_links

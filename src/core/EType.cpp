@@ -6,11 +6,14 @@ namespace ObserverSystem {
 
 std::string ETypeName(EType type) {
     switch (type) {
-        case EType::None: return "None";
-        case EType::Max: return "Max";
+        case EType::None:
+            return "None";
+        case EType::Max:
+            return "Max";
 #define OBSERVER_ETYPE_NAME(num, name, ...) \
-    case EType::name: return #name;
-        OBSERVER_EVENT_LIST(OBSERVER_ETYPE_NAME)
+    case EType::name:                       \
+        return #name;
+            OBSERVER_EVENT_LIST(OBSERVER_ETYPE_NAME)
 #undef OBSERVER_ETYPE_NAME
     }
     return "EType(" + std::to_string(static_cast<int32_t>(type)) + ")";

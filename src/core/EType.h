@@ -11,8 +11,7 @@ namespace ObserverSystem {
 #define OBSERVER_ETYPE_MEMBER(num, name, ...) name = num,
 enum class EType : int32_t {
     None = 0,
-    OBSERVER_EVENT_LIST(OBSERVER_ETYPE_MEMBER)
-    Max = 104,
+    OBSERVER_EVENT_LIST(OBSERVER_ETYPE_MEMBER) Max = 104,
 };
 #undef OBSERVER_ETYPE_MEMBER
 

@@ -32,5 +32,6 @@ void ParticleLayerFixed::Update() {
 
 void PixelPerfactCameraSizer::Start() {
     if (auto* camera = GetComponent<engine::Camera>())
-        camera->SetOrthographicSize(static_cast<float>(engine::Device::ScreenHeight()) / (2.0f * _desired_height));
+        camera->SetOrthographicSize(static_cast<float>(engine::Device::ScreenHeight()) /
+                                    (2.0f * _desired_height));
 }

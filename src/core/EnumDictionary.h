@@ -40,7 +40,8 @@ public:
     int Count() const { return static_cast<int>(Raw.size()); }
 
     void Add(TKey key, TValue value) {
-        if (Raw.contains(ToInternalKey(key))) throw std::invalid_argument("an item with the same key has already been added");
+        if (Raw.contains(ToInternalKey(key)))
+            throw std::invalid_argument("an item with the same key has already been added");
         Raw.emplace(ToInternalKey(key), std::move(value));
         ++_version;
     }
@@ -99,7 +100,9 @@ public:
     bool IsReadOnly() const { return false; }
 
     [[noreturn]] void Comparer() const { throw std::logic_error("not implemented"); }
-    [[noreturn]] void CopyTo(std::pair<TKey, TValue>*, int) const { throw std::logic_error("not implemented"); }
+    [[noreturn]] void CopyTo(std::pair<TKey, TValue>*, int) const {
+        throw std::logic_error("not implemented");
+    }
 
     bool Equals(const EnumDictionary* other) const { return other == this; }
     bool operator==(const EnumDictionary& other) const { return &other == this; }
@@ -155,9 +158,15 @@ public:
         bool Contains(TKey key) const { return _map->ContainsKey(key); }
         bool IsReadOnly() const { return true; }
         Enumerator GetEnumerator() const { return Enumerator(_map->GetEnumerator()); }
-        [[noreturn]] void Add(TKey) const { throw std::logic_error("mutating a key collection is not supported"); }
-        [[noreturn]] void Remove(TKey) const { throw std::logic_error("mutating a key collection is not supported"); }
-        [[noreturn]] void Clear() const { throw std::logic_error("mutating a key collection is not supported"); }
+        [[noreturn]] void Add(TKey) const {
+            throw std::logic_error("mutating a key collection is not supported");
+        }
+        [[noreturn]] void Remove(TKey) const {
+            throw std::logic_error("mutating a key collection is not supported");
+        }
+        [[noreturn]] void Clear() const {
+            throw std::logic_error("mutating a key collection is not supported");
+        }
         [[noreturn]] void CopyTo(TKey*, int) const { throw std::logic_error("not implemented"); }
 
     private:
@@ -183,9 +192,15 @@ public:
         bool Contains(const TValue& value) const { return _map->ContainsValue(value); }
         bool IsReadOnly() const { return true; }
         Enumerator GetEnumerator() const { return Enumerator(_map->GetEnumerator()); }
-        [[noreturn]] void Add(const TValue&) const { throw std::logic_error("mutating a value collection is not supported"); }
-        [[noreturn]] void Remove(const TValue&) const { throw std::logic_error("mutating a value collection is not supported"); }
-        [[noreturn]] void Clear() const { throw std::logic_error("mutating a value collection is not supported"); }
+        [[noreturn]] void Add(const TValue&) const {
+            throw std::logic_error("mutating a value collection is not supported");
+        }
+        [[noreturn]] void Remove(const TValue&) const {
+            throw std::logic_error("mutating a value collection is not supported");
+        }
+        [[noreturn]] void Clear() const {
+            throw std::logic_error("mutating a value collection is not supported");
+        }
         [[noreturn]] void CopyTo(TValue*, int) const { throw std::logic_error("not implemented"); }
 
     private:

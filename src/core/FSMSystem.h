@@ -6,8 +6,8 @@
 // Ids are named in those lines by `EnumName(id)` when the enumeration offers one (found by
 // argument-dependent lookup), otherwise by their number.
 #include <concepts>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -19,7 +19,9 @@
 namespace fsm_detail {
 template <class T>
 std::string IdName(T id) {
-    if constexpr (requires { { EnumName(id) } -> std::convertible_to<std::string>; })
+    if constexpr (requires {
+                      { EnumName(id) } -> std::convertible_to<std::string>;
+                  })
         return std::string(EnumName(id));
     else
         return std::to_string(static_cast<long long>(id));

@@ -18,7 +18,8 @@ constexpr size_t kInitialListeners = 10;
 constexpr size_t kSnapshotEntries = 100;
 constexpr size_t kSlotStep = 5;
 
-using ListenerMap = std::unordered_map<EType, std::vector<Listener*>, ETypeEqualityComparer, ETypeEqualityComparer>;
+using ListenerMap =
+    std::unordered_map<EType, std::vector<Listener*>, ETypeEqualityComparer, ETypeEqualityComparer>;
 
 struct State {
     ListenerMap _listeners{kInitialTypes};
@@ -53,22 +54,28 @@ void ResetState() {
 
 bool Refuse(EType type, const char* operation) {
     if (IsKnownEType(type)) return false;
-    engine::log::Error(std::string("event bus: ") + operation + " refused an unknown event type " + ETypeName(type));
+    engine::log::Error(std::string("event bus: ") + operation + " refused an unknown event type " +
+                       ETypeName(type));
     return true;
 }
 
 }  // namespace
 
-Listener::~Listener() { Handler::Forget(this); }
+Listener::~Listener() {
+    Handler::Forget(this);
+}
 
 Handler::BroadcastingInfo::BroadcastingInfo() : _listeners(kSnapshotEntries, nullptr) {}
 
-int32_t Handler::BroadcastingInfo::GetHashCode() const { return ETypeManager::Instance().AsInt(_type); }
+int32_t Handler::BroadcastingInfo::GetHashCode() const {
+    return ETypeManager::Instance().AsInt(_type);
+}
 
 void Handler::Init() {
     State& s = S();
     if (s._broadcastingInfos.empty()) {
-        for (size_t i = 0; i < kSlotStep; ++i) s._broadcastingInfos.push_back(std::make_unique<BroadcastingInfo>());
+        for (size_t i = 0; i < kSlotStep; ++i)
+            s._broadcastingInfos.push_back(std::make_unique<BroadcastingInfo>());
     }
     s._isInit = true;
 }
@@ -165,7 +172,8 @@ void Handler::Broadcast(const Msg::Base& msg) {
     }
     if (slot == nullptr) {
         const size_t first = s._broadcastingInfos.size();
-        for (size_t i = 0; i < kSlotStep; ++i) s._broadcastingInfos.push_back(std::make_unique<BroadcastingInfo>());
+        for (size_t i = 0; i < kSlotStep; ++i)
+            s._broadcastingInfos.push_back(std::make_unique<BroadcastingInfo>());
         slot = s._broadcastingInfos[first].get();
     }
 
@@ -187,7 +195,8 @@ void Handler::Broadcast(const Msg::Base& msg) {
         } catch (const std::exception& e) {
             engine::log::Exception("event bus: a listener of " + ETypeName(type) + " threw: " + e.what());
         } catch (...) {
-            engine::log::Exception("event bus: a listener of " + ETypeName(type) + " threw an unknown exception");
+            engine::log::Exception("event bus: a listener of " + ETypeName(type) +
+                                   " threw an unknown exception");
         }
         ++slot->_listenerIndex;
     }
@@ -204,8 +213,12 @@ void Handler::ClearListener() {
     for (auto& slot : s._broadcastingInfos) slot->_type = EType::None;
 }
 
-bool Handler::IsInit() { return S()._isInit; }
-int32_t Handler::SlotCount() { return static_cast<int32_t>(S()._broadcastingInfos.size()); }
+bool Handler::IsInit() {
+    return S()._isInit;
+}
+int32_t Handler::SlotCount() {
+    return static_cast<int32_t>(S()._broadcastingInfos.size());
+}
 const Handler::BroadcastingInfo& Handler::Slot(int32_t index) {
     return *S()._broadcastingInfos.at(static_cast<size_t>(index));
 }

@@ -8,23 +8,31 @@
 namespace HangulLibrary {
 namespace {
 constexpr std::u16string_view kChoKeys = u"rRseEfaqQtTdwWczxvg";
-constexpr std::array<std::u16string_view, 21> kJungKeys{u"k",  u"o",  u"i",  u"O",  u"j", u"p", u"u",
-                                                        u"P",  u"h",  u"hk", u"ho", u"hl", u"y", u"n",
-                                                        u"nj", u"np", u"nl", u"b",  u"m", u"ml", u"l"};
+constexpr std::array<std::u16string_view, 21> kJungKeys{u"k",  u"o",  u"i",  u"O",  u"j",  u"p",  u"u",
+                                                        u"P",  u"h",  u"hk", u"ho", u"hl", u"y",  u"n",
+                                                        u"nj", u"np", u"nl", u"b",  u"m",  u"ml", u"l"};
 constexpr std::array<std::u16string_view, 28> kJongKeys{
-    u"",   u"r",  u"R",  u"rt", u"s",  u"sw", u"sg", u"e", u"f",  u"fr", u"fa", u"fq", u"ft", u"fx",
-    u"fv", u"fg", u"a",  u"q",  u"qt", u"t",  u"T",  u"d", u"w",  u"c",  u"z",  u"x",  u"v",  u"g"};
+    u"",   u"r",  u"R", u"rt", u"s",  u"sw", u"sg", u"e", u"f", u"fr", u"fa", u"fq", u"ft", u"fx",
+    u"fv", u"fg", u"a", u"q",  u"qt", u"t",  u"T",  u"d", u"w", u"c",  u"z",  u"x",  u"v",  u"g"};
 
 constexpr char16_t kBackspace = 8;
 constexpr int32_t kSyllableFirst = 0xAC00;
 constexpr int32_t kSyllableLast = 0xD7A3;
 
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool IsSyllable(char16_t c) { return c >= kSyllableFirst && c <= kSyllableLast; }
+bool IsAsciiLetter(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+bool IsSyllable(char16_t c) {
+    return c >= kSyllableFirst && c <= kSyllableLast;
+}
 // ㅗ, ㅜ and ㅡ can take a second vowel.
-bool OpensCompoundVowel(int32_t jung) { return jung == 8 || jung == 13 || jung == 18; }
+bool OpensCompoundVowel(int32_t jung) {
+    return jung == 8 || jung == 13 || jung == 18;
+}
 // ㄱ, ㄴ, ㄹ and ㅂ can take a second consonant.
-bool OpensCompoundFinal(int32_t jong) { return jong == 1 || jong == 4 || jong == 8 || jong == 17; }
+bool OpensCompoundFinal(int32_t jong) {
+    return jong == 1 || jong == 4 || jong == 8 || jong == 17;
+}
 }  // namespace
 
 char16_t Hangul::Filter(char16_t key) {
@@ -50,8 +58,12 @@ int32_t Hangul::CheckJong(std::u16string_view keys) {
     return -1;
 }
 
-char16_t Hangul::GetSingleJa(int32_t cho) { return static_cast<char16_t>(KIYEOK + cho); }
-char16_t Hangul::GetSingleMo(int32_t jung) { return static_cast<char16_t>(A + jung); }
+char16_t Hangul::GetSingleJa(int32_t cho) {
+    return static_cast<char16_t>(KIYEOK + cho);
+}
+char16_t Hangul::GetSingleMo(int32_t jung) {
+    return static_cast<char16_t>(A + jung);
+}
 
 char16_t Hangul::GetCompleteChar() const {
     return static_cast<char16_t>(GA + _cho * 588 + _jung * 28 + (_jong < 0 ? 0 : _jong));
@@ -70,7 +82,9 @@ void Hangul::SetState(State state) {
     _state = state;
 }
 
-void Hangul::ClearKeys() { _jungFirst = _jongFirst = _jongLast = JUNG_INIT_CHAR; }
+void Hangul::ClearKeys() {
+    _jungFirst = _jongFirst = _jongLast = JUNG_INIT_CHAR;
+}
 
 void Hangul::WriteSyllable(std::u16string& text) const {
     if (!text.empty()) text.pop_back();
@@ -80,8 +94,10 @@ void Hangul::WriteSyllable(std::u16string& text) const {
 void Hangul::Input(std::string& text, char16_t key) {
     std::u16string units = engine::text::ToUtf16(text);
     key = Filter(key);
-    if (key == kBackspace) Backspace(units);
-    else Key(units, key);
+    if (key == kBackspace)
+        Backspace(units);
+    else
+        Key(units, key);
     text = engine::text::ToUtf8(units);
 }
 
@@ -102,8 +118,10 @@ void Hangul::Key(std::u16string& text, char16_t key) {
             case State::Cho:
                 _cho = consonant;
                 SetState(State::Jung);
-                if (consonant >= 0) text.push_back(GetSingleJa(consonant));
-                else again = true;
+                if (consonant >= 0)
+                    text.push_back(GetSingleJa(consonant));
+                else
+                    again = true;
                 break;
             case State::Jung:
                 if (_jung < 0) {
@@ -118,8 +136,10 @@ void Hangul::Key(std::u16string& text, char16_t key) {
                         _jung = vowel;
                         _jungFirst = key;
                         WriteSyllable(text);
-                        if (OpensCompoundVowel(vowel)) _jungPossible = true;
-                        else SetState(State::Jong);
+                        if (OpensCompoundVowel(vowel))
+                            _jungPossible = true;
+                        else
+                            SetState(State::Jong);
                     }
                 } else {
                     const char16_t pair[2] = {_jungFirst, key};

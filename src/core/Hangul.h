@@ -11,11 +11,36 @@ enum class State : int32_t { Cho = 0, Jung = 1, Jong = 2 };
 
 // Indices named by the keys that type them.
 enum class Cho : int32_t { None = -1, r, R, s, e, E, f, a, q, Q, t, T, d, w, W, c, z, x, v, g };
-enum class Jung : int32_t {
-    None = -1, k, o, i, O, j, p, u, P, h, hk, ho, hl, y, n, nj, np, nl, b, m, ml, l
-};
+enum class Jung : int32_t { None = -1, k, o, i, O, j, p, u, P, h, hk, ho, hl, y, n, nj, np, nl, b, m, ml, l };
 enum class Jong : int32_t {
-    None = -1, r = 1, R, rt, s, sw, sg, e, f, fr, fa, fq, ft, fx, fv, fg, a, q, qt, t, T, d, w, c, z, x, v, g
+    None = -1,
+    r = 1,
+    R,
+    rt,
+    s,
+    sw,
+    sg,
+    e,
+    f,
+    fr,
+    fa,
+    fq,
+    ft,
+    fx,
+    fv,
+    fg,
+    a,
+    q,
+    qt,
+    t,
+    T,
+    d,
+    w,
+    c,
+    z,
+    x,
+    v,
+    g
 };
 
 class Hangul {

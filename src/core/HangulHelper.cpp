@@ -11,19 +11,25 @@ namespace {
 namespace text = engine::text;
 
 constexpr std::string_view kChoKeys = "rRseEfaqQtTdwWczxvg";
-constexpr std::array<std::string_view, 21> kJungKeys{"k", "o", "i",  "O",  "j",  "p", "u", "P", "h", "hk", "ho",
-                                                     "hl", "y", "n", "nj", "np", "nl", "b", "m", "ml", "l"};
-constexpr std::array<std::string_view, 28> kJongKeys{"",   "r",  "R",  "rt", "s",  "sw", "sg", "e",  "f",  "fr",
-                                                     "fa", "fq", "ft", "fx", "fv", "fg", "a",  "q",  "qt", "t",
-                                                     "T",  "d",  "w",  "c",  "z",  "x",  "v",  "g"};
+constexpr std::array<std::string_view, 21> kJungKeys{"k",  "o",  "i",  "O",  "j",  "p",  "u",
+                                                     "P",  "h",  "hk", "ho", "hl", "y",  "n",
+                                                     "nj", "np", "nl", "b",  "m",  "ml", "l"};
+constexpr std::array<std::string_view, 28> kJongKeys{
+    "",   "r",  "R", "rt", "s",  "sw", "sg", "e", "f", "fr", "fa", "fq", "ft", "fx",
+    "fv", "fg", "a", "q",  "qt", "t",  "T",  "d", "w", "c",  "z",  "x",  "v",  "g"};
 
-std::u16string Units(std::string_view s) { return text::ToUtf16(s); }
+std::u16string Units(std::string_view s) {
+    return text::ToUtf16(s);
+}
 
-char SingleKey(std::string_view keys) { return keys.size() == 1 ? keys[0] : '.'; }
+char SingleKey(std::string_view keys) {
+    return keys.size() == 1 ? keys[0] : '.';
+}
 
 const std::map<std::u16string, char>& JamoKeys() {
     static const std::map<std::u16string, char> keys = [] {
-        const std::u16string_view jamo = u"ㅂㅈㄷㄱㅅㅛㅕㅑㅐㅔㅃㅉㄸㄲㅆㅒㅖㅁㄴㅇㄹㅎㅗㅓㅏㅣㅋㅌㅊㅍㅠㅜㅡ";
+        const std::u16string_view jamo =
+            u"ㅂㅈㄷㄱㅅㅛㅕㅑㅐㅔㅃㅉㄸㄲㅆㅒㅖㅁㄴㅇㄹㅎㅗㅓㅏㅣㅋㅌㅊㅍㅠㅜㅡ";
         const std::string_view letters = "qwertyuiopQWERTOPasdfghjklzxcvbnm";
         std::map<std::u16string, char> made;
         for (size_t i = 0; i < jamo.size(); ++i) made.emplace(std::u16string(1, jamo[i]), letters[i]);
@@ -39,9 +45,15 @@ int32_t HangulHelper::GetUnicode(std::string_view s) const {
     return 0;
 }
 
-int32_t HangulHelper::GetCho(std::string_view s) const { return (GetUnicode(s) - hangulStartCode) / 588; }
-int32_t HangulHelper::GetJung(std::string_view s) const { return ((GetUnicode(s) - hangulStartCode) % 588) / 28; }
-int32_t HangulHelper::GetJong(std::string_view s) const { return ((GetUnicode(s) - hangulStartCode) % 588) % 28; }
+int32_t HangulHelper::GetCho(std::string_view s) const {
+    return (GetUnicode(s) - hangulStartCode) / 588;
+}
+int32_t HangulHelper::GetJung(std::string_view s) const {
+    return ((GetUnicode(s) - hangulStartCode) % 588) / 28;
+}
+int32_t HangulHelper::GetJong(std::string_view s) const {
+    return ((GetUnicode(s) - hangulStartCode) % 588) % 28;
+}
 
 std::string HangulHelper::GetChar(int32_t cho, int32_t jung, int32_t jong) const {
     return GetChar(hangulStartCode + cho * 588 + jung * 28 + jong);
@@ -74,10 +86,18 @@ std::string HangulHelper::PostString(std::string_view word, bool full, std::stri
     return full ? std::string(word) + std::string(particle) : std::string(particle);
 }
 
-std::string HangulHelper::GetPostString1(std::string_view w, bool full) const { return PostString(w, full, "으로", "로"); }
-std::string HangulHelper::GetPostString2(std::string_view w, bool full) const { return PostString(w, full, "은", "는"); }
-std::string HangulHelper::GetPostString3(std::string_view w, bool full) const { return PostString(w, full, "이", "가"); }
-std::string HangulHelper::GetPostString4(std::string_view w, bool full) const { return PostString(w, full, "을", "를"); }
+std::string HangulHelper::GetPostString1(std::string_view w, bool full) const {
+    return PostString(w, full, "으로", "로");
+}
+std::string HangulHelper::GetPostString2(std::string_view w, bool full) const {
+    return PostString(w, full, "은", "는");
+}
+std::string HangulHelper::GetPostString3(std::string_view w, bool full) const {
+    return PostString(w, full, "이", "가");
+}
+std::string HangulHelper::GetPostString4(std::string_view w, bool full) const {
+    return PostString(w, full, "을", "를");
+}
 
 std::optional<std::string> HangulHelper::GetDuem(std::string_view s) const {
     const int32_t u = GetUnicode(s);
@@ -90,9 +110,12 @@ std::optional<std::string> HangulHelper::GetDuem(std::string_view s) const {
     };
     constexpr int32_t kNieun = 2, kRieul = 5, kIeung = 11;
     int32_t to = -1;
-    if (cho == kNieun && among({6, 12, 17, 20})) to = kIeung;
-    else if (cho == kRieul && among({2, 6, 7, 12, 17, 20})) to = kIeung;
-    else if (cho == kRieul && among({0, 1, 8, 11, 13, 18})) to = kNieun;
+    if (cho == kNieun && among({6, 12, 17, 20}))
+        to = kIeung;
+    else if (cho == kRieul && among({2, 6, 7, 12, 17, 20}))
+        to = kIeung;
+    else if (cho == kRieul && among({0, 1, 8, 11, 13, 18}))
+        to = kNieun;
     if (to < 0) return std::nullopt;
     return GetChar(to, jung, jong);
 }
@@ -107,31 +130,69 @@ bool HangulHelper::IsDoubleJong(int32_t index) const {
 
 void HangulHelper::DivideDoubleJung(int32_t index, int32_t& first, int32_t& last) const {
     switch (index) {
-        case 9: first = 8, last = 0; break;
-        case 10: first = 8, last = 1; break;
-        case 11: first = 8, last = 20; break;
-        case 14: first = 13, last = 4; break;
-        case 15: first = 13, last = 5; break;
-        case 16: first = 13, last = 20; break;
-        case 19: first = 18, last = 20; break;
-        default: break;
+        case 9:
+            first = 8, last = 0;
+            break;
+        case 10:
+            first = 8, last = 1;
+            break;
+        case 11:
+            first = 8, last = 20;
+            break;
+        case 14:
+            first = 13, last = 4;
+            break;
+        case 15:
+            first = 13, last = 5;
+            break;
+        case 16:
+            first = 13, last = 20;
+            break;
+        case 19:
+            first = 18, last = 20;
+            break;
+        default:
+            break;
     }
 }
 
 void HangulHelper::DivideDoubleJong(int32_t index, int32_t& first, int32_t& last) const {
     switch (index) {
-        case 3: first = 1, last = 19; break;
-        case 5: first = 4, last = 22; break;
-        case 6: first = 4, last = 27; break;
-        case 9: first = 8, last = 1; break;
-        case 10: first = 8, last = 16; break;
-        case 11: first = 8, last = 17; break;
-        case 12: first = 8, last = 19; break;
-        case 13: first = 8, last = 25; break;
-        case 14: first = 8, last = 26; break;
-        case 15: first = 8, last = 27; break;
-        case 18: first = 17, last = 19; break;
-        default: break;
+        case 3:
+            first = 1, last = 19;
+            break;
+        case 5:
+            first = 4, last = 22;
+            break;
+        case 6:
+            first = 4, last = 27;
+            break;
+        case 9:
+            first = 8, last = 1;
+            break;
+        case 10:
+            first = 8, last = 16;
+            break;
+        case 11:
+            first = 8, last = 17;
+            break;
+        case 12:
+            first = 8, last = 19;
+            break;
+        case 13:
+            first = 8, last = 25;
+            break;
+        case 14:
+            first = 8, last = 26;
+            break;
+        case 15:
+            first = 8, last = 27;
+            break;
+        case 18:
+            first = 17, last = 19;
+            break;
+        default:
+            break;
     }
 }
 

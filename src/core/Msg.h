@@ -85,13 +85,13 @@ struct Nested<EType::OnSelectInfinityBonus> {
 #define OBSERVER_MSG_PARAM(T, n) T n##_
 #define OBSERVER_MSG_INIT(T, n) n(std::move(n##_))
 
-#define OBSERVER_MSG_CLASS(num, name, ...)                                                 \
-    class name : public Base, public Nested<EType::name> {                               \
-    public:                                                                              \
-        static constexpr EType kType = EType::name;                                      \
-        explicit name(OBSERVER_MSG_LIST(OBSERVER_MSG_PARAM, __VA_ARGS__))                 \
+#define OBSERVER_MSG_CLASS(num, name, ...)                                                         \
+    class name : public Base, public Nested<EType::name> {                                         \
+    public:                                                                                        \
+        static constexpr EType kType = EType::name;                                                \
+        explicit name(OBSERVER_MSG_LIST(OBSERVER_MSG_PARAM, __VA_ARGS__))                          \
             : Base(EType::name) __VA_OPT__(, OBSERVER_MSG_LIST(OBSERVER_MSG_INIT, __VA_ARGS__)) {} \
-        OBSERVER_MSG_APPLY(OBSERVER_MSG_FIELD, __VA_ARGS__)                                \
+        OBSERVER_MSG_APPLY(OBSERVER_MSG_FIELD, __VA_ARGS__)                                        \
     };
 
 OBSERVER_EVENT_LIST(OBSERVER_MSG_CLASS)

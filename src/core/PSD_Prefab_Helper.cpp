@@ -15,7 +15,8 @@ void PSD_Prefab_Helper::Align(engine::Graphic* element) {
     engine::SceneObject* placeholder = _Object.Get();
     if (rect) rect->SetPivot({0.5f, 0.5f});
     if (rect && placeholder)
-        if (auto* source = placeholder->GetComponent<engine::RectTransform>()) rect->SetSizeDelta(source->sizeDelta());
+        if (auto* source = placeholder->GetComponent<engine::RectTransform>())
+            rect->SetSizeDelta(source->sizeDelta());
     object->SetLocalScale(engine::Vec3::one());
     if (placeholder) {
         const engine::Vec3 p = placeholder->position();
@@ -25,8 +26,12 @@ void PSD_Prefab_Helper::Align(engine::Graphic* element) {
     object->SetLocalPosition({local.x, local.y, 0.0f});
 }
 
-void PSD_Prefab_Helper::ActiveFunction_Img(engine::Graphic* image) { Align(image); }
-void PSD_Prefab_Helper::ActiveFunction_Text(engine::Graphic* text) { Align(text); }
+void PSD_Prefab_Helper::ActiveFunction_Img(engine::Graphic* image) {
+    Align(image);
+}
+void PSD_Prefab_Helper::ActiveFunction_Text(engine::Graphic* text) {
+    Align(text);
+}
 
 void PSD_Prefab_Helper::ActiveFunction() {
     if (auto* image = GetComponent<engine::Image>()) {
@@ -49,7 +54,8 @@ void PSD_Prefab_Helper::DebugPosition() {
 void PSD_Prefab_Helper::MathfRound() {
     engine::SceneObject* object = gameObject();
     const engine::Vec3 local = object->localPosition();
-    object->SetLocalPosition({engine::num::RoundHalfEven(local.x), engine::num::RoundHalfEven(local.y), 0.0f});
+    object->SetLocalPosition(
+        {engine::num::RoundHalfEven(local.x), engine::num::RoundHalfEven(local.y), 0.0f});
     if (auto* rect = object->GetComponent<engine::RectTransform>()) {
         const engine::Vec2 size = rect->sizeDelta();
         rect->SetSizeDelta({engine::num::RoundHalfEven(size.x), engine::num::RoundHalfEven(size.y)});

@@ -13,12 +13,26 @@ using Table_Enums::EItemType;
 
 bool IsCurrencyOrMaterial(EItemType t) {
     switch (t) {
-        case EItemType::Obsidian: case EItemType::Soul: case EItemType::Gem: case EItemType::Gold:
-        case EItemType::Quartz: case EItemType::MazePoint: case EItemType::MazeKey: case EItemType::Relic:
-        case EItemType::RelicStone: case EItemType::WeaponStone_1: case EItemType::WeaponStone_2:
-        case EItemType::Ego_Piece: case EItemType::RelicPoint: case EItemType::HonorPoint:
-        case EItemType::Relic_shard1: case EItemType::Relic_shard2: case EItemType::Relic_shard3:
-        case EItemType::Relic_shard4: case EItemType::Relic_shard5: case EItemType::Relic_shard6:
+        case EItemType::Obsidian:
+        case EItemType::Soul:
+        case EItemType::Gem:
+        case EItemType::Gold:
+        case EItemType::Quartz:
+        case EItemType::MazePoint:
+        case EItemType::MazeKey:
+        case EItemType::Relic:
+        case EItemType::RelicStone:
+        case EItemType::WeaponStone_1:
+        case EItemType::WeaponStone_2:
+        case EItemType::Ego_Piece:
+        case EItemType::RelicPoint:
+        case EItemType::HonorPoint:
+        case EItemType::Relic_shard1:
+        case EItemType::Relic_shard2:
+        case EItemType::Relic_shard3:
+        case EItemType::Relic_shard4:
+        case EItemType::Relic_shard5:
+        case EItemType::Relic_shard6:
         case EItemType::gem_cash:
             return true;
         default:
@@ -46,7 +60,8 @@ ResourceHelperStr ResourceManageHelper::GetResourceHelperStr(EItemType type, int
         return record;
     }
     if (type == EItemType::Skin_Item) {
-        if (const auto* row = _137_Skins::GetItem(countOrKey)) record._name = core_links::GetString(row->_name);
+        if (const auto* row = _137_Skins::GetItem(countOrKey))
+            record._name = core_links::GetString(row->_name);
         if (manager) record._icon = manager->GetSprite_ItemType(EItemType::Skin_Item);
         record._FitHeight_32 = true;
         record._localScale = {2.0f, 2.0f};
@@ -55,9 +70,12 @@ ResourceHelperStr ResourceManageHelper::GetResourceHelperStr(EItemType type, int
     record._name = core_links::ItemTypeTitle(type, countOrKey);
     if (manager) record._icon = manager->GetSprite_ItemType(type);
     if (IsCurrencyOrMaterial(type)) record._localScale = {2.0f, 2.0f};
-    if (IsTimeTicket(type)) record._countStr = TimeUtils::GetRemainTimeString_11(countOrKey);
-    else if (countOrKey >= 2) record._countStr = BigIntegerUtils::ConvertToUserAssetString(countOrKey, false);
-    else record._countStr = "x1";
+    if (IsTimeTicket(type))
+        record._countStr = TimeUtils::GetRemainTimeString_11(countOrKey);
+    else if (countOrKey >= 2)
+        record._countStr = BigIntegerUtils::ConvertToUserAssetString(countOrKey, false);
+    else
+        record._countStr = "x1";
     return record;
 }
 

@@ -110,10 +110,29 @@ constexpr std::array<ItemIcon, 67> kItemIcons{{
 }};
 
 // Index = EAssetType.
-constexpr std::array<std::string_view, 23> kAssetIcons{
-    "",        "Goods_Obsidian", "Goods_Soul", "",  "Goods_Jem", "Goods_Gold", "Goods_Garnet", "Goods_Maze",
-    "Maze_Key", "Goods_Revelry_Stone", "Goods_Awaken_Stone", "Goods_transcendence_Stone", "", "", "", "", "", "",
-    "",        "",               "Soul_Stone5_S", "Soul_Stone6_S", "Goods_Weapon_God_Piece_S"};
+constexpr std::array<std::string_view, 23> kAssetIcons{"",
+                                                       "Goods_Obsidian",
+                                                       "Goods_Soul",
+                                                       "",
+                                                       "Goods_Jem",
+                                                       "Goods_Gold",
+                                                       "Goods_Garnet",
+                                                       "Goods_Maze",
+                                                       "Maze_Key",
+                                                       "Goods_Revelry_Stone",
+                                                       "Goods_Awaken_Stone",
+                                                       "Goods_transcendence_Stone",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "Soul_Stone5_S",
+                                                       "Soul_Stone6_S",
+                                                       "Goods_Weapon_God_Piece_S"};
 
 // Index = EOption_Grade 1..6.
 constexpr std::array<std::string_view, 7> kRelicBoxes{"",
@@ -129,35 +148,48 @@ constexpr std::array<std::string_view, 3> kPvpModes{"Nor", "One", "Tour"};
 
 std::string_view JobWord(EJobType job) {
     switch (job) {
-        case EJobType::Knight: return "Sword";
-        case EJobType::Wizard: return "Staff";
-        case EJobType::Cleric: return "Wand";
-        case EJobType::Tank: return "Tank";
-        default: return {};
+        case EJobType::Knight:
+            return "Sword";
+        case EJobType::Wizard:
+            return "Staff";
+        case EJobType::Cleric:
+            return "Wand";
+        case EJobType::Tank:
+            return "Tank";
+        default:
+            return {};
     }
 }
 
 // The language form of the PVP pictures.
 std::string_view LanguageForm() {
     switch (core_links::Language()) {
-        case 1: return "Kor";
-        case 3: return "Jap";
-        case 5: return "Cha_S";
-        case 6: return "Cha_T";
-        default: return "Eng";
+        case 1:
+            return "Kor";
+        case 3:
+            return "Jap";
+        case 5:
+            return "Cha_S";
+        case 6:
+            return "Cha_T";
+        default:
+            return "Eng";
     }
 }
 
 std::string RemoveClone(std::string name) {
     constexpr std::string_view kClone = "(Clone)";
-    for (size_t at = name.find(kClone); at != std::string::npos; at = name.find(kClone, at)) name.erase(at, kClone.size());
+    for (size_t at = name.find(kClone); at != std::string::npos; at = name.find(kClone, at))
+        name.erase(at, kClone.size());
     return name;
 }
 }  // namespace
 
 // ---- SpawnPool
 
-bool SpawnPool::IsPooled(const TemplatePtr& source) const { return source && _pools.count(source.get()) != 0; }
+bool SpawnPool::IsPooled(const TemplatePtr& source) const {
+    return source && _pools.count(source.get()) != 0;
+}
 
 size_t SpawnPool::PoolSize(const TemplatePtr& source) const {
     const auto it = source ? _pools.find(source.get()) : _pools.end();
@@ -184,12 +216,14 @@ engine::SceneObject* SpawnPool::NextInstance(const TemplatePtr& source, bool& is
     isNew = false;
     const auto it = source ? _pools.find(source.get()) : _pools.end();
     if (it == _pools.end()) {
-        engine::log::Error("SpawnPool: no pool for '" + (source ? source->path() : std::string("null")) + "'");
+        engine::log::Error("SpawnPool: no pool for '" + (source ? source->path() : std::string("null")) +
+                           "'");
         return nullptr;
     }
     Pool& pool = it->second;
     // Instances destroyed by someone else leave the pool.
-    std::erase_if(pool.items, [](const engine::Ref<engine::SceneObject>& r) { return !r || r->destroyPending(); });
+    std::erase_if(pool.items,
+                  [](const engine::Ref<engine::SceneObject>& r) { return !r || r->destroyPending(); });
     const size_t count = pool.items.size();
     for (size_t step = 0; step < count; ++step) {
         const size_t at = (pool.cursor + step) % count;
@@ -252,7 +286,8 @@ size_t ResourceManager::RegisterBundledBackgrounds() {
         sprite.name = name;
         sprite.atlas = "Backgrounds";
         sprite.size = {entry.value("width", 720.0f), entry.value("height", 1280.0f)};
-        if (auto color = engine::Color::FromHex(entry.value("color", std::string("#FFFFFF")))) sprite.color = *color;
+        if (auto color = engine::Color::FromHex(entry.value("color", std::string("#FFFFFF"))))
+            sprite.color = *color;
         auto shared = std::make_shared<const engine::Sprite>(std::move(sprite));
         const std::string path = std::string(kBackgroundPrefix) + name;
         if (res::HasTemplate(path)) {
@@ -302,7 +337,8 @@ void ResourceManager::InitBackgrounds() {
     for (int32_t set = 1; set <= kMaxBackgroundNumber; ++set) {
         std::vector<TemplatePtr> variants;
         for (int32_t variant = 1; variant <= kMaxBackgroundNumber; ++variant) {
-            auto found = LoadPrefab(std::string(kBackgroundPrefix) + std::to_string(set) + "_" + std::to_string(variant));
+            auto found = LoadPrefab(std::string(kBackgroundPrefix) + std::to_string(set) + "_" +
+                                    std::to_string(variant));
             if (!found) break;
             variants.push_back(std::move(found));
         }
@@ -340,7 +376,8 @@ TemplatePtr ResourceManager::LoadPrefab(std::string_view path) {
     return found;
 }
 
-engine::SceneObject* ResourceManager::LoadObject(const TemplatePtr& source, engine::SceneObject* parent, bool reset) {
+engine::SceneObject* ResourceManager::LoadObject(const TemplatePtr& source, engine::SceneObject* parent,
+                                                 bool reset) {
     if (!source) {
         engine::log::Error("obj is null in ResourceManager.LoadObject");
         return nullptr;
@@ -389,8 +426,9 @@ engine::SceneObject* ResourceManager::SpawnGbj(std::string_view path, engine::Sc
     return SpawnGbj(found, parent, reset, capacity, sortingLayer, sortingOrder);
 }
 
-engine::SceneObject* ResourceManager::SpawnGbj(const TemplatePtr& source, engine::SceneObject* parent, bool reset,
-                                               int32_t capacity, int32_t sortingLayer, int32_t sortingOrder) {
+engine::SceneObject* ResourceManager::SpawnGbj(const TemplatePtr& source, engine::SceneObject* parent,
+                                               bool reset, int32_t capacity, int32_t sortingLayer,
+                                               int32_t sortingOrder) {
     if (!source) return nullptr;
     SpawnPool* pool = EnsurePool();
     if (!pool->IsPooled(source)) pool->Preload(source, capacity, sortingLayer, sortingOrder);
@@ -451,10 +489,12 @@ bool ResourceManager::IsPool(std::string_view path) {
     return found && EnsurePool()->IsPooled(found);
 }
 
-std::shared_ptr<engine::TextAsset> ResourceManager::LoadTextAsset(std::string_view path, std::string_view bundleName) {
+std::shared_ptr<engine::TextAsset> ResourceManager::LoadTextAsset(std::string_view path,
+                                                                  std::string_view bundleName) {
     auto found = res::Load<engine::TextAsset>("TextAsset/" + std::string(path), res::Missing::Quiet);
     if (!found)
-        engine::log::Error("LoadTextAsset path: " + std::string(path) + " / bundle : " + std::string(bundleName));
+        engine::log::Error("LoadTextAsset path: " + std::string(path) +
+                           " / bundle : " + std::string(bundleName));
     return found;
 }
 
@@ -474,8 +514,10 @@ SpritePtr ResourceManager::Keyed(const KeyedSprites& map, int32_t key) {
 }
 
 SpritePtr ResourceManager::GetSprite_Weapon(int32_t key) const {
-    if (key == 102011) key = 10201100;
-    else if (key == 102012) key = 10201200;
+    if (key == 102011)
+        key = 10201100;
+    else if (key == 102012)
+        key = 10201200;
     return Keyed(_sprites_Weapon, key);
 }
 
@@ -506,7 +548,9 @@ SpritePtr ResourceManager::GetSprite_WeaponAbilityBack_XL(int32_t key) const {
     return GetSprite_WeaponAbilityBack_XL(_139_ability::GetItem(key));
 }
 
-SpritePtr ResourceManager::GetSprite_Grade(int32_t grade) const { return GetSprite_UI("Grade_" + std::to_string(grade)); }
+SpritePtr ResourceManager::GetSprite_Grade(int32_t grade) const {
+    return GetSprite_UI("Grade_" + std::to_string(grade));
+}
 
 SpritePtr ResourceManager::WeaponBox(bool honor, EWeaponType type, EJobType job, std::string_view prefix,
                                      std::string_view suffix, std::string_view normal) const {
@@ -552,7 +596,8 @@ SpritePtr ResourceManager::GetSprite_OptionGrade(EOption_Grade grade) const {
 
 SpritePtr ResourceManager::GetSprite_AssetType(EAssetType type) const {
     const auto at = static_cast<int32_t>(type);
-    if (at < 0 || at >= static_cast<int32_t>(kAssetIcons.size()) || kAssetIcons[static_cast<size_t>(at)].empty())
+    if (at < 0 || at >= static_cast<int32_t>(kAssetIcons.size()) ||
+        kAssetIcons[static_cast<size_t>(at)].empty())
         return nullptr;
     return GetSprite_UI(kAssetIcons[static_cast<size_t>(at)]);
 }
@@ -563,7 +608,8 @@ SpritePtr ItemIconSprite(const ResourceManager& m, std::string_view spec) {
     if (spec.starts_with("P:")) return m.GetSprite_UI_PVP(spec.substr(2));
     int32_t key = 0;
     if (spec.starts_with("W:") && engine::text::TryParse(spec.substr(2), key)) return m.GetSprite_Weapon(key);
-    if (spec.starts_with("X:") && engine::text::TryParse(spec.substr(2), key)) return m.GetSprite_Weapon_XL(key);
+    if (spec.starts_with("X:") && engine::text::TryParse(spec.substr(2), key))
+        return m.GetSprite_Weapon_XL(key);
     return m.GetSprite_UI(spec);
 }
 }  // namespace

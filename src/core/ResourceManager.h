@@ -107,7 +107,8 @@ public:
 
     SpritePtr GetSprite_Grade(int32_t grade) const;
     SpritePtr GetSprite_WeaponBox(bool honor, Table_Enums::EWeaponType type, Table_Enums::EJobType job) const;
-    SpritePtr GetSprite_WeaponBox_Disabled(bool honor, Table_Enums::EWeaponType type, Table_Enums::EJobType job) const;
+    SpritePtr GetSprite_WeaponBox_Disabled(bool honor, Table_Enums::EWeaponType type,
+                                           Table_Enums::EJobType job) const;
     SpritePtr GetSprite_FormationWeaponBox(bool honor, Table_Enums::EWeaponType type,
                                            Table_Enums::EJobType job) const;
     SpritePtr GetSprite_RelicBox(bool honor, Table_Enums::EOption_Grade grade) const;
@@ -142,8 +143,8 @@ private:
     void GetSpritesInAtlas_1(std::string_view path, NamedSprites& out);
     void GetSpritesInAtlas_2(std::string_view path, KeyedSprites& out);
     SpawnPool* EnsurePool();
-    SpritePtr WeaponBox(bool honor, Table_Enums::EWeaponType type, Table_Enums::EJobType job, std::string_view prefix,
-                        std::string_view suffix, std::string_view normal) const;
+    SpritePtr WeaponBox(bool honor, Table_Enums::EWeaponType type, Table_Enums::EJobType job,
+                        std::string_view prefix, std::string_view suffix, std::string_view normal) const;
 
     engine::Ref<engine::SceneObject> _trans;
     std::map<std::string, TemplatePtr, std::less<>> _cached;

@@ -150,8 +150,9 @@ void ScriptExtensions::SetShader_UIFastDefault(engine::Component* component) {
         const std::string& texture = image->sprite()->atlas;
         auto it = cache.find(texture);
         if (it == cache.end()) {
-            auto copy = image->material() ? std::make_shared<engine::Material>(*image->material())
-                                          : std::make_shared<engine::Material>("Default UI Material", "UI/Default");
+            auto copy = image->material()
+                            ? std::make_shared<engine::Material>(*image->material())
+                            : std::make_shared<engine::Material>("Default UI Material", "UI/Default");
             copy->SetShader(std::string(kFastShader));
             it = cache.emplace(texture, std::move(copy)).first;
         }
@@ -159,7 +160,9 @@ void ScriptExtensions::SetShader_UIFastDefault(engine::Component* component) {
     }
 }
 
-size_t ScriptExtensions::FastMaterialCount() { return FastMaterials().size(); }
+size_t ScriptExtensions::FastMaterialCount() {
+    return FastMaterials().size();
+}
 
 void ScriptExtensions::ChangeShader(engine::SkeletonAnimation* skeleton, std::string_view shader) {
     if (!skeleton) return;
@@ -171,8 +174,8 @@ void ScriptExtensions::ChangeShader(engine::SkeletonAnimation* skeleton, std::st
     renderer->SetSharedMaterial(std::move(copy));
 }
 
-void ScriptExtensions::ChangeFillPhase(engine::SkeletonAnimation* skeleton, float start, float end, float finish,
-                                       float duration) {
+void ScriptExtensions::ChangeFillPhase(engine::SkeletonAnimation* skeleton, float start, float end,
+                                       float finish, float duration) {
     if (!skeleton) return;
     engine::Renderer* renderer = skeleton->GetComponent<engine::Renderer>();
     if (!renderer) return;
@@ -213,7 +216,8 @@ bool ScriptExtensions::AsBoolean(std::string_view s) {
 
 engine::Result<engine::time::DateTime> ScriptExtensions::AsDateTime(std::string_view s) {
     const std::string t = engine::text::Trim(s);
-    for (std::string_view pattern : {"yyyy-MM-dd HH:mm:ss", "yyyy/MM/dd HH:mm:ss", "yyyy-MM-dd", "yyyy/MM/dd"}) {
+    for (std::string_view pattern :
+         {"yyyy-MM-dd HH:mm:ss", "yyyy/MM/dd HH:mm:ss", "yyyy-MM-dd", "yyyy/MM/dd"}) {
         auto parsed = engine::time::Parse(t, pattern);
         if (parsed) return parsed;
     }

@@ -80,8 +80,10 @@ public:
         std::map<std::string, std::optional<std::string>> out;
         const engine::json::Json doc = PreferenceRecord<T>::ToJson(value);
         for (const auto& [name, field] : doc.items()) {
-            if (field.is_null()) out.emplace(name, std::nullopt);
-            else out.emplace(name, field.is_string() ? field.template get<std::string>() : field.dump());
+            if (field.is_null())
+                out.emplace(name, std::nullopt);
+            else
+                out.emplace(name, field.is_string() ? field.template get<std::string>() : field.dump());
         }
         return out;
     }

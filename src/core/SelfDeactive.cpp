@@ -3,7 +3,9 @@
 #include "engine/frame/Time.h"
 #include "engine/scene/SceneObject.h"
 
-void SelfDeactive::OnEnable() { _remainTime = _delay; }
+void SelfDeactive::OnEnable() {
+    _remainTime = _delay;
+}
 
 void SelfDeactive::Update() {
     _remainTime -= engine::Time::unscaledDeltaTime();

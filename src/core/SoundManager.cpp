@@ -25,7 +25,9 @@ const SoundManager::Registration* Find(const std::vector<SoundManager::Registrat
     return nullptr;
 }
 
-float Percent(int32_t volume) { return static_cast<float>(volume) * 0.01f; }
+float Percent(int32_t volume) {
+    return static_cast<float>(volume) * 0.01f;
+}
 }  // namespace
 
 const std::vector<SoundManager::Registration>& SoundManager::MusicTable() {
@@ -176,9 +178,11 @@ void SoundManager::Preload() {
 
 std::shared_ptr<const engine::AudioClip> SoundManager::LoadClip(std::string_view path) {
     if (auto it = _pathToClip.find(path); it != _pathToClip.end()) return it->second;
-    auto clip = engine::resources::Load<engine::AudioClip>("Sounds/" + std::string(path), engine::resources::Missing::Quiet);
+    auto clip = engine::resources::Load<engine::AudioClip>("Sounds/" + std::string(path),
+                                                           engine::resources::Missing::Quiet);
     if (!clip) {
-        engine::log::Warning("SoundManager, LoadClip : audio clip not found(path = " + std::string(path) + ")");
+        engine::log::Warning("SoundManager, LoadClip : audio clip not found(path = " + std::string(path) +
+                             ")");
         return nullptr;
     }
     _pathToClip.emplace(std::string(path), clip);
@@ -228,14 +232,16 @@ std::vector<engine::AudioSource*> SoundManager::PathSources(std::string_view pat
     return out;
 }
 
-engine::AudioSource* SoundManager::PlayMusic(EMusic music, bool loop, float volumeRate, float fadeIn, bool fromStart) {
+engine::AudioSource* SoundManager::PlayMusic(EMusic music, bool loop, float volumeRate, float fadeIn,
+                                             bool fromStart) {
     if (music == EMusic::None) {
         EditorDebug::LogError("SoundManager, PlayMusic : EMusic not found(key is None)");
         return nullptr;
     }
     const auto it = _musics_key.find(music);
     if (it == _musics_key.end()) {
-        EditorDebug::LogError("SoundManager, PlayMusic : EMusic not found(key = " + std::string(Name(music)) + ")");
+        EditorDebug::LogError("SoundManager, PlayMusic : EMusic not found(key = " + std::string(Name(music)) +
+                              ")");
         return nullptr;
     }
     engine::AudioSource* source = it->second.Get();
@@ -330,8 +336,8 @@ engine::AudioSource* SoundManager::PlaySFX(std::string_view path, float delay, f
     return PlaySFX(chosen, delay, pitch, volumeRate, loop, overlap);
 }
 
-engine::AudioSource* SoundManager::PlaySFX(engine::AudioSource* source, float delay, float pitch, float volumeRate,
-                                           bool loop, bool) {
+engine::AudioSource* SoundManager::PlaySFX(engine::AudioSource* source, float delay, float pitch,
+                                           float volumeRate, bool loop, bool) {
     if (!source) {
         EditorDebug::LogError("SoundManager, PlaySFX : audioSource is null");
         return nullptr;
@@ -342,8 +348,10 @@ engine::AudioSource* SoundManager::PlaySFX(engine::AudioSource* source, float de
     source->SetVolume(Percent(options._volume_SFX) * volumeRate);
     source->SetPitch(pitch);
     source->SetLoop(loop);
-    if (delay > 0.0f) source->PlayDelayed(delay);
-    else source->Play();
+    if (delay > 0.0f)
+        source->PlayDelayed(delay);
+    else
+        source->Play();
     return source;
 }
 
@@ -385,12 +393,15 @@ void SoundManager::SetMusicTempo(float ratio) {
 void SoundManager::SetMusicVolume(EMusic music, float volume, float delay, float time) {
     engine::AudioSource* source = MusicSource(music);
     if (!_musics_key.count(music)) {
-        EditorDebug::LogError("SoundManager, SetMusicVolume : EMusic not found(key = " + std::string(Name(music)) + ")");
+        EditorDebug::LogError(
+            "SoundManager, SetMusicVolume : EMusic not found(key = " + std::string(Name(music)) + ")");
         return;
     }
     if (!source) return;
-    if (delay == 0.0f && time == 0.0f) source->SetVolume(volume);
-    else engine::tween::Fade(source, volume, time).SetDelay(delay);
+    if (delay == 0.0f && time == 0.0f)
+        source->SetVolume(volume);
+    else
+        engine::tween::Fade(source, volume, time).SetDelay(delay);
 }
 
 void SoundManager::SetMusicVolume(float volume, float delay, float time) {
@@ -429,7 +440,8 @@ engine::Routine GameBGMManager::CoUpdate() {
     if (!_bgms || _bgms->empty()) co_return;
     _curBGM = engine::random::Range(0, static_cast<int32_t>(_bgms->size()));
     for (;;) {
-        if (auto* sm = _soundManager.Get()) sm->PlayMusic((*_bgms)[static_cast<size_t>(_curBGM)], false, 1.0f, 1.0f, false);
+        if (auto* sm = _soundManager.Get())
+            sm->PlayMusic((*_bgms)[static_cast<size_t>(_curBGM)], false, 1.0f, 1.0f, false);
         co_await engine::WaitForSecondsRealtime(2.0);
         while (_soundManager && _soundManager->IsPlayingMusic()) co_await engine::NextFrame();
         co_await engine::WaitForSecondsRealtime(3.0);

@@ -12,7 +12,9 @@ namespace {
 namespace text = engine::text;
 
 // The patterns are fixed; a failure to compile them is a fault the tests catch.
-engine::regex::Regex Compile(std::string_view pattern) { return engine::regex::Regex::Compile(pattern).value(); }
+engine::regex::Regex Compile(std::string_view pattern) {
+    return engine::regex::Regex::Compile(pattern).value();
+}
 
 const engine::regex::Regex& EmojiPattern() {
     static const engine::regex::Regex r = Compile(R"(\uD83D[\uDC00-\uDFFF]|\uD83C[\uDC00-\uDFFF]|\uFFFD)");
@@ -28,12 +30,23 @@ const engine::regex::Regex& LoneJamoPattern() {
 }
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kFullWidth{{
-    {"'", "＇"}, {"\"", "〃"}, {"\\", "￦"}, {"`", "｀"}, {",", "，"}, {".", "．"}, {"=", "＝"},
-    {"(", "（"}, {")", "）"}, {"@", "＠"}, {"#", "＃"}, {"$", "＄"}, {"!", "！"},
+    {"'", "＇"},
+    {"\"", "〃"},
+    {"\\", "￦"},
+    {"`", "｀"},
+    {",", "，"},
+    {".", "．"},
+    {"=", "＝"},
+    {"(", "（"},
+    {")", "）"},
+    {"@", "＠"},
+    {"#", "＃"},
+    {"$", "＄"},
+    {"!", "！"},
 }};
 
-constexpr std::array<std::string_view, 8> kSqlWords{"select", "update", "delete", "alter",
-                                                    "create", "truncate", "drop", "table"};
+constexpr std::array<std::string_view, 8> kSqlWords{"select", "update",   "delete", "alter",
+                                                    "create", "truncate", "drop",   "table"};
 
 template <class Rows>
 bool HoldsNoKey(std::string_view input, const Rows& rows) {
@@ -66,8 +79,12 @@ std::string StringUtils::ReplaceWrongCharacter(std::string_view input, bool keep
     return out;
 }
 
-bool StringUtils::CheckCursedText(std::string_view input) { return HoldsNoKey(input, _992_StringFilter_Curse::_list()); }
-bool StringUtils::CheckCursedName(std::string_view input) { return HoldsNoKey(input, _992_StringFilter_Name::_list()); }
+bool StringUtils::CheckCursedText(std::string_view input) {
+    return HoldsNoKey(input, _992_StringFilter_Curse::_list());
+}
+bool StringUtils::CheckCursedName(std::string_view input) {
+    return HoldsNoKey(input, _992_StringFilter_Name::_list());
+}
 
 std::string StringUtils::ReplaceCursedText(std::string_view input) {
     std::string out(input);

@@ -13,14 +13,18 @@ engine::Ref<TimeScaler>& Current() {
 }
 }  // namespace
 
-TimeScaler* TimeScaler::Instance() { return Current().Get(); }
+TimeScaler* TimeScaler::Instance() {
+    return Current().Get();
+}
 
 void TimeScaler::Awake() {
     engine::world::RegisterReset("TimeScaler", [] { Current().Reset(); });
     Current() = this;
 }
 
-void TimeScaler::Set_AtDefalut() { engine::Time::SetTimeScale(_defaultTimeScale); }
+void TimeScaler::Set_AtDefalut() {
+    engine::Time::SetTimeScale(_defaultTimeScale);
+}
 
 void TimeScaler::Pause(EPauseOwnerType owner) {
     _pauseSwitches[owner] = true;
@@ -102,15 +106,24 @@ engine::Routine TimeScaler::Set_AtDefault_AfterDuration_Slowly(float timeScale, 
 
 const char* EnumName(TimeScaler::EPauseOwnerType owner) {
     switch (owner) {
-        case TimeScaler::EPauseOwnerType::Tutorial: return "Tutorial";
-        case TimeScaler::EPauseOwnerType::AskRebirth: return "AskRebirth";
-        case TimeScaler::EPauseOwnerType::Rebirth: return "Rebirth";
-        case TimeScaler::EPauseOwnerType::MazeExit: return "MazeExit";
-        case TimeScaler::EPauseOwnerType::MineExit: return "MineExit";
-        case TimeScaler::EPauseOwnerType::BossKill: return "BossKill";
-        case TimeScaler::EPauseOwnerType::AskInfinityExit: return "AskInfinityExit";
-        case TimeScaler::EPauseOwnerType::InfinityResult: return "InfinityResult";
-        case TimeScaler::EPauseOwnerType::End: return "End";
+        case TimeScaler::EPauseOwnerType::Tutorial:
+            return "Tutorial";
+        case TimeScaler::EPauseOwnerType::AskRebirth:
+            return "AskRebirth";
+        case TimeScaler::EPauseOwnerType::Rebirth:
+            return "Rebirth";
+        case TimeScaler::EPauseOwnerType::MazeExit:
+            return "MazeExit";
+        case TimeScaler::EPauseOwnerType::MineExit:
+            return "MineExit";
+        case TimeScaler::EPauseOwnerType::BossKill:
+            return "BossKill";
+        case TimeScaler::EPauseOwnerType::AskInfinityExit:
+            return "AskInfinityExit";
+        case TimeScaler::EPauseOwnerType::InfinityResult:
+            return "InfinityResult";
+        case TimeScaler::EPauseOwnerType::End:
+            return "End";
     }
     return "EPauseOwnerType(?)";
 }

@@ -8,7 +8,9 @@ constexpr int64_t kDay = 86400;
 constexpr int64_t kHour = 3600;
 constexpr int64_t kMinute = 60;
 
-int32_t ToStamp(int64_t seconds) { return engine::num::TruncToInt32(static_cast<double>(seconds)); }
+int32_t ToStamp(int64_t seconds) {
+    return engine::num::TruncToInt32(static_cast<double>(seconds));
+}
 
 // The count of the largest unit and that unit's string key.
 std::pair<int64_t, int32_t> LargestUnit(int64_t t) {
@@ -18,7 +20,9 @@ std::pair<int64_t, int32_t> LargestUnit(int64_t t) {
     return {t, TimeUtils::kKeySecond};
 }
 
-std::string Two(int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+std::string Two(int64_t v) {
+    return (v < 10 ? "0" : "") + std::to_string(v);
+}
 
 std::string MinSec(int32_t t, std::string_view sep) {
     return Two((t % 3600) / 60) + std::string(sep) + Two(t % 60);
@@ -67,19 +71,33 @@ std::string TimeUtils::GetRemainTimeString_Simple(int64_t t) {
     return std::to_string(count) + core_links::GetString(unit);
 }
 
-std::string TimeUtils::GetRemainTimeString_2(int32_t t) { return t < 1 ? "00:00" : DaysHoursOr(t, ":"); }
-std::string TimeUtils::GetRemainTimeString_3(int32_t t) { return t < 1 ? "00 : 00" : DaysHoursOr(t, " : "); }
-std::string TimeUtils::GetRemainTimeString_6(int32_t t) { return t < 1 ? "" : DaysHoursOr(t, ":"); }
-std::string TimeUtils::GetRemainTimeString_4(int32_t t) { return t < 1 ? "00:00" : MinSec(t, ":"); }
-std::string TimeUtils::GetRemainTimeString_9(int32_t t) { return t < 1 ? "00 : 00" : MinSec(t, " : "); }
+std::string TimeUtils::GetRemainTimeString_2(int32_t t) {
+    return t < 1 ? "00:00" : DaysHoursOr(t, ":");
+}
+std::string TimeUtils::GetRemainTimeString_3(int32_t t) {
+    return t < 1 ? "00 : 00" : DaysHoursOr(t, " : ");
+}
+std::string TimeUtils::GetRemainTimeString_6(int32_t t) {
+    return t < 1 ? "" : DaysHoursOr(t, ":");
+}
+std::string TimeUtils::GetRemainTimeString_4(int32_t t) {
+    return t < 1 ? "00:00" : MinSec(t, ":");
+}
+std::string TimeUtils::GetRemainTimeString_9(int32_t t) {
+    return t < 1 ? "00 : 00" : MinSec(t, " : ");
+}
 
 std::string TimeUtils::GetRemainTimeString_5(int32_t t) {
     if (t < 0) return "00:00:00";
     return t >= kHour ? HourMinSec(t, ":") : MinSec(t, ":");
 }
 
-std::string TimeUtils::GetRemainTimeString_7(int32_t t) { return t < 0 ? "00 : 00 : 00" : HourMinSec(t, " : "); }
-std::string TimeUtils::GetRemainTimeString_8(int32_t t) { return t < 0 ? "00:00:00" : HourMinSec(t, ":"); }
+std::string TimeUtils::GetRemainTimeString_7(int32_t t) {
+    return t < 0 ? "00 : 00 : 00" : HourMinSec(t, " : ");
+}
+std::string TimeUtils::GetRemainTimeString_8(int32_t t) {
+    return t < 0 ? "00:00:00" : HourMinSec(t, ":");
+}
 
 std::string TimeUtils::GetRemainTimeString_10(int64_t t) {
     if (t < kMinute) return {};

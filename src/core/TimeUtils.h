@@ -24,7 +24,8 @@ public:
     static int32_t GetTimestampSubtract(const engine::time::DateTime& a, const engine::time::DateTime& b);
 
     // Largest unit, then the default suffix unless a switch text is given (it is not written).
-    static std::string GetRemainTimeString(int64_t seconds, std::optional<std::string_view> noSuffix = std::nullopt);
+    static std::string GetRemainTimeString(int64_t seconds,
+                                           std::optional<std::string_view> noSuffix = std::nullopt);
     // The end stamp minus now; the start stamp is not used.
     static std::string GetRemainTimeString(int32_t startStamp, int32_t endStamp);
     static std::string GetRemainTimeString_Simple(int64_t seconds);

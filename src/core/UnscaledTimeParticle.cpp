@@ -4,11 +4,14 @@
 #include "engine/media/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 
-void UnscaledTimeParticle::Awake() { Collect(); }
+void UnscaledTimeParticle::Awake() {
+    Collect();
+}
 
 void UnscaledTimeParticle::Collect() {
     _particles.clear();
-    for (engine::ParticleSystem* p : GetComponentsInChildren<engine::ParticleSystem>(false)) _particles.push_back(p);
+    for (engine::ParticleSystem* p : GetComponentsInChildren<engine::ParticleSystem>(false))
+        _particles.push_back(p);
 }
 
 void UnscaledTimeParticle::Update() {
@@ -18,5 +21,6 @@ void UnscaledTimeParticle::Update() {
     const float dt = engine::Time::unscaledDeltaTime();
     const float extra = s < 1.0f ? dt * (1.0f - s) : dt * (s - 1.0f);
     for (const auto& ref : _particles)
-        if (engine::ParticleSystem* p = ref.Get()) p->Simulate(extra, /*withChildren=*/false, /*restart=*/false);
+        if (engine::ParticleSystem* p = ref.Get())
+            p->Simulate(extra, /*withChildren=*/false, /*restart=*/false);
 }

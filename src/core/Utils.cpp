@@ -25,7 +25,8 @@ constexpr std::string_view kIvSetting = "core.string_cipher.iv";
 engine::Result<std::string> CipherIv() {
     auto iv = BuildSettings::RequireText(kIvSetting);
     if (!iv) return iv;
-    if (iv->size() != 8) return engine::Result<std::string>::Fail(std::string(kIvSetting) + " must be 8 bytes");
+    if (iv->size() != 8)
+        return engine::Result<std::string>::Fail(std::string(kIvSetting) + " must be 8 bytes");
     return iv;
 }
 
@@ -62,7 +63,8 @@ std::string NumberText(double value, int32_t decimals) {
     const uint64_t magnitude = scaled < 0 ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
     std::string fraction = std::to_string(magnitude % static_cast<uint64_t>(scale));
     fraction.insert(0, static_cast<size_t>(places) - fraction.size(), '0');
-    return (scaled < 0 ? "-" : "") + std::to_string(magnitude / static_cast<uint64_t>(scale)) + "." + fraction;
+    return (scaled < 0 ? "-" : "") + std::to_string(magnitude / static_cast<uint64_t>(scale)) + "." +
+           fraction;
 }
 }  // namespace
 
@@ -75,7 +77,8 @@ engine::Result<std::string> Utils::Encrypt(std::string_view plain, std::string_v
     if (auto length = CheckKeyLength(keyText); !length) return fail(length.error());
     auto iv = CipherIv();
     if (!iv) return fail(iv.error());
-    auto bytes = crypto::TripleDesCbcEncrypt(crypto::AsBytes(keyText), crypto::AsBytes(*iv), crypto::AsBytes(plain));
+    auto bytes =
+        crypto::TripleDesCbcEncrypt(crypto::AsBytes(keyText), crypto::AsBytes(*iv), crypto::AsBytes(plain));
     if (!bytes) return fail(bytes.error());
     return crypto::Base64Encode(std::span<const uint8_t>(*bytes));
 }
@@ -92,7 +95,7 @@ engine::Result<std::string> Utils::Decrypt(std::string_view base64, std::string_
     auto cipher = crypto::Base64Decode(base64);
     if (!cipher) return fail(cipher.error());
     auto plain = crypto::TripleDesCbcDecrypt(crypto::AsBytes(keyText), crypto::AsBytes(*iv),
-                                            std::span<const uint8_t>(*cipher));
+                                             std::span<const uint8_t>(*cipher));
     if (!plain) return fail(plain.error());
     std::string out = crypto::ToText(std::span<const uint8_t>(*plain));
     // Bytes that are not UTF-8 are decoded as the original did, with U+FFFD for each bad byte.
@@ -100,7 +103,8 @@ engine::Result<std::string> Utils::Decrypt(std::string_view base64, std::string_
     return out;
 }
 
-void Utils::StringInsert(std::string& builder, int32_t position, double value, int32_t decimals, bool highlight) {
+void Utils::StringInsert(std::string& builder, int32_t position, double value, int32_t decimals,
+                         bool highlight) {
     if (decimals < 0) return;
     std::string piece = NumberText(value, decimals);
     if (highlight) piece = "<color=" + GlobalColors::_hex_greenLight + ">" + piece + "</color>";
@@ -124,7 +128,8 @@ void Utils::SetSortingLayer(engine::SceneObject* object, int32_t layer, int32_t 
         SortingEntry entry;
         entry.object = object;
         for (auto* r : object->GetComponentsInChildren<engine::Renderer>(true)) entry.renders.emplace_back(r);
-        for (auto* p : object->GetComponentsInChildren<ParticleSystemRenderer>(true)) entry.particles.emplace_back(p);
+        for (auto* p : object->GetComponentsInChildren<ParticleSystemRenderer>(true))
+            entry.particles.emplace_back(p);
         it = cache.emplace(object, std::move(entry)).first;
     }
     for (const auto& r : it->second.renders)
@@ -155,7 +160,8 @@ engine::SceneObject* Utils::FindChildByName(engine::SceneObject* parent, std::st
     return nullptr;
 }
 
-engine::SceneObject* Utils::CreateGameObj(std::string_view name, engine::SceneObject* parent, bool clearSameName) {
+engine::SceneObject* Utils::CreateGameObj(std::string_view name, engine::SceneObject* parent,
+                                          bool clearSameName) {
     if (clearSameName && parent) {
         // The search of FindChildByName without the parent itself: destroying the
         // parent would take the new object with it.
@@ -189,8 +195,12 @@ std::string Utils::StringSwap(std::string_view s, int32_t i1, int32_t i2) {
     return text::ToUtf8(units);
 }
 
-uint32_t Utils::UnsignedLeftShift(uint32_t value, int32_t shift) { return std::rotl(value, shift & 31); }
-uint32_t Utils::UnsignedRightShift(uint32_t value, int32_t shift) { return std::rotr(value, shift & 31); }
+uint32_t Utils::UnsignedLeftShift(uint32_t value, int32_t shift) {
+    return std::rotl(value, shift & 31);
+}
+uint32_t Utils::UnsignedRightShift(uint32_t value, int32_t shift) {
+    return std::rotr(value, shift & 31);
+}
 
 bool Utils::CompareBytes(std::span<const uint8_t> a, std::span<const uint8_t> b) {
     if (a.size() != b.size()) return false;
@@ -204,8 +214,8 @@ engine::Vec2 Utils::Bezier3(engine::Vec2 p1, engine::Vec2 p2, engine::Vec2 p3, f
     return p1 * (rest * rest) + p2 * (2.0f * rest * mu) + p3 * (mu * mu);
 }
 
-engine::Vec3 Utils::BezierPath::CalculateBezierPoint(float t, engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2,
-                                                     engine::Vec3 p3) {
+engine::Vec3 Utils::BezierPath::CalculateBezierPoint(float t, engine::Vec3 p0, engine::Vec3 p1,
+                                                     engine::Vec3 p2, engine::Vec3 p3) {
     const float u = 1.0f - t;
     return p0 * (u * u * u) + p1 * (3.0f * u * u * t) + p2 * (3.0f * u * t * t) + p3 * (t * t * t);
 }
@@ -221,7 +231,8 @@ void Utils::BezierPath::CreateCurve(const std::vector<engine::Vec3>& controlPoin
         if (s == 0) pathPoints.push_back(CalculateBezierPoint(0.0f, p0, p1, p2, p3));
         const int32_t n = pointCount / segments;
         for (int32_t i = 0; i < n; ++i)
-            pathPoints.push_back(CalculateBezierPoint(static_cast<float>(i) / static_cast<float>(n), p0, p1, p2, p3));
+            pathPoints.push_back(
+                CalculateBezierPoint(static_cast<float>(i) / static_cast<float>(n), p0, p1, p2, p3));
     }
 }
 
@@ -229,9 +240,12 @@ std::string Utils::Base64(const std::vector<uint8_t>& bytes) {
     return crypto::Base64Encode(std::span<const uint8_t>(bytes));
 }
 
-engine::Result<std::vector<uint8_t>> Utils::FromBase64(std::string_view t) { return crypto::Base64Decode(t); }
+engine::Result<std::vector<uint8_t>> Utils::FromBase64(std::string_view t) {
+    return crypto::Base64Decode(t);
+}
 
-engine::Result<engine::json::Json> Utils::TypedValue(std::span<const uint8_t> bytes, std::string_view typeName) {
+engine::Result<engine::json::Json> Utils::TypedValue(std::span<const uint8_t> bytes,
+                                                     std::string_view typeName) {
     using R = engine::Result<engine::json::Json>;
     auto doc = engine::json::Parse(crypto::ToText(bytes));
     if (!doc) return R::Fail("Utils.Deserialize: " + doc.error());
@@ -241,6 +255,7 @@ engine::Result<engine::json::Json> Utils::TypedValue(std::span<const uint8_t> by
     if (type == doc->end() || !type->is_string() || value == doc->end())
         return R::Fail("Utils.Deserialize: not a typed value");
     if (type->get<std::string>() != typeName)
-        return R::Fail("Utils.Deserialize: holds " + type->get<std::string>() + ", not " + std::string(typeName));
+        return R::Fail("Utils.Deserialize: holds " + type->get<std::string>() + ", not " +
+                       std::string(typeName));
     return *value;
 }

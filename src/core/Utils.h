@@ -28,7 +28,8 @@ public:
 // The typed text form of a value: a type opts in by naming itself and saying how
 // it is written and read. Only such types can be read back, nothing else.
 template <class T>
-struct PreferenceRecord;  // static constexpr std::string_view kTypeName; ToJson(const T&); FromJson(json) -> Result<T>
+struct PreferenceRecord;  // static constexpr std::string_view kTypeName; ToJson(const T&); FromJson(json) ->
+                          // Result<T>
 
 class Utils {
 public:
@@ -125,5 +126,6 @@ private:
     static std::string Base64(const std::vector<uint8_t>& bytes);
     static engine::Result<std::vector<uint8_t>> FromBase64(std::string_view text);
     // The "value" of a typed form whose "type" is `typeName`.
-    static engine::Result<engine::json::Json> TypedValue(std::span<const uint8_t> bytes, std::string_view typeName);
+    static engine::Result<engine::json::Json> TypedValue(std::span<const uint8_t> bytes,
+                                                         std::string_view typeName);
 };

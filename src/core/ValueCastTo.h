@@ -63,8 +63,8 @@ public:
             return From(static_cast<std::underlying_type_t<F>>(from));
         } else if constexpr (std::is_enum_v<TTo> && std::is_arithmetic_v<F>) {
             return static_cast<TTo>(ValueCastTo<std::underlying_type_t<TTo>>::From(from));
-        } else if constexpr (std::is_arithmetic_v<F> && std::is_arithmetic_v<TTo> && !std::is_same_v<F, bool> &&
-                             !std::is_same_v<TTo, bool>) {
+        } else if constexpr (std::is_arithmetic_v<F> && std::is_arithmetic_v<TTo> &&
+                             !std::is_same_v<F, bool> && !std::is_same_v<TTo, bool>) {
             return detail::CastNumber<F, TTo>(from);
         } else if constexpr (std::is_pointer_v<F> && std::is_pointer_v<TTo> &&
                              std::is_polymorphic_v<std::remove_pointer_t<F>>) {

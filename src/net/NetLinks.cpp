@@ -25,9 +25,12 @@ void ShowWait(bool show, bool showIcon, float autoHide) {
 void ShowMessageBox(const std::string& text, std::function<void()> onOk, std::optional<std::string> okLabel) {
     if (Set().showMessageBox) return Set().showMessageBox(text, std::move(onOk), std::move(okLabel));
     if (UIManager* ui = UIManager::Instance()) {
-        ui->ShowMessageBox(text, EMessageBoxType::OK, [onOk = std::move(onOk)](bool) {
-            if (onOk) onOk();
-        }, std::move(okLabel));
+        ui->ShowMessageBox(
+            text, EMessageBoxType::OK,
+            [onOk = std::move(onOk)](bool) {
+                if (onOk) onOk();
+            },
+            std::move(okLabel));
         return;
     }
     engine::log::Warning("message box without a UI: " + text);
@@ -36,7 +39,8 @@ void ShowMessageBox(const std::string& text, std::function<void()> onOk, std::op
 void ShowNotice(const std::string& text) {
     if (Set().showNotice) return Set().showNotice(text);
     if (UIManager* ui = UIManager::Instance())
-        if (auto* notice = dynamic_cast<UIPanel_SimpleNotice*>(ui->GetPanel(EUIPanelType::SimpleNotice))) notice->Show(text);
+        if (auto* notice = dynamic_cast<UIPanel_SimpleNotice*>(ui->GetPanel(EUIPanelType::SimpleNotice)))
+            notice->Show(text);
 }
 
 void SetupTables(const engine::json::Json& tables) {

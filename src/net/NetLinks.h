@@ -21,7 +21,8 @@ struct Links {
     // UIManager.ShowWait(show, showIcon, autoHideSeconds).
     std::function<void(bool show, bool showIcon, float autoHide)> showWait;
     // A message box with one button (OK, or `okLabel`); `onOk` runs when it is pressed.
-    std::function<void(const std::string& text, std::function<void()> onOk, std::optional<std::string> okLabel)>
+    std::function<void(const std::string& text, std::function<void()> onOk,
+                       std::optional<std::string> okLabel)>
         showMessageBox;
     // UIPanel_SimpleNotice.Show.
     std::function<void(const std::string& text)> showNotice;

@@ -38,7 +38,9 @@ int64_t WebClient::ReplyStatus(const engine::json::Json& reply, std::optional<in
     return *status;
 }
 
-void WebClient::ShowErrorCode(int64_t status) { net_links::ShowMessageBox(kErrorCode + std::to_string(status)); }
+void WebClient::ShowErrorCode(int64_t status) {
+    net_links::ShowMessageBox(kErrorCode + std::to_string(status));
+}
 
 double WebClient::FloatValue(float value) {
     const std::string text = engine::text::ToString(value);
@@ -72,7 +74,9 @@ void WebClient::Awake() {
     });
 }
 
-void WebClient::Start() { _queueRoutine = StartRoutine(CoPost(), {.name = "CoPost", .tag = "WebClient"}); }
+void WebClient::Start() {
+    _queueRoutine = StartRoutine(CoPost(), {.name = "CoPost", .tag = "WebClient"});
+}
 
 void WebClient::OnDestroy() {
     engine::Application::RemoveQuitCheck(_quitCheck);
@@ -97,10 +101,11 @@ void WebClient::SetWaitFromQueue() {
     net_links::ShowWait(show, icon, kWaitAutoHide);
 }
 
-void WebClient::AddRequest(std::string method, std::optional<Json> data, ReplyHandler callbackSuccess, bool showWaitUI,
-                           bool showWaitUIIcon) {
+void WebClient::AddRequest(std::string method, std::optional<Json> data, ReplyHandler callbackSuccess,
+                           bool showWaitUI, bool showWaitUIIcon) {
     auto request = std::make_shared<WebClientRequest>();
-    request->_data = Envelope(std::move(data), method, static_cast<float>(engine::Time::realtimeSinceStartup()));
+    request->_data =
+        Envelope(std::move(data), method, static_cast<float>(engine::Time::realtimeSinceStartup()));
     request->_method = std::move(method);
     request->_callbackSuccess = std::move(callbackSuccess);
     request->_showWaitUI = showWaitUI;
@@ -117,7 +122,9 @@ WebClient::Json WebClient::Envelope(std::optional<Json> data, const std::string&
     return out;
 }
 
-bool WebClient::IsAllTaskDone() const { return Http().IsIdle(); }
+bool WebClient::IsAllTaskDone() const {
+    return Http().IsIdle();
+}
 
 engine::Routine WebClient::CoPost() {
     // State lives in members, not in locals held across a suspension.
@@ -144,7 +151,9 @@ engine::Result<std::string> WebClient::Seal(const Json& data, std::string_view p
     return Utils::Encrypt(engine::json::Dump(data), passphrase);
 }
 
-engine::Result<std::string> WebClient::Seal(const Json& data) const { return Seal(data, _encrypt_key); }
+engine::Result<std::string> WebClient::Seal(const Json& data) const {
+    return Seal(data, _encrypt_key);
+}
 
 HttpRequest WebClient::MakePost(std::string url, Form form) const {
     HttpRequest r;
@@ -175,13 +184,15 @@ void WebClient::PostEncryped(std::shared_ptr<WebClientRequest> request) {
         PostEncryped(request);
         return;
     }
-    Http().Send(MakePost(_api_uri, {{"request", *sealed}}),
-                [this, request](const HttpRequest&, const HttpResponse& res) { OnQueuedReply(request, res); });
+    Http().Send(
+        MakePost(_api_uri, {{"request", *sealed}}),
+        [this, request](const HttpRequest&, const HttpResponse& res) { OnQueuedReply(request, res); });
     net_links::ShowWait(request->_showWaitUI, request->_showWaitUIIcon, kWaitAutoHide);
 }
 
 void WebClient::KeepCookie(const HttpResponse& res) {
-    if (const std::string* cookie = engine::net::FirstHeaderValue(res.headers, "SET-COOKIE")) _rest_api_cookie = *cookie;
+    if (const std::string* cookie = engine::net::FirstHeaderValue(res.headers, "SET-COOKIE"))
+        _rest_api_cookie = *cookie;
 }
 
 void WebClient::OnQueuedReply(const std::shared_ptr<WebClientRequest>& request, const HttpResponse& res) {
@@ -189,7 +200,7 @@ void WebClient::OnQueuedReply(const std::shared_ptr<WebClientRequest>& request, 
     if (_quitting) return;
     if (!res.hasResponse) {
         elog::Error("response = " + std::string(engine::net::HttpStateName(res.state)) + " " + res.error +
-                   ", method = " + request->_method);
+                    ", method = " + request->_method);
         PostEncryped(request);
         return;
     }
@@ -203,7 +214,8 @@ void WebClient::OnQueuedReply(const std::shared_ptr<WebClientRequest>& request, 
         return;
     }
     if (!res.IsSuccess()) {
-        elog::Error("response.StatusCode = " + std::to_string(res.status) + ", response.DataAsText = " + res.body);
+        elog::Error("response.StatusCode = " + std::to_string(res.status) +
+                    ", response.DataAsText = " + res.body);
         PostEncryped(request);
         return;
     }
@@ -211,10 +223,11 @@ void WebClient::OnQueuedReply(const std::shared_ptr<WebClientRequest>& request, 
         if (request->_callbackSuccess) request->_callbackSuccess(res.body);
     } catch (const std::exception& e) {
         elog::Error("WebClient: the reply handler of " + request->_method + " failed: " + e.what());
-        ShowRetryBox(RetryBox::HandlerFailed, net_links::GetString(kTextHandlerFailed), std::nullopt, [this, request] {
-            _try_count_1 = 0;
-            PostEncryped(request);
-        });
+        ShowRetryBox(RetryBox::HandlerFailed, net_links::GetString(kTextHandlerFailed), std::nullopt,
+                     [this, request] {
+                         _try_count_1 = 0;
+                         PostEncryped(request);
+                     });
     }
     request->_isDone = true;
     _try_count_1 = 0;
@@ -233,20 +246,25 @@ void WebClient::ShowRetryBox(RetryBox kind, const std::string& text, std::option
     auto [it, opened] = _openBoxes.try_emplace(kind);
     it->second.push_back(std::move(action));
     if (!opened) return;
-    net_links::ShowMessageBox(text, [this, kind] {
-        auto node = _openBoxes.extract(kind);
-        if (node.empty()) return;
-        for (auto& retry : node.mapped()) retry();
-    }, std::move(okLabel));
+    net_links::ShowMessageBox(
+        text,
+        [this, kind] {
+            auto node = _openBoxes.extract(kind);
+            if (node.empty()) return;
+            for (auto& retry : node.mapped()) retry();
+        },
+        std::move(okLabel));
 }
 
 // --- the direct path
 
-void WebClient::Post(std::string method, Form form, ReplyHandler callbackSuccess, bool showWaitUI, bool showWaitUIIcon) {
+void WebClient::Post(std::string method, Form form, ReplyHandler callbackSuccess, bool showWaitUI,
+                     bool showWaitUIIcon) {
     SendDirect(std::move(method), std::move(form), std::move(callbackSuccess), showWaitUI, showWaitUIIcon);
 }
 
-void WebClient::SendDirect(std::string method, Form form, ReplyHandler callback, bool showWaitUI, bool showWaitUIIcon) {
+void WebClient::SendDirect(std::string method, Form form, ReplyHandler callback, bool showWaitUI,
+                           bool showWaitUIIcon) {
     net_links::ShowWait(false, false, 0);
     if (_try_count_2++ == kTriesBeforeBox) {
         ShowRetryBox(RetryBox::CheckInternet, kCheckInternet, std::nullopt,
@@ -256,10 +274,10 @@ void WebClient::SendDirect(std::string method, Form form, ReplyHandler callback,
                      });
         return;
     }
-    Http().Send(MakePost(_api_url + method, form),
-                [this, method, form, callback, showWaitUI, showWaitUIIcon](const HttpRequest&, const HttpResponse& res) {
-                    OnDirectReply(method, form, callback, showWaitUI, showWaitUIIcon, res);
-                });
+    Http().Send(MakePost(_api_url + method, form), [this, method, form, callback, showWaitUI, showWaitUIIcon](
+                                                       const HttpRequest&, const HttpResponse& res) {
+        OnDirectReply(method, form, callback, showWaitUI, showWaitUIIcon, res);
+    });
     net_links::ShowWait(showWaitUI, showWaitUIIcon, kWaitAutoHide);
 }
 
@@ -270,13 +288,14 @@ void WebClient::OnDirectReply(const std::string& method, const Form& form, const
     if (_quitting) return;
     if (!res.hasResponse) {
         elog::Error("response = " + std::string(engine::net::HttpStateName(res.state)) + " " + res.error +
-                   ", uri = " + _api_url + method);
+                    ", uri = " + _api_url + method);
         SendDirect(method, form, callback, showWaitUI, showWaitUIIcon);
         return;
     }
     KeepCookie(res);
     if (!res.IsSuccess()) {
-        elog::Error("response.StatusCode = " + std::to_string(res.status) + ", response.DataAsText = " + res.body);
+        elog::Error("response.StatusCode = " + std::to_string(res.status) +
+                    ", response.DataAsText = " + res.body);
         SendDirect(method, form, callback, showWaitUI, showWaitUIIcon);
         return;
     }

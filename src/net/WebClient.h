@@ -69,16 +69,18 @@ public:
     // The body as a JSON object; throws ReplyError for anything else.
     static engine::json::Json ParseReply(const std::string& body);
     // A reply's "status" as an integer; `missing` when absent; throws for another kind.
-    static int64_t ReplyStatus(const engine::json::Json& reply, std::optional<int64_t> missing = std::nullopt);
+    static int64_t ReplyStatus(const engine::json::Json& reply,
+                               std::optional<int64_t> missing = std::nullopt);
     // "ERROR CODE : " and the number, in a message box.
     static void ShowErrorCode(int64_t status);
     // The shortest text of a float, as a JSON number ("realtime" and other float fields).
     static double FloatValue(float value);
 
     // --- the queue and the transport
-    void AddRequest(std::string method, std::optional<Json> data, ReplyHandler callbackSuccess, bool showWaitUI,
-                    bool showWaitUIIcon);
-    void Post(std::string method, Form form, ReplyHandler callbackSuccess, bool showWaitUI, bool showWaitUIIcon);
+    void AddRequest(std::string method, std::optional<Json> data, ReplyHandler callbackSuccess,
+                    bool showWaitUI, bool showWaitUIIcon);
+    void Post(std::string method, Form form, ReplyHandler callbackSuccess, bool showWaitUI,
+              bool showWaitUIIcon);
     void PostEncryped(std::shared_ptr<WebClientRequest> request);
     bool IsAllTaskDone() const;
     engine::Routine CoPost();
@@ -94,7 +96,8 @@ public:
     static engine::Result<std::string> Seal(const Json& data, std::string_view passphrase);
 
     // --- channel service and server selection
-    void StartCMSService(std::string method, Form form, std::function<void(const std::string& body)> callback);
+    void StartCMSService(std::string method, Form form,
+                         std::function<void(const std::string& body)> callback);
     void GetChannelData();
     engine::Routine COLoadChannelData();
     bool IsChannelServerDataLoaded() const { return _channel_config_loaded; }
@@ -102,12 +105,14 @@ public:
 
     // --- login, configuration and account
     void Login(std::function<void(bool ok, int64_t syncID, int32_t playTime, int32_t passedTime)> callback);
-    using OnGetConfig = std::function<void(bool result, int32_t version_android, int32_t version_ios, bool maintenance,
-                                           const std::string& maintenanceMsg, const std::string& notice)>;
+    using OnGetConfig =
+        std::function<void(bool result, int32_t version_android, int32_t version_ios, bool maintenance,
+                           const std::string& maintenanceMsg, const std::string& notice)>;
     void GetConfig(OnGetConfig callback);
     void GetTables(std::function<void()> callback);
     void SetPlayerName(std::string name, std::function<void(bool ok, const std::string& text)> callback);
-    void ChangePlayerName(std::string name, std::function<void(bool ok, const std::string& previousName)> callback);
+    void ChangePlayerName(std::string name,
+                          std::function<void(bool ok, const std::string& previousName)> callback);
     void AgreeTerms(std::function<void(int32_t status)> callback);
     void linkGoogleLogin(std::string gameservice_playerid, std::function<void(bool ok)> callback);
     void linkGameCenter(std::string gameservice_playerid, std::function<void(bool ok)> callback);
@@ -160,17 +165,20 @@ private:
 
     void SetWaitFromQueue();
     engine::net::HttpRequest MakePost(std::string url, Form form) const;
-    void OnQueuedReply(const std::shared_ptr<WebClientRequest>& request, const engine::net::HttpResponse& res);
-    void SendDirect(std::string method, Form form, ReplyHandler callback, bool showWaitUI, bool showWaitUIIcon);
-    void OnDirectReply(const std::string& method, const Form& form, const ReplyHandler& callback, bool showWaitUI,
-                       bool showWaitUIIcon, const engine::net::HttpResponse& res);
+    void OnQueuedReply(const std::shared_ptr<WebClientRequest>& request,
+                       const engine::net::HttpResponse& res);
+    void SendDirect(std::string method, Form form, ReplyHandler callback, bool showWaitUI,
+                    bool showWaitUIIcon);
+    void OnDirectReply(const std::string& method, const Form& form, const ReplyHandler& callback,
+                       bool showWaitUI, bool showWaitUIIcon, const engine::net::HttpResponse& res);
     void KeepCookie(const engine::net::HttpResponse& res);
     void DuplicateLogin(const std::shared_ptr<WebClientRequest>& request);
     // Opens the box of that kind, or adds `action` to the one already open.
     void ShowRetryBox(RetryBox kind, const std::string& text, std::optional<std::string> okLabel,
                       std::function<void()> action);
     void OnChannelConfigReload(const std::string& body);
-    void SendChannelRequest(std::string url, Form form, std::function<void(const std::string& body)> callback);
+    void SendChannelRequest(std::string url, Form form,
+                            std::function<void(const std::string& body)> callback);
     Form ChannelForm() const;
 
     std::string _rest_api_cookie;

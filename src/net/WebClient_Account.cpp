@@ -32,22 +32,30 @@ engine::time::DateTime ReadDateTime(const Json& obj, std::string_view key) {
 }
 
 int32_t Status32(const Json& reply) {
-    auto status = engine::json::As<int32_t>(reply.contains("status") ? reply["status"] : Json(), "\"status\"");
+    auto status =
+        engine::json::As<int32_t>(reply.contains("status") ? reply["status"] : Json(), "\"status\"");
     if (!status) throw WebClient::ReplyError(status.error());
     return *status;
 }
 
 // Seconds since 1970 of a civil time read as if it were UTC: the stamp of local time.
-int64_t LocalStamp(const engine::time::DateTime& t) { return engine::time::FromUtc(t); }
+int64_t LocalStamp(const engine::time::DateTime& t) {
+    return engine::time::FromUtc(t);
+}
 
 // The name refusals of "/set_player_name" (base -100001000) and "/change_player_name" (-100017000).
 std::string NameRefusalText(int32_t status, int32_t base) {
     switch (status - base) {
-        case -997: return net_links::GetString(99101355);
-        case -996: return net_links::GetString(99101356);
-        case -995: return net_links::GetString(99101357);
-        case -4: return net_links::GetString(99101358);
-        default: return "error_code : " + std::to_string(status);
+        case -997:
+            return net_links::GetString(99101355);
+        case -996:
+            return net_links::GetString(99101356);
+        case -995:
+            return net_links::GetString(99101357);
+        case -4:
+            return net_links::GetString(99101358);
+        default:
+            return "error_code : " + std::to_string(status);
     }
 }
 
@@ -70,132 +78,153 @@ void WebClient::Login(std::function<void(bool, int64_t, int32_t, int32_t)> callb
         if (callback) callback(false, 0, 0, 0);
         return;
     }
-    Post("/login", {{"request", *sealed}}, [this, callback](const std::string& body) {
-        const Json reply = ParseReply(body);
-        // Everything is read before anything is kept.
-        const auto now = engine::time::NowLocal();
-        const auto firstLogin = reply.contains("first_login") ? ReadDateTime(reply, "first_login") : now;
-        if (reply.contains("last_login")) ReadDateTime(reply, "last_login");
-        const bool failed = reply.contains("result");
-        std::optional<std::string> token;
-        if (!failed && reply.contains("token")) {
-            const Json& t = reply["token"];
-            token = t.is_string() ? t.get<std::string>() : t.dump();
-        }
-        const bool complete = reply.contains("sync_id") && reply.contains("play_time") && reply.contains("passed_time");
-        int64_t syncId = 0;
-        int32_t playTime = 0;
-        int32_t passedTime = 0;
-        if (!failed && complete) {
-            syncId = Read<int64_t>(reply, "sync_id");
-            playTime = Read<int32_t>(reply, "play_time");
-            passedTime = Read<int32_t>(reply, "passed_time");
-        }
+    Post(
+        "/login", {{"request", *sealed}},
+        [this, callback](const std::string& body) {
+            const Json reply = ParseReply(body);
+            // Everything is read before anything is kept.
+            const auto now = engine::time::NowLocal();
+            const auto firstLogin = reply.contains("first_login") ? ReadDateTime(reply, "first_login") : now;
+            if (reply.contains("last_login")) ReadDateTime(reply, "last_login");
+            const bool failed = reply.contains("result");
+            std::optional<std::string> token;
+            if (!failed && reply.contains("token")) {
+                const Json& t = reply["token"];
+                token = t.is_string() ? t.get<std::string>() : t.dump();
+            }
+            const bool complete =
+                reply.contains("sync_id") && reply.contains("play_time") && reply.contains("passed_time");
+            int64_t syncId = 0;
+            int32_t playTime = 0;
+            int32_t passedTime = 0;
+            if (!failed && complete) {
+                syncId = Read<int64_t>(reply, "sync_id");
+                playTime = Read<int32_t>(reply, "play_time");
+                passedTime = Read<int32_t>(reply, "passed_time");
+            }
 
-        GameData::Instance().pFirstLogin(firstLogin);
-        if (failed) {
-            if (callback) callback(false, 0, 0, 0);
-            return;
-        }
-        if (token) _jwt_token = *token;
-        if (!callback) return;
-        if (complete) {
-            callback(true, syncId, playTime, passedTime);
-        } else {
-            callback(false, 0, 0, 0);
-        }
-    }, true, true);
+            GameData::Instance().pFirstLogin(firstLogin);
+            if (failed) {
+                if (callback) callback(false, 0, 0, 0);
+                return;
+            }
+            if (token) _jwt_token = *token;
+            if (!callback) return;
+            if (complete) {
+                callback(true, syncId, playTime, passedTime);
+            } else {
+                callback(false, 0, 0, 0);
+            }
+        },
+        true, true);
 }
 
 void WebClient::GetConfig(OnGetConfig callback) {
-    AddRequest("/get_config", std::nullopt, [callback](const std::string& body) {
-        const Json reply = ParseReply(body);
-        const int64_t status = ReplyStatus(reply);
-        if (status != 1) {
-            ShowErrorCode(status);
-            if (callback) callback(false, 0, 0, false, "", "");
-            return;
-        }
-        auto config = engine::json::GetObject(reply, "config");
-        if (!config) throw ReplyError(config.error());
-        const Json& c = **config;
-        const auto android = Read<int32_t>(c, "version_android");
-        const auto ios = Read<int32_t>(c, "version_ios");
-        const auto maintenance = Read<bool>(c, "maintenance");
-        const auto maintenanceMsg = Read<std::string>(c, "maintenance_msg");
-        std::string notice = Read<std::string>(c, "notice");
-        const int64_t from = LocalStamp(ReadDateTime(c, "notice_from"));
-        const int64_t to = LocalStamp(ReadDateTime(c, "notice_to"));
-        const int64_t now = LocalStamp(engine::time::NowLocal());
-        if (now < from || now > to) notice.clear();
-        if (callback) callback(true, android, ios, maintenance, maintenanceMsg, notice);
-    }, false, true);
+    AddRequest(
+        "/get_config", std::nullopt,
+        [callback](const std::string& body) {
+            const Json reply = ParseReply(body);
+            const int64_t status = ReplyStatus(reply);
+            if (status != 1) {
+                ShowErrorCode(status);
+                if (callback) callback(false, 0, 0, false, "", "");
+                return;
+            }
+            auto config = engine::json::GetObject(reply, "config");
+            if (!config) throw ReplyError(config.error());
+            const Json& c = **config;
+            const auto android = Read<int32_t>(c, "version_android");
+            const auto ios = Read<int32_t>(c, "version_ios");
+            const auto maintenance = Read<bool>(c, "maintenance");
+            const auto maintenanceMsg = Read<std::string>(c, "maintenance_msg");
+            std::string notice = Read<std::string>(c, "notice");
+            const int64_t from = LocalStamp(ReadDateTime(c, "notice_from"));
+            const int64_t to = LocalStamp(ReadDateTime(c, "notice_to"));
+            const int64_t now = LocalStamp(engine::time::NowLocal());
+            if (now < from || now > to) notice.clear();
+            if (callback) callback(true, android, ios, maintenance, maintenanceMsg, notice);
+        },
+        false, true);
 }
 
 void WebClient::GetTables(std::function<void()> callback) {
-    AddRequest("/get_tables", std::nullopt, [callback](const std::string& body) {
-        const Json reply = ParseReply(body);
-        const int64_t status = ReplyStatus(reply);
-        if (status == 1) {
-            auto tables = engine::json::GetObject(reply, "tables");
-            if (!tables) throw ReplyError(tables.error());
-            net_links::SetupTables(**tables);
-        } else {
-            ShowErrorCode(status);
-        }
-        if (callback) callback();
-    }, true, true);
+    AddRequest(
+        "/get_tables", std::nullopt,
+        [callback](const std::string& body) {
+            const Json reply = ParseReply(body);
+            const int64_t status = ReplyStatus(reply);
+            if (status == 1) {
+                auto tables = engine::json::GetObject(reply, "tables");
+                if (!tables) throw ReplyError(tables.error());
+                net_links::SetupTables(**tables);
+            } else {
+                ShowErrorCode(status);
+            }
+            if (callback) callback();
+        },
+        true, true);
 }
 
 void WebClient::SetPlayerName(std::string name, std::function<void(bool, const std::string&)> callback) {
     Json fields = Json::object();
     fields["player_name"] = name;
-    AddRequest("/set_player_name", std::move(fields), [name, callback](const std::string& body) {
-        const int32_t status = Status32(ParseReply(body));
-        if (status == 1) {
-            GameData::Instance().SetPlayerName(name);
-            if (callback) callback(true, "");
-            return;
-        }
-        if (callback) callback(false, NameRefusalText(status, -100001000));
-    }, false, true);
+    AddRequest(
+        "/set_player_name", std::move(fields),
+        [name, callback](const std::string& body) {
+            const int32_t status = Status32(ParseReply(body));
+            if (status == 1) {
+                GameData::Instance().SetPlayerName(name);
+                if (callback) callback(true, "");
+                return;
+            }
+            if (callback) callback(false, NameRefusalText(status, -100001000));
+        },
+        false, true);
 }
 
 void WebClient::ChangePlayerName(std::string name, std::function<void(bool, const std::string&)> callback) {
     Json fields = Json::object();
     fields["player_name"] = name;
-    AddRequest("/change_player_name", std::move(fields), [name, callback](const std::string& body) {
-        const int32_t status = Status32(ParseReply(body));
-        if (status != 1) {
-            net_links::ShowMessageBox(NameRefusalText(status, -100017000));
-            if (callback) callback(false, "");
-            return;
-        }
-        auto& game = GameData::Instance();
-        int64_t price = 0;
-        if (auto* row = _101_global_value::GetItem(kRenamePriceKey)) {
-            price = row->_value1;
-        } else {
-            engine::log::Error("global value " + std::to_string(kRenamePriceKey) + " (rename price) is missing");
-        }
-        // The server has accepted the change: the price goes even below zero.
-        game.SetGem(game.GetGem() - price);
-        engine::services::Analytics::LogEvent("spend_virtual_currency", {{"virtual_currency_name", std::string("Gem")},
-                                                               {"value", price},
-                                                               {"source", std::string("change_player_name")},
-                                                               {"level", static_cast<int64_t>(game.GetCurStage())}});
-        const std::string previous = game.GetPlayerName();
-        game.SetPlayerName(name);
-        if (callback) callback(true, previous);
-    }, false, true);
+    AddRequest(
+        "/change_player_name", std::move(fields),
+        [name, callback](const std::string& body) {
+            const int32_t status = Status32(ParseReply(body));
+            if (status != 1) {
+                net_links::ShowMessageBox(NameRefusalText(status, -100017000));
+                if (callback) callback(false, "");
+                return;
+            }
+            auto& game = GameData::Instance();
+            int64_t price = 0;
+            if (auto* row = _101_global_value::GetItem(kRenamePriceKey)) {
+                price = row->_value1;
+            } else {
+                engine::log::Error("global value " + std::to_string(kRenamePriceKey) +
+                                   " (rename price) is missing");
+            }
+            // The server has accepted the change: the price goes even below zero.
+            game.SetGem(game.GetGem() - price);
+            engine::services::Analytics::LogEvent("spend_virtual_currency",
+                                                  {{"virtual_currency_name", std::string("Gem")},
+                                                   {"value", price},
+                                                   {"source", std::string("change_player_name")},
+                                                   {"level", static_cast<int64_t>(game.GetCurStage())}});
+            const std::string previous = game.GetPlayerName();
+            game.SetPlayerName(name);
+            if (callback) callback(true, previous);
+        },
+        false, true);
 }
 
 void WebClient::AgreeTerms(std::function<void(int32_t)> callback) {
-    AddRequest("/agree_terms", std::nullopt, [callback](const std::string& body) {
-        const int32_t status = Status32(ParseReply(body));
-        if (status == 1) GameData::Instance().pIsAgreeTerms(true);
-        if (callback) callback(status);
-    }, false, true);
+    AddRequest(
+        "/agree_terms", std::nullopt,
+        [callback](const std::string& body) {
+            const int32_t status = Status32(ParseReply(body));
+            if (status == 1) GameData::Instance().pIsAgreeTerms(true);
+            if (callback) callback(status);
+        },
+        false, true);
 }
 
 namespace {
@@ -222,46 +251,58 @@ WebClient::ReplyHandler LinkHandler(int32_t takenCode, std::function<void(bool)>
 void WebClient::linkGoogleLogin(std::string gameservice_playerid, std::function<void(bool)> callback) {
     Json fields = Json::object();
     fields["gameservice_playerid"] = std::move(gameservice_playerid);
-    AddRequest("/link_google_login", std::move(fields), LinkHandler(-100028001, std::move(callback)), true, true);
+    AddRequest("/link_google_login", std::move(fields), LinkHandler(-100028001, std::move(callback)), true,
+               true);
 }
 
 void WebClient::linkGameCenter(std::string gameservice_playerid, std::function<void(bool)> callback) {
     Json fields = Json::object();
     fields["gameservice_playerid"] = std::move(gameservice_playerid);
-    AddRequest("/link_game_center", std::move(fields), LinkHandler(-100024001, std::move(callback)), true, true);
+    AddRequest("/link_game_center", std::move(fields), LinkHandler(-100024001, std::move(callback)), true,
+               true);
 }
 
 void WebClient::AccountSave(std::function<void(bool, const std::string&)> callback) {
-    AddRequest("/account_save", std::nullopt, [callback](const std::string& body) {
-        const Json reply = ParseReply(body);
-        const int32_t status = Status32(reply);
-        if (status != 1) {
-            ShowErrorCode(status);
-            if (callback) callback(false, "");
-            return;
-        }
-        auto it = reply.find("code");
-        if (it == reply.end() || it->is_null()) throw ReplyError("reply has no \"code\"");
-        const std::string code = it->is_string() ? it->get<std::string>() : it->dump();
-        if (callback) callback(true, code);
-    }, true, true);
+    AddRequest(
+        "/account_save", std::nullopt,
+        [callback](const std::string& body) {
+            const Json reply = ParseReply(body);
+            const int32_t status = Status32(reply);
+            if (status != 1) {
+                ShowErrorCode(status);
+                if (callback) callback(false, "");
+                return;
+            }
+            auto it = reply.find("code");
+            if (it == reply.end() || it->is_null()) throw ReplyError("reply has no \"code\"");
+            const std::string code = it->is_string() ? it->get<std::string>() : it->dump();
+            if (callback) callback(true, code);
+        },
+        true, true);
 }
 
 void WebClient::AccountLoad(std::string code, std::function<void(bool, const std::string&)> callback) {
     Json fields = Json::object();
     fields["code"] = std::move(code);
-    AddRequest("/account_load", std::move(fields), [callback](const std::string& body) {
-        const int32_t status = Status32(ParseReply(body));
-        if (!callback) return;
-        if (status == 1) return callback(true, "");
-        callback(false, status == -100026001 ? net_links::GetString(100402627) : kErrorCode + std::to_string(status));
-    }, true, true);
+    AddRequest(
+        "/account_load", std::move(fields),
+        [callback](const std::string& body) {
+            const int32_t status = Status32(ParseReply(body));
+            if (!callback) return;
+            if (status == 1) return callback(true, "");
+            callback(false, status == -100026001 ? net_links::GetString(100402627)
+                                                 : kErrorCode + std::to_string(status));
+        },
+        true, true);
 }
 
 void WebClient::WriteReview(std::function<void(bool)> callback) {
-    AddRequest("/write_review", std::nullopt, [callback](const std::string& body) {
-        const int32_t status = Status32(ParseReply(body));
-        if (status == 1) net_links::ReloadMail();
-        if (callback) callback(status == 1);
-    }, true, true);
+    AddRequest(
+        "/write_review", std::nullopt,
+        [callback](const std::string& body) {
+            const int32_t status = Status32(ParseReply(body));
+            if (status == 1) net_links::ReloadMail();
+            if (callback) callback(status == 1);
+        },
+        true, true);
 }

@@ -44,7 +44,8 @@ bool MergeConfigs(const std::string& body) {
 
 // The in-game notice key of a language; empty for none.
 std::string NoticeKey(ELanguage language) {
-    static const char* const kCodes[] = {"ko", "en", "jp", "de", "chs", "cht", "vn", "th", "ru", "it", "fr", "es", "pt"};
+    static const char* const kCodes[] = {"ko", "en", "jp", "de", "chs", "cht", "vn",
+                                         "th", "ru", "it", "fr", "es",  "pt"};
     const auto n = static_cast<int32_t>(language);
     if (n < 1 || n > 13) return {};
     return std::string("ingame_notice_") + kCodes[n - 1];
@@ -59,13 +60,15 @@ std::optional<int64_t> KstStamp(const std::optional<std::string>& text) {
 
 }  // namespace
 
-void WebClient::StartCMSService(std::string method, Form form, std::function<void(const std::string& body)> callback) {
+void WebClient::StartCMSService(std::string method, Form form,
+                                std::function<void(const std::string& body)> callback) {
     std::string_view path = method;
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     SendChannelRequest(_channel_url + "/" + std::string(path), std::move(form), std::move(callback));
 }
 
-void WebClient::SendChannelRequest(std::string url, Form form, std::function<void(const std::string& body)> callback) {
+void WebClient::SendChannelRequest(std::string url, Form form,
+                                   std::function<void(const std::string& body)> callback) {
     HttpRequest r;
     r.url = url;
     r.useCache = false;
@@ -114,7 +117,8 @@ void WebClient::GetChannelData() {
             if (!MergeConfigs(configBody)) return;
             net_links::ChannelConfig(GlobalData::Instance()._channel_data->_channel_configs);
             _channel_config_loaded = true;
-            if (!_reloadRoutine.IsRunning()) _reloadRoutine = StartRoutine(COLoadChannelData(), {.name = "COLoadChannelData"});
+            if (!_reloadRoutine.IsRunning())
+                _reloadRoutine = StartRoutine(COLoadChannelData(), {.name = "COLoadChannelData"});
         });
     });
 }

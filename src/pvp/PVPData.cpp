@@ -9,7 +9,9 @@
 #include "engine/data/Bson.h"
 #include "engine/platform/AtomicFile.h"
 
-std::string PVPData::SaveFilePath() { return engine::world::DataFolder().string() + "/save_pvp.dat"; }
+std::string PVPData::SaveFilePath() {
+    return engine::world::DataFolder().string() + "/save_pvp.dat";
+}
 
 void PVPData::Load() {
     const std::string path = SaveFilePath();

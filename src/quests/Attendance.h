@@ -4,7 +4,8 @@
 
 class Attendance {
 public:
-    int32_t _dayCount = 0, _dayReward = 0, _comboCount = 0, _comboReward = 0, _specialCount = 0, _specialReward = 0;
+    int32_t _dayCount = 0, _dayReward = 0, _comboCount = 0, _comboReward = 0, _specialCount = 0,
+            _specialReward = 0;
     double _remainTime = 0;
     bool _isRequestToServer = false;
 };

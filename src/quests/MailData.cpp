@@ -13,10 +13,14 @@ void MailData::Tick_Slow(double dt) {
 }
 
 void WebClient::GetMail(std::function<void(int32_t mailCount)> callback) {
-    AddRequest("/get_mail", std::nullopt, [callback](const std::string& text) {
-        const auto reply = WebClient::ParseReply(text);
-        if (WebClient::ReplyStatus(reply, 0) != 1) return;
-        auto it = reply.find("mails");
-        if (callback) callback(it != reply.end() && it->is_array() ? static_cast<int32_t>(it->size()) : 0);
-    }, false, false);
+    AddRequest(
+        "/get_mail", std::nullopt,
+        [callback](const std::string& text) {
+            const auto reply = WebClient::ParseReply(text);
+            if (WebClient::ReplyStatus(reply, 0) != 1) return;
+            auto it = reply.find("mails");
+            if (callback)
+                callback(it != reply.end() && it->is_array() ? static_cast<int32_t>(it->size()) : 0);
+        },
+        false, false);
 }

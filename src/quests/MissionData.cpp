@@ -9,8 +9,8 @@ bool Flag(const engine::json::Json& item, const char* key) {
 }
 }  // namespace
 
-void MissionData::Init(const engine::json::Json& items, const engine::json::Json& hardItems, bool isGraduation,
-                       bool isGraduation_Hard) {
+void MissionData::Init(const engine::json::Json& items, const engine::json::Json& hardItems,
+                       bool isGraduation, bool isGraduation_Hard) {
     Init();
     for (const auto& item : items) {
         if (!item.is_object()) continue;

@@ -6,7 +6,14 @@
 
 #include "engine/base/Time.h"
 
-enum class EEventType : int32_t { None = 0, WeaponChanceUp = 1, Payment = 2, Seven = 3, NewUser = 4, Max = 5 };
+enum class EEventType : int32_t {
+    None = 0,
+    WeaponChanceUp = 1,
+    Payment = 2,
+    Seven = 3,
+    NewUser = 4,
+    Max = 5
+};
 
 class EventInfo {
 public:

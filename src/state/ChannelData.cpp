@@ -27,7 +27,8 @@ engine::Status ReadArray(const Json& data, std::string_view key, std::vector<T>&
     if (!it->is_array()) return engine::Status::Fail("\"" + std::string(key) + "\" must be an array");
     std::vector<T> items;
     for (const auto& element : *it) {
-        if (!element.is_object()) return engine::Status::Fail("\"" + std::string(key) + "\" holds a non-object");
+        if (!element.is_object())
+            return engine::Status::Fail("\"" + std::string(key) + "\" holds a non-object");
         T item;
         if (auto st = readOne(element, item); !st) return st;
         items.push_back(std::move(item));
@@ -67,23 +68,27 @@ engine::Result<ChannelData> ChannelData::FromJson(const Json& data) {
     auto st = All({
         ReadArray(data, "server_groups", d.server_groups,
                   [](const Json& j, ChannelServerGroup& g) {
-                      return All({Optional(j, "server_group", g.server_group), Optional(j, "group_name", g.group_name),
+                      return All({Optional(j, "server_group", g.server_group),
+                                  Optional(j, "group_name", g.group_name),
                                   Optional(j, "is_open", g.is_open)});
                   }),
         ReadArray(data, "api_servers", d.api_servers,
                   [](const Json& j, ChannelAPIServer& s) {
                       return All({Optional(j, "id", s.id), Optional(j, "server_id", s.server_id),
-                                  Optional(j, "server_group", s.server_group), Optional(j, "server_name", s.server_name),
+                                  Optional(j, "server_group", s.server_group),
+                                  Optional(j, "server_name", s.server_name),
                                   Optional(j, "ipaddress", s.ipaddress), Optional(j, "port", s.port),
-                                  Optional(j, "is_test_server", s.is_test_server), Optional(j, "is_open", s.is_open),
-                                  Optional(j, "is_new", s.is_new)});
+                                  Optional(j, "is_test_server", s.is_test_server),
+                                  Optional(j, "is_open", s.is_open), Optional(j, "is_new", s.is_new)});
                   }),
         ReadArray(data, "lobby_servers", d.lobby_servers,
                   [](const Json& j, ChannelLobbyServer& s) {
                       return All({Optional(j, "id", s.id), Optional(j, "server_id", s.server_id),
-                                  Optional(j, "server_group", s.server_group), Optional(j, "server_name", s.server_name),
+                                  Optional(j, "server_group", s.server_group),
+                                  Optional(j, "server_name", s.server_name),
                                   Optional(j, "ipaddress", s.ipaddress), Optional(j, "port", s.port),
-                                  Optional(j, "is_test_server", s.is_test_server), Optional(j, "is_open", s.is_open)});
+                                  Optional(j, "is_test_server", s.is_test_server),
+                                  Optional(j, "is_open", s.is_open)});
                   }),
     });
     if (!st) return R::Fail("channel data: " + st.error());
@@ -97,7 +102,9 @@ engine::Result<std::vector<ChannelConfig>> ChannelData::ConfigsFromJson(const Js
     for (const auto& j : data) {
         if (!j.is_object()) return R::Fail("channel config holds a non-object");
         ChannelConfig c;
-        if (auto st = All({Optional(j, "id", c.id), Optional(j, "name", c.name), Optional(j, "value", c.value)}); !st)
+        if (auto st =
+                All({Optional(j, "id", c.id), Optional(j, "name", c.name), Optional(j, "value", c.value)});
+            !st)
             return R::Fail("channel config: " + st.error());
         out.push_back(std::move(c));
     }
@@ -128,7 +135,8 @@ bool ChannelData::IsInappTester_InChannel() const {
     auto list = GetConfigValue("inapp_tester");
     if (!list) return false;
     const std::string& device = engine::Device::UniqueId();
-    const bool google = engine::services::SignIn::IsSignedIn() && GlobalData::Instance().pLoginType() == ELoginType::Google;
+    const bool google =
+        engine::services::SignIn::IsSignedIn() && GlobalData::Instance().pLoginType() == ELoginType::Google;
     const std::string& player = engine::services::SignIn::UserId();
     for (const auto& piece : Pieces(*list)) {
         if (piece == device) return true;

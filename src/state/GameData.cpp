@@ -7,9 +7,9 @@
 #include "core/Msg.h"
 #include "engine/base/Algo.h"
 #include "engine/base/Log.h"
+#include "engine/base/Num.h"
 #include "engine/base/Random.h"
 #include "engine/frame/Time.h"
-#include "engine/base/Num.h"
 #include "engine/platform/Analytics.h"
 #include "engine/tween/Tween.h"
 #include "net/WebClient.h"
@@ -36,23 +36,36 @@ int32_t GlobalInt(int32_t key) {
     return row ? static_cast<int32_t>(row->_value1) : 0;
 }
 
-double Now() { return engine::Time::realtimeSinceStartup(); }
+double Now() {
+    return engine::Time::realtimeSinceStartup();
+}
 
-void CountDownToZero(double& t, double dt) { t = t - dt < 0 ? 0 : t - dt; }
+void CountDownToZero(double& t, double dt) {
+    t = t - dt < 0 ? 0 : t - dt;
+}
 
 }  // namespace
 
 const char* EContentTypeName(EContentType type) {
     switch (type) {
-        case EContentType::None: return "None";
-        case EContentType::Stage: return "Stage";
-        case EContentType::Maze: return "Maze";
-        case EContentType::Mine: return "Mine";
-        case EContentType::PVP_NormalLeague: return "PVP_NormalLeague";
-        case EContentType::PVP_KnockoutStage: return "PVP_KnockoutStage";
-        case EContentType::PVP_Championship: return "PVP_Championship";
-        case EContentType::Infinity: return "Infinity";
-        case EContentType::Max: return "Max";
+        case EContentType::None:
+            return "None";
+        case EContentType::Stage:
+            return "Stage";
+        case EContentType::Maze:
+            return "Maze";
+        case EContentType::Mine:
+            return "Mine";
+        case EContentType::PVP_NormalLeague:
+            return "PVP_NormalLeague";
+        case EContentType::PVP_KnockoutStage:
+            return "PVP_KnockoutStage";
+        case EContentType::PVP_Championship:
+            return "PVP_Championship";
+        case EContentType::Infinity:
+            return "Infinity";
+        case EContentType::Max:
+            return "Max";
     }
     return "?";
 }
@@ -199,8 +212,9 @@ bool GameData::IsAbleToTakeAttendance() const {
 
 void GameData::RefreshStageRank() {
     // Never reports equality, as the ranking's own order does; the safe sort takes it.
-    engine::algo::Sort(_stageRanking.begin(), _stageRanking.end(),
-                       [](const StageRankingInfo& a, const StageRankingInfo& b) { return a._rank < b._rank; });
+    engine::algo::Sort(
+        _stageRanking.begin(), _stageRanking.end(),
+        [](const StageRankingInfo& a, const StageRankingInfo& b) { return a._rank < b._rank; });
 }
 
 // ---------------------------------------------------------------- ticks
@@ -278,10 +292,11 @@ void GameData::Tick_Slow() {
         _eventSeven_remainTime -= dt;
         if (_eventSeven_remainTime < 0) {
             _isEventSeven_request = true;
-            if (WebClient* web = WebClient::Instance()) web->GetEventSeven([this](bool ok) {
-                _isEventSeven_request = false;
-                if (!ok) _eventSeven_remainTime = kEventSevenRetry;
-            });
+            if (WebClient* web = WebClient::Instance())
+                web->GetEventSeven([this](bool ok) {
+                    _isEventSeven_request = false;
+                    if (!ok) _eventSeven_remainTime = kEventSevenRetry;
+                });
         }
     }
     for (auto& p : _shopPromotions) {
@@ -314,9 +329,12 @@ void GameData::Tick_Date(double dt) {
         _adRewardRemainCount_InfinityKey = GlobalInt(kInfinityKeyAdsKey);
         // The server's tables turn over with the day; asked a little later so that
         // every client of the server does not ask at the same instant.
-        engine::tween::DelayedCall(engine::random::Range(3.0f, 7.0f), [] {
-            if (WebClient* client = WebClient::Instance()) client->GetTables(nullptr);
-        }, true);
+        engine::tween::DelayedCall(
+            engine::random::Range(3.0f, 7.0f),
+            [] {
+                if (WebClient* client = WebClient::Instance()) client->GetTables(nullptr);
+            },
+            true);
         ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnChangeDay());
     }
     if (!_isAskTakenRankingReward && _remainTimeOfToday < kAskRankingBelow) {
@@ -417,44 +435,110 @@ void GameData::TakeReward(Table_Enums::EItemType type, int64_t count) {
     };
     const double seconds = static_cast<double>(count);
     switch (type) {
-        case T::Obsidian: _obsidian = engine::num::WrapAdd(_obsidian, count); break;
+        case T::Obsidian:
+            _obsidian = engine::num::WrapAdd(_obsidian, count);
+            break;
         case T::Gem:
-        case T::gem_cash: _gem = engine::num::WrapAdd(_gem, count); break;
-        case T::Quartz: _quartz = engine::num::WrapAdd(_quartz, count); break;
-        case T::MazePoint: _mazePoint = engine::num::WrapAdd(_mazePoint, count); break;
+        case T::gem_cash:
+            _gem = engine::num::WrapAdd(_gem, count);
+            break;
+        case T::Quartz:
+            _quartz = engine::num::WrapAdd(_quartz, count);
+            break;
+        case T::MazePoint:
+            _mazePoint = engine::num::WrapAdd(_mazePoint, count);
+            break;
         case T::MazeKey:
             _mazeData.pTicket(static_cast<int32_t>(static_cast<uint32_t>(_mazeData.pTicket()) +
                                                    static_cast<uint32_t>(count)));
             break;
-        case T::RelicStone: _relicStone = engine::num::WrapAdd(_relicStone, count); break;
-        case T::WeaponStone_1: _weaponStone_1 = engine::num::WrapAdd(_weaponStone_1, count); break;
-        case T::WeaponStone_2: _weaponStone_2 = engine::num::WrapAdd(_weaponStone_2, count); break;
-        case T::Ego_Piece: _egoPiece = engine::num::WrapAdd(_egoPiece, count); break;
-        case T::RelicPoint: _relicPoint = engine::num::WrapAdd(_relicPoint, count); break;
-        case T::HonorPoint: _honorPoint = engine::num::WrapAdd(_honorPoint, count); break;
-        case T::Relic_shard1: _relicPiece_Magic = engine::num::WrapAdd(_relicPiece_Magic, count); break;
-        case T::Relic_shard2: _relicPiece_Rare = engine::num::WrapAdd(_relicPiece_Rare, count); break;
-        case T::Relic_shard3: _relicPiece_Unique = engine::num::WrapAdd(_relicPiece_Unique, count); break;
-        case T::Relic_shard4: _relicPiece_Legend = engine::num::WrapAdd(_relicPiece_Legend, count); break;
-        case T::Relic_shard5: _relicPiece_Set = engine::num::WrapAdd(_relicPiece_Set, count); break;
-        case T::Relic_shard6: _relicPiece_Set_Honor = engine::num::WrapAdd(_relicPiece_Set_Honor, count); break;
-        case T::Infinite_crystal: _infinityStone = engine::num::WrapAdd(_infinityStone, count); break;
-        case T::Ability_orb: _infinityMarble = engine::num::WrapAdd(_infinityMarble, count); break;
-        case T::Soulstone_5star: _SoulStone_5Grade = engine::num::WrapAdd(_SoulStone_5Grade, count); break;
-        case T::Soulstone_6star: _SoulStone_6Grade = engine::num::WrapAdd(_SoulStone_6Grade, count); break;
-        case T::God_shard: _GodStone = engine::num::WrapAdd(_GodStone, count); break;
-        case T::Weapon_Nor_1: normal(EWeaponKey::Normal_01); break;
-        case T::Weapon_Nor_2: normal(EWeaponKey::Normal_02); break;
-        case T::Weapon_Nor_3: normal(EWeaponKey::Normal_03); break;
-        case T::Weapon_Nor_4: normal(EWeaponKey::Normal_04); break;
-        case T::Weapon_Nor_5: normal(EWeaponKey::Normal_05); break;
-        case T::Weapon_Nor_6: normal(EWeaponKey::Normal_06); break;
-        case T::Weapon_Nor_7: normal(EWeaponKey::Normal_07); break;
-        case T::Weapon_Nor_8: normal(EWeaponKey::Normal_08); break;
-        case T::Weapon_Nor_9: normal(EWeaponKey::Normal_09); break;
-        case T::Weapon_Nor_10: normal(EWeaponKey::Normal_10); break;
-        case T::Weapon_Nor_10_Shine: normal(EWeaponKey::Normal_10_SHINE); break;
-        case T::Weapon_Nor_10_God: normal(EWeaponKey::Normal_10_GOD); break;
+        case T::RelicStone:
+            _relicStone = engine::num::WrapAdd(_relicStone, count);
+            break;
+        case T::WeaponStone_1:
+            _weaponStone_1 = engine::num::WrapAdd(_weaponStone_1, count);
+            break;
+        case T::WeaponStone_2:
+            _weaponStone_2 = engine::num::WrapAdd(_weaponStone_2, count);
+            break;
+        case T::Ego_Piece:
+            _egoPiece = engine::num::WrapAdd(_egoPiece, count);
+            break;
+        case T::RelicPoint:
+            _relicPoint = engine::num::WrapAdd(_relicPoint, count);
+            break;
+        case T::HonorPoint:
+            _honorPoint = engine::num::WrapAdd(_honorPoint, count);
+            break;
+        case T::Relic_shard1:
+            _relicPiece_Magic = engine::num::WrapAdd(_relicPiece_Magic, count);
+            break;
+        case T::Relic_shard2:
+            _relicPiece_Rare = engine::num::WrapAdd(_relicPiece_Rare, count);
+            break;
+        case T::Relic_shard3:
+            _relicPiece_Unique = engine::num::WrapAdd(_relicPiece_Unique, count);
+            break;
+        case T::Relic_shard4:
+            _relicPiece_Legend = engine::num::WrapAdd(_relicPiece_Legend, count);
+            break;
+        case T::Relic_shard5:
+            _relicPiece_Set = engine::num::WrapAdd(_relicPiece_Set, count);
+            break;
+        case T::Relic_shard6:
+            _relicPiece_Set_Honor = engine::num::WrapAdd(_relicPiece_Set_Honor, count);
+            break;
+        case T::Infinite_crystal:
+            _infinityStone = engine::num::WrapAdd(_infinityStone, count);
+            break;
+        case T::Ability_orb:
+            _infinityMarble = engine::num::WrapAdd(_infinityMarble, count);
+            break;
+        case T::Soulstone_5star:
+            _SoulStone_5Grade = engine::num::WrapAdd(_SoulStone_5Grade, count);
+            break;
+        case T::Soulstone_6star:
+            _SoulStone_6Grade = engine::num::WrapAdd(_SoulStone_6Grade, count);
+            break;
+        case T::God_shard:
+            _GodStone = engine::num::WrapAdd(_GodStone, count);
+            break;
+        case T::Weapon_Nor_1:
+            normal(EWeaponKey::Normal_01);
+            break;
+        case T::Weapon_Nor_2:
+            normal(EWeaponKey::Normal_02);
+            break;
+        case T::Weapon_Nor_3:
+            normal(EWeaponKey::Normal_03);
+            break;
+        case T::Weapon_Nor_4:
+            normal(EWeaponKey::Normal_04);
+            break;
+        case T::Weapon_Nor_5:
+            normal(EWeaponKey::Normal_05);
+            break;
+        case T::Weapon_Nor_6:
+            normal(EWeaponKey::Normal_06);
+            break;
+        case T::Weapon_Nor_7:
+            normal(EWeaponKey::Normal_07);
+            break;
+        case T::Weapon_Nor_8:
+            normal(EWeaponKey::Normal_08);
+            break;
+        case T::Weapon_Nor_9:
+            normal(EWeaponKey::Normal_09);
+            break;
+        case T::Weapon_Nor_10:
+            normal(EWeaponKey::Normal_10);
+            break;
+        case T::Weapon_Nor_10_Shine:
+            normal(EWeaponKey::Normal_10_SHINE);
+            break;
+        case T::Weapon_Nor_10_God:
+            normal(EWeaponKey::Normal_10_GOD);
+            break;
         case T::Add_AutoMergeTime_Ticket:
             _abilityData.SetAutoMergeRemainTime(_abilityData.GetAutoMergeRemainTime() + seconds);
             _abilityData.SetAutoMergeSyncTime(_abilityData.GetAutoMergeSyncTime() + seconds);
@@ -474,6 +558,7 @@ void GameData::TakeReward(Table_Enums::EItemType type, int64_t count) {
             _abilityData.SetAutoGoldLvUpRemainTime(_abilityData.GetAutoGoldLvUpRemainTime() + seconds);
             if (!_abilityData.GetIsAutoGoldLvUp()) _abilityData.SetIsAutoGoldLvUp(true);
             break;
-        default: break;
+        default:
+            break;
     }
 }

@@ -86,6 +86,7 @@ struct StageRankingInfo {
     int32_t _stageBest = 0;
 };
 
+// clang-format off
 #define GAMEDATA_CURRENCIES(X)                                                                          \
     X(_obsidian, Obsidian) X(_soul, Soul) X(_dropedSoul, DropedSoul) X(_totalSoul, TotalSoul) X(_gem, Gem) \
     X(_gold, Gold) X(_quartz, Quartz) X(_relicStone, RelicStone) X(_weaponStone_1, WeaponStone_1)         \
@@ -96,8 +97,27 @@ struct StageRankingInfo {
     X(_relicPiece_Legend, RelicPiece_Legend) X(_relicPiece_Set, RelicPiece_Set)                           \
     X(_relicPiece_Set_Honor, RelicPiece_Set_Honor) X(_SoulStone_5Grade, SoulStone_5Grade)                 \
     X(_SoulStone_6Grade, SoulStone_6Grade) X(_GodStone, GodStone)
+// clang-format on
 
 #define GAMEDATA_PENSIONS(X) X(18) X(19) X(20) X(39) X(40) X(69) X(70)
+
+// Accessors and fields of the two lists, expanded inside GameData.
+#define GAMEDATA_CURRENCY_ACCESSORS(field, Name) \
+    int64_t Get##Name() const {                  \
+        return field;                            \
+    }                                            \
+    void Set##Name(int64_t value) {              \
+        field = value;                           \
+    }
+#define GAMEDATA_PENSION_ACCESSORS(n)   \
+    double pPension_pakage##n() const { \
+        return _pension_pakage##n;      \
+    }                                   \
+    void pPension_pakage##n(double v) { \
+        _pension_pakage##n = v;         \
+    }
+#define GAMEDATA_CURRENCY_FIELD(field, Name) int64_t field = 0;
+#define GAMEDATA_PENSION_FIELD(n) double _pension_pakage##n = 0;
 
 class GameData : public GenericSingleton<GameData> {
 public:
@@ -172,11 +192,7 @@ public:
     void pIsForceRefreshGuild(bool v) { _isForceRefreshGuild = v; }
 
     // ---- currencies
-#define GAMEDATA_CURRENCY_ACCESSORS(field, Name)      \
-    int64_t Get##Name() const { return field; }       \
-    void Set##Name(int64_t value) { field = value; }
-    GAMEDATA_CURRENCIES(GAMEDATA_CURRENCY_ACCESSORS)
-#undef GAMEDATA_CURRENCY_ACCESSORS
+    GAMEDATA_CURRENCIES(GAMEDATA_CURRENCY_ACCESSORS);
 
     // ---- stage progress
     int32_t GetStageCur() const { return _stageCur; }
@@ -200,11 +216,7 @@ public:
     EContentType pContentType() const { return _contentType; }
 
     // ---- timers
-#define GAMEDATA_PENSION_ACCESSORS(n)                              \
-    double pPension_pakage##n() const { return _pension_pakage##n; } \
-    void pPension_pakage##n(double v) { _pension_pakage##n = v; }
-    GAMEDATA_PENSIONS(GAMEDATA_PENSION_ACCESSORS)
-#undef GAMEDATA_PENSION_ACCESSORS
+    GAMEDATA_PENSIONS(GAMEDATA_PENSION_ACCESSORS);
     double GetADRewardRemainTime_Obsidian() const { return _adRewardRemainTime_Obsidian; }
     void SetADRewardRemainTime_Obsidian(double v) { _adRewardRemainTime_Obsidian = v; }
     double GetADRewardRemainTime_RelicStone() const { return _adRewardRemainTime_RelicStone; }
@@ -320,9 +332,7 @@ private:
     double _passedTime = 0, _playTime = 0, _offlinePlayTime = 0;
     bool _isForceRefreshGuild = false;
 
-#define GAMEDATA_CURRENCY_FIELD(field, Name) int64_t field = 0;
-    GAMEDATA_CURRENCIES(GAMEDATA_CURRENCY_FIELD)
-#undef GAMEDATA_CURRENCY_FIELD
+    GAMEDATA_CURRENCIES(GAMEDATA_CURRENCY_FIELD);
 
     int32_t _stageCur = 1, _stageBest = 1;
     int64_t _stageAccum = 1;
@@ -332,11 +342,10 @@ private:
     int32_t _tresureBoxStage = 0;
     EContentType _contentType = EContentType::None;
 
-#define GAMEDATA_PENSION_FIELD(n) double _pension_pakage##n = 0;
-    GAMEDATA_PENSIONS(GAMEDATA_PENSION_FIELD)
-#undef GAMEDATA_PENSION_FIELD
-    double _adRewardRemainTime_Obsidian = 0, _adRewardRemainTime_RelicStone = 0, _adRewardRemainTime_MazeKey = 0,
-           _adRewardRemainTime_MineKey = 0, _adRewardRemainTime_InfinityKey = 0;
+    GAMEDATA_PENSIONS(GAMEDATA_PENSION_FIELD);
+    double _adRewardRemainTime_Obsidian = 0, _adRewardRemainTime_RelicStone = 0,
+           _adRewardRemainTime_MazeKey = 0, _adRewardRemainTime_MineKey = 0,
+           _adRewardRemainTime_InfinityKey = 0;
     int32_t _adRewardRemainCount_InfinityKey = 0;
     double _shopExchangeRemainTime_HonorFreeBox = 0, _shopExchangeRemainTime_CrystalSword_1 = 0;
     double _shopPakageOrderRemainTime = 0;
@@ -355,7 +364,8 @@ private:
     std::vector<StageRankingInfo> _stageRanking;
     int32_t _stageLastRanking = 0, _stageMyRanking = 0;
     double _recvedStageRankingTime = 0;
-    bool _isTakenStageRankingReward = false, _isAskTakenRankingReward = false, _isRecvTakenRankingReward = false;
+    bool _isTakenStageRankingReward = false, _isAskTakenRankingReward = false,
+         _isRecvTakenRankingReward = false;
 
     TutorialData _tutorialData;
     SyncData _syncData;

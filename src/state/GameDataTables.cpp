@@ -73,9 +73,12 @@ bool PackageOverride(EPackageStore store, int32_t id, int32_t name, int32_t orde
         return true;
     };
     switch (store) {
-        case EPackageStore::AOS: return patch(_129_market_shop_Package_AOS::GetItem(id));
-        case EPackageStore::iOS: return patch(_129_market_shop_Package_iOS::GetItem(id));
-        case EPackageStore::ONE: return patch(_129_market_shop_Package_ONE::GetItem(id));
+        case EPackageStore::AOS:
+            return patch(_129_market_shop_Package_AOS::GetItem(id));
+        case EPackageStore::iOS:
+            return patch(_129_market_shop_Package_iOS::GetItem(id));
+        case EPackageStore::ONE:
+            return patch(_129_market_shop_Package_ONE::GetItem(id));
     }
     return false;
 }

@@ -95,6 +95,7 @@ std::vector<uint8_t> GameData_Crypto::Decrypt(std::span<const uint8_t> data) con
         plain[i] = std::move(p).value();
         at += length;
     }
-    if (plain[0] != plain[1] || plain[0] != plain[2] || plain[1] != plain[2]) throw Error("Save file is cheated");
+    if (plain[0] != plain[1] || plain[0] != plain[2] || plain[1] != plain[2])
+        throw Error("Save file is cheated");
     return plain[0];
 }

@@ -45,8 +45,8 @@ void GameData::InitFilePath() {
     const auto& global = GlobalData::Instance();
     int32_t loginType = static_cast<int32_t>(global.pLoginType());
     if (loginType == 0) loginType = static_cast<int32_t>(ELoginType::Guest);
-    _saveFilePath = folder + "/save_" + std::to_string(global._selectedServer) + "_" + std::to_string(loginType) +
-                    ".dat";
+    _saveFilePath =
+        folder + "/save_" + std::to_string(global._selectedServer) + "_" + std::to_string(loginType) + ".dat";
 }
 
 void GameData::Load() {
@@ -92,7 +92,8 @@ bool GameData::Load(const std::optional<std::vector<uint8_t>>& data) {
         const int32_t* v = version->If<int32_t>();
         if (!v) throw LoadError("\"version\" is not an integer");
         if (*v >= _saveVersion) {
-            if (Need<std::string>(doc, "device_id") != engine::Device::UniqueId()) throw LoadError("device_id error");
+            if (Need<std::string>(doc, "device_id") != engine::Device::UniqueId())
+                throw LoadError("device_id error");
             auto date = engine::time::Parse(Need<std::string>(doc, "date"), kDateFormat);
             if (!date) throw LoadError(date.error());
             const int64_t passed = engine::time::NowUnix() - engine::time::FromLocal(*date);

@@ -61,11 +61,16 @@ std::optional<LocalPushMessage> Deserialize(const std::string& text) {
 
 const char* ELocalPushKeyName(ELocalPushKey key) {
     switch (key) {
-        case ELocalPushKey::Mine: return "Mine";
-        case ELocalPushKey::Maze: return "Maze";
-        case ELocalPushKey::Weapon_Honor: return "Weapon_Honor";
-        case ELocalPushKey::Relic_Honor: return "Relic_Honor";
-        case ELocalPushKey::LocalPush_Key_Last: return "LocalPush_Key_Last";
+        case ELocalPushKey::Mine:
+            return "Mine";
+        case ELocalPushKey::Maze:
+            return "Maze";
+        case ELocalPushKey::Weapon_Honor:
+            return "Weapon_Honor";
+        case ELocalPushKey::Relic_Honor:
+            return "Relic_Honor";
+        case ELocalPushKey::LocalPush_Key_Last:
+            return "LocalPush_Key_Last";
     }
     return "?";
 }
@@ -100,7 +105,8 @@ void GameOption::Save() {
     Preferences::SetInt("MUTE_SFX", _mute_sfx ? 1 : 0);
     Preferences::SetInt("MUTE_MUSIC", _mute_music ? 1 : 0);
     Preferences::SetInt("TARGET_FPS", _target_fps);
-    for (const auto& [key, message] : _dic_noti) Preferences::SetString(ELocalPushKeyName(key), Serialize(message));
+    for (const auto& [key, message] : _dic_noti)
+        Preferences::SetString(ELocalPushKeyName(key), Serialize(message));
     auto st = Preferences::Save();
     if (!st) engine::log::Error(st.error());
 }

@@ -9,7 +9,13 @@
 #include "engine/base/Time.h"
 #include "engine/data/Json.h"
 
-enum class ELocalPushKey : int32_t { Mine = 0, Maze = 1, Weapon_Honor = 2, Relic_Honor = 3, LocalPush_Key_Last = 4 };
+enum class ELocalPushKey : int32_t {
+    Mine = 0,
+    Maze = 1,
+    Weapon_Honor = 2,
+    Relic_Honor = 3,
+    LocalPush_Key_Last = 4
+};
 const char* ELocalPushKeyName(ELocalPushKey key);
 
 struct LocalPushMessage {

@@ -5,10 +5,14 @@
 
 const char* ELoginTypeName(ELoginType type) {
     switch (type) {
-        case ELoginType::None: return "None";
-        case ELoginType::Google: return "Google";
-        case ELoginType::GameCenter: return "GameCenter";
-        case ELoginType::Guest: return "Guest";
+        case ELoginType::None:
+            return "None";
+        case ELoginType::Google:
+            return "Google";
+        case ELoginType::GameCenter:
+            return "GameCenter";
+        case ELoginType::Guest:
+            return "Guest";
     }
     return "?";
 }
@@ -26,7 +30,9 @@ void GlobalData::SetLoginType(ELoginType type) {
     engine::Preferences::SetInt(kLoginTypeKey, static_cast<int32_t>(type));
 }
 
-bool GlobalData::IsUse(std::string_view code) const { return _channel_data && _channel_data->IsUse(code); }
+bool GlobalData::IsUse(std::string_view code) const {
+    return _channel_data && _channel_data->IsUse(code);
+}
 
 std::optional<std::string> GlobalData::GetConfigValue(std::string_view code) const {
     if (!_channel_data) return std::nullopt;

@@ -7,11 +7,11 @@
 #include <set>
 
 #include "engine/base/Log.h"
+#include "engine/base/Num.h"
 #include "net/WebClient.h"
 #include "state/GameData.h"
 #include "state/GameDataTables.h"
 #include "state/StateLinks.h"
-#include "engine/base/Num.h"
 #include "tables/DBGlobalValues.h"
 
 namespace PlayerDownload {
@@ -26,7 +26,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void Fail(const std::string& what) { throw Malformed("/get_player: " + what); }
+[[noreturn]] void Fail(const std::string& what) {
+    throw Malformed("/get_player: " + what);
+}
 
 const Json* Find(const Json& obj, const char* key) {
     auto it = obj.find(key);
@@ -59,8 +61,8 @@ int64_t ToLong(const Json& v, const char* key, int64_t min, int64_t max) {
 // minimum date; a value of another kind refuses the reply.
 int32_t Int(const Json& o, const char* key) {
     const Json* v = Find(o, key);
-    return v ? static_cast<int32_t>(ToLong(*v, key, std::numeric_limits<int32_t>::min(),
-                                           std::numeric_limits<int32_t>::max()))
+    return v ? static_cast<int32_t>(
+                   ToLong(*v, key, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()))
              : 0;
 }
 int64_t Long(const Json& o, const char* key) {
@@ -74,7 +76,9 @@ double Number(const Json& o, const char* key) {
     if (v->is_boolean()) return v->get<bool>() ? 1 : 0;
     Fail(std::string("\"") + key + "\" is not a number");
 }
-float Float(const Json& o, const char* key) { return static_cast<float>(Number(o, key)); }
+float Float(const Json& o, const char* key) {
+    return static_cast<float>(Number(o, key));
+}
 bool Bool(const Json& o, const char* key) {
     const Json* v = Find(o, key);
     if (!v || v->is_null()) return false;
@@ -217,11 +221,31 @@ struct Record {
     std::optional<bool> newUserDone;
 };
 
-constexpr const char* kAssetKeys[25] = {
-    "gem", "obsidian", "quartz", "gold", "soul", "droped_soul", "total_soul", "relic_stone", "weapon_stone_1",
-    "weapon_stone_2", "soul_stone_5star", "soul_stone_6star", "god_shard", "ego_piece", "relic_point",
-    "maze_point", "honor_point", "infinity_stone", "infinity_marble", "relic_piece_magic", "relic_piece_rare",
-    "relic_piece_unique", "relic_piece_legend", "relic_piece_set", "relic_piece_set_honor"};
+constexpr const char* kAssetKeys[25] = {"gem",
+                                        "obsidian",
+                                        "quartz",
+                                        "gold",
+                                        "soul",
+                                        "droped_soul",
+                                        "total_soul",
+                                        "relic_stone",
+                                        "weapon_stone_1",
+                                        "weapon_stone_2",
+                                        "soul_stone_5star",
+                                        "soul_stone_6star",
+                                        "god_shard",
+                                        "ego_piece",
+                                        "relic_point",
+                                        "maze_point",
+                                        "honor_point",
+                                        "infinity_stone",
+                                        "infinity_marble",
+                                        "relic_piece_magic",
+                                        "relic_piece_rare",
+                                        "relic_piece_unique",
+                                        "relic_piece_legend",
+                                        "relic_piece_set",
+                                        "relic_piece_set_honor"};
 constexpr const char* kPensionKeys[7] = {"remain_pakage_18", "remain_pakage_19", "remain_pakage_20",
                                          "remain_pakage_39", "remain_pakage_40", "remain_pakage_69",
                                          "remain_pakage_70"};
@@ -355,7 +379,8 @@ Record Read(const Json& reply, const std::vector<SkinData>& ownedSkins) {
     r.makerStock = Int(sync, "nor_weapon_create_cur");
     r.makerTime = Float(sync, "nor_weapon_time_cur");
     r.makerPassed = Int(sync, "passed_sync_time");
-    for (const auto& item : egoRows) r.egoRows.push_back({Int(item, "id"), Bool(item, "use"), Bool(item, "new")});
+    for (const auto& item : egoRows)
+        r.egoRows.push_back({Int(item, "id"), Bool(item, "use"), Bool(item, "new")});
     for (const auto& item : abilityRows)
         r.abilityRows.push_back({Int(item, "id"),
                                  Bool(item, "use"),
@@ -458,8 +483,10 @@ Record Read(const Json& reply, const std::vector<SkinData>& ownedSkins) {
     if (formation) {
         for (int32_t id : formation->GetIds()) {
             if (id == 0) continue;
-            const auto n = std::count_if(skins.begin(), skins.end(), [id](const SkinData& s) { return s.skin_id == id; });
-            if (n != 1) Fail("formation skin " + std::to_string(id) + " is owned " + std::to_string(n) + " times");
+            const auto n = std::count_if(skins.begin(), skins.end(),
+                                         [id](const SkinData& s) { return s.skin_id == id; });
+            if (n != 1)
+                Fail("formation skin " + std::to_string(id) + " is owned " + std::to_string(n) + " times");
         }
     }
     return r;
@@ -588,7 +615,8 @@ void ApplyRecord(Record& r, const Callback& callback) {
     for (const auto& row : r.abilityRows) game_tables::AbilityOverride(row.id, row.use, row.chances);
     game.pWeaponAbilityData().Init();
     ApplyGlobalValueOverrides(r.globalRows);
-    for (const auto& row : r.packageRows) game_tables::PackageOverride(row.store, row.id, row.name, row.order);
+    for (const auto& row : r.packageRows)
+        game_tables::PackageOverride(row.store, row.id, row.name, row.order);
 
     if (r.skins) game._skins = std::move(*r.skins);
     if (r.skinInfo) game._skin_info = *r.skinInfo;
@@ -626,7 +654,8 @@ void Apply(const std::string& text, const Callback& callback) {
     const Json reply = WebClient::ParseReply(text);
     const auto* status = Find(reply, "status");
     if (!status || !status->is_number()) throw WebClient::ReplyError("/get_player: no status");
-    if (ToLong(*status, "status", std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()) != 1) {
+    if (ToLong(*status, "status", std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()) !=
+        1) {
         if (callback) callback(false, false);
         return;
     }

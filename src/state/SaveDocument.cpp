@@ -14,8 +14,10 @@ engine::Result<bson::Value> ValueFrom(const OrderedJson& j) {
     if (j.is_boolean()) return bson::Value(j.get<bool>());
     if (j.is_number_unsigned()) {
         const auto u = j.get<uint64_t>();
-        if (u <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return bson::Value(static_cast<int32_t>(u));
-        if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return bson::Value(static_cast<int64_t>(u));
+        if (u <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+            return bson::Value(static_cast<int32_t>(u));
+        if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            return bson::Value(static_cast<int64_t>(u));
         return engine::Result<bson::Value>::Fail("save: a number is too large");
     }
     if (j.is_number_integer()) {

@@ -20,8 +20,12 @@ Links& Set() {
     return Storage();
 }
 
-bool QuestIsInit() { return Storage().questIsInit && Storage().questIsInit(); }
-QuestPeriods CurrentQuestPeriods() { return Storage().questPeriods ? Storage().questPeriods() : QuestPeriods{}; }
+bool QuestIsInit() {
+    return Storage().questIsInit && Storage().questIsInit();
+}
+QuestPeriods CurrentQuestPeriods() {
+    return Storage().questPeriods ? Storage().questPeriods() : QuestPeriods{};
+}
 MakerState CurrentMakerState() {
     if (Storage().makerState) return Storage().makerState();
     if (!GameData::HasInstance()) return {};
@@ -39,7 +43,9 @@ void CreateNormalWeapon(int32_t weaponKey) {
         ObserverSystem::Msg::OnWeaponCreate(std::make_shared<WeaponInfo>(), false, false, false));
 }
 
-int64_t TeamAttPower() { return Storage().teamAttPower ? Storage().teamAttPower() : 0; }
+int64_t TeamAttPower() {
+    return Storage().teamAttPower ? Storage().teamAttPower() : 0;
+}
 void ForceGuildRefresh() {
     if (Storage().forceGuildRefresh) Storage().forceGuildRefresh();
 }

@@ -19,7 +19,9 @@ bool SyncData::IsChaned() const {
     return _syncInfos.size() > 1 || (_syncInfos.size() == 1 && _syncInfos.front().IsChanged());
 }
 
-SyncInfo* SyncData::GetLastSyncInfo() { return _syncInfos.empty() ? nullptr : &_syncInfos.back(); }
+SyncInfo* SyncData::GetLastSyncInfo() {
+    return _syncInfos.empty() ? nullptr : &_syncInfos.back();
+}
 
 void SyncData::AddStage(int32_t stage) {
     if (auto* s = GetLastSyncInfo()) s->_addStage += stage;
@@ -101,10 +103,17 @@ void SyncData::AddQuestProgress(Table_Enums::EQuestGroup group, int32_t key, int
     auto* s = GetLastSyncInfo();
     if (!s) return;
     switch (group) {
-        case Table_Enums::EQuestGroup::Daily: AddPair(s->_questDaily, key, progress); break;
-        case Table_Enums::EQuestGroup::Weekly: AddPair(s->_questWeekly, key, progress); break;
-        case Table_Enums::EQuestGroup::Achievement: AddPair(s->_questAchievement, key, progress); break;
-        default: break;
+        case Table_Enums::EQuestGroup::Daily:
+            AddPair(s->_questDaily, key, progress);
+            break;
+        case Table_Enums::EQuestGroup::Weekly:
+            AddPair(s->_questWeekly, key, progress);
+            break;
+        case Table_Enums::EQuestGroup::Achievement:
+            AddPair(s->_questAchievement, key, progress);
+            break;
+        default:
+            break;
     }
 }
 
@@ -123,13 +132,15 @@ SyncInfo SyncData::MakeBatch(int64_t syncID) const {
 
 void SyncData::RemoveBelow(int64_t syncID) {
     for (size_t i = _syncInfos.size(); i-- > 0;)
-        if (_syncInfos[i]._syncID < syncID) _syncInfos.erase(_syncInfos.begin() + static_cast<std::ptrdiff_t>(i));
+        if (_syncInfos[i]._syncID < syncID)
+            _syncInfos.erase(_syncInfos.begin() + static_cast<std::ptrdiff_t>(i));
     if (_syncInfos.empty()) _syncInfos.push_back(MakeBatch(syncID));
 }
 
 void SyncData::RemoveConfirmed(int64_t lastSyncID) {
     for (size_t i = _syncInfos.size(); i-- > 0;)
-        if (_syncInfos[i]._syncID <= lastSyncID) _syncInfos.erase(_syncInfos.begin() + static_cast<std::ptrdiff_t>(i));
+        if (_syncInfos[i]._syncID <= lastSyncID)
+            _syncInfos.erase(_syncInfos.begin() + static_cast<std::ptrdiff_t>(i));
     if (_syncInfos.empty()) _syncInfos.push_back(MakeBatch(lastSyncID + 1));
 }
 
@@ -183,7 +194,8 @@ void SyncData::Tick_Slow(double unscaleDeltaTime) {
     WebClient* client = WebClient::Instance();
     if (!client) return;
     if (IsChaned()) client->SyncInfos(nullptr, false);
-    const double remain = _gameData ? _gameData->pRemainTimeOfToday() : GameData::Instance().pRemainTimeOfToday();
+    const double remain =
+        _gameData ? _gameData->pRemainTimeOfToday() : GameData::Instance().pRemainTimeOfToday();
     if (!_isLastSyncInToDay && remain < kLastSyncOfDaySeconds) {
         client->SyncInfos(nullptr, false);
         _isLastSyncInToDay = true;

@@ -54,7 +54,9 @@ engine::Status ReadNumber(const OrderedJson& saved, std::string_view key, T& out
 }  // namespace
 
 SyncInfo::SyncInfo(int64_t syncIndex, int32_t questDateDailyCrypto, int32_t questDateWeeklyCrypto)
-    : _syncID(syncIndex), _questDateDailyCrypto(questDateDailyCrypto), _questDateWeeklyCrypto(questDateWeeklyCrypto) {}
+    : _syncID(syncIndex),
+      _questDateDailyCrypto(questDateDailyCrypto),
+      _questDateWeeklyCrypto(questDateWeeklyCrypto) {}
 
 engine::Result<SyncInfo> SyncInfo::FromSaved(const OrderedJson& saved, int32_t currentDailyCrypto,
                                              int32_t currentWeeklyCrypto) {
@@ -80,7 +82,8 @@ engine::Result<SyncInfo> SyncInfo::FromSaved(const OrderedJson& saved, int32_t c
         if (!status) return R::Fail(status.error());
     }
     if (saved.contains("quest_date_daily_crypto")) {
-        if (auto st = ReadNumber(saved, "quest_date_daily_crypto", s._questDateDailyCrypto); !st) return R::Fail(st.error());
+        if (auto st = ReadNumber(saved, "quest_date_daily_crypto", s._questDateDailyCrypto); !st)
+            return R::Fail(st.error());
     }
     if (saved.contains("quest_date_weekly_crypto")) {
         if (auto st = ReadNumber(saved, "quest_date_weekly_crypto", s._questDateWeeklyCrypto); !st)

@@ -14,8 +14,8 @@ public:
     // A batch from its save form. The quest members may be absent: the tokens then
     // default to the given current ones and the lists to empty. Anything else missing
     // or of the wrong kind refuses the map.
-    static engine::Result<SyncInfo> FromSaved(const engine::json::OrderedJson& saved, int32_t currentDailyCrypto,
-                                              int32_t currentWeeklyCrypto);
+    static engine::Result<SyncInfo> FromSaved(const engine::json::OrderedJson& saved,
+                                              int32_t currentDailyCrypto, int32_t currentWeeklyCrypto);
 
     // The save form, members in save order.
     engine::json::OrderedJson GetData() const;
@@ -28,15 +28,15 @@ public:
     int32_t _addStage = 0;
     int64_t _addGold = 0;
     int64_t _addDropedSoul = 0;
-    std::vector<int64_t> _goldLevelUpInfos;   // pairs [server id, levels]
-    std::vector<int64_t> _soulLevelUpInfos;   // triples [server id, levels, soul]
+    std::vector<int64_t> _goldLevelUpInfos;  // pairs [server id, levels]
+    std::vector<int64_t> _soulLevelUpInfos;  // triples [server id, levels, soul]
     std::vector<int32_t> _norWeaponChanges;
     int32_t _tresureBoxCount = 0;
     std::vector<int64_t> _treasureBox_Gem;
     std::vector<int64_t> _treasureBox_Obsidian;
     int32_t _questDateDailyCrypto = 0;
     int32_t _questDateWeeklyCrypto = 0;
-    std::vector<int32_t> _questDaily;         // pairs [quest key, progress]
+    std::vector<int32_t> _questDaily;  // pairs [quest key, progress]
     std::vector<int32_t> _questWeekly;
     std::vector<int32_t> _questAchievement;
     std::vector<int32_t> _hardMission;

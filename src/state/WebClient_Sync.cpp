@@ -32,7 +32,8 @@ struct QuestRefresh {
     int64_t passed = 0;
 };
 
-std::optional<QuestRefresh> ReadRefresh(const Json& reply, const char* flag, const char* token, const char* passed) {
+std::optional<QuestRefresh> ReadRefresh(const Json& reply, const char* flag, const char* token,
+                                        const char* passed) {
     if (Read<int32_t>(reply, flag) != 1) return std::nullopt;
     return QuestRefresh{Read<int32_t>(reply, token), Read<int64_t>(reply, passed)};
 }
@@ -46,71 +47,82 @@ void WebClient::SyncInfos(std::function<void(int32_t)> callback, bool isShowWait
         if (callback) callback(1);
         return;
     }
-    AddRequest("/sync_infos", std::move(*body), [callback](const std::string& text) {
-        const Json reply = ParseReply(text);
-        const int32_t status = To32(ReplyStatus(reply, 200));
-        SyncData& data = GameData::Instance().pSyncData();
-        if (status == 1 || status == kSyncAlsoOk) {
-            const auto last = Read<int64_t>(reply, "last_sync_id");
-            std::optional<QuestRefresh> daily, weekly;
-            if (state_links::QuestIsInit()) {
-                daily = ReadRefresh(reply, "is_quest_daily_refreshed", "quest_date_daily_crypto", "quest_passed_time_daily");
-                weekly = ReadRefresh(reply, "is_quest_weekly_refreshed", "quest_date_weekly_crypto",
-                                     "quest_passed_time_weekly");
-            }
-            data.RemoveConfirmed(last);
-            if (daily) {
-                if (auto& hook = state_links::Set().refreshDaily) hook(daily->token, daily->passed);
-                data.OnQuestDailyRefreshed(daily->token);
-            }
-            if (weekly) {
-                if (auto& hook = state_links::Set().refreshWeekly) hook(weekly->token, weekly->passed);
-                data.OnQuestWeeklyRefreshed(weekly->token);
-            }
-            if (callback) callback(1);
-            return;
-        }
-        if (status == kSyncBlocked) {
-            if (engine::scene::ActiveSceneName() == "2_Game") {
-                GameData::Instance().Init(true);
-                GlobalData::Instance().SetLoginType(ELoginType::None);
-                net_links::ChatLeave();
-                SceneController::LoadScene("1_Logo");
+    AddRequest(
+        "/sync_infos", std::move(*body),
+        [callback](const std::string& text) {
+            const Json reply = ParseReply(text);
+            const int32_t status = To32(ReplyStatus(reply, 200));
+            SyncData& data = GameData::Instance().pSyncData();
+            if (status == 1 || status == kSyncAlsoOk) {
+                const auto last = Read<int64_t>(reply, "last_sync_id");
+                std::optional<QuestRefresh> daily, weekly;
+                if (state_links::QuestIsInit()) {
+                    daily = ReadRefresh(reply, "is_quest_daily_refreshed", "quest_date_daily_crypto",
+                                        "quest_passed_time_daily");
+                    weekly = ReadRefresh(reply, "is_quest_weekly_refreshed", "quest_date_weekly_crypto",
+                                         "quest_passed_time_weekly");
+                }
+                data.RemoveConfirmed(last);
+                if (daily) {
+                    if (auto& hook = state_links::Set().refreshDaily) hook(daily->token, daily->passed);
+                    data.OnQuestDailyRefreshed(daily->token);
+                }
+                if (weekly) {
+                    if (auto& hook = state_links::Set().refreshWeekly) hook(weekly->token, weekly->passed);
+                    data.OnQuestWeeklyRefreshed(weekly->token);
+                }
+                if (callback) callback(1);
                 return;
             }
+            if (status == kSyncBlocked) {
+                if (engine::scene::ActiveSceneName() == "2_Game") {
+                    GameData::Instance().Init(true);
+                    GlobalData::Instance().SetLoginType(ELoginType::None);
+                    net_links::ChatLeave();
+                    SceneController::LoadScene("1_Logo");
+                    return;
+                }
+                if (callback) callback(status);
+                return;
+            }
+            engine::log::Error("WebClient::SyncInfos error");
+            net_links::ShowMessageBox(net_links::GetString(kTextSyncFailed));
             if (callback) callback(status);
-            return;
-        }
-        engine::log::Error("WebClient::SyncInfos error");
-        net_links::ShowMessageBox(net_links::GetString(kTextSyncFailed));
-        if (callback) callback(status);
-    }, isShowWaitUI, isShowWaitUI);
+        },
+        isShowWaitUI, isShowWaitUI);
 }
 
 void WebClient::SyncInfosFirst(std::function<void()> then, std::function<void(int32_t)> failed) {
-    SyncInfos([then = std::move(then), failed = std::move(failed)](int32_t result) {
-        if (result == 1) {
-            if (then) then();
-            return;
-        }
-        net_links::ShowMessageBox(net_links::GetString(kTextSyncFailedFirst) + " (" + std::to_string(result) + ")");
-        if (failed) failed(result);
-    }, true);
+    SyncInfos(
+        [then = std::move(then), failed = std::move(failed)](int32_t result) {
+            if (result == 1) {
+                if (then) then();
+                return;
+            }
+            net_links::ShowMessageBox(net_links::GetString(kTextSyncFailedFirst) + " (" +
+                                      std::to_string(result) + ")");
+            if (failed) failed(result);
+        },
+        true);
 }
 
 void WebClient::SyncInfo2() {
-    AddRequest("/sync_info_2", std::nullopt, [](const std::string&) {}, false, false);
+    AddRequest(
+        "/sync_info_2", std::nullopt, [](const std::string&) {}, false, false);
 }
 
 void WebClient::GetSyncID(std::function<void(bool, int64_t)> callback, bool isShowWaitUI) {
-    AddRequest("/get_sync_id", std::nullopt, [callback](const std::string& text) {
-        const Json reply = ParseReply(text);
-        const int64_t status = ReplyStatus(reply, 200);
-        if (status != 200) {
-            if (callback) callback(false, 0);
-            return;
-        }
-        const auto id = Read<int64_t>(reply, "sync_id");
-        if (callback) callback(true, id);
-    }, isShowWaitUI, isShowWaitUI);
+    AddRequest(
+        "/get_sync_id", std::nullopt,
+        [callback](const std::string& text) {
+            const Json reply = ParseReply(text);
+            const int64_t status = ReplyStatus(reply, 200);
+            if (status != 200) {
+                if (callback) callback(false, 0);
+                return;
+            }
+            const auto id = Read<int64_t>(reply, "sync_id");
+            if (callback) callback(true, id);
+        },
+        isShowWaitUI, isShowWaitUI);
 }

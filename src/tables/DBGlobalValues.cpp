@@ -23,7 +23,9 @@ int64_t DBGlobalValues::GetValue(int32_t id) {
     return it == dic.end() ? 0 : it->second._value_1;
 }
 
-bool DBGlobalValues::IsOn(int32_t id) { return GetValue(id) == 1; }
+bool DBGlobalValues::IsOn(int32_t id) {
+    return GetValue(id) == 1;
+}
 
 engine::Status DBGlobalValues::Refill(std::span<const DBGlobalValue> values) {
     auto& dic = _dic();

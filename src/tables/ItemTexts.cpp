@@ -33,30 +33,54 @@ struct OptionText {
 
 OptionText TextOf(EOptionType type) {
     switch (type) {
-        case EOptionType::Hp: return {99102914};
-        case EOptionType::Ac: return {99102915};
-        case EOptionType::AttSpeed: return {99102916};
-        case EOptionType::MoveSpeed: return {99102922};
-        case EOptionType::CriDam: return {99102921};
-        case EOptionType::Att: return {99102919};
-        case EOptionType::Damage: return {99102920};
-        case EOptionType::MonDamage: return {99102930};
-        case EOptionType::BossAtt: return {99102924};
-        case EOptionType::GoldGet: return {99102918};
-        case EOptionType::SoulGet: return {99102917};
-        case EOptionType::SoulBonus: return {99102934};
-        case EOptionType::GoldUpCut: return {99102935, 101432};
-        case EOptionType::CriRes: return {99102925, 101140};
-        case EOptionType::DamRes: return {99102926, 101139};
-        case EOptionType::DefCut: return {99102927, 101138};
-        case EOptionType::Cri: return {99102928, 101137};
-        case EOptionType::Mp: return {99102929};
-        case EOptionType::CoolTimeCut: return {99103170};
-        case EOptionType::SkillDamage: return {99102923};
-        case EOptionType::LvAtt: return {99103131, 0, true};
-        case EOptionType::LvHp: return {99103130, 0, true};
-        case EOptionType::LvAc: return {99103129, 0, true};
-        default: return {};
+        case EOptionType::Hp:
+            return {99102914};
+        case EOptionType::Ac:
+            return {99102915};
+        case EOptionType::AttSpeed:
+            return {99102916};
+        case EOptionType::MoveSpeed:
+            return {99102922};
+        case EOptionType::CriDam:
+            return {99102921};
+        case EOptionType::Att:
+            return {99102919};
+        case EOptionType::Damage:
+            return {99102920};
+        case EOptionType::MonDamage:
+            return {99102930};
+        case EOptionType::BossAtt:
+            return {99102924};
+        case EOptionType::GoldGet:
+            return {99102918};
+        case EOptionType::SoulGet:
+            return {99102917};
+        case EOptionType::SoulBonus:
+            return {99102934};
+        case EOptionType::GoldUpCut:
+            return {99102935, 101432};
+        case EOptionType::CriRes:
+            return {99102925, 101140};
+        case EOptionType::DamRes:
+            return {99102926, 101139};
+        case EOptionType::DefCut:
+            return {99102927, 101138};
+        case EOptionType::Cri:
+            return {99102928, 101137};
+        case EOptionType::Mp:
+            return {99102929};
+        case EOptionType::CoolTimeCut:
+            return {99103170};
+        case EOptionType::SkillDamage:
+            return {99102923};
+        case EOptionType::LvAtt:
+            return {99103131, 0, true};
+        case EOptionType::LvHp:
+            return {99103130, 0, true};
+        case EOptionType::LvAc:
+            return {99103129, 0, true};
+        default:
+            return {};
     }
 }
 
@@ -140,6 +164,7 @@ std::string TableManager::GetItemTypeName(Table_Enums::EItemType itemType) {
 std::string TableManager::GetItemTypeDesc(Table_Enums::EItemType itemType) {
     return tables::GetItemTypeDesc(itemType);
 }
-std::string TableManager::GetOptionTypeText(Table_Enums::EOptionType mainopt_type, std::span<const float> values) {
+std::string TableManager::GetOptionTypeText(Table_Enums::EOptionType mainopt_type,
+                                            std::span<const float> values) {
     return tables::GetOptionTypeText(mainopt_type, values);
 }

@@ -10,17 +10,28 @@ namespace tables {
 
 std::string_view WordName(Word word) {
     switch (word) {
-        case Word::Int8: return "int8";
-        case Word::UInt8: return "uint8";
-        case Word::Int16: return "int16";
-        case Word::UInt16: return "uint16";
-        case Word::Int32: return "int32";
-        case Word::UInt32: return "uint32";
-        case Word::Int64: return "int64";
-        case Word::Float32: return "float32";
-        case Word::Float64: return "float64";
-        case Word::Bool8: return "bool8";
-        case Word::String: return "string";
+        case Word::Int8:
+            return "int8";
+        case Word::UInt8:
+            return "uint8";
+        case Word::Int16:
+            return "int16";
+        case Word::UInt16:
+            return "uint16";
+        case Word::Int32:
+            return "int32";
+        case Word::UInt32:
+            return "uint32";
+        case Word::Int64:
+            return "int64";
+        case Word::Float32:
+            return "float32";
+        case Word::Float64:
+            return "float64";
+        case Word::Bool8:
+            return "bool8";
+        case Word::String:
+            return "string";
     }
     return "?";
 }
@@ -89,7 +100,8 @@ std::string FilePath(const std::string& directoryPath, const std::string& fileNa
 
 engine::Status ReadFileBytes(const std::string& path, std::vector<uint8_t>& out) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return engine::Status::Fail("File not found, path : " + path);
+    if (!std::filesystem::is_regular_file(path, ec))
+        return engine::Status::Fail("File not found, path : " + path);
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) return engine::Status::Fail("cannot read " + path + ": " + ec.message());
     if (size >= (uint64_t{1} << 31)) return engine::Status::Fail("file too large for one table: " + path);
@@ -118,11 +130,21 @@ std::string_view TableLoaderBase::TableName() const {
     return name;
 }
 
-engine::Status TableLoaderBase::ReadTbl(const std::string&) { return engine::Ok{}; }
-engine::Status TableLoaderBase::ReadTbl(std::span<const uint8_t>) { return engine::Ok{}; }
-engine::Status TableLoaderBase::WriteTbl(const std::string&) { return engine::Ok{}; }
-engine::Status TableLoaderBase::DecodeRows(std::span<const uint8_t>) { return engine::Ok{}; }
-engine::Result<std::vector<uint8_t>> TableLoaderBase::EncodeRows() const { return std::vector<uint8_t>{}; }
+engine::Status TableLoaderBase::ReadTbl(const std::string&) {
+    return engine::Ok{};
+}
+engine::Status TableLoaderBase::ReadTbl(std::span<const uint8_t>) {
+    return engine::Ok{};
+}
+engine::Status TableLoaderBase::WriteTbl(const std::string&) {
+    return engine::Ok{};
+}
+engine::Status TableLoaderBase::DecodeRows(std::span<const uint8_t>) {
+    return engine::Ok{};
+}
+engine::Result<std::vector<uint8_t>> TableLoaderBase::EncodeRows() const {
+    return std::vector<uint8_t>{};
+}
 engine::Result<std::vector<uint8_t>> TableLoaderBase::Encrypt(std::span<const uint8_t>) const {
     return std::vector<uint8_t>{};
 }

@@ -19,7 +19,8 @@
 #include "core/BuildSettings.h"
 #include "tables/TableFamily.h"
 
-static_assert(std::endian::native == std::endian::little, "table files are read by copying little-endian words");
+static_assert(std::endian::native == std::endian::little,
+              "table files are read by copying little-endian words");
 
 namespace tables {
 
@@ -65,7 +66,8 @@ constexpr Word WordOf() {
     } else if constexpr (std::is_same_v<E, double>) {
         return Word::Float64;
     } else {
-        static_assert(std::is_same_v<E, std::string>, "a column is a number, bool, enumeration, text or std::array of them");
+        static_assert(std::is_same_v<E, std::string>,
+                      "a column is a number, bool, enumeration, text or std::array of them");
         return Word::String;
     }
 }
@@ -93,8 +95,10 @@ ColumnInfo MakeColumn(std::string_view name, void* (*field)(void*)) {
 
 template <class M>
 void* FirstElement(M& field) {
-    if constexpr (IsStdArray<M>::value) return field.data();
-    else return &field;
+    if constexpr (IsStdArray<M>::value)
+        return field.data();
+    else
+        return &field;
 }
 
 // Reads the plain form; on a fault `error` says what and the read stops.
@@ -182,8 +186,10 @@ public:
 
 template <class T>
 constexpr bool ColumnsPending() {
-    if constexpr (requires { T::kColumnsPending; }) return T::kColumnsPending;
-    else return false;
+    if constexpr (requires { T::kColumnsPending; })
+        return T::kColumnsPending;
+    else
+        return false;
 }
 
 template <class T>
@@ -206,7 +212,8 @@ TableLoader<T>::TableLoader(int keyGroup) {
 template <class T>
 engine::Status TableLoader<T>::ReadTbl(const std::string& directoryPath) {
     std::vector<uint8_t> bytes;
-    if (auto read = tables::ReadFileBytes(tables::FilePath(directoryPath, _fileName), bytes); !read.ok()) return read;
+    if (auto read = tables::ReadFileBytes(tables::FilePath(directoryPath, _fileName), bytes); !read.ok())
+        return read;
     return ReadTbl(std::span<const uint8_t>(bytes));
 }
 
@@ -215,7 +222,8 @@ engine::Status TableLoader<T>::ReadTbl(std::span<const uint8_t> data) {
     if (!_keyProblem.empty()) return engine::Status::Fail(_keyProblem);
     if (data.empty()) return engine::Status::Fail(std::string(T::kName) + ": empty table data");
     auto plain = AESCrypto::AESDecrypt(data, AESCrypto::GenerateKey(_cryptokey));
-    if (!plain.ok()) return engine::Status::Fail(std::string(T::kName) + ": cannot decrypt: " + plain.error());
+    if (!plain.ok())
+        return engine::Status::Fail(std::string(T::kName) + ": cannot decrypt: " + plain.error());
     return DecodeRows(**plain);
 }
 
@@ -230,7 +238,8 @@ engine::Status TableLoader<T>::DecodeRows(std::span<const uint8_t> plain) {
         s.Clear();
         tables::PlainReader reader(plain);
         int32_t count = 0;
-        if (!reader.Read(count)) return engine::Status::Fail(std::string(T::kName) + ": no row count: end of data");
+        if (!reader.Read(count))
+            return engine::Status::Fail(std::string(T::kName) + ": no row count: end of data");
         // Never trust the count for memory: reserve only what the bytes could hold.
         if (count > 0) {
             const size_t most = std::min<size_t>(static_cast<size_t>(count), reader.Remaining() / 4 + 1);
@@ -247,8 +256,8 @@ engine::Status TableLoader<T>::DecodeRows(std::span<const uint8_t> plain) {
             });
             if (!ok) {
                 s.rows.pop_back();
-                return engine::Status::Fail(std::string(T::kName) + ": row " + std::to_string(i + 1) + ", column " +
-                                            std::string(failedColumn) + ": " + reader.error);
+                return engine::Status::Fail(std::string(T::kName) + ": row " + std::to_string(i + 1) +
+                                            ", column " + std::string(failedColumn) + ": " + reader.error);
             }
             s.list.push_back(&row);
             if (!s.map.emplace(row._key, &row).second)
@@ -266,7 +275,8 @@ engine::Result<std::vector<uint8_t>> TableLoader<T>::EncodeRows() const {
         return R::Fail(tables::PendingError<T>().error());
     } else {
         const auto& list = T::Store().list;
-        if (list.size() > static_cast<size_t>(INT32_MAX)) return R::Fail(std::string(T::kName) + ": too many rows");
+        if (list.size() > static_cast<size_t>(INT32_MAX))
+            return R::Fail(std::string(T::kName) + ": too many rows");
         tables::PlainWriter writer;
         writer.Write(static_cast<int32_t>(list.size()));
         for (const auto* row : list)
@@ -327,25 +337,25 @@ const tables::TableSchema* TableLoader<T>::Schema() const {
 
 #define TABLE_VISIT_COLUMN(name, ...) \
     if (!f(#name, row.name)) return false;
-#define TABLE_DESCRIBE_COLUMN(name, ...)                                                       \
-    columns.push_back(tables::MakeColumn<decltype(Values::name)>(                              \
+#define TABLE_DESCRIBE_COLUMN(name, ...)                          \
+    columns.push_back(tables::MakeColumn<decltype(Values::name)>( \
         #name, +[](void* row) -> void* { return tables::FirstElement(static_cast<Values*>(row)->name); }));
 
 // Defines the loader of TABLE, whose files use key text group GROUP (1 to 14).
-#define TABLE_DEFINE(TABLE, GROUP, COLUMNS)                                   \
-    template <>                                                               \
-    struct tables::Columns<TABLE> {                                           \
-        using Values = TABLE::Values;                                         \
-        template <class R, class F>                                           \
-        static bool Visit(R& row, F&& f) {                                    \
-            COLUMNS(TABLE_VISIT_COLUMN)                                       \
-            return true;                                                      \
-        }                                                                     \
-        static std::vector<tables::ColumnInfo> Describe() {                   \
-            std::vector<tables::ColumnInfo> columns;                          \
-            COLUMNS(TABLE_DESCRIBE_COLUMN)                                    \
-            return columns;                                                   \
-        }                                                                     \
-    };                                                                        \
-    template class TableLoader<TABLE>;                                        \
+#define TABLE_DEFINE(TABLE, GROUP, COLUMNS)                 \
+    template <>                                             \
+    struct tables::Columns<TABLE> {                         \
+        using Values = TABLE::Values;                       \
+        template <class R, class F>                         \
+        static bool Visit(R& row, F&& f) {                  \
+            COLUMNS(TABLE_VISIT_COLUMN)                     \
+            return true;                                    \
+        }                                                   \
+        static std::vector<tables::ColumnInfo> Describe() { \
+            std::vector<tables::ColumnInfo> columns;        \
+            COLUMNS(TABLE_DESCRIBE_COLUMN)                  \
+            return columns;                                 \
+        }                                                   \
+    };                                                      \
+    template class TableLoader<TABLE>;                      \
     TABLE##_Loader::TABLE##_Loader() : TableLoader<TABLE>(GROUP) {}

@@ -11,8 +11,8 @@ void TableEnumData::Init() {
         engine::log::Error("TableEnumData.Init: the weapon keys are already registered");
         return;
     }
-    for (int32_t key = static_cast<int32_t>(EWeaponKey::Normal_01); key <= static_cast<int32_t>(EWeaponKey::Normal_10_GOD);
-         ++key)
+    for (int32_t key = static_cast<int32_t>(EWeaponKey::Normal_01);
+         key <= static_cast<int32_t>(EWeaponKey::Normal_10_GOD); ++key)
         map.Add(static_cast<EWeaponKey>(key), key);
 }
 

@@ -84,7 +84,19 @@ struct Storage {
 };
 
 // The stored form of a column (the words of the file format).
-enum class Word : uint8_t { Int8, UInt8, Int16, UInt16, Int32, UInt32, Int64, Float32, Float64, Bool8, String };
+enum class Word : uint8_t {
+    Int8,
+    UInt8,
+    Int16,
+    UInt16,
+    Int32,
+    UInt32,
+    Int64,
+    Float32,
+    Float64,
+    Bool8,
+    String
+};
 std::string_view WordName(Word word);
 
 // One column as tools see it: a field of a row reached through `field`.
@@ -93,7 +105,7 @@ struct ColumnInfo {
     Word word = Word::Int32;
     uint16_t count = 1;  // elements: 1, or the length of a fixed array
     bool isArray = false;
-    uint16_t stride = 0;                               // bytes from one element to the next
+    uint16_t stride = 0;                              // bytes from one element to the next
     const Table_Enums::EnumInfo* enumInfo = nullptr;  // the enumeration a column holds, if any
     void* (*field)(void* row) = nullptr;              // the first element of the field in a row
 };
@@ -107,7 +119,7 @@ struct TableSchema {
     size_t (*rowCount)() = nullptr;
     void* (*rowAt)(size_t index) = nullptr;  // in list order
     void (*clear)() = nullptr;
-    void* (*append)() = nullptr;               // a new row with its defaults, at the end of the list
+    void* (*append)() = nullptr;                   // a new row with its defaults, at the end of the list
     engine::Status (*index)(void* row) = nullptr;  // into the map; a repeated key is an error
 };
 
@@ -142,7 +154,8 @@ public:
         V* row = &s.rows.emplace_back(std::move(values));
         s.list.push_back(row);
         if (!s.map.emplace(row->_key, row).second)
-            return engine::Result<V*>::Fail(std::string(T::kName) + ": an item with the same key has already been added");
+            return engine::Result<V*>::Fail(std::string(T::kName) +
+                                            ": an item with the same key has already been added");
         return row;
     }
 

@@ -21,13 +21,17 @@ ManagerState& Manager() {
     return state;
 }
 
-void LoadOnDemand(std::string_view tableName) { TableManager::LoadTable(tableName); }
+void LoadOnDemand(std::string_view tableName) {
+    TableManager::LoadTable(tableName);
+}
 
 void RegisterTableReset(std::string_view tableName, void (*clear)()) {
     engine::world::RegisterReset("tables." + std::string(tableName), clear);
 }
 
-void DebugLog(std::string_view message) { engine::log::Info(message); }
+void DebugLog(std::string_view message) {
+    engine::log::Info(message);
+}
 
 namespace {
 
@@ -52,7 +56,8 @@ engine::Status BuildIndexes() {
     st.buffs.clear();
     for (auto* row : _102_normal_weapon::_list())
         if (!st.normalWeapons.emplace(row->_index, row).second)
-            return engine::Status::Fail("_102_normal_weapon: two rows with _index " + std::to_string(row->_index));
+            return engine::Status::Fail("_102_normal_weapon: two rows with _index " +
+                                        std::to_string(row->_index));
     for (auto* row : _107_skill_level::_list()) {
         auto& levels = st.skillLevels[row->_active];
         if (row->_active_Lv == static_cast<int32_t>(levels.size()))
@@ -86,9 +91,15 @@ bool ReadEvery(std::string_view folder) {
 
 using tables::Manager;
 
-bool TableManager::IsDoneLoading() { return Manager().isDoneLoading; }
-bool TableManager::IsLoadFailed() { return !Manager().loadFailure.empty(); }
-const std::string& TableManager::LoadFailure() { return Manager().loadFailure; }
+bool TableManager::IsDoneLoading() {
+    return Manager().isDoneLoading;
+}
+bool TableManager::IsLoadFailed() {
+    return !Manager().loadFailure.empty();
+}
+const std::string& TableManager::LoadFailure() {
+    return Manager().loadFailure;
+}
 
 namespace tables {
 namespace {
@@ -158,7 +169,8 @@ private:
 #if defined(__clang__)
 __attribute__((no_sanitize("function")))
 #endif
-engine::Routine TableManager::CoLoad(std::function<void(float, const std::string&)> onComplete) {
+engine::Routine
+TableManager::CoLoad(std::function<void(float, const std::string&)> onComplete) {
     if (Manager().isDoneLoading) co_return;
     Manager().loadFailure.clear();
     tables::BootLoad load(std::move(onComplete));
@@ -181,7 +193,9 @@ void TableManager::Load() {
     Manager().isDoneLoading = true;
 }
 
-void TableManager::LoadAll() { tables::ReadEvery("Tables/"); }
+void TableManager::LoadAll() {
+    tables::ReadEvery("Tables/");
+}
 
 _102_normal_weapon::Values* TableManager::GetNormalWeapon(int32_t index) {
     const auto& map = Manager().normalWeapons;
@@ -201,7 +215,8 @@ _109_Buff::Values* TableManager::GetBuff(Table_Enums::EBuffType buffType) {
     const auto& map = Manager().buffs;
     if (auto it = map.find(static_cast<int32_t>(buffType)); it != map.end()) return it->second;
     const auto name = Table_Enums::EnumName(buffType);
-    const std::string shown = name.empty() ? std::to_string(static_cast<int32_t>(buffType)) : std::string(name);
+    const std::string shown =
+        name.empty() ? std::to_string(static_cast<int32_t>(buffType)) : std::string(name);
     auto text = engine::text::Format("Table_Buff not found(buff_type = {0})", shown);
     engine::log::Warning(text.ok() ? *text : "Table_Buff not found(buff_type = " + shown + ")");
     return nullptr;

@@ -79,5 +79,6 @@ public:
     static std::string GetItemTypeTitle(Table_Enums::EItemType itemType, int32_t itemCount);
     static std::string GetItemTypeName(Table_Enums::EItemType itemType);
     static std::string GetItemTypeDesc(Table_Enums::EItemType itemType);
-    static std::string GetOptionTypeText(Table_Enums::EOptionType mainopt_type, std::span<const float> values);
+    static std::string GetOptionTypeText(Table_Enums::EOptionType mainopt_type,
+                                         std::span<const float> values);
 };

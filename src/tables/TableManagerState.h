@@ -16,9 +16,10 @@ struct ManagerState {
     bool isDoneLoading = false;
     std::string loadFailure;
     ELanguage languageType = ELanguage::Korean;
-    std::unordered_map<int32_t, _102_normal_weapon::Values*> normalWeapons;        // by `_index`
-    std::unordered_map<int32_t, std::vector<_107_skill_level::Values*>> skillLevels;  // by `_active`, in level order
-    std::unordered_map<int32_t, _109_Buff::Values*> buffs;                          // by `_type`
+    std::unordered_map<int32_t, _102_normal_weapon::Values*> normalWeapons;  // by `_index`
+    std::unordered_map<int32_t, std::vector<_107_skill_level::Values*>>
+        skillLevels;                                        // by `_active`, in level order
+    std::unordered_map<int32_t, _109_Buff::Values*> buffs;  // by `_type`
 };
 
 ManagerState& Manager();

@@ -43,29 +43,48 @@ bool IntFrom(int64_t v, void* element) {
 // An integer into an element of an integer word; false when out of range.
 bool StoreInteger(Word word, int64_t v, void* element) {
     switch (word) {
-        case Word::Int8: return IntFrom<int8_t>(v, element);
-        case Word::UInt8: return IntFrom<uint8_t>(v, element);
-        case Word::Int16: return IntFrom<int16_t>(v, element);
-        case Word::UInt16: return IntFrom<uint16_t>(v, element);
-        case Word::Int32: return IntFrom<int32_t>(v, element);
-        case Word::UInt32: return IntFrom<uint32_t>(v, element);
-        case Word::Int64: Put<int64_t>(element, v); return true;
-        default: return false;
+        case Word::Int8:
+            return IntFrom<int8_t>(v, element);
+        case Word::UInt8:
+            return IntFrom<uint8_t>(v, element);
+        case Word::Int16:
+            return IntFrom<int16_t>(v, element);
+        case Word::UInt16:
+            return IntFrom<uint16_t>(v, element);
+        case Word::Int32:
+            return IntFrom<int32_t>(v, element);
+        case Word::UInt32:
+            return IntFrom<uint32_t>(v, element);
+        case Word::Int64:
+            Put<int64_t>(element, v);
+            return true;
+        default:
+            return false;
     }
 }
 
-bool IsIntegerWord(Word w) { return w != Word::Float32 && w != Word::Float64 && w != Word::Bool8 && w != Word::String; }
+bool IsIntegerWord(Word w) {
+    return w != Word::Float32 && w != Word::Float64 && w != Word::Bool8 && w != Word::String;
+}
 
 int64_t LoadInteger(Word word, const void* element) {
     switch (word) {
-        case Word::Int8: return *static_cast<const int8_t*>(element);
-        case Word::UInt8: return *static_cast<const uint8_t*>(element);
-        case Word::Int16: return *static_cast<const int16_t*>(element);
-        case Word::UInt16: return *static_cast<const uint16_t*>(element);
-        case Word::Int32: return *static_cast<const int32_t*>(element);
-        case Word::UInt32: return *static_cast<const uint32_t*>(element);
-        case Word::Int64: return *static_cast<const int64_t*>(element);
-        default: return 0;
+        case Word::Int8:
+            return *static_cast<const int8_t*>(element);
+        case Word::UInt8:
+            return *static_cast<const uint8_t*>(element);
+        case Word::Int16:
+            return *static_cast<const int16_t*>(element);
+        case Word::UInt16:
+            return *static_cast<const uint16_t*>(element);
+        case Word::Int32:
+            return *static_cast<const int32_t*>(element);
+        case Word::UInt32:
+            return *static_cast<const uint32_t*>(element);
+        case Word::Int64:
+            return *static_cast<const int64_t*>(element);
+        default:
+            return 0;
     }
 }
 
@@ -124,7 +143,8 @@ std::string FromJson(const ColumnInfo& c, const OrderedJson& v, void* element) {
             if (!v.is_string()) return "expected a text, got " + engine::json::Dump(v);
             *static_cast<std::string*>(element) = v.get<std::string>();
             return {};
-        default: return "unsupported column";
+        default:
+            return "unsupported column";
     }
 }
 
@@ -135,9 +155,12 @@ std::string CellToJson(const ColumnInfo& c, std::string_view cell, OrderedJson& 
         return {};
     }
     if (c.word == Word::Bool8) {
-        if (cell == "true" || cell == "True" || cell == "1") out = true;
-        else if (cell == "false" || cell == "False" || cell == "0") out = false;
-        else return "expected true or false, got \"" + std::string(cell) + "\"";
+        if (cell == "true" || cell == "True" || cell == "1")
+            out = true;
+        else if (cell == "false" || cell == "False" || cell == "0")
+            out = false;
+        else
+            return "expected true or false, got \"" + std::string(cell) + "\"";
         return {};
     }
     if (IsIntegerWord(c.word)) {
@@ -258,7 +281,9 @@ engine::Result<std::vector<std::vector<std::string>>> ParseCsv(std::string_view 
             cellStarted = true;
         }
     }
-    if (quoted) return R::Fail(std::string(file) + ": line " + std::to_string(line) + ": a quoted cell is not closed");
+    if (quoted)
+        return R::Fail(std::string(file) + ": line " + std::to_string(line) +
+                       ": a quoted cell is not closed");
     if (cellStarted || !record.empty()) {
         record.push_back(std::move(cell));
         records.push_back(std::move(record));
@@ -275,16 +300,20 @@ engine::Status ReadCsv(const TableSchema& schema, std::string_view text, std::st
     std::vector<const ColumnInfo*> columns;
     for (const auto& name : header) {
         const auto* c = FindColumn(schema, name);
-        if (!c) return engine::Status::Fail(std::string(file) + ": header: no column " + name + " in " + std::string(schema.table));
+        if (!c)
+            return engine::Status::Fail(std::string(file) + ": header: no column " + name + " in " +
+                                        std::string(schema.table));
         for (const auto* seen : columns)
-            if (seen == c) return engine::Status::Fail(std::string(file) + ": header: column " + name + " twice");
+            if (seen == c)
+                return engine::Status::Fail(std::string(file) + ": header: column " + name + " twice");
         columns.push_back(c);
     }
     for (size_t r = 1; r < records->size(); ++r) {
         const auto& cells = (*records)[r];
         Where at{file, r, {}};
         if (cells.size() != columns.size())
-            return at.Fail("expected " + std::to_string(columns.size()) + " cells, got " + std::to_string(cells.size()));
+            return at.Fail("expected " + std::to_string(columns.size()) + " cells, got " +
+                           std::to_string(cells.size()));
         void* row = schema.append();
         for (size_t i = 0; i < cells.size(); ++i) {
             const ColumnInfo& c = *columns[i];
@@ -295,7 +324,8 @@ engine::Status ReadCsv(const TableSchema& schema, std::string_view text, std::st
                 value = OrderedJson::array();
                 for (const auto& part : engine::text::SplitOn(cells[i], ";")) {
                     OrderedJson element;
-                    if (auto why = CellToJson(c, engine::text::Trim(part), element); !why.empty()) return at.Fail(why);
+                    if (auto why = CellToJson(c, engine::text::Trim(part), element); !why.empty())
+                        return at.Fail(why);
                     value.push_back(std::move(element));
                 }
             } else if (auto why = CellToJson(c, cells[i], value); !why.empty()) {
@@ -312,7 +342,8 @@ engine::Status ReadCsv(const TableSchema& schema, std::string_view text, std::st
 OrderedJson FloatJson(double d, bool single) {
     if (std::isnan(d)) return "NaN";
     if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
-    const std::string text = single ? engine::text::ToString(static_cast<float>(d)) : engine::text::ToString(d);
+    const std::string text =
+        single ? engine::text::ToString(static_cast<float>(d)) : engine::text::ToString(d);
     double parsed = 0;
     return engine::text::TryParse(text, parsed) ? OrderedJson(parsed) : OrderedJson(d);
 }
@@ -325,11 +356,16 @@ OrderedJson ElementJson(const ColumnInfo& c, const void* element) {
         return n;
     }
     switch (c.word) {
-        case Word::Float32: return FloatJson(*static_cast<const float*>(element), true);
-        case Word::Float64: return FloatJson(*static_cast<const double*>(element), false);
-        case Word::Bool8: return *static_cast<const bool*>(element);
-        case Word::String: return *static_cast<const std::string*>(element);
-        default: return LoadInteger(c.word, element);
+        case Word::Float32:
+            return FloatJson(*static_cast<const float*>(element), true);
+        case Word::Float64:
+            return FloatJson(*static_cast<const double*>(element), false);
+        case Word::Bool8:
+            return *static_cast<const bool*>(element);
+        case Word::String:
+            return *static_cast<const std::string*>(element);
+        default:
+            return LoadInteger(c.word, element);
     }
 }
 
@@ -361,14 +397,16 @@ std::string CsvCell(const std::string& text) {
 
 }  // namespace
 
-engine::Status ReadSource(TableLoaderBase& loader, std::string_view text, SourceFormat format, std::string_view fileName) {
+engine::Status ReadSource(TableLoaderBase& loader, std::string_view text, SourceFormat format,
+                          std::string_view fileName) {
     const TableSchema* schema = loader.Schema();
     if (!schema) return engine::Status::Fail(std::string(fileName) + ": the table has no columns");
     if (schema->columnsPending)
         return engine::Status::Fail(std::string(fileName) + ": the columns of " + std::string(schema->table) +
                                     " are not declared yet");
     schema->clear();
-    return format == SourceFormat::Json ? ReadJson(*schema, text, fileName) : ReadCsv(*schema, text, fileName);
+    return format == SourceFormat::Json ? ReadJson(*schema, text, fileName)
+                                        : ReadCsv(*schema, text, fileName);
 }
 
 engine::Result<std::string> WriteSource(const TableLoaderBase& loader, SourceFormat format) {

@@ -520,7 +520,8 @@ template <class E>
 std::string_view EnumName(E value) {
     const auto& names = InfoOf<E>().names;
     const auto n = static_cast<int32_t>(value);
-    return n >= 0 && static_cast<size_t>(n) < names.size() ? names[static_cast<size_t>(n)] : std::string_view();
+    return n >= 0 && static_cast<size_t>(n) < names.size() ? names[static_cast<size_t>(n)]
+                                                           : std::string_view();
 }
 
 template <class E>

@@ -3,7 +3,7 @@
 #include "tables/TableFamily.h"
 
 #define _001_notice_COLUMNS(X) \
-    X(_key, int32_t)       \
+    X(_key, int32_t)           \
     X(_text, std::string)
 
 class _001_notice : public TableStore<_001_notice, int32_t> {

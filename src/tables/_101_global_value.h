@@ -2,11 +2,11 @@
 // Tuning constants: an integer and a float per key; the player download patches `_value1`.
 #include "tables/TableFamily.h"
 
-#define _101_global_value_COLUMNS(X)  \
-    X(_key, int32_t)                  \
-    X(_table, int32_t)                \
-    X(_index, int32_t)                \
-    X(_value1, int64_t)               \
+#define _101_global_value_COLUMNS(X) \
+    X(_key, int32_t)                 \
+    X(_table, int32_t)               \
+    X(_index, int32_t)               \
+    X(_value1, int64_t)              \
     X(_value2, float)
 
 class _101_global_value : public TableStore<_101_global_value, int32_t> {

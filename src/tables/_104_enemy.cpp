@@ -17,6 +17,10 @@ int64_t Grown(int32_t base, float ratio, int32_t level) {
 int64_t EnemyHpAt(const _104_enemy::Values& row, int32_t level) {
     return engine::num::WrapAdd<int64_t>(row._hp, engine::num::WrapMul<int64_t>(level, row._hp_ratio));
 }
-int64_t EnemyAttackAt(const _104_enemy::Values& row, int32_t level) { return Grown(row._attack, row._attack_ratio, level); }
-int64_t EnemyAcAt(const _104_enemy::Values& row, int32_t level) { return Grown(row._ac, row._ac_ratio, level); }
+int64_t EnemyAttackAt(const _104_enemy::Values& row, int32_t level) {
+    return Grown(row._attack, row._attack_ratio, level);
+}
+int64_t EnemyAcAt(const _104_enemy::Values& row, int32_t level) {
+    return Grown(row._ac, row._ac_ratio, level);
+}
 }  // namespace tables

@@ -2,30 +2,30 @@
 // Monsters, with their stats at level 0 and the growth per level.
 #include "tables/TableFamily.h"
 
-#define _104_enemy_COLUMNS(X)          \
-    X(_key, int32_t)                   \
-    X(_table, int32_t)                 \
-    X(_categori, int32_t)              \
-    X(_index, int32_t)                 \
-    X(_type, Table_Enums::EEnemyType)  \
-    X(_die_sound, std::string)         \
-    X(_shadow, std::string)            \
-    X(_body, float)                    \
-    X(_att_skill, int32_t)             \
-    X(_move_speed, float)              \
-    X(_atk_range, float)               \
-    X(_attack, int32_t)                \
-    X(_ac, int32_t)                    \
-    X(_hp, int32_t)                    \
-    X(_attack_ratio, float)            \
-    X(_ac_ratio, float)                \
-    X(_hp_ratio, int64_t)              \
-    X(_attack_speed, float)            \
-    X(_critical, float)                \
-    X(_critical_damage, float)         \
-    X(_critical_res, float)            \
-    X(_active, int32_t)                \
-    X(_skill_lv, int32_t)              \
+#define _104_enemy_COLUMNS(X)         \
+    X(_key, int32_t)                  \
+    X(_table, int32_t)                \
+    X(_categori, int32_t)             \
+    X(_index, int32_t)                \
+    X(_type, Table_Enums::EEnemyType) \
+    X(_die_sound, std::string)        \
+    X(_shadow, std::string)           \
+    X(_body, float)                   \
+    X(_att_skill, int32_t)            \
+    X(_move_speed, float)             \
+    X(_atk_range, float)              \
+    X(_attack, int32_t)               \
+    X(_ac, int32_t)                   \
+    X(_hp, int32_t)                   \
+    X(_attack_ratio, float)           \
+    X(_ac_ratio, float)               \
+    X(_hp_ratio, int64_t)             \
+    X(_attack_speed, float)           \
+    X(_critical, float)               \
+    X(_critical_damage, float)        \
+    X(_critical_res, float)           \
+    X(_active, int32_t)               \
+    X(_skill_lv, int32_t)             \
     X(_cooltime, int32_t)
 
 class _104_enemy : public TableStore<_104_enemy, int32_t> {

@@ -2,13 +2,13 @@
 // One row per stage number, in ascending order: background, wave timer and wave monsters.
 #include "tables/TableFamily.h"
 
-#define _105_stage_COLUMNS(X)                  \
-    X(_key, int32_t)                           \
-    X(_bg, uint8_t)                            \
-    X(_regen_time, uint8_t)                    \
-    X(_boss, int32_t)                          \
-    X(_mon, std::array<int32_t, 3>)            \
-    X(_mon_count_min, std::array<uint8_t, 3>)  \
+#define _105_stage_COLUMNS(X)                 \
+    X(_key, int32_t)                          \
+    X(_bg, uint8_t)                           \
+    X(_regen_time, uint8_t)                   \
+    X(_boss, int32_t)                         \
+    X(_mon, std::array<int32_t, 3>)           \
+    X(_mon_count_min, std::array<uint8_t, 3>) \
     X(_mon_count_max, std::array<uint8_t, 3>)
 
 class _105_stage : public TableStore<_105_stage, int32_t> {

@@ -2,12 +2,12 @@
 // Projectiles launched by skills.
 #include "tables/TableFamily.h"
 
-#define _110_projectile_COLUMNS(X)                      \
-    X(_key, int32_t)                                    \
-    X(_table, int32_t)                                  \
-    X(_index, int32_t)                                  \
-    X(_projectile_type, Table_Enums::EProjectile_Type)  \
-    X(_effect, std::string)                             \
+#define _110_projectile_COLUMNS(X)                     \
+    X(_key, int32_t)                                   \
+    X(_table, int32_t)                                 \
+    X(_index, int32_t)                                 \
+    X(_projectile_type, Table_Enums::EProjectile_Type) \
+    X(_effect, std::string)                            \
     X(_speed, float)
 
 class _110_projectile : public TableStore<_110_projectile, int32_t> {

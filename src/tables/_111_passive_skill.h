@@ -2,13 +2,13 @@
 // Passive skills that ego weapons unlock as they level up.
 #include "tables/TableFamily.h"
 
-#define _111_passive_skill_COLUMNS(X)      \
-    X(_key, int32_t)                       \
-    X(_table, int32_t)                     \
-    X(_index, int32_t)                     \
-    X(_ex, int32_t)                        \
-    X(_target, Table_Enums::ETarget_Type)  \
-    X(_buff, Table_Enums::EBuffType)       \
+#define _111_passive_skill_COLUMNS(X)     \
+    X(_key, int32_t)                      \
+    X(_table, int32_t)                    \
+    X(_index, int32_t)                    \
+    X(_ex, int32_t)                       \
+    X(_target, Table_Enums::ETarget_Type) \
+    X(_buff, Table_Enums::EBuffType)      \
     X(_buff_params, std::array<float, 5>)
 
 class _111_passive_skill : public TableStore<_111_passive_skill, int32_t> {

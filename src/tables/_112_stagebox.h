@@ -2,13 +2,13 @@
 // Treasure boxes that can be placed on the lane; row 112001 is the fallback box.
 #include "tables/TableFamily.h"
 
-#define _112_stagebox_COLUMNS(X)            \
-    X(_key, int32_t)                        \
-    X(_table, int32_t)                      \
-    X(_index, int32_t)                      \
-    X(_asset_type, Table_Enums::EItemType)  \
-    X(_min, int32_t)                        \
-    X(_max, int32_t)                        \
+#define _112_stagebox_COLUMNS(X)           \
+    X(_key, int32_t)                       \
+    X(_table, int32_t)                     \
+    X(_index, int32_t)                     \
+    X(_asset_type, Table_Enums::EItemType) \
+    X(_min, int32_t)                       \
+    X(_max, int32_t)                       \
     X(_cooltime, int32_t)
 
 class _112_stagebox : public TableStore<_112_stagebox, int32_t> {

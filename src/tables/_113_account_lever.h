@@ -3,9 +3,9 @@
 #include "tables/TableFamily.h"
 
 #define _113_account_lever_COLUMNS(X) \
-    X(_key, int32_t)       \
-    X(_weapon, int32_t)    \
-    X(_obsidian, int32_t)  \
+    X(_key, int32_t)                  \
+    X(_weapon, int32_t)               \
+    X(_obsidian, int32_t)             \
     X(_gem, int32_t)
 
 class _113_account_lever : public TableStore<_113_account_lever, int32_t> {

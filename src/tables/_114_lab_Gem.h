@@ -2,19 +2,19 @@
 // Laboratory researches paid with gems, level by level.
 #include "tables/TableFamily.h"
 
-#define _114_lab_Gem_COLUMNS(X)            \
-    X(_key, int32_t)                       \
-    X(_name, int32_t)                      \
-    X(_order, int32_t)                     \
-    X(_use, bool)                          \
-    X(_ex, int32_t)                        \
-    X(_ex_max, int32_t)                    \
-    X(_price_start, int32_t)               \
-    X(_price, int32_t)                     \
-    X(_price_ratio, int32_t)               \
-    X(_max_lv, int32_t)                    \
-    X(_buy_condition_lv, int32_t)          \
-    X(_buff_type, Table_Enums::EBuffType)  \
+#define _114_lab_Gem_COLUMNS(X)           \
+    X(_key, int32_t)                      \
+    X(_name, int32_t)                     \
+    X(_order, int32_t)                    \
+    X(_use, bool)                         \
+    X(_ex, int32_t)                       \
+    X(_ex_max, int32_t)                   \
+    X(_price_start, int32_t)              \
+    X(_price, int32_t)                    \
+    X(_price_ratio, int32_t)              \
+    X(_max_lv, int32_t)                   \
+    X(_buy_condition_lv, int32_t)         \
+    X(_buff_type, Table_Enums::EBuffType) \
     X(_buff_params, std::array<float, 5>)
 
 class _114_lab_Gem : public TableStore<_114_lab_Gem, int32_t> {

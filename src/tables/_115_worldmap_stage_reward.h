@@ -3,10 +3,10 @@
 #include "tables/TableFamily.h"
 
 #define _115_worldmap_stage_reward_COLUMNS(X) \
-    X(_key, int32_t)                         \
-    X(_name, int32_t)                        \
-    X(_condition_stage, int32_t)             \
-    X(_reward_type, Table_Enums::EItemType)  \
+    X(_key, int32_t)                          \
+    X(_name, int32_t)                         \
+    X(_condition_stage, int32_t)              \
+    X(_reward_type, Table_Enums::EItemType)   \
     X(_value, std::array<int32_t, 2>)
 
 class _115_worldmap_stage_reward : public TableStore<_115_worldmap_stage_reward, int32_t> {

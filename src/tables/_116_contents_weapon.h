@@ -2,15 +2,15 @@
 // Weapon exhibitions: opening stage, slots and the weapons shown.
 #include "tables/TableFamily.h"
 
-#define _116_contents_weapon_COLUMNS(X)        \
-    X(_key, int32_t)                           \
-    X(_name, int32_t)                          \
-    X(_name_short, int32_t)                    \
-    X(_name_short_, std::string)               \
-    X(_open_stage, int32_t)                    \
-    X(_volume, int32_t)                        \
-    X(_weapon, std::array<int32_t, 5>)         \
-    X(_weapon_chance, std::array<int32_t, 5>)  \
+#define _116_contents_weapon_COLUMNS(X)       \
+    X(_key, int32_t)                          \
+    X(_name, int32_t)                         \
+    X(_name_short, int32_t)                   \
+    X(_name_short_, std::string)              \
+    X(_open_stage, int32_t)                   \
+    X(_volume, int32_t)                       \
+    X(_weapon, std::array<int32_t, 5>)        \
+    X(_weapon_chance, std::array<int32_t, 5>) \
     X(_chance_ego, int32_t)
 
 class _116_contents_weapon : public TableStore<_116_contents_weapon, int32_t> {

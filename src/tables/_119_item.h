@@ -2,12 +2,12 @@
 // Texts of every item kind; the key is 119000 plus the kind.
 #include "tables/TableFamily.h"
 
-#define _119_item_COLUMNS(X)          \
-    X(_key, int32_t)                  \
-    X(_table, int32_t)                \
-    X(_index, int32_t)                \
-    X(_type, Table_Enums::EItemType)  \
-    X(_name, int32_t)                 \
+#define _119_item_COLUMNS(X)         \
+    X(_key, int32_t)                 \
+    X(_table, int32_t)               \
+    X(_index, int32_t)               \
+    X(_type, Table_Enums::EItemType) \
+    X(_name, int32_t)                \
     X(_ex, int32_t)
 
 class _119_item : public TableStore<_119_item, int32_t> {

@@ -2,24 +2,24 @@
 // Relics with their place, set, grade and main option.
 #include "tables/TableFamily.h"
 
-#define _120_relic_COLUMNS(X)             \
-    X(_key, int32_t)                      \
-    X(_table, int32_t)                    \
-    X(_index, int32_t)                    \
-    X(_name, int32_t)                     \
-    X(_ex, int32_t)                       \
-    X(_shard_chace, int32_t)              \
-    X(_honor_chance, int32_t)             \
-    X(_slot, int32_t)                     \
-    X(_sort_order, int32_t)               \
-    X(_part, Table_Enums::EPart)          \
-    X(_type, Table_Enums::ERelicSetType)  \
-    X(_is_honor, uint8_t)                 \
-    X(_grade, int32_t)                    \
-    X(_drop_type, int32_t)                \
-    X(_option, Table_Enums::EOptionType)  \
-    X(_option_base, float)                \
-    X(_option_add, float)                 \
+#define _120_relic_COLUMNS(X)            \
+    X(_key, int32_t)                     \
+    X(_table, int32_t)                   \
+    X(_index, int32_t)                   \
+    X(_name, int32_t)                    \
+    X(_ex, int32_t)                      \
+    X(_shard_chace, int32_t)             \
+    X(_honor_chance, int32_t)            \
+    X(_slot, int32_t)                    \
+    X(_sort_order, int32_t)              \
+    X(_part, Table_Enums::EPart)         \
+    X(_type, Table_Enums::ERelicSetType) \
+    X(_is_honor, uint8_t)                \
+    X(_grade, int32_t)                   \
+    X(_drop_type, int32_t)               \
+    X(_option, Table_Enums::EOptionType) \
+    X(_option_base, float)               \
+    X(_option_add, float)                \
     X(_option_rate, float)
 
 class _120_relic : public TableStore<_120_relic, int32_t> {

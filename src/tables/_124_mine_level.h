@@ -3,8 +3,8 @@
 #include "tables/TableFamily.h"
 
 #define _124_mine_level_COLUMNS(X) \
-    X(_key, int32_t)       \
-    X(_enemy, int32_t)     \
+    X(_key, int32_t)               \
+    X(_enemy, int32_t)             \
     X(_obsidian, int32_t)
 
 class _124_mine_level : public TableStore<_124_mine_level, int32_t> {

@@ -3,8 +3,8 @@
 #include "tables/TableFamily.h"
 
 #define _125_mine_reward_COLUMNS(X) \
-    X(_key, int32_t)     \
-    X(_damage, int32_t)  \
+    X(_key, int32_t)                \
+    X(_damage, int32_t)             \
     X(_reward, int32_t)
 
 class _125_mine_reward : public TableStore<_125_mine_reward, int32_t> {

@@ -2,15 +2,15 @@
 // Goods the maze shop can offer; the server picks them by key.
 #include "tables/TableFamily.h"
 
-#define _126_maze_shop_COLUMNS(X)           \
-    X(_key, int32_t)                        \
-    X(_order, int32_t)                      \
-    X(_chance, int32_t)                     \
-    X(_name, int32_t)                       \
-    X(_ex, int32_t)                         \
-    X(_ex_, std::string)                    \
-    X(_goods_type, Table_Enums::EItemType)  \
-    X(_goods_count, int32_t)                \
+#define _126_maze_shop_COLUMNS(X)          \
+    X(_key, int32_t)                       \
+    X(_order, int32_t)                     \
+    X(_chance, int32_t)                    \
+    X(_name, int32_t)                      \
+    X(_ex, int32_t)                        \
+    X(_ex_, std::string)                   \
+    X(_goods_type, Table_Enums::EItemType) \
+    X(_goods_count, int32_t)               \
     X(_price, int32_t)
 
 class _126_maze_shop : public TableStore<_126_maze_shop, int32_t> {

@@ -9,5 +9,7 @@ int64_t FunctionalityPrice(const _128_shop_Functionality::Values& row, int32_t l
     if (level == 0) return row._start_price;
     return int64_t{row._price} + int64_t{level} * row._price_ratio;
 }
-bool FunctionalityCanLevelUp(const _128_shop_Functionality::Values& row, int32_t level) { return level < row._max_lv; }
+bool FunctionalityCanLevelUp(const _128_shop_Functionality::Values& row, int32_t level) {
+    return level < row._max_lv;
+}
 }  // namespace tables

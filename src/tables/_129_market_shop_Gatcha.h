@@ -2,15 +2,15 @@
 // A draw table with the random-box layout; loaded, never read.
 #include "tables/TableFamily.h"
 
-#define _129_market_shop_Gatcha_COLUMNS(X)                 \
-    X(_key, int32_t)                                       \
-    X(_box_name, int32_t)                                  \
-    X(_type, Table_Enums::ERandomBoxType)                  \
-    X(_condition_lv, int32_t)                              \
-    X(_price_type, Table_Enums::EItemType)                 \
-    X(_price, int32_t)                                     \
-    X(_open_item, std::array<Table_Enums::EItemType, 10>)  \
-    X(_chance, std::array<int32_t, 10>)                    \
+#define _129_market_shop_Gatcha_COLUMNS(X)                \
+    X(_key, int32_t)                                      \
+    X(_box_name, int32_t)                                 \
+    X(_type, Table_Enums::ERandomBoxType)                 \
+    X(_condition_lv, int32_t)                             \
+    X(_price_type, Table_Enums::EItemType)                \
+    X(_price, int32_t)                                    \
+    X(_open_item, std::array<Table_Enums::EItemType, 10>) \
+    X(_chance, std::array<int32_t, 10>)                   \
     X(_count, std::array<int32_t, 10>)
 
 class _129_market_shop_Gatcha : public TableStore<_129_market_shop_Gatcha, int32_t> {

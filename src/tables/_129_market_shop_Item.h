@@ -3,11 +3,11 @@
 #include "tables/TableFamily.h"
 
 #define _129_market_shop_Item_COLUMNS(X) \
-    X(_key, int32_t)               \
-    X(_order, int32_t)             \
-    X(_name, int32_t)              \
-    X(_count, int64_t)             \
-    X(_price, int32_t)             \
+    X(_key, int32_t)                     \
+    X(_order, int32_t)                   \
+    X(_name, int32_t)                    \
+    X(_count, int64_t)                   \
+    X(_price, int32_t)                   \
     X(_buy_condition_lv, int32_t)
 
 class _129_market_shop_Item : public TableStore<_129_market_shop_Item, int32_t> {

@@ -3,14 +3,14 @@
 #include "tables/TableFamily.h"
 
 #define _129_market_shop_Obsidian_COLUMNS(X) \
-    X(_key, int32_t)               \
-    X(_order, int32_t)             \
-    X(_name, int32_t)              \
-    X(_desc, int32_t)              \
-    X(_count, int64_t)             \
-    X(_bonus, int64_t)             \
-    X(_price, int32_t)             \
-    X(_discount_rate2, int32_t)    \
+    X(_key, int32_t)                         \
+    X(_order, int32_t)                       \
+    X(_name, int32_t)                        \
+    X(_desc, int32_t)                        \
+    X(_count, int64_t)                       \
+    X(_bonus, int64_t)                       \
+    X(_price, int32_t)                       \
+    X(_discount_rate2, int32_t)              \
     X(_buy_condition_lv, int32_t)
 
 class _129_market_shop_Obsidian : public TableStore<_129_market_shop_Obsidian, int32_t> {

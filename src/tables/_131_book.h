@@ -2,15 +2,15 @@
 // The ego-weapon collection of each job (1 Tank, 2 Knight, 3 Wizard, 4 Cleric).
 #include "tables/TableFamily.h"
 
-#define _131_book_COLUMNS(X)      \
-    X(_key, int32_t)              \
-    X(_text1, int32_t)            \
-    X(_text2, int32_t)            \
-    X(_start_condition, int32_t)  \
-    X(_condition_ratio, int32_t)  \
-    X(_reward, int32_t)           \
-    X(_reward_ratio, int32_t)     \
-    X(_option, float)             \
+#define _131_book_COLUMNS(X)     \
+    X(_key, int32_t)             \
+    X(_text1, int32_t)           \
+    X(_text2, int32_t)           \
+    X(_start_condition, int32_t) \
+    X(_condition_ratio, int32_t) \
+    X(_reward, int32_t)          \
+    X(_reward_ratio, int32_t)    \
+    X(_option, float)            \
     X(_option_ratio, float)
 
 class _131_book : public TableStore<_131_book, int32_t> {

@@ -2,8 +2,8 @@
 // Ten parameters per key; loaded, never read.
 #include "tables/TableFamily.h"
 
-#define _132_lotto_COLUMNS(X)               \
-    X(_key, int32_t)                        \
+#define _132_lotto_COLUMNS(X) \
+    X(_key, int32_t)          \
     X(_parameter, std::array<int32_t, 10>)
 
 class _132_lotto : public TableStore<_132_lotto, int32_t> {

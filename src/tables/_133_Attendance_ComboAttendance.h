@@ -3,9 +3,9 @@
 #include "tables/TableFamily.h"
 
 #define _133_Attendance_ComboAttendance_COLUMNS(X) \
-    X(_key, int32_t)           \
-    X(_reward, int32_t)        \
-    X(_reward_count, int32_t)  \
+    X(_key, int32_t)                               \
+    X(_reward, int32_t)                            \
+    X(_reward_count, int32_t)                      \
     X(_combo_count, int32_t)
 
 class _133_Attendance_ComboAttendance : public TableStore<_133_Attendance_ComboAttendance, int32_t> {

@@ -3,8 +3,8 @@
 #include "tables/TableFamily.h"
 
 #define _133_Attendance_DayAttendance_COLUMNS(X) \
-    X(_key, int32_t)           \
-    X(_reward, int32_t)        \
+    X(_key, int32_t)                             \
+    X(_reward, int32_t)                          \
     X(_reward_count, int32_t)
 
 class _133_Attendance_DayAttendance : public TableStore<_133_Attendance_DayAttendance, int32_t> {

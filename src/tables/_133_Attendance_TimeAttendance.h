@@ -3,9 +3,9 @@
 #include "tables/TableFamily.h"
 
 #define _133_Attendance_TimeAttendance_COLUMNS(X) \
-    X(_key, int32_t)           \
-    X(_reward, int32_t)        \
-    X(_reward_count, int32_t)  \
+    X(_key, int32_t)                              \
+    X(_reward, int32_t)                           \
+    X(_reward_count, int32_t)                     \
     X(_Time, int32_t)
 
 class _133_Attendance_TimeAttendance : public TableStore<_133_Attendance_TimeAttendance, int32_t> {

@@ -3,11 +3,11 @@
 #include "tables/TableFamily.h"
 
 #define _135_contents_lock_COLUMNS(X) \
-    X(_key, int32_t)             \
-    X(_open_condition, int32_t)  \
-    X(_message, int32_t)         \
-    X(_open_name, int32_t)       \
-    X(_open_ex, int32_t)         \
+    X(_key, int32_t)                  \
+    X(_open_condition, int32_t)       \
+    X(_message, int32_t)              \
+    X(_open_name, int32_t)            \
+    X(_open_ex, int32_t)              \
     X(_gem_count, int32_t)
 
 class _135_contents_lock : public TableStore<_135_contents_lock, int32_t> {

@@ -3,11 +3,11 @@
 #include "tables/TableFamily.h"
 
 #define _136_Roulette_COLUMNS(X) \
-    X(_key, int32_t)           \
-    X(_cell_index, int32_t)    \
-    X(_claim_count, int32_t)   \
-    X(_type, int32_t)          \
-    X(_item_count, int32_t)    \
+    X(_key, int32_t)             \
+    X(_cell_index, int32_t)      \
+    X(_claim_count, int32_t)     \
+    X(_type, int32_t)            \
+    X(_item_count, int32_t)      \
     X(_weight_total, int32_t)
 
 class _136_Roulette : public TableStore<_136_Roulette, int32_t> {

@@ -34,37 +34,55 @@ std::optional<int32_t> LargestLevel() {
 
 std::vector<SkinOption> SkinOptionsAt(const _137_Skins::Values& row, int32_t level) {
     using Table_Enums::EOptionType;
-    std::vector<SkinOption> options{{row._mainopt_type, row._mainopt_base + static_cast<float>(level) * row._mainopt_rate}};
-    if (level > 4 && row._EXopt1_type != EOptionType::None) options.push_back({row._EXopt1_type, row._EXopt1_base});
-    if (level > 9 && row._EXopt2_type != EOptionType::None) options.push_back({row._EXopt2_type, row._EXopt2_base});
+    std::vector<SkinOption> options{
+        {row._mainopt_type, row._mainopt_base + static_cast<float>(level) * row._mainopt_rate}};
+    if (level > 4 && row._EXopt1_type != EOptionType::None)
+        options.push_back({row._EXopt1_type, row._EXopt1_base});
+    if (level > 9 && row._EXopt2_type != EOptionType::None)
+        options.push_back({row._EXopt2_type, row._EXopt2_base});
     return options;
 }
 
 std::optional<SkinLevel> SkinLevelRow(int32_t starGrade, int32_t level) {
     switch (starGrade) {
-        case 1: return FindLevel<_137_Skins_SkinExp_Grade1>(level);
-        case 2: return FindLevel<_137_Skins_SkinExp_Grade2>(level);
-        case 3: return FindLevel<_137_Skins_SkinExp_Grade3>(level);
-        default: return std::nullopt;
+        case 1:
+            return FindLevel<_137_Skins_SkinExp_Grade1>(level);
+        case 2:
+            return FindLevel<_137_Skins_SkinExp_Grade2>(level);
+        case 3:
+            return FindLevel<_137_Skins_SkinExp_Grade3>(level);
+        default:
+            return std::nullopt;
     }
 }
 
 float SkinHpBonus(int32_t starGrade, int32_t level) {
     switch (starGrade) {
-        case 1: return SumUpTo<_137_Skins_SkinExp_Grade1>(level);
-        case 2: return SumUpTo<_137_Skins_SkinExp_Grade2>(level);
-        case 3: return SumUpTo<_137_Skins_SkinExp_Grade3>(level);
-        default: return 0.0f;
+        case 1:
+            return SumUpTo<_137_Skins_SkinExp_Grade1>(level);
+        case 2:
+            return SumUpTo<_137_Skins_SkinExp_Grade2>(level);
+        case 3:
+            return SumUpTo<_137_Skins_SkinExp_Grade3>(level);
+        default:
+            return 0.0f;
     }
 }
 
 bool SkinCanLevelUp(int32_t starGrade, int32_t level) {
     std::optional<int32_t> largest;
     switch (starGrade) {
-        case 1: largest = LargestLevel<_137_Skins_SkinExp_Grade1>(); break;
-        case 2: largest = LargestLevel<_137_Skins_SkinExp_Grade2>(); break;
-        case 3: largest = LargestLevel<_137_Skins_SkinExp_Grade3>(); break;
-        default: break;
+        case 1:
+            largest = LargestLevel<_137_Skins_SkinExp_Grade1>();
+            break;
+        case 2:
+            largest = LargestLevel<_137_Skins_SkinExp_Grade2>();
+            break;
+        case 3:
+            largest = LargestLevel<_137_Skins_SkinExp_Grade3>();
+            break;
+        default:
+            break;
     }
     if (!largest || level >= *largest) return false;
     const auto* cap = _101_global_value::GetItem(1011052);

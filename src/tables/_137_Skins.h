@@ -4,29 +4,29 @@
 
 #include "tables/TableFamily.h"
 
-#define _137_Skins_COLUMNS(X)                   \
-    X(_key, int32_t)                            \
-    X(_use, int32_t)                            \
-    X(_new, int32_t)                            \
-    X(_star_grade, int32_t)                     \
-    X(_order, int32_t)                          \
-    X(_name, int32_t)                           \
-    X(_weight_N, int32_t)                       \
-    X(_total_weight_N, int32_t)                 \
-    X(_weight_L, int32_t)                       \
-    X(_total_weight_L, int32_t)                 \
-    X(_mainopt_type, Table_Enums::EOptionType)  \
-    X(_mainopt_base, float)                     \
-    X(_mainopt_rate, float)                     \
-    X(_EXopt1_type, Table_Enums::EOptionType)   \
-    X(_EXopt1_base, float)                      \
-    X(_EXopt2_type, Table_Enums::EOptionType)   \
-    X(_EXopt2_base, float)                      \
-    X(_skin_template_path2, std::string)        \
-    X(_skin_ui_path2, std::string)              \
-    X(_sell_begin, std::string)                 \
-    X(_sell_finish, std::string)                \
-    X(_sell_begin_remains, int32_t)             \
+#define _137_Skins_COLUMNS(X)                  \
+    X(_key, int32_t)                           \
+    X(_use, int32_t)                           \
+    X(_new, int32_t)                           \
+    X(_star_grade, int32_t)                    \
+    X(_order, int32_t)                         \
+    X(_name, int32_t)                          \
+    X(_weight_N, int32_t)                      \
+    X(_total_weight_N, int32_t)                \
+    X(_weight_L, int32_t)                      \
+    X(_total_weight_L, int32_t)                \
+    X(_mainopt_type, Table_Enums::EOptionType) \
+    X(_mainopt_base, float)                    \
+    X(_mainopt_rate, float)                    \
+    X(_EXopt1_type, Table_Enums::EOptionType)  \
+    X(_EXopt1_base, float)                     \
+    X(_EXopt2_type, Table_Enums::EOptionType)  \
+    X(_EXopt2_base, float)                     \
+    X(_skin_template_path2, std::string)       \
+    X(_skin_ui_path2, std::string)             \
+    X(_sell_begin, std::string)                \
+    X(_sell_finish, std::string)               \
+    X(_sell_begin_remains, int32_t)            \
     X(_sell_finish_remains, int32_t)
 
 class _137_Skins : public TableStore<_137_Skins, int32_t> {

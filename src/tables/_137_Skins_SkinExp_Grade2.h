@@ -3,10 +3,10 @@
 #include "tables/TableFamily.h"
 
 #define _137_Skins_SkinExp_Grade2_COLUMNS(X) \
-    X(_key, int32_t)            \
-    X(_level, int32_t)          \
-    X(_exp_max, int32_t)        \
-    X(_hp_bonus, float)         \
+    X(_key, int32_t)                         \
+    X(_level, int32_t)                       \
+    X(_exp_max, int32_t)                     \
+    X(_hp_bonus, float)                      \
     X(_obsidian_cost, int32_t)
 
 class _137_Skins_SkinExp_Grade2 : public TableStore<_137_Skins_SkinExp_Grade2, int32_t> {

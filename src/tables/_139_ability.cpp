@@ -16,10 +16,14 @@ int32_t AbilityExpNeed(int32_t grade, int32_t level) {
     const auto* row = _139_ability_exp::GetItem(level);
     if (!row) return -1;
     switch (grade) {
-        case 1: return row->_exp_grade_1;
-        case 2: return row->_exp_grade_2;
-        case 3: return row->_exp_grade_3;
-        default: return -1;
+        case 1:
+            return row->_exp_grade_1;
+        case 2:
+            return row->_exp_grade_2;
+        case 3:
+            return row->_exp_grade_3;
+        default:
+            return -1;
     }
 }
 
@@ -27,10 +31,14 @@ int32_t AbilityPrice(int32_t grade, int32_t level) {
     const auto* row = _139_ability_exp::GetItem(level);
     if (!row) return -1;
     switch (grade) {
-        case 1: return row->_price_grade_1;
-        case 2: return row->_price_grade_2;
-        case 3: return row->_price_grade_3;
-        default: return -1;
+        case 1:
+            return row->_price_grade_1;
+        case 2:
+            return row->_price_grade_2;
+        case 3:
+            return row->_price_grade_3;
+        default:
+            return -1;
     }
 }
 

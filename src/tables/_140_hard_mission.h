@@ -2,14 +2,14 @@
 // Hard missions, at most one per progress kind.
 #include "tables/TableFamily.h"
 
-#define _140_hard_mission_COLUMNS(X)   \
-    X(_key, int32_t)                   \
-    X(_type, Table_Enums::EQuestType)  \
-    X(_order, int32_t)                 \
-    X(_place_name, int32_t)            \
-    X(_ex, int32_t)                    \
-    X(_condition, int32_t)             \
-    X(_reward_type, int32_t)           \
+#define _140_hard_mission_COLUMNS(X)  \
+    X(_key, int32_t)                  \
+    X(_type, Table_Enums::EQuestType) \
+    X(_order, int32_t)                \
+    X(_place_name, int32_t)           \
+    X(_ex, int32_t)                   \
+    X(_condition, int32_t)            \
+    X(_reward_type, int32_t)          \
     X(_reward_count, int32_t)
 
 class _140_hard_mission : public TableStore<_140_hard_mission, int32_t> {

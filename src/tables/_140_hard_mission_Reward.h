@@ -3,8 +3,8 @@
 #include "tables/TableFamily.h"
 
 #define _140_hard_mission_Reward_COLUMNS(X) \
-    X(_key, int32_t)         \
-    X(_weapon_key, int32_t)  \
+    X(_key, int32_t)                        \
+    X(_weapon_key, int32_t)                 \
     X(_name, int32_t)
 
 class _140_hard_mission_Reward : public TableStore<_140_hard_mission_Reward, int32_t> {

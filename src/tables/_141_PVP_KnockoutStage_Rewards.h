@@ -3,11 +3,11 @@
 #include "tables/TableFamily.h"
 
 #define _141_PVP_KnockoutStage_Rewards_COLUMNS(X) \
-    X(_key, int32_t)             \
-    X(_stage, int32_t)           \
-    X(_stage_best_min, int32_t)  \
-    X(_stage_best_max, int32_t)  \
-    X(_reward_id, int32_t)       \
+    X(_key, int32_t)                              \
+    X(_stage, int32_t)                            \
+    X(_stage_best_min, int32_t)                   \
+    X(_stage_best_max, int32_t)                   \
+    X(_reward_id, int32_t)                        \
     X(_reward_count, int32_t)
 
 class _141_PVP_KnockoutStage_Rewards : public TableStore<_141_PVP_KnockoutStage_Rewards, int32_t> {

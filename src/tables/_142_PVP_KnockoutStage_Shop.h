@@ -3,13 +3,13 @@
 #include "tables/TableFamily.h"
 
 #define _142_PVP_KnockoutStage_Shop_COLUMNS(X) \
-    X(_key, int32_t)          \
-    X(_order, int32_t)        \
-    X(_name, int32_t)         \
-    X(_ex, int32_t)           \
-    X(_ex_, std::string)      \
-    X(_goods_type, int32_t)   \
-    X(_goods_count, int32_t)  \
+    X(_key, int32_t)                           \
+    X(_order, int32_t)                         \
+    X(_name, int32_t)                          \
+    X(_ex, int32_t)                            \
+    X(_ex_, std::string)                       \
+    X(_goods_type, int32_t)                    \
+    X(_goods_count, int32_t)                   \
     X(_price, int32_t)
 
 class _142_PVP_KnockoutStage_Shop : public TableStore<_142_PVP_KnockoutStage_Shop, int32_t> {

@@ -10,7 +10,8 @@ namespace {
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 int64_t TotalAt(int64_t level) {
     if (level == 0) return 0;
-    if (level < std::numeric_limits<int32_t>::min() || level > std::numeric_limits<int32_t>::max()) return kNever;
+    if (level < std::numeric_limits<int32_t>::min() || level > std::numeric_limits<int32_t>::max())
+        return kNever;
     const auto* row = _143_NeedSoulForSoulLevel::GetItem(static_cast<int32_t>(level));
     return row ? row->_need_soul : kNever;
 }

@@ -5,7 +5,7 @@
 #include "tables/TableFamily.h"
 
 #define _143_NeedSoulForSoulLevel_COLUMNS(X) \
-    X(_key, int32_t)        \
+    X(_key, int32_t)                         \
     X(_need_soul, int64_t)
 
 class _143_NeedSoulForSoulLevel : public TableStore<_143_NeedSoulForSoulLevel, int32_t> {

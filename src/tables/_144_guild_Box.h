@@ -2,10 +2,10 @@
 // Guild chest levels with their five reward slots.
 #include "tables/TableFamily.h"
 
-#define _144_guild_Box_COLUMNS(X)             \
-    X(_key, int32_t)                          \
-    X(_exp_require, int32_t)                  \
-    X(_reward_type, std::array<int32_t, 5>)   \
+#define _144_guild_Box_COLUMNS(X)           \
+    X(_key, int32_t)                        \
+    X(_exp_require, int32_t)                \
+    X(_reward_type, std::array<int32_t, 5>) \
     X(_reward_count, std::array<int32_t, 5>)
 
 class _144_guild_Box : public TableStore<_144_guild_Box, int32_t> {

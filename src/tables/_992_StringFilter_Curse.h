@@ -2,8 +2,8 @@
 // Words masked in chat and refused in names; matched in lower-cased text.
 #include "tables/TableFamily.h"
 
-#define _992_StringFilter_Curse_COLUMNS(X)  \
-    X(_key, std::string)                    \
+#define _992_StringFilter_Curse_COLUMNS(X) \
+    X(_key, std::string)                   \
     X(_to, std::string)
 
 class _992_StringFilter_Curse : public TableStore<_992_StringFilter_Curse, std::string> {

@@ -2,8 +2,7 @@
 // Further words refused in player and guild names.
 #include "tables/TableFamily.h"
 
-#define _992_StringFilter_Name_COLUMNS(X)  \
-    X(_key, std::string)
+#define _992_StringFilter_Name_COLUMNS(X) X(_key, std::string)
 
 class _992_StringFilter_Name : public TableStore<_992_StringFilter_Name, std::string> {
 public:

@@ -2,12 +2,12 @@
 // Language names; loaded with the rest, read by nothing.
 #include "tables/TableFamily.h"
 
-#define _999_language_COLUMNS(X)          \
-    X(_key, int32_t)                      \
-    X(_korean, std::string)               \
-    X(_english, std::string)              \
-    X(_chinese_traditional, std::string)  \
-    X(_chinese_simplified, std::string)   \
+#define _999_language_COLUMNS(X)         \
+    X(_key, int32_t)                     \
+    X(_korean, std::string)              \
+    X(_english, std::string)             \
+    X(_chinese_traditional, std::string) \
+    X(_chinese_simplified, std::string)  \
     X(_japanese, std::string)
 
 class _999_language : public TableStore<_999_language, int32_t> {

@@ -8,7 +8,11 @@ class TutorialData {
 public:
     void Init() {}
     void Init(const engine::json::Json& json) {
-        auto read = [&](const char* key) { return json.is_object() && json.contains(key) && json[key].is_number_integer() ? json[key].get<int32_t>() : 0; };
+        auto read = [&](const char* key) {
+            return json.is_object() && json.contains(key) && json[key].is_number_integer()
+                       ? json[key].get<int32_t>()
+                       : 0;
+        };
         _step_Main = read("main");
         _step_Ego = read("ego");
         _step_Exhibition = read("exhibition");
@@ -17,5 +21,6 @@ public:
         _step_Relic = read("relic");
     }
 
-    int32_t _step_Main = 0, _step_Ego = 0, _step_Exhibition = 0, _step_Mine = 0, _step_Maze = 0, _step_Relic = 0;
+    int32_t _step_Main = 0, _step_Ego = 0, _step_Exhibition = 0, _step_Mine = 0, _step_Maze = 0,
+            _step_Relic = 0;
 };

@@ -12,7 +12,9 @@ void UICom_QuestionMarkPopUp::OnEnable() {
     if (auto* cs = _csPopup.Get()) cs->SetAlpha(1);
 }
 
-void UICom_QuestionMarkPopUp::OnDisable() { engine::routine::Stop(_close); }
+void UICom_QuestionMarkPopUp::OnDisable() {
+    engine::routine::Stop(_close);
+}
 
 void UICom_QuestionMarkPopUp::OnBtn() {
     ui_links::PlaySFX(ui_links::ESFX::BtnCommon);

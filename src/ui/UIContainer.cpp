@@ -24,7 +24,9 @@ void UIContainer::Awake() {
     if (!_ui_dim) _ui_dim = GetComponent<UIDim>();
 }
 
-void UIContainer::OnEnable() { Appear(); }
+void UIContainer::OnEnable() {
+    Appear();
+}
 
 void UIContainer::Appear() {
     const Vec2 screen = ScreenSize();
@@ -33,10 +35,18 @@ void UIContainer::Appear() {
         if (_use_move) {
             Vec2 offset;
             switch (_direction) {
-                case ContainerAppearDirection::From_Top: offset = {0, screen.y * r}; break;
-                case ContainerAppearDirection::From_Bottom: offset = {0, -screen.y * r}; break;
-                case ContainerAppearDirection::From_Left: offset = {-screen.x * r, 0}; break;
-                case ContainerAppearDirection::From_Right: offset = {screen.x * r, 0}; break;
+                case ContainerAppearDirection::From_Top:
+                    offset = {0, screen.y * r};
+                    break;
+                case ContainerAppearDirection::From_Bottom:
+                    offset = {0, -screen.y * r};
+                    break;
+                case ContainerAppearDirection::From_Left:
+                    offset = {-screen.x * r, 0};
+                    break;
+                case ContainerAppearDirection::From_Right:
+                    offset = {screen.x * r, 0};
+                    break;
             }
             rt->SetAnchoredPosition(rt->anchoredPosition() + offset);
             tween::AnchorPos(rt, {_anchored_offset.x, _anchored_offset.y}, _duration_show)
@@ -77,17 +87,26 @@ void UIContainer::Hide(std::function<void()> completion) {
         if (_use_move) {
             tween::Tween move;
             switch (_direction) {
-                case ContainerAppearDirection::From_Top: move = tween::AnchorPosY(rt, screen.y * r, _duration_hide); break;
-                case ContainerAppearDirection::From_Bottom: move = tween::AnchorPosY(rt, -screen.y * r, _duration_hide); break;
-                case ContainerAppearDirection::From_Left: move = tween::AnchorPosX(rt, -screen.x * r, _duration_hide); break;
-                case ContainerAppearDirection::From_Right: move = tween::AnchorPosX(rt, screen.x * r, _duration_hide); break;
+                case ContainerAppearDirection::From_Top:
+                    move = tween::AnchorPosY(rt, screen.y * r, _duration_hide);
+                    break;
+                case ContainerAppearDirection::From_Bottom:
+                    move = tween::AnchorPosY(rt, -screen.y * r, _duration_hide);
+                    break;
+                case ContainerAppearDirection::From_Left:
+                    move = tween::AnchorPosX(rt, -screen.x * r, _duration_hide);
+                    break;
+                case ContainerAppearDirection::From_Right:
+                    move = tween::AnchorPosX(rt, screen.x * r, _duration_hide);
+                    break;
             }
             move.SetEase(_ease_hide).SetUpdate(true);
         }
         if (_use_alpha)
             if (auto* group = _canvas_group.Get())
                 tween::Fade(group, 0.0f, _duration_hide).SetEase(tween::Ease::Linear).SetUpdate(true);
-        if (_use_scale) tween::Scale(rt->gameObject(), 0.5f, _duration_hide).SetEase(_ease_hide).SetUpdate(true);
+        if (_use_scale)
+            tween::Scale(rt->gameObject(), 0.5f, _duration_hide).SetEase(_ease_hide).SetUpdate(true);
     }
     if (auto* dim = _ui_dim.Get()) dim->Hide(_duration_hide);
 }

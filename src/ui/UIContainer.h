@@ -19,7 +19,12 @@ class UIDim;
 
 class UIContainer : public engine::Component {
 public:
-    enum class ContainerAppearDirection : int32_t { From_Top = 0, From_Bottom = 1, From_Left = 2, From_Right = 3 };
+    enum class ContainerAppearDirection : int32_t {
+        From_Top = 0,
+        From_Bottom = 1,
+        From_Left = 2,
+        From_Right = 3
+    };
 
     engine::Ref<engine::RectTransform> _recttransform;
     engine::Ref<UIDim> _ui_dim;

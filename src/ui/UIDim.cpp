@@ -9,7 +9,9 @@ void UIDim::Awake() {
     if (!_dim_image) _dim_image = engine::Graphic::Of(gameObject());
 }
 
-void UIDim::OnEnable() { Appear(); }
+void UIDim::OnEnable() {
+    Appear();
+}
 
 void UIDim::Appear() {
     auto* image = _dim_image.Get();

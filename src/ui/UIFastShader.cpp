@@ -2,4 +2,6 @@
 
 #include "core/ScriptExtensions.h"
 
-void UIFastShader::Start() { ScriptExtensions::SetShader_UIFastDefault(this); }
+void UIFastShader::Start() {
+    ScriptExtensions::SetShader_UIFastDefault(this);
+}

@@ -88,7 +88,8 @@ void UIManager::Awake() {
     if (auto* o = root->Find("UICamera")) _uiCamera = o->GetComponent<engine::Camera>();
     engine::Ref<engine::RectTransform>* rts[3] = {&_rtCanvas_1, &_rtCanvas_2, &_rtCanvas_3};
     engine::Ref<engine::CanvasScaler>* scalers[3] = {&_canvasScaler_1, &_canvasScaler_2, &_canvasScaler_3};
-    engine::Ref<engine::Canvas>* raycasters[3] = {&_graphicRaycaster_1, &_graphicRaycaster_2, &_graphicRaycaster_3};
+    engine::Ref<engine::Canvas>* raycasters[3] = {&_graphicRaycaster_1, &_graphicRaycaster_2,
+                                                  &_graphicRaycaster_3};
     for (int32_t i = 0; i < 3; ++i) {
         SceneObject* o = root->Find(kCanvasNames[i]);
         if (!o) {
@@ -115,12 +116,14 @@ void UIManager::Awake() {
     for (int32_t i = 0; i < kTouchEffectCount; ++i) {
         SceneObject* o = LoadGbj(kTouchEffectPath, root);
         if (!o) break;
-        if (auto* effect = o->GetComponentInChildren<engine::ParticleSystem>(true)) _touch_effect_queue.emplace_back(effect);
+        if (auto* effect = o->GetComponentInChildren<engine::ParticleSystem>(true))
+            _touch_effect_queue.emplace_back(effect);
     }
 }
 
 void UIManager::OnEnable() {
-    _tapListener = UITouchInput::Add(UITouchInput::EGesture::Tap, [this](const UIFinger& f) { HandleFingerTap(f); });
+    _tapListener =
+        UITouchInput::Add(UITouchInput::EGesture::Tap, [this](const UIFinger& f) { HandleFingerTap(f); });
 }
 
 void UIManager::OnDisable() {
@@ -154,7 +157,8 @@ void UIManager::ComputePanelSize() {
     }
     if (auto* canvas = _graphicRaycaster_1.Get()) canvas->UpdateLayout();
     _panelSize = pCanvasSize();
-    if (h > 0 && w > 0 && w / h < kTallRatio) _panelSize.y = _panelSize.x * std::max(kTallMinShape, (h + h / -20.0f) / w);
+    if (h > 0 && w > 0 && w / h < kTallRatio)
+        _panelSize.y = _panelSize.x * std::max(kTallMinShape, (h + h / -20.0f) / w);
 }
 
 void UIManager::RefreshPanelSizes() {
@@ -168,17 +172,23 @@ void UIManager::RefreshPanelSizes() {
 
 engine::RectTransform* UIManager::CanvasOf(int32_t layer) const {
     switch (layer) {
-        case 1: return _rtCanvas_1.Get();
-        case 2: return _rtCanvas_2.Get();
-        default: return _rtCanvas_3.Get();
+        case 1:
+            return _rtCanvas_1.Get();
+        case 2:
+            return _rtCanvas_2.Get();
+        default:
+            return _rtCanvas_3.Get();
     }
 }
 
 engine::Canvas* UIManager::RaycasterOf(int32_t layer) const {
     switch (layer) {
-        case 1: return _graphicRaycaster_1.Get();
-        case 2: return _graphicRaycaster_2.Get();
-        default: return _graphicRaycaster_3.Get();
+        case 1:
+            return _graphicRaycaster_1.Get();
+        case 2:
+            return _graphicRaycaster_2.Get();
+        default:
+            return _graphicRaycaster_3.Get();
     }
 }
 
@@ -258,7 +268,8 @@ void UIManager::DestroyPanel(EUIPanelType panelType) {
 void UIManager::HideAllPanel(bool include_hud, bool use_hide_process) {
     std::vector<engine::Ref<UIPanel_Base>> snapshot;
     for (auto& [type, panel] : _panels)
-        if (type != EUIPanelType::LetterBox && (include_hud || type != EUIPanelType::HUD)) snapshot.push_back(panel);
+        if (type != EUIPanelType::LetterBox && (include_hud || type != EUIPanelType::HUD))
+            snapshot.push_back(panel);
     for (auto& ref : snapshot) {
         UIPanel_Base* p = ref.Get();
         if (!p) continue;
@@ -316,10 +327,11 @@ bool UIManager::IsOverUI() const {
 
 // ---- common popups
 
-int32_t UIManager::ShowMessageBox(const std::string& msg, EMessageBoxType type, std::function<void(bool)> resultAction,
-                                  std::optional<std::string> ok_message, std::optional<std::string> cancel_message,
-                                  engine::TextAnchor textAnchor, float lineSpacing,
-                                  UIPanel_MessageBox::MessageBoxPosition position) {
+int32_t UIManager::ShowMessageBox(const std::string& msg, EMessageBoxType type,
+                                  std::function<void(bool)> resultAction,
+                                  std::optional<std::string> ok_message,
+                                  std::optional<std::string> cancel_message, engine::TextAnchor textAnchor,
+                                  float lineSpacing, UIPanel_MessageBox::MessageBoxPosition position) {
     ShowWait(false, false);
     if (!_messageBox) _messageBox = dynamic_cast<UIPanel_MessageBox*>(GetPanel(EUIPanelType::MessageBox));
     UIPanel_MessageBox* box = _messageBox.Get();
@@ -327,8 +339,8 @@ int32_t UIManager::ShowMessageBox(const std::string& msg, EMessageBoxType type, 
         engine::log::Error("UIManager.ShowMessageBox : no message box for \"" + msg + "\"");
         return 0;
     }
-    return box->PushMessage(type, msg, std::move(resultAction), std::move(ok_message), std::move(cancel_message),
-                            textAnchor, lineSpacing, position);
+    return box->PushMessage(type, msg, std::move(resultAction), std::move(ok_message),
+                            std::move(cancel_message), textAnchor, lineSpacing, position);
 }
 
 void UIManager::RemoveMessageBox(int32_t uid) {
@@ -350,13 +362,16 @@ UIPanel_PriceBox* OpenPriceBox(UIManager& manager, std::function<void(bool)>& on
 void UIManager::ShowPriceBox(const std::string& msg, const std::string& priceTitle, EAssetType priceType,
                              int64_t price, UIPanel_PriceBox::PriceBoxPosition position,
                              std::function<void(bool)> onResult) {
-    if (auto* box = OpenPriceBox(*this, onResult)) box->Init(msg, priceTitle, priceType, price, position, std::move(onResult));
+    if (auto* box = OpenPriceBox(*this, onResult))
+        box->Init(msg, priceTitle, priceType, price, position, std::move(onResult));
 }
 
-void UIManager::ShowPriceBox(const std::string& msg, const std::string& priceTitle, Table_Enums::EItemType priceType,
-                             int64_t price, UIPanel_PriceBox::PriceBoxPosition position,
+void UIManager::ShowPriceBox(const std::string& msg, const std::string& priceTitle,
+                             Table_Enums::EItemType priceType, int64_t price,
+                             UIPanel_PriceBox::PriceBoxPosition position,
                              std::function<void(bool)> onResult) {
-    if (auto* box = OpenPriceBox(*this, onResult)) box->Init(msg, priceTitle, priceType, price, position, std::move(onResult));
+    if (auto* box = OpenPriceBox(*this, onResult))
+        box->Init(msg, priceTitle, priceType, price, position, std::move(onResult));
 }
 
 void UIManager::ShowSimpleErrorMsg(const std::string& msg, UIPanel_SimpleMsg::ShowPosition pos,

@@ -71,17 +71,19 @@ public:
     bool IsOverUI() const;
 
     // --- common popups
-    int32_t ShowMessageBox(const std::string& msg, EMessageBoxType type = EMessageBoxType::OK,
-                           std::function<void(bool)> resultAction = {},
-                           std::optional<std::string> ok_message = std::nullopt,
-                           std::optional<std::string> cancel_message = std::nullopt,
-                           engine::TextAnchor textAnchor = engine::TextAnchor::MiddleCenter, float lineSpacing = 1.0f,
-                           UIPanel_MessageBox::MessageBoxPosition position = UIPanel_MessageBox::MessageBoxPosition::Middle);
+    int32_t ShowMessageBox(
+        const std::string& msg, EMessageBoxType type = EMessageBoxType::OK,
+        std::function<void(bool)> resultAction = {}, std::optional<std::string> ok_message = std::nullopt,
+        std::optional<std::string> cancel_message = std::nullopt,
+        engine::TextAnchor textAnchor = engine::TextAnchor::MiddleCenter, float lineSpacing = 1.0f,
+        UIPanel_MessageBox::MessageBoxPosition position = UIPanel_MessageBox::MessageBoxPosition::Middle);
     void RemoveMessageBox(int32_t uid);
-    void ShowPriceBox(const std::string& msg, const std::string& priceTitle, EAssetType priceType, int64_t price,
-                      UIPanel_PriceBox::PriceBoxPosition position, std::function<void(bool)> onResult);
+    void ShowPriceBox(const std::string& msg, const std::string& priceTitle, EAssetType priceType,
+                      int64_t price, UIPanel_PriceBox::PriceBoxPosition position,
+                      std::function<void(bool)> onResult);
     void ShowPriceBox(const std::string& msg, const std::string& priceTitle, Table_Enums::EItemType priceType,
-                      int64_t price, UIPanel_PriceBox::PriceBoxPosition position, std::function<void(bool)> onResult);
+                      int64_t price, UIPanel_PriceBox::PriceBoxPosition position,
+                      std::function<void(bool)> onResult);
     void ShowSimpleErrorMsg(const std::string& msg,
                             UIPanel_SimpleMsg::ShowPosition pos = UIPanel_SimpleMsg::ShowPosition::Middle,
                             engine::Color color_text = {0, 0, 0, 0});
@@ -96,7 +98,9 @@ public:
     void HandleFingerDown(const UIFinger& finger);
     void HandleFingerUp(const UIFinger& finger);
     // The pooled tap effects, oldest first.
-    const std::deque<engine::Ref<engine::ParticleSystem>>& TouchEffects() const { return _touch_effect_queue; }
+    const std::deque<engine::Ref<engine::ParticleSystem>>& TouchEffects() const {
+        return _touch_effect_queue;
+    }
     engine::ParticleSystem* DragEffect() const { return _drag_effect.Get(); }
 
     void OnEvent(const ObserverSystem::Msg::Base& msg) override;

@@ -240,29 +240,46 @@ void TouchEffect(SceneObject& root) {
 }
 
 void Register(const std::string& path, engine::Template::Builder builder) {
-    if (!path.empty() && !engine::resources::HasTemplate(path)) engine::resources::RegisterTemplate(path, std::move(builder));
+    if (!path.empty() && !engine::resources::HasTemplate(path))
+        engine::resources::RegisterTemplate(path, std::move(builder));
 }
 
 engine::Template::Builder BuilderOf(EUIPanelType type) {
     switch (type) {
-        case EUIPanelType::MessageBox: return MessageBox;
-        case EUIPanelType::PriceBox: return PriceBox;
-        case EUIPanelType::SimpleMsg: return SimpleMsg;
-        case EUIPanelType::SimpleNotice: return SimpleNotice;
-        case EUIPanelType::NoticeBox: return NoticeBox;
-        case EUIPanelType::NoticeBox_OnlyOne: return NoticeBoxOnlyOne;
-        case EUIPanelType::Wait: return Wait;
-        case EUIPanelType::Wait_Login: return WaitLogin;
-        case EUIPanelType::FadeInOut: return FadeInOut;
-        case EUIPanelType::TouchLock: return [](SceneObject& r) { Layer<UIPanel_TouchLock>(r, {0, 0, 0, 0}); };
+        case EUIPanelType::MessageBox:
+            return MessageBox;
+        case EUIPanelType::PriceBox:
+            return PriceBox;
+        case EUIPanelType::SimpleMsg:
+            return SimpleMsg;
+        case EUIPanelType::SimpleNotice:
+            return SimpleNotice;
+        case EUIPanelType::NoticeBox:
+            return NoticeBox;
+        case EUIPanelType::NoticeBox_OnlyOne:
+            return NoticeBoxOnlyOne;
+        case EUIPanelType::Wait:
+            return Wait;
+        case EUIPanelType::Wait_Login:
+            return WaitLogin;
+        case EUIPanelType::FadeInOut:
+            return FadeInOut;
+        case EUIPanelType::TouchLock:
+            return [](SceneObject& r) { Layer<UIPanel_TouchLock>(r, {0, 0, 0, 0}); };
         case EUIPanelType::InGameTouchLock:
             return [](SceneObject& r) { Layer<UIPanel_InGameTouchLock>(r, {0, 0, 0, 0}); };
-        case EUIPanelType::ScreenBlack: return [](SceneObject& r) { Layer<UIPanel_ScreenBlack>(r, {0, 0, 0, 1}); };
-        case EUIPanelType::PlayerBlocked: return PlayerBlocked;
-        case EUIPanelType::Banner: return Banner;
-        case EUIPanelType::LetterBox: return LetterBox;
-        case EUIPanelType::Cheater: return Cheater;
-        case EUIPanelType::PVP_Gate: return PVPGate;
+        case EUIPanelType::ScreenBlack:
+            return [](SceneObject& r) { Layer<UIPanel_ScreenBlack>(r, {0, 0, 0, 1}); };
+        case EUIPanelType::PlayerBlocked:
+            return PlayerBlocked;
+        case EUIPanelType::Banner:
+            return Banner;
+        case EUIPanelType::LetterBox:
+            return LetterBox;
+        case EUIPanelType::Cheater:
+            return Cheater;
+        case EUIPanelType::PVP_Gate:
+            return PVPGate;
         default:
             return [type](SceneObject& root) { root.AddComponent<UIPanel_Placeholder>(type); };
     }

@@ -80,17 +80,18 @@ bool UIPanel_Base::Hide(bool immediately) {
     return HideProcess();
 }
 
-bool UIPanel_Base::HideByBackButton() { return false; }
+bool UIPanel_Base::HideByBackButton() {
+    return false;
+}
 
 bool UIPanel_Base::HideProcess() {
     if (!_isShow) return false;
     CancelFade();
     auto* group = _canvasGroup.Get();
     if (_isFade && group) {
-        _fadeTween = tween::Fade(group, 0.0f, kFadeSeconds).SetUpdate(true).OnComplete(
-            [gbj = _gbj] {
-                if (gbj) gbj->SetActive(false);
-            });
+        _fadeTween = tween::Fade(group, 0.0f, kFadeSeconds).SetUpdate(true).OnComplete([gbj = _gbj] {
+            if (gbj) gbj->SetActive(false);
+        });
     } else if (auto* gbj = _gbj.Get()) {
         gbj->SetActive(false);
     }

@@ -22,7 +22,9 @@ bool UIPanel_FadeInOut::Show() {
     return false;
 }
 
-bool UIPanel_FadeInOut::Hide(bool) { return false; }
+bool UIPanel_FadeInOut::Hide(bool) {
+    return false;
+}
 
 void UIPanel_FadeInOut::Begin(float startAlpha, bool isLockClick) {
     if (auto* rt = pRT()) rt->SetAnchoredPosition({0, 0});
@@ -42,7 +44,9 @@ void UIPanel_FadeInOut::DoFadeOut(float duration, bool isLockClick) {
 void UIPanel_FadeInOut::DoFadeIn(float duration, bool isLockClick) {
     Begin(1, isLockClick);
     if (auto* img = _img.Get())
-        tween::Fade(img, 0.0f, duration).SetUpdate(true).OnComplete([gbj = engine::Ref<engine::SceneObject>(pGbj())] {
-            if (gbj) gbj->SetActive(false);
-        });
+        tween::Fade(img, 0.0f, duration)
+            .SetUpdate(true)
+            .OnComplete([gbj = engine::Ref<engine::SceneObject>(pGbj())] {
+                if (gbj) gbj->SetActive(false);
+            });
 }

@@ -38,7 +38,9 @@ bool UIPanel_LetterBox::Show() {
     return shown;
 }
 
-bool UIPanel_LetterBox::Hide(bool) { return false; }
+bool UIPanel_LetterBox::Hide(bool) {
+    return false;
+}
 
 void UIPanel_LetterBox::RefreshSize() {}
 
@@ -49,9 +51,11 @@ void UIPanel_LetterBox::UpdateSize() {
 
     UIManager* manager = UIManager::Instance();
     engine::CanvasScaler* scaler = manager ? manager->pCanvasScaler() : nullptr;
-    const engine::Vec2 reference = scaler ? scaler->referenceResolution() : engine::CanvasScaler::kReferenceResolution;
+    const engine::Vec2 reference =
+        scaler ? scaler->referenceResolution() : engine::CanvasScaler::kReferenceResolution;
     const float c = reference.x / reference.y;
-    const float s = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+    const float s =
+        static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
     if (c == _old_canvasRatio && s == _old_screenRatio) return;
     _old_canvasRatio = c;
     _old_screenRatio = s;
@@ -111,15 +115,20 @@ void UIPanel_Cheater::OnBtnShow() {
     if (auto* container = _container.Get()) container->SetActive(!container->activeSelf());
 }
 
-void UIPanel_Cheater::OnBtnTimeScaleDown() { Step(-1); }
-void UIPanel_Cheater::OnBtnTimeScaleUp() { Step(+1); }
+void UIPanel_Cheater::OnBtnTimeScaleDown() {
+    Step(-1);
+}
+void UIPanel_Cheater::OnBtnTimeScaleUp() {
+    Step(+1);
+}
 
 void UIPanel_Cheater::Step(int direction) {
     const float now = engine::Time::timeScale();
     for (size_t i = 0; i < kSteps.size(); ++i) {
         if (kSteps[i] != now) continue;
         const auto next = static_cast<int64_t>(i) + direction;
-        if (next >= 0 && next < static_cast<int64_t>(kSteps.size())) engine::Time::SetTimeScale(kSteps[static_cast<size_t>(next)]);
+        if (next >= 0 && next < static_cast<int64_t>(kSteps.size()))
+            engine::Time::SetTimeScale(kSteps[static_cast<size_t>(next)]);
         break;
     }
     RefreshLabel();

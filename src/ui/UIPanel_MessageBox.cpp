@@ -9,9 +9,12 @@ namespace {
 
 engine::Vec2 BoxPosition(int32_t position) {
     switch (position) {
-        case 0: return {0, 250};
-        case 2: return {0, -250};
-        default: return {0, 0};
+        case 0:
+            return {0, 250};
+        case 2:
+            return {0, -250};
+        default:
+            return {0, 0};
     }
 }
 
@@ -39,9 +42,11 @@ void UIPanel_MessageBox::Awake() {
 }
 
 int32_t UIPanel_MessageBox::PushMessage(EMessageBoxType type, const std::string& msg,
-                                        std::function<void(bool)> resultAction, std::optional<std::string> ok_text,
-                                        std::optional<std::string> cancel_text, engine::TextAnchor text_anchor,
-                                        float lineSpacing, MessageBoxPosition position) {
+                                        std::function<void(bool)> resultAction,
+                                        std::optional<std::string> ok_text,
+                                        std::optional<std::string> cancel_text,
+                                        engine::TextAnchor text_anchor, float lineSpacing,
+                                        MessageBoxPosition position) {
     // Also when shown: a show cancels a hide that is still animating out.
     Show();
     Message m;
@@ -76,7 +81,8 @@ void UIPanel_MessageBox::RefreshControls() {
             if (auto* text = button->GetComponentInChildren<engine::Text>(true)) text->SetText(m._ok_text);
     if (auto* button = _btnCancel.Get())
         if (auto* text = button->GetComponentInChildren<engine::Text>(true)) text->SetText(m._cancel_text);
-    if (auto* rt = _container_rt.Get()) rt->SetAnchoredPosition(BoxPosition(static_cast<int32_t>(m._box_position)));
+    if (auto* rt = _container_rt.Get())
+        rt->SetAnchoredPosition(BoxPosition(static_cast<int32_t>(m._box_position)));
 }
 
 void UIPanel_MessageBox::Answer(bool result, bool isSound) {
@@ -87,8 +93,12 @@ void UIPanel_MessageBox::Answer(bool result, bool isSound) {
     if (action) action(result);
 }
 
-void UIPanel_MessageBox::OnBtnConfirm(bool isSound) { Answer(true, isSound); }
-void UIPanel_MessageBox::OnBtnCancel(bool isSound) { Answer(false, isSound); }
+void UIPanel_MessageBox::OnBtnConfirm(bool isSound) {
+    Answer(true, isSound);
+}
+void UIPanel_MessageBox::OnBtnCancel(bool isSound) {
+    Answer(false, isSound);
+}
 
 void UIPanel_MessageBox::PopMessage() {
     if (!_msgs.empty()) _msgs.pop_back();

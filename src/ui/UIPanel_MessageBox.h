@@ -28,11 +28,12 @@ public:
         std::function<void(bool)> _resultAction;
     };
 
-    int32_t PushMessage(EMessageBoxType type, const std::string& msg, std::function<void(bool)> resultAction = {},
+    int32_t PushMessage(EMessageBoxType type, const std::string& msg,
+                        std::function<void(bool)> resultAction = {},
                         std::optional<std::string> ok_text = std::nullopt,
                         std::optional<std::string> cancel_text = std::nullopt,
-                        engine::TextAnchor text_anchor = engine::TextAnchor::UpperLeft, float lineSpacing = 1.0f,
-                        MessageBoxPosition position = MessageBoxPosition::Middle);
+                        engine::TextAnchor text_anchor = engine::TextAnchor::UpperLeft,
+                        float lineSpacing = 1.0f, MessageBoxPosition position = MessageBoxPosition::Middle);
     void OnBtnConfirm() { OnBtnConfirm(true); }
     void OnBtnCancel() { OnBtnCancel(true); }
     void OnBtnConfirm(bool isSound);

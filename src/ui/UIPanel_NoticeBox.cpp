@@ -19,7 +19,8 @@ void UIPanel_NoticeBox::Awake() {
     if (!_msg)
         if (auto* o = gameObject()->Find("Container/Msg")) _msg = o->GetComponent<engine::Text>();
     if (!_toggleDontShow)
-        if (auto* o = gameObject()->Find("Container/ToggleDontShow")) _toggleDontShow = o->GetComponent<engine::Toggle>();
+        if (auto* o = gameObject()->Find("Container/ToggleDontShow"))
+            _toggleDontShow = o->GetComponent<engine::Toggle>();
     OnClick(gameObject(), "Container/BtnConfirm", [this] { OnBtnConfirm(); });
 }
 

@@ -15,43 +15,75 @@ using Table_Enums::EItemType;
 
 int32_t UIPanel_PriceBox::ButtonIndex(EAssetType type) {
     switch (type) {
-        case EAssetType::Obsidian: return 0;
-        case EAssetType::Soul: return 1;
-        case EAssetType::Gem: return 2;
-        case EAssetType::Gold: return 3;
-        case EAssetType::Quartz: return 4;
-        case EAssetType::RelicPoint: return 5;
-        case EAssetType::RelicStone: return 6;
-        case EAssetType::MazePoint: return 7;
-        case EAssetType::WeaponStone_1: return 8;
-        case EAssetType::WeaponStone_2: return 9;
-        case EAssetType::EgoPiece: return 10;
-        case EAssetType::HonorPoint: return 11;
-        case EAssetType::GodStone: return 12;
-        case EAssetType::SoulStone_5Grade: return 13;
-        case EAssetType::SoulStone_6Grade: return 14;
-        default: return -1;
+        case EAssetType::Obsidian:
+            return 0;
+        case EAssetType::Soul:
+            return 1;
+        case EAssetType::Gem:
+            return 2;
+        case EAssetType::Gold:
+            return 3;
+        case EAssetType::Quartz:
+            return 4;
+        case EAssetType::RelicPoint:
+            return 5;
+        case EAssetType::RelicStone:
+            return 6;
+        case EAssetType::MazePoint:
+            return 7;
+        case EAssetType::WeaponStone_1:
+            return 8;
+        case EAssetType::WeaponStone_2:
+            return 9;
+        case EAssetType::EgoPiece:
+            return 10;
+        case EAssetType::HonorPoint:
+            return 11;
+        case EAssetType::GodStone:
+            return 12;
+        case EAssetType::SoulStone_5Grade:
+            return 13;
+        case EAssetType::SoulStone_6Grade:
+            return 14;
+        default:
+            return -1;
     }
 }
 
 int32_t UIPanel_PriceBox::ButtonIndex(EItemType type) {
     switch (type) {
-        case EItemType::Obsidian: return 0;
-        case EItemType::Soul: return 1;
-        case EItemType::Gem: return 2;
-        case EItemType::Gold: return 3;
-        case EItemType::Quartz: return 4;
-        case EItemType::RelicPoint: return 5;
-        case EItemType::RelicStone: return 6;
-        case EItemType::MazePoint: return 7;
-        case EItemType::WeaponStone_1: return 8;
-        case EItemType::WeaponStone_2: return 9;
-        case EItemType::Ego_Piece: return 10;
-        case EItemType::HonorPoint: return 11;
-        case EItemType::God_shard: return 12;
-        case EItemType::Soulstone_5star: return 13;
-        case EItemType::Soulstone_6star: return 14;
-        default: return -1;
+        case EItemType::Obsidian:
+            return 0;
+        case EItemType::Soul:
+            return 1;
+        case EItemType::Gem:
+            return 2;
+        case EItemType::Gold:
+            return 3;
+        case EItemType::Quartz:
+            return 4;
+        case EItemType::RelicPoint:
+            return 5;
+        case EItemType::RelicStone:
+            return 6;
+        case EItemType::MazePoint:
+            return 7;
+        case EItemType::WeaponStone_1:
+            return 8;
+        case EItemType::WeaponStone_2:
+            return 9;
+        case EItemType::Ego_Piece:
+            return 10;
+        case EItemType::HonorPoint:
+            return 11;
+        case EItemType::God_shard:
+            return 12;
+        case EItemType::Soulstone_5star:
+            return 13;
+        case EItemType::Soulstone_6star:
+            return 14;
+        default:
+            return -1;
     }
 }
 
@@ -72,14 +104,16 @@ void UIPanel_PriceBox::Awake() {
             if (auto* o = gbj->Find("Title")) b._textPriceTitle = o->GetComponent<engine::Text>();
         if (!b._textPrice)
             if (auto* o = gbj->Find("Price")) b._textPrice = o->GetComponent<engine::Text>();
-        if (auto* button = gbj->GetComponent<engine::Button>()) button->onClick().AddListener([this] { OnBtnConfirm(); });
+        if (auto* button = gbj->GetComponent<engine::Button>())
+            button->onClick().AddListener([this] { OnBtnConfirm(); });
     }
     if (auto* cancel = root->Find("Container/BtnCancel"))
-        if (auto* button = cancel->GetComponent<engine::Button>()) button->onClick().AddListener([this] { OnBtnCancel(); });
+        if (auto* button = cancel->GetComponent<engine::Button>())
+            button->onClick().AddListener([this] { OnBtnCancel(); });
 }
 
-void UIPanel_PriceBox::Init(const std::string& msg, const std::string& priceTitle, EAssetType priceType, int64_t price,
-                            PriceBoxPosition position, std::function<void(bool)> onResult) {
+void UIPanel_PriceBox::Init(const std::string& msg, const std::string& priceTitle, EAssetType priceType,
+                            int64_t price, PriceBoxPosition position, std::function<void(bool)> onResult) {
     const int32_t index = ButtonIndex(priceType);
     if (index < 0)
         engine::log::Error("UIPanel_PriceBox.Init : no price button for asset type " +
@@ -87,8 +121,8 @@ void UIPanel_PriceBox::Init(const std::string& msg, const std::string& priceTitl
     InitByIndex(msg, priceTitle, index, price, position, std::move(onResult));
 }
 
-void UIPanel_PriceBox::Init(const std::string& msg, const std::string& priceTitle, EItemType priceType, int64_t price,
-                            PriceBoxPosition position, std::function<void(bool)> onResult) {
+void UIPanel_PriceBox::Init(const std::string& msg, const std::string& priceTitle, EItemType priceType,
+                            int64_t price, PriceBoxPosition position, std::function<void(bool)> onResult) {
     const int32_t index = ButtonIndex(priceType);
     if (index < 0)
         engine::log::Error("UIPanel_PriceBox.Init : no price button for item type " +
@@ -96,8 +130,9 @@ void UIPanel_PriceBox::Init(const std::string& msg, const std::string& priceTitl
     InitByIndex(msg, priceTitle, index, price, position, std::move(onResult));
 }
 
-void UIPanel_PriceBox::InitByIndex(const std::string& msg, const std::string& priceTitle, int32_t index, int64_t price,
-                                   PriceBoxPosition position, std::function<void(bool)> onResult) {
+void UIPanel_PriceBox::InitByIndex(const std::string& msg, const std::string& priceTitle, int32_t index,
+                                   int64_t price, PriceBoxPosition position,
+                                   std::function<void(bool)> onResult) {
     for (auto& b : _btns)
         if (auto* gbj = b._gbj.Get()) gbj->SetActive(false);
     UIPanel_PriceBox_Button* btn = index >= 0 ? &_btns[static_cast<size_t>(index)] : nullptr;
@@ -116,7 +151,9 @@ void UIPanel_PriceBox::Init(const std::string& msg, const std::string& priceTitl
     }
     if (auto* rt = _rtContainer.Get()) {
         const int32_t p = static_cast<int32_t>(position);
-        rt->SetAnchoredPosition(p == 0 ? engine::Vec2{0, 250} : p == 2 ? engine::Vec2{0, -250} : engine::Vec2{0, 0});
+        rt->SetAnchoredPosition(p == 0   ? engine::Vec2{0, 250}
+                                : p == 2 ? engine::Vec2{0, -250}
+                                         : engine::Vec2{0, 0});
         tween::Kill(rt->gameObject());
         rt->gameObject()->SetLocalScale({0, 0, 0});
         tween::Scale(rt->gameObject(), 1.0f, 0.5f).SetEase(tween::Ease::OutBack).SetUpdate(true);

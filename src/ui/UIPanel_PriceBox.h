@@ -31,8 +31,8 @@ public:
     // as cancelled first, so no caller waits for ever.
     void Init(const std::string& msg, const std::string& priceTitle, EAssetType priceType, int64_t price,
               PriceBoxPosition position, std::function<void(bool)> onResult);
-    void Init(const std::string& msg, const std::string& priceTitle, Table_Enums::EItemType priceType, int64_t price,
-              PriceBoxPosition position, std::function<void(bool)> onResult);
+    void Init(const std::string& msg, const std::string& priceTitle, Table_Enums::EItemType priceType,
+              int64_t price, PriceBoxPosition position, std::function<void(bool)> onResult);
     void Init(const std::string& msg, const std::string& priceTitle, int64_t price, PriceBoxPosition position,
               UIPanel_PriceBox_Button* btn, std::function<void(bool)> onResult);
 

@@ -45,7 +45,9 @@ bool UIPanel_SimpleMsg::Show() {
     return false;
 }
 
-bool UIPanel_SimpleMsg::Hide(bool) { return false; }
+bool UIPanel_SimpleMsg::Hide(bool) {
+    return false;
+}
 
 void UIPanel_SimpleMsg::Show(const std::string& msg, ShowPosition pos, engine::Color text_color) {
     if (auto* rt = pRT()) rt->SetAnchoredPosition({0, 0});
@@ -70,15 +72,12 @@ void UIPanel_SimpleMsg::Show(const std::string& msg, ShowPosition pos, engine::C
     gbj->SetLocalScale({0, 0, 0});
     tween::Scale(gbj, 1.0f, 0.3f).SetEase(tween::Ease::OutBack).SetUpdate(true);
     if (auto* rt = item._rt.Get()) rt->SetAnchoredPosition({0, 0});
-    tween::LocalMoveY(gbj, 50.0f, 2.0f)
-        .SetEase(tween::Ease::OutExpo)
-        .SetUpdate(true)
-        .OnComplete([item] {
-            auto* o = item._gbj.Get();
-            if (!o) return;
-            if (auto* cg = item._cg.Get()) tween::Fade(cg, 0.0f, 2.0f).SetUpdate(true);
-            tween::LocalMoveY(o, 47.0f, 2.0f).SetUpdate(true).OnComplete([gbj = item._gbj] {
-                if (gbj) gbj->SetActive(false);
-            });
+    tween::LocalMoveY(gbj, 50.0f, 2.0f).SetEase(tween::Ease::OutExpo).SetUpdate(true).OnComplete([item] {
+        auto* o = item._gbj.Get();
+        if (!o) return;
+        if (auto* cg = item._cg.Get()) tween::Fade(cg, 0.0f, 2.0f).SetUpdate(true);
+        tween::LocalMoveY(o, 47.0f, 2.0f).SetUpdate(true).OnComplete([gbj = item._gbj] {
+            if (gbj) gbj->SetActive(false);
         });
+    });
 }

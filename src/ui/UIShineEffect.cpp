@@ -6,7 +6,8 @@ void UIShineEffect::Play() {
     _sweep.Kill();
     _progress = 0;
     ++_plays;
-    _sweep = engine::tween::To<float>([this] { return _progress; }, [this](float v) { _progress = v; }, 1.0f, _duration)
+    _sweep = engine::tween::To<float>([this] { return _progress; }, [this](float v) { _progress = v; }, 1.0f,
+                                      _duration)
                  .SetEase(engine::tween::Ease::Linear)
                  .SetUpdate(true)
                  .SetTarget(this);

@@ -12,7 +12,9 @@ using testing_support::ClientRun;
 
 class ClientExecutable : public testing_support::CleanWorld {
 protected:
-    ClientRun Client(const std::string& args) { return testing_support::RunClient(args, TempDir() / "data", 30); }
+    ClientRun Client(const std::string& args) {
+        return testing_support::RunClient(args, TempDir() / "data", 30);
+    }
 };
 
 TEST_F(ClientExecutable, RunsFramesAndStopsCleanly) {
@@ -27,8 +29,13 @@ TEST_F(ClientExecutable, RunsFramesAndStopsCleanly) {
 }
 
 TEST_F(ClientExecutable, RefusesBadArgumentsWithExitCodeTwo) {
-    const char* bad[] = {"--frames", "--frames -1", "--frames 3x", "--seconds abc", "--fps 0",
-                         "--bogus",  "--services 'signin.silent=maybe'"};
+    const char* bad[] = {"--frames",
+                         "--frames -1",
+                         "--frames 3x",
+                         "--seconds abc",
+                         "--fps 0",
+                         "--bogus",
+                         "--services 'signin.silent=maybe'"};
     for (const char* args : bad) {
         const ClientRun run = Client(args);
         EXPECT_EQ(run.code, 2) << args << "\n" << run.output;

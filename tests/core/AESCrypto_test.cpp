@@ -10,10 +10,13 @@ namespace {
 
 std::vector<uint8_t> Hex(std::string_view hex) {
     std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
     return out;
 }
-std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 // Computed with the openssl command line:
 //   printf '%s' "$KEYTEXT" | openssl dgst -sha384
@@ -28,8 +31,9 @@ TEST(AESCrypto, KeyTextGivesTheDigestSplitIntoKeyAndIv) {
     EXPECT_EQ(entity.IV, Hex(kIv));
     // Characters outside ASCII count as "?", one per UTF-16 unit (the emoji is two).
     const AESEntity wide = AESCrypto::GenerateKey("k한y\xF0\x9F\x98\x80");
-    const auto digest = Hex("a89971904412da5d2b5e882f75f10b13d5d482b3e40e1a7873fa1f583427ed27"
-                            "ea866cefce5242361702d18ac31a66fb");
+    const auto digest =
+        Hex("a89971904412da5d2b5e882f75f10b13d5d482b3e40e1a7873fa1f583427ed27"
+            "ea866cefce5242361702d18ac31a66fb");
     EXPECT_EQ(wide.Key, std::vector<uint8_t>(digest.begin(), digest.begin() + 32));
     EXPECT_EQ(wide.IV, std::vector<uint8_t>(digest.begin() + 32, digest.end()));
     EXPECT_EQ(AESCrypto::GenerateKey("").Key.size(), 32u);
@@ -70,7 +74,8 @@ TEST(AESCrypto, EmptyInputGivesNoneAndFaultsGiveErrors) {
     auto other = AESCrypto::AESDecrypt(cipher, AESCrypto::GenerateKey("TestKeyTextOnlyForTheAesHelperAc"));
     EXPECT_TRUE(!other.ok() || **other != Bytes("table bytes"));
     // Not whole blocks.
-    EXPECT_FALSE(AESCrypto::AESDecrypt(std::vector<uint8_t>(cipher.begin(), cipher.begin() + 15), entity).ok());
+    EXPECT_FALSE(
+        AESCrypto::AESDecrypt(std::vector<uint8_t>(cipher.begin(), cipher.begin() + 15), entity).ok());
     // Lengths made by hand reach the cipher and fail there.
     AESEntity shortKey = entity;
     shortKey.Key.resize(16);

@@ -61,7 +61,7 @@ TEST_F(ChanceCalculatorTest, RollsAtTheBoundaries) {
         {-1.0f, 0, false},
         {0.5f, 499999, true},
         {0.5f, 500000, false},
-        {0.0000001f, 0, false},      // 0.1 millionths truncate to 0
+        {0.0000001f, 0, false},       // 0.1 millionths truncate to 0
         {0.99999994f, 999998, true},  // just below 1 still draws
         {0.99999994f, 999999, false},
     };

@@ -1,5 +1,5 @@
-#include "core/EditorDebug.h"
 #include "core/EffectHelpers.h"
+#include "core/EditorDebug.h"
 #include "core/ParticleSystemRenderer.h"
 #include "engine/frame/TestDriver.h"
 #include "engine/platform/Device.h"

@@ -92,13 +92,17 @@ TEST_F(EventBus, UnsubscribingDuringADeliveryNeverSkipsTheNextListener) {
         V expected;
     };
     const std::vector<Case> cases = {
-        {"b removes itself", [](Rec&, Rec& b, Rec&, Rec&) { Handler::RemoveListner(&b, EType::OnLogin); },
+        {"b removes itself",
+         [](Rec&, Rec& b, Rec&, Rec&) { Handler::RemoveListner(&b, EType::OnLogin); },
          {"a", "b", "c", "d"}},
-        {"b removes itself from every type", [](Rec&, Rec& b, Rec&, Rec&) { Handler::RemoveListner(&b); },
+        {"b removes itself from every type",
+         [](Rec&, Rec& b, Rec&, Rec&) { Handler::RemoveListner(&b); },
          {"a", "b", "c", "d"}},
-        {"b removes c before its turn", [](Rec&, Rec&, Rec& c, Rec&) { Handler::RemoveListner(&c, EType::OnLogin); },
+        {"b removes c before its turn",
+         [](Rec&, Rec&, Rec& c, Rec&) { Handler::RemoveListner(&c, EType::OnLogin); },
          {"a", "b", "d"}},
-        {"b removes a, already called", [](Rec& a, Rec&, Rec&, Rec&) { Handler::RemoveListner(&a); },
+        {"b removes a, already called",
+         [](Rec& a, Rec&, Rec&, Rec&) { Handler::RemoveListner(&a); },
          {"a", "b", "c", "d"}},
         {"b leaves and comes back",
          [](Rec&, Rec& b, Rec&, Rec&) {

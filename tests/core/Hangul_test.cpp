@@ -35,18 +35,20 @@ TEST_F(HangulTest, KeyStrokeAutomaton) {
         {"", u"ekfrk", {"ᄃ", "다", "달", "닭", "달가"}},
         {"", u"rhk", {"ᄀ", "고", "과"}},
         {"", u"rhh", {"ᄀ", "고", "고ᅩ"}},
-        {"", u"rk1s", {"ᄀ", "가", "가1", "가1ᄂ"}},          // a digit restarts composition
+        {"", u"rk1s", {"ᄀ", "가", "가1", "가1ᄂ"}},  // a digit restarts composition
         {"", u"rk sk", {"ᄀ", "가", "가 ", "가 ᄂ", "가 나"}},
-        {"", u"RkEk", {"ᄁ", "까", "까ᄄ", "까따"}},           // ㄸ never closes a syllable
+        {"", u"RkEk", {"ᄁ", "까", "까ᄄ", "까따"}},  // ㄸ never closes a syllable
         {"", u"Rk", {"ᄁ", "까"}},
-        {"", u"GKS", {"ᄒ", "하", "한"}},                      // upper case of plain keys is lowered
+        {"", u"GKS", {"ᄒ", "하", "한"}},  // upper case of plain keys is lowered
         {"", u"dkssud", {"ᄋ", "아", "안", "안ᄂ", "안녀", "안녕"}},
         {"", u"ekfr<", {"ᄃ", "다", "달", "닭", "달"}},
         {"", u"rhk<k", {"ᄀ", "고", "과", "고", "과"}},
         {"", u"rksk<", {"ᄀ", "가", "간", "가나", "간"}},
         {"", u"rksk<k", {"ᄀ", "가", "간", "가나", "간", "가나"}},
         {"", u"rk<<<", {"ᄀ", "가", "ᄀ", "", ""}},
-        {"", u"ek tk<", {"ᄃ", "다", "다 ", "다 ᄉ", "다 사", "다 ᄉ"}},  // no syllable before: a lone initial
+        {"",
+         u"ek tk<",
+         {"ᄃ", "다", "다 ", "다 ᄉ", "다 사", "다 ᄉ"}},  // no syllable before: a lone initial
         {"", u"dlfr<", {"ᄋ", "이", "일", "읽", "일"}},
     };
     for (const auto& c : cases) {
@@ -84,7 +86,7 @@ TEST_F(HangulTest, Particles) {
         {"나", "가", "는", "를", "로"},
         {"서울", "이", "은", "을", "으로"},  // a final ㄹ counts like any final
         {"힣", "이", "은", "을", "으로"},
-        {"검123", "이", "은", "을", "으로"},   // trailing digits: the last syllable decides
+        {"검123", "이", "은", "을", "으로"},  // trailing digits: the last syllable decides
         {"나abc ", "가", "는", "를", "로"},
         {"_나", "가", "는", "를", "로"},
     };
@@ -95,7 +97,7 @@ TEST_F(HangulTest, Particles) {
         EXPECT_EQ(helper().GetPostString1(c.word), c.direction) << c.word;
     }
     EXPECT_EQ(helper().GetPostString3(" 검 ", true), " 검 이");  // the untrimmed word
-    EXPECT_EQ(helper().GetPostString3("", true), "이");           // code 0: remainder -16 is not 0
+    EXPECT_EQ(helper().GetPostString3("", true), "이");          // code 0: remainder -16 is not 0
 }
 
 TEST_F(HangulTest, SyllablesAndKeys) {
@@ -126,13 +128,13 @@ TEST_F(HangulTest, SyllablesAndKeys) {
 
     // Every single jamo's key agrees with the key of its index.
     for (int32_t cho = 0; cho < 19; ++cho) {
-        const std::string jamo = engine::text::Substring(
-            engine::text::ToUtf8(HangulHelper::CHOSUNG_STRING), cho, 1);
+        const std::string jamo =
+            engine::text::Substring(engine::text::ToUtf8(HangulHelper::CHOSUNG_STRING), cho, 1);
         EXPECT_EQ(helper().KrToChar(jamo), helper().codeChoToChar(cho)) << cho;
     }
     for (int32_t jung = 0; jung < 21; ++jung) {
-        const std::string jamo = engine::text::Substring(
-            engine::text::ToUtf8(HangulHelper::JUNGSUNG_STRING), jung, 1);
+        const std::string jamo =
+            engine::text::Substring(engine::text::ToUtf8(HangulHelper::JUNGSUNG_STRING), jung, 1);
         const char key = helper().codeJungToChar(jung);
         EXPECT_EQ(helper().KrToChar(jamo), key == '.' ? '\0' : key) << jung;
     }

@@ -65,7 +65,8 @@ TEST_F(ItemDisplayTest, DisplayRecords) {
         EXPECT_EQ(record._countStr, c.countText) << static_cast<int>(c.type);
         EXPECT_EQ(record._localScale, engine::Vec2(c.scale, c.scale)) << static_cast<int>(c.type);
         EXPECT_EQ(record._icon != nullptr, c.icon) << static_cast<int>(c.type);
-        EXPECT_EQ(record._name, "title" + std::to_string(static_cast<int>(c.type)) + "/" + std::to_string(c.count));
+        EXPECT_EQ(record._name,
+                  "title" + std::to_string(static_cast<int>(c.type)) + "/" + std::to_string(c.count));
         EXPECT_TRUE(record._SetNativeSize);
         EXPECT_FALSE(record._FitHeight_32);
         EXPECT_EQ(record._abilityBack, nullptr);

@@ -25,9 +25,10 @@ struct Counter : Listener {
 #define TEST_ARGS2(F, a, ...) F a __VA_OPT__(, TEST_ARGS3(F, __VA_ARGS__))
 #define TEST_ARGS3(F, a, ...) F a __VA_OPT__(, TEST_ARGS4(F, __VA_ARGS__))
 #define TEST_ARGS4(F, a) F a
-#define TEST_DEFAULT(T, n) std::type_identity_t<T>{}
-#define TEST_SEND(num, name, ...)                                          \
-    Handler::Broadcast(Msg::name(TEST_ARGS(TEST_DEFAULT, __VA_ARGS__)));   \
+#define TEST_DEFAULT(T, n) \
+    std::type_identity_t<T> {}
+#define TEST_SEND(num, name, ...)                                        \
+    Handler::Broadcast(Msg::name(TEST_ARGS(TEST_DEFAULT, __VA_ARGS__))); \
     names.push_back({EType::name, #name, num});
 
 TEST_F(Messages, EveryClassCarriesItsOwnTypeAndReachesOnlyThatTypesSubscribers) {

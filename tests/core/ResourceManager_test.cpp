@@ -22,7 +22,9 @@ using Table_Enums::EJobType;
 using Table_Enums::EOption_Grade;
 using Table_Enums::EWeaponType;
 
-std::string NameOf(const SpritePtr& s) { return s ? s->name : "null"; }
+std::string NameOf(const SpritePtr& s) {
+    return s ? s->name : "null";
+}
 
 void Write(const std::filesystem::path& file, std::string_view text) {
     std::filesystem::create_directories(file.parent_path());
@@ -33,7 +35,8 @@ void Write(const std::filesystem::path& file, std::string_view text) {
 void UnregisterNumberedBackgrounds() {
     for (int set = 1; set <= 98; ++set)
         for (int variant = 1; variant <= 98; ++variant)
-            res::UnregisterTemplate("Objects/Background/" + std::to_string(set) + "_" + std::to_string(variant));
+            res::UnregisterTemplate("Objects/Background/" + std::to_string(set) + "_" +
+                                    std::to_string(variant));
 }
 
 class ResourceManagerTest : public testing_support::CleanWorld {
@@ -59,7 +62,8 @@ TEST_F(ResourceManagerTest, BundledAtlasesHoldEveryNameTheGettersRead) {
     EXPECT_EQ(manager->gameObject()->name(), "ResourceManger");
     EXPECT_TRUE(manager->gameObject()->survivesLoad());
     EXPECT_EQ(manager->pTrans(), manager->gameObject());
-    for (const auto& name : ResourceManager::UiSpriteNames()) EXPECT_NE(manager->GetSprite_UI(name), nullptr) << name;
+    for (const auto& name : ResourceManager::UiSpriteNames())
+        EXPECT_NE(manager->GetSprite_UI(name), nullptr) << name;
     for (const auto& name : ResourceManager::PvpSpriteNames())
         EXPECT_NE(manager->GetSprite_UI_PVP(name), nullptr) << name;
     for (int32_t key = 102001; key <= 102012; ++key) {
@@ -84,7 +88,7 @@ TEST_F(ResourceManagerTest, BackgroundSetsRunWithoutGaps) {
         res::RegisterTemplate(path, plain);
     auto* manager = engine::SceneObject::Create("M")->AddComponent<ResourceManager>();
     UnregisterNumberedBackgrounds();
-    ASSERT_EQ(manager->backgrounds().size(), 2u);  // set 3 is missing, so set 4 is never read
+    ASSERT_EQ(manager->backgrounds().size(), 2u);        // set 3 is missing, so set 4 is never read
     EXPECT_EQ(manager->backgrounds().at(1).size(), 2u);  // variant 3 is missing: 1_4 is not read
     EXPECT_EQ(manager->backgrounds().at(2).size(), 1u);
 
@@ -196,8 +200,9 @@ protected:
     void SetUp() override {
         CleanWorld::SetUp();
         const auto root = TempDir() / "resources";
-        Write(root / "Atlas/WeaponAbility.atlas.json",
-              R"({"atlas": "WeaponAbility", "sprites": [{"name": "Ability_Dash", "width": 64, "height": 64}]})");
+        Write(
+            root / "Atlas/WeaponAbility.atlas.json",
+            R"({"atlas": "WeaponAbility", "sprites": [{"name": "Ability_Dash", "width": 64, "height": 64}]})");
         Write(root / "Atlas/Relics.atlas.json",
               R"json({"atlas": "Relics", "sprites": [{"name": "120001(Clone)", "width": 8, "height": 8},
                   {"name": "120001", "width": 9, "height": 9}, {"name": "Crown", "width": 8, "height": 8}]})json");
@@ -259,8 +264,8 @@ TEST_F(ResourceManagerSprites, IconLookups) {
         {false, EWeaponType::Ego, EJobType::Squire, "null", "null", "null"},
         {false, EWeaponType::Ego, EJobType::Knight, "IconBox_Ego_Sword", "IconBox_Ego_Sword_G",
          "FormationIconBox_Ego_Sword"},
-        {true, EWeaponType::SuperEgo, EJobType::Wizard, "IconBox_Awaken_Staff_Honor", "IconBox_Awaken_Staff_Honor_G",
-         "FormationIconBox_Awaken_Staff_Honor"},
+        {true, EWeaponType::SuperEgo, EJobType::Wizard, "IconBox_Awaken_Staff_Honor",
+         "IconBox_Awaken_Staff_Honor_G", "FormationIconBox_Awaken_Staff_Honor"},
         {true, EWeaponType::Ego, EJobType::Tank, "IconBox_Ego_Tank_Honor", "IconBox_Ego_Tank_Honor_G",
          "FormationIconBox_Ego_Tank_Honor"},
         {false, EWeaponType::None, EJobType::Cleric, "null", "null", "null"},
@@ -272,8 +277,10 @@ TEST_F(ResourceManagerSprites, IconLookups) {
     }
     EXPECT_EQ(NameOf(manager->GetSprite_RelicBox(false, EOption_Grade::Legend)), "IconBox_Revelry_Legend");
     EXPECT_EQ(NameOf(manager->GetSprite_RelicBox(true, EOption_Grade::None)), "IconBox_Revelry_Set_Honor");
-    EXPECT_EQ(NameOf(manager->GetSprite_RelicBox_Disabled(false, EOption_Grade::Magic)), "IconBox_Revelry_Magic_G");
-    EXPECT_EQ(NameOf(manager->GetSprite_RelicBox_Disabled(true, EOption_Grade::Set)), "IconBox_Revelry_Set_Honor_G");
+    EXPECT_EQ(NameOf(manager->GetSprite_RelicBox_Disabled(false, EOption_Grade::Magic)),
+              "IconBox_Revelry_Magic_G");
+    EXPECT_EQ(NameOf(manager->GetSprite_RelicBox_Disabled(true, EOption_Grade::Set)),
+              "IconBox_Revelry_Set_Honor_G");
     EXPECT_EQ(NameOf(manager->GetSprite_RelicBox(false, EOption_Grade::None)), "null");
     EXPECT_EQ(NameOf(manager->GetSprite_OptionGrade(EOption_Grade::Set)), "IconBox_Revelry_Set");
     EXPECT_EQ(NameOf(manager->GetSprite_Grade(3)), "Grade_3");

@@ -95,8 +95,9 @@ TEST_F(SceneRoot, LoadSceneResetsInOrderClearsTheBusLastAndKeepsTheTimeScaler) {
     SceneController::SetResetStep(SceneController::EResetStep::Music, [&] { order.push_back("music"); });
     float faded = 0.0f;
     bool completed = false;
-    engine::tween::To<float>([&] { return faded; }, [&](float v) { faded = v; }, 1.0f, 5.0f)
-        .OnComplete([&] { completed = true; });
+    engine::tween::To<float>([&] { return faded; }, [&](float v) { faded = v; }, 1.0f, 5.0f).OnComplete([&] {
+        completed = true;
+    });
     SceneController::SetResetStep(SceneController::EResetStep::Pools, [&] {
         order.push_back("pools");
         EXPECT_EQ(engine::tween::Main().ActiveCount(), 0);  // the tweens went first

@@ -104,8 +104,8 @@ TEST_F(ScriptExtensionsTest, FillFlashEndsOnTheFinishValue) {
     ScriptExtensions::ChangeShader(skeleton, "Spine/Skeleton Tint");
     EXPECT_EQ(renderer->sharedMaterial()->shader(), "Spine/Skeleton Tint");
     // Without a renderer nothing happens.
-    ScriptExtensions::ChangeFillPhase(engine::SceneObject::Create("Bare")->AddComponent<engine::SkeletonAnimation>(),
-                                      0, 1, 0, 0.1f);
+    ScriptExtensions::ChangeFillPhase(
+        engine::SceneObject::Create("Bare")->AddComponent<engine::SkeletonAnimation>(), 0, 1, 0, 0.1f);
 }
 
 TEST_F(ScriptExtensionsTest, LayersParsingAndDepthFirstSearch) {
@@ -153,7 +153,9 @@ struct Reward {
 template <>
 struct PreferenceRecord<Reward> {
     static constexpr std::string_view kTypeName = "Reward";
-    static engine::json::Json ToJson(const Reward& r) { return {{"name", r.name}, {"count", r.count}, {"boxed", r.boxed}}; }
+    static engine::json::Json ToJson(const Reward& r) {
+        return {{"name", r.name}, {"count", r.count}, {"boxed", r.boxed}};
+    }
     static engine::Result<Reward> FromJson(const engine::json::Json& j) {
         if (!j["count"].is_number_integer() || !j["boxed"].is_boolean() || !j["name"].is_string())
             return engine::Result<Reward>::Fail("Reward: wrong kinds");

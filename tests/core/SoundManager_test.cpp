@@ -1,5 +1,5 @@
-#include "core/CoreLinks.h"
 #include "core/SoundManager.h"
+#include "core/CoreLinks.h"
 #include "engine/base/Random.h"
 #include "engine/frame/TestDriver.h"
 #include "engine/media/AudioSource.h"

@@ -14,10 +14,14 @@ namespace {
 enum class EState : int32_t { Idle = 0, Run = 1, Jump = 2, Never = 9 };
 const char* EnumName(EState s) {
     switch (s) {
-        case EState::Idle: return "Idle";
-        case EState::Run: return "Run";
-        case EState::Jump: return "Jump";
-        case EState::Never: return "Never";
+        case EState::Idle:
+            return "Idle";
+        case EState::Run:
+            return "Run";
+        case EState::Jump:
+            return "Jump";
+        case EState::Never:
+            return "Never";
     }
     return "?";
 }
@@ -94,14 +98,16 @@ TEST_F(StateMachine, AddingInitsOnceLeavesDisabledAndRefusesDuplicatesAndMissing
     EXPECT_EQ(fsm.GetState(EState::Run), run);
 
     EXPECT_EQ(fsm.AddState<Traced>(owner, EState::Idle), nullptr);
-    EXPECT_TRUE(Log().Contains(engine::log::Level::Error,
-                               "FSM ERROR: Impossible to add state 'Idle' because state has already been added"));
+    EXPECT_TRUE(
+        Log().Contains(engine::log::Level::Error,
+                       "FSM ERROR: Impossible to add state 'Idle' because state has already been added"));
     EXPECT_EQ(fsm.GetState(EState::Idle), idle);
     EXPECT_TRUE(trace.empty());  // no second OnInited anywhere
     EXPECT_EQ(owner->GetComponents<Traced>().size(), 3u);
 
     EXPECT_EQ(fsm.AddState<Traced>(nullptr, EState::Never), nullptr);
-    EXPECT_TRUE(Log().Contains(engine::log::Level::Error, "FSM ERROR: gameObj null reference is not allowed"));
+    EXPECT_TRUE(
+        Log().Contains(engine::log::Level::Error, "FSM ERROR: gameObj null reference is not allowed"));
     EXPECT_EQ(fsm.GetState(EState::Never), nullptr);
 
     fsm.ReStateOnInited();
@@ -127,8 +133,9 @@ TEST_F(StateMachine, ChangesTrackThePreviousStateAndEnableOnlyTheCurrent) {
     // Unknown id: logged, the current state keeps running.
     trace.clear();
     fsm.ChangeState(EState::Never);
-    EXPECT_TRUE(Log().Contains(engine::log::Level::Error,
-                               "FSM ERROR: Impossible to add transition state 'Never'. It was not on the list of stateList"));
+    EXPECT_TRUE(Log().Contains(
+        engine::log::Level::Error,
+        "FSM ERROR: Impossible to add transition state 'Never'. It was not on the list of stateList"));
     EXPECT_EQ(fsm.GetCurrentState(), run);
     EXPECT_TRUE(trace.empty());
 }
@@ -176,7 +183,8 @@ TEST_F(StateMachine, OnlyTheBaseExitEndsSubscriptionsAndRoutines) {
         fsm.ChangeState(EState::Run);
         trace.clear();
         ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnLogin());
-        EXPECT_EQ(static_cast<size_t>(std::count(trace.begin(), trace.end(), "Idle.event")), tc.eventsAfterLeaving);
+        EXPECT_EQ(static_cast<size_t>(std::count(trace.begin(), trace.end(), "Idle.event")),
+                  tc.eventsAfterLeaving);
         // The engine stops a disabled component's routines either way; the base exit already
         // has, before the machine disables the state.
         if (tc.callBaseExit) {
@@ -217,8 +225,9 @@ TEST_F(StateMachine, RemovingTheCurrentStateExitsItOnceAndLeavesNoCurrentState) 
     EXPECT_EQ(fsm.GetPreviousState(), nullptr);
 
     fsm.RemoveState(EState::Run);
-    EXPECT_TRUE(Log().Contains(engine::log::Level::Error,
-                               "FSM ERROR: Impossible to delete state 'Run'. It was not on the list of stateList"));
+    EXPECT_TRUE(
+        Log().Contains(engine::log::Level::Error,
+                       "FSM ERROR: Impossible to delete state 'Run'. It was not on the list of stateList"));
 }
 
 TEST_F(StateMachine, RemovingAllStatesExitsTheCurrentOnceAndEmptiesTheMachine) {

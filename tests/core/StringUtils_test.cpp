@@ -11,7 +11,8 @@ protected:
         CleanWorld::SetUp();
         ASSERT_TRUE(_992_StringFilter_Curse::Add(_992_StringFilter_Curse::Values{"fool", "**"}));
         ASSERT_TRUE(_992_StringFilter_Curse::Add(_992_StringFilter_Curse::Values{"바보", "♡♡"}));
-        ASSERT_TRUE(_992_StringFilter_Curse::Add(_992_StringFilter_Curse::Values{"Caps", "x"}));  // never matches
+        ASSERT_TRUE(
+            _992_StringFilter_Curse::Add(_992_StringFilter_Curse::Values{"Caps", "x"}));  // never matches
         ASSERT_TRUE(_992_StringFilter_Name::Add(_992_StringFilter_Name::Values{"admin"}));
     }
 };
@@ -28,13 +29,17 @@ TEST_F(StringUtilsTest, CleansTypedText) {
         {"a,b.c=(d)@#$!", false, "a，b．c＝（d）＠＃＄！"},
         {"a,b", true, "a,b"},
         {"selectSELECT Select", false, "SELECTSelect"},
-        {"dr" "drop" "op", false, "drop"},  // a word formed by a removal stays
+        {"dr"
+         "drop"
+         "op",
+         false, "drop"},  // a word formed by a removal stays
         {"updatetabledeletealtercreatetruncate", false, ""},
         {"용사😀👍🀄🟠x\xEF\xBF\xBD", false, "용사x"},  // U+1F000..U+1F7FF and U+FFFD
-        {"비🤖밀", false, "비🤖밀"},                    // U+1F916 is outside the emoji pattern
+        {"비🤖밀", false, "비🤖밀"},                      // U+1F916 is outside the emoji pattern
         {"\tTab\t", false, "Tab"},
     };
-    for (const auto& c : cases) EXPECT_EQ(StringUtils::ReplaceWrongCharacter(c.in, c.keepCommas), c.out) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(StringUtils::ReplaceWrongCharacter(c.in, c.keepCommas), c.out) << c.in;
 }
 
 TEST_F(StringUtilsTest, ForbiddenWordsInMixedScripts) {
@@ -57,9 +62,9 @@ TEST_F(StringUtilsTest, SpecialCharactersInNames) {
         bool special;
     };
     const Case cases[] = {
-        {"Player123", false}, {"용사님", false}, {"Ünïcødé", false}, {"勇者", false},
-        {"two words", true},  {"ㄱ자", true},     {"ㅏ", true},        {"name!", true},
-        {"😀", true},         {"e\xCC\x81", false},  // a letter with a combining mark
+        {"Player123", false}, {"용사님", false},    {"Ünïcødé", false}, {"勇者", false},
+        {"two words", true},  {"ㄱ자", true},       {"ㅏ", true},       {"name!", true},
+        {"😀", true},          {"e\xCC\x81", false},  // a letter with a combining mark
     };
     for (const auto& c : cases) EXPECT_EQ(StringUtils::CheckingSpecialText(c.name), c.special) << c.name;
 }

@@ -1,5 +1,5 @@
-#include "core/CoreLinks.h"
 #include "core/TimeUtils.h"
+#include "core/CoreLinks.h"
 #include "engine/base/Time.h"
 #include "fixtures/CleanWorld.h"
 
@@ -11,13 +11,20 @@ protected:
         CleanWorld::SetUp();
         core_links::Set().getString = [](int32_t key) -> std::string {
             switch (key) {
-                case TimeUtils::kKeyNoTime: return "Ended";
-                case TimeUtils::kKeyDay: return "d";
-                case TimeUtils::kKeyHour: return "h";
-                case TimeUtils::kKeyMinute: return "m";
-                case TimeUtils::kKeySecond: return "s";
-                case TimeUtils::kKeySuffix: return " left";
-                default: return "?";
+                case TimeUtils::kKeyNoTime:
+                    return "Ended";
+                case TimeUtils::kKeyDay:
+                    return "d";
+                case TimeUtils::kKeyHour:
+                    return "h";
+                case TimeUtils::kKeyMinute:
+                    return "m";
+                case TimeUtils::kKeySecond:
+                    return "s";
+                case TimeUtils::kKeySuffix:
+                    return " left";
+                default:
+                    return "?";
             }
         };
     }

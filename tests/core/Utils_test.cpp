@@ -1,6 +1,6 @@
+#include "core/Utils.h"
 #include "core/BuildSettings.h"
 #include "core/ParticleSystemRenderer.h"
-#include "core/Utils.h"
 #include "engine/data/Crypto.h"
 #include "engine/frame/TestDriver.h"
 #include "engine/render/Renderer.h"
@@ -51,7 +51,7 @@ TEST_F(UtilsTest, CipherReportsItsFailures) {
     const Case cases[] = {
         {"short", "16 or 24"},
         {"vN4pL8sWc2RgY6hZx", "16 or 24"},
-        {"AAAAAAAAAAAAAAAA", ""},         // K1 = K2 collapses to single DES
+        {"AAAAAAAAAAAAAAAA", ""},                          // K1 = K2 collapses to single DES
         {"\x01\x01\x01\x01\x01\x01\x01\x01zzzzzzzz", ""},  // a weak DES key
     };
     for (const auto& c : cases) {
@@ -60,7 +60,8 @@ TEST_F(UtilsTest, CipherReportsItsFailures) {
         EXPECT_NE(result.error().find(c.why), std::string::npos) << result.error();
         EXPECT_EQ(result.error().find(std::string(c.key)), std::string::npos);  // never the key
     }
-    EXPECT_FALSE(Log().Contains(engine::log::Level::Error, ""));  // the encrypt path logs to the debug log only
+    EXPECT_FALSE(
+        Log().Contains(engine::log::Level::Error, ""));  // the encrypt path logs to the debug log only
 
     EXPECT_FALSE(Utils::Decrypt("not base64!", kKey16));
     EXPECT_TRUE(Log().Contains(engine::log::Level::Error, "Utils.Decrypt"));
@@ -77,15 +78,11 @@ TEST_F(UtilsTest, StringInsert) {
     };
     const std::string green = "<color=#3DE51CFF>";
     const Case cases[] = {
-        {12.34, 2, false, "A[12.34]"},
-        {1.96, 1, false, "A[2.0]"},
-        {12.7, 0, false, "A[12]"},
-        {-12.7, 0, false, "A[-12]"},
+        {12.34, 2, false, "A[12.34]"}, {1.96, 1, false, "A[2.0]"},
+        {12.7, 0, false, "A[12]"},     {-12.7, 0, false, "A[-12]"},
         {0.125, 2, false, "A[0.12]"},  // ties to the even digit
-        {0.375, 2, false, "A[0.38]"},
-        {-3.25, 1, false, "A[-3.2]"},
-        {7, -3, false, "A[]"},
-        {5, 0, true, "A[<color=#3DE51CFF>5</color>]"},
+        {0.375, 2, false, "A[0.38]"},  {-3.25, 1, false, "A[-3.2]"},
+        {7, -3, false, "A[]"},         {5, 0, true, "A[<color=#3DE51CFF>5</color>]"},
     };
     for (const auto& c : cases) {
         std::string builder = "A[]";
@@ -125,7 +122,7 @@ TEST_F(UtilsTest, FindChildByNameIsBreadthFirstFromTheParent) {
     auto* later = engine::SceneObject::Create("Target", engine::SceneObject::Create("C", root));
     EXPECT_EQ(Utils::FindChildByName(root, "X"), root);
     EXPECT_EQ(Utils::FindChildByName(root, "Target"), shallow);  // shallower than `deep`
-    EXPECT_NE(Utils::FindChildByName(root, "Target"), later);     // same depth, reached later
+    EXPECT_NE(Utils::FindChildByName(root, "Target"), later);    // same depth, reached later
     EXPECT_EQ(Utils::FindChildByName(root, "target"), nullptr);
     EXPECT_EQ(Utils::FindChildByName(nullptr, "X"), nullptr);
     (void)deep;
@@ -198,7 +195,9 @@ struct OtherRecord {
 template <>
 struct PreferenceRecord<PushNote> {
     static constexpr std::string_view kTypeName = "PushNote";
-    static engine::json::Json ToJson(const PushNote& n) { return {{"title", n.title}, {"seconds", n.seconds}}; }
+    static engine::json::Json ToJson(const PushNote& n) {
+        return {{"title", n.title}, {"seconds", n.seconds}};
+    }
     static engine::Result<PushNote> FromJson(const engine::json::Json& j) {
         if (!j.is_object() || !j.contains("title") || !j["title"].is_string() || !j.contains("seconds") ||
             !j["seconds"].is_number_integer())
@@ -233,7 +232,8 @@ TEST_F(UtilsTest, PreferenceTextIsTypedAndChecked) {
     ASSERT_FALSE(otherType);
     EXPECT_NE(otherType.error().find("PushNote"), std::string::npos);
     EXPECT_FALSE(Utils::Deserialize<PushNote>("@@@"));
-    EXPECT_FALSE(Utils::Deserialize<PushNote>(engine::crypto::Base64Encode(std::string_view("{\"type\":1}"))));
+    EXPECT_FALSE(
+        Utils::Deserialize<PushNote>(engine::crypto::Base64Encode(std::string_view("{\"type\":1}"))));
     EXPECT_FALSE(Utils::Deserialize<PushNote>(
         engine::crypto::Base64Encode(std::string_view(R"({"type":"PushNote","value":{"title":5}})"))));
 }

@@ -28,7 +28,9 @@ protected:
     std::optional<LoginResult> Login(const std::string& reply) {
         std::optional<LoginResult> got;
         http->Script(ScriptedReply::Ok(reply));
-        client->Login([&](bool ok, int64_t id, int32_t play, int32_t passed) { got = LoginResult{ok, id, play, passed}; });
+        client->Login([&](bool ok, int64_t id, int32_t play, int32_t passed) {
+            got = LoginResult{ok, id, play, passed};
+        });
         Frames(3);
         return got;
     }
@@ -76,7 +78,8 @@ TEST_F(AccountTest, LoginNamesTheGameServicePlayerOnlyForASignedInGoogleLogin) {
 }
 
 TEST_F(AccountTest, LoginSucceedsOnlyWithoutResultAndWithAllThreeNumbers) {
-    auto ok = Login(R"({"token":"first","sync_id":17,"play_time":3600,"passed_time":60,"first_login":"2026-01-02 03:04:05"})");
+    auto ok = Login(
+        R"({"token":"first","sync_id":17,"play_time":3600,"passed_time":60,"first_login":"2026-01-02 03:04:05"})");
     ASSERT_TRUE(ok);
     EXPECT_TRUE(ok->ok);
     EXPECT_EQ(ok->syncId, 17);
@@ -113,13 +116,14 @@ TEST_F(AccountTest, GetConfigPassesTheNoticeInsideItsWindowBothEndsIncluded) {
     const std::string reply =
         R"({"status":1,"config":{"version_android":41,"version_ios":42,"maintenance":true,"maintenance_msg":"m",)"
         R"("notice":"hello","notice_from":"2026-01-01 00:00:00","notice_to":"2026-01-02 00:00:00"}})";
-    for (const Case& c : {Case{1767225600 + 86400, "hello"}, Case{1767225600, "hello"}, Case{1767225600 + 86401, ""}}) {
+    for (const Case& c :
+         {Case{1767225600 + 86400, "hello"}, Case{1767225600, "hello"}, Case{1767225600 + 86401, ""}}) {
         engine::time::SetNow(c.now);
         std::optional<std::string> notice;
         Answer(
             [&] {
-                client->GetConfig([&](bool ok, int32_t android, int32_t ios, bool maintenance, const std::string& msg,
-                                      const std::string& n) {
+                client->GetConfig([&](bool ok, int32_t android, int32_t ios, bool maintenance,
+                                      const std::string& msg, const std::string& n) {
                     EXPECT_TRUE(ok);
                     EXPECT_EQ(android, 41);
                     EXPECT_EQ(ios, 42);
@@ -158,13 +162,19 @@ TEST_F(AccountTest, NameRefusalsMapToTextsAndOnlyTheRenameShowsABox) {
     for (const Case& c : cases) {
         const std::string reply = R"({"status":)" + std::to_string(c.status) + "}";
         std::optional<std::pair<bool, std::string>> set;
-        Answer([&] { client->SetPlayerName("New", [&](bool ok, const std::string& t) { set.emplace(ok, t); }); }, reply);
+        Answer(
+            [&] { client->SetPlayerName("New", [&](bool ok, const std::string& t) { set.emplace(ok, t); }); },
+            reply);
         EXPECT_EQ(set, std::make_pair(false, c.setText)) << c.status;
         EXPECT_TRUE(boxes.empty()) << c.status;
 
         std::optional<std::pair<bool, std::string>> change;
-        Answer([&] { client->ChangePlayerName("New", [&](bool ok, const std::string& t) { change.emplace(ok, t); }); },
-               reply);
+        Answer(
+            [&] {
+                client->ChangePlayerName("New",
+                                         [&](bool ok, const std::string& t) { change.emplace(ok, t); });
+            },
+            reply);
         EXPECT_EQ(change, std::make_pair(false, std::string())) << c.status;
         ASSERT_EQ(boxes.size(), 1u) << c.status;
         EXPECT_EQ(boxes[0].text, c.changeText);
@@ -181,8 +191,11 @@ TEST_F(AccountTest, RenameSpendsThePriceEvenPastZeroAndReportsIt) {
     GameData::Instance().SetGem(100);
     GameData::Instance().SetPlayerName("Old");
     std::optional<std::pair<bool, std::string>> result;
-    Answer([&] { client->ChangePlayerName("New", [&](bool ok, const std::string& t) { result.emplace(ok, t); }); },
-           R"({"status":1})");
+    Answer(
+        [&] {
+            client->ChangePlayerName("New", [&](bool ok, const std::string& t) { result.emplace(ok, t); });
+        },
+        R"({"status":1})");
     EXPECT_EQ(result, std::make_pair(true, std::string("Old")));
     EXPECT_EQ(GameData::Instance().GetGem(), -200);
     EXPECT_EQ(GameData::Instance().GetPlayerName(), "New");
@@ -208,8 +221,10 @@ TEST_F(AccountTest, AccountAndLinkRepliesSelectTheirTextsAndBoxes) {
     net_links::Set().reloadMail = [&] { ++mailReloads; };
     std::vector<bool> linked;
     Answer([&] { client->linkGoogleLogin("gp", [&](bool ok) { linked.push_back(ok); }); }, R"({"status":1})");
-    Answer([&] { client->linkGoogleLogin("gp", [&](bool ok) { linked.push_back(ok); }); }, R"({"status":-100028001})");
-    Answer([&] { client->linkGameCenter("gc", [&](bool ok) { linked.push_back(ok); }); }, R"({"status":-100028001})");
+    Answer([&] { client->linkGoogleLogin("gp", [&](bool ok) { linked.push_back(ok); }); },
+           R"({"status":-100028001})");
+    Answer([&] { client->linkGameCenter("gc", [&](bool ok) { linked.push_back(ok); }); },
+           R"({"status":-100028001})");
     EXPECT_EQ(linked, (std::vector<bool>{true, false, false}));
     EXPECT_EQ(mailReloads, 1);
     ASSERT_EQ(boxes.size(), 2u);

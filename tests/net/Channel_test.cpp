@@ -22,7 +22,8 @@ constexpr const char* kServers = R"({"data":{
 std::string ConfigReply(const std::vector<std::pair<std::string, std::string>>& entries) {
     engine::json::Json data = engine::json::Json::array();
     int id = 1;
-    for (const auto& [name, value] : entries) data.push_back({{"id", id++}, {"name", name}, {"value", value}});
+    for (const auto& [name, value] : entries)
+        data.push_back({{"id", id++}, {"name", name}, {"value", value}});
     return engine::json::Dump(engine::json::Json{{"data", data}});
 }
 
@@ -61,8 +62,9 @@ TEST_F(ChannelTest, FirstLoadPostsTheDeviceFormWithoutSessionAndFillsTheChannelD
     ASSERT_EQ(SentCount(), 2u);
     const auto& servers = Sent(0);
     EXPECT_EQ(servers.url, "http://channel.test/servers");
-    EXPECT_EQ(servers.form, (engine::net::FormFields{
-                                {"device_id", engine::Device::UniqueId()}, {"version", "40"}, {"os", "aos"}}));
+    EXPECT_EQ(servers.form,
+              (engine::net::FormFields{
+                  {"device_id", engine::Device::UniqueId()}, {"version", "40"}, {"os", "aos"}}));
     EXPECT_FALSE(Header(servers, "Authorization"));
     EXPECT_EQ(Sent(1).url, "http://channel.test/config");
 
@@ -86,7 +88,8 @@ TEST_F(ChannelTest, SelectServerTakesTheFirstOpenMatchAndAClosedOneChangesNothin
 }
 
 TEST_F(ChannelTest, AReplyThatIsNotTheExpectedJsonLeavesTheDataAndTheFlag) {
-    for (const char* body : {"<html/>", R"({"data":{"api_servers":[{"port":"eighty"}]}})", R"({"nodata":1})"}) {
+    for (const char* body :
+         {"<html/>", R"({"data":{"api_servers":[{"port":"eighty"}]}})", R"({"nodata":1})"}) {
         http->Script(ScriptedReply::Ok(body));
         client->GetChannelData();
         Frames(3);
@@ -132,7 +135,8 @@ TEST_F(ChannelTest, ReloadSendsNonTestersBackForMaintenanceOrAnOutdatedVersion) 
         GameData::Instance().SetGem(9);
         ASSERT_NO_FATAL_FAILURE(LoadOnce({}));
         Reload({{"maintenance", c.maintenance}, {"version_aos", c.version}});
-        EXPECT_EQ(engine::scene::ActiveSceneName(), c.toTitle ? "1_Logo" : "2_Game") << c.maintenance << c.version;
+        EXPECT_EQ(engine::scene::ActiveSceneName(), c.toTitle ? "1_Logo" : "2_Game")
+            << c.maintenance << c.version;
         EXPECT_EQ(GameData::Instance().GetGem(), c.toTitle ? 0 : 9) << c.maintenance << c.version;
     }
 }
@@ -145,7 +149,8 @@ TEST_F(ChannelTest, TesterListedAtTheStartIsNeverSentBack) {
     EXPECT_TRUE(GlobalData::Instance()._channel_data->IsTester_InChannel());
 
     GlobalData::Instance()._channel_data->_channel_configs["tester"] = "other; " + device;
-    EXPECT_FALSE(GlobalData::Instance()._channel_data->IsTester_InChannel()) << "the piece keeps its leading blank";
+    EXPECT_FALSE(GlobalData::Instance()._channel_data->IsTester_InChannel())
+        << "the piece keeps its leading blank";
 }
 
 TEST_F(ChannelTest, InGameNoticeShowsOnlyStrictlyInsideItsWindowInTheCurrentLanguage) {
@@ -157,7 +162,8 @@ TEST_F(ChannelTest, InGameNoticeShowsOnlyStrictlyInsideItsWindowInTheCurrentLang
         bool shown;
     };
     ASSERT_NO_FATAL_FAILURE(LoadOnce({}));
-    for (const Case& c : {Case{start, false}, Case{start + 1, true}, Case{start + 3599, true}, Case{start + 3600, false}}) {
+    for (const Case& c :
+         {Case{start, false}, Case{start + 1, true}, Case{start + 3599, true}, Case{start + 3600, false}}) {
         engine::time::SetNow(c.now);
         notices.clear();
         Reload({{"maintenance", "false"},

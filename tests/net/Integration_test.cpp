@@ -32,9 +32,8 @@ protected:
         ASSERT_TRUE(server.StartWithCipher(*passphrase, *iv, TempDir())) << server.Error();
 
         auto& links = net_links::Set();
-        links.showMessageBox = [this](const std::string& text, std::function<void()>, std::optional<std::string>) {
-            boxes.push_back(text);
-        };
+        links.showMessageBox = [this](const std::string& text, std::function<void()>,
+                                      std::optional<std::string>) { boxes.push_back(text); };
         links.getString = [](int32_t key) { return "#" + std::to_string(key); };
         links.setupTables = [this](const engine::json::Json& t) { tables = t; };
         engine::scene::RegisterScene("1_Logo", [] {});
@@ -62,9 +61,8 @@ protected:
         r.method = engine::net::HttpMethod::Post;
         r.url = server.BaseUrl() + "/__control";
         r.form = std::move(form);
-        engine::net::Http().Send(std::move(r), [&](const auto&, const engine::net::HttpResponse& res) {
-            status = res.status;
-        });
+        engine::net::Http().Send(
+            std::move(r), [&](const auto&, const engine::net::HttpResponse& res) { status = res.status; });
         return RunUntil([&] { return status.has_value(); }) && *status == 200;
     }
 
@@ -78,7 +76,8 @@ protected:
 
     void Login() {
         std::optional<std::tuple<bool, int64_t, int32_t, int32_t>> login;
-        client->Login([&](bool ok, int64_t id, int32_t play, int32_t passed) { login.emplace(ok, id, play, passed); });
+        client->Login(
+            [&](bool ok, int64_t id, int32_t play, int32_t passed) { login.emplace(ok, id, play, passed); });
         ASSERT_TRUE(RunUntil([&] { return login.has_value(); }));
         ASSERT_TRUE(std::get<0>(*login));
         loginSyncId = std::get<1>(*login);
@@ -196,7 +195,8 @@ TEST_F(RoadIntegrationTest, CommandsWithoutTheLoginsTokenAndCookieAreRefused) {
         if (!c.cookie.empty()) r.headers.push_back({"Cookie", c.cookie});
         if (!c.token.empty()) r.headers.push_back({"Authorization", c.token});
         std::optional<int> status;
-        engine::net::Http().Send(std::move(r), [&](const auto&, const engine::net::HttpResponse& res) { status = res.status; });
+        engine::net::Http().Send(
+            std::move(r), [&](const auto&, const engine::net::HttpResponse& res) { status = res.status; });
         ASSERT_TRUE(RunUntil([&] { return status.has_value(); }));
         EXPECT_EQ(*status, c.status) << c.cookie << " / " << c.token;
     }

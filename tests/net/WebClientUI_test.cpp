@@ -23,7 +23,8 @@ TEST_F(WebClientUITest, CheckInternetIsOneMessageBoxWhoseOkSendsAgain) {
     driver.RunFrame();
 
     int handled = 0;
-    client->AddRequest("/a", std::nullopt, [&](const std::string&) { ++handled; }, true, true);
+    client->AddRequest(
+        "/a", std::nullopt, [&](const std::string&) { ++handled; }, true, true);
     EXPECT_TRUE(ui->GetPanel(EUIPanelType::Wait)->IsShow());
     for (int i = 0; i < 4; ++i) http.Script(ScriptedReply::Dropped());
     driver.RunFrames(10);

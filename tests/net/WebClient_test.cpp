@@ -150,7 +150,8 @@ TEST_F(WebClientTest, DuplicateLoginResetsTheAccountAndTheQueueGoesOn) {
 
 TEST_F(WebClientTest, Status999OnADirectPostIsAnOrdinaryFailure) {
     int answered = 0;
-    client->Post("/login", {{"request", "x"}}, [&](const std::string&) { ++answered; }, true, true);
+    client->Post(
+        "/login", {{"request", "x"}}, [&](const std::string&) { ++answered; }, true, true);
     http->Script(ScriptedReply::Status(999));
     http->Script(ScriptedReply::Ok("{}"));
     Frames(4);
@@ -188,8 +189,10 @@ TEST_F(WebClientTest, FailingHandlerShowsOneBoxTheQueueMovesOnAndOkResendsEach) 
 }
 
 TEST_F(WebClientTest, CookieFollowsTheLastSetCookieAndTheTokenGoesVerbatim) {
-    for (const char* cmd : {"/a", "/b", "/c", "/d"}) client->AddRequest(cmd, std::nullopt, nullptr, false, false);
-    http->Script(ScriptedReply::Ok("{}").WithHeader("Set-Cookie", "s=1; Path=/").WithHeader("Set-Cookie", "t=9"));
+    for (const char* cmd : {"/a", "/b", "/c", "/d"})
+        client->AddRequest(cmd, std::nullopt, nullptr, false, false);
+    http->Script(
+        ScriptedReply::Ok("{}").WithHeader("Set-Cookie", "s=1; Path=/").WithHeader("Set-Cookie", "t=9"));
     http->Script(ScriptedReply::Ok("{}"));
     http->Script(ScriptedReply::Ok("{}").WithHeader("SET-COOKIE", "s=2; Path=/"));
     http->Script(ScriptedReply::Ok("{}"));
@@ -215,8 +218,10 @@ TEST_F(WebClientTest, WaitPanelFollowsTheWholeQueue) {
 TEST_F(WebClientTest, QuitDropsWhatIsInFlightAndStillSendsTheQuitReport) {
     GameData::Instance().SetPlayerID(7);
     int handled = 0;
-    client->AddRequest("/slow", std::nullopt, [&](const std::string&) { ++handled; }, false, false);
-    client->AddRequest("/later", std::nullopt, [&](const std::string&) { ++handled; }, false, false);
+    client->AddRequest(
+        "/slow", std::nullopt, [&](const std::string&) { ++handled; }, false, false);
+    client->AddRequest(
+        "/later", std::nullopt, [&](const std::string&) { ++handled; }, false, false);
     http->Script(ScriptedReply::Ok(R"({"status":1})", 5));
     http->Script(ScriptedReply::Ok(R"({"status":1})", 2));
     Frames();

@@ -88,9 +88,9 @@ TEST_F(GameDataSaveTest, RoundTripKeepsEveryPartAndTheDocumentShape) {
     const auto doc = Plain(file);
     std::vector<std::string> keys;
     for (const auto& [k, v] : doc) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"version", "device_id", "date", "tresure_box_stage", "is_stage_finish",
-                                              "sync_data", "weapon_data", "ability_data", "exhibition_data",
-                                              "mine_data"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"version", "device_id", "date", "tresure_box_stage",
+                                              "is_stage_finish", "sync_data", "weapon_data", "ability_data",
+                                              "exhibition_data", "mine_data"}));
     EXPECT_EQ(*engine::bson::Get<int32_t>(doc, "version").value(), 1);
     const auto& weapons = *engine::bson::Get<engine::bson::Document>(doc, "weapon_data").value();
     EXPECT_TRUE(engine::bson::Get<int32_t>(weapons, "normal_create_cur"));

@@ -1,10 +1,10 @@
 // The account state: a fresh account, its queries, reward granting, ticking and
 // the day and week roll-over.
+#include "state/GameData.h"
 #include "core/Handler.h"
 #include "core/Msg.h"
 #include "engine/frame/Frame.h"
 #include "fixtures/CleanWorld.h"
-#include "state/GameData.h"
 #include "state/GameDataTables.h"
 #include "state/StateLinks.h"
 #include "tables/TableEnumData.h"

@@ -1,7 +1,7 @@
 // Device-side options in the preferences.
+#include "state/GameOption.h"
 #include "engine/platform/Preferences.h"
 #include "fixtures/CleanWorld.h"
-#include "state/GameOption.h"
 
 using engine::Preferences;
 
@@ -24,8 +24,9 @@ TEST_F(GameOptionTest, StoredValuesReadByTheirRules) {
         bool wantMuteSfx, wantMuteMusic;
         int32_t wantApplied;
     };
-    for (const Case& c : {Case{-5, 0, 2, 1, 0, 0, 0, false, true, 60}, Case{1, 55, 1, 0, 120, 1, 55, true, false, 120},
-                          Case{0, -1, 0, 3, 30, 0, 0, false, false, 30}}) {
+    for (const Case& c :
+         {Case{-5, 0, 2, 1, 0, 0, 0, false, true, 60}, Case{1, 55, 1, 0, 120, 1, 55, true, false, 120},
+          Case{0, -1, 0, 3, 30, 0, 0, false, false, 30}}) {
         Preferences::SetInt("VOLUME_MUSIC", c.music);
         Preferences::SetInt("VOLUME_SFX", c.sfx);
         Preferences::SetInt("MUTE_SFX", c.muteSfx);
@@ -45,7 +46,8 @@ TEST_F(GameOptionTest, NoticesRoundTripAndUntouchedSlotsKeepTheirText) {
     Preferences::SetString("Maze", "kept as it was");
     GameOption::_mute_sfx = true;
     GameOption::_target_fps = 30;
-    GameOption::_dic_noti[ELocalPushKey::Mine] = LocalPushMessage{"n-1", "player-7", {2026, 12, 26, 9, 30, 0}};
+    GameOption::_dic_noti[ELocalPushKey::Mine] =
+        LocalPushMessage{"n-1", "player-7", {2026, 12, 26, 9, 30, 0}};
     GameOption::Save();
     EXPECT_EQ(Preferences::GetInt("MUTE_SFX", -1), 1);
     EXPECT_EQ(Preferences::GetInt("MUTE_MUSIC", -1), 0);

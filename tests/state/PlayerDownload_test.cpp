@@ -31,11 +31,28 @@ namespace {
 Json MinimalReply() {
     Json r = Json::object();
     r["status"] = 1;
-    for (const char* k : {"tb_db_global", "tb_event", "collection_ego", "collection_relic", "inapp", "pakage_limited",
-                          "contents_lock", "contents_lock_reward", "missions", "mission_hard", "tb_global_data",
-                          "tb_data_shop_package_aos", "tb_data_shop_package_ios", "tb_data_shop_package_one",
-                          "tb_data_weapon_ego", "tb_data_ability", "ability", "lab_level_gem", "lab_level_obsidian",
-                          "shop_functionality_level", "exhibition", "exhibition_slot"})
+    for (const char* k : {"tb_db_global",
+                          "tb_event",
+                          "collection_ego",
+                          "collection_relic",
+                          "inapp",
+                          "pakage_limited",
+                          "contents_lock",
+                          "contents_lock_reward",
+                          "missions",
+                          "mission_hard",
+                          "tb_global_data",
+                          "tb_data_shop_package_aos",
+                          "tb_data_shop_package_ios",
+                          "tb_data_shop_package_one",
+                          "tb_data_weapon_ego",
+                          "tb_data_ability",
+                          "ability",
+                          "lab_level_gem",
+                          "lab_level_obsidian",
+                          "shop_functionality_level",
+                          "exhibition",
+                          "exhibition_slot"})
         r[k] = Json::array();
     for (const char* k : {"player", "player_etc", "player_tutorial", "player_ad", "stage", "weapon_slot",
                           "ranking_reward", "asset", "pension", "collection_reward", "mission_graduation",
@@ -117,8 +134,8 @@ TEST_F(PlayerDownloadTest, DayFlagThresholdsAndOneWeaponMade) {
         int day;
         bool ranking, guild;
     };
-    for (const Case& c : {Case{600, false, false}, Case{601, true, false}, Case{3700, true, false},
-                          Case{3701, true, true}}) {
+    for (const Case& c :
+         {Case{600, false, false}, Case{601, true, false}, Case{3700, true, false}, Case{3701, true, true}}) {
         Json r = MinimalReply();
         r["player_etc"]["remain_day_time"] = c.day;
         r["sync_info"] = {{"nor_weapon_create_cur", 0}, {"nor_weapon_time_cur", 0}, {"passed_sync_time", 30}};
@@ -152,10 +169,22 @@ TEST_F(PlayerDownloadTest, MalformedRepliesAreRefusedBeforeAnyChange) {
         {"item not an object", [](Json& r) { r["inapp"] = Json::array({1}); }},
         {"text where a number is", [](Json& r) { r["asset"]["gold"] = "lots"; }},
         {"int out of range", [](Json& r) { r["stage"]["stage_current"] = int64_t{1} << 40; }},
-        {"repeated switch", [](Json& r) { r["tb_db_global"] = Json::array({{{"id", 3}}, {{"id", 3}}}); }},
-        {"bad late value", [](Json& r) { r["exhibition_slot"] = Json::array({{{"remain", "soon"}}}); }},
-        {"bad date", [](Json& r) { r["tb_event"] = Json::array({{{"begin", "yesterday"}}}); }},
-        {"formation without the skin", [](Json& r) { r["myskinformation"] = {{"slot1_skin_id", 4}}; }},
+        {"repeated switch",
+         [](Json& r) {
+             r["tb_db_global"] = Json::array({{{"id", 3}}, {{"id", 3}}});
+         }},
+        {"bad late value",
+         [](Json& r) {
+             r["exhibition_slot"] = Json::array({{{"remain", "soon"}}});
+         }},
+        {"bad date",
+         [](Json& r) {
+             r["tb_event"] = Json::array({{{"begin", "yesterday"}}});
+         }},
+        {"formation without the skin",
+         [](Json& r) {
+             r["myskinformation"] = {{"slot1_skin_id", 4}};
+         }},
     };
     for (const auto& [name, spoil] : cases) {
         game().Init(true);
@@ -166,7 +195,11 @@ TEST_F(PlayerDownloadTest, MalformedRepliesAreRefusedBeforeAnyChange) {
         r["player_etc"] = {{"remain_day_time", 5000}};
         spoil(r);
         Outcome o;
-        EXPECT_THROW(PlayerDownload::Apply(r.dump(), [&](bool s, bool b) { o = {true, s, b}; }), WebClient::ReplyError)
+        EXPECT_THROW(PlayerDownload::Apply(r.dump(),
+                                           [&](bool s, bool b) {
+                                               o = {true, s, b};
+                                           }),
+                     WebClient::ReplyError)
             << name;
         EXPECT_FALSE(o.called) << name;
         EXPECT_EQ(game().GetGem(), 9) << name;
@@ -241,9 +274,10 @@ TEST_F(PlayerDownloadTest, TableRowOverridesPatchKnownRowsAndSkipTheRest) {
     }
 
     Json r = MinimalReply();
-    r["tb_data_weapon_ego"] = Json::array({{{"id", 103101}, {"use", true}, {"new", 1}}, {{"id", 1}, {"use", true}}});
-    r["tb_data_ability"] = Json::array({{{"id", 139001}, {"use", true}, {"chance_normal", 7}, {"chance_magic_total", 9}},
-                                        {{"id", 2}}});
+    r["tb_data_weapon_ego"] =
+        Json::array({{{"id", 103101}, {"use", true}, {"new", 1}}, {{"id", 1}, {"use", true}}});
+    r["tb_data_ability"] = Json::array(
+        {{{"id", 139001}, {"use", true}, {"chance_normal", 7}, {"chance_magic_total", 9}}, {{"id", 2}}});
     r["tb_data_shop_package_ios"] = Json::array({{{"id", 5}, {"name", 99100}, {"order", 3}}, {{"id", 6}}});
     r["tb_global_data"] = Json::array({{{"id", 101002}, {"value1", 42}}, {{"id", 9}, {"value1", 1}}});
     r["ability"] = Json::array({{{"data_key", 139001}, {"level", 4}, {"exp", 2}}});
@@ -271,7 +305,8 @@ protected:
         auto iv = BuildSettings::RequireText("core.string_cipher.iv");
         ASSERT_TRUE(passphrase && iv);
         ASSERT_TRUE(server.StartWithCipher(*passphrase, *iv, TempDir())) << server.Error();
-        net_links::Set().showMessageBox = [](const std::string&, std::function<void()>, std::optional<std::string>) {};
+        net_links::Set().showMessageBox = [](const std::string&, std::function<void()>,
+                                             std::optional<std::string>) {};
         auto* object = engine::SceneObject::Create("WebClient");
         object->DontDestroyOnLoad();
         client = object->AddComponent<WebClient>();

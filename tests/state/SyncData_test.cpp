@@ -1,9 +1,9 @@
 // Progress batches: recording, flushing, confirmation, continuity and the save form.
+#include "state/SyncData.h"
 #include "net/WebClientTestFixture.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
 #include "state/StateLinks.h"
-#include "state/SyncData.h"
 
 using engine::net::ScriptedReply;
 using Json = engine::json::OrderedJson;
@@ -52,13 +52,15 @@ TEST_F(SyncDataTest, QuestProgressGoesToItsGroupAndOtherGroupsRecordNothing) {
         EQuestGroup group;
         std::vector<int32_t> SyncInfo::*list;
     };
-    for (const Case& c : {Case{EQuestGroup::Daily, &SyncInfo::_questDaily}, Case{EQuestGroup::Weekly, &SyncInfo::_questWeekly},
+    for (const Case& c : {Case{EQuestGroup::Daily, &SyncInfo::_questDaily},
+                          Case{EQuestGroup::Weekly, &SyncInfo::_questWeekly},
                           Case{EQuestGroup::Achievement, &SyncInfo::_questAchievement}}) {
         sync.Init();
         sync.AddQuestProgress(c.group, 5, 1);
         sync.AddQuestProgress(c.group, 5, 2);
         sync.AddQuestProgress(c.group, 6, 1);
-        EXPECT_EQ(sync.GetLastSyncInfo()->*c.list, (std::vector<int32_t>{5, 3, 6, 1})) << static_cast<int>(c.group);
+        EXPECT_EQ(sync.GetLastSyncInfo()->*c.list, (std::vector<int32_t>{5, 3, 6, 1}))
+            << static_cast<int>(c.group);
     }
     sync.Init();
     sync.AddQuestProgress(EQuestGroup::None, 5, 1);
@@ -77,7 +79,9 @@ TEST_F(SyncDataTest, ChangedMeansAnyDeltaAndAnUnchangedSingleBatchIsNothing) {
 }
 
 TEST_F(SyncDataTest, FlushBodyDropsAnUnchangedOpenBatchAndOpensTheNextId) {
-    ASSERT_TRUE(sync.Load(Json{{"sync_infos", Json::array({SavedBatch(7, 1), SavedBatch(8, 2), SyncInfo(9, 0, 0).GetData()})}}, 40));
+    ASSERT_TRUE(sync.Load(
+        Json{{"sync_infos", Json::array({SavedBatch(7, 1), SavedBatch(8, 2), SyncInfo(9, 0, 0).GetData()})}},
+        40));
     state_links::Set().makerState = [] { return state_links::MakerState{3, 12.5}; };
     auto body = sync.TakeFlushBody();
     ASSERT_TRUE(body);
@@ -89,11 +93,11 @@ TEST_F(SyncDataTest, FlushBodyDropsAnUnchangedOpenBatchAndOpensTheNextId) {
 
     std::vector<std::string> keys;
     for (const auto& [k, v] : infos[0].items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"sync_id", "add_stage", "add_gold", "add_droped_soul", "gold_level_up_infos",
-                                              "soul_level_up_infos", "nor_weapon_changes", "treasure_count",
-                                              "treasure_gem", "treasure_obsidian", "quest_daily", "quest_weekly",
-                                              "quest_achievement", "hard_mission", "nor_weapon_create_cur",
-                                              "nor_weapon_time_cur"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "sync_id", "add_stage", "add_gold", "add_droped_soul", "gold_level_up_infos",
+                        "soul_level_up_infos", "nor_weapon_changes", "treasure_count", "treasure_gem",
+                        "treasure_obsidian", "quest_daily", "quest_weekly", "quest_achievement",
+                        "hard_mission", "nor_weapon_create_cur", "nor_weapon_time_cur"}));
     EXPECT_EQ(infos[1]["nor_weapon_create_cur"], 3);
     EXPECT_EQ(infos[1]["nor_weapon_time_cur"], 12.5);
 }
@@ -113,7 +117,8 @@ TEST_F(SyncDataTest, EmptiedQueuesKeepABatchToRecordInto) {
 }
 
 TEST_F(SyncDataTest, ContinuityIsCheckedFromTheServersId) {
-    ASSERT_TRUE(sync.Load(Json{{"sync_infos", Json::array({SavedBatch(5, 1), SavedBatch(6, 1), SavedBatch(7, 1)})}}, 40));
+    ASSERT_TRUE(sync.Load(
+        Json{{"sync_infos", Json::array({SavedBatch(5, 1), SavedBatch(6, 1), SavedBatch(7, 1)})}}, 40));
     sync.RemoveBelow(6);
     EXPECT_EQ(Ids(sync), (std::vector<int64_t>{6, 7}));
     EXPECT_TRUE(sync.IsContinuousFrom(6));
@@ -149,8 +154,8 @@ TEST_F(SyncDataTest, SaveOnlyWhenSomethingIsHeldAndLoadKeepsTheFreshBatchOtherwi
 TEST_F(SyncDataTest, SavedBatchWithoutQuestMembersTakesTheCurrentPeriods) {
     state_links::Set().questPeriods = [] { return state_links::QuestPeriods{11, 22}; };
     Json saved = SavedBatch(3, 1);
-    for (const char* k : {"quest_date_daily_crypto", "quest_date_weekly_crypto", "quest_daily", "quest_weekly",
-                          "quest_achievement", "hard_mission"})
+    for (const char* k : {"quest_date_daily_crypto", "quest_date_weekly_crypto", "quest_daily",
+                          "quest_weekly", "quest_achievement", "hard_mission"})
         saved.erase(k);
     ASSERT_TRUE(sync.Load(Json{{"sync_infos", Json::array({saved})}}, 40));
     const SyncInfo& s = sync.pSyncInfos().front();
@@ -256,7 +261,9 @@ TEST_F(SyncFlushTest, ABlockedAccountInTheGameSceneGoesToTheTitleWithoutACallbac
 TEST_F(SyncFlushTest, AQuestPeriodChangeEmptiesThatPeriodsProgressInEveryHeldBatch) {
     std::vector<std::pair<int32_t, int64_t>> refreshed;
     state_links::Set().questIsInit = [] { return true; };
-    state_links::Set().refreshDaily = [&](int32_t token, int64_t passed) { refreshed.emplace_back(token, passed); };
+    state_links::Set().refreshDaily = [&](int32_t token, int64_t passed) {
+        refreshed.emplace_back(token, passed);
+    };
     sync().AddQuestProgress(EQuestGroup::Daily, 1, 1);
     sync().AddQuestProgress(EQuestGroup::Weekly, 2, 1);
     http->Script(ScriptedReply::Ok(
@@ -316,8 +323,9 @@ TEST_F(SyncFlushTest, GetSyncIdTakesStatus200OrNoStatusAsSuccess) {
         bool ok;
         int64_t id;
     };
-    for (const Case& c : {Case{R"({"sync_id":12})", true, 12}, Case{R"({"status":200,"sync_id":13})", true, 13},
-                          Case{R"({"status":1,"sync_id":14})", false, 0}}) {
+    for (const Case& c :
+         {Case{R"({"sync_id":12})", true, 12}, Case{R"({"status":200,"sync_id":13})", true, 13},
+          Case{R"({"status":1,"sync_id":14})", false, 0}}) {
         std::optional<std::pair<bool, int64_t>> got;
         http->Script(ScriptedReply::Ok(c.body));
         client->GetSyncID([&](bool ok, int64_t id) { got.emplace(ok, id); }, false);

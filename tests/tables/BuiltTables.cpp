@@ -10,7 +10,8 @@ namespace tables_test {
 
 std::filesystem::path BuiltTables() {
     namespace fs = std::filesystem;
-    if (const char* binary = std::getenv("CLIENT_BINARY_DIR")) return fs::path(binary) / "resources" / "Tables";
+    if (const char* binary = std::getenv("CLIENT_BINARY_DIR"))
+        return fs::path(binary) / "resources" / "Tables";
     return fs::read_symlink("/proc/self/exe").parent_path() / "resources" / "Tables";
 }
 

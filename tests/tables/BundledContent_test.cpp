@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/resources/Resources.h"
 #include "BuiltTables.h"
+#include "engine/resources/Resources.h"
 #include "fixtures/CleanWorld.h"
 #include "tables/TableFamily.h"
 #include "tables/TableLoaderList.h"
@@ -68,7 +68,8 @@ TEST_F(BundledContent, EveryTableHasRowsAndTheRowsAskedForByKey) {
     EXPECT_TRUE(Has<_134_guide_mission>(2));
     for (int32_t kind = 1; kind <= 57; ++kind) EXPECT_TRUE(Has<_119_item>(119000 + kind)) << kind;
     for (int32_t kind : {63, 64}) EXPECT_TRUE(Has<_119_item>(119000 + kind)) << kind;
-    for (const auto* row : _119_item::_list()) EXPECT_EQ(row->_key, 119000 + static_cast<int32_t>(row->_type));
+    for (const auto* row : _119_item::_list())
+        EXPECT_EQ(row->_key, 119000 + static_cast<int32_t>(row->_type));
     for (int32_t key = 102001; key <= 102012; ++key) EXPECT_TRUE(Has<_102_normal_weapon>(key)) << key;
 
     // Every lockable content.
@@ -79,9 +80,9 @@ TEST_F(BundledContent, EveryTableHasRowsAndTheRowsAskedForByKey) {
     for (int32_t key : {101137, 101138, 101139, 101140, 101428, 101432, 1011052, 1011111, 1011123})
         EXPECT_TRUE(Has<_101_global_value>(key)) << key;
     // The option texts.
-    for (int32_t key : {99102914, 99102915, 99102916, 99102917, 99102918, 99102919, 99102920, 99102921, 99102922,
-                        99102923, 99102924, 99102925, 99102926, 99102927, 99102928, 99102929, 99102930, 99102934,
-                        99102935, 99103129, 99103130, 99103131, 99103170}) {
+    for (int32_t key : {99102914, 99102915, 99102916, 99102917, 99102918, 99102919, 99102920, 99102921,
+                        99102922, 99102923, 99102924, 99102925, 99102926, 99102927, 99102928, 99102929,
+                        99102930, 99102934, 99102935, 99103129, 99103130, 99103131, 99103170}) {
         const auto* text = _991_text::GetItem(key, false);
         ASSERT_NE(text, nullptr) << key;
         EXPECT_FALSE(text->_english.empty()) << key;
@@ -155,12 +156,15 @@ TEST_F(BundledContent, WeaponsSkillsAndBuffsResolve) {
 
     std::set<Table_Enums::EBuffType> presented;
     for (const auto* b : _109_Buff::_list()) presented.insert(b->_type);
-    for (int32_t b = 1; b <= 68; ++b) EXPECT_TRUE(presented.count(static_cast<Table_Enums::EBuffType>(b))) << "buff " << b;
+    for (int32_t b = 1; b <= 68; ++b)
+        EXPECT_TRUE(presented.count(static_cast<Table_Enums::EBuffType>(b))) << "buff " << b;
     for (const auto* l : _107_skill_level::_list()) EXPECT_TRUE(Has<_106_skill>(l->_active)) << l->_key;
 
-    for (const auto* a : _113_account_lever::_list()) EXPECT_TRUE(a->_weapon == 0 || Has<_102_normal_weapon>(a->_weapon));
+    for (const auto* a : _113_account_lever::_list())
+        EXPECT_TRUE(a->_weapon == 0 || Has<_102_normal_weapon>(a->_weapon));
     for (const auto* p : _114_lab_Shop::_list())
-        EXPECT_TRUE(p->_type != Table_Enums::LabShop_ItemType::Weapon || Has<_102_normal_weapon>(p->_item)) << p->_key;
+        EXPECT_TRUE(p->_type != Table_Enums::LabShop_ItemType::Weapon || Has<_102_normal_weapon>(p->_item))
+            << p->_key;
     for (const auto* e : _116_contents_weapon::_list())
         for (int32_t w : e->_weapon) EXPECT_TRUE(w == 0 || Has<_102_normal_weapon>(w)) << e->_key;
     int32_t choice = 1;
@@ -175,12 +179,15 @@ TEST_F(BundledContent, FeatureListsCoverEveryKind) {
     for (const auto* q : _127_quest::_list()) questKinds.insert(static_cast<int32_t>(q->_type));
     for (int32_t k = 1; k <= 52; ++k) EXPECT_TRUE(questKinds.count(k)) << "quest kind " << k;
 
-    for (const auto* l : _135_contents_lock::_list()) EXPECT_TRUE(Has<_134_guide_mission>(l->_open_condition)) << l->_key;
+    for (const auto* l : _135_contents_lock::_list())
+        EXPECT_TRUE(Has<_134_guide_mission>(l->_open_condition)) << l->_key;
 
     std::set<int32_t> sets;
     for (const auto* s : _123_relic_set_option::_list()) sets.insert(static_cast<int32_t>(s->_type));
     for (const auto* r : _120_relic::_list())
-        EXPECT_TRUE(r->_type == Table_Enums::ERelicSetType::None || sets.count(static_cast<int32_t>(r->_type))) << r->_key;
+        EXPECT_TRUE(r->_type == Table_Enums::ERelicSetType::None ||
+                    sets.count(static_cast<int32_t>(r->_type)))
+            << r->_key;
 
     std::set<int32_t> skinGrades, abilityBuffs, tabs;
     for (const auto* s : _137_Skins::_list()) skinGrades.insert(s->_star_grade);
@@ -194,9 +201,9 @@ TEST_F(BundledContent, FeatureListsCoverEveryKind) {
 
 // Every text key a row holds (other than 0) is in the string table, in English and Korean.
 TEST_F(BundledContent, TextKeysOfEveryRowResolve) {
-    static const std::set<std::string_view> textColumns = {"_name", "_ex", "_ex_max", "_name_2", "_name_short", "_message",
-                                                           "_open_name", "_open_ex", "_place_name", "_text1", "_text2",
-                                                           "_box_name", "_desc", "_add_desc"};
+    static const std::set<std::string_view> textColumns = {
+        "_name",    "_ex",         "_ex_max", "_name_2", "_name_short", "_message", "_open_name",
+        "_open_ex", "_place_name", "_text1",  "_text2",  "_box_name",   "_desc",    "_add_desc"};
     for (const auto& loader : TableLoaderList::Instance().Tables) {
         const auto* schema = loader->Schema();
         if (schema->table == "_991_text" || schema->stringKey) continue;

@@ -45,7 +45,7 @@ TEST_F(GlobalValues, LanguagesTheServerDoesNotOfferFallBackToEnglish) {
         ELanguage after;
     } cases[] = {
         {ELanguage::French, {{13, 1}, {14, 1}}, ELanguage::English},  // 16 absent
-        {ELanguage::French, {{16, 2}}, ELanguage::French},             // present and not 0
+        {ELanguage::French, {{16, 2}}, ELanguage::French},            // present and not 0
         {ELanguage::French, {{16, 0}}, ELanguage::English},
         {ELanguage::Portuguese, {}, ELanguage::English},
         {ELanguage::German, {{13, 1}}, ELanguage::German},

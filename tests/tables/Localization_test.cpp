@@ -94,12 +94,21 @@ TEST_F(Localization, FirstStartTakesTheDeviceLanguage) {
 }
 
 TEST_F(Localization, LanguageCodes) {
-    const std::pair<ELanguage, const char*> codes[] = {
-        {ELanguage::None, "en"},     {ELanguage::Korean, "ko"},     {ELanguage::English, "en"},
-        {ELanguage::Japanese, "ja"}, {ELanguage::German, "de"},     {ELanguage::Chinese_Simplified, "chs"},
-        {ELanguage::Chinese_Traditional, "cht"}, {ELanguage::Vietnamese, "vn"}, {ELanguage::Thai, "th"},
-        {ELanguage::Russian, "ru"},  {ELanguage::Italian, "it"},    {ELanguage::French, "fr"},
-        {ELanguage::Spanish, "es"},  {ELanguage::Portuguese, "pt"}, {static_cast<ELanguage>(-1), "en"}};
+    const std::pair<ELanguage, const char*> codes[] = {{ELanguage::None, "en"},
+                                                       {ELanguage::Korean, "ko"},
+                                                       {ELanguage::English, "en"},
+                                                       {ELanguage::Japanese, "ja"},
+                                                       {ELanguage::German, "de"},
+                                                       {ELanguage::Chinese_Simplified, "chs"},
+                                                       {ELanguage::Chinese_Traditional, "cht"},
+                                                       {ELanguage::Vietnamese, "vn"},
+                                                       {ELanguage::Thai, "th"},
+                                                       {ELanguage::Russian, "ru"},
+                                                       {ELanguage::Italian, "it"},
+                                                       {ELanguage::French, "fr"},
+                                                       {ELanguage::Spanish, "es"},
+                                                       {ELanguage::Portuguese, "pt"},
+                                                       {static_cast<ELanguage>(-1), "en"}};
     for (const auto& [language, code] : codes) {
         TableManager::Save_Language(language);
         EXPECT_EQ(TableManager::GetLanguageCode(), code);

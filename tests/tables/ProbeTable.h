@@ -7,22 +7,22 @@
 
 #include "tables/TableFamily.h"
 
-#define _900_probe_COLUMNS(X)                      \
-    X(_key, int32_t)                               \
-    X(_i8, int8_t)                                 \
-    X(_u8, uint8_t)                                \
-    X(_i16, int16_t)                               \
-    X(_u16, uint16_t)                              \
-    X(_u32, uint32_t)                              \
-    X(_i64, int64_t)                               \
-    X(_f32, float)                                 \
-    X(_f64, double)                                \
-    X(_flag, bool)                                 \
-    X(_text, std::string)                          \
-    X(_item, Table_Enums::EItemType)               \
-    X(_mon, std::array<int32_t, 3>)                \
-    X(_rates, std::array<float, 2>)                \
-    X(_counts, std::array<uint8_t, 2>)             \
+#define _900_probe_COLUMNS(X)          \
+    X(_key, int32_t)                   \
+    X(_i8, int8_t)                     \
+    X(_u8, uint8_t)                    \
+    X(_i16, int16_t)                   \
+    X(_u16, uint16_t)                  \
+    X(_u32, uint32_t)                  \
+    X(_i64, int64_t)                   \
+    X(_f32, float)                     \
+    X(_f64, double)                    \
+    X(_flag, bool)                     \
+    X(_text, std::string)              \
+    X(_item, Table_Enums::EItemType)   \
+    X(_mon, std::array<int32_t, 3>)    \
+    X(_rates, std::array<float, 2>)    \
+    X(_counts, std::array<uint8_t, 2>) \
     X(_open, std::array<Table_Enums::EItemType, 2>)
 
 class _900_probe : public TableStore<_900_probe, int32_t> {

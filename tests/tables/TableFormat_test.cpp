@@ -29,7 +29,9 @@ protected:
         auto cipher = AESCrypto::AESEncrypt(plain.bytes, AESCrypto::GenerateKey(keyText));
         return cipher.ok() && cipher->has_value() ? **cipher : std::vector<uint8_t>{};
     }
-    std::vector<uint8_t> Encrypt(const Plain& plain) { return Encrypt(plain, *BuildSettings::Text("tables.key_text.01")); }
+    std::vector<uint8_t> Encrypt(const Plain& plain) {
+        return Encrypt(plain, *BuildSettings::Text("tables.key_text.01"));
+    }
 
     static std::vector<int32_t> ProbeKeys() {
         std::vector<int32_t> keys;
@@ -102,7 +104,8 @@ TEST_F(TableFormat, TextsHaveByteLengthPrefixes) {
         {std::string(200, 'a'), {0xC8, 0x01}},
         {std::string(20000, 'a'), {0xA0, 0x9C, 0x01}},
     };
-    constexpr size_t kTextAt = 4 + 1 + 1 + 2 + 2 + 4 + 8 + 4 + 8 + 1 + 4;  // row count, then the columns before _text
+    constexpr size_t kTextAt =
+        4 + 1 + 1 + 2 + 2 + 4 + 8 + 4 + 8 + 1 + 4;  // row count, then the columns before _text
     for (const auto& c : cases) {
         _900_probe::Clear();
         row._text = c.text;
@@ -110,7 +113,8 @@ TEST_F(TableFormat, TextsHaveByteLengthPrefixes) {
         auto plain = probe.EncodeRows();
         ASSERT_TRUE(plain.ok());
         ASSERT_GT(plain->size(), kTextAt + c.prefix.size());
-        EXPECT_EQ(std::vector<uint8_t>(plain->begin() + kTextAt, plain->begin() + kTextAt + c.prefix.size()), c.prefix)
+        EXPECT_EQ(std::vector<uint8_t>(plain->begin() + kTextAt, plain->begin() + kTextAt + c.prefix.size()),
+                  c.prefix)
             << c.text.size();
         ASSERT_TRUE(probe.DecodeRows(*plain).ok());
         EXPECT_EQ(_900_probe::GetItem(1, false)->_text, c.text);
@@ -128,11 +132,27 @@ TEST_F(TableFormat, HandMadeFiles) {
         {"no rows", Plain().Put<int32_t>(0), {}, 0, nullptr},
         {"negative count", Plain().Put<int32_t>(-4).ProbeRow(1), {}, 0, nullptr},
         {"trailing bytes", Plain().Put<int32_t>(1).ProbeRow(1).Raw({1, 2, 3}), {1}, 1, nullptr},
-        {"keys in any order", Plain().Put<int32_t>(3).ProbeRow(9).ProbeRow(-1).ProbeRow(4), {9, -1, 4}, 3, nullptr},
-        {"truncated row", Plain().Put<int32_t>(2).ProbeRow(1).Put<int32_t>(2), {1}, 1, "row 2, column _i8: end of data"},
-        {"count beyond the rows", Plain().Put<int32_t>(1000000).ProbeRow(1), {1}, 1, "row 2, column _key: end of data"},
+        {"keys in any order",
+         Plain().Put<int32_t>(3).ProbeRow(9).ProbeRow(-1).ProbeRow(4),
+         {9, -1, 4},
+         3,
+         nullptr},
+        {"truncated row",
+         Plain().Put<int32_t>(2).ProbeRow(1).Put<int32_t>(2),
+         {1},
+         1,
+         "row 2, column _i8: end of data"},
+        {"count beyond the rows",
+         Plain().Put<int32_t>(1000000).ProbeRow(1),
+         {1},
+         1,
+         "row 2, column _key: end of data"},
         // The repeated row is in the list but not the map; the rows after it are not read.
-        {"repeated key", Plain().Put<int32_t>(3).ProbeRow(5).ProbeRow(5).ProbeRow(6), {5, 5}, 1, "row 2: repeated key"},
+        {"repeated key",
+         Plain().Put<int32_t>(3).ProbeRow(5).ProbeRow(5).ProbeRow(6),
+         {5, 5},
+         1,
+         "row 2: repeated key"},
         {"no row count", Plain().Raw({1, 0}), {}, 0, "no row count"},
     };
     for (const auto& c : cases) {
@@ -156,8 +176,14 @@ TEST_F(TableFormat, ColumnValues) {
     EXPECT_FALSE(_900_probe::GetItem(2, false)->_flag);
 
     // Bytes that are not UTF-8 read as U+FFFD rather than reaching the screens.
-    ASSERT_TRUE(probe.ReadTbl(Encrypt(Plain().Put<int32_t>(1).ProbeRow(1, 0, "a\xFF" "b"))).ok());
-    EXPECT_EQ(_900_probe::GetItem(1, false)->_text, "a\xEF\xBF\xBD" "b");
+    ASSERT_TRUE(probe
+                    .ReadTbl(Encrypt(Plain().Put<int32_t>(1).ProbeRow(1, 0,
+                                                                      "a\xFF"
+                                                                      "b")))
+                    .ok());
+    EXPECT_EQ(_900_probe::GetItem(1, false)->_text,
+              "a\xEF\xBF\xBD"
+              "b");
 
     // A length prefix of -1 (five bytes) and one beyond the data are refused.
     Plain negative;
@@ -169,18 +195,21 @@ TEST_F(TableFormat, ColumnValues) {
     Plain tooLong = huge;
     tooLong.bytes.resize(tooLong.bytes.size() - 4);
     tooLong.Raw({0x80, 0x80, 0x80, 0x80, 0x80});
-    const std::pair<Plain*, const char*> bad[] = {
-        {&negative, "negative text length"}, {&huge, "end of data"}, {&tooLong, "text length prefix is not a 32-bit number"}};
+    const std::pair<Plain*, const char*> bad[] = {{&negative, "negative text length"},
+                                                  {&huge, "end of data"},
+                                                  {&tooLong, "text length prefix is not a 32-bit number"}};
     for (const auto& [plain, why] : bad) {
         auto read = probe.ReadTbl(Encrypt(*plain));
         ASSERT_FALSE(read.ok());
-        EXPECT_NE(read.error().find(std::string("column _text: ") + why), std::string::npos) << read.error() << " / " << why;
+        EXPECT_NE(read.error().find(std::string("column _text: ") + why), std::string::npos)
+            << read.error() << " / " << why;
     }
 }
 
 TEST_F(TableFormat, DataThatDoesNotDecryptKeepsThePreviousRows) {
     ASSERT_TRUE(probe.ReadTbl(Encrypt(Plain().Put<int32_t>(1).ProbeRow(42))).ok());
-    const auto wrongKey = Encrypt(Plain().Put<int32_t>(1).ProbeRow(1), *BuildSettings::Text("tables.key_text.02"));
+    const auto wrongKey =
+        Encrypt(Plain().Put<int32_t>(1).ProbeRow(1), *BuildSettings::Text("tables.key_text.02"));
     const std::vector<uint8_t> cases[] = {{}, wrongKey, {1, 2, 3}};
     for (const auto& data : cases) {
         auto read = probe.ReadTbl(data);
@@ -194,7 +223,8 @@ TEST_F(TableFormat, DataThatDoesNotDecryptKeepsThePreviousRows) {
 TEST_F(TableFormat, FolderReadNamesAMissingFile) {
     auto read = probe.ReadTbl((TempDir() / "nowhere").string());
     ASSERT_FALSE(read.ok());
-    EXPECT_EQ(read.error(), "File not found, path : " + (TempDir() / "nowhere" / "_900_probe.bytes").string());
+    EXPECT_EQ(read.error(),
+              "File not found, path : " + (TempDir() / "nowhere" / "_900_probe.bytes").string());
     EXPECT_EQ(probe.FileName(), "_900_probe.bytes");
     EXPECT_EQ(probe.TableName(), "_900_probe");
 }
@@ -241,7 +271,8 @@ TEST_F(TableFormat, AddAndLookups) {
 
 TEST_F(TableFormat, TablesWhoseColumnsAreNotDeclaredRefuseTheirFiles) {
     _901_pending_probe_Loader stage;
-    auto read = stage.ReadTbl(Encrypt(Plain().Put<int32_t>(1).Put<int32_t>(1), *BuildSettings::Text("tables.key_text.03")));
+    auto read = stage.ReadTbl(
+        Encrypt(Plain().Put<int32_t>(1).Put<int32_t>(1), *BuildSettings::Text("tables.key_text.03")));
     ASSERT_FALSE(read.ok());
     EXPECT_NE(read.error().find("not declared"), std::string::npos);
     EXPECT_TRUE(stage.Schema()->columnsPending);

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "engine/base/World.h"
-#include "engine/frame/Time.h"
 #include "engine/frame/TestDriver.h"
+#include "engine/frame/Time.h"
 #include "engine/resources/Resources.h"
 #include "fixtures/CleanWorld.h"
 #include "tables/TableLoaderList.h"
@@ -31,9 +31,10 @@ protected:
     // Runs the boot load to its end (or a frame limit), recording each report.
     std::vector<Report> BootLoad(int maxFrames = 400) {
         std::vector<Report> reports;
-        auto handle = engine::StartRoutine(nullptr, TableManager::CoLoad([&](float p, const std::string& text) {
-            reports.push_back({p, text, engine::Time::frameCount()});
-        }));
+        auto handle =
+            engine::StartRoutine(nullptr, TableManager::CoLoad([&](float p, const std::string& text) {
+                                     reports.push_back({p, text, engine::Time::frameCount()});
+                                 }));
         for (int i = 0; i < maxFrames && handle.IsRunning(); ++i) driver.RunFrame();
         EXPECT_FALSE(handle.IsRunning());
         return reports;
@@ -91,7 +92,8 @@ TEST_F(TableManagerTest, BootLoadOfTheBundledTablesReportsEachTableInItsOwnFrame
 TEST_F(TableManagerTest, StoppedBetweenFramesOrWithoutFiles) {
     // Stopped by its runner: what was read stays, and the load is not done.
     int reports = 0;
-    auto handle = engine::StartRoutine(nullptr, TableManager::CoLoad([&](float, const std::string&) { ++reports; }));
+    auto handle =
+        engine::StartRoutine(nullptr, TableManager::CoLoad([&](float, const std::string&) { ++reports; }));
     driver.RunFrames(10);
     ASSERT_TRUE(handle.IsRunning());
     engine::routine::Stop(handle);
@@ -178,8 +180,8 @@ TEST_F(TableManagerTest, TheRegistryHoldsTheTablesInLoadOrderWithTheirKeyTexts) 
     const auto& tables = TableLoaderList::Instance().Tables;
     ASSERT_EQ(tables.size(), 66u);
     const std::pair<size_t, const char*> places[] = {
-        {1, "_001_notice"}, {2, "_101_global_value"}, {9, "_109_Buff"}, {45, "_134_guide_mission"},
-        {46, "_135_contents_lock"}, {62, "_144_guild_Exp"}, {63, "_991_text"}, {66, "_999_language"}};
+        {1, "_001_notice"},         {2, "_101_global_value"}, {9, "_109_Buff"},  {45, "_134_guide_mission"},
+        {46, "_135_contents_lock"}, {62, "_144_guild_Exp"},   {63, "_991_text"}, {66, "_999_language"}};
     for (const auto& [place, name] : places) EXPECT_EQ(tables[place - 1]->TableName(), name) << place;
     // Every loader has its key text: an empty table encrypts and reads back.
     for (const auto& loader : tables) {

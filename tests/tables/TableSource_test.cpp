@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <unistd.h>
 
 #include "PendingProbe.h"
 #include "ProbeTable.h"
@@ -68,22 +68,31 @@ TEST_F(TableSource, FaultsNameTheFileRowAndColumn) {
         const char* text;
         const char* error;
     } cases[] = {
-        {SourceFormat::Json, R"([{"_key": 1}, {"_key": 2, "_nope": 1}])", "p.json: row 2, column _nope: no such column"},
-        {SourceFormat::Json, R"([{"_key": 1, "_u8": 256}])", "p.json: row 1, column _u8: 256 is out of range for uint8"},
+        {SourceFormat::Json, R"([{"_key": 1}, {"_key": 2, "_nope": 1}])",
+         "p.json: row 2, column _nope: no such column"},
+        {SourceFormat::Json, R"([{"_key": 1, "_u8": 256}])",
+         "p.json: row 1, column _u8: 256 is out of range for uint8"},
         {SourceFormat::Json, R"([{"_key": "1"}])", "p.json: row 1, column _key: expected int32"},
         {SourceFormat::Json, R"([{"_key": 1.5}])", "p.json: row 1, column _key: expected int32"},
-        {SourceFormat::Json, R"([{"_key": 1, "_flag": 1}])", "p.json: row 1, column _flag: expected true or false"},
-        {SourceFormat::Json, R"([{"_key": 1, "_f32": 1e39}])", "column _f32: 1e+39 is out of range for float32"},
-        {SourceFormat::Json, R"([{"_key": 1, "_item": "Golden"}])", "column _item: \"Golden\" is no member of EItemType"},
-        {SourceFormat::Json, R"([{"_key": 1, "_mon": [1, 2]}])", "column _mon: expected an array of 3 elements"},
-        {SourceFormat::Json, R"([{"_key": 1, "_open": ["Gem", "x"]}])", "column _open: element 2: \"x\" is no member"},
-        {SourceFormat::Json, R"([{"_key": 4}, {"_key": 5}, {"_key": 4}])", "p.json: row 3, column _key: repeated key 4"},
+        {SourceFormat::Json, R"([{"_key": 1, "_flag": 1}])",
+         "p.json: row 1, column _flag: expected true or false"},
+        {SourceFormat::Json, R"([{"_key": 1, "_f32": 1e39}])",
+         "column _f32: 1e+39 is out of range for float32"},
+        {SourceFormat::Json, R"([{"_key": 1, "_item": "Golden"}])",
+         "column _item: \"Golden\" is no member of EItemType"},
+        {SourceFormat::Json, R"([{"_key": 1, "_mon": [1, 2]}])",
+         "column _mon: expected an array of 3 elements"},
+        {SourceFormat::Json, R"([{"_key": 1, "_open": ["Gem", "x"]}])",
+         "column _open: element 2: \"x\" is no member"},
+        {SourceFormat::Json, R"([{"_key": 4}, {"_key": 5}, {"_key": 4}])",
+         "p.json: row 3, column _key: repeated key 4"},
         {SourceFormat::Json, R"({"_key": 4})", "p.json: expected an array of rows"},
         {SourceFormat::Json, R"([{"_key": 4}, 7])", "p.json: row 2: expected an object"},
         {SourceFormat::Csv, "_key,_nope\n1,2\n", "p.csv: header: no column _nope"},
         {SourceFormat::Csv, "_key,_key\n1,2\n", "p.csv: header: column _key twice"},
         {SourceFormat::Csv, "_key,_i16\n1,2\n2,x\n", "p.csv: row 2, column _i16: expected int16, got \"x\""},
-        {SourceFormat::Csv, "_key,_i16\n1,40000\n", "p.csv: row 1, column _i16: 40000 is out of range for int16"},
+        {SourceFormat::Csv, "_key,_i16\n1,40000\n",
+         "p.csv: row 1, column _i16: 40000 is out of range for int16"},
         {SourceFormat::Csv, "_key,_i16\n1\n", "p.csv: row 1: expected 2 cells, got 1"},
         {SourceFormat::Csv, "_key\n7\n7\n", "p.csv: row 2, column _key: repeated key 7"},
         {SourceFormat::Csv, "_key,_text\n1,\"open\n", "a quoted cell is not closed"},
@@ -149,19 +158,23 @@ TEST(Tablegen, BuildsChecksAndDumps) {
     ASSERT_TRUE(std::filesystem::exists(tool));
     const auto dir = std::filesystem::temp_directory_path() / ("tablegen-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "src");
-    std::ofstream(dir / "src" / "_101_global_value.csv") << "_key,_value1,_value2\n101002,10,0.5\n101003,x,1\n";
+    std::ofstream(dir / "src" / "_101_global_value.csv")
+        << "_key,_value1,_value2\n101002,10,0.5\n101003,x,1\n";
     const std::string out = (dir / "out").string();
     const std::string log = (dir / "log.txt").string();
-    const std::string build = tool.string() + " build --out " + out + " " + (dir / "src" / "_101_global_value.csv").string();
+    const std::string build =
+        tool.string() + " build --out " + out + " " + (dir / "src" / "_101_global_value.csv").string();
     EXPECT_NE(std::system((build + " 2>" + log).c_str()), 0);
     std::ifstream in(log);
     std::string message((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(message.find("_101_global_value.csv: row 2, column _value1: expected int64"), std::string::npos) << message;
+    EXPECT_NE(message.find("_101_global_value.csv: row 2, column _value1: expected int64"), std::string::npos)
+        << message;
     EXPECT_FALSE(std::filesystem::exists(dir / "out" / "Tables" / "_101_global_value.bytes"));
 
     std::ofstream(dir / "src" / "_101_global_value.csv") << "_key,_value1,_value2\n101002,10,0.5\n";
     ASSERT_EQ(std::system(build.c_str()), 0);
-    const std::string dump = tool.string() + " dump " + out + "/TextAssets/_101_global_value.bytes --csv >" + log;
+    const std::string dump =
+        tool.string() + " dump " + out + "/TextAssets/_101_global_value.bytes --csv >" + log;
     ASSERT_EQ(std::system(dump.c_str()), 0);
     std::ifstream again(log);
     std::string csv((std::istreambuf_iterator<char>(again)), {});

@@ -204,7 +204,8 @@ TEST_P(LetterBoxShape, AScreenOfTheLayoutShapeNeedsNoBars) {
     EXPECT_FALSE(Manager().ShowPanel(EUIPanelType::LetterBox)->gameObject()->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LetterBoxShape, ::testing::Values(std::pair{720, 1280}, std::pair{1080, 1920}));
+INSTANTIATE_TEST_SUITE_P(Screens, LetterBoxShape,
+                         ::testing::Values(std::pair{720, 1280}, std::pair{1080, 1920}));
 
 TEST_F(LetterBox, AWiderScreenGetsSideBars) {
     auto* box = Start(1536, 2048);

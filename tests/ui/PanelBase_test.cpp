@@ -4,8 +4,8 @@
 #include "engine/frame/Time.h"
 #include "engine/ui/Image.h"
 #include "ui/UIContainer.h"
-#include "ui/UIFastShader.h"
 #include "ui/UIDim.h"
+#include "ui/UIFastShader.h"
 
 namespace {
 

@@ -28,7 +28,8 @@ protected:
 TEST_F(PanelManager, StartsWithItsCanvasesAndStandingPanels) {
     UIManager& m = Manager();
     EXPECT_EQ(UIManager::Instance(), &m);
-    for (auto* scaler : {m.pCanvasScaler()}) EXPECT_EQ(scaler->referenceResolution(), (engine::Vec2{720, 1280}));
+    for (auto* scaler : {m.pCanvasScaler()})
+        EXPECT_EQ(scaler->referenceResolution(), (engine::Vec2{720, 1280}));
     EXPECT_NE(m.pUICamera(), nullptr);
     EXPECT_TRUE(m.FindPanel(EUIPanelType::LetterBox)->IsShow());
     EXPECT_FALSE(m.FindPanel(EUIPanelType::FadeInOut)->gameObject()->activeSelf());
@@ -49,13 +50,13 @@ TEST_F(PanelManager, PanelsGoToTheCanvasOfTheirNumber) {
 
 TEST_F(PanelManager, ALargerNumberIsDrawnAboveWhateverTheCreationOrder) {
     auto* canvas = Manager().pRTCanvas_2();
-    Manager().GetPanel(EUIPanelType::Chat);      // 18
-    Manager().GetPanel(EUIPanelType::Relic);     // 22
-    Manager().GetPanel(EUIPanelType::Weapon);    // 20
+    Manager().GetPanel(EUIPanelType::Chat);    // 18
+    Manager().GetPanel(EUIPanelType::Relic);   // 22
+    Manager().GetPanel(EUIPanelType::Weapon);  // 20
     EXPECT_EQ(Order(canvas), (std::vector<int>{18, 20, 22}));
-    Manager().GetPanel(EUIPanelType::Maze_Shop);  // 30
+    Manager().GetPanel(EUIPanelType::Maze_Shop);                 // 30
     Manager().GetPanel(EUIPanelType::Infinity_Game_StageClear);  // 25
-    Manager().GetPanel(EUIPanelType::WorldMap);   // 19
+    Manager().GetPanel(EUIPanelType::WorldMap);                  // 19
     EXPECT_EQ(Order(canvas), (std::vector<int>{18, 19, 20, 22, 25, 30}));
 }
 
@@ -109,10 +110,10 @@ struct ScreenCase {
 TEST_F(PanelManager, PanelSizeFollowsTheScreenShape) {
     const ScreenCase cases[] = {
         {720, 1280, {720, 1280}, {720, 1280}},
-        {1536, 2048, {720, 1280}, {960, 1280}},                // wider: canvases match the height
-        {1080, 2340, {720, 720 * 2.1111112f}, {720, 1560}},   // at least 9:19
-        {1080, 2640, {720, 720 * 2.3222222f}, {720, 1760}},   // a twentieth left free at the top
-        {1080, 2160, {720, 1440}, {720, 1440}},                // not narrower than 9:19
+        {1536, 2048, {720, 1280}, {960, 1280}},              // wider: canvases match the height
+        {1080, 2340, {720, 720 * 2.1111112f}, {720, 1560}},  // at least 9:19
+        {1080, 2640, {720, 720 * 2.3222222f}, {720, 1760}},  // a twentieth left free at the top
+        {1080, 2160, {720, 1440}, {720, 1440}},              // not narrower than 9:19
     };
     Manager();
     for (const auto& c : cases) {

@@ -5,8 +5,8 @@
 
 #include "PanelFixture.h"
 #include "engine/resources/Template.h"
-#include "ui/EUIPanelType.h"
 #include "tables/DBGlobalValues.h"
+#include "ui/EUIPanelType.h"
 #include "ui/UIPanelTemplates.h"
 
 namespace {
@@ -29,8 +29,9 @@ TEST(PanelTypes, EveryMemberIsListedInNumberOrderWithItsName) {
 
 TEST(PanelTypes, NumbersFixTheCanvasLayer) {
     const std::pair<EUIPanelType, int> cases[] = {
-        {EUIPanelType::Logo, 1},          {EUIPanelType::DropItemCollector, 1}, {EUIPanelType::Separation_1, 2},
-        {EUIPanelType::WeaponGenerator, 2}, {EUIPanelType::Separation_2, 3},     {EUIPanelType::DragIcon, 3},
+        {EUIPanelType::Logo, 1},         {EUIPanelType::DropItemCollector, 1},
+        {EUIPanelType::Separation_1, 2}, {EUIPanelType::WeaponGenerator, 2},
+        {EUIPanelType::Separation_2, 3}, {EUIPanelType::DragIcon, 3},
         {EUIPanelType::LetterBox, 3},
     };
     for (auto [type, layer] : cases) EXPECT_EQ(pt::CanvasLayer(type), layer) << pt::Name(type);
@@ -66,14 +67,29 @@ TEST(PanelTypes, TemplatePathsUseTheGivenNames) {
 
 TEST(PanelTypes, TheOverlaySetIsExactlyTheListedTypes) {
     const std::set<EUIPanelType> expected = {
-        EUIPanelType::InGameTouchLock, EUIPanelType::Separation_1,     EUIPanelType::QuartzCollector,
-        EUIPanelType::MakeSpeedBalloon, EUIPanelType::StageClear,       EUIPanelType::StageJump,
-        EUIPanelType::MenuController,  EUIPanelType::WeaponGenerator,  EUIPanelType::Separation_2,
-        EUIPanelType::DragIcon,        EUIPanelType::Tutorial,         EUIPanelType::Wait_Login,
-        EUIPanelType::NoticeBox,       EUIPanelType::NoticeBox_OnlyOne, EUIPanelType::SimpleMsg,
-        EUIPanelType::SimpleNotice,    EUIPanelType::ScreenBlack,      EUIPanelType::FadeInOut,
-        EUIPanelType::Wait,            EUIPanelType::TouchLock,        EUIPanelType::Banner,
-        EUIPanelType::Cheater,         EUIPanelType::LetterBox,
+        EUIPanelType::InGameTouchLock,
+        EUIPanelType::Separation_1,
+        EUIPanelType::QuartzCollector,
+        EUIPanelType::MakeSpeedBalloon,
+        EUIPanelType::StageClear,
+        EUIPanelType::StageJump,
+        EUIPanelType::MenuController,
+        EUIPanelType::WeaponGenerator,
+        EUIPanelType::Separation_2,
+        EUIPanelType::DragIcon,
+        EUIPanelType::Tutorial,
+        EUIPanelType::Wait_Login,
+        EUIPanelType::NoticeBox,
+        EUIPanelType::NoticeBox_OnlyOne,
+        EUIPanelType::SimpleMsg,
+        EUIPanelType::SimpleNotice,
+        EUIPanelType::ScreenBlack,
+        EUIPanelType::FadeInOut,
+        EUIPanelType::Wait,
+        EUIPanelType::TouchLock,
+        EUIPanelType::Banner,
+        EUIPanelType::Cheater,
+        EUIPanelType::LetterBox,
     };
     std::set<EUIPanelType> actual;
     for (const auto& info : pt::All())

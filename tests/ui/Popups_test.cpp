@@ -136,7 +136,8 @@ TEST_F(Popups, ButtonsAnswerThroughTaps) {
 
 TEST_F(Popups, PriceBoxShowsTheButtonOfItsCurrency) {
     UIManager& m = Manager();
-    m.ShowPriceBox("Buy?", "Gems", EAssetType::Gem, 1500, UIPanel_PriceBox::PriceBoxPosition::Top, Record("buy"));
+    m.ShowPriceBox("Buy?", "Gems", EAssetType::Gem, 1500, UIPanel_PriceBox::PriceBoxPosition::Top,
+                   Record("buy"));
     auto* box = Panel<UIPanel_PriceBox>(EUIPanelType::PriceBox);
     for (size_t i = 0; i < box->_btns.size(); ++i) EXPECT_EQ(box->_btns[i]._gbj->activeSelf(), i == 2) << i;
     EXPECT_EQ(box->_btns[2]._textPrice->text(), "1500");
@@ -163,21 +164,25 @@ TEST_F(Popups, PriceBoxShowsTheButtonOfItsCurrency) {
 
 TEST_F(Popups, ASecondPriceBoxAnswersTheFirstAsCancelled) {
     UIManager& m = Manager();
-    m.ShowPriceBox("first", "", EAssetType::Gem, 10, UIPanel_PriceBox::PriceBoxPosition::Middle, Record("first"));
-    m.ShowPriceBox("second", "", EAssetType::Gold, 20, UIPanel_PriceBox::PriceBoxPosition::Middle, Record("second"));
+    m.ShowPriceBox("first", "", EAssetType::Gem, 10, UIPanel_PriceBox::PriceBoxPosition::Middle,
+                   Record("first"));
+    m.ShowPriceBox("second", "", EAssetType::Gold, 20, UIPanel_PriceBox::PriceBoxPosition::Middle,
+                   Record("second"));
     EXPECT_EQ(answers, (std::vector<std::string>{"first:no"}));
     auto* box = Panel<UIPanel_PriceBox>(EUIPanelType::PriceBox);
     box->OnBtnCancel();
     EXPECT_EQ(answers, (std::vector<std::string>{"first:no", "second:no"}));
     EXPECT_EQ(sounds, (std::vector<int>{1}));
     // Once answered, a new request does not answer the old one again.
-    m.ShowPriceBox("third", "", EAssetType::Gem, 30, UIPanel_PriceBox::PriceBoxPosition::Middle, Record("third"));
+    m.ShowPriceBox("third", "", EAssetType::Gem, 30, UIPanel_PriceBox::PriceBoxPosition::Middle,
+                   Record("third"));
     EXPECT_EQ(answers.size(), 2u);
 }
 
 TEST_F(Popups, APriceTypeWithoutButtonIsReportedAndStillAnswered) {
     UIManager& m = Manager();
-    m.ShowPriceBox("keys", "", EAssetType::MazeKey, 1, UIPanel_PriceBox::PriceBoxPosition::Middle, Record("key"));
+    m.ShowPriceBox("keys", "", EAssetType::MazeKey, 1, UIPanel_PriceBox::PriceBoxPosition::Middle,
+                   Record("key"));
     EXPECT_TRUE(Log().Contains(engine::log::Level::Error, "no price button"));
     auto* box = Panel<UIPanel_PriceBox>(EUIPanelType::PriceBox);
     for (auto& b : box->_btns) EXPECT_FALSE(b._gbj->activeSelf());

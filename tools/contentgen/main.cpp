@@ -47,12 +47,17 @@ void Write(const std::string& table, std::vector<Json> rows) {
     }
     std::ofstream out(path);
     out << "[\n";
-    for (size_t i = 0; i < order.size(); ++i) out << "  " << byKey[order[i]].dump() << (i + 1 < order.size() ? ",\n" : "\n");
+    for (size_t i = 0; i < order.size(); ++i)
+        out << "  " << byKey[order[i]].dump() << (i + 1 < order.size() ? ",\n" : "\n");
     out << "]\n";
 }
 
-Json Arr(std::initializer_list<double> v) { return Json(std::vector<double>(v)); }
-Json IArr(std::vector<int64_t> v) { return Json(v); }
+Json Arr(std::initializer_list<double> v) {
+    return Json(std::vector<double>(v));
+}
+Json IArr(std::vector<int64_t> v) {
+    return Json(v);
+}
 
 const char* kJobEn[] = {"", "Squire", "Knight", "Wizard", "Cleric", "Tank"};
 const char* kJobKo[] = {"", "견습", "기사", "마법사", "성직자", "탱커"};
@@ -99,42 +104,76 @@ void Skills() {
     int32_t levelKey = 107101, index = 1;
     for (const auto& s : list) {
         const int32_t name = Text(99200000 + s.key % 1000 + (s.key / 100 % 10) * 1000, s.en, s.ko);
-        const int32_t ex = Text(99210000 + s.key % 1000 + (s.key / 100 % 10) * 1000,
-                                std::string(s.en) + ": deals {0} damage.", std::string(s.ko) + ": {0} 피해를 줍니다.");
+        const int32_t ex =
+            Text(99210000 + s.key % 1000 + (s.key / 100 % 10) * 1000,
+                 std::string(s.en) + ": deals {0} damage.", std::string(s.ko) + ": {0} 피해를 줍니다.");
         const bool active = s.key >= 106101 && s.key < 106200;
-        skills.push_back({{"_key", s.key}, {"_table", 106}, {"_index", index++}, {"_name", name},
-                          {"_active_on_condition", s.cond}, {"_ex", ex},
+        skills.push_back({{"_key", s.key},
+                          {"_table", 106},
+                          {"_index", index++},
+                          {"_name", name},
+                          {"_active_on_condition", s.cond},
+                          {"_ex", ex},
                           {"_animation", active ? "Skill" : "Attack"},
                           {"_effect", active ? "Effects/Skill/" + std::to_string(s.key) : ""},
-                          {"_hit_effect", s.key == 106116 ? "" : "Effects/Hit/Normal"}, {"_hit_effect_bone", 3},
-                          {"_hit_effect_killed", "Effects/Hit/Killed"}, {"_hit_effect_bone_killed", 6},
-                          {"_sound", active ? "Skill" : ""}, {"_hit_sound", "Hit"}, {"_projectile", s.projectile},
-                          {"_range_type", s.range}, {"_skill_range", s.range ? 4.0 : 0.0}, {"_skill_range_max", 8.0},
-                          {"_range_var_enable", 0}, {"_target", s.target}, {"_is_cri", s.buff == 0}});
+                          {"_hit_effect", s.key == 106116 ? "" : "Effects/Hit/Normal"},
+                          {"_hit_effect_bone", 3},
+                          {"_hit_effect_killed", "Effects/Hit/Killed"},
+                          {"_hit_effect_bone_killed", 6},
+                          {"_sound", active ? "Skill" : ""},
+                          {"_hit_sound", "Hit"},
+                          {"_projectile", s.projectile},
+                          {"_range_type", s.range},
+                          {"_skill_range", s.range ? 4.0 : 0.0},
+                          {"_skill_range_max", 8.0},
+                          {"_range_var_enable", 0},
+                          {"_target", s.target},
+                          {"_is_cri", s.buff == 0}});
         if (s.key <= 106002) continue;  // their levels stand in the hand-written rows
         const int count = active ? 10 : 1;
         for (int lv = 0; lv < count; ++lv)
-            levels.push_back({{"_key", levelKey++}, {"_table", 107}, {"_index", levelKey - 107100}, {"_active", s.key},
-                              {"_active_Lv", lv}, {"_target_count", 1 + lv / 3}, {"_mp", active ? 30 + 5 * lv : 0},
-                              {"_cool_time", active ? 10.0 - 0.4 * lv : 0.0}, {"_hit_count", active ? 3 : 1},
-                              {"_hit_delay", lv % 2 ? 0.5 : 0.0}, {"_hit_interval", 0.25},
+            levels.push_back({{"_key", levelKey++},
+                              {"_table", 107},
+                              {"_index", levelKey - 107100},
+                              {"_active", s.key},
+                              {"_active_Lv", lv},
+                              {"_target_count", 1 + lv / 3},
+                              {"_mp", active ? 30 + 5 * lv : 0},
+                              {"_cool_time", active ? 10.0 - 0.4 * lv : 0.0},
+                              {"_hit_count", active ? 3 : 1},
+                              {"_hit_delay", lv % 2 ? 0.5 : 0.0},
+                              {"_hit_interval", 0.25},
                               {"_value", s.target == 1 || s.target >= 3 ? 0.0 : 1.2 + 0.15 * lv},
                               {"_value_2", s.target == 6 ? 0.5 + 0.05 * lv : 0.0},
-                              {"_view_value", std::to_string(120 + 15 * lv) + "%"}, {"_buff", s.buff},
+                              {"_view_value", std::to_string(120 + 15 * lv) + "%"},
+                              {"_buff", s.buff},
                               {"_buff_params", Arr({s.p0 * (1 + 0.1 * lv), 5, 0, 0, 0})}});
     }
     Write("_106_skill", skills);
     Write("_107_skill_level", levels);
-    Write("_110_projectile", {{{"_key", 110001}, {"_table", 110}, {"_index", 1}, {"_projectile_type", 1},
-                               {"_effect", "Effects/Projectile/Arrow"}, {"_speed", 12.0}},
-                              {{"_key", 110002}, {"_table", 110}, {"_index", 2}, {"_projectile_type", 1},
-                               {"_effect", "Effects/Projectile/FireBolt"}, {"_speed", 9.0}}});
+    Write("_110_projectile", {{{"_key", 110001},
+                               {"_table", 110},
+                               {"_index", 1},
+                               {"_projectile_type", 1},
+                               {"_effect", "Effects/Projectile/Arrow"},
+                               {"_speed", 12.0}},
+                              {{"_key", 110002},
+                               {"_table", 110},
+                               {"_index", 2},
+                               {"_projectile_type", 1},
+                               {"_effect", "Effects/Projectile/FireBolt"},
+                               {"_speed", 9.0}}});
     // Passives of the ego weapons: stat buffs of the weapon kinds 18 to 33.
     for (int i = 0; i < 16; ++i) {
         const int buff = 18 + i;
         const int32_t ex = Text(99220001 + i, "Passive: stat +{0}%", "패시브: 능력치 +{0}%");
-        passives.push_back({{"_key", 111001 + i}, {"_table", 111}, {"_index", i + 1}, {"_ex", ex},
-                            {"_target", i % 3 == 0 ? 7 : 1}, {"_buff", buff}, {"_buff_params", Arr({0.02 * (1 + i % 4), 0, 0, 0, 0})}});
+        passives.push_back({{"_key", 111001 + i},
+                            {"_table", 111},
+                            {"_index", i + 1},
+                            {"_ex", ex},
+                            {"_target", i % 3 == 0 ? 7 : 1},
+                            {"_buff", buff},
+                            {"_buff_params", Arr({0.02 * (1 + i % 4), 0, 0, 0, 0})}});
     }
     Write("_111_passive_skill", passives);
 }
@@ -143,9 +182,11 @@ void Skills() {
 
 void Weapons() {
     // Names of the twelve normal weapons (their rows are hand-written).
-    const char* en[] = {"Wooden Sword", "Iron Sword", "Steel Sword", "Silver Sword", "Knight Sword", "Rune Sword",
-                        "Flame Sword", "Frost Sword", "Storm Sword", "Dragon Sword", "Hero Sword", "Legend Sword"};
-    const char* ko[] = {"나무 검", "철 검", "강철 검", "은 검", "기사 검", "룬 검", "화염 검", "서리 검", "폭풍 검", "용의 검", "영웅 검", "전설 검"};
+    const char* en[] = {"Wooden Sword", "Iron Sword",   "Steel Sword", "Silver Sword",
+                        "Knight Sword", "Rune Sword",   "Flame Sword", "Frost Sword",
+                        "Storm Sword",  "Dragon Sword", "Hero Sword",  "Legend Sword"};
+    const char* ko[] = {"나무 검", "철 검",   "강철 검", "은 검",   "기사 검", "룬 검",
+                        "화염 검", "서리 검", "폭풍 검", "용의 검", "영웅 검", "전설 검"};
     std::vector<Json> normal;
     for (int i = 0; i < 12; ++i) Text(99230001 + i, en[i], ko[i]);
 
@@ -157,42 +198,109 @@ void Weapons() {
     for (int job = 2; job <= 5; ++job) {
         for (int star = 1; star <= 6; ++star) {
             const int32_t key = 103000 + (job - 1) * 100 + star;
-            const std::string nameEn = std::string(kJobEn[job]) + " " + kindEn[job - 2] + " " + std::to_string(star) + "★";
-            const std::string nameKo = std::string(kJobKo[job]) + "의 " + kindKo[job - 2] + " " + std::to_string(star) + "★";
+            const std::string nameEn =
+                std::string(kJobEn[job]) + " " + kindEn[job - 2] + " " + std::to_string(star) + "★";
+            const std::string nameKo =
+                std::string(kJobKo[job]) + "의 " + kindKo[job - 2] + " " + std::to_string(star) + "★";
             std::vector<int64_t> passive(20, 0);
             for (int p = 0; p < std::min(star + 1, 6); ++p) passive[p] = 111001 + (job * 3 + p) % 16;
             if (star == 6) passive[7] = 111016;  // after an empty slot: reached, not listed
-            ego.push_back({{"_key", key}, {"_table", 103}, {"_categori", 2}, {"_categori_2", 0}, {"_index", index++},
-                           {"_group", job * 10 + (star + 1) / 2}, {"_use", true}, {"_new", star >= 5}, {"_book_order", key},
-                           {"_job", job}, {"_star_grade", star}, {"_evolution", star < 6 ? key + 1 : 0},
-                           {"_name", Text(99231000 + key % 1000, nameEn, nameKo)}, {"_chance", 1000 / star},
-                           {"_chance_bless", 100}, {"_chance_god", star >= 5 ? 50 : 0}, {"_chance_ticket_ego", 100},
-                           {"_chance_ticket_honor", 0}, {"_chance_ticket_super_ego", 0}, {"_chance_ticket_super_honor", 0},
-                           {"_chance_ticket_new_weapon", star >= 5 ? 10 : 0}, {"_is_honor", 0}, {"_spawn_count", 1},
-                           {"_die_sound", "Die"}, {"_body", 0.5}, {"_move_speed", 1.6}, {"_att_skill", job == 3 ? 106003 : 106001},
-                           {"_atk_range", job == 3 ? 4.0 : 1.3}, {"_attack", 100 * star * star}, {"_ac", 20 * star},
-                           {"_hp", 500 * star * star}, {"_mp", 100}, {"_mp_regen", 5.0}, {"_attack_ratio", 2.5 * star},
-                           {"_ac_ratio", 0.5 * star}, {"_hp_ratio", 25 * star}, {"_attack_speed", 1.0},
-                           {"_critical", 0.05}, {"_critical_damage", 1.5}, {"_critical_res", 0.0}, {"_defence_cut", 0.0},
-                           {"_boss_attack", 0.0}, {"_damage_res", 0.0}, {"_active", actives[job - 2]}, {"_passive", IArr(passive)}});
+            ego.push_back({{"_key", key},
+                           {"_table", 103},
+                           {"_categori", 2},
+                           {"_categori_2", 0},
+                           {"_index", index++},
+                           {"_group", job * 10 + (star + 1) / 2},
+                           {"_use", true},
+                           {"_new", star >= 5},
+                           {"_book_order", key},
+                           {"_job", job},
+                           {"_star_grade", star},
+                           {"_evolution", star < 6 ? key + 1 : 0},
+                           {"_name", Text(99231000 + key % 1000, nameEn, nameKo)},
+                           {"_chance", 1000 / star},
+                           {"_chance_bless", 100},
+                           {"_chance_god", star >= 5 ? 50 : 0},
+                           {"_chance_ticket_ego", 100},
+                           {"_chance_ticket_honor", 0},
+                           {"_chance_ticket_super_ego", 0},
+                           {"_chance_ticket_super_honor", 0},
+                           {"_chance_ticket_new_weapon", star >= 5 ? 10 : 0},
+                           {"_is_honor", 0},
+                           {"_spawn_count", 1},
+                           {"_die_sound", "Die"},
+                           {"_body", 0.5},
+                           {"_move_speed", 1.6},
+                           {"_att_skill", job == 3 ? 106003 : 106001},
+                           {"_atk_range", job == 3 ? 4.0 : 1.3},
+                           {"_attack", 100 * star * star},
+                           {"_ac", 20 * star},
+                           {"_hp", 500 * star * star},
+                           {"_mp", 100},
+                           {"_mp_regen", 5.0},
+                           {"_attack_ratio", 2.5 * star},
+                           {"_ac_ratio", 0.5 * star},
+                           {"_hp_ratio", 25 * star},
+                           {"_attack_speed", 1.0},
+                           {"_critical", 0.05},
+                           {"_critical_damage", 1.5},
+                           {"_critical_res", 0.0},
+                           {"_defence_cut", 0.0},
+                           {"_boss_attack", 0.0},
+                           {"_damage_res", 0.0},
+                           {"_active", actives[job - 2]},
+                           {"_passive", IArr(passive)}});
         }
         // One super-ego honor weapon per job.
         const int32_t key = 103000 + (job - 1) * 100 + 50;
         std::vector<int64_t> passive(20, 0);
         for (int p = 0; p < 8; ++p) passive[p] = 111001 + (job + p) % 16;
-        ego.push_back({{"_key", key}, {"_table", 103}, {"_categori", 3}, {"_categori_2", 1}, {"_index", index++},
-                       {"_group", job * 10 + 9}, {"_use", true}, {"_new", false}, {"_book_order", key}, {"_job", job},
-                       {"_star_grade", 6}, {"_evolution", 0},
-                       {"_name", Text(99231000 + key % 1000, std::string("Honor ") + kJobEn[job] + " " + kindEn[job - 2],
+        ego.push_back({{"_key", key},
+                       {"_table", 103},
+                       {"_categori", 3},
+                       {"_categori_2", 1},
+                       {"_index", index++},
+                       {"_group", job * 10 + 9},
+                       {"_use", true},
+                       {"_new", false},
+                       {"_book_order", key},
+                       {"_job", job},
+                       {"_star_grade", 6},
+                       {"_evolution", 0},
+                       {"_name", Text(99231000 + key % 1000,
+                                      std::string("Honor ") + kJobEn[job] + " " + kindEn[job - 2],
                                       std::string("명예 ") + kJobKo[job] + "의 " + kindKo[job - 2])},
-                       {"_chance", 10}, {"_chance_bless", 10}, {"_chance_god", 0}, {"_chance_ticket_ego", 0},
-                       {"_chance_ticket_honor", 100}, {"_chance_ticket_super_ego", 100}, {"_chance_ticket_super_honor", 100},
-                       {"_chance_ticket_new_weapon", 0}, {"_is_honor", 1}, {"_spawn_count", 1}, {"_die_sound", "Die"},
-                       {"_body", 0.5}, {"_move_speed", 1.7}, {"_att_skill", job == 3 ? 106003 : 106001},
-                       {"_atk_range", job == 3 ? 4.5 : 1.4}, {"_attack", 5000}, {"_ac", 150}, {"_hp", 25000}, {"_mp", 120},
-                       {"_mp_regen", 6.0}, {"_attack_ratio", 20.0}, {"_ac_ratio", 4.0}, {"_hp_ratio", 200},
-                       {"_attack_speed", 1.1}, {"_critical", 0.1}, {"_critical_damage", 2.0}, {"_critical_res", 0.05},
-                       {"_defence_cut", 0.1}, {"_boss_attack", 0.1}, {"_damage_res", 0.05}, {"_active", actives[job - 2]},
+                       {"_chance", 10},
+                       {"_chance_bless", 10},
+                       {"_chance_god", 0},
+                       {"_chance_ticket_ego", 0},
+                       {"_chance_ticket_honor", 100},
+                       {"_chance_ticket_super_ego", 100},
+                       {"_chance_ticket_super_honor", 100},
+                       {"_chance_ticket_new_weapon", 0},
+                       {"_is_honor", 1},
+                       {"_spawn_count", 1},
+                       {"_die_sound", "Die"},
+                       {"_body", 0.5},
+                       {"_move_speed", 1.7},
+                       {"_att_skill", job == 3 ? 106003 : 106001},
+                       {"_atk_range", job == 3 ? 4.5 : 1.4},
+                       {"_attack", 5000},
+                       {"_ac", 150},
+                       {"_hp", 25000},
+                       {"_mp", 120},
+                       {"_mp_regen", 6.0},
+                       {"_attack_ratio", 20.0},
+                       {"_ac_ratio", 4.0},
+                       {"_hp_ratio", 200},
+                       {"_attack_speed", 1.1},
+                       {"_critical", 0.1},
+                       {"_critical_damage", 2.0},
+                       {"_critical_res", 0.05},
+                       {"_defence_cut", 0.1},
+                       {"_boss_attack", 0.1},
+                       {"_damage_res", 0.05},
+                       {"_active", actives[job - 2]},
                        {"_passive", IArr(passive)}});
     }
     Write("_103_ego_weapon", ego);
@@ -202,17 +310,39 @@ void Weapons() {
 
 void Monsters() {
     std::vector<Json> rows;
-    auto monster = [&](int32_t key, int type, int32_t hp, int64_t hpRatio, int32_t attack, double attackRatio, int skill) {
-        rows.push_back({{"_key", key}, {"_table", 104}, {"_categori", type}, {"_index", key % 1000}, {"_type", type},
-                        {"_die_sound", type == 1 ? "MonsterDie" : type == 2 ? "BossDie" : ""},
-                        {"_shadow", "Objects/Shadow"}, {"_body", type == 2 ? 0.9 : 0.5}, {"_att_skill", skill},
-                        {"_move_speed", type >= 3 ? 0.0 : 1.2}, {"_atk_range", 1.2}, {"_attack", attack}, {"_ac", attack / 5},
-                        {"_hp", hp}, {"_attack_ratio", attackRatio}, {"_ac_ratio", attackRatio / 5}, {"_hp_ratio", hpRatio},
-                        {"_attack_speed", type == 2 ? 0.8 : 1.0}, {"_critical", 0.02}, {"_critical_damage", 1.5},
-                        {"_critical_res", 0.0}, {"_active", type == 2 ? 106202 : 0}, {"_skill_lv", 0}, {"_cooltime", type == 2 ? 12 : 0}});
+    auto monster = [&](int32_t key, int type, int32_t hp, int64_t hpRatio, int32_t attack, double attackRatio,
+                       int skill) {
+        rows.push_back({{"_key", key},
+                        {"_table", 104},
+                        {"_categori", type},
+                        {"_index", key % 1000},
+                        {"_type", type},
+                        {"_die_sound", type == 1   ? "MonsterDie"
+                                       : type == 2 ? "BossDie"
+                                                   : ""},
+                        {"_shadow", "Objects/Shadow"},
+                        {"_body", type == 2 ? 0.9 : 0.5},
+                        {"_att_skill", skill},
+                        {"_move_speed", type >= 3 ? 0.0 : 1.2},
+                        {"_atk_range", 1.2},
+                        {"_attack", attack},
+                        {"_ac", attack / 5},
+                        {"_hp", hp},
+                        {"_attack_ratio", attackRatio},
+                        {"_ac_ratio", attackRatio / 5},
+                        {"_hp_ratio", hpRatio},
+                        {"_attack_speed", type == 2 ? 0.8 : 1.0},
+                        {"_critical", 0.02},
+                        {"_critical_damage", 1.5},
+                        {"_critical_res", 0.0},
+                        {"_active", type == 2 ? 106202 : 0},
+                        {"_skill_lv", 0},
+                        {"_cooltime", type == 2 ? 12 : 0}});
     };
-    for (int i = 0; i < 20; ++i) monster(104001 + i, 1, 60 + 30 * i, 40 + 10 * i, 8 + 3 * i, 1.5 + 0.25 * i, 106201);
-    for (int i = 0; i < 10; ++i) monster(104101 + i, 2, 2000 + 1000 * i, 1500 + 500 * i, 40 + 10 * i, 6.0 + i, 106201);
+    for (int i = 0; i < 20; ++i)
+        monster(104001 + i, 1, 60 + 30 * i, 40 + 10 * i, 8 + 3 * i, 1.5 + 0.25 * i, 106201);
+    for (int i = 0; i < 10; ++i)
+        monster(104101 + i, 2, 2000 + 1000 * i, 1500 + 500 * i, 40 + 10 * i, 6.0 + i, 106201);
     monster(104900, 1, 100000, 1'000'000'000LL, 0, 0, 106201);  // the mine's monster: huge growth per level
     monster(104998, 3, 1, 0, 0, 0, 106201);
     monster(104999, 4, 0, 0, 0, 0, 106201);
@@ -224,9 +354,12 @@ void Monsters() {
         const int32_t a = 104001 + band % 20, b = 104001 + (band + 1) % 20, c = 104001 + (band + 2) % 20;
         const bool third = s > 10;
         const bool boss = s % 10 == 0;
-        stages.push_back({{"_key", s}, {"_bg", band % 5}, {"_regen_time", s < 100 ? 10 : 8},
+        stages.push_back({{"_key", s},
+                          {"_bg", band % 5},
+                          {"_regen_time", s < 100 ? 10 : 8},
                           {"_boss", boss ? 104101 + (s / 10 - 1) % 10 : 0},
-                          {"_mon", IArr({a, b, third ? c : 0})}, {"_mon_count_min", IArr({3, 2, third ? 1 : 0})},
+                          {"_mon", IArr({a, b, third ? c : 0})},
+                          {"_mon_count_min", IArr({3, 2, third ? 1 : 0})},
                           {"_mon_count_max", IArr({5 + band / 5, 4, third ? 3 : 0})}});
     }
     Write("_105_stage", stages);
@@ -238,35 +371,65 @@ void Monsters() {
     Write("_124_mine_level", mine);
     Write("_125_mine_reward", mineRewards);
     for (int s = 1; s <= 200; ++s)
-        infinite.push_back({{"_key", s}, {"_is_bonus", s % 10 == 0 ? 1 : 0}, {"_monlv", s * 3}, {"_crystal_count", 1 + s / 20},
-                            {"_crystal_chance", s % 5 == 0 ? 1000 : 300}, {"_marble_count", 1}, {"_marble_chance", s % 10 == 0 ? 1000 : 100},
-                            {"_mon", IArr({104001 + s % 20, 104001 + (s + 7) % 20})}, {"_boss", s % 10 == 0 ? 104101 + (s / 10) % 10 : 0},
+        infinite.push_back({{"_key", s},
+                            {"_is_bonus", s % 10 == 0 ? 1 : 0},
+                            {"_monlv", s * 3},
+                            {"_crystal_count", 1 + s / 20},
+                            {"_crystal_chance", s % 5 == 0 ? 1000 : 300},
+                            {"_marble_count", 1},
+                            {"_marble_chance", s % 10 == 0 ? 1000 : 100},
+                            {"_mon", IArr({104001 + s % 20, 104001 + (s + 7) % 20})},
+                            {"_boss", s % 10 == 0 ? 104101 + (s / 10) % 10 : 0},
                             {"_mon_count", IArr({6, s % 2 ? 4 : 0})}});
     Write("_138_room_infinite", infinite);
 
     std::vector<Json> mazes, mazeStages, mazeShop;
     for (int m = 1; m <= 2; ++m) {
-        mazes.push_back({{"_key", m}, {"_name", Text(99240000 + m, "Maze " + std::to_string(m), "미궁 " + std::to_string(m))},
-                         {"_name_2", Text(99240010 + m, "Depths of Maze " + std::to_string(m), "미궁 " + std::to_string(m) + " 심층")},
-                         {"_soul_lv1", (m - 1) * 50 + 1}, {"_soul_lv2", m * 50}, {"_reward_relic", IArr({120001, 120002, 120003, 120004})},
-                         {"_reward_relic_chance", IArr({400, 300, 200, 100})}, {"_reward_relic_stone", IArr({5, 10, 20})},
-                         {"_reward_weapon_stone", IArr({5, 10, 20})}, {"_reward_weapon_stone2", IArr({1, 2, 3})},
-                         {"_boss_relic", IArr({120101, 120102, 120103, 120104})}, {"_boss_relic_chance", IArr({250, 250, 250, 250})},
-                         {"_boss_relic_set", IArr({1, 2, 0, 0})}, {"_boss_relic_set_chance", IArr({500, 500, 0, 0})},
-                         {"_boss_relic_grade_chance", IArr({0, 0, 500, 300, 150, 50})}, {"_boss_reward_weapon_stone", 30},
-                         {"_boss_reward_weapon_stone_2", 5}, {"_boss_reward_relic_stone", 30}});
+        mazes.push_back(
+            {{"_key", m},
+             {"_name", Text(99240000 + m, "Maze " + std::to_string(m), "미궁 " + std::to_string(m))},
+             {"_name_2", Text(99240010 + m, "Depths of Maze " + std::to_string(m),
+                              "미궁 " + std::to_string(m) + " 심층")},
+             {"_soul_lv1", (m - 1) * 50 + 1},
+             {"_soul_lv2", m * 50},
+             {"_reward_relic", IArr({120001, 120002, 120003, 120004})},
+             {"_reward_relic_chance", IArr({400, 300, 200, 100})},
+             {"_reward_relic_stone", IArr({5, 10, 20})},
+             {"_reward_weapon_stone", IArr({5, 10, 20})},
+             {"_reward_weapon_stone2", IArr({1, 2, 3})},
+             {"_boss_relic", IArr({120101, 120102, 120103, 120104})},
+             {"_boss_relic_chance", IArr({250, 250, 250, 250})},
+             {"_boss_relic_set", IArr({1, 2, 0, 0})},
+             {"_boss_relic_set_chance", IArr({500, 500, 0, 0})},
+             {"_boss_relic_grade_chance", IArr({0, 0, 500, 300, 150, 50})},
+             {"_boss_reward_weapon_stone", 30},
+             {"_boss_reward_weapon_stone_2", 5},
+             {"_boss_reward_relic_stone", 30}});
         for (int s = 1; s <= 10; ++s)
-            mazeStages.push_back({{"_key", 118000 + m * 100 + s}, {"_base", m}, {"_index", s}, {"_monlv", m * 100 + s * 10},
-                                  {"_name", Text(99240100 + m * 20 + s, "Room " + std::to_string(s), std::to_string(s) + "번 방")},
-                                  {"_point", 10 * s}, {"_bonus", 1.0 + 0.1 * s},
+            mazeStages.push_back({{"_key", 118000 + m * 100 + s},
+                                  {"_base", m},
+                                  {"_index", s},
+                                  {"_monlv", m * 100 + s * 10},
+                                  {"_name", Text(99240100 + m * 20 + s, "Room " + std::to_string(s),
+                                                 std::to_string(s) + "번 방")},
+                                  {"_point", 10 * s},
+                                  {"_bonus", 1.0 + 0.1 * s},
                                   {"_mon", IArr({104001 + s, 104005 + s, s % 3 ? 0 : 104009 + s})},
-                                  {"_boss", s == 10 ? 104105 + m : 0}, {"_mon_count", IArr({4, 3, s % 3 ? 0 : 2})}});
+                                  {"_boss", s == 10 ? 104105 + m : 0},
+                                  {"_mon_count", IArr({4, 3, s % 3 ? 0 : 2})}});
     }
-    const int goods[][3] = {{9, 20, 100}, {10, 5, 150}, {11, 2, 300}, {7, 1, 200}, {1, 1000, 50}, {27, 3, 120}};
+    const int goods[][3] = {{9, 20, 100}, {10, 5, 150},  {11, 2, 300},
+                            {7, 1, 200},  {1, 1000, 50}, {27, 3, 120}};
     for (int i = 0; i < 6; ++i)
-        mazeShop.push_back({{"_key", 126001 + i}, {"_order", i + 1}, {"_chance", 100}, {"_name", 99250000 + goods[i][0]},
-                            {"_ex", 99251000 + goods[i][0]}, {"_ex_", ""}, {"_goods_type", goods[i][0]},
-                            {"_goods_count", goods[i][1]}, {"_price", goods[i][2]}});
+        mazeShop.push_back({{"_key", 126001 + i},
+                            {"_order", i + 1},
+                            {"_chance", 100},
+                            {"_name", 99250000 + goods[i][0]},
+                            {"_ex", 99251000 + goods[i][0]},
+                            {"_ex_", ""},
+                            {"_goods_type", goods[i][0]},
+                            {"_goods_count", goods[i][1]},
+                            {"_price", goods[i][2]}});
     Write("_117_contents_maze", mazes);
     Write("_118_contents_maze_stage", mazeStages);
     Write("_126_maze_shop", mazeShop);
@@ -281,37 +444,84 @@ void Items() {
         const char* ko;
     };
     const Kind kinds[] = {
-        {1, "Obsidian", "흑요석"}, {2, "Soul", "영혼"}, {3, "Gem", "보석"}, {4, "Gold", "골드"}, {5, "Quartz", "석영"},
-        {6, "Maze Point", "미궁 포인트"}, {7, "Maze Key", "미궁 열쇠"}, {8, "Relic", "유물"}, {9, "Relic Stone", "유물석"},
-        {10, "Weapon Stone", "무기석"}, {11, "Shining Weapon Stone", "빛나는 무기석"}, {12, "Weapon Grade 1", "1등급 무기"},
-        {13, "Weapon Grade 2", "2등급 무기"}, {14, "Weapon Grade 3", "3등급 무기"}, {15, "Weapon Grade 4", "4등급 무기"},
-        {16, "Weapon Grade 5", "5등급 무기"}, {17, "Weapon Grade 6", "6등급 무기"}, {18, "Weapon Grade 7", "7등급 무기"},
-        {19, "Weapon Grade 8", "8등급 무기"}, {20, "Weapon Grade 9", "9등급 무기"}, {21, "Weapon Grade 10", "10등급 무기"},
-        {22, "Ego Weapon", "에고 무기"}, {23, "Ego Piece", "에고 조각"}, {24, "Relic Point", "유물 포인트"},
-        {25, "Honor Point", "명예 포인트"}, {26, "Shining Grade 10 Weapon", "빛나는 10등급 무기"},
-        {27, "Relic Shard I", "유물 파편 I"}, {28, "Relic Shard II", "유물 파편 II"}, {29, "Relic Shard III", "유물 파편 III"},
-        {30, "Relic Shard IV", "유물 파편 IV"}, {31, "Relic Shard V", "유물 파편 V"}, {32, "Relic Shard VI", "유물 파편 VI"},
-        {33, "Random Ego Ticket", "랜덤 에고 티켓"}, {34, "Random Honor Ticket", "랜덤 명예 티켓"},
-        {35, "Random Super Ego Ticket", "랜덤 슈퍼 에고 티켓"}, {36, "Random Super Honor Ticket", "랜덤 슈퍼 명예 티켓"},
-        {37, "Honor Select Ticket", "명예 선택 티켓"}, {38, "Super Honor Select Ticket", "슈퍼 명예 선택 티켓"},
-        {39, "Ego Select Ticket", "에고 선택 티켓"}, {40, "Auto Merge Time", "자동 합성 시간"},
-        {41, "Making Speed-up Time", "제작 가속 시간"}, {42, "Game Speed-up Time", "게임 가속 시간"},
-        {43, "Auto Box Time", "자동 상자 시간"}, {44, "Auto Gold-up Time", "자동 골드 강화 시간"},
-        {45, "Random Normal Ticket", "랜덤 일반 티켓"}, {46, "Paid Gem", "유료 보석"}, {47, "Divine Grade 10 Weapon", "신성한 10등급 무기"},
-        {48, "New Weapon Ticket", "신규 무기 티켓"}, {49, "Infinity Stone", "무한석"}, {50, "Random 6★ Ego Ticket", "랜덤 6성 에고 티켓"},
-        {51, "Skin Ticket", "스킨 티켓"}, {52, "Infinity Marble", "무한 구슬"}, {53, "Ability", "어빌리티"},
-        {54, "Random Ability Ticket", "랜덤 어빌리티 티켓"}, {55, "Random Skin Ticket", "랜덤 스킨 티켓"}, {56, "Skin", "스킨"},
-        {57, "6★ Ego Select Ticket", "6성 에고 선택 티켓"}, {58, "Tournament Point", "토너먼트 포인트"},
-        {59, "6★ Tank Select Ticket", "6성 탱커 선택 티켓"}, {60, "6★ Knight Select Ticket", "6성 기사 선택 티켓"},
-        {61, "6★ Mage Select Ticket", "6성 마법사 선택 티켓"}, {62, "6★ Priest Select Ticket", "6성 성직자 선택 티켓"},
-        {63, "5★ Soulstone", "5성 영혼석"}, {64, "6★ Soulstone", "6성 영혼석"}, {65, "God Shard", "신의 파편"},
+        {1, "Obsidian", "흑요석"},
+        {2, "Soul", "영혼"},
+        {3, "Gem", "보석"},
+        {4, "Gold", "골드"},
+        {5, "Quartz", "석영"},
+        {6, "Maze Point", "미궁 포인트"},
+        {7, "Maze Key", "미궁 열쇠"},
+        {8, "Relic", "유물"},
+        {9, "Relic Stone", "유물석"},
+        {10, "Weapon Stone", "무기석"},
+        {11, "Shining Weapon Stone", "빛나는 무기석"},
+        {12, "Weapon Grade 1", "1등급 무기"},
+        {13, "Weapon Grade 2", "2등급 무기"},
+        {14, "Weapon Grade 3", "3등급 무기"},
+        {15, "Weapon Grade 4", "4등급 무기"},
+        {16, "Weapon Grade 5", "5등급 무기"},
+        {17, "Weapon Grade 6", "6등급 무기"},
+        {18, "Weapon Grade 7", "7등급 무기"},
+        {19, "Weapon Grade 8", "8등급 무기"},
+        {20, "Weapon Grade 9", "9등급 무기"},
+        {21, "Weapon Grade 10", "10등급 무기"},
+        {22, "Ego Weapon", "에고 무기"},
+        {23, "Ego Piece", "에고 조각"},
+        {24, "Relic Point", "유물 포인트"},
+        {25, "Honor Point", "명예 포인트"},
+        {26, "Shining Grade 10 Weapon", "빛나는 10등급 무기"},
+        {27, "Relic Shard I", "유물 파편 I"},
+        {28, "Relic Shard II", "유물 파편 II"},
+        {29, "Relic Shard III", "유물 파편 III"},
+        {30, "Relic Shard IV", "유물 파편 IV"},
+        {31, "Relic Shard V", "유물 파편 V"},
+        {32, "Relic Shard VI", "유물 파편 VI"},
+        {33, "Random Ego Ticket", "랜덤 에고 티켓"},
+        {34, "Random Honor Ticket", "랜덤 명예 티켓"},
+        {35, "Random Super Ego Ticket", "랜덤 슈퍼 에고 티켓"},
+        {36, "Random Super Honor Ticket", "랜덤 슈퍼 명예 티켓"},
+        {37, "Honor Select Ticket", "명예 선택 티켓"},
+        {38, "Super Honor Select Ticket", "슈퍼 명예 선택 티켓"},
+        {39, "Ego Select Ticket", "에고 선택 티켓"},
+        {40, "Auto Merge Time", "자동 합성 시간"},
+        {41, "Making Speed-up Time", "제작 가속 시간"},
+        {42, "Game Speed-up Time", "게임 가속 시간"},
+        {43, "Auto Box Time", "자동 상자 시간"},
+        {44, "Auto Gold-up Time", "자동 골드 강화 시간"},
+        {45, "Random Normal Ticket", "랜덤 일반 티켓"},
+        {46, "Paid Gem", "유료 보석"},
+        {47, "Divine Grade 10 Weapon", "신성한 10등급 무기"},
+        {48, "New Weapon Ticket", "신규 무기 티켓"},
+        {49, "Infinity Stone", "무한석"},
+        {50, "Random 6★ Ego Ticket", "랜덤 6성 에고 티켓"},
+        {51, "Skin Ticket", "스킨 티켓"},
+        {52, "Infinity Marble", "무한 구슬"},
+        {53, "Ability", "어빌리티"},
+        {54, "Random Ability Ticket", "랜덤 어빌리티 티켓"},
+        {55, "Random Skin Ticket", "랜덤 스킨 티켓"},
+        {56, "Skin", "스킨"},
+        {57, "6★ Ego Select Ticket", "6성 에고 선택 티켓"},
+        {58, "Tournament Point", "토너먼트 포인트"},
+        {59, "6★ Tank Select Ticket", "6성 탱커 선택 티켓"},
+        {60, "6★ Knight Select Ticket", "6성 기사 선택 티켓"},
+        {61, "6★ Mage Select Ticket", "6성 마법사 선택 티켓"},
+        {62, "6★ Priest Select Ticket", "6성 성직자 선택 티켓"},
+        {63, "5★ Soulstone", "5성 영혼석"},
+        {64, "6★ Soulstone", "6성 영혼석"},
+        {65, "God Shard", "신의 파편"},
         {66, "5★ Ego Select Ticket", "5성 에고 선택 티켓"},
     };
     std::vector<Json> rows;
     for (const auto& k : kinds) {
         const int32_t name = Text(99250000 + k.n, k.en, k.ko);
-        const int32_t ex = Text(99251000 + k.n, std::string("A ") + k.en + ".", std::string(k.ko) + "입니다.");
-        rows.push_back({{"_key", 119000 + k.n}, {"_table", 119}, {"_index", k.n}, {"_type", k.n}, {"_name", name}, {"_ex", ex}});
+        const int32_t ex =
+            Text(99251000 + k.n, std::string("A ") + k.en + ".", std::string(k.ko) + "입니다.");
+        rows.push_back({{"_key", 119000 + k.n},
+                        {"_table", 119},
+                        {"_index", k.n},
+                        {"_type", k.n},
+                        {"_name", name},
+                        {"_ex", ex}});
     }
     Write("_119_item", rows);
 
@@ -322,14 +532,29 @@ void Items() {
     std::vector<Json> relics, options, setOptions;
     int index = 1;
     auto relic = [&](int32_t key, int part, int set, int grade, int honor, int drop) {
-        const std::string en = (set ? std::string("Set ") + std::to_string(set) + " " : std::string()) + partEn[part] + " G" + std::to_string(grade);
-        const std::string ko = (set ? std::string("세트 ") + std::to_string(set) + " " : std::string()) + partKo[part] + " " + std::to_string(grade) + "등급";
-        relics.push_back({{"_key", key}, {"_table", 120}, {"_index", index++}, {"_name", Text(99260000 + key % 10000, en, ko)},
-                          {"_ex", Text(99261000 + mainOption[part], "Main option: #option_params[0]", "주 옵션: #option_params[0]")},
-                          {"_shard_chace", 100}, {"_honor_chance", honor ? 100 : 0}, {"_slot", part == 7 ? 6 : part - 1},
-                          {"_sort_order", key}, {"_part", part}, {"_type", set}, {"_is_honor", honor}, {"_grade", grade},
-                          {"_drop_type", drop}, {"_option", mainOption[part]}, {"_option_base", 0.02 * grade},
-                          {"_option_add", 0.005 * grade}, {"_option_rate", 0.01}});
+        const std::string en = (set ? std::string("Set ") + std::to_string(set) + " " : std::string()) +
+                               partEn[part] + " G" + std::to_string(grade);
+        const std::string ko = (set ? std::string("세트 ") + std::to_string(set) + " " : std::string()) +
+                               partKo[part] + " " + std::to_string(grade) + "등급";
+        relics.push_back({{"_key", key},
+                          {"_table", 120},
+                          {"_index", index++},
+                          {"_name", Text(99260000 + key % 10000, en, ko)},
+                          {"_ex", Text(99261000 + mainOption[part], "Main option: #option_params[0]",
+                                       "주 옵션: #option_params[0]")},
+                          {"_shard_chace", 100},
+                          {"_honor_chance", honor ? 100 : 0},
+                          {"_slot", part == 7 ? 6 : part - 1},
+                          {"_sort_order", key},
+                          {"_part", part},
+                          {"_type", set},
+                          {"_is_honor", honor},
+                          {"_grade", grade},
+                          {"_drop_type", drop},
+                          {"_option", mainOption[part]},
+                          {"_option_base", 0.02 * grade},
+                          {"_option_add", 0.005 * grade},
+                          {"_option_rate", 0.01}});
     };
     for (int grade = 1; grade <= 5; ++grade)
         for (int part = 1; part <= 7; ++part) relic(120000 + grade * 10 + part - 10, part, 0, grade, 0, 1);
@@ -340,11 +565,17 @@ void Items() {
     int optKey = 122001;
     for (int grade = 1; grade <= 5; ++grade)
         for (int opt : {1, 2, 3, 6, 7, 15, 16, 17, 18, 21}) {
-            options.push_back({{"_key", optKey}, {"_table", 122}, {"_index", optKey - 122000},
-                               {"_ex", Text(99262000 + opt, "Option +#option_params[0]", "옵션 +#option_params[0]")},
-                               {"_type", opt}, {"_grade", grade}, {"_option_grade", IArr({grade, grade + 1, 0})},
-                               {"_parts", IArr({1, 2, 3, 4, 5, 6, 7})}, {"_option", opt},
-                               {"_option_params", Arr({0.01 * grade, 0.02 * grade, 0})}});
+            options.push_back(
+                {{"_key", optKey},
+                 {"_table", 122},
+                 {"_index", optKey - 122000},
+                 {"_ex", Text(99262000 + opt, "Option +#option_params[0]", "옵션 +#option_params[0]")},
+                 {"_type", opt},
+                 {"_grade", grade},
+                 {"_option_grade", IArr({grade, grade + 1, 0})},
+                 {"_parts", IArr({1, 2, 3, 4, 5, 6, 7})},
+                 {"_option", opt},
+                 {"_option_params", Arr({0.01 * grade, 0.02 * grade, 0})}});
             ++optKey;
         }
     Write("_122_relic_option", options);
@@ -352,9 +583,15 @@ void Items() {
     for (int set : {1, 2, 10})
         for (int piece = 1; piece <= 6; ++piece) {
             const int opt = piece % 2 ? 6 : 1;
-            setOptions.push_back({{"_key", setKey}, {"_table", 123}, {"_index", setKey - 123000}, {"_type", set},
-                                  {"_collect", piece}, {"_ex", Text(99263000 + opt, "Set bonus +#option_params[0]", "세트 보너스 +#option_params[0]")},
-                                  {"_option", opt}, {"_option_params", Arr({0.01 * piece, 0, 0, 0, 0})}});
+            setOptions.push_back({{"_key", setKey},
+                                  {"_table", 123},
+                                  {"_index", setKey - 123000},
+                                  {"_type", set},
+                                  {"_collect", piece},
+                                  {"_ex", Text(99263000 + opt, "Set bonus +#option_params[0]",
+                                               "세트 보너스 +#option_params[0]")},
+                                  {"_option", opt},
+                                  {"_option_params", Arr({0.01 * piece, 0, 0, 0, 0})}});
             ++setKey;
         }
     Write("_123_relic_set_option", setOptions);
@@ -365,15 +602,27 @@ void Items() {
 void Quests() {
     std::vector<Json> quests;
     int key = 127001;
-    auto quest = [&](int group, int type, int rewardType, int count, int ratio, int maxLv, int condition, int condRatio) {
+    auto quest = [&](int group, int type, int rewardType, int count, int ratio, int maxLv, int condition,
+                     int condRatio) {
         const std::string g = group == 1 ? "Daily" : group == 2 ? "Weekly" : "Achievement";
         const std::string gk = group == 1 ? "일일" : group == 2 ? "주간" : "업적";
-        quests.push_back({{"_key", key}, {"_group", group}, {"_type", type}, {"_order", key % 1000},
-                          {"_name", Text(99270000 + key % 1000, g + " quest " + std::to_string(type) + (group == 3 ? " Lv.{0}" : ""),
-                                         gk + " 퀘스트 " + std::to_string(type) + (group == 3 ? " Lv.{0}" : ""))},
-                          {"_ex", Text(99271000, "{0}/{1}", "{0}/{1}")}, {"_use", true}, {"_reward_type", rewardType},
-                          {"_reward_count", count}, {"_reward_ratio", ratio}, {"_start_lv", 0}, {"_max_lv", maxLv},
-                          {"_condition", condition}, {"_condition_ratio", condRatio}});
+        quests.push_back(
+            {{"_key", key},
+             {"_group", group},
+             {"_type", type},
+             {"_order", key % 1000},
+             {"_name", Text(99270000 + key % 1000,
+                            g + " quest " + std::to_string(type) + (group == 3 ? " Lv.{0}" : ""),
+                            gk + " 퀘스트 " + std::to_string(type) + (group == 3 ? " Lv.{0}" : ""))},
+             {"_ex", Text(99271000, "{0}/{1}", "{0}/{1}")},
+             {"_use", true},
+             {"_reward_type", rewardType},
+             {"_reward_count", count},
+             {"_reward_ratio", ratio},
+             {"_start_lv", 0},
+             {"_max_lv", maxLv},
+             {"_condition", condition},
+             {"_condition_ratio", condRatio}});
         ++key;
     };
     quest(1, 17, 3, 100, 0, 0, 5, 0);
@@ -388,12 +637,19 @@ void Quests() {
     Write("_127_quest", quests);
 
     std::vector<Json> day, combo, timed, guide, locks;
-    const int dayRewards[][2] = {{4, 10000}, {1, 500}, {3, 50}, {40, 1800}, {41, 1800}, {42, 1800}, {43, 1800}};
+    const int dayRewards[][2] = {{4, 10000}, {1, 500},   {3, 50},   {40, 1800},
+                                 {41, 1800}, {42, 1800}, {43, 1800}};
     for (int d = 1; d <= 28; ++d)
-        day.push_back({{"_key", d}, {"_reward", dayRewards[(d - 1) % 7][0]}, {"_reward_count", dayRewards[(d - 1) % 7][1] * (1 + d / 7)}});
+        day.push_back({{"_key", d},
+                       {"_reward", dayRewards[(d - 1) % 7][0]},
+                       {"_reward_count", dayRewards[(d - 1) % 7][1] * (1 + d / 7)}});
     for (int s = 1; s <= 5; ++s)
-        combo.push_back({{"_key", s}, {"_reward", s == 5 ? 33 : 3}, {"_reward_count", s == 5 ? 1 : 100 * s}, {"_combo_count", s * 7 - 2}});
-    for (int s = 1; s <= 4; ++s) timed.push_back({{"_key", s}, {"_reward", 3}, {"_reward_count", 20 * s}, {"_Time", 600 * s}});
+        combo.push_back({{"_key", s},
+                         {"_reward", s == 5 ? 33 : 3},
+                         {"_reward_count", s == 5 ? 1 : 100 * s},
+                         {"_combo_count", s * 7 - 2}});
+    for (int s = 1; s <= 4; ++s)
+        timed.push_back({{"_key", s}, {"_reward", 3}, {"_reward_count", 20 * s}, {"_Time", 600 * s}});
     Write("_133_Attendance_DayAttendance", day);
     Write("_133_Attendance_ComboAttendance", combo);
     Write("_133_Attendance_TimeAttendance", timed);
@@ -401,10 +657,18 @@ void Quests() {
     const int guideTypes[] = {3, 11, 12, 33, 25, 29, 30, 31, 32, 35, 26, 36, 34, 38, 16, 23, 27, 37, 28, 15};
     for (int m = 1; m <= 20; ++m) {
         const int cls = (m - 1) / 5 + 1;
-        guide.push_back({{"_key", m}, {"_class_num", cls}, {"_task_num", (m - 1) % 5 + 1}, {"_type", guideTypes[m - 1]},
-                         {"_order", (m - 1) % 5 + 1}, {"_place_name", Text(99272000 + m, "Mission {0}", "미션 {0}")},
-                         {"_ex", Text(99272100 + m, "Guide mission " + std::to_string(m), "가이드 미션 " + std::to_string(m))},
-                         {"_use", true}, {"_reward_type", m % 2 ? 3 : 1}, {"_reward_count", 50 * cls}, {"_start_condition", m - 1},
+        guide.push_back({{"_key", m},
+                         {"_class_num", cls},
+                         {"_task_num", (m - 1) % 5 + 1},
+                         {"_type", guideTypes[m - 1]},
+                         {"_order", (m - 1) % 5 + 1},
+                         {"_place_name", Text(99272000 + m, "Mission {0}", "미션 {0}")},
+                         {"_ex", Text(99272100 + m, "Guide mission " + std::to_string(m),
+                                      "가이드 미션 " + std::to_string(m))},
+                         {"_use", true},
+                         {"_reward_type", m % 2 ? 3 : 1},
+                         {"_reward_count", 50 * cls},
+                         {"_start_condition", m - 1},
                          {"_condition", guideTypes[m - 1] == 3 || guideTypes[m - 1] == 15 ? 10 * m : 1}});
     }
     Write("_134_guide_mission", guide);
@@ -414,23 +678,35 @@ void Quests() {
     for (int k : {47, 48, 49}) lockKeys.push_back(k);
     for (int k : lockKeys) {
         const int mission = 1 + (k * 7) % 20;
-        locks.push_back({{"_key", k}, {"_open_condition", mission},
-                         {"_message", Text(99273000 + k, k == 49 ? "Opens at account level {0}." : "Clear guide mission " + std::to_string(mission) + " to open.",
-                                           k == 49 ? "계정 레벨 {0}에 열립니다." : "가이드 미션 " + std::to_string(mission) + " 완료 시 열립니다.")},
-                         {"_open_name", Text(99273100 + k, "New content opened", "새 콘텐츠 개방")},
-                         {"_open_ex", Text(99273200 + k, "Content " + std::to_string(k) + " is now open.", "콘텐츠 " + std::to_string(k) + "이(가) 열렸습니다.")},
-                         {"_gem_count", 50}});
+        locks.push_back(
+            {{"_key", k},
+             {"_open_condition", mission},
+             {"_message", Text(99273000 + k,
+                               k == 49 ? "Opens at account level {0}."
+                                       : "Clear guide mission " + std::to_string(mission) + " to open.",
+                               k == 49 ? "계정 레벨 {0}에 열립니다."
+                                       : "가이드 미션 " + std::to_string(mission) + " 완료 시 열립니다.")},
+             {"_open_name", Text(99273100 + k, "New content opened", "새 콘텐츠 개방")},
+             {"_open_ex", Text(99273200 + k, "Content " + std::to_string(k) + " is now open.",
+                               "콘텐츠 " + std::to_string(k) + "이(가) 열렸습니다.")},
+             {"_gem_count", 50}});
     }
     Write("_135_contents_lock", locks);
 
     std::vector<Json> hard, hardReward;
-    const int hardKinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51};
+    const int hardKinds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 14, 15,
+                             39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51};
     int order = 1;
     for (int kind : hardKinds)
-        hard.push_back({{"_key", 140000 + kind}, {"_type", kind}, {"_order", order++},
+        hard.push_back({{"_key", 140000 + kind},
+                        {"_type", kind},
+                        {"_order", order++},
                         {"_place_name", Text(99274000 + kind, "Hard mission {0}", "하드 미션 {0}")},
-                        {"_ex", Text(99274100 + kind, "Reach the goal of kind " + std::to_string(kind) + ".", std::to_string(kind) + "번 목표를 달성하세요.")},
-                        {"_condition", kind == 3 || kind == 15 ? 500 : 100}, {"_reward_type", 3}, {"_reward_count", 300}});
+                        {"_ex", Text(99274100 + kind, "Reach the goal of kind " + std::to_string(kind) + ".",
+                                     std::to_string(kind) + "번 목표를 달성하세요.")},
+                        {"_condition", kind == 3 || kind == 15 ? 500 : 100},
+                        {"_reward_type", 3},
+                        {"_reward_count", 300}});
     for (int i = 1; i <= 4; ++i)
         hardReward.push_back({{"_key", i}, {"_weapon_key", 103000 + i * 100 + 50}, {"_name", 0}});
     Write("_140_hard_mission", hard);
@@ -442,11 +718,18 @@ void Quests() {
 void Shops() {
     std::vector<Json> functional;
     for (int type = 1; type <= 17; ++type)
-        functional.push_back({{"_key", type}, {"_type", type}, {"_order", type},
+        functional.push_back({{"_key", type},
+                              {"_type", type},
+                              {"_order", type},
                               {"_ex", Text(99280000 + type, "Now {0}, next {1}", "현재 {0}, 다음 {1}")},
-                              {"_ex_max", Text(99280100 + type, "Now {0} (max)", "현재 {0} (최대)")}, {"_use", true},
-                              {"_start_price", 100}, {"_price", 150}, {"_price_ratio", 50}, {"_max_lv", type >= 15 && type <= 16 ? 10 : 50},
-                              {"_buy_condition_lv", type}, {"_shop_params", Arr({0, type >= 15 && type <= 16 ? 0 : 0.01, 0})},
+                              {"_ex_max", Text(99280100 + type, "Now {0} (max)", "현재 {0} (최대)")},
+                              {"_use", true},
+                              {"_start_price", 100},
+                              {"_price", 150},
+                              {"_price_ratio", 50},
+                              {"_max_lv", type >= 15 && type <= 16 ? 10 : 50},
+                              {"_buy_condition_lv", type},
+                              {"_shop_params", Arr({0, type >= 15 && type <= 16 ? 0 : 0.01, 0})},
                               {"_shop_param_int", type >= 15 && type <= 16 ? 60 : 0}});
     Write("_128_shop_Functionality", functional);
 
@@ -456,42 +739,79 @@ void Shops() {
         std::vector<Json> cash, packages;
         const int gems[] = {100, 550, 1200, 2500, 6500, 14000};
         for (int i = 0; i < 6; ++i)
-            cash.push_back({{"_key", 129001 + i}, {"_product_id", "gem_" + std::to_string(gems[i]) + "_" + lower}, {"_order", i + 1},
-                            {"_name", Text(99281000 + i, std::to_string(gems[i]) + " Gems", "보석 " + std::to_string(gems[i]) + "개")},
-                            {"_desc", Text(99281100 + i, "Double gems on the first purchase", "첫 구매 시 보석 두 배")},
-                            {"_override", i == 5 ? "gem_6500_" + lower : ""}, {"_max_buy_count", i == 0 ? 3 : 0}, {"_count_type", 3},
-                            {"_count", gems[i]}, {"_price", 1000 * (i + 1) * (i + 1)}, {"_discount_rate", i == 4 ? 10 : 0},
-                            {"_buy_condition_lv", 0}, {"_is_double", i > 0}, {"_point", 10 * (i + 1)}});
+            cash.push_back(
+                {{"_key", 129001 + i},
+                 {"_product_id", "gem_" + std::to_string(gems[i]) + "_" + lower},
+                 {"_order", i + 1},
+                 {"_name", Text(99281000 + i, std::to_string(gems[i]) + " Gems",
+                                "보석 " + std::to_string(gems[i]) + "개")},
+                 {"_desc", Text(99281100 + i, "Double gems on the first purchase", "첫 구매 시 보석 두 배")},
+                 {"_override", i == 5 ? "gem_6500_" + lower : ""},
+                 {"_max_buy_count", i == 0 ? 3 : 0},
+                 {"_count_type", 3},
+                 {"_count", gems[i]},
+                 {"_price", 1000 * (i + 1) * (i + 1)},
+                 {"_discount_rate", i == 4 ? 10 : 0},
+                 {"_buy_condition_lv", 0},
+                 {"_is_double", i > 0},
+                 {"_point", 10 * (i + 1)}});
         for (int i = 0; i < 10; ++i) {
             const int tab = i == 0 ? 1 : 1 + (i - 1) % 5;
             std::vector<int64_t> types(10, 0), counts(10, 0);
             types[0] = 3, counts[0] = 100 * (i + 1);
             types[1] = 1, counts[1] = 1000 * (i + 1);
             if (i % 2) types[2] = 33, counts[2] = 1;
-            packages.push_back({{"_key", i + 1}, {"_product_id", i == 0 ? "" : "package_" + std::to_string(i + 1) + "_" + lower},
-                                {"_order", i + 1}, {"_use", true}, {"_tab", tab}, {"_limited", tab == 4 ? 1 : 0},
-                                {"_name", Text(99282000 + i, "Package " + std::to_string(i + 1), "패키지 " + std::to_string(i + 1))},
-                                {"_desc", 0}, {"_max_buy_count", i == 0 ? 1 : (i % 3 == 0 ? 0 : 5)}, {"_price", i == 0 ? 0 : 3000 * i},
-                                {"_discount_rate", i % 4 == 0 ? 0 : 20}, {"_buy_condition_lv", 0}, {"_d_limited", i == 0 || i == 2 ? 1 : 0},
-                                {"_w_limited", i == 3 ? 1 : 0}, {"_m_limited", i == 6 ? 1 : 0}, {"_show_gagha_type", i % 2 ? 33 : 0},
-                                {"_show_remain_time", tab == 5}, {"_point", 30 * i}, {"_promotion_color", i % 3},
-                                {"_goods_type", IArr(types)}, {"_goods_count", IArr(counts)},
-                                {"_daily_type", IArr({i >= 5 ? 3 : 0, 0})}, {"_daily_count", IArr({i >= 5 ? 50 : 0, 0})},
-                                {"_daily_days", IArr({i >= 5 ? 30 : 0, 0})},
-                                {"_add_desc", IArr({i >= 5 ? Text(99282100, "Daily gems for 30 days", "30일간 매일 보석") : 0, 0})}});
+            packages.push_back(
+                {{"_key", i + 1},
+                 {"_product_id", i == 0 ? "" : "package_" + std::to_string(i + 1) + "_" + lower},
+                 {"_order", i + 1},
+                 {"_use", true},
+                 {"_tab", tab},
+                 {"_limited", tab == 4 ? 1 : 0},
+                 {"_name",
+                  Text(99282000 + i, "Package " + std::to_string(i + 1), "패키지 " + std::to_string(i + 1))},
+                 {"_desc", 0},
+                 {"_max_buy_count", i == 0 ? 1 : (i % 3 == 0 ? 0 : 5)},
+                 {"_price", i == 0 ? 0 : 3000 * i},
+                 {"_discount_rate", i % 4 == 0 ? 0 : 20},
+                 {"_buy_condition_lv", 0},
+                 {"_d_limited", i == 0 || i == 2 ? 1 : 0},
+                 {"_w_limited", i == 3 ? 1 : 0},
+                 {"_m_limited", i == 6 ? 1 : 0},
+                 {"_show_gagha_type", i % 2 ? 33 : 0},
+                 {"_show_remain_time", tab == 5},
+                 {"_point", 30 * i},
+                 {"_promotion_color", i % 3},
+                 {"_goods_type", IArr(types)},
+                 {"_goods_count", IArr(counts)},
+                 {"_daily_type", IArr({i >= 5 ? 3 : 0, 0})},
+                 {"_daily_count", IArr({i >= 5 ? 50 : 0, 0})},
+                 {"_daily_days", IArr({i >= 5 ? 30 : 0, 0})},
+                 {"_add_desc",
+                  IArr({i >= 5 ? Text(99282100, "Daily gems for 30 days", "30일간 매일 보석") : 0, 0})}});
         }
         Write("_129_market_shop_Cash_" + store, cash);
         Write("_129_market_shop_Package_" + store, packages);
     }
     std::vector<Json> items, obsidian;
     for (int i = 0; i < 5; ++i)
-        items.push_back({{"_key", 129101 + i}, {"_order", i + 1}, {"_name", Text(99283000 + i, "Time ticket pack " + std::to_string(i + 1), "시간 티켓 팩 " + std::to_string(i + 1))},
-                         {"_count", 3600LL * (i + 1)}, {"_price", 100 * (i + 1)}, {"_buy_condition_lv", 0}});
+        items.push_back({{"_key", 129101 + i},
+                         {"_order", i + 1},
+                         {"_name", Text(99283000 + i, "Time ticket pack " + std::to_string(i + 1),
+                                        "시간 티켓 팩 " + std::to_string(i + 1))},
+                         {"_count", 3600LL * (i + 1)},
+                         {"_price", 100 * (i + 1)},
+                         {"_buy_condition_lv", 0}});
     for (int i = 0; i < 4; ++i)
-        obsidian.push_back({{"_key", 129201 + i}, {"_order", i + 1}, {"_name", 0},
+        obsidian.push_back({{"_key", 129201 + i},
+                            {"_order", i + 1},
+                            {"_name", 0},
                             {"_desc", Text(99283100, "{0} obsidian + bonus {1}", "흑요석 {0} + 보너스 {1}")},
-                            {"_count", 10000LL << (4 * i)}, {"_bonus", 1000LL << (4 * i)}, {"_price", 100 << i},
-                            {"_discount_rate2", 0}, {"_buy_condition_lv", 0}});
+                            {"_count", 10000LL << (4 * i)},
+                            {"_bonus", 1000LL << (4 * i)},
+                            {"_price", 100 << i},
+                            {"_discount_rate2", 0},
+                            {"_buy_condition_lv", 0}});
     Write("_129_market_shop_Item", items);
     Write("_129_market_shop_Obsidian", obsidian);
 
@@ -499,13 +819,25 @@ void Shops() {
     std::vector<Json> boxes;
     for (int type = 1; type <= 25; ++type) {
         std::vector<int64_t> chance(10, 0), open(10, 0), count(10, 0);
-        if (type == 6) chance = {500, 300, 150, 40, 10, 0, 0, 0, 0, 0};
-        else if (type == 14) chance = {900, 100, 0, 0, 0, 0, 0, 0, 0, 0};
-        else chance = {700, 250, 50, 0, 0, 0, 0, 0, 0, 0};
+        if (type == 6)
+            chance = {500, 300, 150, 40, 10, 0, 0, 0, 0, 0};
+        else if (type == 14)
+            chance = {900, 100, 0, 0, 0, 0, 0, 0, 0, 0};
+        else
+            chance = {700, 250, 50, 0, 0, 0, 0, 0, 0, 0};
         open[0] = 8, count[0] = 1;
-        boxes.push_back({{"_key", type}, {"_box_name", Text(99284000 + type, "Box " + std::to_string(type), "상자 " + std::to_string(type))},
-                         {"_type", type}, {"_condition_lv", type == 14 ? 5 : type == 16 ? 10 : 0}, {"_price_type", 3},
-                         {"_price", 100 + 10 * type}, {"_open_item", IArr(open)}, {"_chance", IArr(chance)}, {"_count", IArr(count)}});
+        boxes.push_back({{"_key", type},
+                         {"_box_name", Text(99284000 + type, "Box " + std::to_string(type),
+                                            "상자 " + std::to_string(type))},
+                         {"_type", type},
+                         {"_condition_lv", type == 14   ? 5
+                                           : type == 16 ? 10
+                                                        : 0},
+                         {"_price_type", 3},
+                         {"_price", 100 + 10 * type},
+                         {"_open_item", IArr(open)},
+                         {"_chance", IArr(chance)},
+                         {"_count", IArr(count)}});
     }
     Write("_130_Randombox", boxes);
     Write("_129_market_shop_Gatcha", std::vector<Json>(boxes.begin(), boxes.begin() + 3));
@@ -514,7 +846,9 @@ void Shops() {
     for (int buff = 34; buff <= 39; ++buff) {
         const int i = buff - 33;
         auto lab = [&](int32_t key, bool withUse) {
-            Json row = {{"_key", key}, {"_name", Text(99285000 + key % 1000, "Research " + std::to_string(i) + " Lv.{0}/{1}", "연구 " + std::to_string(i) + " Lv.{0}/{1}")},
+            Json row = {{"_key", key},
+                        {"_name", Text(99285000 + key % 1000, "Research " + std::to_string(i) + " Lv.{0}/{1}",
+                                       "연구 " + std::to_string(i) + " Lv.{0}/{1}")},
                         {"_order", i}};
             if (withUse) row["_use"] = buff != 39;
             row["_ex"] = Text(99285500, "{0} → {1}", "{0} → {1}");
@@ -525,7 +859,9 @@ void Shops() {
             row["_max_lv"] = 20;
             row["_buy_condition_lv"] = i;
             row["_buff_type"] = buff;
-            row["_buff_params"] = buff == 37 || buff == 38 ? Arr({0.05, static_cast<double>(i + 2), 0.01, 0, 0}) : Arr({buff == 35 ? 0.5 : 1, 0, 0, 0, 0});
+            row["_buff_params"] = buff == 37 || buff == 38
+                                      ? Arr({0.05, static_cast<double>(i + 2), 0.01, 0, 0})
+                                      : Arr({buff == 35 ? 0.5 : 1, 0, 0, 0, 0});
             return row;
         };
         gemLab.push_back(lab(114100 + i, true));
@@ -533,10 +869,18 @@ void Shops() {
     }
     const int shop[][4] = {{1, 102005, 1, 500}, {2, 600, 3, 50}, {3, 600, 5, 20}};
     for (int i = 0; i < 3; ++i)
-        labShop.push_back({{"_key", 114301 + i}, {"_name", Text(99285600 + i, "Lab product {0}", "연구소 상품 {0}")},
-                           {"_chance", 100}, {"_is_fix", i == 0 ? 1 : 0}, {"_order", i + 1}, {"_ex", Text(99285700 + i, "A laboratory product.", "연구소 상품입니다.")},
-                           {"_type", shop[i][0]}, {"_item", shop[i][1]}, {"_buy_max_count", 3}, {"_asset_type", shop[i][2]},
-                           {"_price", shop[i][3]}, {"_buy_condition_lv", 1}});
+        labShop.push_back({{"_key", 114301 + i},
+                           {"_name", Text(99285600 + i, "Lab product {0}", "연구소 상품 {0}")},
+                           {"_chance", 100},
+                           {"_is_fix", i == 0 ? 1 : 0},
+                           {"_order", i + 1},
+                           {"_ex", Text(99285700 + i, "A laboratory product.", "연구소 상품입니다.")},
+                           {"_type", shop[i][0]},
+                           {"_item", shop[i][1]},
+                           {"_buy_max_count", 3},
+                           {"_asset_type", shop[i][2]},
+                           {"_price", shop[i][3]},
+                           {"_buy_condition_lv", 1}});
     Write("_114_lab_Gem", gemLab);
     Write("_114_lab_Obsidian", obsidianLab);
     Write("_114_lab_Shop", labShop);
@@ -548,48 +892,96 @@ void Progression() {
     std::vector<Json> account, world, exhibitions, boxes;
     for (int l = 1; l <= 100; ++l) {
         const int kind = l % 3;
-        account.push_back({{"_key", l}, {"_weapon", kind == 0 ? 102001 + std::min(11, l / 10) : 0},
-                           {"_obsidian", kind == 1 ? 1000 * l : 0}, {"_gem", kind == 2 ? 10 * l : 0}});
+        account.push_back({{"_key", l},
+                           {"_weapon", kind == 0 ? 102001 + std::min(11, l / 10) : 0},
+                           {"_obsidian", kind == 1 ? 1000 * l : 0},
+                           {"_gem", kind == 2 ? 10 * l : 0}});
     }
     Write("_113_account_lever", account);
     for (int r = 1; r <= 50; ++r) {
         const int type = r % 4 == 0 ? 12 + std::min(9, r / 5) : r % 4 == 1 ? 3 : r % 4 == 2 ? 1 : 4;
-        world.push_back({{"_key", r}, {"_name", Text(99290000 + r, "Cleared {0} stages", "스테이지 {0}개 클리어")},
-                         {"_condition_stage", 20 * r}, {"_reward_type", type}, {"_value", IArr({type >= 12 ? 2 : 100 * r, 0})}});
+        world.push_back({{"_key", r},
+                         {"_name", Text(99290000 + r, "Cleared {0} stages", "스테이지 {0}개 클리어")},
+                         {"_condition_stage", 20 * r},
+                         {"_reward_type", type},
+                         {"_value", IArr({type >= 12 ? 2 : 100 * r, 0})}});
     }
     Write("_115_worldmap_stage_reward", world);
     for (int e = 1; e <= 3; ++e)
-        exhibitions.push_back({{"_key", e}, {"_name", Text(99290100 + e, "Exhibition " + std::to_string(e), "전시회 " + std::to_string(e))},
-                               {"_name_short", 99290100 + e}, {"_name_short_", ""}, {"_open_stage", 50 * e}, {"_volume", 3 + e},
-                               {"_weapon", IArr({102000 + e * 3, 102001 + e * 3, 102002 + e * 3, 0, 0})},
-                               {"_weapon_chance", IArr({6000, 3000, 900, 0, 0})}, {"_chance_ego", 100}});
+        exhibitions.push_back(
+            {{"_key", e},
+             {"_name", Text(99290100 + e, "Exhibition " + std::to_string(e), "전시회 " + std::to_string(e))},
+             {"_name_short", 99290100 + e},
+             {"_name_short_", ""},
+             {"_open_stage", 50 * e},
+             {"_volume", 3 + e},
+             {"_weapon", IArr({102000 + e * 3, 102001 + e * 3, 102002 + e * 3, 0, 0})},
+             {"_weapon_chance", IArr({6000, 3000, 900, 0, 0})},
+             {"_chance_ego", 100}});
     Write("_116_contents_weapon", exhibitions);
-    boxes = {{{"_key", 112001}, {"_table", 112}, {"_index", 1}, {"_asset_type", 4}, {"_min", 0}, {"_max", 0}, {"_cooltime", 0}},
-             {{"_key", 112002}, {"_table", 112}, {"_index", 2}, {"_asset_type", 1}, {"_min", 100}, {"_max", 500}, {"_cooltime", 300}},
-             {{"_key", 112003}, {"_table", 112}, {"_index", 3}, {"_asset_type", 3}, {"_min", 5}, {"_max", 5}, {"_cooltime", 600}}};
+    boxes = {{{"_key", 112001},
+              {"_table", 112},
+              {"_index", 1},
+              {"_asset_type", 4},
+              {"_min", 0},
+              {"_max", 0},
+              {"_cooltime", 0}},
+             {{"_key", 112002},
+              {"_table", 112},
+              {"_index", 2},
+              {"_asset_type", 1},
+              {"_min", 100},
+              {"_max", 500},
+              {"_cooltime", 300}},
+             {{"_key", 112003},
+              {"_table", 112},
+              {"_index", 3},
+              {"_asset_type", 3},
+              {"_min", 5},
+              {"_max", 5},
+              {"_cooltime", 600}}};
     Write("_112_stagebox", boxes);
-    Write("_001_notice", {{{"_key", 1}, {"_text", "Welcome to the realm! Check the mail box for a starter gift."}}});
+    Write("_001_notice",
+          {{{"_key", 1}, {"_text", "Welcome to the realm! Check the mail box for a starter gift."}}});
 
     // Skins of each grade, each with its level table.
     std::vector<Json> skins;
     for (int i = 0; i < 9; ++i) {
         const int grade = i / 3 + 1;
-        skins.push_back({{"_key", 137001 + i}, {"_use", 1}, {"_new", 0}, {"_star_grade", grade}, {"_order", i + 1},
-                         {"_name", Text(99291000 + i, "Skin " + std::to_string(i + 1), "스킨 " + std::to_string(i + 1))},
-                         {"_weight_N", 100 - 30 * (grade - 1)}, {"_total_weight_N", 630}, {"_weight_L", 50 + 25 * (grade - 1)},
-                         {"_total_weight_L", 675}, {"_mainopt_type", 6}, {"_mainopt_base", 0.02 * grade}, {"_mainopt_rate", 0.002 * grade},
-                         {"_EXopt1_type", grade >= 2 ? 1 : 0}, {"_EXopt1_base", grade >= 2 ? 0.05 : 0.0},
-                         {"_EXopt2_type", grade == 3 ? 18 : 0}, {"_EXopt2_base", grade == 3 ? 0.03 : 0.0},
-                         {"_skin_template_path2", "Objects/Skins/" + std::to_string(137001 + i)},
-                         {"_skin_ui_path2", "UIs/Skins/" + std::to_string(137001 + i)}, {"_sell_begin", "2026-01-01 00:00:00"},
-                         {"_sell_finish", "2030-12-31 23:59:59"}, {"_sell_begin_remains", -1}, {"_sell_finish_remains", 86400}});
+        skins.push_back(
+            {{"_key", 137001 + i},
+             {"_use", 1},
+             {"_new", 0},
+             {"_star_grade", grade},
+             {"_order", i + 1},
+             {"_name", Text(99291000 + i, "Skin " + std::to_string(i + 1), "스킨 " + std::to_string(i + 1))},
+             {"_weight_N", 100 - 30 * (grade - 1)},
+             {"_total_weight_N", 630},
+             {"_weight_L", 50 + 25 * (grade - 1)},
+             {"_total_weight_L", 675},
+             {"_mainopt_type", 6},
+             {"_mainopt_base", 0.02 * grade},
+             {"_mainopt_rate", 0.002 * grade},
+             {"_EXopt1_type", grade >= 2 ? 1 : 0},
+             {"_EXopt1_base", grade >= 2 ? 0.05 : 0.0},
+             {"_EXopt2_type", grade == 3 ? 18 : 0},
+             {"_EXopt2_base", grade == 3 ? 0.03 : 0.0},
+             {"_skin_template_path2", "Objects/Skins/" + std::to_string(137001 + i)},
+             {"_skin_ui_path2", "UIs/Skins/" + std::to_string(137001 + i)},
+             {"_sell_begin", "2026-01-01 00:00:00"},
+             {"_sell_finish", "2030-12-31 23:59:59"},
+             {"_sell_begin_remains", -1},
+             {"_sell_finish_remains", 86400}});
     }
     Write("_137_Skins", skins);
     for (int grade = 1; grade <= 3; ++grade) {
         std::vector<Json> levels;
         for (int l = 0; l <= 20; ++l)
-            levels.push_back({{"_key", 1370000 + grade * 100 + l}, {"_level", l}, {"_exp_max", 10 + 5 * l},
-                              {"_hp_bonus", l == 0 ? 0.0 : 0.005 * grade}, {"_obsidian_cost", 1000 * grade * (l + 1)}});
+            levels.push_back({{"_key", 1370000 + grade * 100 + l},
+                              {"_level", l},
+                              {"_exp_max", 10 + 5 * l},
+                              {"_hp_bonus", l == 0 ? 0.0 : 0.005 * grade},
+                              {"_obsidian_cost", 1000 * grade * (l + 1)}});
         Write("_137_Skins_SkinExp_Grade" + std::to_string(grade), levels);
     }
 
@@ -598,17 +990,33 @@ void Progression() {
     for (int buff = 45; buff <= 66; ++buff) {
         const int i = buff - 45;
         const int grade = i % 3 + 1;
-        abilities.push_back({{"_key", 139001 + i}, {"_use", true}, {"_new", false}, {"_order", i + 1}, {"_grade", grade},
-                             {"_name", Text(99292000 + i, "Ability " + std::to_string(i + 1), "어빌리티 " + std::to_string(i + 1))},
-                             {"_ex", Text(99292100 + i, "Effect {0} / {1}", "효과 {0} / {1}")}, {"_chance_normal", 100 - 30 * (grade - 1)},
-                             {"_chance_normal_total", 1540}, {"_chance_magic", 50 + 20 * (grade - 1)}, {"_chance_magic_total", 1540},
-                             {"_icon", "ability_" + std::to_string(buff)}, {"_buff", buff}, {"_buff_params", Arr({0.1, 1, 0, 0})},
+        abilities.push_back({{"_key", 139001 + i},
+                             {"_use", true},
+                             {"_new", false},
+                             {"_order", i + 1},
+                             {"_grade", grade},
+                             {"_name", Text(99292000 + i, "Ability " + std::to_string(i + 1),
+                                            "어빌리티 " + std::to_string(i + 1))},
+                             {"_ex", Text(99292100 + i, "Effect {0} / {1}", "효과 {0} / {1}")},
+                             {"_chance_normal", 100 - 30 * (grade - 1)},
+                             {"_chance_normal_total", 1540},
+                             {"_chance_magic", 50 + 20 * (grade - 1)},
+                             {"_chance_magic_total", 1540},
+                             {"_icon", "ability_" + std::to_string(buff)},
+                             {"_buff", buff},
+                             {"_buff_params", Arr({0.1, 1, 0, 0})},
                              {"_params_ratio", Arr({0.01, 0, 0, 0})}});
     }
     for (int l = 0; l <= 30; ++l)
-        abilityExp.push_back({{"_key", l}, {"_exp_grade_1", 5 + l}, {"_cridmg_bonus_1", l == 0 ? 0.0 : 0.01},
-                              {"_price_grade_1", 100 * (l + 1)}, {"_exp_grade_2", 8 + 2 * l}, {"_cridmg_bonus_2", l == 0 ? 0.0 : 0.02},
-                              {"_price_grade_2", 200 * (l + 1)}, {"_exp_grade_3", 12 + 3 * l}, {"_cridmg_bonus_3", l == 0 ? 0.0 : 0.03},
+        abilityExp.push_back({{"_key", l},
+                              {"_exp_grade_1", 5 + l},
+                              {"_cridmg_bonus_1", l == 0 ? 0.0 : 0.01},
+                              {"_price_grade_1", 100 * (l + 1)},
+                              {"_exp_grade_2", 8 + 2 * l},
+                              {"_cridmg_bonus_2", l == 0 ? 0.0 : 0.02},
+                              {"_price_grade_2", 200 * (l + 1)},
+                              {"_exp_grade_3", 12 + 3 * l},
+                              {"_cridmg_bonus_3", l == 0 ? 0.0 : 0.03},
                               {"_price_grade_3", 400 * (l + 1)}});
     Write("_139_ability", abilities);
     Write("_139_ability_exp", abilityExp);
@@ -622,11 +1030,16 @@ void Progression() {
     int64_t start = 0;
     for (int l = 1; l <= 30; ++l) {
         const int64_t need = 1000 * l;
-        guildExp.push_back({{"_key", l}, {"_exp_require", need}, {"_exp_total_start", start}, {"_exp_total_last", start + need}});
+        guildExp.push_back({{"_key", l},
+                            {"_exp_require", need},
+                            {"_exp_total_start", start},
+                            {"_exp_total_last", start + need}});
         start += need;
     }
     for (int l = 1; l <= 10; ++l)
-        guildBox.push_back({{"_key", l}, {"_exp_require", 500 * l}, {"_reward_type", IArr({3, 1, l >= 5 ? 33 : 0, 0, 0})},
+        guildBox.push_back({{"_key", l},
+                            {"_exp_require", 500 * l},
+                            {"_reward_type", IArr({3, 1, l >= 5 ? 33 : 0, 0, 0})},
                             {"_reward_count", IArr({20 * l, 1000 * l, l >= 5 ? 1 : 0, 0, 0})}});
     Write("_144_guild_Exp", guildExp);
     Write("_144_guild_Box", guildBox);
@@ -636,49 +1049,101 @@ void Progression() {
     int key = 1;
     for (int claim = 0; claim < 5; ++claim)
         for (int c = 0; c < 6; ++c)
-            roulette.push_back({{"_key", key++}, {"_cell_index", c + 1}, {"_claim_count", claim}, {"_type", cells[c][0]},
-                                {"_item_count", cells[c][1] * (claim + 1)}, {"_weight_total", 100}});
+            roulette.push_back({{"_key", key++},
+                                {"_cell_index", c + 1},
+                                {"_claim_count", claim},
+                                {"_type", cells[c][0]},
+                                {"_item_count", cells[c][1] * (claim + 1)},
+                                {"_weight_total", 100}});
     Write("_136_Roulette", roulette);
     Write("_136_Roulette_Data_v1", std::vector<Json>(roulette.begin(), roulette.begin() + 6));
 
     std::vector<Json> book;
     const char* bookEn[] = {"", "Tank", "Knight", "Wizard", "Cleric"};
     for (int j = 1; j <= 4; ++j)
-        book.push_back({{"_key", j}, {"_text1", Text(99293000 + j, std::string(bookEn[j]) + " weapons collected: {0}", std::string(kJobKo[j == 1 ? 5 : j]) + " 무기 수집: {0}")},
-                        {"_text2", Text(99293010 + j, "Collection bonus {0}%", "수집 보너스 {0}%")}, {"_start_condition", 3},
-                        {"_condition_ratio", 2}, {"_reward", 100}, {"_reward_ratio", 50}, {"_option", 0.01}, {"_option_ratio", 0.005}});
+        book.push_back({{"_key", j},
+                        {"_text1", Text(99293000 + j, std::string(bookEn[j]) + " weapons collected: {0}",
+                                        std::string(kJobKo[j == 1 ? 5 : j]) + " 무기 수집: {0}")},
+                        {"_text2", Text(99293010 + j, "Collection bonus {0}%", "수집 보너스 {0}%")},
+                        {"_start_condition", 3},
+                        {"_condition_ratio", 2},
+                        {"_reward", 100},
+                        {"_reward_ratio", 50},
+                        {"_option", 0.01},
+                        {"_option_ratio", 0.005}});
     Write("_131_book", book);
     Write("_132_lotto", {{{"_key", 1}, {"_parameter", IArr({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})}},
                          {{"_key", 2}, {"_parameter", IArr({0, 0, 0, 0, 0, 0, 0, 0, 0, 0})}}});
 
     std::vector<Json> koRewards, koShop;
     for (int s = 1; s <= 5; ++s)
-        koRewards.push_back({{"_key", s}, {"_stage", s}, {"_stage_best_min", (s - 1) * 100 + 1}, {"_stage_best_max", s * 100},
-                             {"_reward_id", 58}, {"_reward_count", 10 * s}});
+        koRewards.push_back({{"_key", s},
+                             {"_stage", s},
+                             {"_stage_best_min", (s - 1) * 100 + 1},
+                             {"_stage_best_max", s * 100},
+                             {"_reward_id", 58},
+                             {"_reward_count", 10 * s}});
     const int koGoods[] = {3, 1, 9, 33, 63};
     for (int i = 0; i < 5; ++i)
-        koShop.push_back({{"_key", 142001 + i}, {"_order", i + 1}, {"_name", 99250000 + koGoods[i]}, {"_ex", 99251000 + koGoods[i]},
-                          {"_ex_", ""}, {"_goods_type", koGoods[i]}, {"_goods_count", 1}, {"_price", 100}});
+        koShop.push_back({{"_key", 142001 + i},
+                          {"_order", i + 1},
+                          {"_name", 99250000 + koGoods[i]},
+                          {"_ex", 99251000 + koGoods[i]},
+                          {"_ex_", ""},
+                          {"_goods_type", koGoods[i]},
+                          {"_goods_count", 1},
+                          {"_price", 100}});
     Write("_141_PVP_KnockoutStage_Rewards", koRewards);
     Write("_142_PVP_KnockoutStage_Shop", koShop);
 }
 
 void OptionTexts() {
-    const std::pair<int32_t, const char*> en[] = {
-        {99102914, "HP +{0}%"}, {99102915, "Defence +{0}%"}, {99102916, "Attack speed +{0}%"}, {99102917, "Soul gain +{0}%"},
-        {99102918, "Gold gain +{0}%"}, {99102919, "Attack +{0}%"}, {99102920, "Damage +{0}%"}, {99102921, "Critical damage +{0}%"},
-        {99102922, "Move speed +{0}%"}, {99102923, "Skill damage +{0}%"}, {99102924, "Boss damage +{0}%"},
-        {99102925, "Critical resistance +{0}% (max {1}%)"}, {99102926, "Damage resistance +{0}% (max {1}%)"},
-        {99102927, "Defence ignore +{0}% (max {1}%)"}, {99102928, "Critical chance +{0}% (max {1}%)"}, {99102929, "Mana +{0}"},
-        {99102930, "Monster damage +{0}%"}, {99102934, "Soul bonus +{0}%"}, {99102935, "Gold upgrade cost -{0}% (max {1}%)"},
-        {99103129, "Defence +{0}% per level (max {1}%)"}, {99103130, "HP +{0}% per level (max {1}%)"},
-        {99103131, "Attack +{0}% per level (max {1}%)"}, {99103170, "Cooldown -{0}%"}};
-    const char* ko[] = {"체력 +{0}%", "방어력 +{0}%", "공격 속도 +{0}%", "영혼 획득 +{0}%", "골드 획득 +{0}%", "공격력 +{0}%",
-                        "피해 +{0}%", "치명타 피해 +{0}%", "이동 속도 +{0}%", "스킬 피해 +{0}%", "보스 피해 +{0}%",
-                        "치명타 저항 +{0}% (최대 {1}%)", "피해 저항 +{0}% (최대 {1}%)", "방어 무시 +{0}% (최대 {1}%)",
-                        "치명타 확률 +{0}% (최대 {1}%)", "마나 +{0}", "몬스터 피해 +{0}%", "영혼 보너스 +{0}%",
-                        "골드 강화 비용 -{0}% (최대 {1}%)", "레벨당 방어력 +{0}% (최대 {1}%)", "레벨당 체력 +{0}% (최대 {1}%)",
-                        "레벨당 공격력 +{0}% (최대 {1}%)", "재사용 대기시간 -{0}%"};
+    const std::pair<int32_t, const char*> en[] = {{99102914, "HP +{0}%"},
+                                                  {99102915, "Defence +{0}%"},
+                                                  {99102916, "Attack speed +{0}%"},
+                                                  {99102917, "Soul gain +{0}%"},
+                                                  {99102918, "Gold gain +{0}%"},
+                                                  {99102919, "Attack +{0}%"},
+                                                  {99102920, "Damage +{0}%"},
+                                                  {99102921, "Critical damage +{0}%"},
+                                                  {99102922, "Move speed +{0}%"},
+                                                  {99102923, "Skill damage +{0}%"},
+                                                  {99102924, "Boss damage +{0}%"},
+                                                  {99102925, "Critical resistance +{0}% (max {1}%)"},
+                                                  {99102926, "Damage resistance +{0}% (max {1}%)"},
+                                                  {99102927, "Defence ignore +{0}% (max {1}%)"},
+                                                  {99102928, "Critical chance +{0}% (max {1}%)"},
+                                                  {99102929, "Mana +{0}"},
+                                                  {99102930, "Monster damage +{0}%"},
+                                                  {99102934, "Soul bonus +{0}%"},
+                                                  {99102935, "Gold upgrade cost -{0}% (max {1}%)"},
+                                                  {99103129, "Defence +{0}% per level (max {1}%)"},
+                                                  {99103130, "HP +{0}% per level (max {1}%)"},
+                                                  {99103131, "Attack +{0}% per level (max {1}%)"},
+                                                  {99103170, "Cooldown -{0}%"}};
+    const char* ko[] = {"체력 +{0}%",
+                        "방어력 +{0}%",
+                        "공격 속도 +{0}%",
+                        "영혼 획득 +{0}%",
+                        "골드 획득 +{0}%",
+                        "공격력 +{0}%",
+                        "피해 +{0}%",
+                        "치명타 피해 +{0}%",
+                        "이동 속도 +{0}%",
+                        "스킬 피해 +{0}%",
+                        "보스 피해 +{0}%",
+                        "치명타 저항 +{0}% (최대 {1}%)",
+                        "피해 저항 +{0}% (최대 {1}%)",
+                        "방어 무시 +{0}% (최대 {1}%)",
+                        "치명타 확률 +{0}% (최대 {1}%)",
+                        "마나 +{0}",
+                        "몬스터 피해 +{0}%",
+                        "영혼 보너스 +{0}%",
+                        "골드 강화 비용 -{0}% (최대 {1}%)",
+                        "레벨당 방어력 +{0}% (최대 {1}%)",
+                        "레벨당 체력 +{0}% (최대 {1}%)",
+                        "레벨당 공격력 +{0}% (최대 {1}%)",
+                        "재사용 대기시간 -{0}%"};
     for (size_t i = 0; i < std::size(en); ++i) Text(en[i].first, en[i].second, ko[i]);
 }
 
@@ -687,8 +1152,9 @@ void WriteTexts() {
     int index = 1000;
     for (const auto& [key, text] : gTexts) {
         Json row = {{"_key", key}, {"_table", 991}, {"_index", index++}, {"_korean", text.second}};
-        for (const char* column : {"_english", "_japanese", "_S_Chinese", "_T_Chinese", "_vietnamese", "_thai", "_German",
-                                   "_Russian", "_Italian", "_French", "_Spanish", "_Portuguese"})
+        for (const char* column :
+             {"_english", "_japanese", "_S_Chinese", "_T_Chinese", "_vietnamese", "_thai", "_German",
+              "_Russian", "_Italian", "_French", "_Spanish", "_Portuguese"})
             row[column] = text.first;
         rows.push_back(std::move(row));
     }

@@ -67,7 +67,8 @@ Reply Control(Server& server, const engine::net::FormFields& form) {
         if (code < 1000 || code > 4999 || code == 1005 || code == 1006 || code == 1015)
             return Reply::Error(400, "close code must be a sendable WebSocket code");
         Json body = Json::object();
-        body["closed"] = server.rooms().CloseConnections(static_cast<int>(code), Text(form, "reason"), Text(form, "room"));
+        body["closed"] =
+            server.rooms().CloseConnections(static_cast<int>(code), Text(form, "reason"), Text(form, "room"));
         return Done(std::move(body));
     }
     return Reply::Error(400, "unknown control action '" + action + "'");

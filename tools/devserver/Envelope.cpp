@@ -16,7 +16,9 @@ Result<Json> OpenEnvelope(const Cipher& cipher, std::string_view request) {
 }
 
 std::string SealEnvelope(const Cipher& cipher, const Json& request) {
-    auto sealed = engine::crypto::TripleDesCbcEncrypt(cipher.key, cipher.iv, engine::crypto::AsBytes(request.dump(-1, ' ', false, Json::error_handler_t::replace)));
+    auto sealed = engine::crypto::TripleDesCbcEncrypt(
+        cipher.key, cipher.iv,
+        engine::crypto::AsBytes(request.dump(-1, ' ', false, Json::error_handler_t::replace)));
     return sealed ? engine::crypto::Base64Encode(*sealed) : std::string{};
 }
 

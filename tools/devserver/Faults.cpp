@@ -30,20 +30,23 @@ Result<Fault> Faults::Make(std::string_view mode, std::string_view argument) {
     Fault f;
     if (mode == "status" || mode == "999") {
         auto status = mode == "999" ? std::optional<int>(999) : ToInt(argument);
-        if (!status || *status < 100 || *status > 999) return Result<Fault>::Fail("status needs a code from 100 to 999");
+        if (!status || *status < 100 || *status > 999)
+            return Result<Fault>::Fail("status needs a code from 100 to 999");
         f.mode = Fault::Mode::Status;
         f.status = *status;
     } else if (mode == "drop") {
         f.mode = Fault::Mode::Drop;
     } else if (mode == "delay") {
         auto ms = ToInt(argument);
-        if (!ms || *ms < 0 || *ms > 600'000) return Result<Fault>::Fail("delay needs milliseconds from 0 to 600000");
+        if (!ms || *ms < 0 || *ms > 600'000)
+            return Result<Fault>::Fail("delay needs milliseconds from 0 to 600000");
         f.mode = Fault::Mode::Delay;
         f.delayMs = *ms;
     } else if (mode == "non_json") {
         f.mode = Fault::Mode::NonJson;
     } else {
-        return Result<Fault>::Fail("unknown fault mode '" + std::string(mode) + "' (status, 999, drop, delay, non_json)");
+        return Result<Fault>::Fail("unknown fault mode '" + std::string(mode) +
+                                   "' (status, 999, drop, delay, non_json)");
     }
     return f;
 }
@@ -51,7 +54,8 @@ Result<Fault> Faults::Make(std::string_view mode, std::string_view argument) {
 Result<std::pair<std::string, Fault>> Faults::Parse(std::string_view text) {
     using R = Result<std::pair<std::string, Fault>>;
     size_t eq = text.find('=');
-    if (eq == std::string_view::npos || eq == 0) return R::Fail("fault must be KEY=MODE[:ARG]: " + std::string(text));
+    if (eq == std::string_view::npos || eq == 0)
+        return R::Fail("fault must be KEY=MODE[:ARG]: " + std::string(text));
     std::string_view rest = text.substr(eq + 1);
     size_t colon = rest.find(':');
     auto fault = Make(rest.substr(0, colon), colon == std::string_view::npos ? "" : rest.substr(colon + 1));

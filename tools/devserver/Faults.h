@@ -12,9 +12,9 @@ namespace devserver {
 struct Fault {
     enum class Mode { Status, Drop, Delay, NonJson };
     Mode mode = Mode::Status;
-    int status = 500;   // Status: the HTTP status sent (999 included)
-    int delayMs = 0;    // Delay: then the request is served normally
-    int remaining = -1; // how many requests it hits; -1 until cleared
+    int status = 500;    // Status: the HTTP status sent (999 included)
+    int delayMs = 0;     // Delay: then the request is served normally
+    int remaining = -1;  // how many requests it hits; -1 until cleared
 };
 
 class Faults {

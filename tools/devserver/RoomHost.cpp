@@ -32,7 +32,9 @@ Json ErrorFrame(const char* type, int code, std::string message) {
 
 }  // namespace
 
-void RoomHost::Define(std::string name, RoomType type) { Types()[std::move(name)] = std::move(type); }
+void RoomHost::Define(std::string name, RoomType type) {
+    Types()[std::move(name)] = std::move(type);
+}
 
 void RoomHost::Connected(Member& member) {
     member.id = "conn-" + std::to_string(_nextConnection++);
@@ -45,7 +47,8 @@ void RoomHost::Connected(Member& member) {
 void RoomHost::Disconnected(Member& member) {
     std::vector<HostedRoom*> in;
     for (auto& [id, room] : _rooms)
-        if (std::find(room->members.begin(), room->members.end(), &member) != room->members.end()) in.push_back(room.get());
+        if (std::find(room->members.begin(), room->members.end(), &member) != room->members.end())
+            in.push_back(room.get());
     for (HostedRoom* room : in) Drop(member, *room);
     _connections.erase(member.id);
 }
@@ -72,7 +75,9 @@ void RoomHost::Join(Member& member, const Json& frame) {
         f["rid"] = *rid;
         member.Send(f);
     };
-    auto player = token != frame.end() && token->is_string() ? _state.sessions.Check(token->get<std::string>()) : std::nullopt;
+    auto player = token != frame.end() && token->is_string()
+                      ? _state.sessions.Check(token->get<std::string>())
+                      : std::nullopt;
     if (!player) return refuse(rooms::kBadToken, "session token not accepted");
     const Json opts = options != frame.end() && options->is_object() ? *options : Json::object();
 
@@ -176,7 +181,8 @@ int RoomHost::CloseConnections(int code, const std::string& reason, std::string_
         if (!roomName.empty()) {
             bool in = false;
             for (auto& [rid, room] : _rooms)
-                if (room->name == roomName && std::find(room->members.begin(), room->members.end(), m) != room->members.end())
+                if (room->name == roomName &&
+                    std::find(room->members.begin(), room->members.end(), m) != room->members.end())
                     in = true;
             if (!in) continue;
         }

@@ -26,8 +26,8 @@ public:
     virtual void Send(const Json& frame) = 0;
     virtual void Close(int code, const std::string& reason) = 0;
 
-    std::string id;                       // the connection id sent in the welcome
-    std::optional<std::int64_t> playerId; // from the token of its last join
+    std::string id;                        // the connection id sent in the welcome
+    std::optional<std::int64_t> playerId;  // from the token of its last join
 };
 
 struct HostedRoom {

@@ -33,8 +33,12 @@ Reply Reply::Error(int status, std::string message) {
     return r;
 }
 
-void Router::Add(std::string cmd, Handler handler) { Commands()[std::move(cmd)] = std::move(handler); }
-void Router::AddPlain(std::string path, Handler handler) { Plain()[std::move(path)] = std::move(handler); }
+void Router::Add(std::string cmd, Handler handler) {
+    Commands()[std::move(cmd)] = std::move(handler);
+}
+void Router::AddPlain(std::string path, Handler handler) {
+    Plain()[std::move(path)] = std::move(handler);
+}
 
 const Handler* Router::Find(std::string_view cmd) {
     auto it = Commands().find(cmd);

@@ -19,12 +19,12 @@ using Json = nlohmann::ordered_json;
 class State;
 
 struct Call {
-    std::string method;                 // "GET" or "POST"
-    std::string path;                   // the URL path, without the query
+    std::string method;                   // "GET" or "POST"
+    std::string path;                     // the URL path, without the query
     const engine::net::FormFields& form;  // the POST body or the GET query
-    Json request;                       // the decrypted request; an empty object on plain routes
-    std::string cookie;                 // the "Cookie" header, as sent
-    std::string authorization;          // the "Authorization" header, as sent
+    Json request;                         // the decrypted request; an empty object on plain routes
+    std::string cookie;                   // the "Cookie" header, as sent
+    std::string authorization;            // the "Authorization" header, as sent
     std::vector<std::pair<std::string, std::string>> headers;  // every request header, in order
     State& state;
 };
@@ -56,7 +56,9 @@ public:
 struct Registration {
     Registration(std::string cmd, Handler handler) { Router::Add(std::move(cmd), std::move(handler)); }
     struct Plain {};
-    Registration(Plain, std::string path, Handler handler) { Router::AddPlain(std::move(path), std::move(handler)); }
+    Registration(Plain, std::string path, Handler handler) {
+        Router::AddPlain(std::move(path), std::move(handler));
+    }
 };
 
 }  // namespace devserver

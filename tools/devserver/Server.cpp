@@ -60,9 +60,10 @@ Prepared Prepare(Server& server, const http::request<http::string_body>& req) {
         p.immediate = Reply::Error(405, "only GET and POST are served");
         return p;
     }
-    std::string_view encoded = req.method() == http::verb::post
-                                   ? std::string_view(req.body())
-                                   : (q == std::string_view::npos ? std::string_view{} : target.substr(q + 1));
+    std::string_view encoded =
+        req.method() == http::verb::post
+            ? std::string_view(req.body())
+            : (q == std::string_view::npos ? std::string_view{} : target.substr(q + 1));
     auto form = engine::net::DecodeForm(encoded);
     if (!form) {
         p.immediate = Reply::Error(400, "malformed form: " + form.error());
@@ -111,13 +112,15 @@ Prepared Prepare(Server& server, const http::request<http::string_body>& req) {
 
 Reply Run(Server& server, Prepared& p) {
     if (p.immediate) return std::move(*p.immediate);
-    if (p.fault && p.fault->mode == Fault::Mode::Status) return Reply::Error(p.fault->status, "injected failure");
+    if (p.fault && p.fault->mode == Fault::Mode::Status)
+        return Reply::Error(p.fault->status, "injected failure");
     if (p.fault && p.fault->mode == Fault::Mode::NonJson) {
         Reply r;
         r.text = "<html><body>Service temporarily unavailable</body></html>";
         return r;
     }
-    Call call{p.method, p.path, p.form, std::move(p.request), p.cookie, p.authorization, p.headers, server.state()};
+    Call call{p.method, p.path,          p.form,    std::move(p.request),
+              p.cookie, p.authorization, p.headers, server.state()};
     try {
         return (*p.handler)(call);
     } catch (const std::exception& e) {
@@ -177,15 +180,16 @@ private:
     }
 
     void DoWrite() {
-        _ws.async_write(asio::buffer(_writes.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
-            self->_writes.pop_front();
-            if (ec) {
-                self->_writes.clear();
-                return;
-            }
-            if (!self->_writes.empty()) return self->DoWrite();
-            if (self->_closing) self->DoClose();
-        });
+        _ws.async_write(asio::buffer(_writes.front()),
+                        [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                            self->_writes.pop_front();
+                            if (ec) {
+                                self->_writes.clear();
+                                return;
+                            }
+                            if (!self->_writes.empty()) return self->DoWrite();
+                            if (self->_closing) self->DoClose();
+                        });
     }
 
     void DoClose() {
@@ -214,15 +218,16 @@ private:
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
-    HttpSession(tcp::socket socket, Server& server) : _stream(std::move(socket)), _server(server), _delay(_stream.get_executor()) {}
+    HttpSession(tcp::socket socket, Server& server)
+        : _stream(std::move(socket)), _server(server), _delay(_stream.get_executor()) {}
 
     void Read() {
         _parser.emplace();
         _parser->body_limit(kBodyLimit);
         _stream.expires_after(std::chrono::seconds(120));
-        http::async_read(_stream, _buffer, *_parser, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-            self->OnRead(ec);
-        });
+        http::async_read(
+            _stream, _buffer, *_parser,
+            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
     }
 
 private:
@@ -265,7 +270,8 @@ private:
         auto res = std::make_shared<http::response<http::string_body>>();
         res->version(_req.version());
         res->result(static_cast<unsigned>(reply.status));
-        if (http::int_to_status(static_cast<unsigned>(reply.status)) == http::status::unknown) res->reason("Error");
+        if (http::int_to_status(static_cast<unsigned>(reply.status)) == http::status::unknown)
+            res->reason("Error");
         res->set(http::field::server, "devserver");
         for (auto& [name, value] : reply.headers) res->insert(name, value);
         if (reply.text) {
@@ -306,8 +312,7 @@ struct Server::Impl {
     tcp::acceptor acceptor;
 };
 
-Server::Server(asio::io_context& ioc, const Settings& settings)
-    : _impl(std::make_unique<Impl>(ioc)) {
+Server::Server(asio::io_context& ioc, const Settings& settings) : _impl(std::make_unique<Impl>(ioc)) {
     _cipher.key.assign(settings.passphrase.begin(), settings.passphrase.end());
     _cipher.iv.assign(settings.iv.begin(), settings.iv.end());
     for (const auto& [key, fault] : settings.faults) _faults.Set(key, fault);

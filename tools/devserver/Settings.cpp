@@ -19,10 +19,12 @@ engine::Status ReadFile(const std::string& path, Settings& s) {
     std::stringstream text;
     text << in.rdbuf();
     auto json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return engine::Status::Fail("settings file is not a JSON object: " + path);
+    if (json.is_discarded() || !json.is_object())
+        return engine::Status::Fail("settings file is not a JSON object: " + path);
     for (const char* name : {"passphrase", "iv"}) {
         if (!json.contains(name)) continue;
-        if (!json[name].is_string()) return engine::Status::Fail(std::string("settings \"") + name + "\" must be text");
+        if (!json[name].is_string())
+            return engine::Status::Fail(std::string("settings \"") + name + "\" must be text");
         (std::string_view(name) == "iv" ? s.iv : s.passphrase) = json[name].get<std::string>();
     }
     return engine::Ok{};
@@ -37,7 +39,8 @@ bool Ascii(const std::string& text) {
 }  // namespace
 
 const char* Usage() {
-    return "usage: devserver [--port N] [--settings FILE] [--passphrase TEXT] [--iv TEXT] [--fail KEY=MODE[:ARG]]...\n"
+    return "usage: devserver [--port N] [--settings FILE] [--passphrase TEXT] [--iv TEXT] [--fail "
+           "KEY=MODE[:ARG]]...\n"
            "  listens on 127.0.0.1; port 0 (the default) picks a free one.\n"
            "  FILE is JSON: {\"passphrase\": 16 ASCII characters, \"iv\": 8 ASCII characters}\n"
            "  MODE: status:CODE, 999, drop, delay:MS, non_json; KEY is a cmd, a plain path or *\n";
@@ -73,8 +76,10 @@ Result<Settings> ParseCommandLine(int argc, char** argv) {
         }
     }
     if (s.passphrase.size() != 16 || !Ascii(s.passphrase))
-        return Result<Settings>::Fail("the passphrase must be 16 ASCII characters (--settings or --passphrase)");
-    if (s.iv.size() != 8 || !Ascii(s.iv)) return Result<Settings>::Fail("the IV must be 8 ASCII characters (--settings or --iv)");
+        return Result<Settings>::Fail(
+            "the passphrase must be 16 ASCII characters (--settings or --passphrase)");
+    if (s.iv.size() != 8 || !Ascii(s.iv))
+        return Result<Settings>::Fail("the IV must be 8 ASCII characters (--settings or --iv)");
     return s;
 }
 

@@ -70,8 +70,10 @@ int Build(const fs::path& out, const std::vector<fs::path>& sources) {
         }
         const auto format = ext == ".json" ? tables::SourceFormat::Json : tables::SourceFormat::Csv;
         auto read = tables::ReadSource(*loader, text, format, file);
-        auto plain = read.ok() ? loader->EncodeRows() : engine::Result<std::vector<uint8_t>>::Fail(read.error());
-        auto cipher = plain.ok() ? loader->Encrypt(*plain) : engine::Result<std::vector<uint8_t>>::Fail(plain.error());
+        auto plain =
+            read.ok() ? loader->EncodeRows() : engine::Result<std::vector<uint8_t>>::Fail(read.error());
+        auto cipher =
+            plain.ok() ? loader->Encrypt(*plain) : engine::Result<std::vector<uint8_t>>::Fail(plain.error());
         if (!cipher.ok()) {
             std::cerr << cipher.error() << "\n";
             ++failures;
@@ -135,8 +137,10 @@ int main(int argc, char** argv) {
         fs::path out;
         std::vector<fs::path> sources;
         for (size_t i = 1; i < args.size(); ++i) {
-            if (args[i] == "--out" && i + 1 < args.size()) out = args[++i];
-            else sources.emplace_back(args[i]);
+            if (args[i] == "--out" && i + 1 < args.size())
+                out = args[++i];
+            else
+                sources.emplace_back(args[i]);
         }
         if (out.empty()) return Usage();
         return Build(out, sources);

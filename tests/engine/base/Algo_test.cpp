@@ -41,9 +41,11 @@ TEST(Algo, SortOrdersWithBoolAndThreeWayComparators) {
         auto v = Make(n, n / 3 + 1, n);
         Sort(v, [](const Item& a, const Item& b) { return a.key < b.key; });
         ExpectPermutation(v, n);
-        EXPECT_TRUE(std::is_sorted(v.begin(), v.end(), [](const Item& a, const Item& b) { return a.key < b.key; }));
+        EXPECT_TRUE(
+            std::is_sorted(v.begin(), v.end(), [](const Item& a, const Item& b) { return a.key < b.key; }));
         Sort(v, [](const Item& a, const Item& b) { return b.key - a.key; });  // int result: descending
-        EXPECT_TRUE(std::is_sorted(v.begin(), v.end(), [](const Item& a, const Item& b) { return a.key > b.key; }));
+        EXPECT_TRUE(
+            std::is_sorted(v.begin(), v.end(), [](const Item& a, const Item& b) { return a.key > b.key; }));
     }
     std::vector<int> plain{3, 1, 2};
     Sort(plain);
@@ -68,8 +70,9 @@ TEST(Algo, SortSurvivesComparatorsThatBreakTheRules) {
         Sort(v, c.less);
         ExpectPermutation(v, n);
         if (c.ordered) {
-            EXPECT_TRUE(std::is_sorted(v.begin(), v.end(), [](const Item& a, const Item& b) { return a.key < b.key; }))
-                << c.name;
+            EXPECT_TRUE(std::is_sorted(v.begin(), v.end(), [](const Item& a, const Item& b) {
+                return a.key < b.key;
+            })) << c.name;
         }
         auto s = Make(5000, 50, 6);
         StableSort(s, c.less);
@@ -113,7 +116,8 @@ TEST(OrderedMap, WalksInInsertionOrder) {
     EXPECT_FALSE(map.erase(10));
     map.insert(10, "back");  // goes to the end
     std::vector<std::pair<int, std::string>> walked(map.begin(), map.end());
-    EXPECT_EQ(walked, (std::vector<std::pair<int, std::string>>{{30, "thirty"}, {20, "20"}, {40, "forty"}, {10, "back"}}));
+    EXPECT_EQ(walked, (std::vector<std::pair<int, std::string>>{
+                          {30, "thirty"}, {20, "20"}, {40, "forty"}, {10, "back"}}));
     ASSERT_NE(map.get(20), nullptr);
     EXPECT_EQ(*map.get(20), "20");
     EXPECT_EQ(map.get(99), nullptr);

@@ -16,9 +16,18 @@ TEST(Num, RoundHalfEvenOnTiesAndNearTies) {
     const struct {
         double x, expected;
     } cases[] = {
-        {0.5, 0},     {1.5, 2},      {2.5, 2},    {-0.5, -0},    {-1.5, -2},   {-2.5, -2},
-        {2.4999999999999996, 2},     {2.5000000000000004, 3},   {0.49999999999999994, 0},
-        {4503599627370495.5, 4503599627370496}, {1e300, 1e300}, {-7.0, -7.0},
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {-0.5, -0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {2.4999999999999996, 2},
+        {2.5000000000000004, 3},
+        {0.49999999999999994, 0},
+        {4503599627370495.5, 4503599627370496},
+        {1e300, 1e300},
+        {-7.0, -7.0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RoundHalfEven(c.x), c.expected) << c.x;
@@ -28,7 +37,8 @@ TEST(Num, RoundHalfEvenOnTiesAndNearTies) {
     }
     EXPECT_TRUE(std::signbit(RoundHalfEven(-0.4)));
     EXPECT_TRUE(std::isnan(RoundHalfEven(std::nan(""))));
-    EXPECT_EQ(RoundHalfEven(-std::numeric_limits<float>::infinity()), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(RoundHalfEven(-std::numeric_limits<float>::infinity()),
+              -std::numeric_limits<float>::infinity());
 }
 
 TEST(Num, WrapsAtTheExtremes) {

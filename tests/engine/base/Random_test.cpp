@@ -71,7 +71,7 @@ TEST_F(RandomTest, ForcedValuesComeFirstThenDrawingResumes) {
     rnd::ForceInts({7, 99, -4});
     rnd::ForceFloats({0.25f, 5.0f});
     EXPECT_EQ(rnd::Range(0, 10), 7);
-    EXPECT_EQ(rnd::Range(0, 10), 9);   // held inside [0, 10)
+    EXPECT_EQ(rnd::Range(0, 10), 9);  // held inside [0, 10)
     EXPECT_EQ(rnd::Range(0, 10), 0);
     EXPECT_EQ(rnd::Value(), 0.25f);
     EXPECT_EQ(rnd::Range(0.0f, 2.0f), 2.0f);

@@ -8,7 +8,7 @@
 namespace {
 using namespace engine::text;
 
-const std::string kEmoji = "\xF0\x9F\x98\x80";   // U+1F600, two code units
+const std::string kEmoji = "\xF0\x9F\x98\x80";  // U+1F600, two code units
 const std::string kHangul = "\xED\x95\x9C";     // U+D55C, one unit
 const std::string kReplacement = "\xEF\xBF\xBD";
 
@@ -95,19 +95,19 @@ TEST(TextCase, InvariantCaseMapsUnicodeLetters) {
         std::string upper, lower;
     } pairs[] = {
         {"ABC XYZ 123", "abc xyz 123"},
-        {"\xC3\x89T\xC3\x89", "\xC3\xA9t\xC3\xA9"},                      // ÉTÉ / été
-        {"\xCE\xA3\xCE\x9F\xCE\xA6", "\xCF\x83\xCE\xBF\xCF\x86"},      // ΣΟΦ / σοφ
-        {"\xD0\x9C\xD0\x98\xD0\xA0", "\xD0\xBC\xD0\xB8\xD1\x80"},      // МИР / мир
-        {"\xF0\x90\x90\x80", "\xF0\x90\x90\xA8"},                      // Deseret, outside the BMP
+        {"\xC3\x89T\xC3\x89", "\xC3\xA9t\xC3\xA9"},                // ÉTÉ / été
+        {"\xCE\xA3\xCE\x9F\xCE\xA6", "\xCF\x83\xCE\xBF\xCF\x86"},  // ΣΟΦ / σοφ
+        {"\xD0\x9C\xD0\x98\xD0\xA0", "\xD0\xBC\xD0\xB8\xD1\x80"},  // МИР / мир
+        {"\xF0\x90\x90\x80", "\xF0\x90\x90\xA8"},                  // Deseret, outside the BMP
     };
     for (const auto& p : pairs) {
         EXPECT_EQ(ToLowerInvariant(p.upper), p.lower);
         EXPECT_EQ(ToUpperInvariant(p.lower), p.upper);
     }
     // Letters without a single-letter counterpart, and the Turkish i pair, stay.
-    EXPECT_EQ(ToUpperInvariant("\xC3\x9F"), "\xC3\x9F");    // ß
-    EXPECT_EQ(ToUpperInvariant("\xC4\xB1"), "\xC4\xB1");    // dotless i
-    EXPECT_EQ(ToLowerInvariant("\xC4\xB0"), "\xC4\xB0");    // dotted capital I
+    EXPECT_EQ(ToUpperInvariant("\xC3\x9F"), "\xC3\x9F");  // ß
+    EXPECT_EQ(ToUpperInvariant("\xC4\xB1"), "\xC4\xB1");  // dotless i
+    EXPECT_EQ(ToLowerInvariant("\xC4\xB0"), "\xC4\xB0");  // dotted capital I
     EXPECT_EQ(ToLowerInvariant(kHangul + kEmoji), kHangul + kEmoji);
 }
 
@@ -117,11 +117,20 @@ TEST(TextParse, IntegersLikeTryParse) {
         bool ok;
         int64_t value;
     } cases[] = {
-        {"42", true, 42},          {" -17 ", true, -17},         {"+5", true, 5},
-        {"007", true, 7},          {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
-        {"2147483648", false, 0},  {"", false, 0},               {"-", false, 0},
-        {"1.0", false, 0},         {"1,000", false, 0},          {"12a", false, 0},
-        {"1 2", false, 0},         {"\xEF\xBC\x91", false, 0},  // a full-width digit
+        {"42", true, 42},
+        {" -17 ", true, -17},
+        {"+5", true, 5},
+        {"007", true, 7},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"1.0", false, 0},
+        {"1,000", false, 0},
+        {"12a", false, 0},
+        {"1 2", false, 0},
+        {"\xEF\xBC\x91", false, 0},  // a full-width digit
     };
     for (const auto& c : cases) {
         int32_t v = 99;
@@ -143,11 +152,12 @@ TEST(TextParse, FloatsLikeTryParse) {
         bool ok;
         double value;
     } cases[] = {
-        {"3.5", true, 3.5},     {" -0.25 ", true, -0.25}, {"1e3", true, 1000},  {"1.5E-2", true, 0.015},
-        {".5", true, 0.5},      {"5.", true, 5},          {"1,234.5", true, 1234.5}, {"+2", true, 2},
-        {"1e-400", true, 0},    {"1e400", false, 0},      {"", false, 0},       {".", false, 0},
-        {"1e", false, 0},       {"1.2.3", false, 0},      {"abc", false, 0},    {",5", false, 0},
-        {"0x10", false, 0},
+        {"3.5", true, 3.5},        {" -0.25 ", true, -0.25}, {"1e3", true, 1000},
+        {"1.5E-2", true, 0.015},   {".5", true, 0.5},        {"5.", true, 5},
+        {"1,234.5", true, 1234.5}, {"+2", true, 2},          {"1e-400", true, 0},
+        {"1e400", false, 0},       {"", false, 0},           {".", false, 0},
+        {"1e", false, 0},          {"1.2.3", false, 0},      {"abc", false, 0},
+        {",5", false, 0},          {"0x10", false, 0},
     };
     for (const auto& c : cases) {
         double v = 99;

@@ -10,7 +10,9 @@ namespace {
 namespace bson = engine::bson;
 using Bytes = std::vector<uint8_t>;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // A league-records shaped file: every value type, nested documents and arrays.
 bson::Document Sample() {
@@ -95,7 +97,8 @@ TEST(Bson, RefusesMalformedInput) {
         // embedded document whose own length runs past its parent
         {{13, 0, 0, 0, 0x03, 'd', 0, 40, 0, 0, 0, 0, 0}, "damaged element"},
         {{9, 0, 0, 0, 0x42, 'x', 0, 0, 0}, "damaged element"},  // unknown type byte
-        {{20, 0, 0, 0, 0x07, 'o', 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0}, "unsupported type 0x07 at \"o\""},
+        {{20, 0, 0, 0, 0x07, 'o', 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0},
+         "unsupported type 0x07 at \"o\""},
         {{14, 0, 0, 0, 0x02, 's', 0, 2, 0, 0, 0, 0xC3, 0, 0}, "string at \"s\" is not valid UTF-8"},
         {{12, 0, 0, 0, 0x10, 0xFF, 0, 1, 0, 0, 0, 0}, "key in the document is not valid UTF-8"},
         {deep, "nesting deeper than 100"},
@@ -117,7 +120,8 @@ TEST(Bson, GetRefusesMissingOrOtherTypes) {
     EXPECT_EQ(bson::Get<int32_t>(doc, "version").error(), "BSON: \"version\" must be int32, got int64");
     EXPECT_EQ(bson::Get<bson::Document>(doc, "name").error(), "BSON: \"name\" must be document, got string");
     EXPECT_EQ(bson::Get<bool>(doc, "flag").error(), "BSON: missing \"flag\"");
-    EXPECT_EQ(bson::As<double>(bson::Value(int32_t{3}), "element 2").error(), "BSON: element 2 must be double, got int32");
+    EXPECT_EQ(bson::As<double>(bson::Value(int32_t{3}), "element 2").error(),
+              "BSON: element 2 must be double, got int32");
 }
 
 TEST(Bson, WriterRefusesWhatCouldNotBeReadBack) {

@@ -22,13 +22,13 @@ Bytes Hex(std::string_view hex) {
 TEST(Aes256Cbc, MatchesNistVectorAndRoundTrips) {
     const Bytes key = Hex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
     const Bytes iv = Hex("000102030405060708090a0b0c0d0e0f");
-    const Bytes plain = Hex(
-        "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
-        "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
-    const Bytes expected = Hex(
-        "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
-        "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b"
-        "3f461796d6b0d6b2e0c2a72b4d80e644");
+    const Bytes plain =
+        Hex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
+            "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
+    const Bytes expected =
+        Hex("f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
+            "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b"
+            "3f461796d6b0d6b2e0c2a72b4d80e644");
     auto cipher = crypto::Aes256CbcEncrypt(key, iv, plain);
     ASSERT_TRUE(cipher.ok()) << cipher.error();
     EXPECT_EQ(*cipher, expected);
@@ -147,16 +147,23 @@ TEST(Sha384, MatchesPublishedVectors) {
         }
         return s;
     };
-    EXPECT_EQ(hex(crypto::Sha384("abc")),
-              "cb00753f45a35e8bb5a03d699ac65007272c32ab0eded1631a8b605a43ff5bed8086072ba1e7cc2358baeca134c825a7");
-    EXPECT_EQ(hex(crypto::Sha384("")),
-              "38b060a751ac96384cd9327eb1b1e36a21fdb71114be07434c0cc7bf63f6e1da274edebfe76f65fbd51ad2f14898b95b");
+    EXPECT_EQ(
+        hex(crypto::Sha384("abc")),
+        "cb00753f45a35e8bb5a03d699ac65007272c32ab0eded1631a8b605a43ff5bed8086072ba1e7cc2358baeca134c825a7");
+    EXPECT_EQ(
+        hex(crypto::Sha384("")),
+        "38b060a751ac96384cd9327eb1b1e36a21fdb71114be07434c0cc7bf63f6e1da274edebfe76f65fbd51ad2f14898b95b");
 }
 
 TEST(Base64, EncodesAndDecodesRfc4648Vectors) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (auto [plain, encoded] : cases) {
         EXPECT_EQ(crypto::Base64Encode(std::string_view(plain)), encoded);
@@ -175,10 +182,16 @@ TEST(Base64, EncodesAndDecodesRfc4648Vectors) {
 
 TEST(Base64, RefusesBadCharactersAndPadding) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Zg=", "multiple of 4"},       {"Zg", "multiple of 4"},      {"Zm9v\n", "multiple of 4"},
-        {"Zg==Zg==", "padding at position 2"}, {"Z===", "padding at position 1"}, {"====", "padding at position 0"},
-        {"Zm=v", "padding at position 2"}, {"Zm9-", "invalid character at position 3"},
-        {"Zm 9", "invalid character at position 2"}, {"Zm9\xC3", "invalid character at position 3"},
+        {"Zg=", "multiple of 4"},
+        {"Zg", "multiple of 4"},
+        {"Zm9v\n", "multiple of 4"},
+        {"Zg==Zg==", "padding at position 2"},
+        {"Z===", "padding at position 1"},
+        {"====", "padding at position 0"},
+        {"Zm=v", "padding at position 2"},
+        {"Zm9-", "invalid character at position 3"},
+        {"Zm 9", "invalid character at position 2"},
+        {"Zm9\xC3", "invalid character at position 3"},
     };
     for (auto [text, error] : cases) {
         SCOPED_TRACE(text);

@@ -11,7 +11,9 @@ namespace {
 
 namespace json = engine::json;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 TEST(JsonParse, RefusesBadTextWithClearError) {
     const std::pair<std::string, const char*> cases[] = {
@@ -64,7 +66,8 @@ TEST(JsonGet, RefusesWrongKindsNamingKeyAndKinds) {
     EXPECT_EQ(json::Get<bool>(obj, "flag").error(), "JSON: \"flag\" must be boolean, got integer");
     EXPECT_EQ(json::Get<std::string>(obj, "n").error(), "JSON: \"n\" must be string, got null");
     EXPECT_EQ(json::Get<double>(obj, "missing").error(), "JSON: missing \"missing\"");
-    EXPECT_EQ(json::Get<int32_t>(obj["nums"], "x").error(), "JSON: expected an object holding \"x\", got array");
+    EXPECT_EQ(json::Get<int32_t>(obj["nums"], "x").error(),
+              "JSON: expected an object holding \"x\", got array");
     EXPECT_EQ(json::GetObject(obj, "nums").error(), "JSON: \"nums\" must be object, got array");
     EXPECT_EQ(json::GetArray(obj, "gold").error(), "JSON: \"gold\" must be array, got string");
     EXPECT_EQ(json::As<float>(json::Json(1e300)).error(), "JSON: value = 1e+300 is out of range for float");
@@ -109,7 +112,8 @@ TEST(MessagePack, RoundTripsOrderedMapsExactly) {
     ASSERT_TRUE(back.ok()) << back.error();
     EXPECT_EQ(*back, map);
     EXPECT_EQ(json::Dump(*back), json::Dump(map));  // member order kept
-    EXPECT_EQ(engine::msgpack::Encode(json::OrderedJson{{"a", 1}}), (std::vector<uint8_t>{0x81, 0xA1, 'a', 0x01}));
+    EXPECT_EQ(engine::msgpack::Encode(json::OrderedJson{{"a", 1}}),
+              (std::vector<uint8_t>{0x81, 0xA1, 'a', 0x01}));
 }
 
 TEST(MessagePack, RefusesMalformedInput) {
@@ -118,10 +122,10 @@ TEST(MessagePack, RefusesMalformedInput) {
     const std::pair<std::vector<uint8_t>, const char*> cases[] = {
         {{}, "no data"},
         {{0x82, 0xA1, 'a', 0x01}, "unexpected end of input"},      // map of 2, one pair
-        {{0xA5, 'a', 'b'}, "unexpected end of input"},              // string cut short
-        {{0x81, 0xA1, 'a', 0x01, 0x00}, "expected end of input"},   // trailing byte
-        {{0x81, 0x01, 0x02}, "parse error"},                        // integer key
-        {{0xC1}, "invalid byte"},                                   // never-used code
+        {{0xA5, 'a', 'b'}, "unexpected end of input"},             // string cut short
+        {{0x81, 0xA1, 'a', 0x01, 0x00}, "expected end of input"},  // trailing byte
+        {{0x81, 0x01, 0x02}, "parse error"},                       // integer key
+        {{0xC1}, "invalid byte"},                                  // never-used code
         {{0x81, 0xA1, 'k', 0xA2, 0xC3, 0x28}, "invalid UTF-8 in a string at value.k"},
         {deep, "nesting deeper than 512"},
     };

@@ -44,7 +44,7 @@ TEST(Regex, UnicodeCategoriesAndHangulRanges) {
         {"가나다abc123", false, false},
         {"Ünïcødé", false, false},
         {"e\xCC\x81", false, false},  // e + combining acute: a mark
-        {"٣٤", false, false},          // Arabic-Indic digits
+        {"٣٤", false, false},         // Arabic-Indic digits
         {"a b", true, false},
         {"name!", true, false},
         {"😀", true, false},  // surrogate units are neither letters nor digits

@@ -62,7 +62,8 @@ TEST_F(Frame, ClockFollowsTimeScaleWhileRealTimeDoesNot) {
         double time, unscaled;
     };
     // Running totals after each frame.
-    const Step steps[] = {{1, 0.5f, 0.5, 0.5}, {0, 0.5f, 0.5, 1.0}, {2, 0.25f, 1.0, 1.25}, {1, 0.25f, 1.25, 1.5}};
+    const Step steps[] = {
+        {1, 0.5f, 0.5, 0.5}, {0, 0.5f, 0.5, 1.0}, {2, 0.25f, 1.0, 1.25}, {1, 0.25f, 1.25, 1.5}};
     int64_t frame = 0;
     for (const Step& s : steps) {
         Time::SetTimeScale(s.scale);
@@ -96,13 +97,15 @@ TEST_F(Frame, PartsOfAFrameRunInTheDocumentedOrder) {
     for (Phase p : {Phase::EndOfFrame, Phase::AfterLateUpdate, Phase::SlowUpdate, Phase::AfterUpdate,
                     Phase::BeforeUpdate}) {
         const std::string name = engine::frame::PhaseName(p);
-        systems.push_back(std::make_unique<ScopedSystem>("test." + name, p, [this, name] { order.push_back(name); }));
+        systems.push_back(
+            std::make_unique<ScopedSystem>("test." + name, p, [this, name] { order.push_back(name); }));
     }
     engine::frame::SetSlowUpdateInterval(0.1);
     driver.RunFrame(0.1f);
-    EXPECT_EQ(order, (std::vector<std::string>{"BeforeUpdate", "Start", "Update", "Update routine", "AfterUpdate",
-                                               "SlowUpdate", "Slow routine", "LateUpdate", "Late routine",
-                                               "AfterLateUpdate", "EndOfFrame routine", "EndOfFrame"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"BeforeUpdate", "Start", "Update", "Update routine", "AfterUpdate",
+                                        "SlowUpdate", "Slow routine", "LateUpdate", "Late routine",
+                                        "AfterLateUpdate", "EndOfFrame routine", "EndOfFrame"}));
 }
 
 TEST_F(Frame, SlowUpdateRunsOnItsUnscaledInterval) {

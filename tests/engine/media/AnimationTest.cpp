@@ -40,7 +40,8 @@ TEST_F(AnimationTest, SkeletalEventsFireOnceEachAtTheirTimesUnderAnyTimeScale) {
                           {2.0f, 0.4f, true},         {0.5f, 5.0f, true},         {0.5f, 1.0f / 60.0f, false},
                           {2.0f, 1.0f / 60.0f, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " delta " << c.delta << " on entry " << c.onEntry);
+        SCOPED_TRACE(testing::Message()
+                     << "scale " << c.scale << " delta " << c.delta << " on entry " << c.onEntry);
         auto* anim = SceneObject::Create("Hero")->AddComponent<SkeletonAnimation>(Dummy());
         auto entry = anim->state().SetAnimation(0, "attack", false);
         ASSERT_TRUE(entry);
@@ -77,7 +78,8 @@ TEST_F(AnimationTest, SkeletalEventsFireOnceEachAtTheirTimesUnderAnyTimeScale) {
 TEST_F(AnimationTest, LoopingTracksFireEveryLoopAndReplacedEntriesGoQuiet) {
     auto* anim = SceneObject::Create("Hero")->AddComponent<SkeletonAnimation>(Dummy());
     int hits = 0, sounds = 0;
-    anim->state().SetEventHandler([&](TrackEntry&, const EventData& e) { ++(e.name == "hit" ? hits : sounds); });
+    anim->state().SetEventHandler(
+        [&](TrackEntry&, const EventData& e) { ++(e.name == "hit" ? hits : sounds); });
     auto entry = anim->state().SetAnimation(0, "attack", true);
     driver.RunFrame(3.5f);  // one frame across three and a half loops
     EXPECT_EQ(hits, 7);
@@ -174,7 +176,8 @@ TEST_F(AnimationTest, AnimatorPlaysStatesByNameAndCallsItsHandlerAtEventTimes) {
     auto* animator = SceneObject::Create("Chest")->AddComponent<Animator>();
     auto swing = resources::Load<AnimationClip>("Anims/Samples/Swing");
     ASSERT_TRUE(swing);
-    auto open = std::make_shared<AnimationClip>(0.5f, false, std::vector<AnimationEvent>{{0.5f, "OnOpened", 0, 0, ""}});
+    auto open = std::make_shared<AnimationClip>(0.5f, false,
+                                                std::vector<AnimationEvent>{{0.5f, "OnOpened", 0, 0, ""}});
     EXPECT_TRUE(animator->AddState("Swing", swing));
     EXPECT_TRUE(animator->AddState("Open", open, 2.0f));
     EXPECT_FALSE(animator->AddState("Broken", nullptr));
@@ -186,7 +189,8 @@ TEST_F(AnimationTest, AnimatorPlaysStatesByNameAndCallsItsHandlerAtEventTimes) {
     EXPECT_TRUE(animator->Play("Swing"));
     driver.RunFor(2.1, 0.1f);
     // OnEnd at the end of a loop and OnBegin at the start of the next are both crossed.
-    EXPECT_EQ(calls, (std::vector<std::string>{"OnBegin", "OnSwing", "OnEnd", "OnBegin", "OnSwing", "OnEnd", "OnBegin"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"OnBegin", "OnSwing", "OnEnd", "OnBegin", "OnSwing", "OnEnd",
+                                               "OnBegin"}));
     EXPECT_NEAR(animator->normalizedTime(), 2.1f, 1e-3f);
 
     calls.clear();

@@ -43,7 +43,8 @@ TEST_F(ClipsTest, BundledSamplesLoadByPath) {
     EXPECT_FLOAT_EQ(attack->events[1].time, 0.3f);
     EXPECT_EQ(attack->events[1].intValue, 1);
     EXPECT_EQ(dummy->FindAnimation("Attack"), nullptr);
-    EXPECT_EQ(dummy->bones()[static_cast<size_t>(dummy->FindBone("shot"))].parent, dummy->FindBone("body_center"));
+    EXPECT_EQ(dummy->bones()[static_cast<size_t>(dummy->FindBone("shot"))].parent,
+              dummy->FindBone("body_center"));
     EXPECT_TRUE(dummy->FindAttachment("Hand_Front", "1001"));
     EXPECT_FALSE(dummy->FindAttachment("Body", "1001"));
     EXPECT_EQ(Log().Count(log::Level::Warning), 0u);
@@ -67,15 +68,19 @@ TEST_F(ClipsTest, BrokenManifestsAreRefusedWithTheRuleTheyBreak) {
         {"anim", R"({"length": 1, "loop": 1})", "\"loop\""},
         {"skel", R"({"skeleton": "S", "bones": []})", "root bone"},
         {"skel", R"({"skeleton": "S", "bones": [{"name": "a", "parent": "b"}]})", "has no parent"},
-        {"skel", R"({"skeleton": "S", "bones": [{"name": "a"}, {"name": "b", "parent": "c"}]})", "not an earlier bone"},
+        {"skel", R"({"skeleton": "S", "bones": [{"name": "a"}, {"name": "b", "parent": "c"}]})",
+         "not an earlier bone"},
         {"skel", R"({"skeleton": "S", "bones": [{"name": "a"}, {"name": "a", "parent": "a"}]})", "is taken"},
-        {"skel", R"({"skeleton": "S", "bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "x"}]})", "no bone"},
-        {"skel", R"({"skeleton": "S", "bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "attachment": "z"}]})",
+        {"skel", R"({"skeleton": "S", "bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "x"}]})",
+         "no bone"},
+        {"skel",
+         R"({"skeleton": "S", "bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "attachment": "z"}]})",
          "not among"},
         {"skel", R"({"skeleton": "S", "bones": [{"name": "a"}], "animations": [{"name": "x", "duration": 1,
                      "events": [{"name": "e", "time": 1.5}]}]})",
          "animations[0]: events[0]"},
-        {"skel", R"({"skeleton": "S", "bones": [{"name": "a"}], "animations": [{"name": "x"}]})", "\"duration\" is missing"},
+        {"skel", R"({"skeleton": "S", "bones": [{"name": "a"}], "animations": [{"name": "x"}]})",
+         "\"duration\" is missing"},
         {"skel", R"({"bones": [{"name": "a"}]})", "\"skeleton\" is missing"},
     };
     for (const Case& c : cases) {
@@ -100,9 +105,7 @@ TEST_F(ClipsTest, BrokenManifestsAreRefusedWithTheRuleTheyBreak) {
 
 TEST_F(ClipsTest, ABrokenFileLoadsAsNoneWithOneWarning) {
     std::filesystem::create_directories(TempDir() / "root/Sounds");
-    {
-        std::ofstream(TempDir() / "root/Sounds/Bad.clip.json") << R"({"length": -1})";
-    }
+    { std::ofstream(TempDir() / "root/Sounds/Bad.clip.json") << R"({"length": -1})"; }
     resources::SetRoot(TempDir() / "root");
     EXPECT_FALSE(resources::Load<AudioClip>("Sounds/Bad"));
     EXPECT_EQ(Log().Count(log::Level::Warning), 1u);

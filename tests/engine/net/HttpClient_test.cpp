@@ -9,9 +9,9 @@
 
 #include <thread>
 
+#include "SuiteServer.h"
 #include "engine/data/Crypto.h"
 #include "engine/net/HttpClient.h"
-#include "SuiteServer.h"
 #include "fixtures/DevServer.h"
 
 namespace {
@@ -23,8 +23,8 @@ using namespace std::chrono_literals;
 std::string Seal(const Json& request) {
     std::string key = testing_support::kTestPassphrase;
     std::string iv = testing_support::kTestIv;
-    auto cipher = engine::crypto::TripleDesCbcEncrypt(engine::crypto::AsBytes(key), engine::crypto::AsBytes(iv),
-                                                      engine::crypto::AsBytes(request.dump()));
+    auto cipher = engine::crypto::TripleDesCbcEncrypt(
+        engine::crypto::AsBytes(key), engine::crypto::AsBytes(iv), engine::crypto::AsBytes(request.dump()));
     return cipher ? engine::crypto::Base64Encode(*cipher) : std::string{};
 }
 
@@ -57,7 +57,6 @@ protected:
     }
 
     static Json Body(const HttpResponse& r) { return Json::parse(r.body, nullptr, false); }
-
 };
 
 TEST_F(HttpClientTest, KeepAliveReusesOneConnectionAndIdleLimitIsHonoured) {
@@ -121,7 +120,8 @@ TEST_F(HttpClientTest, SendsFormsAndHeadersAndReadsRepeatedReplyHeadersInOrder) 
     EXPECT_EQ(body["form"], Json::parse(R"([["x","a b"],["y","+"]])"));
     bool noCache = false;
     for (const auto& h : body["headers"])
-        if (h[0] == "Cache-Control" && h[1].get<std::string>().find("no-cache") != std::string::npos) noCache = true;
+        if (h[0] == "Cache-Control" && h[1].get<std::string>().find("no-cache") != std::string::npos)
+            noCache = true;
     EXPECT_TRUE(noCache);
 
     HttpRequest post;
@@ -228,10 +228,12 @@ TEST_F(HttpClientTest, AbortAllDropsActiveAndQueuedRequestsSilently) {
     HttpSettings s;
     s.maxConnectionsPerServer = 1;
     client.SetSettings(s);
-    ASSERT_TRUE(Control({{"action", "fail"}, {"key", "/echo"}, {"mode", "delay"}, {"ms", "2000"}}).IsSuccess());
+    ASSERT_TRUE(
+        Control({{"action", "fail"}, {"key", "/echo"}, {"mode", "delay"}, {"ms", "2000"}}).IsSuccess());
 
     int calls = 0;
-    for (int i = 0; i < 3; ++i) client.Send(Api(Cmd("/echo")), [&](const HttpRequest&, const HttpResponse&) { ++calls; });
+    for (int i = 0; i < 3; ++i)
+        client.Send(Api(Cmd("/echo")), [&](const HttpRequest&, const HttpResponse&) { ++calls; });
     EXPECT_EQ(client.Stats().queuedRequests, 3);
     for (int i = 0; i < 20; ++i) {
         client.Poll();
@@ -250,8 +252,9 @@ TEST_F(HttpClientTest, AbortAllDropsActiveAndQueuedRequestsSilently) {
 }
 
 TEST_F(HttpClientTest, GarbageOnTheWireClosesThatConnectionOnly) {
-    for (const std::string& junk : {std::string("NONSENSE\r\n\r\n"), std::string("POST /api HTTP/1.1\r\nContent-Length: 99999999\r\n\r\nx"),
-                                   std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03")}) {
+    for (const std::string& junk : {std::string("NONSENSE\r\n\r\n"),
+                                    std::string("POST /api HTTP/1.1\r\nContent-Length: 99999999\r\n\r\nx"),
+                                    std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03")}) {
         int s = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in at{};
         at.sin_family = AF_INET;
@@ -264,8 +267,10 @@ TEST_F(HttpClientTest, GarbageOnTheWireClosesThatConnectionOnly) {
         char buffer[512];
         ssize_t n = read(s, buffer, sizeof buffer);
         // Either an error reply or a plain close; never a hang.
-        if (n > 0) EXPECT_NE(std::string(buffer, static_cast<size_t>(n)).find("HTTP/1.1 4"), std::string::npos);
-        else EXPECT_EQ(n, 0);
+        if (n > 0)
+            EXPECT_NE(std::string(buffer, static_cast<size_t>(n)).find("HTTP/1.1 4"), std::string::npos);
+        else
+            EXPECT_EQ(n, 0);
         close(s);
     }
     HttpClient client;
@@ -283,8 +288,8 @@ TEST_F(HttpClientTest, ServerRefusesMalformedEnvelopesClearlyAndKeepsServing) {
         return Exchange(client, r);
     };
     std::string key = testing_support::kTestPassphrase, iv = testing_support::kTestIv;
-    auto notJson = engine::crypto::TripleDesCbcEncrypt(engine::crypto::AsBytes(key), engine::crypto::AsBytes(iv),
-                                                       engine::crypto::AsBytes("not { json"));
+    auto notJson = engine::crypto::TripleDesCbcEncrypt(
+        engine::crypto::AsBytes(key), engine::crypto::AsBytes(iv), engine::crypto::AsBytes("not { json"));
     ASSERT_TRUE(notJson);
     struct Case {
         FormFields form;
@@ -293,8 +298,12 @@ TEST_F(HttpClientTest, ServerRefusesMalformedEnvelopesClearlyAndKeepsServing) {
     };
     const Case cases[] = {
         {{{"request", "%%%not base64"}}, 400, "not valid Base64"},
-        {{{"request", engine::crypto::Base64Encode(std::string_view("0123456789abcdef"))}}, 400, "could not be decrypted"},
-        {{{"request", engine::crypto::Base64Encode(std::string_view("short"))}}, 400, "could not be decrypted"},
+        {{{"request", engine::crypto::Base64Encode(std::string_view("0123456789abcdef"))}},
+         400,
+         "could not be decrypted"},
+        {{{"request", engine::crypto::Base64Encode(std::string_view("short"))}},
+         400,
+         "could not be decrypted"},
         {{{"request", engine::crypto::Base64Encode(*notJson)}}, 400, "not a JSON object"},
         {{{"request", Seal(Json::parse(R"({"cmd": 5})"))}}, 400, "\"cmd\" must be text"},
         {{{"request", Seal(Cmd("/no_such_thing"))}}, 404, "unknown command /no_such_thing"},
@@ -323,7 +332,8 @@ using namespace engine::net;
 
 TEST(DevServerCommandLine, FaultsFromTheCommandLineHoldAndBadSettingsStopTheStart) {
     testing_support::DevServer server;
-    ASSERT_TRUE(server.Start({"--fail", "/__echo=status:502", "--fail", "/nothing=delay:10"})) << server.Error();
+    ASSERT_TRUE(server.Start({"--fail", "/__echo=status:502", "--fail", "/nothing=delay:10"}))
+        << server.Error();
     HttpClient client;
     for (int i = 0; i < 2; ++i) {
         HttpRequest r;
@@ -340,10 +350,10 @@ TEST(DevServerCommandLine, FaultsFromTheCommandLineHoldAndBadSettingsStopTheStar
     }
 
     testing_support::DevServer bad;
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--passphrase", "short"},
-                                                  std::vector<std::string>{"--iv", "toolongiv"},
-                                                  std::vector<std::string>{"--fail", "/x=explode"},
-                                                  std::vector<std::string>{"--settings", "/nonexistent/settings.json"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--passphrase", "short"}, std::vector<std::string>{"--iv", "toolongiv"},
+          std::vector<std::string>{"--fail", "/x=explode"},
+          std::vector<std::string>{"--settings", "/nonexistent/settings.json"}}) {
         EXPECT_FALSE(bad.Start(args, 5s)) << args[0] << " " << args[1];
         EXPECT_FALSE(bad.Running());
     }

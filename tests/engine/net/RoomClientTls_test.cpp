@@ -1,11 +1,11 @@
 // wss: the room client against a small TLS WebSocket peer in this test, with a
 // certificate made for 127.0.0.1 on the spot.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <nlohmann/json.hpp>
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
@@ -61,7 +61,8 @@ Credentials MakeCredentials() {
     X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                               -1, -1, 0);
     X509_set_issuer_name(cert, name);
     X509V3_CTX ctx;
     X509V3_set_ctx_nodb(&ctx);
@@ -72,9 +73,12 @@ Credentials MakeCredentials() {
     X509_sign(cert, key, EVP_sha256());
     Credentials c;
     c.certPem = Pem([](BIO* b, void* x) { return PEM_write_bio_X509(b, static_cast<X509*>(x)); }, cert);
-    c.keyPem = Pem([](BIO* b, void* k) {
-        return PEM_write_bio_PrivateKey(b, static_cast<EVP_PKEY*>(k), nullptr, nullptr, 0, nullptr, nullptr);
-    }, key);
+    c.keyPem = Pem(
+        [](BIO* b, void* k) {
+            return PEM_write_bio_PrivateKey(b, static_cast<EVP_PKEY*>(k), nullptr, nullptr, 0, nullptr,
+                                            nullptr);
+        },
+        key);
     X509_free(cert);
     EVP_PKEY_free(key);
     return c;
@@ -127,7 +131,10 @@ private:
                 if (!frame) continue;
                 const std::string t = (*frame)["t"];
                 if (t == rooms::kJoin)
-                    Send(ws, Json{{"t", rooms::kJoined}, {"rid", (*frame)["rid"]}, {"room_id", "r"}, {"room", (*frame)["room"]}});
+                    Send(ws, Json{{"t", rooms::kJoined},
+                                  {"rid", (*frame)["rid"]},
+                                  {"room_id", "r"},
+                                  {"room", (*frame)["room"]}});
                 else if (t == rooms::kMessage)
                     Send(ws, *frame);
                 else if (t == rooms::kLeave)

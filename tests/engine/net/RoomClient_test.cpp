@@ -10,10 +10,10 @@
 #include <functional>
 #include <thread>
 
+#include "SuiteServer.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/RoomClient.h"
 #include "engine/net/RoomProtocol.h"
-#include "SuiteServer.h"
 #include "fixtures/DevServer.h"
 
 namespace {
@@ -24,7 +24,9 @@ using namespace std::chrono_literals;
 
 class RoomClientTest : public net_test::SuiteServerTest {
 protected:
-    static Json ControlJson(FormFields form) { return Json::parse(Control(std::move(form)).body, nullptr, false); }
+    static Json ControlJson(FormFields form) {
+        return Json::parse(Control(std::move(form)).body, nullptr, false);
+    }
 
     static std::string Token(int playerId) {
         Json reply = ControlJson({{"action", "issue_session"}, {"player_id", std::to_string(playerId)}});
@@ -51,7 +53,6 @@ protected:
         o["pid"] = 7;
         return o;
     }
-
 };
 
 struct Seen {
@@ -99,7 +100,8 @@ TEST_F(RoomClientTest, JoinsExchangesMapsAndSeesTheServerClose) {
     line["pid"] = 9007199254740993LL;
     line["m"] = "hello";
     ASSERT_TRUE(roomA->Send(line));
-    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return seenA.messages.size() == 1 && seenB.messages.size() == 1; }));
+    ASSERT_TRUE(
+        PollUntil({&a, &b}, [&] { return seenA.messages.size() == 1 && seenB.messages.size() == 1; }));
     EXPECT_EQ(seenB.messages[0], line);
     EXPECT_EQ(seenB.messages[0].begin().key(), "cmd") << "members keep their order";
     EXPECT_EQ(seenB.messages[0]["pid"].get<std::int64_t>(), 9007199254740993LL);
@@ -122,9 +124,11 @@ TEST_F(RoomClientTest, JoinsExchangesMapsAndSeesTheServerClose) {
 
     std::vector<std::pair<int, std::string>> closedA;
     a.onClose = [&](int code, const std::string& reason) { closedA.emplace_back(code, reason); };
-    Json closed = ControlJson({{"action", "close_rooms"}, {"code", "4000"}, {"reason", "maintenance"}, {"room", "chat_room"}});
+    Json closed = ControlJson(
+        {{"action", "close_rooms"}, {"code", "4000"}, {"reason", "maintenance"}, {"room", "chat_room"}});
     EXPECT_EQ(closed.value("closed", 0), 3);
-    ASSERT_TRUE(PollUntil({&a, &b, &c}, [&] { return !closedA.empty() && b.State() == RoomClientState::Closed; }));
+    ASSERT_TRUE(
+        PollUntil({&a, &b, &c}, [&] { return !closedA.empty() && b.State() == RoomClientState::Closed; }));
     EXPECT_EQ(closedA[0], (std::pair<int, std::string>{4000, "maintenance"}));
     EXPECT_EQ(seenA.leaves, std::vector<int>{4000});
     EXPECT_FALSE(roomA->IsJoined());
@@ -291,7 +295,8 @@ TEST_F(RoomClientTest, ServerAnswersMalformedFramesWithRoomErrorsAndStaysUp) {
         {rooms::EncodeFrame(Json::array({1, 2})), rooms::kBadFrame},
         {rooms::EncodeFrame(Json{{"t", "dance"}}), rooms::kBadFrame},
         {rooms::EncodeFrame(Json{{"t", "join"}, {"room", "x"}}), rooms::kBadFrame},
-        {rooms::EncodeFrame(Json{{"t", "msg"}, {"room_id", "room-999"}, {"data", Json::object()}}), rooms::kNoSuchRoom},
+        {rooms::EncodeFrame(Json{{"t", "msg"}, {"room_id", "room-999"}, {"data", Json::object()}}),
+         rooms::kNoSuchRoom},
         {rooms::EncodeFrame(Json{{"t", "leave"}, {"room_id", 5}}), rooms::kNoSuchRoom},
     };
     for (const auto& c : cases) {
@@ -301,12 +306,14 @@ TEST_F(RoomClientTest, ServerAnswersMalformedFramesWithRoomErrorsAndStaysUp) {
         EXPECT_EQ(reply.value("code", 0), c.code) << reply.dump();
     }
 
-    send(rooms::EncodeFrame(Json{{"t", "join"}, {"rid", 1u}, {"room", "raw"}, {"token", Token(3)}, {"options", Json::object()}}));
+    send(rooms::EncodeFrame(
+        Json{{"t", "join"}, {"rid", 1u}, {"room", "raw"}, {"token", Token(3)}, {"options", Json::object()}}));
     Json joined = next();
     ASSERT_EQ(joined.value("t", ""), rooms::kJoined) << joined.dump();
     send(rooms::EncodeFrame(Json{{"t", "msg"}, {"room_id", joined["room_id"]}, {"data", "text"}}));
     EXPECT_EQ(next().value("code", 0), rooms::kNotAMap);
-    send(rooms::EncodeFrame(Json{{"t", "msg"}, {"room_id", joined["room_id"]}, {"data", Json{{"ok", true}}}}));
+    send(
+        rooms::EncodeFrame(Json{{"t", "msg"}, {"room_id", joined["room_id"]}, {"data", Json{{"ok", true}}}}));
     Json echoed = next();
     EXPECT_EQ(echoed.value("t", ""), rooms::kMessage);
     EXPECT_EQ(echoed["data"], (Json{{"ok", true}}));

@@ -21,7 +21,9 @@ protected:
 
 TEST_F(ScriptedHttpTest, AnswersOnlyInsidePollAfterTheScriptedDelay) {
     ScriptedHttp& http = InstallScriptedHttp();
-    http.Script(ScriptedReply::Ok("{\"status\":1}", 2).WithHeader("Set-Cookie", "a=1").WithHeader("set-cookie", "b=2"));
+    http.Script(ScriptedReply::Ok("{\"status\":1}", 2)
+                    .WithHeader("Set-Cookie", "a=1")
+                    .WithHeader("set-cookie", "b=2"));
 
     std::vector<HttpResponse> got;
     http.Send(Post("http://game/api"), [&](const HttpRequest&, const HttpResponse& r) { got.push_back(r); });
@@ -52,7 +54,8 @@ TEST_F(ScriptedHttpTest, TellsNoResponseApartFromAnErrorStatus) {
 
     std::vector<HttpResponse> got;
     for (int i = 0; i < 4; ++i)
-        http.Send(Post("http://game/api"), [&](const HttpRequest&, const HttpResponse& r) { got.push_back(r); });
+        http.Send(Post("http://game/api"),
+                  [&](const HttpRequest&, const HttpResponse& r) { got.push_back(r); });
     PollHttp();
     ASSERT_EQ(got.size(), 4u);
 
@@ -72,8 +75,10 @@ TEST_F(ScriptedHttpTest, TellsNoResponseApartFromAnErrorStatus) {
 TEST_F(ScriptedHttpTest, UnscriptedRequestsWaitAndRepliesGoInSendingOrder) {
     ScriptedHttp& http = InstallScriptedHttp();
     std::vector<std::string> order;
-    http.Send(Post("http://game/first"), [&](const HttpRequest& r, const HttpResponse&) { order.push_back(r.url); });
-    http.Send(Post("http://game/second"), [&](const HttpRequest& r, const HttpResponse&) { order.push_back(r.url); });
+    http.Send(Post("http://game/first"),
+              [&](const HttpRequest& r, const HttpResponse&) { order.push_back(r.url); });
+    http.Send(Post("http://game/second"),
+              [&](const HttpRequest& r, const HttpResponse&) { order.push_back(r.url); });
     PollHttp();
     EXPECT_TRUE(order.empty());
     EXPECT_EQ(http.Pending(), 2u);
@@ -117,7 +122,8 @@ TEST_F(ScriptedHttpTest, AbortAllCallsNoCallbackEvenFromInsideAnotherCallback) {
     http.Script(ScriptedReply::Ok("retry"));
     http.Script(ScriptedReply::Ok("again"));
     std::vector<std::string> bodies;
-    std::function<void(const HttpRequest&, const HttpResponse&)> retry = [&](const HttpRequest& r, const HttpResponse& res) {
+    std::function<void(const HttpRequest&, const HttpResponse&)> retry = [&](const HttpRequest& r,
+                                                                             const HttpResponse& res) {
         bodies.push_back(res.body);
         if (bodies.size() == 1) Http().Send(r, retry);
     };
@@ -136,7 +142,8 @@ TEST_F(ScriptedHttpTest, QuitAsksTheHookAndThenDropsEverything) {
         ++asked;
         return allow;
     });
-    http.Send(Post("http://game/a"), [&](const HttpRequest&, const HttpResponse&) { ADD_FAILURE() << "aborted at quit"; });
+    http.Send(Post("http://game/a"),
+              [&](const HttpRequest&, const HttpResponse&) { ADD_FAILURE() << "aborted at quit"; });
 
     EXPECT_FALSE(http.ApplicationQuit());
     EXPECT_FALSE(http.IsShutDown());
@@ -147,7 +154,8 @@ TEST_F(ScriptedHttpTest, QuitAsksTheHookAndThenDropsEverything) {
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(http.IsIdle());
     http.Script(ScriptedReply::Ok("late"));
-    EXPECT_EQ(http.Send(Post("http://game/b"), [](const HttpRequest&, const HttpResponse&) { ADD_FAILURE(); }), 0u);
+    EXPECT_EQ(
+        http.Send(Post("http://game/b"), [](const HttpRequest&, const HttpResponse&) { ADD_FAILURE(); }), 0u);
     PollHttp();
     EXPECT_TRUE(Log().Contains(engine::log::Level::Warning, "after shut-down"));
 }

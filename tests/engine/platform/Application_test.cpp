@@ -20,9 +20,11 @@ TEST_F(ApplicationTest, PauseAndResumeReachEveryListenerOnce) {
         seen.push_back(std::string("a:") + engine::AppEventName(e));
         Application::Unsubscribe(second);  // removing a later listener mid-call
     });
-    second = Application::Subscribe([&](AppEvent e) { seen.push_back(std::string("b:") + engine::AppEventName(e)); });
+    second = Application::Subscribe(
+        [&](AppEvent e) { seen.push_back(std::string("b:") + engine::AppEventName(e)); });
     Application::Subscribe([](AppEvent) { throw std::runtime_error("listener failed"); });
-    const auto last = Application::Subscribe([&](AppEvent e) { seen.push_back(std::string("c:") + engine::AppEventName(e)); });
+    const auto last = Application::Subscribe(
+        [&](AppEvent e) { seen.push_back(std::string("c:") + engine::AppEventName(e)); });
 
     Application::RaisePause();
     Application::RaisePause();  // already paused

@@ -48,7 +48,7 @@ TEST_F(DeviceTest, SettingsHaveDefaultsAndAWorldResetRestoresThem) {
     Device::SetScreenSize(1080, 2340);
     EXPECT_EQ(Device::RenderWidth(), 1080) << "render size follows the screen until set";
     Device::SetResolution(720, 1560, true);
-    Device::SetScreenSize(0, 100);  // refused
+    Device::SetScreenSize(0, 100);        // refused
     Device::SetResolution(-1, 5, false);  // refused
     EXPECT_EQ(Log().Count(engine::log::Level::Warning), 2u);
     EXPECT_EQ(Device::ScreenWidth(), 1080);
@@ -86,7 +86,8 @@ TEST(SystemLanguageTest, NamesAndLocalesAreRecognised) {
     for (const auto& [text, language] : cases) {
         EXPECT_EQ(engine::ParseSystemLanguage(text), language) << text;
     }
-    for (const char* text : {"", "xx_YY", "korean", ".UTF-8"}) EXPECT_FALSE(engine::ParseSystemLanguage(text)) << text;
+    for (const char* text : {"", "xx_YY", "korean", ".UTF-8"})
+        EXPECT_FALSE(engine::ParseSystemLanguage(text)) << text;
     EXPECT_STREQ(engine::SystemLanguageName(SystemLanguage::ChineseSimplified), "ChineseSimplified");
 }
 

@@ -21,10 +21,14 @@ std::string ReadAll(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteAll(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+void WriteAll(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
 
 // A restart: memory is gone, the next access reads the file again.
-void Restart() { engine::world::Reset(); }
+void Restart() {
+    engine::world::Reset();
+}
 
 using PreferencesTest = testing_support::CleanWorld;
 

@@ -17,11 +17,13 @@ using svc::Outcome;
 using ServicesTest = testing_support::CleanWorld;
 
 TEST_F(ServicesTest, ConfigurationTextSetsAnswersOrIsRefusedWhole) {
-    ASSERT_TRUE(svc::ConfigureFromText(" signin.silent=failure; store.purchase.gem_100=cancel@3 ,ads.show=success@2;"));
+    ASSERT_TRUE(svc::ConfigureFromText(
+        " signin.silent=failure; store.purchase.gem_100=cancel@3 ,ads.show=success@2;"));
     EXPECT_EQ(svc::AnswerFor("signin", "silent").outcome, Outcome::Failure);
     EXPECT_EQ(svc::AnswerFor("store", "purchase", "gem_100").outcome, Outcome::Cancel);
     EXPECT_EQ(svc::AnswerFor("store", "purchase", "gem_100").delayFrames, 3);
-    EXPECT_EQ(svc::AnswerFor("store", "purchase", "gold_1").outcome, Outcome::Success) << "falls back to the default";
+    EXPECT_EQ(svc::AnswerFor("store", "purchase", "gold_1").outcome, Outcome::Success)
+        << "falls back to the default";
     EXPECT_EQ(svc::AnswerFor("ads", "show", "AdMob").delayFrames, 2) << "falls back to the operation";
 
     for (const char* bad : {"signin.silent", "=failure", "signin.silent=maybe", "a b=failure", "x=cancel@",
@@ -30,7 +32,8 @@ TEST_F(ServicesTest, ConfigurationTextSetsAnswersOrIsRefusedWhole) {
         EXPECT_FALSE(status) << bad;
         EXPECT_FALSE(status.error().empty());
     }
-    EXPECT_EQ(svc::AnswerFor("push", "register").outcome, Outcome::Success) << "a refused text configures nothing";
+    EXPECT_EQ(svc::AnswerFor("push", "register").outcome, Outcome::Success)
+        << "a refused text configures nothing";
 }
 
 TEST_F(ServicesTest, DelayedAnswersArriveAfterTheirFrames) {
@@ -67,9 +70,9 @@ TEST_F(ServicesTest, SignInAnswersAsConfigured) {
     svc::SignIn::SignOut();
     EXPECT_FALSE(svc::SignIn::IsSignedIn());
     EXPECT_EQ(svc::CallsOf("signin"), (std::vector<svc::Call>{{"signin", "silent", ""},
-                                                               {"signin", "interactive", ""},
-                                                               {"signin", "interactive", ""},
-                                                               {"signin", "signout", ""}}));
+                                                              {"signin", "interactive", ""},
+                                                              {"signin", "interactive", ""},
+                                                              {"signin", "signout", ""}}));
 }
 
 TEST_F(ServicesTest, StoreKnowsProductsChecksAndPurchases) {
@@ -128,22 +131,21 @@ TEST_F(ServicesTest, AdsLoadShowAndUseUpPerNetwork) {
     svc::Ads::HideBanner("AppLovin");
     EXPECT_FALSE(svc::Ads::IsBannerVisible("AppLovin"));
 
-    const std::vector<std::pair<Outcome, std::string>> expected = {{Outcome::Success, ""},
-                                                                   {Outcome::Failure, "no fill"},
-                                                                   {Outcome::Failure, "not loaded"},
-                                                                   {Outcome::Success, ""},
-                                                                   {Outcome::Success, ""},
-                                                                   {Outcome::Success, ""}};
+    const std::vector<std::pair<Outcome, std::string>> expected = {
+        {Outcome::Success, ""}, {Outcome::Failure, "no fill"}, {Outcome::Failure, "not loaded"},
+        {Outcome::Success, ""}, {Outcome::Success, ""},        {Outcome::Success, ""}};
     EXPECT_EQ(answers, expected);
 }
 
 TEST_F(ServicesTest, AnalyticsAttributionAndPushRecordWhatTheyAreTold) {
-    svc::Analytics::LogEvent("spend_virtual_currency",
-                             {{"item_name", std::string("weapon")}, {"value", int64_t{9000000000}}, {"rate", 0.5}});
+    svc::Analytics::LogEvent(
+        "spend_virtual_currency",
+        {{"item_name", std::string("weapon")}, {"value", int64_t{9000000000}}, {"rate", 0.5}});
     svc::Analytics::SetCollectionEnabled(false);
     svc::Analytics::LogEvent("dropped");
     ASSERT_EQ(svc::Analytics::Events().size(), 1u);
-    EXPECT_EQ(svc::Analytics::Events()[0].params[1].value, (std::variant<std::string, int64_t, double>{int64_t{9000000000}}));
+    EXPECT_EQ(svc::Analytics::Events()[0].params[1].value,
+              (std::variant<std::string, int64_t, double>{int64_t{9000000000}}));
     svc::Configure("analytics.check", {Outcome::Failure, 1, {}});
     std::optional<Outcome> check;
     svc::Analytics::CheckDependencies([&](Outcome o) { check = o; });

@@ -72,8 +72,9 @@ TEST_F(Render, RenderersDrawByLayerThenOrderThenCreation) {
         const char* layer;
         int order;
     };
-    const std::vector<Spec> specs{{"fx", "Effect", -5}, {"hero", "Character", 2},  {"monster", "Character", 1},
-                                  {"sky", "Background", 100}, {"plain", "Default", 0}, {"hero2", "Character", 2}};
+    const std::vector<Spec> specs{{"fx", "Effect", -5},        {"hero", "Character", 2},
+                                  {"monster", "Character", 1}, {"sky", "Background", 100},
+                                  {"plain", "Default", 0},     {"hero2", "Character", 2}};
     for (const auto& s : specs) {
         auto* r = SceneObject::Create(s.name)->AddComponent<SpriteRenderer>();
         r->SetSortingLayerName(s.layer);

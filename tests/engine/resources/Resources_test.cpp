@@ -61,8 +61,8 @@ TEST_F(ResourcesTest, PlainFilesLoadAsTextAndBytesAndAreCached) {
 TEST_F(ResourcesTest, MissingOrMalformedPathGivesNoneAndOneWarning) {
     Write(TempDir() / "secret.txt", "outside the root");
     Write(Root() / "a/b.txt", "inside");
-    for (const char* path : {"Sprites/Icons/gold", "../secret", "a/../../secret", "/etc/hostname", "a//b", "a\\b",
-                             "a/b/", "./a/b", ""}) {
+    for (const char* path : {"Sprites/Icons/gold", "../secret", "a/../../secret", "/etc/hostname", "a//b",
+                             "a\\b", "a/b/", "./a/b", ""}) {
         Log().Clear();
         EXPECT_FALSE(res::Load<engine::TextAsset>(path)) << path;
         EXPECT_FALSE(res::LoadAny(path)) << path;
@@ -160,8 +160,10 @@ TEST_F(ResourcesTest, BadAtlasManifestIsRefusedWithItsReason) {
         {R"({"atlas": "UI", "sprites": [{"width": 1, "height": 1}]})", "\"name\""},
         {R"({"atlas": "UI", "sprites": [{"name": "a", "height": 1}]})", "\"width\""},
         {R"({"atlas": "UI", "sprites": [{"name": "a", "width": "9", "height": 1}]})", "\"width\""},
-        {R"({"atlas": "UI", "sprites": [{"name": "a", "width": 1, "height": -2}]})", "\"height\" must be above 0"},
-        {R"({"atlas": "UI", "sprites": [{"name": "a", "width": 1, "height": 1, "color": "gold"}]})", "\"color\""},
+        {R"({"atlas": "UI", "sprites": [{"name": "a", "width": 1, "height": -2}]})",
+         "\"height\" must be above 0"},
+        {R"({"atlas": "UI", "sprites": [{"name": "a", "width": 1, "height": 1, "color": "gold"}]})",
+         "\"color\""},
         {R"({"atlas": "UI", "sprites": [{"name": "a", "width": 1, "height": 1},
                                         {"name": "a", "width": 2, "height": 2}]})",
          "sprite 1 repeats the name 'a'"},
@@ -184,11 +186,13 @@ public:
 };
 
 TEST_F(ResourcesTest, OtherAreasRegisterTheirOwnAssetTypes) {
-    res::RegisterLoader<Clip>("Clip", {".clip.json"}, [](const res::Source& source) -> engine::Result<std::shared_ptr<Clip>> {
-        if (source.bytes == "throw") throw std::runtime_error("loader threw");
-        if (source.bytes.empty()) return engine::Result<std::shared_ptr<Clip>>::Fail("empty clip");
-        return std::make_shared<Clip>(std::stof(source.bytes));
-    });
+    res::RegisterLoader<Clip>("Clip", {".clip.json"},
+                              [](const res::Source& source) -> engine::Result<std::shared_ptr<Clip>> {
+                                  if (source.bytes == "throw") throw std::runtime_error("loader threw");
+                                  if (source.bytes.empty())
+                                      return engine::Result<std::shared_ptr<Clip>>::Fail("empty clip");
+                                  return std::make_shared<Clip>(std::stof(source.bytes));
+                              });
     Write(Root() / "Sounds/SFX/hit.clip.json", "1.5");
     Write(Root() / "Sounds/SFX/empty.clip.json", "");
     Write(Root() / "Sounds/SFX/odd.clip.json", "throw");
@@ -219,7 +223,8 @@ TEST_F(ResourcesTest, BundledAtlasManifestsAllLoad) {
     for (const auto& entry : fs::recursive_directory_iterator(bundled)) {
         const std::string file = entry.path().lexically_relative(bundled).generic_string();
         const std::string suffix = ".atlas.json";
-        if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+        if (file.size() <= suffix.size() ||
+            file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
             continue;
         const std::string path = file.substr(0, file.size() - suffix.size());
         EXPECT_TRUE(res::Load<engine::SpriteAtlas>(path)) << path;

@@ -153,7 +153,9 @@ TEST_F(RoutineControl, ARoutineMayStopOrDestroyItsOwnOwnerMidStep) {
     EXPECT_EQ(engine::scene::ObjectCount(), 0u);
 }
 
-Routine Waits() { co_await engine::WaitForSeconds(1e9); }
+Routine Waits() {
+    co_await engine::WaitForSeconds(1e9);
+}
 
 TEST_F(RoutineControl, IdleRoutinesReuseTheirSlots) {
     for (int round = 0; round < 3; ++round) {

@@ -46,8 +46,14 @@ TEST_F(RoutineTiming, WaitsEndOnTheExpectedFrame) {
         {"scaled 0 s still yields a frame", 1, [] { return engine::WaitForSeconds(0); }, {0, 1, 2}},
         {"real 0.5 s at scale 0", 0, [] { return engine::WaitForSecondsRealtime(0.5); }, {0, 5, 10}},
         {"real 0.5 s at scale 2", 2, [] { return engine::WaitForSecondsRealtime(0.5); }, {0, 5, 10}},
-        {"until frame 4", 1, [] { return engine::WaitUntil([] { return Time::frameCount() >= 4; }); }, {0, 4, 5}},
-        {"while before frame 3", 1, [] { return engine::WaitWhile([] { return Time::frameCount() < 3; }); }, {0, 3, 4}},
+        {"until frame 4",
+         1,
+         [] { return engine::WaitUntil([] { return Time::frameCount() >= 4; }); },
+         {0, 4, 5}},
+        {"while before frame 3",
+         1,
+         [] { return engine::WaitWhile([] { return Time::frameCount() < 3; }); },
+         {0, 3, 4}},
     };
     for (const Case& c : cases) {
         engine::world::Reset();
@@ -91,8 +97,9 @@ TEST_F(RoutineTiming, AwaitingAnotherRoutineResumesOnceItHasEnded) {
     engine::StartRoutine(nullptr, Parent(&log));
     EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start"}));
     driver.RunFrames(8);
-    EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start", "child end 2", "parent after child 2",
-                                             "child start", "child end 5", "parent after handle 5"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"parent start", "child start", "child end 2", "parent after child 2",
+                                        "child start", "child end 5", "parent after handle 5"}));
     EXPECT_EQ(engine::routine::RunningCount(), 0u);
 }
 

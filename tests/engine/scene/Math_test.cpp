@@ -9,7 +9,8 @@ using engine::Quaternion;
 using engine::Vec3;
 
 TEST(Math, EulerAnglesSurviveAQuaternionRoundTrip) {
-    const Vec3 cases[] = {{0, 0, 0}, {0, 0, 90}, {0, 0, 270}, {30, 0, 0}, {0, 180, 0}, {10, 20, 30}, {80, 300, 45}};
+    const Vec3 cases[] = {{0, 0, 0},   {0, 0, 90},   {0, 0, 270},  {30, 0, 0},
+                          {0, 180, 0}, {10, 20, 30}, {80, 300, 45}};
     for (const Vec3& e : cases) {
         const Vec3 back = Quaternion::Euler(e).eulerAngles();
         const Quaternion a = Quaternion::Euler(e), b = Quaternion::Euler(back);
@@ -32,7 +33,8 @@ TEST(Math, EulerAnglesSurviveAQuaternionRoundTrip) {
 TEST(Math, ColorFromHex) {
     EXPECT_EQ(Color::FromHex("#FF8000"), Color::FromBytes(255, 128, 0));
     EXPECT_EQ(Color::FromHex("ff800080"), Color::FromBytes(255, 128, 0, 128));
-    for (const char* bad : {"", "#", "#FFF", "#GG0000", "#FF00000", "FF 000"}) EXPECT_FALSE(Color::FromHex(bad)) << bad;
+    for (const char* bad : {"", "#", "#FFF", "#GG0000", "#FF00000", "FF 000"})
+        EXPECT_FALSE(Color::FromHex(bad)) << bad;
 }
 
 TEST(Math, ScalarHelpersAtTheirEdges) {

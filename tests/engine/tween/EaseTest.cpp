@@ -9,11 +9,11 @@ namespace {
 using namespace engine::tween;
 
 constexpr Ease kAll[] = {
-    Ease::Linear,    Ease::InSine,     Ease::OutSine,    Ease::InOutSine,   Ease::InQuad,    Ease::OutQuad,
-    Ease::InOutQuad, Ease::InCubic,    Ease::OutCubic,   Ease::InOutCubic,  Ease::InQuart,   Ease::OutQuart,
-    Ease::InOutQuart, Ease::InExpo,    Ease::OutExpo,    Ease::InOutExpo,   Ease::InBack,    Ease::OutBack,
-    Ease::InOutBack, Ease::InBounce,   Ease::OutBounce,  Ease::InOutBounce, Ease::InElastic, Ease::OutElastic,
-    Ease::InOutElastic,
+    Ease::Linear,    Ease::InSine,      Ease::OutSine,    Ease::InOutSine,  Ease::InQuad,
+    Ease::OutQuad,   Ease::InOutQuad,   Ease::InCubic,    Ease::OutCubic,   Ease::InOutCubic,
+    Ease::InQuart,   Ease::OutQuart,    Ease::InOutQuart, Ease::InExpo,     Ease::OutExpo,
+    Ease::InOutExpo, Ease::InBack,      Ease::OutBack,    Ease::InOutBack,  Ease::InBounce,
+    Ease::OutBounce, Ease::InOutBounce, Ease::InElastic,  Ease::OutElastic, Ease::InOutElastic,
 };
 
 TEST(EaseTest, EveryCurveStartsAtZeroEndsAtOneAndKnowsItsName) {

@@ -33,8 +33,9 @@ protected:
 
 // The same order whether a frame crosses one item or the whole timeline.
 TEST_F(SequenceTest, FiresItemsInTimelineOrderAtAnyFrameLength) {
-    const std::vector<std::string> expected = {"first",  "a start", "b start", "a done", "b done", "mid",
-                                               "c start", "c done", "late",    "last",   "sequence done"};
+    const std::vector<std::string> expected = {"first",  "a start", "b start",      "a done",
+                                               "b done", "mid",     "c start",      "c done",
+                                               "late",   "last",    "sequence done"};
     for (float delta : {1.0f / 60.0f, 0.3f, 10.0f}) {
         SCOPED_TRACE(delta);
         events.clear();
@@ -59,7 +60,10 @@ TEST_F(SequenceTest, FiresItemsInTimelineOrderAtAnyFrameLength) {
 }
 
 TEST_F(SequenceTest, JoinedTweensRunTogetherAndAppendedOnesAfter) {
-    NewSequence().Append(Track(a, 1.0f, 1.0f, "a")).Join(Track(b, 1.0f, 0.5f, "b")).Append(Track(c, 1.0f, 1.0f, "c"));
+    NewSequence()
+        .Append(Track(a, 1.0f, 1.0f, "a"))
+        .Join(Track(b, 1.0f, 0.5f, "b"))
+        .Append(Track(c, 1.0f, 1.0f, "c"));
     driver.RunFor(0.25, 0.125f);
     EXPECT_NEAR(a, 0.25f, 1e-4f);
     EXPECT_NEAR(b, 0.5f, 1e-4f);
@@ -130,7 +134,8 @@ TEST_F(SequenceTest, ADeadItemTargetIsLeftAloneWhileTheSequenceGoesOn) {
     bool alive = true;
     int writes = 0;
     NewSequence()
-        .Append(To([&] { return a; }, [&](float v) { a = v, ++writes; }, 1.0f, 1.0f).SetTarget(&a, [&] { return alive; }))
+        .Append(To([&] { return a; }, [&](float v) { a = v, ++writes; }, 1.0f, 1.0f)
+                    .SetTarget(&a, [&] { return alive; }))
         .Append(Track(b, 1.0f, 1.0f, "b"));
     driver.RunFor(0.5, 0.125f);
     alive = false;

@@ -56,9 +56,15 @@ TEST_F(TweenTest, KillCallsCompleteOnlyWhenAskedTo) {
         driver.RunFor(0.5, 0.1f);
         float mid = value;
         switch (c.how) {
-            case How::Handle: t.Kill(c.complete); break;
-            case How::Target: EXPECT_EQ(Kill(&key, c.complete), 1); break;
-            case How::All: EXPECT_EQ(KillAll(c.complete), 1); break;
+            case How::Handle:
+                t.Kill(c.complete);
+                break;
+            case How::Target:
+                EXPECT_EQ(Kill(&key, c.complete), 1);
+                break;
+            case How::All:
+                EXPECT_EQ(KillAll(c.complete), 1);
+                break;
         }
         EXPECT_FALSE(t.IsActive());
         EXPECT_FALSE(IsTweening(&key));
@@ -90,8 +96,10 @@ TEST_F(TweenTest, UnscaledTweensRunAtTimeScaleZero) {
     FloatTo(1.0f, 1.0f).SetUpdate(true);
     To([&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 1.0f).OnStart([&] { ++scaledStarts; });
     int calls = 0;
-    DelayedCall(0.5f, [&] { ++calls; }, true);
-    DelayedCall(0.5f, [&] { ++calls; }, false);
+    DelayedCall(
+        0.5f, [&] { ++calls; }, true);
+    DelayedCall(
+        0.5f, [&] { ++calls; }, false);
     driver.RunFor(1.5, 0.1f);
     EXPECT_FLOAT_EQ(value, 1.0f);
     EXPECT_EQ(calls, 1);
@@ -111,13 +119,15 @@ TEST_F(TweenTest, LoopsRestartOrReturnWithYoyo) {
         float end;
     };
     // Linear 0 → 1 over 1 s: halfway through loop two a restart is at 0.5 rising, a yoyo at 0.5 falling.
-    const Case cases[] = {{LoopType::Restart, 2, 0.5f, 1.0f}, {LoopType::Yoyo, 2, 0.5f, 0.0f},
-                          {LoopType::Yoyo, 3, 0.5f, 1.0f}};
+    const Case cases[] = {
+        {LoopType::Restart, 2, 0.5f, 1.0f}, {LoopType::Yoyo, 2, 0.5f, 0.0f}, {LoopType::Yoyo, 3, 0.5f, 1.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "loops " << c.loops << " yoyo " << (c.type == LoopType::Yoyo));
         value = 0.0f;
         int completes = 0;
-        Tween t = FloatTo(1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] { ++completes; });
+        Tween t = FloatTo(1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] {
+            ++completes;
+        });
         EXPECT_FLOAT_EQ(t.Duration(), static_cast<float>(c.loops));
         driver.RunFor(1.0, 0.125f);
         EXPECT_FLOAT_EQ(value, 1.0f);
@@ -172,10 +182,9 @@ TEST_F(TweenTest, DeadTargetStopsTheTweenWithoutTouchingIt) {
     bool alive = true;
     int completes = 0, updates = 0;
     int key = 0;
-    FloatTo(1.0f, 1.0f)
-        .SetTarget(&key, [&] { return alive; })
-        .OnUpdate([&] { ++updates; })
-        .OnComplete([&] { ++completes; });
+    FloatTo(1.0f, 1.0f).SetTarget(&key, [&] { return alive; }).OnUpdate([&] { ++updates; }).OnComplete([&] {
+        ++completes;
+    });
     driver.RunFor(0.3, 0.1f);
     int writesBefore = writes, updatesBefore = updates;
     alive = false;
@@ -266,8 +275,8 @@ TEST_F(TweenTest, PunchShakeAndJumpEndWhereTheyShould) {
     driver.RunFor(1.0, 1.0f / 60.0f);
     EXPECT_FLOAT_EQ(punched, 2.0f);
     EXPECT_GT(maxPunch, 2.5f);
-    EXPECT_LT(minPunch, 2.0f);        // swings back past the start,
-    EXPECT_GT(minPunch, 2.0f - 0.6f); // by at most elasticity × punch
+    EXPECT_LT(minPunch, 2.0f);         // swings back past the start,
+    EXPECT_GT(minPunch, 2.0f - 0.6f);  // by at most elasticity × punch
     EXPECT_FLOAT_EQ(shaken, 5.0f);
     EXPECT_GT(maxShake, 0.01f);
     EXPECT_LE(maxShake, 0.1f + 1e-5f);

@@ -25,7 +25,8 @@ protected:
         placeholder = SceneObject::Create("placeholder", object);
         field->SetTextComponent(label);
         field->SetPlaceholder(placeholder);
-        field->onValueChanged().AddListener([this](const std::string& t) { events.push_back("changed:" + t); });
+        field->onValueChanged().AddListener(
+            [this](const std::string& t) { events.push_back("changed:" + t); });
         field->onSubmit().AddListener([this](const std::string& t) { events.push_back("submit:" + t); });
         field->onEndEdit().AddListener([this](const std::string& t) { events.push_back("end:" + t); });
     }
@@ -70,7 +71,8 @@ TEST_F(Field, TypingNeedsFocusAndStopsAtTheLimit) {
     field->Backspace();
     field->Submit();
     EXPECT_FALSE(field->isFocused());
-    EXPECT_EQ(events, (std::vector<std::string>{"changed:hel", "changed:hello", "changed:hell", "submit:hell", "end:hell"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"changed:hel", "changed:hello", "changed:hell", "submit:hell",
+                                                "end:hell"}));
 
     // Setting the same text again is no change.
     events.clear();
@@ -110,7 +112,8 @@ TEST_F(Controls, TogglesInAGroupKeepOneOn) {
         auto* t = o->AddComponent<Toggle>();
         t->SetIsOnWithoutNotify(i == 0);
         t->SetGroup(group);
-        t->onValueChanged().AddListener([&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        t->onValueChanged().AddListener(
+            [&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
         toggles.push_back(t);
     }
     ui::test::Tap(toggles[2]->gameObject());

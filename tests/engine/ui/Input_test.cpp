@@ -160,15 +160,16 @@ TEST_F(Input, TheTouchFeedReportsFingersOverUiAndEmptySpaceAlike) {
     std::vector<std::string> fingers;
     for (auto kind : {ui::FingerEvent::Down, ui::FingerEvent::Up, ui::FingerEvent::Tap})
         ui::EventSystem::AddFingerListener(kind, [&fingers, kind](const ui::Finger& f) {
-            fingers.push_back(std::to_string(static_cast<int>(kind)) + "@" + std::to_string(static_cast<int>(f.screenPosition.x)) +
-                              ":" + std::to_string(f.pointerId));
+            fingers.push_back(std::to_string(static_cast<int>(kind)) + "@" +
+                              std::to_string(static_cast<int>(f.screenPosition.x)) + ":" +
+                              std::to_string(f.pointerId));
         });
     ui::test::Tap(button, 1);
     ui::test::TapScreen({10, 10}, 2);
     ui::test::Drag({100, 100}, {300, 100}, 2, 0);
     driver.RunFrames(8);
-    EXPECT_EQ(fingers, (std::vector<std::string>{"0@360:1", "1@360:1", "2@360:1", "0@10:2", "1@10:2", "2@10:2",
-                                                 "0@100:0", "1@300:0"}));
+    EXPECT_EQ(fingers, (std::vector<std::string>{"0@360:1", "1@360:1", "2@360:1", "0@10:2", "1@10:2",
+                                                 "2@10:2", "0@100:0", "1@300:0"}));
 }
 
 TEST_F(Input, BackKeyReachesListenersInTheNextFrameOnly) {

@@ -30,8 +30,8 @@ protected:
     }
 
     // An image of `size` centred on its parent, moved by `pos`.
-    engine::SceneObject* MakeImage(engine::SceneObject* parent, const std::string& name, engine::Vec2 pos = {},
-                                   engine::Vec2 size = {100, 100}) {
+    engine::SceneObject* MakeImage(engine::SceneObject* parent, const std::string& name,
+                                   engine::Vec2 pos = {}, engine::Vec2 size = {100, 100}) {
         auto* o = engine::SceneObject::Create(name, parent);
         o->AddComponent<engine::Image>();
         auto* rt = engine::RectTransform::Of(o);

@@ -29,9 +29,13 @@ std::string RandomHex(std::size_t bytes) {
     return out;
 }
 
-std::string DateText(std::int64_t unixSeconds) { return engine::time::ToDateTimeText(engine::time::ToUtc(unixSeconds)); }
+std::string DateText(std::int64_t unixSeconds) {
+    return engine::time::ToDateTimeText(engine::time::ToUtc(unixSeconds));
+}
 
-std::int64_t Now() { return engine::time::NowUnix(); }
+std::int64_t Now() {
+    return engine::time::NowUnix();
+}
 
 // A text member, or none when absent or of another kind.
 std::optional<std::string> TextField(const Json& request, std::string_view key) {
@@ -52,8 +56,9 @@ int NameProblem(const std::string& name) {
     if (!engine::text::IsValidUtf8(name)) return 1;
     const std::u16string units = engine::text::ToUtf16(name);
     for (char16_t u : units) {
-        const bool asciiAlnum = (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
-        if (!asciiAlnum && u < 0x80) return 1;  // blanks, punctuation, controls
+        const bool asciiAlnum =
+            (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+        if (!asciiAlnum && u < 0x80) return 1;     // blanks, punctuation, controls
         if (u >= 0xD800 && u <= 0xDFFF) return 1;  // emoji and other astral symbols
     }
     const auto length = static_cast<std::int32_t>(units.size());
@@ -62,15 +67,19 @@ int NameProblem(const std::string& name) {
 }
 
 // The name refusals of one command: invalid, length, taken, and the command's own fourth code.
-std::optional<Reply> CheckName(Accounts& accounts, const Account& self, const std::optional<std::string>& name,
-                               std::int64_t base) {
+std::optional<Reply> CheckName(Accounts& accounts, const Account& self,
+                               const std::optional<std::string>& name, std::int64_t base) {
     if (!name) return StatusReply(base - 997);
     switch (NameProblem(*name)) {
-        case 1: return StatusReply(base - 997);
-        case 2: return StatusReply(base - 996);
-        default: break;
+        case 1:
+            return StatusReply(base - 997);
+        case 2:
+            return StatusReply(base - 996);
+        default:
+            break;
     }
-    if (Account* other = accounts.ByName(*name); other && other->playerId != self.playerId) return StatusReply(base - 995);
+    if (Account* other = accounts.ByName(*name); other && other->playerId != self.playerId)
+        return StatusReply(base - 995);
     return std::nullopt;
 }
 
@@ -90,11 +99,13 @@ Reply Login(Call& call) {
     if (!TextField(r, "os")) return fail("os missing");
 
     Account* account = nullptr;
-    if (auto google = TextField(r, "gameservice_playerid"); google && !google->empty()) account = accounts.ByGoogleId(*google);
+    if (auto google = TextField(r, "gameservice_playerid"); google && !google->empty())
+        account = accounts.ByGoogleId(*google);
     if (!account) account = &accounts.ForDevice(*device);
 
     const std::int64_t now = Now();
-    const std::int32_t passed = account->lastLogin > 0 ? static_cast<std::int32_t>(now - account->lastLogin) : 0;
+    const std::int32_t passed =
+        account->lastLogin > 0 ? static_cast<std::int32_t>(now - account->lastLogin) : 0;
     if (account->firstLogin == 0) account->firstLogin = now;
     accounts.StartSession(call.state, *account);
     account->loginAt = now;
@@ -178,12 +189,13 @@ Reply AgreeTerms(Call&, Account& self) {
     return Ok();
 }
 
-Reply Link(Call& call, Account& self, std::string Account::*field, Account* (Accounts::*find)(std::string_view),
-           std::int64_t takenCode) {
+Reply Link(Call& call, Account& self, std::string Account::*field,
+           Account* (Accounts::*find)(std::string_view), std::int64_t takenCode) {
     auto id = TextField(call.request, "gameservice_playerid");
     if (!id || id->empty()) return StatusReply(-2);
     Accounts& accounts = Accounts::Of(call.state);
-    if (Account* other = (accounts.*find)(*id); other && other->playerId != self.playerId) return StatusReply(takenCode);
+    if (Account* other = (accounts.*find)(*id); other && other->playerId != self.playerId)
+        return StatusReply(takenCode);
     if ((self.*field).empty()) ++self.mailCount;  // the link reward arrives as mail
     self.*field = *id;
     return Ok();
@@ -223,7 +235,8 @@ Reply WriteReview(Call&, Account& self) {
 
 Reply UpdateLastLoginTime(Call&, Account& self) {
     const std::int64_t now = Now();
-    if (self.loginAt > 0 && now > self.loginAt) self.playTime += static_cast<std::int32_t>(now - self.loginAt);
+    if (self.loginAt > 0 && now > self.loginAt)
+        self.playTime += static_cast<std::int32_t>(now - self.loginAt);
     self.loginAt = now;
     self.lastLogin = now;
     return Ok();
@@ -294,8 +307,10 @@ void Accounts::StartSession(State& state, Account& account) {
 
 std::string Accounts::IssueTransferCode(Account& account) {
     for (auto it = _transferCodes.begin(); it != _transferCodes.end();) {
-        if (it->second == account.playerId) it = _transferCodes.erase(it);
-        else ++it;
+        if (it->second == account.playerId)
+            it = _transferCodes.erase(it);
+        else
+            ++it;
     }
     std::string code = engine::text::ToUpperInvariant(RandomHex(5));
     _transferCodes[code] = account.playerId;
@@ -318,7 +333,8 @@ std::string SessionCookie(std::string_view header) {
     size_t pos = 0;
     while (pos < header.size()) {
         size_t end = header.find(';', pos);
-        std::string_view part = header.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        std::string_view part =
+            header.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
         while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
         if (part.starts_with("session=")) return std::string(part.substr(8));
         if (end == std::string_view::npos) break;

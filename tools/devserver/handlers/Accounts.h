@@ -17,11 +17,11 @@ struct Account {
     std::int64_t playerId = 0;
     std::string deviceId;
     std::string token;
-    std::string cookie;  // the value of the "session" cookie
+    std::string cookie;           // the value of the "session" cookie
     std::int64_t firstLogin = 0;  // Unix seconds
     std::int64_t lastLogin = 0;
-    std::int64_t loginAt = 0;     // when the current session began
-    std::int32_t playTime = 0;    // seconds, summed over ended sessions
+    std::int64_t loginAt = 0;   // when the current session began
+    std::int32_t playTime = 0;  // seconds, summed over ended sessions
     std::string name;
     bool agreedTerms = false;
     std::int64_t gem = 0;
@@ -32,7 +32,7 @@ struct Account {
     std::string googleId;
     std::string gameCenterId;
     bool reviewRewarded = false;
-    std::int32_t mailCount = 0;   // rewards handed out as mail
+    std::int32_t mailCount = 0;  // rewards handed out as mail
 };
 
 class Accounts {

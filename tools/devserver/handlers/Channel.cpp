@@ -60,7 +60,8 @@ std::pair<std::string, int> HostOf(const Call& call) {
 // Both requests carry the device, protocol version and platform.
 std::optional<Reply> CheckForm(const Call& call) {
     for (const char* name : {"device_id", "version", "os"})
-        if (!engine::net::FindField(call.form, name)) return Reply::Error(400, std::string("form needs \"") + name + "\"");
+        if (!engine::net::FindField(call.form, name))
+            return Reply::Error(400, std::string("form needs \"") + name + "\"");
     return std::nullopt;
 }
 
@@ -110,7 +111,8 @@ Reply ChannelConfig(Call& call) {
     if (auto refused = CheckForm(call)) return std::move(*refused);
     Json data = Json::array();
     int id = 1;
-    for (const auto& [name, value] : ConfigOf(call.state)) data.push_back(Json{{"id", id++}, {"name", name}, {"value", value}});
+    for (const auto& [name, value] : ConfigOf(call.state))
+        data.push_back(Json{{"id", id++}, {"name", name}, {"value", value}});
     Json body = Json::object();
     body["data"] = std::move(data);
     return Reply::Ok(std::move(body));

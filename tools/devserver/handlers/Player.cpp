@@ -11,13 +11,18 @@ namespace devserver {
 namespace {
 
 std::int64_t NowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
 // Seconds left of the server day and week (days start at midnight UTC, weeks on Monday).
-std::int64_t RemainOfDay() { return 86400 - NowSeconds() % 86400; }
-std::int64_t RemainOfWeek() { return 604800 - (NowSeconds() + 3 * 86400) % 604800; }
+std::int64_t RemainOfDay() {
+    return 86400 - NowSeconds() % 86400;
+}
+std::int64_t RemainOfWeek() {
+    return 604800 - (NowSeconds() + 3 * 86400) % 604800;
+}
 
 Json Obj(std::initializer_list<std::pair<const char*, Json>> members) {
     Json o = Json::object();
@@ -32,26 +37,50 @@ Reply GetPlayer(Call&, Account& a) {
     Json globals = Json::array();
     for (int id : {12, 13, 14, 15, 16, 17, 18}) globals.push_back(Obj({{"id", id}, {"value_1", 1}}));
     body["tb_db_global"] = globals;
-    body["tb_event"] = Json::array({Obj({{"id", 1}, {"type", 1}, {"begin", "2026-01-01 00:00:00"},
-                                         {"end", "2099-12-31 23:59:59"}, {"param_1", 2}, {"param_2", 0},
-                                         {"param_3", 0}, {"param_4", 0}, {"param_float_1", 1.5},
-                                         {"param_float_2", 0.0}, {"passed_time", 3600},
+    body["tb_event"] = Json::array({Obj({{"id", 1},
+                                         {"type", 1},
+                                         {"begin", "2026-01-01 00:00:00"},
+                                         {"end", "2099-12-31 23:59:59"},
+                                         {"param_1", 2},
+                                         {"param_2", 0},
+                                         {"param_3", 0},
+                                         {"param_4", 0},
+                                         {"param_float_1", 1.5},
+                                         {"param_float_2", 0.0},
+                                         {"passed_time", 3600},
                                          {"remain_time", 86400 * 30}})});
-    body["player"] = Obj({{"blocked", false}, {"id", a.playerId}, {"player_name", a.name}, {"is_fan", false},
-                          {"is_review", a.reviewRewarded}, {"is_term", a.agreedTerms}});
-    body["player_etc"] = Obj({{"remain_day_time", RemainOfDay()}, {"remain_week_time", RemainOfWeek()},
-                              {"auto_merge_time", 120.0}, {"make_speed_up_time", 60.0},
-                              {"remain_auto_gold_lv_up_time", 0.0}, {"remain_auto_tresure_get_time", 30.0},
-                              {"remain_game_speed_up_time", 0}, {"is_no_ads", false}});
-    body["player_tutorial"] = Obj({{"main", -1}, {"ego", -1}, {"exhibition", -1}, {"mine", -1}, {"maze", -1},
-                                   {"relic", -1}});
-    body["player_ad"] = Obj({{"remain_obsidian_time", 0}, {"remain_relic_stone_time", 0},
-                             {"remain_maze_key_time", 0}, {"remain_mine_key_time", 0}, {"infinity_key_remain", 3}});
-    body["stage"] = Obj({{"rebirth_count", 0}, {"stage_current", a.stage}, {"stage_best", a.stage},
-                         {"stage_accum", a.stage}, {"next_best_stage_reward_id", 1},
+    body["player"] = Obj({{"blocked", false},
+                          {"id", a.playerId},
+                          {"player_name", a.name},
+                          {"is_fan", false},
+                          {"is_review", a.reviewRewarded},
+                          {"is_term", a.agreedTerms}});
+    body["player_etc"] = Obj({{"remain_day_time", RemainOfDay()},
+                              {"remain_week_time", RemainOfWeek()},
+                              {"auto_merge_time", 120.0},
+                              {"make_speed_up_time", 60.0},
+                              {"remain_auto_gold_lv_up_time", 0.0},
+                              {"remain_auto_tresure_get_time", 30.0},
+                              {"remain_game_speed_up_time", 0},
+                              {"is_no_ads", false}});
+    body["player_tutorial"] =
+        Obj({{"main", -1}, {"ego", -1}, {"exhibition", -1}, {"mine", -1}, {"maze", -1}, {"relic", -1}});
+    body["player_ad"] = Obj({{"remain_obsidian_time", 0},
+                             {"remain_relic_stone_time", 0},
+                             {"remain_maze_key_time", 0},
+                             {"remain_mine_key_time", 0},
+                             {"infinity_key_remain", 3}});
+    body["stage"] = Obj({{"rebirth_count", 0},
+                         {"stage_current", a.stage},
+                         {"stage_best", a.stage},
+                         {"stage_accum", a.stage},
+                         {"next_best_stage_reward_id", 1},
                          {"next_accum_stage_reward_id", 1}});
-    body["weapon_slot"] = Obj({{"weapon_slot_1", true}, {"weapon_slot_2", false}, {"weapon_slot_3", false},
-                               {"weapon_slot_4", false}, {"weapon_slot_5", false}});
+    body["weapon_slot"] = Obj({{"weapon_slot_1", true},
+                               {"weapon_slot_2", false},
+                               {"weapon_slot_3", false},
+                               {"weapon_slot_4", false},
+                               {"weapon_slot_5", false}});
     body["ranking_reward"] = Obj({{"is_take_stage_reward", false}, {"is_take_mine_reward", false}});
     body["asset"] = Obj({{"gem", a.gem},
                          {"gem_cash", 0},
@@ -79,14 +108,25 @@ Reply GetPlayer(Call&, Account& a) {
                          {"relic_piece_legend", 0},
                          {"relic_piece_set", 0},
                          {"relic_piece_set_honor", 0}});
-    body["pension"] = Obj({{"remain_pakage_18", 0}, {"remain_pakage_19", 0}, {"remain_pakage_20", 0},
-                           {"remain_pakage_39", 0}, {"remain_pakage_40", 0}, {"remain_pakage_69", 0},
+    body["pension"] = Obj({{"remain_pakage_18", 0},
+                           {"remain_pakage_19", 0},
+                           {"remain_pakage_20", 0},
+                           {"remain_pakage_39", 0},
+                           {"remain_pakage_40", 0},
+                           {"remain_pakage_69", 0},
                            {"remain_pakage_70", 0}});
-    body["collection_reward"] = Obj({{"level_knight", 0}, {"level_wizard", 0}, {"level_cleric", 0}, {"level_tank", 0}});
+    body["collection_reward"] =
+        Obj({{"level_knight", 0}, {"level_wizard", 0}, {"level_cleric", 0}, {"level_tank", 0}});
     body["mission_graduation"] = Obj({{"is_done", false}});
     body["mission_hard_graduation"] = Obj({{"is_done", false}});
-    body["infinity"] = Obj({{"ticket", 3}, {"ticket_extra", 0}, {"ticket_max", 3}, {"help_remain", 5},
-                            {"is_chance_up", false}, {"stage_day", 0}, {"stage_best", 0}, {"take_day_mission", 0},
+    body["infinity"] = Obj({{"ticket", 3},
+                            {"ticket_extra", 0},
+                            {"ticket_max", 3},
+                            {"help_remain", 5},
+                            {"is_chance_up", false},
+                            {"stage_day", 0},
+                            {"stage_best", 0},
+                            {"take_day_mission", 0},
                             {"cur_day", static_cast<std::int64_t>(NowSeconds() / 86400)}});
     // Rows of the bundled content: ego weapon 103101, relic 120101, ability 139001,
     // content locks 1 to 3, guide mission 1, hard mission 140001, lab items.
@@ -98,8 +138,10 @@ Reply GetPlayer(Call&, Account& a) {
                                          Obj({{"contents_id", 2}, {"is_lock", true}}),
                                          Obj({{"contents_id", 3}, {"is_lock", true}})});
     body["contents_lock_reward"] = Json::array({Obj({{"contents_id", 1}, {"is_take", true}})});
-    body["missions"] = Json::array({Obj({{"mission_id", 1}, {"is_complete", false}, {"is_take_reward", false}})});
-    body["mission_hard"] = Json::array({Obj({{"mission_id", 140001}, {"progress", 0}, {"is_take_reward", false}})});
+    body["missions"] =
+        Json::array({Obj({{"mission_id", 1}, {"is_complete", false}, {"is_take_reward", false}})});
+    body["mission_hard"] =
+        Json::array({Obj({{"mission_id", 140001}, {"progress", 0}, {"is_take_reward", false}})});
     body["tb_global_data"] = Json::array({Obj({{"id", 101002}, {"value1", 11}})});
     body["tb_data_shop_package_aos"] = Json::array();
     body["tb_data_shop_package_ios"] = Json::array();
@@ -118,7 +160,8 @@ Reply GetPlayer(Call&, Account& a) {
     body["shop_functionality_level"] = Json::array();
     body["exhibition"] = Json::array();
     body["exhibition_slot"] = Json::array();
-    body["sync_info"] = Obj({{"nor_weapon_create_cur", 2}, {"nor_weapon_time_cur", 5.0}, {"passed_sync_time", 0}});
+    body["sync_info"] =
+        Obj({{"nor_weapon_create_cur", 2}, {"nor_weapon_time_cur", 5.0}, {"passed_sync_time", 0}});
     body["is_event_newuser_done"] = true;
     return Reply::Ok(std::move(body));
 }
@@ -138,7 +181,9 @@ Reply GetAttendance(Call&, Account&) {
                                               {"remain_time", RemainOfDay()}})}}));
 }
 
-Reply GetEventSeven(Call&, Account&) { return Reply::Ok(Obj({{"status", 1}, {"event_seven", Json::array()}})); }
+Reply GetEventSeven(Call&, Account&) {
+    return Reply::Ok(Obj({{"status", 1}, {"event_seven", Json::array()}}));
+}
 
 Reply GetMail(Call&, Account& a) {
     Json mails = Json::array();

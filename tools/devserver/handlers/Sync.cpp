@@ -59,8 +59,10 @@ std::optional<Batch> ReadBatch(const Json& info) {
         !Member(info, "add_gold", kI64Min, kI64Max) || !Member(info, "add_droped_soul", 0, kI64Max) ||
         !Member(info, "treasure_count", 0, kI32Max))
         return std::nullopt;
-    if (!IsIntList(info, "gold_level_up_infos", 0, kI64Max, 2) || !IsIntList(info, "soul_level_up_infos", 0, kI64Max, 3) ||
-        !IsIntList(info, "nor_weapon_changes", kI32Min, kI32Max, 1) || !IsIntList(info, "treasure_gem", 0, kI64Max, 1) ||
+    if (!IsIntList(info, "gold_level_up_infos", 0, kI64Max, 2) ||
+        !IsIntList(info, "soul_level_up_infos", 0, kI64Max, 3) ||
+        !IsIntList(info, "nor_weapon_changes", kI32Min, kI32Max, 1) ||
+        !IsIntList(info, "treasure_gem", 0, kI64Max, 1) ||
         !IsIntList(info, "treasure_obsidian", 0, kI64Max, 1))
         return std::nullopt;
     for (const char* key : {"quest_daily", "quest_weekly", "quest_achievement", "hard_mission"})
@@ -108,7 +110,8 @@ Reply SyncInfos(Call& call, Account& account) {
     // Gold is spent only after it was gained: the balance never goes below zero.
     std::int64_t gold = account.gold;
     for (const auto& b : fresh) {
-        if ((b.addGold > 0 && gold > kI64Max - b.addGold) || gold + b.addGold < 0) return Refuse(kSyncInvalid, account);
+        if ((b.addGold > 0 && gold > kI64Max - b.addGold) || gold + b.addGold < 0)
+            return Refuse(kSyncInvalid, account);
         gold += b.addGold;
     }
     for (const auto& b : fresh) {
