@@ -1,0 +1,7 @@
+#include "guild/ChatClient.h"
+
+namespace ChatClient {
+
+void PlayerEvent_Leave() {}
+
+}  // namespace ChatClient
