@@ -10,10 +10,14 @@
 
 const char* ToString(EReturnToTitle reason) {
     switch (reason) {
-        case EReturnToTitle::DuplicateLogin: return "DuplicateLogin";
-        case EReturnToTitle::Maintenance: return "Maintenance";
-        case EReturnToTitle::VersionTooOld: return "VersionTooOld";
-        case EReturnToTitle::BlockedAccount: return "BlockedAccount";
+        case EReturnToTitle::DuplicateLogin:
+            return "DuplicateLogin";
+        case EReturnToTitle::Maintenance:
+            return "Maintenance";
+        case EReturnToTitle::VersionTooOld:
+            return "VersionTooOld";
+        case EReturnToTitle::BlockedAccount:
+            return "BlockedAccount";
     }
     return "?";
 }
@@ -29,8 +33,12 @@ void ReturnToTitle(EReturnToTitle reason) {
             game.Init(true);
             game.DelSaveFile();
             break;
-        case EReturnToTitle::Maintenance: game.Init(true); break;
-        case EReturnToTitle::VersionTooOld: game.Init(false); break;
+        case EReturnToTitle::Maintenance:
+            game.Init(true);
+            break;
+        case EReturnToTitle::VersionTooOld:
+            game.Init(false);
+            break;
         case EReturnToTitle::BlockedAccount:
             game.Init(true);
             GlobalData::Instance().SetLoginType(ELoginType::None);

@@ -46,6 +46,8 @@ IRoadUI& Get() {
     return form ? *form : headless;
 }
 
-void Install(IRoadUI* form) { Installed() = form; }
+void Install(IRoadUI* form) {
+    Installed() = form;
+}
 
 }  // namespace RoadUI

@@ -30,11 +30,15 @@ IRoadUI& Get();
 // A world reset goes back to the headless form.
 void Install(IRoadUI* form);
 
-inline void ShowWait(bool show, bool showIcon, float autoHide) { Get().ShowWait(show, showIcon, autoHide); }
+inline void ShowWait(bool show, bool showIcon, float autoHide) {
+    Get().ShowWait(show, showIcon, autoHide);
+}
 inline void ShowMessageBox(const std::string& text, std::function<void()> onOk = {},
                            std::optional<std::string> okLabel = std::nullopt) {
     Get().ShowMessageBox(text, std::move(onOk), std::move(okLabel));
 }
-inline void ShowNotice(const std::string& text) { Get().ShowNotice(text); }
+inline void ShowNotice(const std::string& text) {
+    Get().ShowNotice(text);
+}
 
 }  // namespace RoadUI

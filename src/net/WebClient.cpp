@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/SceneController.h"
+#include "app/SceneFlow.h"
 #include "core/BuildSettings.h"
 #include "core/Utils.h"
 #include "engine/base/Format.h"
@@ -10,8 +10,10 @@
 #include "engine/frame/Time.h"
 #include "engine/platform/Application.h"
 #include "net/NetLinks.h"
+#include "net/RoadUI.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
+#include "tables/TableManager.h"
 
 namespace elog = engine::log;
 using engine::net::Http;
@@ -39,7 +41,7 @@ int64_t WebClient::ReplyStatus(const engine::json::Json& reply, std::optional<in
 }
 
 void WebClient::ShowErrorCode(int64_t status) {
-    net_links::ShowMessageBox(kErrorCode + std::to_string(status));
+    RoadUI::ShowMessageBox(kErrorCode + std::to_string(status));
 }
 
 double WebClient::FloatValue(float value) {
@@ -98,7 +100,7 @@ void WebClient::SetWaitFromQueue() {
         show = show || r->_showWaitUI;
         icon = icon || r->_showWaitUIIcon;
     }
-    net_links::ShowWait(show, icon, kWaitAutoHide);
+    RoadUI::ShowWait(show, icon, kWaitAutoHide);
 }
 
 void WebClient::AddRequest(std::string method, std::optional<Json> data, ReplyHandler callbackSuccess,
@@ -169,7 +171,7 @@ HttpRequest WebClient::MakePost(std::string url, Form form) const {
 
 void WebClient::PostEncryped(std::shared_ptr<WebClientRequest> request) {
     if (_quitting) return;
-    net_links::ShowWait(false, false, 0);
+    RoadUI::ShowWait(false, false, 0);
     if (_try_count_1++ == kTriesBeforeBox) {
         ShowRetryBox(RetryBox::CheckInternet, kCheckInternet, std::nullopt, [this, request] {
             _try_count_1 = 0;
@@ -187,7 +189,7 @@ void WebClient::PostEncryped(std::shared_ptr<WebClientRequest> request) {
     Http().Send(
         MakePost(_api_uri, {{"request", *sealed}}),
         [this, request](const HttpRequest&, const HttpResponse& res) { OnQueuedReply(request, res); });
-    net_links::ShowWait(request->_showWaitUI, request->_showWaitUIIcon, kWaitAutoHide);
+    RoadUI::ShowWait(request->_showWaitUI, request->_showWaitUIIcon, kWaitAutoHide);
 }
 
 void WebClient::KeepCookie(const HttpResponse& res) {
@@ -196,7 +198,7 @@ void WebClient::KeepCookie(const HttpResponse& res) {
 }
 
 void WebClient::OnQueuedReply(const std::shared_ptr<WebClientRequest>& request, const HttpResponse& res) {
-    net_links::ShowWait(false, false, 0);
+    RoadUI::ShowWait(false, false, 0);
     if (_quitting) return;
     if (!res.hasResponse) {
         elog::Error("response = " + std::string(engine::net::HttpStateName(res.state)) + " " + res.error +
@@ -223,7 +225,7 @@ void WebClient::OnQueuedReply(const std::shared_ptr<WebClientRequest>& request, 
         if (request->_callbackSuccess) request->_callbackSuccess(res.body);
     } catch (const std::exception& e) {
         elog::Error("WebClient: the reply handler of " + request->_method + " failed: " + e.what());
-        ShowRetryBox(RetryBox::HandlerFailed, net_links::GetString(kTextHandlerFailed), std::nullopt,
+        ShowRetryBox(RetryBox::HandlerFailed, TableManager::GetString(kTextHandlerFailed), std::nullopt,
                      [this, request] {
                          _try_count_1 = 0;
                          PostEncryped(request);
@@ -234,10 +236,7 @@ void WebClient::OnQueuedReply(const std::shared_ptr<WebClientRequest>& request, 
 }
 
 void WebClient::DuplicateLogin(const std::shared_ptr<WebClientRequest>& request) {
-    GlobalData::Instance()._isOverlapMsg = true;
-    GameData::Instance().Init(true);
-    GameData::Instance().DelSaveFile();
-    SceneController::LoadScene("1_Logo");
+    SceneFlow::ReturnToTitle(EReturnToTitle::DuplicateLogin);
     request->_isDone = true;
 }
 
@@ -246,7 +245,7 @@ void WebClient::ShowRetryBox(RetryBox kind, const std::string& text, std::option
     auto [it, opened] = _openBoxes.try_emplace(kind);
     it->second.push_back(std::move(action));
     if (!opened) return;
-    net_links::ShowMessageBox(
+    RoadUI::ShowMessageBox(
         text,
         [this, kind] {
             auto node = _openBoxes.extract(kind);
@@ -265,7 +264,7 @@ void WebClient::Post(std::string method, Form form, ReplyHandler callbackSuccess
 
 void WebClient::SendDirect(std::string method, Form form, ReplyHandler callback, bool showWaitUI,
                            bool showWaitUIIcon) {
-    net_links::ShowWait(false, false, 0);
+    RoadUI::ShowWait(false, false, 0);
     if (_try_count_2++ == kTriesBeforeBox) {
         ShowRetryBox(RetryBox::CheckInternet, kCheckInternet, std::nullopt,
                      [this, method, form, callback, showWaitUI, showWaitUIIcon] {
@@ -278,12 +277,12 @@ void WebClient::SendDirect(std::string method, Form form, ReplyHandler callback,
                                                        const HttpRequest&, const HttpResponse& res) {
         OnDirectReply(method, form, callback, showWaitUI, showWaitUIIcon, res);
     });
-    net_links::ShowWait(showWaitUI, showWaitUIIcon, kWaitAutoHide);
+    RoadUI::ShowWait(showWaitUI, showWaitUIIcon, kWaitAutoHide);
 }
 
 void WebClient::OnDirectReply(const std::string& method, const Form& form, const ReplyHandler& callback,
                               bool showWaitUI, bool showWaitUIIcon, const HttpResponse& res) {
-    net_links::ShowWait(false, false, 0);
+    RoadUI::ShowWait(false, false, 0);
     // At quit only the reports are out, and nobody waits for their answers.
     if (_quitting) return;
     if (!res.hasResponse) {
@@ -303,13 +302,13 @@ void WebClient::OnDirectReply(const std::string& method, const Form& form, const
         if (callback) callback(res.body);
     } catch (const std::exception& e) {
         elog::Error("WebClient: the reply handler of " + method + " failed: " + e.what());
-        ShowRetryBox(RetryBox::HandlerFailed, net_links::GetString(kTextHandlerFailed), std::nullopt,
+        ShowRetryBox(RetryBox::HandlerFailed, TableManager::GetString(kTextHandlerFailed), std::nullopt,
                      [this, method, form, callback, showWaitUI, showWaitUIIcon] {
                          _try_count_2 = 0;
                          SendDirect(method, form, callback, showWaitUI, showWaitUIIcon);
                      });
     }
-    net_links::ShowWait(false, false, 0);
+    RoadUI::ShowWait(false, false, 0);
     _try_count_2 = 0;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/SignIn.h"
 #include "net/NetLinks.h"
+#include "net/RoadUI.h"
 #include "net/WebClient.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
@@ -47,13 +48,13 @@ int64_t LocalStamp(const engine::time::DateTime& t) {
 std::string NameRefusalText(int32_t status, int32_t base) {
     switch (status - base) {
         case -997:
-            return net_links::GetString(99101355);
+            return TableManager::GetString(99101355);
         case -996:
-            return net_links::GetString(99101356);
+            return TableManager::GetString(99101356);
         case -995:
-            return net_links::GetString(99101357);
+            return TableManager::GetString(99101357);
         case -4:
-            return net_links::GetString(99101358);
+            return TableManager::GetString(99101358);
         default:
             return "error_code : " + std::to_string(status);
     }
@@ -190,7 +191,7 @@ void WebClient::ChangePlayerName(std::string name, std::function<void(bool, cons
         [name, callback](const std::string& body) {
             const int32_t status = Status32(ParseReply(body));
             if (status != 1) {
-                net_links::ShowMessageBox(NameRefusalText(status, -100017000));
+                RoadUI::ShowMessageBox(NameRefusalText(status, -100017000));
                 if (callback) callback(false, "");
                 return;
             }
@@ -238,7 +239,7 @@ WebClient::ReplyHandler LinkHandler(int32_t takenCode, std::function<void(bool)>
             return;
         }
         if (status == takenCode) {
-            net_links::ShowMessageBox(net_links::GetString(99102535));
+            RoadUI::ShowMessageBox(TableManager::GetString(99102535));
         } else {
             WebClient::ShowErrorCode(status);
         }
@@ -290,7 +291,7 @@ void WebClient::AccountLoad(std::string code, std::function<void(bool, const std
             const int32_t status = Status32(ParseReply(body));
             if (!callback) return;
             if (status == 1) return callback(true, "");
-            callback(false, status == -100026001 ? net_links::GetString(100402627)
+            callback(false, status == -100026001 ? TableManager::GetString(100402627)
                                                  : kErrorCode + std::to_string(status));
         },
         true, true);

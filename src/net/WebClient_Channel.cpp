@@ -1,12 +1,13 @@
 // The channel service: the server list, the remote configuration and its reload.
 #include <climits>
 
-#include "app/SceneController.h"
+#include "app/SceneFlow.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/base/Time.h"
 #include "engine/platform/Device.h"
 #include "net/NetLinks.h"
+#include "net/RoadUI.h"
 #include "net/WebClient.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
@@ -87,8 +88,8 @@ void WebClient::SendChannelRequest(std::string url, Form form,
             return;
         }
         const std::string code = res.hasResponse ? std::to_string(res.status) : "4";
-        ShowRetryBox(RetryBox::Channel, net_links::GetString(kTextChannelFailed) + "\nCODE : " + code,
-                     net_links::GetString(kTextChannelRetry),
+        ShowRetryBox(RetryBox::Channel, TableManager::GetString(kTextChannelFailed) + "\nCODE : " + code,
+                     TableManager::GetString(kTextChannelRetry),
                      [this, url, form, callback] { SendChannelRequest(url, form, callback); });
     });
 }
@@ -141,8 +142,7 @@ void WebClient::OnChannelConfigReload(const std::string& body) {
         auto maintenance = channel.GetConfigValue("maintenance");
         if (!maintenance) return;
         if (*maintenance == "true") {  // exact, unlike IsUse
-            GameData::Instance().Init(true);
-            SceneController::LoadScene("1_Logo");
+            SceneFlow::ReturnToTitle(EReturnToTitle::Maintenance);
             return;
         }
         auto versionText = channel.GetConfigValue("version_aos");
@@ -150,8 +150,7 @@ void WebClient::OnChannelConfigReload(const std::string& body) {
         int32_t minimum = INT32_MAX;  // unreadable: every client is too old
         if (!engine::text::TryParse(*versionText, minimum)) minimum = INT32_MAX;
         if (GameData::GetGameVersion() < minimum) {
-            GameData::Instance().Init(false);
-            SceneController::LoadScene("1_Logo");
+            SceneFlow::ReturnToTitle(EReturnToTitle::VersionTooOld);
             return;
         }
     }
@@ -162,7 +161,7 @@ void WebClient::OnChannelConfigReload(const std::string& body) {
         if (now > *from && now < *to) {
             const std::string key = NoticeKey(TableManager::pLanguageType());
             auto text = key.empty() ? std::optional<std::string>(std::string()) : channel.GetConfigValue(key);
-            if (text) net_links::ShowNotice(*text);
+            if (text) RoadUI::ShowNotice(*text);
         }
     }
     net_links::ChannelConfig(channel._channel_configs);

@@ -1,12 +1,14 @@
 // Progress sync endpoints: "/sync_infos", "/sync_info_2", "/get_sync_id".
-#include "app/SceneController.h"
+#include "app/SceneFlow.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "net/NetLinks.h"
+#include "net/RoadUI.h"
 #include "net/WebClient.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
 #include "state/StateLinks.h"
+#include "tables/TableManager.h"
 
 using engine::json::Json;
 
@@ -76,17 +78,14 @@ void WebClient::SyncInfos(std::function<void(int32_t)> callback, bool isShowWait
             }
             if (status == kSyncBlocked) {
                 if (engine::scene::ActiveSceneName() == "2_Game") {
-                    GameData::Instance().Init(true);
-                    GlobalData::Instance().SetLoginType(ELoginType::None);
-                    net_links::ChatLeave();
-                    SceneController::LoadScene("1_Logo");
+                    SceneFlow::ReturnToTitle(EReturnToTitle::BlockedAccount);
                     return;
                 }
                 if (callback) callback(status);
                 return;
             }
             engine::log::Error("WebClient::SyncInfos error");
-            net_links::ShowMessageBox(net_links::GetString(kTextSyncFailed));
+            RoadUI::ShowMessageBox(TableManager::GetString(kTextSyncFailed));
             if (callback) callback(status);
         },
         isShowWaitUI, isShowWaitUI);
@@ -99,8 +98,8 @@ void WebClient::SyncInfosFirst(std::function<void()> then, std::function<void(in
                 if (then) then();
                 return;
             }
-            net_links::ShowMessageBox(net_links::GetString(kTextSyncFailedFirst) + " (" +
-                                      std::to_string(result) + ")");
+            RoadUI::ShowMessageBox(TableManager::GetString(kTextSyncFailedFirst) + " (" +
+                                   std::to_string(result) + ")");
             if (failed) failed(result);
         },
         true);

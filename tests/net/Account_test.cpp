@@ -2,6 +2,7 @@
 #include "engine/base/Time.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/SignIn.h"
+#include "net/NetLinks.h"
 #include "net/WebClientTestFixture.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
@@ -152,11 +153,11 @@ TEST_F(AccountTest, NameRefusalsMapToTextsAndOnlyTheRenameShowsABox) {
         std::string changeText;  // "/change_player_name": in a box
     };
     const Case cases[] = {
-        {-100001997, "#99101355", "error_code : -100001997"},
-        {-100001996, "#99101356", "error_code : -100001996"},
-        {-100001004, "#99101358", "error_code : -100001004"},
-        {-100017995, "error_code : -100017995", "#99101357"},
-        {-100017004, "error_code : -100017004", "#99101358"},
+        {-100001997, Text(99101355), "error_code : -100001997"},
+        {-100001996, Text(99101356), "error_code : -100001996"},
+        {-100001004, Text(99101358), "error_code : -100001004"},
+        {-100017995, "error_code : -100017995", Text(99101357)},
+        {-100017004, "error_code : -100017004", Text(99101358)},
     };
     GameData::Instance().SetPlayerName("Old");
     for (const Case& c : cases) {
@@ -208,7 +209,7 @@ TEST_F(AccountTest, AccountAndLinkRepliesSelectTheirTextsAndBoxes) {
     std::optional<std::pair<bool, std::string>> load;
     Answer([&] { client->AccountLoad("CODE", [&](bool ok, const std::string& t) { load.emplace(ok, t); }); },
            R"({"status":-100026001})");
-    EXPECT_EQ(load, std::make_pair(false, std::string("#100402627")));
+    EXPECT_EQ(load, std::make_pair(false, Text(100402627)));
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(Opened(http->Sent().back())["code"], "CODE");
 
@@ -228,7 +229,7 @@ TEST_F(AccountTest, AccountAndLinkRepliesSelectTheirTextsAndBoxes) {
     EXPECT_EQ(linked, (std::vector<bool>{true, false, false}));
     EXPECT_EQ(mailReloads, 1);
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text, "#99102535");
+    EXPECT_EQ(boxes[0].text, Text(99102535));
     EXPECT_EQ(boxes[1].text, "ERROR CODE : -100028001") << "the game-center link has its own code";
 
     std::optional<int32_t> terms;

@@ -34,7 +34,6 @@ protected:
     void SetUp() override {
         WebClientTest::SetUp();
         client->pChannelUrl("http://channel.test");
-        net_links::Set().showNotice = [this](const std::string& text) { notices.push_back(text); };
         ASSERT_TRUE(engine::scene::LoadScene("2_Game"));
     }
 
@@ -52,8 +51,6 @@ protected:
         driver.RunFor(WebClient::kChannelReloadSeconds, 1.0f);
         Frames(2);
     }
-
-    std::vector<std::string> notices;
 };
 
 TEST_F(ChannelTest, FirstLoadPostsTheDeviceFormWithoutSessionAndFillsTheChannelData) {
@@ -104,14 +101,14 @@ TEST_F(ChannelTest, AFailedChannelRequestRetriesFromItsBoxWithOneBoxAtATime) {
     client->GetChannelData();
     Frames(3);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "#99101997\nCODE : 503");
-    EXPECT_EQ(boxes[0].okLabel, "#99101998");
+    EXPECT_EQ(boxes[0].text, Text(99101997) + "\nCODE : 503");
+    EXPECT_EQ(boxes[0].okLabel, Text(99101998));
 
     http->Script(ScriptedReply::Dropped());
     Press();
     Frames(3);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "#99101997\nCODE : 4") << "no response at all";
+    EXPECT_EQ(boxes[0].text, Text(99101997) + "\nCODE : 4") << "no response at all";
 
     http->Script(ScriptedReply::Ok(kServers));
     http->Script(ScriptedReply::Ok(ConfigReply({})));

@@ -11,12 +11,15 @@
 #include "engine/net/Http.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "fixtures/BuiltTexts.h"
 #include "fixtures/CleanWorld.h"
 #include "fixtures/DevServer.h"
+#include "fixtures/RecordingRoadUI.h"
 #include "net/NetLinks.h"
 #include "net/WebClient.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
+#include "tables/TableManager.h"
 
 namespace {
 
@@ -31,11 +34,9 @@ protected:
         ASSERT_TRUE(passphrase && iv);
         ASSERT_TRUE(server.StartWithCipher(*passphrase, *iv, TempDir())) << server.Error();
 
-        auto& links = net_links::Set();
-        links.showMessageBox = [this](const std::string& text, std::function<void()>,
-                                      std::optional<std::string>) { boxes.push_back(text); };
-        links.getString = [](int32_t key) { return "#" + std::to_string(key); };
-        links.setupTables = [this](const engine::json::Json& t) { tables = t; };
+        testing_support::LoadBuiltTexts();
+        roadUI.Install();
+        net_links::Set().setupTables = [this](const engine::json::Json& t) { tables = t; };
         engine::scene::RegisterScene("1_Logo", [] {});
         auto* object = engine::SceneObject::Create("WebClient");
         object->DontDestroyOnLoad();
@@ -93,7 +94,7 @@ protected:
     testing_support::DevServer server;
     engine::frame::TestDriver driver;
     WebClient* client = nullptr;
-    std::vector<std::string> boxes;
+    testing_support::RecordingRoadUI roadUI;
     engine::json::Json tables;
     int64_t loginSyncId = -1;
 };
@@ -132,7 +133,7 @@ TEST_F(RoadIntegrationTest, LogInGetTablesSetANameAndSyncThreeBatches) {
     client->GetSyncID([&](bool ok, int64_t id) { expected.emplace(ok, id); }, false);
     ASSERT_TRUE(RunUntil([&] { return expected.has_value(); }));
     EXPECT_EQ(*expected, std::make_pair(true, loginSyncId + 3));
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(roadUI.boxes.empty());
 
     // A later login of the same device hands out the next expected id.
     ASSERT_NO_FATAL_FAILURE(Login());
@@ -145,7 +146,7 @@ TEST_F(RoadIntegrationTest, TheServerRefusesAGapInSyncIds) {
     sync.ClearInfos(loginSyncId + 2);  // skips two ids
     sync.AddGold(5);
     EXPECT_EQ(Flush(), -101001001);
-    EXPECT_EQ(boxes, std::vector<std::string>{"#99101361"});
+    EXPECT_EQ(roadUI.BoxTexts(), std::vector<std::string>{TableManager::GetString(99101361)});
     EXPECT_EQ(sync.pSyncInfos().size(), 2u) << "the refused batch stays for the next flush";
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A WebClient over the scripted transport, with the UI hooks recorded: wait-panel
-// calls, message boxes (press their button with Press), string-table texts as "#key".
+// A WebClient over the scripted transport, with what the road shows recorded through a
+// fake screen port: wait-panel calls, message boxes (press their button with Press) and
+// notices. Texts come from the built string table (Text(key)).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,9 +16,11 @@
 #include "engine/net/ScriptedHttp.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "fixtures/BuiltTexts.h"
 #include "fixtures/CleanWorld.h"
-#include "net/NetLinks.h"
+#include "fixtures/RecordingRoadUI.h"
 #include "net/WebClient.h"
+#include "tables/TableManager.h"
 
 namespace testing_support {
 
@@ -26,22 +29,15 @@ protected:
     static constexpr const char* kKey = "UnitTestKey16abc";
     static constexpr const char* kApi = "http://api.test";
 
-    struct Box {
-        std::string text;
-        std::function<void()> onOk;
-        std::optional<std::string> okLabel;
-    };
+    using Box = RecordingRoadUI::Box;
+
+    static std::string Text(int32_t key) { return TableManager::GetString(key); }
 
     void SetUp() override {
         CleanWorld::SetUp();
         http = &engine::net::InstallScriptedHttp();
-        auto& links = net_links::Set();
-        links.getString = [](int32_t key) { return "#" + std::to_string(key); };
-        links.showWait = [this](bool show, bool icon, float) { waits.emplace_back(show, icon); };
-        links.showMessageBox = [this](const std::string& text, std::function<void()> onOk,
-                                      std::optional<std::string> label) {
-            boxes.push_back({text, std::move(onOk), std::move(label)});
-        };
+        LoadBuiltTexts();
+        roadUI.Install();
         for (const char* scene : {"1_Logo", "2_Game"}) engine::scene::RegisterScene(scene, [] {});
         auto* object = engine::SceneObject::Create("WebClient");
         object->DontDestroyOnLoad();
@@ -98,8 +94,10 @@ protected:
     engine::frame::TestDriver driver;
     engine::net::ScriptedHttp* http = nullptr;
     WebClient* client = nullptr;
-    std::vector<std::pair<bool, bool>> waits;
-    std::vector<Box> boxes;
+    RecordingRoadUI roadUI;
+    std::vector<std::pair<bool, bool>>& waits = roadUI.waits;
+    std::vector<Box>& boxes = roadUI.boxes;
+    std::vector<std::string>& notices = roadUI.notices;
 };
 
 }  // namespace testing_support

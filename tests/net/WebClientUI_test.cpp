@@ -7,6 +7,7 @@
 #include "net/WebClient.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_MessageBox.h"
+#include "ui/UIRoadUI.h"
 
 using engine::net::ScriptedReply;
 
@@ -15,6 +16,7 @@ class WebClientUITest : public testing_support::CleanWorld {};
 TEST_F(WebClientUITest, CheckInternetIsOneMessageBoxWhoseOkSendsAgain) {
     engine::Device::SetScreenSize(720, 1280);
     UIManager* ui = UIManager::Create();
+    UIRoadUI::InstallForm();
     auto& http = engine::net::InstallScriptedHttp();
     auto* object = engine::SceneObject::Create("WebClient");
     WebClient* client = object->AddComponent<WebClient>();

@@ -176,7 +176,7 @@ TEST_F(WebClientTest, FailingHandlerShowsOneBoxTheQueueMovesOnAndOkResendsEach) 
     Frames(10);
     EXPECT_EQ(Cmds(), (std::vector<std::string>{"/one", "/two", "/three"}));
     ASSERT_EQ(boxes.size(), 1u) << "the second failure joins the open box";
-    EXPECT_EQ(boxes[0].text, "#99101350");
+    EXPECT_EQ(boxes[0].text, Text(99101350));
     EXPECT_TRUE(Log().Contains(engine::log::Level::Error, "/one"));
 
     http->Script(ScriptedReply::Ok(R"({"status":1})"));

@@ -12,6 +12,7 @@
 #include "engine/scene/SceneObject.h"
 #include "fixtures/CleanWorld.h"
 #include "fixtures/DevServer.h"
+#include "fixtures/RecordingRoadUI.h"
 #include "net/NetLinks.h"
 #include "net/WebClient.h"
 #include "state/GameData.h"
@@ -305,8 +306,7 @@ protected:
         auto iv = BuildSettings::RequireText("core.string_cipher.iv");
         ASSERT_TRUE(passphrase && iv);
         ASSERT_TRUE(server.StartWithCipher(*passphrase, *iv, TempDir())) << server.Error();
-        net_links::Set().showMessageBox = [](const std::string&, std::function<void()>,
-                                             std::optional<std::string>) {};
+        roadUI.Install();
         auto* object = engine::SceneObject::Create("WebClient");
         object->DontDestroyOnLoad();
         client = object->AddComponent<WebClient>();
@@ -326,6 +326,7 @@ protected:
     }
 
     testing_support::DevServer server;
+    testing_support::RecordingRoadUI roadUI;
     engine::frame::TestDriver driver;
     WebClient* client = nullptr;
 };

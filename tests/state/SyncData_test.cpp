@@ -228,7 +228,7 @@ TEST_F(SyncFlushTest, ARefusedFlushKeepsEveryBatchAndShowsItsText) {
     EXPECT_EQ(result, -101001001);
     EXPECT_EQ(Ids(sync()), (std::vector<int64_t>{0, 1}));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "#99101361");
+    EXPECT_EQ(boxes[0].text, TableManager::GetString(99101361));
     EXPECT_TRUE(Log().Contains(engine::log::Level::Error, "WebClient::SyncInfos error"));
 }
 
@@ -314,7 +314,7 @@ TEST_F(SyncFlushTest, FlushFirstFailureShowsTheTextWithTheResultAndSkipsTheOpera
     EXPECT_FALSE(sent);
     EXPECT_EQ(failure, -7);
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].text, "#99101351 (-7)");
+    EXPECT_EQ(boxes[1].text, TableManager::GetString(99101351) + " (-7)");
 }
 
 TEST_F(SyncFlushTest, GetSyncIdTakesStatus200OrNoStatusAsSuccess) {
