@@ -37,12 +37,15 @@ foreach(rel IN LISTS TEST_DIRS)
     ENVIRONMENT "CLIENT_SOURCE_DIR=${PROJECT_SOURCE_DIR};CLIENT_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endforeach()
 
-# The sanitizer job builds and runs only the engine and core suites.
+# The sanitizer job builds every suite and what they run (devserver, client).
 add_custom_target(sanitized_suites)
 foreach(rel IN LISTS TEST_DIRS)
-  if(rel MATCHES "^(engine|core)(/|$)")
-    string(REPLACE "/" "_" name "tests_${rel}")
-    add_dependencies(sanitized_suites ${name})
+  string(REPLACE "/" "_" name "tests_${rel}")
+  add_dependencies(sanitized_suites ${name})
+endforeach()
+foreach(tool IN ITEMS devserver client_app tablegen)
+  if(TARGET ${tool})
+    add_dependencies(sanitized_suites ${tool})
   endif()
 endforeach()
 
