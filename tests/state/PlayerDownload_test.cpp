@@ -13,7 +13,6 @@
 #include "fixtures/CleanWorld.h"
 #include "fixtures/DevServer.h"
 #include "fixtures/RecordingRoadUI.h"
-#include "net/NetLinks.h"
 #include "net/WebClient.h"
 #include "state/GameData.h"
 #include "state/GameDataTables.h"
