@@ -25,7 +25,8 @@ void InitAdsList() {
         auto value = ADManagerWrapper::GetConfigValue("aos_ad_" + std::to_string(n));
         if (!value) continue;
         for (const char* network : kNetworks)
-            if (*value == network && std::find(ads.begin(), ads.end(), network) == ads.end()) ads.push_back(network);
+            if (*value == network && std::find(ads.begin(), ads.end(), network) == ads.end())
+                ads.push_back(network);
     }
     std::string line = "ADS ORDER =";
     for (const auto& a : ads) line += " " + a;

@@ -125,6 +125,7 @@ engine::time::DateTime ReplyReader::Date(std::string_view key) const {
 engine::time::DateTime ReplyReader::Date(std::string_view key, engine::time::DateTime absent) const {
     if (!Has(key)) return absent;
     // An empty text is the server's way of writing "no date".
-    if (const Json& v = Required(key); v.is_string() && v.get_ref<const std::string&>().empty()) return kNoDate;
+    if (const Json& v = Required(key); v.is_string() && v.get_ref<const std::string&>().empty())
+        return kNoDate;
     return Date(key);
 }
