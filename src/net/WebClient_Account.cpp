@@ -4,9 +4,10 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/SignIn.h"
-#include "net/NetLinks.h"
+#include "net/ReplyReader.h"
 #include "net/RoadUI.h"
 #include "net/WebClient.h"
+#include "skins/SkinTables.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
 #include "tables/TableManager.h"
@@ -16,27 +17,11 @@ using engine::json::Json;
 
 namespace {
 
-constexpr const char* kDateTimePattern = "yyyy-MM-dd HH:mm:ss";
 constexpr int32_t kRenamePriceKey = 101442;
 
-template <class T>
-T Read(const Json& obj, std::string_view key) {
-    auto v = engine::json::Get<T>(obj, key);
-    if (!v) throw WebClient::ReplyError(v.error());
-    return std::move(v).value();
-}
-
-engine::time::DateTime ReadDateTime(const Json& obj, std::string_view key) {
-    auto when = engine::time::Parse(Read<std::string>(obj, key), kDateTimePattern);
-    if (!when) throw WebClient::ReplyError("\"" + std::string(key) + "\": " + when.error());
-    return *when;
-}
-
-int32_t Status32(const Json& reply) {
-    auto status =
-        engine::json::As<int32_t>(reply.contains("status") ? reply["status"] : Json(), "\"status\"");
-    if (!status) throw WebClient::ReplyError(status.error());
-    return *status;
+// The status of a reply that carries nothing else this client reads.
+int32_t Status32(const std::string& body, const char* endpoint) {
+    return ReplyReader::Parse(body, endpoint).Status32();
 }
 
 // Seconds since 1970 of a civil time read as if it were UTC: the stamp of local time.
@@ -82,26 +67,22 @@ void WebClient::Login(std::function<void(bool, int64_t, int32_t, int32_t)> callb
     Post(
         "/login", {{"request", *sealed}},
         [this, callback](const std::string& body) {
-            const Json reply = ParseReply(body);
+            const ReplyReader reply = ReplyReader::Parse(body, "/login");
             // Everything is read before anything is kept.
             const auto now = engine::time::NowLocal();
-            const auto firstLogin = reply.contains("first_login") ? ReadDateTime(reply, "first_login") : now;
-            if (reply.contains("last_login")) ReadDateTime(reply, "last_login");
-            const bool failed = reply.contains("result");
+            const auto firstLogin = reply.Date("first_login", now);
+            reply.Date("last_login", now);
+            const bool failed = reply.Has("result");
             std::optional<std::string> token;
-            if (!failed && reply.contains("token")) {
-                const Json& t = reply["token"];
-                token = t.is_string() ? t.get<std::string>() : t.dump();
-            }
-            const bool complete =
-                reply.contains("sync_id") && reply.contains("play_time") && reply.contains("passed_time");
+            if (!failed && reply.Has("token")) token = reply.Text("token");
+            const bool complete = reply.Has("sync_id") && reply.Has("play_time") && reply.Has("passed_time");
             int64_t syncId = 0;
             int32_t playTime = 0;
             int32_t passedTime = 0;
             if (!failed && complete) {
-                syncId = Read<int64_t>(reply, "sync_id");
-                playTime = Read<int32_t>(reply, "play_time");
-                passedTime = Read<int32_t>(reply, "passed_time");
+                syncId = reply.Get<int64_t>("sync_id");
+                playTime = reply.Get<int32_t>("play_time");
+                passedTime = reply.Get<int32_t>("passed_time");
             }
 
             GameData::Instance().pFirstLogin(firstLogin);
@@ -124,23 +105,21 @@ void WebClient::GetConfig(OnGetConfig callback) {
     AddRequest(
         "/get_config", std::nullopt,
         [callback](const std::string& body) {
-            const Json reply = ParseReply(body);
-            const int64_t status = ReplyStatus(reply);
+            const ReplyReader reply = ReplyReader::Parse(body, "/get_config");
+            const int64_t status = reply.Status();
             if (status != 1) {
                 ShowErrorCode(status);
                 if (callback) callback(false, 0, 0, false, "", "");
                 return;
             }
-            auto config = engine::json::GetObject(reply, "config");
-            if (!config) throw ReplyError(config.error());
-            const Json& c = **config;
-            const auto android = Read<int32_t>(c, "version_android");
-            const auto ios = Read<int32_t>(c, "version_ios");
-            const auto maintenance = Read<bool>(c, "maintenance");
-            const auto maintenanceMsg = Read<std::string>(c, "maintenance_msg");
-            std::string notice = Read<std::string>(c, "notice");
-            const int64_t from = LocalStamp(ReadDateTime(c, "notice_from"));
-            const int64_t to = LocalStamp(ReadDateTime(c, "notice_to"));
+            const ReplyReader c = reply.Object("config");
+            const auto android = c.Get<int32_t>("version_android");
+            const auto ios = c.Get<int32_t>("version_ios");
+            const auto maintenance = c.Get<bool>("maintenance");
+            const auto maintenanceMsg = c.Get<std::string>("maintenance_msg");
+            std::string notice = c.Get<std::string>("notice");
+            const int64_t from = LocalStamp(c.Date("notice_from"));
+            const int64_t to = LocalStamp(c.Date("notice_to"));
             const int64_t now = LocalStamp(engine::time::NowLocal());
             if (now < from || now > to) notice.clear();
             if (callback) callback(true, android, ios, maintenance, maintenanceMsg, notice);
@@ -152,12 +131,10 @@ void WebClient::GetTables(std::function<void()> callback) {
     AddRequest(
         "/get_tables", std::nullopt,
         [callback](const std::string& body) {
-            const Json reply = ParseReply(body);
-            const int64_t status = ReplyStatus(reply);
+            const ReplyReader reply = ReplyReader::Parse(body, "/get_tables");
+            const int64_t status = reply.Status();
             if (status == 1) {
-                auto tables = engine::json::GetObject(reply, "tables");
-                if (!tables) throw ReplyError(tables.error());
-                net_links::SetupTables(**tables);
+                SkinTables::Apply(SkinTables::Read(reply.Object("tables")));
             } else {
                 ShowErrorCode(status);
             }
@@ -172,7 +149,7 @@ void WebClient::SetPlayerName(std::string name, std::function<void(bool, const s
     AddRequest(
         "/set_player_name", std::move(fields),
         [name, callback](const std::string& body) {
-            const int32_t status = Status32(ParseReply(body));
+            const int32_t status = Status32(body, "/set_player_name");
             if (status == 1) {
                 GameData::Instance().SetPlayerName(name);
                 if (callback) callback(true, "");
@@ -189,7 +166,7 @@ void WebClient::ChangePlayerName(std::string name, std::function<void(bool, cons
     AddRequest(
         "/change_player_name", std::move(fields),
         [name, callback](const std::string& body) {
-            const int32_t status = Status32(ParseReply(body));
+            const int32_t status = Status32(body, "/change_player_name");
             if (status != 1) {
                 RoadUI::ShowMessageBox(NameRefusalText(status, -100017000));
                 if (callback) callback(false, "");
@@ -221,7 +198,7 @@ void WebClient::AgreeTerms(std::function<void(int32_t)> callback) {
     AddRequest(
         "/agree_terms", std::nullopt,
         [callback](const std::string& body) {
-            const int32_t status = Status32(ParseReply(body));
+            const int32_t status = Status32(body, "/agree_terms");
             if (status == 1) GameData::Instance().pIsAgreeTerms(true);
             if (callback) callback(status);
         },
@@ -230,11 +207,12 @@ void WebClient::AgreeTerms(std::function<void(int32_t)> callback) {
 
 namespace {
 
-WebClient::ReplyHandler LinkHandler(int32_t takenCode, std::function<void(bool)> callback) {
-    return [takenCode, callback](const std::string& body) {
-        const int32_t status = Status32(WebClient::ParseReply(body));
+WebClient::ReplyHandler LinkHandler(const char* endpoint, int32_t takenCode,
+                                    std::function<void(bool)> callback) {
+    return [endpoint, takenCode, callback](const std::string& body) {
+        const int32_t status = Status32(body, endpoint);
         if (status == 1) {
-            net_links::ReloadMail();  // the link reward arrives as mail
+            WebClient::Instance()->GetMail(nullptr);  // the link reward arrives as mail
             if (callback) callback(true);
             return;
         }
@@ -252,31 +230,29 @@ WebClient::ReplyHandler LinkHandler(int32_t takenCode, std::function<void(bool)>
 void WebClient::linkGoogleLogin(std::string gameservice_playerid, std::function<void(bool)> callback) {
     Json fields = Json::object();
     fields["gameservice_playerid"] = std::move(gameservice_playerid);
-    AddRequest("/link_google_login", std::move(fields), LinkHandler(-100028001, std::move(callback)), true,
-               true);
+    AddRequest("/link_google_login", std::move(fields),
+               LinkHandler("/link_google_login", -100028001, std::move(callback)), true, true);
 }
 
 void WebClient::linkGameCenter(std::string gameservice_playerid, std::function<void(bool)> callback) {
     Json fields = Json::object();
     fields["gameservice_playerid"] = std::move(gameservice_playerid);
-    AddRequest("/link_game_center", std::move(fields), LinkHandler(-100024001, std::move(callback)), true,
-               true);
+    AddRequest("/link_game_center", std::move(fields),
+               LinkHandler("/link_game_center", -100024001, std::move(callback)), true, true);
 }
 
 void WebClient::AccountSave(std::function<void(bool, const std::string&)> callback) {
     AddRequest(
         "/account_save", std::nullopt,
         [callback](const std::string& body) {
-            const Json reply = ParseReply(body);
-            const int32_t status = Status32(reply);
+            const ReplyReader reply = ReplyReader::Parse(body, "/account_save");
+            const int32_t status = reply.Status32();
             if (status != 1) {
                 ShowErrorCode(status);
                 if (callback) callback(false, "");
                 return;
             }
-            auto it = reply.find("code");
-            if (it == reply.end() || it->is_null()) throw ReplyError("reply has no \"code\"");
-            const std::string code = it->is_string() ? it->get<std::string>() : it->dump();
+            const std::string code = reply.Text("code");
             if (callback) callback(true, code);
         },
         true, true);
@@ -288,7 +264,7 @@ void WebClient::AccountLoad(std::string code, std::function<void(bool, const std
     AddRequest(
         "/account_load", std::move(fields),
         [callback](const std::string& body) {
-            const int32_t status = Status32(ParseReply(body));
+            const int32_t status = Status32(body, "/account_load");
             if (!callback) return;
             if (status == 1) return callback(true, "");
             callback(false, status == -100026001 ? TableManager::GetString(100402627)
@@ -301,8 +277,8 @@ void WebClient::WriteReview(std::function<void(bool)> callback) {
     AddRequest(
         "/write_review", std::nullopt,
         [callback](const std::string& body) {
-            const int32_t status = Status32(ParseReply(body));
-            if (status == 1) net_links::ReloadMail();
+            const int32_t status = Status32(body, "/write_review");
+            if (status == 1) WebClient::Instance()->GetMail(nullptr);
             if (callback) callback(status == 1);
         },
         true, true);

@@ -1,12 +1,13 @@
 // The channel service: the server list, the remote configuration and its reload.
 #include <climits>
 
+#include "ads/ADManagerWrapper.h"
 #include "app/SceneFlow.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/base/Time.h"
 #include "engine/platform/Device.h"
-#include "net/NetLinks.h"
+#include "net/ReplyReader.h"
 #include "net/RoadUI.h"
 #include "net/WebClient.h"
 #include "state/GameData.h"
@@ -20,26 +21,26 @@ using engine::net::HttpResponse;
 
 namespace {
 
-// The "data" member of a channel reply, or none when the text is not the expected JSON.
-std::optional<engine::json::Json> ReplyData(const std::string& body) {
-    auto parsed = engine::json::Parse(body);
-    if (!parsed || !parsed->is_object()) return std::nullopt;
-    auto it = parsed->find("data");
-    if (it == parsed->end()) return std::nullopt;
-    return *it;
+// Channel replies come outside the queue: one that cannot be read is logged and dropped.
+template <class Read>
+bool ReadChannelReply(const std::string& body, const char* what, Read read) {
+    try {
+        read(ReplyReader::Parse(body, what));
+        return true;
+    } catch (const WebClient::ReplyError& e) {
+        elog::Warning(e.what());
+        return false;
+    }
 }
 
 bool MergeConfigs(const std::string& body) {
-    auto data = ReplyData(body);
-    if (!data) return false;
-    auto configs = ChannelData::ConfigsFromJson(*data);
-    if (!configs) {
-        elog::Warning("channel config: " + configs.error());
+    std::vector<ChannelConfig> configs;
+    if (!ReadChannelReply(body, "channel config",
+                          [&](const ReplyReader& reply) { configs = ChannelData::ReadConfigs(reply); }))
         return false;
-    }
     auto& global = GlobalData::Instance();
     if (!global._channel_data) global._channel_data = std::make_shared<ChannelData>();
-    for (auto& c : *configs) global._channel_data->_channel_configs[c.name] = c.value;
+    for (auto& c : configs) global._channel_data->_channel_configs[c.name] = c.value;
     return true;
 }
 
@@ -102,21 +103,19 @@ WebClient::Form WebClient::ChannelForm() const {
 
 void WebClient::GetChannelData() {
     StartCMSService("/servers", ChannelForm(), [this](const std::string& body) {
-        auto data = ReplyData(body);
-        if (!data) return;
-        auto channel = ChannelData::FromJson(*data);
-        if (!channel) {
-            elog::Warning("channel servers: " + channel.error());
+        std::optional<ChannelData> channel;
+        if (!ReadChannelReply(body, "channel servers", [&](const ReplyReader& reply) {
+                channel = ChannelData::Read(reply.Object("data"));
+            }))
             return;
-        }
         auto& global = GlobalData::Instance();
         // Configuration already merged (an earlier load) stays with the new list.
         if (global._channel_data) channel->_channel_configs = global._channel_data->_channel_configs;
-        global._channel_data = std::make_shared<ChannelData>(std::move(channel).value());
+        global._channel_data = std::make_shared<ChannelData>(std::move(*channel));
 
         StartCMSService("/config", ChannelForm(), [this](const std::string& configBody) {
             if (!MergeConfigs(configBody)) return;
-            net_links::ChannelConfig(GlobalData::Instance()._channel_data->_channel_configs);
+            ADManagerWrapper::SetUpChannelConfig(GlobalData::Instance()._channel_data->_channel_configs);
             _channel_config_loaded = true;
             if (!_reloadRoutine.IsRunning())
                 _reloadRoutine = StartRoutine(COLoadChannelData(), {.name = "COLoadChannelData"});
@@ -164,7 +163,7 @@ void WebClient::OnChannelConfigReload(const std::string& body) {
             if (text) RoadUI::ShowNotice(*text);
         }
     }
-    net_links::ChannelConfig(channel._channel_configs);
+    ADManagerWrapper::SetUpChannelConfig(channel._channel_configs);
 }
 
 bool WebClient::SelectServer(int32_t serverID) {

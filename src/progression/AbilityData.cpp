@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/data/Bson.h"
+#include "net/ReplyReader.h"
 #include "state/GameData.h"
 #include "tables/_101_global_value.h"
 #include "tables/_114_lab_Gem.h"
@@ -77,20 +78,62 @@ bool AbilityData::AddShopItemLevel(int32_t key) {
     return true;
 }
 
-void AbilityData::RefreshLabShopProducts(const engine::json::Json& json) {
-    _labShopProducts.clear();
-    if (!json.is_object()) return;
-    auto remain = json.find("remain_time");
-    if (remain == json.end() || remain->is_null() || !remain->is_number()) return;
-    _labShopRemainTime = remain->get<double>();
-    for (int i = 0; i < 50; ++i) {
-        const std::string key = "item_" + std::to_string(i);
-        auto item = json.find(key);
-        if (item == json.end() || !item->is_number_integer() || item->get<int64_t>() == 0) break;
-        auto left = json.find(key + "_remain");
-        const int32_t count = left != json.end() && left->is_number_integer() ? left->get<int32_t>() : 0;
-        _labShopProducts.push_back({item->get<int32_t>(), count});
+AbilityData::Record AbilityData::Read(const ReplyReader& reply) {
+    Record r;
+    const ReplyReader etc = reply.Object("player_etc");
+    r.autoMerge = etc.Get<float>("auto_merge_time", 0);
+    r.makeSpeed = etc.Get<float>("make_speed_up_time", 0);
+    r.autoGold = etc.Get<float>("remain_auto_gold_lv_up_time", 0);
+    r.autoTreasure = etc.Get<float>("remain_auto_tresure_get_time", 0);
+    r.gameSpeed = etc.Get<int32_t>("remain_game_speed_up_time", 0);
+    auto levels = [&](const char* key) {
+        return reply.Items(key, [](const ReplyReader& i) {
+            return Record::Level{i.Get<int32_t>("data_table_id", 0), i.Get<int32_t>("current_level", 0)};
+        });
+    };
+    r.labGem = levels("lab_level_gem");
+    r.labObsidian = levels("lab_level_obsidian");
+    const ReplyReader shop = reply.Object("lab_shop_item");
+    if (shop.Has("remain_time")) {
+        r.labShopRemain = shop.Get<double>("remain_time");
+        for (int i = 0; i < 50; ++i) {
+            const std::string key = "item_" + std::to_string(i);
+            const int32_t item = shop.Get<int32_t>(key, 0);
+            if (item == 0) break;
+            r.labShopProducts.push_back({item, shop.Get<int32_t>(key + "_remain", 0)});
+        }
     }
+    r.shopLevels = levels("shop_functionality_level");
+    return r;
+}
+
+void AbilityData::ApplyTimers(const Record& r) {
+    SetAutoMergeRemainTime(r.autoMerge);
+    SetMakeSpeed2XRemainTime(r.makeSpeed);
+    SetAutoGoldLvUpRemainTime(std::max(0.0, r.autoGold));
+    SetAutoTresureGetRemainTime(std::max(0.0, r.autoTreasure));
+    SetAutoMergeSyncTime(GetAutoMergeRemainTime());
+    SetMakeSpeed2XSyncTime(GetMakeSpeed2XRemainTime());
+    if (GetAutoGoldLvUpRemainTime() <= 0) SetIsAutoGoldLvUp(false);
+    SetGameSpeedUpRemainTime(r.gameSpeed > 0 ? r.gameSpeed : 0);
+}
+
+void AbilityData::ApplyLevels(const Record& r) {
+    for (const auto& item : r.labGem)
+        for (int32_t i = 0; i < item.level; ++i) AddLabItemLevel(EAssetType::Gem, item.key);
+    for (const auto& item : r.labObsidian)
+        for (int32_t i = 0; i < item.level; ++i) AddLabItemLevel(EAssetType::Obsidian, item.key);
+    RefreshLabShopProducts(r.labShopRemain, r.labShopProducts);
+    for (const auto& item : r.shopLevels)
+        for (int32_t i = 0; i < item.level; ++i) AddShopItemLevel(item.key);
+}
+
+void AbilityData::RefreshLabShopProducts(std::optional<double> remainTime,
+                                         std::vector<LabShopProduct> products) {
+    _labShopProducts.clear();
+    if (!remainTime) return;
+    _labShopRemainTime = *remainTime;
+    _labShopProducts = std::move(products);
     std::stable_sort(_labShopProducts.begin(), _labShopProducts.end(),
                      [](const LabShopProduct& a, const LabShopProduct& b) { return a.key < b.key; });
 }

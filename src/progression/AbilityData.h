@@ -6,8 +6,10 @@
 #include <map>
 #include <vector>
 
+#include <optional>
 #include "engine/base/Result.h"
-#include "engine/data/Json.h"
+
+class ReplyReader;
 
 namespace engine::bson {
 class Document;
@@ -34,8 +36,31 @@ public:
     // Raises a laboratory item one level; false for an unknown key.
     bool AddLabItemLevel(EAssetType assetType, int32_t key);
     bool AddShopItemLevel(int32_t key);
+    struct LabShopProduct {
+        int32_t key = 0;
+        int32_t remain = 0;
+    };
+    // The account's part of the player download: the boost timers of "player_etc",
+    // the laboratory and functional shop levels and the laboratory shop.
+    struct Record {
+        double autoMerge = 0, makeSpeed = 0, autoGold = 0, autoTreasure = 0;
+        int32_t gameSpeed = 0;
+        struct Level {
+            int32_t key = 0, level = 0;
+        };
+        std::vector<Level> labGem, labObsidian, shopLevels;
+        // "lab_shop_item": none when its "remain_time" is absent.
+        std::optional<double> labShopRemain;
+        std::vector<LabShopProduct> labShopProducts;
+    };
+    static Record Read(const ReplyReader& reply);
+    // The timers as the download sets them (the sync times follow the remaining times).
+    void ApplyTimers(const Record& r);
+    // Laboratory levels (gem, then obsidian), the laboratory shop, then the shop levels,
+    // each added on top of the state Init left.
+    void ApplyLevels(const Record& r);
     // "remain_time", then "item_0", "item_0_remain", ... up to the first key 0 (at most 50).
-    void RefreshLabShopProducts(const engine::json::Json& json);
+    void RefreshLabShopProducts(std::optional<double> remainTime, std::vector<LabShopProduct> products);
 
     double GetAutoMergeRemainTime() const { return _autoMergeRemainTime; }
     void SetAutoMergeRemainTime(double v) { _autoMergeRemainTime = v; }
@@ -66,10 +91,6 @@ public:
     const std::map<int32_t, int32_t>& pLabLevels_Gem() const { return _labLevelGem; }
     const std::map<int32_t, int32_t>& pLabLevels_Obsidian() const { return _labLevelObsidian; }
     const std::map<int32_t, int32_t>& pShopItemLevels() const { return _shopItemLevels; }
-    struct LabShopProduct {
-        int32_t key = 0;
-        int32_t remain = 0;
-    };
     const std::vector<LabShopProduct>& pLabShop_Products() const { return _labShopProducts; }
     double pLabShopRemainTime() const { return _labShopRemainTime; }
     const std::vector<bool>& pGameAutoSkill() const { return _gameAutoSkill; }

@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/data/Json.h"
+class ReplyReader;
 
 class ExhibitionData {
 public:
@@ -21,7 +21,22 @@ public:
 
     // One exhibition per exhibition row, none discovered, no slots.
     void Init();
-    void Refresh(const engine::json::Json& jsonExhibitions, const engine::json::Json& jsonExhibitionSlots);
+    struct Record {
+        struct Found {
+            int32_t data_key = 0;
+            bool is_discover = false;
+        };
+        struct PlacedSlot {
+            int32_t data_key = 0, slot_index = -1;
+            Slot slot;
+        };
+        std::vector<Found> exhibitions;
+        std::vector<PlacedSlot> slots;
+    };
+    // The player download's "exhibition" and "exhibition_slot".
+    static Record Read(const ReplyReader& reply);
+    // Known exhibitions take their flags and slots; unknown keys and bad indexes are skipped.
+    void Refresh(const Record& r);
     bool IsAbleToTake() const;
     const std::map<int32_t, Exhibition>& pExhibitions() const { return _exhibitions; }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <vector>
+
+class ReplyReader;
 
 // Which contents are still locked and which unlock rewards were taken.
 class ContentsLockData {
@@ -55,19 +58,23 @@ public:
 
     // A lock flag (locked) and a reward flag (not taken) for every content-lock row.
     void Init();
-    // Sets the flags of the content ids already known; items are {"contents_id",
-    // "is_lock"} and {"contents_id", "is_take"}.
-    template <class Json>
-    void Init(const Json& contentsLock, const Json& contentsLockReward) {
+    struct Record {
+        struct Flag {
+            int32_t contentsId = 0;
+            bool on = false;
+        };
+        std::vector<Flag> locks, rewards;
+    };
+    // The player download's "contents_lock" {"contents_id", "is_lock"} and
+    // "contents_lock_reward" {"contents_id", "is_take"}.
+    static Record Read(const ReplyReader& reply);
+    // Init, then the flags of the content ids already known.
+    void Apply(const Record& r) {
         Init();
-        for (const auto& item : contentsLock) {
-            auto it = _isLock.find(item.value("contents_id", 0));
-            if (it != _isLock.end()) it->second = ReadBool(item, "is_lock");
-        }
-        for (const auto& item : contentsLockReward) {
-            auto it = _isTaken.find(item.value("contents_id", 0));
-            if (it != _isTaken.end()) it->second = ReadBool(item, "is_take");
-        }
+        for (const auto& f : r.locks)
+            if (auto it = _isLock.find(f.contentsId); it != _isLock.end()) it->second = f.on;
+        for (const auto& f : r.rewards)
+            if (auto it = _isTaken.find(f.contentsId); it != _isTaken.end()) it->second = f.on;
     }
     // A content without an entry is unlocked.
     bool IsLock(ELockType key) const {
@@ -82,14 +89,4 @@ public:
 
     std::map<int32_t, bool> _isLock;
     std::map<int32_t, bool> _isTaken;
-
-private:
-    template <class Json>
-    static bool ReadBool(const Json& item, const char* key) {
-        auto it = item.find(key);
-        if (it == item.end()) return false;
-        if (it->is_boolean()) return it->template get<bool>();
-        if (it->is_number()) return it->template get<double>() != 0;
-        return false;
-    }
 };

@@ -1,5 +1,6 @@
 #include "quests/MailData.h"
 
+#include "net/ReplyReader.h"
 #include "net/WebClient.h"
 
 // Mail endpoints of the WebClient catalogue live with the mail data.
@@ -16,11 +17,11 @@ void WebClient::GetMail(std::function<void(int32_t mailCount)> callback) {
     AddRequest(
         "/get_mail", std::nullopt,
         [callback](const std::string& text) {
-            const auto reply = WebClient::ParseReply(text);
-            if (WebClient::ReplyStatus(reply, 0) != 1) return;
-            auto it = reply.find("mails");
-            if (callback)
-                callback(it != reply.end() && it->is_array() ? static_cast<int32_t>(it->size()) : 0);
+            const ReplyReader reply = ReplyReader::Parse(text, "/get_mail");
+            if (reply.Status32() != 1) return;
+            // Only the count is kept so far; every mail must still be an object.
+            const auto mails = reply.Items("mails", [](const ReplyReader&) { return 0; });
+            if (callback) callback(static_cast<int32_t>(mails.size()));
         },
         false, false);
 }

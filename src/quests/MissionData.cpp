@@ -1,29 +1,26 @@
 #include "quests/MissionData.h"
 
-namespace {
-bool Flag(const engine::json::Json& item, const char* key) {
-    auto it = item.find(key);
-    if (it == item.end()) return false;
-    if (it->is_boolean()) return it->get<bool>();
-    return it->is_number() && it->get<double>() != 0;
-}
-}  // namespace
+#include "net/ReplyReader.h"
 
-void MissionData::Init(const engine::json::Json& items, const engine::json::Json& hardItems,
-                       bool isGraduation, bool isGraduation_Hard) {
+MissionData::Record MissionData::Read(const ReplyReader& reply) {
+    Record r;
+    r.items = reply.Items("missions", [](const ReplyReader& i) {
+        return std::pair{i.Get<int32_t>("mission_id", 0),
+                         Item{i.Flag("is_complete", false), i.Flag("is_take_reward", false)}};
+    });
+    r.hardItems = reply.Items("mission_hard", [](const ReplyReader& i) {
+        return std::pair{i.Get<int32_t>("mission_id", 0),
+                         HardItem{i.Get<int32_t>("progress", 0), i.Flag("is_take_reward", false)}};
+    });
+    r.isGraduation = reply.Object("mission_graduation").Flag("is_done", false);
+    r.isGraduation_Hard = reply.Object("mission_hard_graduation").Flag("is_done", false);
+    return r;
+}
+
+void MissionData::Apply(const Record& r) {
     Init();
-    for (const auto& item : items) {
-        if (!item.is_object()) continue;
-        auto& m = _items[item.value("mission_id", 0)];
-        m._isComplete = Flag(item, "is_complete");
-        m._isTakeReward = Flag(item, "is_take_reward");
-    }
-    for (const auto& item : hardItems) {
-        if (!item.is_object()) continue;
-        auto& m = _hardItems[item.value("mission_id", 0)];
-        m._progress = item.value("progress", 0);
-        m._isTakeReward = Flag(item, "is_take_reward");
-    }
-    _isGraduation = isGraduation;
-    _isGraduation_Hard = isGraduation_Hard;
+    for (const auto& [id, item] : r.items) _items[id] = item;
+    for (const auto& [id, item] : r.hardItems) _hardItems[id] = item;
+    _isGraduation = r.isGraduation;
+    _isGraduation_Hard = r.isGraduation_Hard;
 }

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <map>
 
-#include "engine/data/Json.h"
+#include <utility>
+#include <vector>
+
+class ReplyReader;
 
 class MissionData {
 public:
@@ -22,8 +25,16 @@ public:
         _isGraduation = false;
         _isGraduation_Hard = false;
     }
-    void Init(const engine::json::Json& items, const engine::json::Json& hardItems, bool isGraduation,
-              bool isGraduation_Hard);
+    struct Record {
+        std::vector<std::pair<int32_t, Item>> items;
+        std::vector<std::pair<int32_t, HardItem>> hardItems;
+        bool isGraduation = false, isGraduation_Hard = false;
+    };
+    // The player download's "missions", "mission_hard" and the "is_done" of
+    // "mission_graduation" and "mission_hard_graduation".
+    static Record Read(const ReplyReader& reply);
+    // Init, then the record.
+    void Apply(const Record& r);
     void Tick_Slow(double) {}
     bool pIsGraduation() const { return _isGraduation; }
     bool pIsGraduation_Hard() const { return _isGraduation_Hard; }

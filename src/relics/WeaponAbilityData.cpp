@@ -1,5 +1,6 @@
 #include "relics/WeaponAbilityData.h"
 
+#include "net/ReplyReader.h"
 #include "state/GameDataTables.h"
 
 void WeaponAbilityData::Init() {
@@ -7,13 +8,19 @@ void WeaponAbilityData::Init() {
     for (int32_t key : game_tables::AbilityKeysInUse()) _abilities[key] = Ability{key, false, 0, 0};
 }
 
-void WeaponAbilityData::Init(const engine::json::Json& list) {
-    for (const auto& item : list) {
-        if (!item.is_object()) continue;
-        auto it = _abilities.find(item.value("data_key", 0));
+WeaponAbilityData::Record WeaponAbilityData::Read(const ReplyReader& reply) {
+    return reply.Items("ability", [](const ReplyReader& i) {
+        return Ability{i.Get<int32_t>("data_key", 0), true, i.Get<int32_t>("level", 0),
+                       i.Get<int32_t>("exp", 0)};
+    });
+}
+
+void WeaponAbilityData::Init(const Record& owned) {
+    for (const auto& a : owned) {
+        auto it = _abilities.find(a.key);
         if (it == _abilities.end()) continue;
         it->second.owned = true;
-        it->second.level = item.value("level", 0);
-        it->second.exp = item.value("exp", 0);
+        it->second.level = a.level;
+        it->second.exp = a.exp;
     }
 }

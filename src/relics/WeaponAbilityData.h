@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <map>
 
-#include "engine/data/Json.h"
+#include <vector>
+
+class ReplyReader;
 
 class WeaponAbilityData {
 public:
@@ -17,8 +19,11 @@ public:
 
     // One record per ability row marked in use, none owned.
     void Init();
-    // Items {"data_key", "level", "exp"}; keys without a record are skipped.
-    void Init(const engine::json::Json& jsonWeaponAbility);
+    // The player download's "ability": {"data_key", "level", "exp"} per owned ability.
+    using Record = std::vector<Ability>;
+    static Record Read(const ReplyReader& reply);
+    // Marks the owned ones; keys without a record are skipped.
+    void Init(const Record& owned);
     const std::map<int32_t, Ability>& pAbilities() const { return _abilities; }
 
 private:

@@ -3,45 +3,10 @@
 #include "engine/base/Text.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/SignIn.h"
+#include "net/ReplyReader.h"
 #include "state/GlobalData.h"
 
-using engine::json::Json;
-
 namespace {
-
-// Reads `key` into `out` when present; a present member of the wrong kind fails.
-template <class T>
-engine::Status Optional(const Json& obj, std::string_view key, T& out) {
-    auto it = obj.find(key);
-    if (it == obj.end() || it->is_null()) return engine::Ok{};
-    auto v = engine::json::As<T>(*it, "\"" + std::string(key) + "\"");
-    if (!v) return engine::Status::Fail(v.error());
-    out = std::move(v).value();
-    return engine::Ok{};
-}
-
-template <class T, class ReadOne>
-engine::Status ReadArray(const Json& data, std::string_view key, std::vector<T>& out, ReadOne readOne) {
-    auto it = data.find(key);
-    if (it == data.end() || it->is_null()) return engine::Ok{};
-    if (!it->is_array()) return engine::Status::Fail("\"" + std::string(key) + "\" must be an array");
-    std::vector<T> items;
-    for (const auto& element : *it) {
-        if (!element.is_object())
-            return engine::Status::Fail("\"" + std::string(key) + "\" holds a non-object");
-        T item;
-        if (auto st = readOne(element, item); !st) return st;
-        items.push_back(std::move(item));
-    }
-    out = std::move(items);
-    return engine::Ok{};
-}
-
-engine::Status All(std::initializer_list<engine::Status> steps) {
-    for (const auto& s : steps)
-        if (!s) return s;
-    return engine::Ok{};
-}
 
 // Pieces between ";", "," and line breaks; empty pieces kept, nothing trimmed.
 std::vector<std::string> Pieces(std::string_view text) {
@@ -61,54 +26,45 @@ std::vector<std::string> Pieces(std::string_view text) {
 
 }  // namespace
 
-engine::Result<ChannelData> ChannelData::FromJson(const Json& data) {
-    using R = engine::Result<ChannelData>;
-    if (!data.is_object()) return R::Fail("channel data must be an object");
+// Missing members keep their defaults; unknown ones are ignored.
+ChannelData ChannelData::Read(const ReplyReader& data) {
     ChannelData d;
-    auto st = All({
-        ReadArray(data, "server_groups", d.server_groups,
-                  [](const Json& j, ChannelServerGroup& g) {
-                      return All({Optional(j, "server_group", g.server_group),
-                                  Optional(j, "group_name", g.group_name),
-                                  Optional(j, "is_open", g.is_open)});
-                  }),
-        ReadArray(data, "api_servers", d.api_servers,
-                  [](const Json& j, ChannelAPIServer& s) {
-                      return All({Optional(j, "id", s.id), Optional(j, "server_id", s.server_id),
-                                  Optional(j, "server_group", s.server_group),
-                                  Optional(j, "server_name", s.server_name),
-                                  Optional(j, "ipaddress", s.ipaddress), Optional(j, "port", s.port),
-                                  Optional(j, "is_test_server", s.is_test_server),
-                                  Optional(j, "is_open", s.is_open), Optional(j, "is_new", s.is_new)});
-                  }),
-        ReadArray(data, "lobby_servers", d.lobby_servers,
-                  [](const Json& j, ChannelLobbyServer& s) {
-                      return All({Optional(j, "id", s.id), Optional(j, "server_id", s.server_id),
-                                  Optional(j, "server_group", s.server_group),
-                                  Optional(j, "server_name", s.server_name),
-                                  Optional(j, "ipaddress", s.ipaddress), Optional(j, "port", s.port),
-                                  Optional(j, "is_test_server", s.is_test_server),
-                                  Optional(j, "is_open", s.is_open)});
-                  }),
+    auto list = [&](const char* key, auto readOne) {
+        auto items = data.OptionalItems(key, readOne);
+        return items ? std::move(*items) : typename decltype(items)::value_type{};
+    };
+    d.server_groups = list("server_groups", [](const ReplyReader& j) {
+        return ChannelServerGroup{j.Get<int32_t>("server_group", 0), j.Get("group_name", ""),
+                                  j.Get<int32_t>("is_open", 0)};
     });
-    if (!st) return R::Fail("channel data: " + st.error());
+    d.api_servers = list("api_servers", [](const ReplyReader& j) {
+        return ChannelAPIServer{j.Get<int32_t>("id", 0),
+                                j.Get<int32_t>("server_id", 0),
+                                j.Get<int32_t>("server_group", 0),
+                                j.Get("server_name", ""),
+                                j.Get("ipaddress", ""),
+                                j.Get<int32_t>("port", 0),
+                                j.Get<int32_t>("is_test_server", 0),
+                                j.Get<int32_t>("is_open", 0),
+                                j.Get<int32_t>("is_new", 0)};
+    });
+    d.lobby_servers = list("lobby_servers", [](const ReplyReader& j) {
+        return ChannelLobbyServer{j.Get<int32_t>("id", 0),
+                                  j.Get<int32_t>("server_id", 0),
+                                  j.Get<int32_t>("server_group", 0),
+                                  j.Get("server_name", ""),
+                                  j.Get("ipaddress", ""),
+                                  j.Get<int32_t>("port", 0),
+                                  j.Get<int32_t>("is_test_server", 0),
+                                  j.Get<int32_t>("is_open", 0)};
+    });
     return d;
 }
 
-engine::Result<std::vector<ChannelConfig>> ChannelData::ConfigsFromJson(const Json& data) {
-    using R = engine::Result<std::vector<ChannelConfig>>;
-    if (!data.is_array()) return R::Fail("channel config must be an array");
-    std::vector<ChannelConfig> out;
-    for (const auto& j : data) {
-        if (!j.is_object()) return R::Fail("channel config holds a non-object");
-        ChannelConfig c;
-        if (auto st =
-                All({Optional(j, "id", c.id), Optional(j, "name", c.name), Optional(j, "value", c.value)});
-            !st)
-            return R::Fail("channel config: " + st.error());
-        out.push_back(std::move(c));
-    }
-    return out;
+std::vector<ChannelConfig> ChannelData::ReadConfigs(const ReplyReader& reply) {
+    return reply.Items("data", [](const ReplyReader& j) {
+        return ChannelConfig{j.Get<int32_t>("id", 0), j.Get("name", ""), j.Get("value", "")};
+    });
 }
 
 bool ChannelData::IsUse(std::string_view code) const {

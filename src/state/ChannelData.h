@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/Result.h"
-#include "engine/data/Json.h"
+class ReplyReader;
 
 struct ChannelAPIServer {
     int32_t id = 0;
@@ -47,11 +46,12 @@ struct ChannelConfig {
 
 class ChannelData {
 public:
-    // The "data" member of a "/servers" reply. Missing members keep their defaults and
-    // unknown ones are ignored; a member of the wrong kind refuses the whole reply.
-    static engine::Result<ChannelData> FromJson(const engine::json::Json& data);
-    // The "data" member of a "/config" reply: an array of {id, name, value}.
-    static engine::Result<std::vector<ChannelConfig>> ConfigsFromJson(const engine::json::Json& data);
+    // The "data" object of a "/servers" reply. Missing members keep their defaults
+    // and unknown ones are ignored; a member of the wrong kind refuses the whole
+    // reply (the reply error).
+    static ChannelData Read(const ReplyReader& data);
+    // The "data" array of a "/config" reply: {id, name, value} objects.
+    static std::vector<ChannelConfig> ReadConfigs(const ReplyReader& reply);
 
     // The configuration holds `code` and its value, lower-cased, is "true".
     bool IsUse(std::string_view code) const;

@@ -1,40 +1,26 @@
+#include "net/ReplyReader.h"
 #include "net/WebClient.h"
-
 #include "state/GameData.h"
 #include "state/PlayerDownload.h"
-
-namespace {
-bool Flag(const engine::json::Json& j, const char* key) {
-    auto it = j.find(key);
-    if (it == j.end()) return false;
-    if (it->is_boolean()) return it->get<bool>();
-    return it->is_number() && it->get<double>() != 0;
-}
-int32_t Int(const engine::json::Json& j, const char* key) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<int32_t>() : 0;
-}
-}  // namespace
 
 void WebClient::GetAttendance(bool isFirstGet, std::function<void(int32_t)> callback) {
     AddRequest(
         "/get_attendance", std::nullopt,
         [isFirstGet, callback](const std::string& text) {
-            const auto reply = WebClient::ParseReply(text);
-            const auto status = static_cast<int32_t>(WebClient::ReplyStatus(reply, 0));
+            const ReplyReader reply = ReplyReader::Parse(text, "/get_attendance");
+            const int32_t status = reply.Status32();
             if (status == 1) {
-                auto& a = GameData::Instance().pAttendance();
-                const auto it = reply.find("attendance");
-                const engine::json::Json rec =
-                    it != reply.end() && it->is_object() ? *it : engine::json::Json::object();
-                a._dayCount = Int(rec, "day_count");
-                a._dayReward = Int(rec, "day_reward");
-                a._comboCount = Int(rec, "combo_count");
-                a._comboReward = Int(rec, "combo_reward");
-                a._specialCount = Int(rec, "special_count");
-                a._specialReward = Int(rec, "special_reward");
-                a._remainTime = Int(rec, "remain_time");
-                a._isRequestToServer = false;
+                const ReplyReader rec = reply.Object("attendance");
+                Attendance read;
+                read._dayCount = rec.Get<int32_t>("_day_count");
+                read._dayReward = rec.Get<int32_t>("_day_reward");
+                read._comboCount = rec.Get<int32_t>("_combo_count");
+                read._comboReward = rec.Get<int32_t>("_combo_reward");
+                read._specialCount = rec.Get<int32_t>("_special_count");
+                read._specialReward = rec.Get<int32_t>("_special_reward");
+                read._remainTime = static_cast<double>(rec.Get<int64_t>("_remain_time"));
+                read._isRequestToServer = false;
+                GameData::Instance().pAttendance() = read;
             } else if (!isFirstGet) {
                 WebClient::ShowErrorCode(status);
             }
@@ -47,12 +33,14 @@ void WebClient::GetRankingReward(std::function<void(bool)> callback) {
     AddRequest(
         "/get_ranking_reward", std::nullopt,
         [callback](const std::string& text) {
-            const auto reply = WebClient::ParseReply(text);
-            const bool ok = WebClient::ReplyStatus(reply, 0) == 1;
+            const ReplyReader reply = ReplyReader::Parse(text, "/get_ranking_reward");
+            const bool ok = reply.Status32() == 1;
             if (ok) {
+                const bool stage = reply.Flag("is_take_stage_reward");
+                const bool mine = reply.Flag("is_take_mine_reward");
                 auto& game = GameData::Instance();
-                game.pIsTakenStageRankingReward(Flag(reply, "is_take_stage_reward"));
-                game.pMineData().pIsTakenRankingReward(Flag(reply, "is_take_mine_reward"));
+                game.pIsTakenStageRankingReward(stage);
+                game.pMineData().pIsTakenRankingReward(mine);
                 game.pIsRecvTakenRankingReward(true);
             }
             if (callback) callback(ok);
@@ -64,8 +52,7 @@ void WebClient::GetEventSeven(std::function<void(bool)> callback) {
     AddRequest(
         "/event_seven_get", std::nullopt,
         [callback](const std::string& text) {
-            const auto reply = WebClient::ParseReply(text);
-            const auto status = WebClient::ReplyStatus(reply, 0);
+            const int32_t status = ReplyReader::Parse(text, "/event_seven_get").Status32();
             const bool ok = status == 1;
             if (ok) {
                 auto& game = GameData::Instance();

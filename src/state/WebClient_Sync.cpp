@@ -2,7 +2,7 @@
 #include "app/SceneFlow.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
-#include "net/NetLinks.h"
+#include "net/ReplyReader.h"
 #include "net/RoadUI.h"
 #include "net/WebClient.h"
 #include "state/GameData.h"
@@ -10,34 +10,20 @@
 #include "state/StateLinks.h"
 #include "tables/TableManager.h"
 
-using engine::json::Json;
-
 namespace {
 
 constexpr int64_t kSyncAlsoOk = -101001996;
 constexpr int64_t kSyncBlocked = -101001099;
-
-template <class T>
-T Read(const Json& obj, std::string_view key) {
-    auto v = engine::json::Get<T>(obj, key);
-    if (!v) throw WebClient::ReplyError(v.error());
-    return std::move(v).value();
-}
-
-int32_t To32(int64_t status) {
-    if (status < INT32_MIN || status > INT32_MAX) throw WebClient::ReplyError("\"status\" is out of range");
-    return static_cast<int32_t>(status);
-}
 
 struct QuestRefresh {
     int32_t token = 0;
     int64_t passed = 0;
 };
 
-std::optional<QuestRefresh> ReadRefresh(const Json& reply, const char* flag, const char* token,
+std::optional<QuestRefresh> ReadRefresh(const ReplyReader& reply, const char* flag, const char* token,
                                         const char* passed) {
-    if (Read<int32_t>(reply, flag) != 1) return std::nullopt;
-    return QuestRefresh{Read<int32_t>(reply, token), Read<int64_t>(reply, passed)};
+    if (reply.Get<int32_t>(flag) != 1) return std::nullopt;
+    return QuestRefresh{reply.Get<int32_t>(token), reply.Get<int64_t>(passed)};
 }
 
 }  // namespace
@@ -52,11 +38,11 @@ void WebClient::SyncInfos(std::function<void(int32_t)> callback, bool isShowWait
     AddRequest(
         "/sync_infos", std::move(*body),
         [callback](const std::string& text) {
-            const Json reply = ParseReply(text);
-            const int32_t status = To32(ReplyStatus(reply, 200));
+            const ReplyReader reply = ReplyReader::Parse(text, "/sync_infos");
+            const int32_t status = reply.Status32(200);
             SyncData& data = GameData::Instance().pSyncData();
             if (status == 1 || status == kSyncAlsoOk) {
-                const auto last = Read<int64_t>(reply, "last_sync_id");
+                const auto last = reply.Get<int64_t>("last_sync_id");
                 std::optional<QuestRefresh> daily, weekly;
                 if (state_links::QuestIsInit()) {
                     daily = ReadRefresh(reply, "is_quest_daily_refreshed", "quest_date_daily_crypto",
@@ -114,13 +100,13 @@ void WebClient::GetSyncID(std::function<void(bool, int64_t)> callback, bool isSh
     AddRequest(
         "/get_sync_id", std::nullopt,
         [callback](const std::string& text) {
-            const Json reply = ParseReply(text);
-            const int64_t status = ReplyStatus(reply, 200);
+            const ReplyReader reply = ReplyReader::Parse(text, "/get_sync_id");
+            const int64_t status = reply.Status(200);
             if (status != 200) {
                 if (callback) callback(false, 0);
                 return;
             }
-            const auto id = Read<int64_t>(reply, "sync_id");
+            const auto id = reply.Get<int64_t>("sync_id");
             if (callback) callback(true, id);
         },
         isShowWaitUI, isShowWaitUI);

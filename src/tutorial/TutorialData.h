@@ -2,23 +2,24 @@
 // The tutorial tracks' next steps; -1 once a track is finished.
 #include <cstdint>
 
-#include "engine/data/Json.h"
+class ReplyReader;
 
 class TutorialData {
 public:
+    struct Record {
+        int32_t main = 0, ego = 0, exhibition = 0, mine = 0, maze = 0, relic = 0;
+    };
+
     void Init() {}
-    void Init(const engine::json::Json& json) {
-        auto read = [&](const char* key) {
-            return json.is_object() && json.contains(key) && json[key].is_number_integer()
-                       ? json[key].get<int32_t>()
-                       : 0;
-        };
-        _step_Main = read("main");
-        _step_Ego = read("ego");
-        _step_Exhibition = read("exhibition");
-        _step_Mine = read("mine");
-        _step_Maze = read("maze");
-        _step_Relic = read("relic");
+    // The player download's "player_tutorial"; an absent track reads as 0.
+    static Record Read(const ReplyReader& reply);
+    void Apply(const Record& r) {
+        _step_Main = r.main;
+        _step_Ego = r.ego;
+        _step_Exhibition = r.exhibition;
+        _step_Mine = r.mine;
+        _step_Maze = r.maze;
+        _step_Relic = r.relic;
     }
 
     int32_t _step_Main = 0, _step_Ego = 0, _step_Exhibition = 0, _step_Mine = 0, _step_Maze = 0,

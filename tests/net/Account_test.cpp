@@ -2,7 +2,6 @@
 #include "engine/base/Time.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/SignIn.h"
-#include "net/NetLinks.h"
 #include "net/WebClientTestFixture.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
@@ -218,10 +217,16 @@ TEST_F(AccountTest, AccountAndLinkRepliesSelectTheirTextsAndBoxes) {
            R"({"status":1,"code":"AB12CD"})");
     EXPECT_EQ(save, std::make_pair(true, std::string("AB12CD")));
 
+    // The link reward arrives as mail: a linked account asks for its mailbox.
     int mailReloads = 0;
-    net_links::Set().reloadMail = [&] { ++mailReloads; };
+    http->SetResponder([&](const engine::net::HttpRequest& r) -> std::optional<ScriptedReply> {
+        if (Cmd(r) != "/get_mail") return std::nullopt;
+        ++mailReloads;
+        return ScriptedReply::Ok(R"({"status":1,"mails":[]})");
+    });
     std::vector<bool> linked;
     Answer([&] { client->linkGoogleLogin("gp", [&](bool ok) { linked.push_back(ok); }); }, R"({"status":1})");
+    Frames(3);
     Answer([&] { client->linkGoogleLogin("gp", [&](bool ok) { linked.push_back(ok); }); },
            R"({"status":-100028001})");
     Answer([&] { client->linkGameCenter("gc", [&](bool ok) { linked.push_back(ok); }); },

@@ -15,11 +15,11 @@
 #include "fixtures/CleanWorld.h"
 #include "fixtures/DevServer.h"
 #include "fixtures/RecordingRoadUI.h"
-#include "net/NetLinks.h"
 #include "net/WebClient.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
 #include "tables/TableManager.h"
+#include "tables/_137_Skins.h"
 
 namespace {
 
@@ -36,7 +36,6 @@ protected:
 
         testing_support::LoadBuiltTexts();
         roadUI.Install();
-        net_links::Set().setupTables = [this](const engine::json::Json& t) { tables = t; };
         engine::scene::RegisterScene("1_Logo", [] {});
         auto* object = engine::SceneObject::Create("WebClient");
         object->DontDestroyOnLoad();
@@ -95,7 +94,6 @@ protected:
     engine::frame::TestDriver driver;
     WebClient* client = nullptr;
     testing_support::RecordingRoadUI roadUI;
-    engine::json::Json tables;
     int64_t loginSyncId = -1;
 };
 
@@ -106,11 +104,19 @@ TEST_F(RoadIntegrationTest, LogInGetTablesSetANameAndSyncThreeBatches) {
     EXPECT_NE(client->pRestApiCookie().find("session="), std::string::npos);
     EXPECT_EQ(client->pApiUrl(), "http://127.0.0.1:" + std::to_string(server.Port()));
 
+    // The server's sale state and weights land in the skin table.
+    _137_Skins::Values skin{};
+    skin._key = 137001;
+    if (!_137_Skins::GetItem(skin._key)) {
+        ASSERT_TRUE(_137_Skins::Add(skin));
+    }
+    _137_Skins::GetItem(137001)->_sell_finish_remains = -1;
+    _137_Skins::GetItem(137001)->_weight_N = -1;
     bool tablesDone = false;
     client->GetTables([&] { tablesDone = true; });
     ASSERT_TRUE(RunUntil([&] { return tablesDone; }));
-    ASSERT_TRUE(tables.contains("skins"));
-    EXPECT_FALSE(tables["skins"].empty());
+    EXPECT_EQ(_137_Skins::GetItem(137001)->_sell_finish_remains, 604800);
+    EXPECT_GT(_137_Skins::GetItem(137001)->_weight_N, 0);
 
     std::optional<bool> named;
     client->SetPlayerName("Hero01", [&](bool ok, const std::string&) { named = ok; });

@@ -13,7 +13,6 @@
 #include "fixtures/CleanWorld.h"
 #include "fixtures/DevServer.h"
 #include "fixtures/RecordingRoadUI.h"
-#include "net/NetLinks.h"
 #include "net/WebClient.h"
 #include "state/GameData.h"
 #include "state/GameDataTables.h"
@@ -182,6 +181,26 @@ TEST_F(PlayerDownloadTest, MalformedRepliesAreRefusedBeforeAnyChange) {
          [](Json& r) {
              r["tb_event"] = Json::array({{{"begin", "yesterday"}}});
          }},
+        {"infinity day as a number", [](Json& r) { r["infinity"]["cur_day"] = 20260101; }},
+        {"tutorial step out of range", [](Json& r) { r["player_tutorial"]["main"] = int64_t{1} << 40; }},
+        {"mission not an object", [](Json& r) { r["missions"] = Json::array({1}); }},
+        {"lock flag as text",
+         [](Json& r) {
+             r["contents_lock"] = Json::array({{{"contents_id", 1}, {"is_lock", "yes"}}});
+         }},
+        {"lab shop item as text",
+         [](Json& r) {
+             r["lab_shop_item"] = {{"remain_time", 5}, {"item_0", "x"}};
+         }},
+        {"ability level as text",
+         [](Json& r) {
+             r["ability"] = Json::array({{{"data_key", 1}, {"level", "4"}}});
+         }},
+        {"relic key out of range",
+         [](Json& r) {
+             r["collection_relic"] = Json::array({{{"data_key", int64_t{1} << 33}}});
+         }},
+        {"boost timer as text", [](Json& r) { r["player_etc"]["auto_merge_time"] = "1"; }},
         {"formation without the skin",
          [](Json& r) {
              r["myskinformation"] = {{"slot1_skin_id", 4}};
@@ -191,6 +210,9 @@ TEST_F(PlayerDownloadTest, MalformedRepliesAreRefusedBeforeAnyChange) {
         game().Init(true);
         game().SetGem(9);
         game().pRemainTimeOfToday(123);
+        game().pTutorialData()._step_Main = 3;
+        game().pInfinityData()._ticket = 2;
+        game().pAbilityData().SetAutoMergeRemainTime(8);
         Json r = MinimalReply();
         r["asset"] = {{"gem", 500}};
         r["player_etc"] = {{"remain_day_time", 5000}};
@@ -206,6 +228,9 @@ TEST_F(PlayerDownloadTest, MalformedRepliesAreRefusedBeforeAnyChange) {
         EXPECT_EQ(game().GetGem(), 9) << name;
         EXPECT_EQ(game().GetPlayerID(), -1) << name;
         EXPECT_DOUBLE_EQ(game().pRemainTimeOfToday(), 123) << name;
+        EXPECT_EQ(game().pTutorialData()._step_Main, 3) << name;
+        EXPECT_EQ(game().pInfinityData()._ticket, 2) << name;
+        EXPECT_DOUBLE_EQ(game().pAbilityData().GetAutoMergeRemainTime(), 8) << name;
         EXPECT_FALSE(PlayerDownload::Check(r)) << name;
     }
     EXPECT_TRUE(PlayerDownload::Check(MinimalReply()));
@@ -232,6 +257,41 @@ TEST_F(PlayerDownloadTest, SkinsFormationAndOptionalRecords) {
     // Absent promotions keep the list.
     ASSERT_TRUE(Apply(MinimalReply()).success);
     EXPECT_EQ(game()._shopPromotions.size(), 1u);
+}
+
+TEST_F(PlayerDownloadTest, FeaturePartsReachTheirDataAndTheInfinityDayIsText) {
+    Json r = MinimalReply();
+    r["player_tutorial"] = {{"main", -1}, {"relic", 4}};
+    r["infinity"] = {{"ticket", 2}, {"ticket_extra", 1}, {"is_chance_up", 1}, {"cur_day", "2026-01-01"}};
+    r["player_etc"] = {
+        {"remain_day_time", 1000}, {"auto_merge_time", 12.5}, {"remain_game_speed_up_time", -3}};
+    r["lab_shop_item"] = {{"remain_time", 30}, {"item_0", 9}, {"item_0_remain", 2},
+                          {"item_1", 4},       {"item_2", 0}, {"item_3", 7}};
+    r["missions"] = Json::array({{{"mission_id", 5}, {"is_complete", true}}});
+    r["mission_graduation"] = {{"is_done", 1}};
+    ASSERT_TRUE(Apply(r).success);
+    EXPECT_EQ(game().pTutorialData()._step_Main, -1);
+    EXPECT_EQ(game().pTutorialData()._step_Relic, 4);
+    EXPECT_EQ(game().pTutorialData()._step_Ego, 0) << "absent inside a present object";
+    const auto& inf = game().pInfinityData();
+    EXPECT_EQ(inf._ticket, 3);
+    EXPECT_TRUE(inf._is_chance_up);
+    EXPECT_EQ(inf._strInitedDate, "2026-01-01");
+    EXPECT_DOUBLE_EQ(inf._refreshTime, 1060) << "a new server day";
+    const auto& boosts = game().pAbilityData();
+    EXPECT_DOUBLE_EQ(boosts.GetAutoMergeRemainTime(), 12.5);
+    EXPECT_DOUBLE_EQ(boosts.GetAutoMergeSyncTime(), 12.5);
+    EXPECT_DOUBLE_EQ(boosts.GetGameSpeedUpRemainTime(), 0);
+    ASSERT_EQ(boosts.pLabShop_Products().size(), 2u) << "up to the first key 0";
+    EXPECT_EQ(boosts.pLabShop_Products()[0].key, 4);
+    EXPECT_EQ(boosts.pLabShop_Products()[1].remain, 2);
+    EXPECT_DOUBLE_EQ(boosts.pLabShopRemainTime(), 30);
+    EXPECT_TRUE(game().pMissionData()._items.at(5)._isComplete);
+    EXPECT_TRUE(game().pMissionData().pIsGraduation());
+
+    // The same server day again: the refresh is tried in 300 s.
+    ASSERT_TRUE(Apply(r).success);
+    EXPECT_DOUBLE_EQ(game().pInfinityData()._refreshTime, 300);
 }
 
 TEST_F(PlayerDownloadTest, ASavedMakerStateWinsOverTheServers) {

@@ -3,14 +3,25 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/data/Json.h"
+#include <string>
+
+class ReplyReader;
 
 class InfinityData {
 public:
     // No refresh until the player download brings the data.
     void Init() { _refreshTime = std::numeric_limits<double>::max(); }
-    // Reads the server's record; `remainTimeOfToday` arms the refresh on a new day.
-    void Init(const engine::json::Json& json, double remainTimeOfToday);
+    // The server's daily info (the player download's "infinity", later "/get_infinity");
+    // absent keys read as 0, false or the empty text.
+    struct Record {
+        int32_t ticket = 0, ticket_extra = 0, ticket_max = 0, help_remain = 0;
+        bool is_chance_up = false;
+        int32_t stage_day = 0, stage_best = 0, take_day_mission = 0;
+        std::string cur_day;
+    };
+    static Record Read(const ReplyReader& info);
+    // Stores the record; a new server day arms the refresh at `remainTimeOfToday` + 60 s.
+    void Init(const Record& r, double remainTimeOfToday);
     void Tick_Slow(double dt) {
         if (_refreshTime == std::numeric_limits<double>::max()) return;
         _refreshTime -= dt;
@@ -21,7 +32,8 @@ public:
 
     int32_t _ticket = 0, _ticket_extra = 0, _ticket_max = 0, _help_remain = 0;
     bool _is_chance_up = false;
-    int32_t _stage_day = 0, _stage_best = 0, _take_day_mission = 0, _cur_day = 0;
+    int32_t _stage_day = 0, _stage_best = 0, _take_day_mission = 0;
+    std::string _strInitedDate;  // the server day of the last load
     double _refreshTime = std::numeric_limits<double>::max();
     int32_t _stoneDroped = 0, _marblePlayed = 0;
 };

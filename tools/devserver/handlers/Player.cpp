@@ -3,6 +3,8 @@
 // content, and small answers for the ranking reward, attendance, the seven-day
 // event and the mailbox.
 #include <chrono>
+#include <ctime>
+#include <string>
 
 #include "Accounts.h"
 
@@ -19,6 +21,15 @@ std::int64_t NowSeconds() {
 // Seconds left of the server day and week (days start at midnight UTC, weeks on Monday).
 std::int64_t RemainOfDay() {
     return 86400 - NowSeconds() % 86400;
+}
+// The server day as text, "yyyy-MM-dd" (UTC).
+std::string DayText() {
+    const std::time_t now = static_cast<std::time_t>(NowSeconds());
+    std::tm day{};
+    gmtime_r(&now, &day);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &day);
+    return text;
 }
 std::int64_t RemainOfWeek() {
     return 604800 - (NowSeconds() + 3 * 86400) % 604800;
@@ -127,7 +138,7 @@ Reply GetPlayer(Call&, Account& a) {
                             {"stage_day", 0},
                             {"stage_best", 0},
                             {"take_day_mission", 0},
-                            {"cur_day", static_cast<std::int64_t>(NowSeconds() / 86400)}});
+                            {"cur_day", DayText()}});
     // Rows of the bundled content: ego weapon 103101, relic 120101, ability 139001,
     // content locks 1 to 3, guide mission 1, hard mission 140001, lab items.
     body["collection_ego"] = Json::array({Obj({{"data_key", 103101}})});
@@ -172,13 +183,13 @@ Reply GetRankingReward(Call&, Account&) {
 
 Reply GetAttendance(Call&, Account&) {
     return Reply::Ok(Obj({{"status", 1},
-                          {"attendance", Obj({{"day_count", 1},
-                                              {"day_reward", 0},
-                                              {"combo_count", 1},
-                                              {"combo_reward", 0},
-                                              {"special_count", 0},
-                                              {"special_reward", 0},
-                                              {"remain_time", RemainOfDay()}})}}));
+                          {"attendance", Obj({{"_day_count", 1},
+                                              {"_day_reward", 0},
+                                              {"_combo_count", 1},
+                                              {"_combo_reward", 0},
+                                              {"_special_count", 0},
+                                              {"_special_reward", 0},
+                                              {"_remain_time", RemainOfDay()}})}}));
 }
 
 Reply GetEventSeven(Call&, Account&) {
