@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/EAssetType.h"
+#include "core/EContentType.h"
 #include "core/GenericSingleton.h"
 #include "engine/base/Time.h"
 #include "guild/BlockedUserInChat.h"
@@ -38,45 +40,6 @@
 #include "tables/_137_Skins.h"
 #include "tutorial/TutorialData.h"
 #include "weapons/model/WeaponData.h"
-
-enum class EContentType : int32_t {
-    None = 0,
-    Stage = 1,
-    Maze = 2,
-    Mine = 3,
-    PVP_NormalLeague = 4,
-    PVP_KnockoutStage = 5,
-    PVP_Championship = 6,
-    Infinity = 7,
-    Max = 8,
-};
-const char* EContentTypeName(EContentType type);
-
-enum class EAssetType : int32_t {
-    None = 0,
-    Obsidian = 1,
-    Soul = 2,
-    DropedSoul = 3,
-    Gem = 4,
-    Gold = 5,
-    Quartz = 6,
-    MazePoint = 7,
-    MazeKey = 8,
-    RelicStone = 9,
-    WeaponStone_1 = 10,
-    WeaponStone_2 = 11,
-    RelicPoint = 12,
-    RelicPiece = 13,
-    EgoPiece = 14,
-    HonorPoint = 15,
-    InfinityStone = 16,
-    DropedInfinityStone = 17,
-    InfinityMarble = 18,
-    DropedInfinityMarble = 19,
-    SoulStone_5Grade = 20,
-    SoulStone_6Grade = 21,
-    GodStone = 22,
-};
 
 struct StageRankingInfo {
     int32_t _rank = 0;
