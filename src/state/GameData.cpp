@@ -12,12 +12,13 @@
 #include "engine/frame/Time.h"
 #include "engine/platform/Analytics.h"
 #include "engine/tween/Tween.h"
+#include "guild/GuildManager.h"
 #include "net/WebClient.h"
 #include "state/GameDataTables.h"
-#include "state/StateLinks.h"
 #include "tables/TableEnumData.h"
 #include "tables/_101_global_value.h"
 #include "tables/_105_stage.h"
+#include "weapons/model/WeaponManager.h"
 
 namespace {
 
@@ -243,7 +244,7 @@ void GameData::Tick_Slow() {
     _infinityData.Tick_Slow(dt);
     _guildData.Tick_Slow(dt);
 
-    _teamStatPower = state_links::TeamAttPower();
+    _teamStatPower = WeaponManager::GetTeamAttPower();
 
     if (now > _saveTime) {
         if (_playerID != -1) Save();
@@ -319,7 +320,7 @@ void GameData::Tick_Date(double dt) {
     }
     if (!_isForceRefreshGuild && _remainTimeOfToday < kForceGuildBelow) {
         _isForceRefreshGuild = true;
-        state_links::ForceGuildRefresh();
+        GuildManager::ForceGuildRefresh();
     }
     _remainTimeOfWeek -= dt;
     if (_remainTimeOfWeek < 0) {
@@ -407,7 +408,7 @@ void GameData::TakeReward(Table_Enums::EItemType type, int64_t count) {
     auto normal = [&](EWeaponKey weaponKey) {
         const int32_t key = TableEnumData::GetWeaponKey(weaponKey);
         if (key == -1 || key == 0 || count <= 0) return;
-        for (int64_t i = 0; i < count; ++i) state_links::CreateNormalWeapon(key);
+        for (int64_t i = 0; i < count; ++i) WeaponManager::CreateNormal(key, false, false, false);
     };
     const double seconds = static_cast<double>(count);
     switch (type) {

@@ -6,12 +6,12 @@
 #include <limits>
 #include <set>
 
+#include "ads/ADManagerWrapper.h"
 #include "engine/base/Log.h"
 #include "engine/base/Num.h"
 #include "net/WebClient.h"
 #include "state/GameData.h"
 #include "state/GameDataTables.h"
-#include "state/StateLinks.h"
 #include "tables/DBGlobalValues.h"
 
 namespace PlayerDownload {
@@ -534,7 +534,7 @@ void ApplyRecord(Record& r, const Callback& callback) {
     if (boosts.GetAutoGoldLvUpRemainTime() <= 0) boosts.SetIsAutoGoldLvUp(false);
     boosts.SetGameSpeedUpRemainTime(r.gameSpeed > 0 ? r.gameSpeed : 0);
     game.SetIsNoads(r.noAds);
-    if (r.noAds) state_links::ShowBanner(false);
+    if (r.noAds) ADManagerWrapper::ShowBanner(false);
 
     game.SetRebirthCount(r.rebirth);
     game.SetStageCur(r.stageCur);

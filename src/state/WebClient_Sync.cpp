@@ -1,4 +1,6 @@
 // Progress sync endpoints: "/sync_infos", "/sync_info_2", "/get_sync_id".
+#include <algorithm>
+
 #include "app/SceneFlow.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
@@ -7,7 +9,6 @@
 #include "net/WebClient.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
-#include "state/StateLinks.h"
 #include "tables/TableManager.h"
 
 using engine::json::Json;
@@ -40,6 +41,11 @@ std::optional<QuestRefresh> ReadRefresh(const Json& reply, const char* flag, con
     return QuestRefresh{Read<int32_t>(reply, token), Read<int64_t>(reply, passed)};
 }
 
+// The quest periods count passed seconds in 32 bits.
+int32_t PassedSeconds(int64_t passed) {
+    return static_cast<int32_t>(std::clamp<int64_t>(passed, INT32_MIN, INT32_MAX));
+}
+
 }  // namespace
 
 void WebClient::SyncInfos(std::function<void(int32_t)> callback, bool isShowWaitUI) {
@@ -58,7 +64,7 @@ void WebClient::SyncInfos(std::function<void(int32_t)> callback, bool isShowWait
             if (status == 1 || status == kSyncAlsoOk) {
                 const auto last = Read<int64_t>(reply, "last_sync_id");
                 std::optional<QuestRefresh> daily, weekly;
-                if (state_links::QuestIsInit()) {
+                if (GameData::Instance().pQuestData().GetIsInit()) {
                     daily = ReadRefresh(reply, "is_quest_daily_refreshed", "quest_date_daily_crypto",
                                         "quest_passed_time_daily");
                     weekly = ReadRefresh(reply, "is_quest_weekly_refreshed", "quest_date_weekly_crypto",
@@ -66,11 +72,13 @@ void WebClient::SyncInfos(std::function<void(int32_t)> callback, bool isShowWait
                 }
                 data.RemoveConfirmed(last);
                 if (daily) {
-                    if (auto& hook = state_links::Set().refreshDaily) hook(daily->token, daily->passed);
+                    GameData::Instance().pQuestData().RefreshDaily(daily->token,
+                                                                   PassedSeconds(daily->passed));
                     data.OnQuestDailyRefreshed(daily->token);
                 }
                 if (weekly) {
-                    if (auto& hook = state_links::Set().refreshWeekly) hook(weekly->token, weekly->passed);
+                    GameData::Instance().pQuestData().RefreshWeekly(weekly->token,
+                                                                    PassedSeconds(weekly->passed));
                     data.OnQuestWeeklyRefreshed(weekly->token);
                 }
                 if (callback) callback(1);

@@ -1,0 +1,3 @@
+#include "ads/ADManagerWrapper.h"
+
+void ADManagerWrapper::ShowBanner(bool) {}
