@@ -9,10 +9,21 @@
 #include "ads/ADManagerWrapper.h"
 #include "engine/base/Log.h"
 #include "engine/base/Num.h"
+#include "modes/infinity/InfinityData.h"
+#include "modes/mine/MineData.h"
 #include "net/WebClient.h"
+#include "progression/AbilityData.h"
+#include "progression/ExhibitionData.h"
+#include "quests/ContentsLockData.h"
+#include "quests/MissionData.h"
+#include "quests/QuestData.h"
+#include "relics/RelicData.h"
+#include "relics/WeaponAbilityData.h"
 #include "state/GameData.h"
 #include "state/GameDataTables.h"
 #include "tables/DBGlobalValues.h"
+#include "tutorial/TutorialData.h"
+#include "weapons/model/WeaponData.h"
 
 namespace PlayerDownload {
 

@@ -2,7 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "net/WebClient.h"
+#include "quests/QuestData.h"
 #include "state/GameData.h"
+#include "weapons/model/WeaponData.h"
 
 using engine::json::OrderedJson;
 

@@ -1,5 +1,7 @@
 #include "net/WebClient.h"
 
+#include "modes/mine/MineData.h"
+#include "quests/Attendance.h"
 #include "state/GameData.h"
 #include "state/PlayerDownload.h"
 

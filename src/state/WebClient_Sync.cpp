@@ -7,8 +7,10 @@
 #include "net/NetLinks.h"
 #include "net/RoadUI.h"
 #include "net/WebClient.h"
+#include "quests/QuestData.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
+#include "state/SyncData.h"
 #include "tables/TableManager.h"
 
 using engine::json::Json;

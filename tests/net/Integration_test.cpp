@@ -19,6 +19,7 @@
 #include "net/WebClient.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
+#include "state/SyncData.h"
 #include "tables/TableManager.h"
 
 namespace {

@@ -5,6 +5,9 @@
 #include "core/Msg.h"
 #include "engine/frame/Frame.h"
 #include "fixtures/CleanWorld.h"
+#include "progression/AbilityData.h"
+#include "quests/Attendance.h"
+#include "state/SyncData.h"
 #include "tables/TableEnumData.h"
 #include "tables/_101_global_value.h"
 #include "tables/_129_market_shop_Package_AOS.h"
@@ -12,6 +15,7 @@
 #include "tables/_133_Attendance_ComboAttendance.h"
 #include "tables/_137_Skins.h"
 #include "tables/_137_Skins_SkinExp_Grade2.h"
+#include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo.h"
 
 using Table_Enums::EItemType;

@@ -16,6 +16,8 @@
 #include "fixtures/RecordingRoadUI.h"
 #include "net/NetLinks.h"
 #include "net/WebClient.h"
+#include "progression/AbilityData.h"
+#include "relics/WeaponAbilityData.h"
 #include "state/GameData.h"
 #include "state/PlayerDownload.h"
 #include "tables/DBGlobalValues.h"
@@ -23,6 +25,8 @@
 #include "tables/_103_ego_weapon.h"
 #include "tables/_129_market_shop_Package_iOS.h"
 #include "tables/_139_ability.h"
+#include "tutorial/TutorialData.h"
+#include "weapons/model/WeaponData.h"
 
 using Json = engine::json::Json;
 

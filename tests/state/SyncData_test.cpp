@@ -1,8 +1,10 @@
 // Progress batches: recording, flushing, confirmation, continuity and the save form.
 #include "state/SyncData.h"
 #include "net/WebClientTestFixture.h"
+#include "quests/QuestData.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
+#include "weapons/model/WeaponData.h"
 
 using engine::net::ScriptedReply;
 using Json = engine::json::OrderedJson;
