@@ -37,6 +37,7 @@
 #include "state/GameData.h"
 #include "state/GameOption.h"
 #include "state/GlobalData.h"
+#include "state/SyncData.h"
 #include "tables/TableEnumData.h"
 #include "tables/TableManager.h"
 

@@ -50,3 +50,5 @@ std::optional<std::string> ADManagerWrapper::GetConfigValue(const std::string& k
 const std::vector<std::string>& ADManagerWrapper::pListAds() {
     return Get().listAds;
 }
+
+void ADManagerWrapper::ShowBanner(bool) {}

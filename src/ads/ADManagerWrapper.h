@@ -16,4 +16,7 @@ public:
     static std::optional<std::string> GetConfigValue(const std::string& key);
     // The networks in order ("facebook", "admob", "applovin", "mint", "vantora"), each once.
     static const std::vector<std::string>& pListAds();
+
+    // Shows or hides the banner advert of every configured network (none yet).
+    static void ShowBanner(bool isShow);
 };

@@ -1,9 +1,10 @@
 #include "core/ResourceManageHelper.h"
 
 #include "core/BigIntegerUtils.h"
-#include "core/CoreLinks.h"
 #include "core/ResourceManager.h"
 #include "core/TimeUtils.h"
+#include "tables/ItemTexts.h"
+#include "tables/TableManager.h"
 #include "tables/_137_Skins.h"
 #include "tables/_139_ability.h"
 
@@ -52,7 +53,7 @@ ResourceHelperStr ResourceManageHelper::GetResourceHelperStr(EItemType type, int
     ResourceManager* manager = ResourceManager::Instance();
     if (type == EItemType::Ability_Item) {
         const auto* row = _139_ability::GetItem(countOrKey);
-        if (row) record._name = core_links::GetString(row->_name);
+        if (row) record._name = TableManager::GetString(row->_name);
         if (manager) {
             record._abilityBack = manager->GetSprite_WeaponAbilityBack(row);
             record._icon = manager->GetSprite_WeaponAbility(row);
@@ -61,13 +62,13 @@ ResourceHelperStr ResourceManageHelper::GetResourceHelperStr(EItemType type, int
     }
     if (type == EItemType::Skin_Item) {
         if (const auto* row = _137_Skins::GetItem(countOrKey))
-            record._name = core_links::GetString(row->_name);
+            record._name = TableManager::GetString(row->_name);
         if (manager) record._icon = manager->GetSprite_ItemType(EItemType::Skin_Item);
         record._FitHeight_32 = true;
         record._localScale = {2.0f, 2.0f};
         return record;
     }
-    record._name = core_links::ItemTypeTitle(type, countOrKey);
+    record._name = tables::GetItemTypeTitle(type, countOrKey);
     if (manager) record._icon = manager->GetSprite_ItemType(type);
     if (IsCurrencyOrMaterial(type)) record._localScale = {2.0f, 2.0f};
     if (IsTimeTicket(type))

@@ -15,6 +15,7 @@
 #include "engine/resources/Sprite.h"
 #include "engine/resources/Template.h"
 #include "engine/scene/SceneObject.h"
+#include "tables/TableManager.h"
 
 using Table_Enums::EItemType;
 using Table_Enums::EJobType;
@@ -163,7 +164,7 @@ std::string_view JobWord(EJobType job) {
 
 // The language form of the PVP pictures.
 std::string_view LanguageForm() {
-    switch (core_links::Language()) {
+    switch (static_cast<int32_t>(TableManager::pLanguageType())) {
         case 1:
             return "Kor";
         case 3:

@@ -9,7 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/CoreLinks.h"
+#include "core/EAssetType.h"
+#include "core/EPVPType.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"

@@ -1,6 +1,5 @@
 #include "core/SoundManager.h"
 
-#include "core/CoreLinks.h"
 #include "core/EditorDebug.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -11,6 +10,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/Tween.h"
+#include "state/GameOption.h"
 
 namespace {
 engine::Ref<SoundManager>& InstanceSlot() {
@@ -27,6 +27,19 @@ const SoundManager::Registration* Find(const std::vector<SoundManager::Registrat
 
 float Percent(int32_t volume) {
     return static_cast<float>(volume) * 0.01f;
+}
+
+// The player's options, read at each play so a change applies to the next sound.
+struct Options {
+    int32_t music;
+    int32_t sfx;
+    bool muteSfx;
+    bool muteMusic;
+};
+Options SoundOptions() {
+    GameOption::RegisterReset();
+    return {GameOption::_volume_Music, GameOption::_volume_SFX, GameOption::_mute_sfx,
+            GameOption::_mute_music};
 }
 }  // namespace
 
@@ -253,13 +266,13 @@ engine::AudioSource* SoundManager::PlayMusic(EMusic music, bool loop, float volu
     // A fade-out still running on this source (the same track played again) would pause it.
     engine::tween::Kill(source);
     _currentMusic = music;
-    const auto options = core_links::Sound();
-    source->SetMute(options._mute_music);
+    const auto options = SoundOptions();
+    source->SetMute(options.muteMusic);
     source->SetVolume(0.0f);
     source->SetLoop(loop);
     if (fromStart) source->Stop();
     source->Play();
-    const float target = Percent(options._volume_Music) * volumeRate;
+    const float target = Percent(options.music) * volumeRate;
     if (target > 0.0f) {
         engine::tween::Kill(source);
         engine::tween::Fade(source, target, fadeIn);
@@ -342,10 +355,10 @@ engine::AudioSource* SoundManager::PlaySFX(engine::AudioSource* source, float de
         EditorDebug::LogError("SoundManager, PlaySFX : audioSource is null");
         return nullptr;
     }
-    const auto options = core_links::Sound();
-    if (options._mute_sfx) return source;
+    const auto options = SoundOptions();
+    if (options.muteSfx) return source;
     source->SetMute(false);
-    source->SetVolume(Percent(options._volume_SFX) * volumeRate);
+    source->SetVolume(Percent(options.sfx) * volumeRate);
     source->SetPitch(pitch);
     source->SetLoop(loop);
     if (delay > 0.0f)
@@ -373,13 +386,13 @@ void SoundManager::MuteSfx(bool mute) {
 }
 
 void SoundManager::SetMusicVolume_WithOption() {
-    const float volume = Percent(core_links::Sound()._volume_Music);
+    const float volume = Percent(SoundOptions().music);
     for (auto& [id, s] : _musics_key)
         if (s) s->SetVolume(volume);
 }
 
 void SoundManager::SetSFXVolume_WithOption() {
-    const float volume = Percent(core_links::Sound()._volume_SFX);
+    const float volume = Percent(SoundOptions().sfx);
     for (auto& [id, list] : _SFXs_key)
         for (auto& s : list)
             if (s) s->SetVolume(volume);

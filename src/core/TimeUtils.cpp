@@ -1,7 +1,7 @@
 #include "core/TimeUtils.h"
 
-#include "core/CoreLinks.h"
 #include "engine/base/Num.h"
+#include "tables/TableManager.h"
 
 namespace {
 constexpr int64_t kDay = 86400;
@@ -34,8 +34,8 @@ std::string HourMinSec(int32_t t, std::string_view sep) {
 
 // Days or hours with their unit once the time reaches them, else minutes and seconds.
 std::string DaysHoursOr(int32_t t, std::string_view sep) {
-    if (t >= kDay) return std::to_string(t / kDay) + core_links::GetString(TimeUtils::kKeyDay);
-    if (t >= kHour) return std::to_string(t / kHour) + core_links::GetString(TimeUtils::kKeyHour);
+    if (t >= kDay) return std::to_string(t / kDay) + TableManager::GetString(TimeUtils::kKeyDay);
+    if (t >= kHour) return std::to_string(t / kHour) + TableManager::GetString(TimeUtils::kKeyHour);
     return MinSec(t, sep);
 }
 }  // namespace
@@ -54,10 +54,10 @@ int32_t TimeUtils::GetTimestampSubtract(const engine::time::DateTime& a, const e
 }
 
 std::string TimeUtils::GetRemainTimeString(int64_t t, std::optional<std::string_view> noSuffix) {
-    if (t <= 0) return core_links::GetString(kKeyNoTime);
+    if (t <= 0) return TableManager::GetString(kKeyNoTime);
     const auto [count, unit] = LargestUnit(t);
-    std::string out = std::to_string(count) + core_links::GetString(unit);
-    if (!noSuffix) out += core_links::GetString(kKeySuffix);
+    std::string out = std::to_string(count) + TableManager::GetString(unit);
+    if (!noSuffix) out += TableManager::GetString(kKeySuffix);
     return out;
 }
 
@@ -68,7 +68,7 @@ std::string TimeUtils::GetRemainTimeString(int32_t, int32_t endStamp) {
 std::string TimeUtils::GetRemainTimeString_Simple(int64_t t) {
     if (t < 0) return {};
     const auto [count, unit] = LargestUnit(t);
-    return std::to_string(count) + core_links::GetString(unit);
+    return std::to_string(count) + TableManager::GetString(unit);
 }
 
 std::string TimeUtils::GetRemainTimeString_2(int32_t t) {
@@ -102,11 +102,11 @@ std::string TimeUtils::GetRemainTimeString_8(int32_t t) {
 std::string TimeUtils::GetRemainTimeString_10(int64_t t) {
     if (t < kMinute) return {};
     const auto [count, unit] = LargestUnit(t);
-    return std::to_string(count) + " " + core_links::GetString(unit);
+    return std::to_string(count) + " " + TableManager::GetString(unit);
 }
 
 std::string TimeUtils::GetRemainTimeString_11(int64_t t) {
-    if (t < 0) return std::to_string(t) + " " + core_links::GetString(kKeySecond);
+    if (t < 0) return std::to_string(t) + " " + TableManager::GetString(kKeySecond);
     const auto [count, unit] = LargestUnit(t);
-    return std::to_string(count) + " " + core_links::GetString(unit);
+    return std::to_string(count) + " " + TableManager::GetString(unit);
 }

@@ -12,12 +12,31 @@
 #include "engine/frame/Time.h"
 #include "engine/platform/Analytics.h"
 #include "engine/tween/Tween.h"
+#include "guild/BlockedUserInChat.h"
+#include "guild/GuildData.h"
+#include "guild/GuildManager.h"
+#include "modes/infinity/InfinityData.h"
+#include "modes/maze/MazeData.h"
+#include "modes/mine/MineData.h"
 #include "net/WebClient.h"
+#include "progression/AbilityData.h"
+#include "progression/ExhibitionData.h"
+#include "pvp/PVPData.h"
+#include "quests/Attendance.h"
+#include "quests/ContentsLockData.h"
+#include "quests/MailData.h"
+#include "quests/MissionData.h"
+#include "quests/QuestData.h"
+#include "relics/RelicData.h"
+#include "relics/WeaponAbilityData.h"
 #include "state/GameDataTables.h"
-#include "state/StateLinks.h"
+#include "state/SyncData.h"
 #include "tables/TableEnumData.h"
 #include "tables/_101_global_value.h"
 #include "tables/_105_stage.h"
+#include "tutorial/TutorialData.h"
+#include "weapons/model/WeaponData.h"
+#include "weapons/model/WeaponManager.h"
 
 namespace {
 
@@ -46,33 +65,84 @@ void CountDownToZero(double& t, double dt) {
 
 }  // namespace
 
-const char* EContentTypeName(EContentType type) {
-    switch (type) {
-        case EContentType::None:
-            return "None";
-        case EContentType::Stage:
-            return "Stage";
-        case EContentType::Maze:
-            return "Maze";
-        case EContentType::Mine:
-            return "Mine";
-        case EContentType::PVP_NormalLeague:
-            return "PVP_NormalLeague";
-        case EContentType::PVP_KnockoutStage:
-            return "PVP_KnockoutStage";
-        case EContentType::PVP_Championship:
-            return "PVP_Championship";
-        case EContentType::Infinity:
-            return "Infinity";
-        case EContentType::Max:
-            return "Max";
-    }
-    return "?";
+GameData::GameData()
+    : _attendance(std::make_unique<Attendance>()),
+      _tutorialData(std::make_unique<TutorialData>()),
+      _syncData(std::make_unique<SyncData>()),
+      _questData(std::make_unique<QuestData>()),
+      _abilityData(std::make_unique<AbilityData>()),
+      _weaponData(std::make_unique<WeaponData>()),
+      _weaponAbilityData(std::make_unique<WeaponAbilityData>()),
+      _relicData(std::make_unique<RelicData>()),
+      _exhibitionData(std::make_unique<ExhibitionData>()),
+      _mazeData(std::make_unique<MazeData>()),
+      _mineData(std::make_unique<MineData>()),
+      _pvpData(std::make_unique<PVPData>()),
+      _mailData(std::make_unique<MailData>()),
+      _contentsLockData(std::make_unique<ContentsLockData>()),
+      _missionData(std::make_unique<MissionData>()),
+      _infinityData(std::make_unique<InfinityData>()),
+      _guildData(std::make_unique<GuildData>()),
+      _blockedUserInChat(std::make_unique<BlockedUserInChat>()) {
+    _firstLogin = engine::time::NowLocal();
+    _syncData->Init(this);
 }
 
-GameData::GameData() {
-    _firstLogin = engine::time::NowLocal();
-    _syncData.Init(this);
+GameData::~GameData() = default;
+
+Attendance& GameData::pAttendance() {
+    return *_attendance;
+}
+TutorialData& GameData::pTutorialData() {
+    return *_tutorialData;
+}
+SyncData& GameData::pSyncData() {
+    return *_syncData;
+}
+QuestData& GameData::pQuestData() {
+    return *_questData;
+}
+AbilityData& GameData::pAbilityData() {
+    return *_abilityData;
+}
+WeaponData& GameData::pWeaponData() {
+    return *_weaponData;
+}
+WeaponAbilityData& GameData::pWeaponAbilityData() {
+    return *_weaponAbilityData;
+}
+RelicData& GameData::pRelicData() {
+    return *_relicData;
+}
+ExhibitionData& GameData::pExhibitionData() {
+    return *_exhibitionData;
+}
+MazeData& GameData::pMazeData() {
+    return *_mazeData;
+}
+MineData& GameData::pMineData() {
+    return *_mineData;
+}
+PVPData& GameData::pPVPData() {
+    return *_pvpData;
+}
+MailData& GameData::pMailData() {
+    return *_mailData;
+}
+ContentsLockData& GameData::pContentsLockData() {
+    return *_contentsLockData;
+}
+MissionData& GameData::pMissionData() {
+    return *_missionData;
+}
+InfinityData& GameData::pInfinityData() {
+    return *_infinityData;
+}
+GuildData& GameData::pGuildData() {
+    return *_guildData;
+}
+BlockedUserInChat& GameData::pBlockedUserInChat() {
+    return *_blockedUserInChat;
 }
 
 // The account's own fields back to a fresh instance's values; the save bookkeeping
@@ -111,7 +181,7 @@ void GameData::ResetAccount() {
     _remainTime_SyncInfo2 = kKeepAliveSeconds;
     _eventNewUser = Event_NewUser{};
     _purchaseInfos.clear();
-    _attendance = Attendance{};
+    *_attendance = Attendance{};
     _shopLimited.clear();
     _isTakenStageRankingReward = _isAskTakenRankingReward = _isRecvTakenRankingReward = false;
     _roulette = RouletteData{};
@@ -139,21 +209,21 @@ void GameData::Init(bool isForce) {
     _realtimeSinceStartup = Now();
     _realtimeSinceStartup_ForSlow = _realtimeSinceStartup;
     RefreshAccountLevel();
-    _tutorialData.Init();
-    _syncData.Init(this);
-    _abilityData.Init();
-    _weaponData.Init();
-    _weaponAbilityData.Init();
-    _relicData.Init();
-    _exhibitionData.Init();
-    _mazeData.Init();
-    _mineData.Init();
-    _pvpData.Init();
-    _mailData.Init();
-    _contentsLockData.Init();
-    _missionData.Init();
-    _infinityData.Init();
-    _guildData.InIt();
+    _tutorialData->Init();
+    _syncData->Init(this);
+    _abilityData->Init();
+    _weaponData->Init();
+    _weaponAbilityData->Init();
+    _relicData->Init();
+    _exhibitionData->Init();
+    _mazeData->Init();
+    _mineData->Init();
+    _pvpData->Init();
+    _mailData->Init();
+    _contentsLockData->Init();
+    _missionData->Init();
+    _infinityData->Init();
+    _guildData->InIt();
     _saveTime = static_cast<float>(Now() + 10.0);
     _stageRanking.clear();
     _stageLastRanking = 0;
@@ -180,7 +250,7 @@ void GameData::SetContentType(EContentType contentType) {
                                           {{"content_type", std::string(EContentTypeName(contentType))},
                                            {"item_id", std::string()},
                                            {"level", static_cast<int64_t>(_stageCur)}});
-    _abilityData.OnChangeContent(contentType);
+    _abilityData->OnChangeContent(contentType);
 }
 
 int32_t GameData::GetLastStage() const {
@@ -203,7 +273,7 @@ bool GameData::IsAbleToTakeShopExchangeFreeItem(std::span<const ERandomBoxType> 
 }
 
 bool GameData::IsAbleToTakeAttendance() const {
-    const Attendance& a = _attendance;
+    const Attendance& a = *_attendance;
     if (a._dayReward < a._dayCount || a._specialReward < a._specialCount) return true;
     for (int32_t combo : game_tables::ComboAttendanceCounts())
         if (combo <= a._comboCount && combo > a._comboReward) return true;
@@ -224,7 +294,7 @@ void GameData::Tick() {
     const double now = Now();
     const double elapsed = now - _realtimeSinceStartup;
     _realtimeSinceStartup = now;
-    _weaponData.Tick(elapsed);
+    _weaponData->Tick(elapsed);
 }
 
 void GameData::Tick_Slow() {
@@ -255,30 +325,30 @@ void GameData::Tick_Slow() {
     CountDownToZero(_shopExchangeRemainTime_HonorFreeBox, dt);
     CountDownToZero(_shopExchangeRemainTime_CrystalSword_1, dt);
 
-    _syncData.Tick_Slow(dt);
-    _questData.Tick_Slow(dt);
-    _abilityData.Tick_Slow(dt);
-    _relicData.Tick_Slow(dt);
-    _mazeData.Tick_Slow(dt);
-    _mineData.Tick_Slow(dt);
-    _pvpData.Tick_Slow(dt);
-    _mailData.Tick_Slow(dt);
-    _missionData.Tick_Slow(dt);
-    _infinityData.Tick_Slow(dt);
-    _guildData.Tick_Slow(dt);
+    _syncData->Tick_Slow(dt);
+    _questData->Tick_Slow(dt);
+    _abilityData->Tick_Slow(dt);
+    _relicData->Tick_Slow(dt);
+    _mazeData->Tick_Slow(dt);
+    _mineData->Tick_Slow(dt);
+    _pvpData->Tick_Slow(dt);
+    _mailData->Tick_Slow(dt);
+    _missionData->Tick_Slow(dt);
+    _infinityData->Tick_Slow(dt);
+    _guildData->Tick_Slow(dt);
 
-    _teamStatPower = state_links::TeamAttPower();
+    _teamStatPower = WeaponManager::GetTeamAttPower();
 
     if (now > _saveTime) {
         if (_playerID != -1) Save();
         _saveTime = static_cast<float>(now + 20.0);
     }
 
-    _attendance._remainTime -= dt;
-    if (_attendance._remainTime < 0) {
-        _attendance._remainTime = 0;
-        if (!_attendance._isRequestToServer) {
-            _attendance._isRequestToServer = true;
+    _attendance->_remainTime -= dt;
+    if (_attendance->_remainTime < 0) {
+        _attendance->_remainTime = 0;
+        if (!_attendance->_isRequestToServer) {
+            _attendance->_isRequestToServer = true;
             if (WebClient* web = WebClient::Instance()) web->GetAttendance(false, nullptr);
         }
     }
@@ -318,12 +388,12 @@ void GameData::Tick_Date(double dt) {
         _isRecvTakenRankingReward = false;
         _isTakenStageRankingReward = true;
         _isForceRefreshGuild = false;
-        _mineData.OnChangeDay();
-        _syncData.OnChangeDay();
-        _pvpData.OnChangeDay();
+        _mineData->OnChangeDay();
+        _syncData->OnChangeDay();
+        _pvpData->OnChangeDay();
         for (const auto& product : game_tables::LimitedPackageProducts(false))
             if (auto* info = GetPurchaseInfo(product)) info->_buyCount = 0;
-        _guildData.RefreshOnedayGuildExp();
+        _guildData->RefreshOnedayGuildExp();
         _roulette.claim_count = 0;
         _roulette.remain_nexttime = 0;
         _adRewardRemainCount_InfinityKey = GlobalInt(kInfinityKeyAdsKey);
@@ -343,7 +413,7 @@ void GameData::Tick_Date(double dt) {
     }
     if (!_isForceRefreshGuild && _remainTimeOfToday < kForceGuildBelow) {
         _isForceRefreshGuild = true;
-        state_links::ForceGuildRefresh();
+        GuildManager::ForceGuildRefresh();
     }
     _remainTimeOfWeek -= dt;
     if (_remainTimeOfWeek < 0) {
@@ -431,7 +501,7 @@ void GameData::TakeReward(Table_Enums::EItemType type, int64_t count) {
     auto normal = [&](EWeaponKey weaponKey) {
         const int32_t key = TableEnumData::GetWeaponKey(weaponKey);
         if (key == -1 || key == 0 || count <= 0) return;
-        for (int64_t i = 0; i < count; ++i) state_links::CreateNormalWeapon(key);
+        for (int64_t i = 0; i < count; ++i) WeaponManager::CreateNormal(key, false, false, false);
     };
     const double seconds = static_cast<double>(count);
     switch (type) {
@@ -449,8 +519,8 @@ void GameData::TakeReward(Table_Enums::EItemType type, int64_t count) {
             _mazePoint = engine::num::WrapAdd(_mazePoint, count);
             break;
         case T::MazeKey:
-            _mazeData.pTicket(static_cast<int32_t>(static_cast<uint32_t>(_mazeData.pTicket()) +
-                                                   static_cast<uint32_t>(count)));
+            _mazeData->pTicket(static_cast<int32_t>(static_cast<uint32_t>(_mazeData->pTicket()) +
+                                                    static_cast<uint32_t>(count)));
             break;
         case T::RelicStone:
             _relicStone = engine::num::WrapAdd(_relicStone, count);
@@ -540,23 +610,23 @@ void GameData::TakeReward(Table_Enums::EItemType type, int64_t count) {
             normal(EWeaponKey::Normal_10_GOD);
             break;
         case T::Add_AutoMergeTime_Ticket:
-            _abilityData.SetAutoMergeRemainTime(_abilityData.GetAutoMergeRemainTime() + seconds);
-            _abilityData.SetAutoMergeSyncTime(_abilityData.GetAutoMergeSyncTime() + seconds);
+            _abilityData->SetAutoMergeRemainTime(_abilityData->GetAutoMergeRemainTime() + seconds);
+            _abilityData->SetAutoMergeSyncTime(_abilityData->GetAutoMergeSyncTime() + seconds);
             break;
         case T::Add_MakeSpeedUpTime_Ticket:
-            _abilityData.SetMakeSpeed2XRemainTime(_abilityData.GetMakeSpeed2XRemainTime() + seconds);
-            _abilityData.SetMakeSpeed2XSyncTime(_abilityData.GetMakeSpeed2XSyncTime() + seconds);
+            _abilityData->SetMakeSpeed2XRemainTime(_abilityData->GetMakeSpeed2XRemainTime() + seconds);
+            _abilityData->SetMakeSpeed2XSyncTime(_abilityData->GetMakeSpeed2XSyncTime() + seconds);
             break;
         case T::Add_GameSpeedUpTime_Ticket:
-            _abilityData.SetGameSpeedUpRemainTime(_abilityData.GetGameSpeedUpRemainTime() + seconds);
-            if (!_abilityData.GetIsGameSpeedUp()) _abilityData.SetActiveGameSpeedUp(true);
+            _abilityData->SetGameSpeedUpRemainTime(_abilityData->GetGameSpeedUpRemainTime() + seconds);
+            if (!_abilityData->GetIsGameSpeedUp()) _abilityData->SetActiveGameSpeedUp(true);
             break;
         case T::Add_AutoGetBoxTime_Ticket:
-            _abilityData.SetAutoTresureGetRemainTime(_abilityData.GetAutoTresureGetRemainTime() + seconds);
+            _abilityData->SetAutoTresureGetRemainTime(_abilityData->GetAutoTresureGetRemainTime() + seconds);
             break;
         case T::Add_AutoGoldUpTime_Ticket:
-            _abilityData.SetAutoGoldLvUpRemainTime(_abilityData.GetAutoGoldLvUpRemainTime() + seconds);
-            if (!_abilityData.GetIsAutoGoldLvUp()) _abilityData.SetIsAutoGoldLvUp(true);
+            _abilityData->SetAutoGoldLvUpRemainTime(_abilityData->GetAutoGoldLvUpRemainTime() + seconds);
+            if (!_abilityData->GetIsAutoGoldLvUp()) _abilityData->SetIsAutoGoldLvUp(true);
             break;
         default:
             break;

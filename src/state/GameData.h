@@ -11,72 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "core/EAssetType.h"
+#include "core/EContentType.h"
 #include "core/GenericSingleton.h"
 #include "engine/base/Time.h"
-#include "guild/BlockedUserInChat.h"
-#include "guild/GuildData.h"
-#include "modes/infinity/InfinityData.h"
-#include "modes/maze/MazeData.h"
-#include "modes/mine/MineData.h"
-#include "progression/AbilityData.h"
-#include "progression/ExhibitionData.h"
 #include "pvp/KnockoutRecords.h"
 #include "pvp/OtherPlayerInfo.h"
-#include "pvp/PVPData.h"
-#include "quests/Attendance.h"
-#include "quests/ContentsLockData.h"
-#include "quests/MailData.h"
-#include "quests/MissionData.h"
-#include "quests/QuestData.h"
-#include "relics/RelicData.h"
-#include "relics/WeaponAbilityData.h"
 #include "shop/ShopRecords.h"
 #include "skins/SkinRecords.h"
 #include "state/GameData_Crypto.h"
-#include "state/SyncData.h"
 #include "tables/Table_Enums.h"
 #include "tables/_137_Skins.h"
-#include "tutorial/TutorialData.h"
-#include "weapons/model/WeaponData.h"
-
-enum class EContentType : int32_t {
-    None = 0,
-    Stage = 1,
-    Maze = 2,
-    Mine = 3,
-    PVP_NormalLeague = 4,
-    PVP_KnockoutStage = 5,
-    PVP_Championship = 6,
-    Infinity = 7,
-    Max = 8,
-};
-const char* EContentTypeName(EContentType type);
-
-enum class EAssetType : int32_t {
-    None = 0,
-    Obsidian = 1,
-    Soul = 2,
-    DropedSoul = 3,
-    Gem = 4,
-    Gold = 5,
-    Quartz = 6,
-    MazePoint = 7,
-    MazeKey = 8,
-    RelicStone = 9,
-    WeaponStone_1 = 10,
-    WeaponStone_2 = 11,
-    RelicPoint = 12,
-    RelicPiece = 13,
-    EgoPiece = 14,
-    HonorPoint = 15,
-    InfinityStone = 16,
-    DropedInfinityStone = 17,
-    InfinityMarble = 18,
-    DropedInfinityMarble = 19,
-    SoulStone_5Grade = 20,
-    SoulStone_6Grade = 21,
-    GodStone = 22,
-};
 
 struct StageRankingInfo {
     int32_t _rank = 0;
@@ -119,9 +64,30 @@ struct StageRankingInfo {
 #define GAMEDATA_CURRENCY_FIELD(field, Name) int64_t field = 0;
 #define GAMEDATA_PENSION_FIELD(n) double _pension_pakage##n = 0;
 
+// The feature data objects, created by the constructor and never null after it.
+class TutorialData;
+class SyncData;
+class QuestData;
+class AbilityData;
+class WeaponData;
+class WeaponAbilityData;
+class RelicData;
+class ExhibitionData;
+class MazeData;
+class MineData;
+class PVPData;
+class MailData;
+class ContentsLockData;
+class MissionData;
+class InfinityData;
+class GuildData;
+class BlockedUserInChat;
+struct Attendance;
+
 class GameData : public GenericSingleton<GameData> {
 public:
     GameData();
+    ~GameData();
 
     // ---- reset and ticks
     // Resets the feature data and the caches; without `isForce` only the first call
@@ -261,7 +227,7 @@ public:
     void pEventSeven(std::shared_ptr<Event_Seven> v) { _eventSeven = std::move(v); }
     Event_NewUser& pEventNewUser() { return _eventNewUser; }
     std::vector<PurchaseInfo>& pPurchaseInfos() { return _purchaseInfos; }
-    Attendance& pAttendance() { return _attendance; }
+    Attendance& pAttendance();
     std::vector<ShopLimited>& pShopLimited() { return _shopLimited; }
 
     const std::vector<StageRankingInfo>& pStageRanking() const { return _stageRanking; }
@@ -278,23 +244,23 @@ public:
     void pIsRecvTakenRankingReward(bool v) { _isRecvTakenRankingReward = v; }
 
     // ---- feature data objects
-    TutorialData& pTutorialData() { return _tutorialData; }
-    SyncData& pSyncData() { return _syncData; }
-    QuestData& pQuestData() { return _questData; }
-    AbilityData& pAbilityData() { return _abilityData; }
-    WeaponData& pWeaponData() { return _weaponData; }
-    WeaponAbilityData& pWeaponAbilityData() { return _weaponAbilityData; }
-    RelicData& pRelicData() { return _relicData; }
-    ExhibitionData& pExhibitionData() { return _exhibitionData; }
-    MazeData& pMazeData() { return _mazeData; }
-    MineData& pMineData() { return _mineData; }
-    PVPData& pPVPData() { return _pvpData; }
-    MailData& pMailData() { return _mailData; }
-    ContentsLockData& pContentsLockData() { return _contentsLockData; }
-    MissionData& pMissionData() { return _missionData; }
-    InfinityData& pInfinityData() { return _infinityData; }
-    GuildData& pGuildData() { return _guildData; }
-    BlockedUserInChat& pBlockedUserInChat() { return _blockedUserInChat; }
+    TutorialData& pTutorialData();
+    SyncData& pSyncData();
+    QuestData& pQuestData();
+    AbilityData& pAbilityData();
+    WeaponData& pWeaponData();
+    WeaponAbilityData& pWeaponAbilityData();
+    RelicData& pRelicData();
+    ExhibitionData& pExhibitionData();
+    MazeData& pMazeData();
+    MineData& pMineData();
+    PVPData& pPVPData();
+    MailData& pMailData();
+    ContentsLockData& pContentsLockData();
+    MissionData& pMissionData();
+    InfinityData& pInfinityData();
+    GuildData& pGuildData();
+    BlockedUserInChat& pBlockedUserInChat();
 
     bool pIsInit() const { return _isInit; }
 
@@ -358,7 +324,7 @@ private:
     std::shared_ptr<Event_Seven> _eventSeven;
     Event_NewUser _eventNewUser;
     std::vector<PurchaseInfo> _purchaseInfos;
-    Attendance _attendance;
+    std::unique_ptr<Attendance> _attendance;
     std::vector<ShopLimited> _shopLimited;
 
     std::vector<StageRankingInfo> _stageRanking;
@@ -367,23 +333,23 @@ private:
     bool _isTakenStageRankingReward = false, _isAskTakenRankingReward = false,
          _isRecvTakenRankingReward = false;
 
-    TutorialData _tutorialData;
-    SyncData _syncData;
-    QuestData _questData;
-    AbilityData _abilityData;
-    WeaponData _weaponData;
-    WeaponAbilityData _weaponAbilityData;
-    RelicData _relicData;
-    ExhibitionData _exhibitionData;
-    MazeData _mazeData;
-    MineData _mineData;
-    PVPData _pvpData;
-    MailData _mailData;
-    ContentsLockData _contentsLockData;
-    MissionData _missionData;
-    InfinityData _infinityData;
-    GuildData _guildData;
-    BlockedUserInChat _blockedUserInChat;
+    std::unique_ptr<TutorialData> _tutorialData;
+    std::unique_ptr<SyncData> _syncData;
+    std::unique_ptr<QuestData> _questData;
+    std::unique_ptr<AbilityData> _abilityData;
+    std::unique_ptr<WeaponData> _weaponData;
+    std::unique_ptr<WeaponAbilityData> _weaponAbilityData;
+    std::unique_ptr<RelicData> _relicData;
+    std::unique_ptr<ExhibitionData> _exhibitionData;
+    std::unique_ptr<MazeData> _mazeData;
+    std::unique_ptr<MineData> _mineData;
+    std::unique_ptr<PVPData> _pvpData;
+    std::unique_ptr<MailData> _mailData;
+    std::unique_ptr<ContentsLockData> _contentsLockData;
+    std::unique_ptr<MissionData> _missionData;
+    std::unique_ptr<InfinityData> _infinityData;
+    std::unique_ptr<GuildData> _guildData;
+    std::unique_ptr<BlockedUserInChat> _blockedUserInChat;
 
     GameData_Crypto _crypto;
     std::filesystem::path _saveFilePath;

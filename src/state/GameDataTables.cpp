@@ -1,6 +1,5 @@
 #include "state/GameDataTables.h"
 
-#include "engine/base/World.h"
 #include "tables/_103_ego_weapon.h"
 #include "tables/_129_market_shop_Package_AOS.h"
 #include "tables/_129_market_shop_Package_ONE.h"
@@ -15,20 +14,7 @@
 
 namespace game_tables {
 
-namespace {
-Links& Storage() {
-    static Links links;
-    return links;
-}
-}  // namespace
-
-Links& Set() {
-    engine::world::RegisterReset("game_tables", [] { Storage() = Links{}; });
-    return Storage();
-}
-
 std::vector<int32_t> AbilityKeysInUse() {
-    if (Storage().abilityKeysInUse) return Storage().abilityKeysInUse();
     std::vector<int32_t> keys;
     for (const auto* row : _139_ability::_list())
         if (row->_use) keys.push_back(row->_key);
@@ -36,7 +22,6 @@ std::vector<int32_t> AbilityKeysInUse() {
 }
 
 std::vector<std::string> LimitedPackageProducts(bool weekly) {
-    if (Storage().limitedPackageProducts) return Storage().limitedPackageProducts(weekly);
     std::vector<std::string> products;
     for (const auto* row : _129_market_shop_Package_AOS::_list())
         if ((weekly ? row->_w_limited : row->_d_limited) == 1) products.push_back(row->_product_id);
@@ -44,7 +29,6 @@ std::vector<std::string> LimitedPackageProducts(bool weekly) {
 }
 
 bool EgoWeaponOverride(int32_t id, bool use, bool isNew) {
-    if (Storage().egoWeaponOverride) return Storage().egoWeaponOverride(id, use, isNew);
     auto* row = _103_ego_weapon::GetItem(id);
     if (!row) return false;
     row->_use = use;
@@ -53,7 +37,6 @@ bool EgoWeaponOverride(int32_t id, bool use, bool isNew) {
 }
 
 bool AbilityOverride(int32_t id, bool use, const int32_t (&chances)[4]) {
-    if (Storage().abilityOverride) return Storage().abilityOverride(id, use, chances);
     auto* row = _139_ability::GetItem(id);
     if (!row) return false;
     row->_use = use;
@@ -65,7 +48,6 @@ bool AbilityOverride(int32_t id, bool use, const int32_t (&chances)[4]) {
 }
 
 bool PackageOverride(EPackageStore store, int32_t id, int32_t name, int32_t order) {
-    if (Storage().packageOverride) return Storage().packageOverride(store, id, name, order);
     auto patch = [&](auto* row) {
         if (!row) return false;
         row->_name = name;
@@ -84,28 +66,24 @@ bool PackageOverride(EPackageStore store, int32_t id, int32_t name, int32_t orde
 }
 
 std::optional<int32_t> RandomBoxConditionLevel(int32_t key) {
-    if (Storage().randomBoxConditionLevel) return Storage().randomBoxConditionLevel(key);
     const auto* row = _130_Randombox::GetItem(key);
     if (!row) return std::nullopt;
     return row->_condition_lv;
 }
 
 std::vector<int32_t> ComboAttendanceCounts() {
-    if (Storage().comboAttendanceCounts) return Storage().comboAttendanceCounts();
     std::vector<int32_t> counts;
     for (const auto* row : _133_Attendance_ComboAttendance::_list()) counts.push_back(row->_combo_count);
     return counts;
 }
 
 std::optional<int32_t> SkinStarGrade(int32_t skinKey) {
-    if (Storage().skinStarGrade) return Storage().skinStarGrade(skinKey);
     const auto* row = _137_Skins::GetItem(skinKey);
     if (!row) return std::nullopt;
     return row->_star_grade;
 }
 
 std::vector<SkinLevelRow> SkinLevelRows(int32_t grade) {
-    if (Storage().skinLevelRows) return Storage().skinLevelRows(grade);
     std::vector<SkinLevelRow> rows;
     auto take = [&](const auto& list) {
         for (const auto* row : list) rows.push_back({row->_level, row->_exp_max, row->_hp_bonus});

@@ -1,8 +1,6 @@
 #pragma once
-// What the account state reads from and patches in table columns, in one place;
-// a test or a tool may set a hook in place of a table.
+// What the account state reads from and patches in table columns, in one place.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,21 +14,6 @@ struct SkinLevelRow {
 };
 
 enum class EPackageStore : int32_t { AOS, iOS, ONE };
-
-struct Links {
-    std::function<std::vector<int32_t>()> abilityKeysInUse;
-    std::function<std::vector<std::string>(bool weekly)> limitedPackageProducts;
-    std::function<bool(int32_t id, bool use, bool isNew)> egoWeaponOverride;
-    std::function<bool(int32_t id, bool use, const int32_t (&chances)[4])> abilityOverride;
-    std::function<bool(EPackageStore store, int32_t id, int32_t name, int32_t order)> packageOverride;
-    std::function<std::optional<int32_t>(int32_t key)> randomBoxConditionLevel;
-    std::function<std::vector<int32_t>()> comboAttendanceCounts;
-    std::function<std::optional<int32_t>(int32_t skinKey)> skinStarGrade;
-    std::function<std::vector<SkinLevelRow>(int32_t grade)> skinLevelRows;
-};
-
-// The hooks; a world reset empties them.
-Links& Set();
 
 // `_139_ability` rows whose `_use` is set.
 std::vector<int32_t> AbilityKeysInUse();

@@ -10,9 +10,16 @@
 #include "engine/data/Bson.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Device.h"
+#include "modes/maze/MazeData.h"
+#include "modes/mine/MineData.h"
+#include "progression/AbilityData.h"
+#include "pvp/PVPData.h"
+#include "relics/RelicData.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
 #include "state/SaveDocument.h"
+#include "state/SyncData.h"
+#include "weapons/model/WeaponData.h"
 
 namespace fs = std::filesystem;
 namespace bson = engine::bson;
@@ -109,17 +116,17 @@ bool GameData::Load(const std::optional<std::vector<uint8_t>>& data) {
 
             _tresureBoxStage = treasure;
             _isStageFinish = finished;
-            Check(_syncData.Load(*syncJson, *v));
-            Check(_weaponData.Load(weaponDoc, *v));
-            Check(_abilityData.Load(abilityDoc, *v));
-            Check(_mineData.Load(mineDoc, *v));
-            _pvpData.Load();
+            Check(_syncData->Load(*syncJson, *v));
+            Check(_weaponData->Load(weaponDoc, *v));
+            Check(_abilityData->Load(abilityDoc, *v));
+            Check(_mineData->Load(mineDoc, *v));
+            _pvpData->Load();
             const auto seconds = static_cast<int32_t>(passed);
-            _weaponData.OnPassedTime(seconds);
-            _relicData.OnPassedTime(seconds);
-            _abilityData.OnPassedTime(seconds);
-            _mazeData.OnPassedTime(seconds);
-            _mineData.OnPassedTime(seconds);
+            _weaponData->OnPassedTime(seconds);
+            _relicData->OnPassedTime(seconds);
+            _abilityData->OnPassedTime(seconds);
+            _mazeData->OnPassedTime(seconds);
+            _mineData->OnPassedTime(seconds);
         }
         _isAbleToSave = true;
         _isLoaded = true;
@@ -143,19 +150,19 @@ std::optional<std::vector<uint8_t>> GameData::GetSaveData() {
         doc.Set("tresure_box_stage", _tresureBoxStage);
         doc.Set("is_stage_finish", _isStageFinish);
         engine::json::OrderedJson syncJson = engine::json::OrderedJson::object();
-        _syncData.Save(syncJson);
+        _syncData->Save(syncJson);
         auto syncDoc = save_document::FromJson(syncJson);
         if (!syncDoc) throw LoadError(syncDoc.error());
         doc.Set("sync_data", std::move(syncDoc).value());
         bson::Document weapons;
-        _weaponData.Save(weapons);
+        _weaponData->Save(weapons);
         doc.Set("weapon_data", std::move(weapons));
         bson::Document ability;
-        _abilityData.Save(ability);
+        _abilityData->Save(ability);
         doc.Set("ability_data", std::move(ability));
         doc.Set("exhibition_data", bson::Document{});
         bson::Document mine;
-        _mineData.Save(mine);
+        _mineData->Save(mine);
         doc.Set("mine_data", std::move(mine));
         auto bytes = bson::Write(doc);
         if (!bytes) throw LoadError(bytes.error());

@@ -9,7 +9,9 @@ namespace {
 
 using engine::Preferences;
 
-void RegisterReset() {
+}  // namespace
+
+void GameOption::RegisterReset() {
     engine::world::RegisterReset("GameOption", [] {
         GameOption::_volume_Music = 100;
         GameOption::_volume_SFX = 100;
@@ -24,6 +26,8 @@ void RegisterReset() {
         GameOption::_knockoutstage_show_win_effect = false;
     });
 }
+
+namespace {
 
 std::string Serialize(const LocalPushMessage& m) {
     auto when = engine::time::Format(m.send_after, "yyyy-MM-dd HH:mm:ss");

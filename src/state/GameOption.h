@@ -43,6 +43,9 @@ public:
 
     static void Load();
     static void Save();
+    // Registers the world reset of the options; Load, Save and every reader of the
+    // options call it, so a test that sets a field directly is undone too.
+    static void RegisterReset();
     // The frame rate to apply: 60 in place of a stored value below 1.
     static int32_t AppliedFrameRate() { return _target_fps < 1 ? 60 : _target_fps; }
 };

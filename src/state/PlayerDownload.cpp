@@ -5,22 +5,25 @@
 #include <optional>
 #include <set>
 
+#include "ads/ADManagerWrapper.h"
 #include "engine/base/Log.h"
 #include "engine/base/Num.h"
 #include "modes/infinity/InfinityData.h"
+#include "modes/mine/MineData.h"
 #include "net/ReplyReader.h"
 #include "net/WebClient.h"
 #include "progression/AbilityData.h"
 #include "progression/ExhibitionData.h"
 #include "quests/ContentsLockData.h"
 #include "quests/MissionData.h"
+#include "quests/QuestData.h"
 #include "relics/RelicData.h"
 #include "relics/WeaponAbilityData.h"
 #include "state/GameData.h"
 #include "state/GameDataTables.h"
-#include "state/StateLinks.h"
 #include "tables/DBGlobalValues.h"
 #include "tutorial/TutorialData.h"
+#include "weapons/model/WeaponData.h"
 
 namespace PlayerDownload {
 
@@ -401,7 +404,7 @@ void ApplyRecord(Record& r, const Callback& callback) {
     auto& boosts = game.pAbilityData();
     boosts.ApplyTimers(r.ability);
     game.SetIsNoads(r.noAds);
-    if (r.noAds) state_links::ShowBanner(false);
+    if (r.noAds) ADManagerWrapper::ShowBanner(false);
 
     game.SetRebirthCount(r.rebirth);
     game.SetStageCur(r.stageCur);

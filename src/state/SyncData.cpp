@@ -2,10 +2,32 @@
 
 #include "engine/base/Log.h"
 #include "net/WebClient.h"
+#include "quests/QuestData.h"
 #include "state/GameData.h"
-#include "state/StateLinks.h"
+#include "weapons/model/WeaponData.h"
 
 using engine::json::OrderedJson;
+
+namespace {
+
+// The account whose quest periods and maker the batches carry: the owner, else the
+// live account; none for a batch list on its own.
+GameData* Account(GameData* owner) {
+    if (owner) return owner;
+    return GameData::HasInstance() ? &GameData::Instance() : nullptr;
+}
+
+struct QuestPeriods {
+    int32_t daily = 0;
+    int32_t weekly = 0;
+};
+QuestPeriods CurrentQuestPeriods(GameData* owner) {
+    GameData* game = Account(owner);
+    if (!game) return {};
+    return {game->pQuestData().pDateDailyCrypto(), game->pQuestData().pDateWeeklyCrypto()};
+}
+
+}  // namespace
 
 void SyncData::Init(GameData* gameData) {
     _gameData = gameData;
@@ -126,7 +148,7 @@ void SyncData::ClearGold() {
 }
 
 SyncInfo SyncData::MakeBatch(int64_t syncID) const {
-    const auto periods = state_links::CurrentQuestPeriods();
+    const auto periods = CurrentQuestPeriods(_gameData);
     return SyncInfo(syncID, periods.daily, periods.weekly);
 }
 
@@ -158,12 +180,14 @@ bool SyncData::IsContinuousFrom(int64_t firstSyncID) const {
 std::optional<OrderedJson> SyncData::TakeFlushBody() {
     if (!IsChaned()) return std::nullopt;
     if (!_syncInfos.back().IsChanged()) _syncInfos.pop_back();
-    const auto maker = state_links::CurrentMakerState();
+    GameData* game = Account(_gameData);
+    const int32_t makerCount = game ? game->pWeaponData().GetNormalCreateCur() : 0;
+    const double makerTime = game ? game->pWeaponData().GetNormalTimeCur() : 0;
     OrderedJson infos = OrderedJson::array();
     for (const auto& s : _syncInfos) {
         OrderedJson d = s.GetRequestData();
-        d["nor_weapon_create_cur"] = maker.normalCreateCur;
-        d["nor_weapon_time_cur"] = maker.normalTimeCur;
+        d["nor_weapon_create_cur"] = makerCount;
+        d["nor_weapon_time_cur"] = makerTime;
         infos.push_back(std::move(d));
     }
     // Sent batches stay until the server confirms them; new deltas go to the next one.
@@ -222,7 +246,7 @@ engine::Status SyncData::Load(const OrderedJson& saveData, int32_t) {
     } else {
         return engine::Status::Fail("sync_infos: not a list of batches");
     }
-    const auto periods = state_links::CurrentQuestPeriods();
+    const auto periods = CurrentQuestPeriods(_gameData);
     std::vector<SyncInfo> loaded;
     for (const auto& saved : list) {
         auto batch = SyncInfo::FromSaved(saved, periods.daily, periods.weekly);

@@ -1,5 +1,8 @@
 #include "net/ReplyReader.h"
 #include "net/WebClient.h"
+
+#include "modes/mine/MineData.h"
+#include "quests/Attendance.h"
 #include "state/GameData.h"
 #include "state/PlayerDownload.h"
 

@@ -1,13 +1,16 @@
 // Progress sync endpoints: "/sync_infos", "/sync_info_2", "/get_sync_id".
+#include <algorithm>
+
 #include "app/SceneFlow.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "net/ReplyReader.h"
 #include "net/RoadUI.h"
 #include "net/WebClient.h"
+#include "quests/QuestData.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
-#include "state/StateLinks.h"
+#include "state/SyncData.h"
 #include "tables/TableManager.h"
 
 namespace {
@@ -24,6 +27,11 @@ std::optional<QuestRefresh> ReadRefresh(const ReplyReader& reply, const char* fl
                                         const char* passed) {
     if (reply.Get<int32_t>(flag) != 1) return std::nullopt;
     return QuestRefresh{reply.Get<int32_t>(token), reply.Get<int64_t>(passed)};
+}
+
+// The quest periods count passed seconds in 32 bits.
+int32_t PassedSeconds(int64_t passed) {
+    return static_cast<int32_t>(std::clamp<int64_t>(passed, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -44,7 +52,7 @@ void WebClient::SyncInfos(std::function<void(int32_t)> callback, bool isShowWait
             if (status == 1 || status == kSyncAlsoOk) {
                 const auto last = reply.Get<int64_t>("last_sync_id");
                 std::optional<QuestRefresh> daily, weekly;
-                if (state_links::QuestIsInit()) {
+                if (GameData::Instance().pQuestData().GetIsInit()) {
                     daily = ReadRefresh(reply, "is_quest_daily_refreshed", "quest_date_daily_crypto",
                                         "quest_passed_time_daily");
                     weekly = ReadRefresh(reply, "is_quest_weekly_refreshed", "quest_date_weekly_crypto",
@@ -52,11 +60,13 @@ void WebClient::SyncInfos(std::function<void(int32_t)> callback, bool isShowWait
                 }
                 data.RemoveConfirmed(last);
                 if (daily) {
-                    if (auto& hook = state_links::Set().refreshDaily) hook(daily->token, daily->passed);
+                    GameData::Instance().pQuestData().RefreshDaily(daily->token,
+                                                                   PassedSeconds(daily->passed));
                     data.OnQuestDailyRefreshed(daily->token);
                 }
                 if (weekly) {
-                    if (auto& hook = state_links::Set().refreshWeekly) hook(weekly->token, weekly->passed);
+                    GameData::Instance().pQuestData().RefreshWeekly(weekly->token,
+                                                                    PassedSeconds(weekly->passed));
                     data.OnQuestWeeklyRefreshed(weekly->token);
                 }
                 if (callback) callback(1);

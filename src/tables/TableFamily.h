@@ -33,7 +33,8 @@
 
 namespace tables {
 
-// Asks the table manager to load the named table at once (TableManager::LoadTable).
+// Asks the table manager to load the named table at once (TableManager::LoadTable);
+// after the boot load it only logs an error, so a getter never reads a file mid-frame.
 void LoadOnDemand(std::string_view tableName);
 // Empties the table's rows on every world reset.
 void RegisterTableReset(std::string_view tableName, void (*clear)());
@@ -132,7 +133,7 @@ public:
     using KeyType = Key;
 
     // Every row, in file order until someone sorts the list. An empty table is
-    // first loaded once (the list may still be empty afterwards).
+    // first loaded once before the boot load is done (the list may still be empty).
     static auto& _list() {
         auto& s = Store();
         if (s.list.empty()) tables::LoadOnDemand(T::kName);
@@ -162,7 +163,8 @@ public:
     static void Clear() { Store().Clear(); }
 
     // The row of the key, or none. An empty table is loaded once first, unless
-    // force_load_table is false; a key missing from a table with rows never loads.
+    // force_load_table is false or the boot load is done (then it is an error);
+    // a key missing from a table with rows never loads.
     static auto* GetItem(const Key& key, bool force_load_table = true) {
         using V = typename T::Values;
         auto& s = Store();

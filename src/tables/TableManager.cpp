@@ -1,6 +1,7 @@
 #include "tables/TableManager.h"
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -22,6 +23,16 @@ ManagerState& Manager() {
 }
 
 void LoadOnDemand(std::string_view tableName) {
+    // Once the boot load is done, a getter must never read and decrypt a file in the
+    // middle of a frame: a table still empty then is reported (once) and stays empty.
+    if (Manager().isDoneLoading) {
+        static std::unordered_set<std::string> reported;
+        engine::world::RegisterReset("tables.LoadOnDemand", [] { reported.clear(); });
+        if (reported.emplace(tableName).second)
+            engine::log::Error("table " + std::string(tableName) +
+                               " is not loaded: read after the boot load, nothing loads on first use");
+        return;
+    }
     TableManager::LoadTable(tableName);
 }
 

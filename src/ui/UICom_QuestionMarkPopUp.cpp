@@ -1,9 +1,9 @@
 #include "ui/UICom_QuestionMarkPopUp.h"
 
+#include "core/SoundManager.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/UILinks.h"
 
 namespace tween = engine::tween;
 
@@ -17,7 +17,7 @@ void UICom_QuestionMarkPopUp::OnDisable() {
 }
 
 void UICom_QuestionMarkPopUp::OnBtn() {
-    ui_links::PlaySFX(ui_links::ESFX::BtnCommon);
+    SoundManager::Instance()->PlaySFX(SoundManager::ESFX::BtnCommon);
     if (auto* popup = _gbjPopup.Get()) popup->SetActive(true);
     if (auto* rt = _rtPopup.Get()) {
         rt->gameObject()->SetLocalScale({0.5f, 0.5f, 1});
@@ -32,7 +32,7 @@ void UICom_QuestionMarkPopUp::OnBtn() {
 }
 
 void UICom_QuestionMarkPopUp::OnBtnClosePopup() {
-    ui_links::PlaySFX(ui_links::ESFX::BtnCommon);
+    SoundManager::Instance()->PlaySFX(SoundManager::ESFX::BtnCommon);
     if (auto* popup = _gbjPopup.Get()) popup->SetActive(false);
     engine::routine::Stop(_close);
 }

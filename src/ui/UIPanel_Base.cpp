@@ -1,10 +1,10 @@
 #include "ui/UIPanel_Base.h"
 
+#include "core/SoundManager.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/UIContainer.h"
-#include "ui/UILinks.h"
 #include "ui/UIManager.h"
 
 namespace tween = engine::tween;
@@ -58,7 +58,7 @@ bool UIPanel_Base::Show() {
 }
 
 void UIPanel_Base::Close() {
-    ui_links::PlaySFX(ui_links::ESFX::BtnCommon);
+    SoundManager::Instance()->PlaySFX(SoundManager::ESFX::BtnCommon);
     Hide(false);
 }
 

@@ -1,9 +1,10 @@
 #include "ui/UIPanel_MessageBox.h"
 
+#include "core/SoundManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "ui/UILinks.h"
+#include "tables/TableManager.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ int32_t UIPanel_MessageBox::PushMessage(EMessageBoxType type, const std::string&
     m._uid = ++_uniqueKey;
     m._type = type;
     m._msg = msg;
-    m._ok_text = ok_text ? *ok_text : ui_links::GetString(ui_links::kStringOk);
-    m._cancel_text = cancel_text ? *cancel_text : ui_links::GetString(ui_links::kStringCancel);
+    m._ok_text = ok_text ? *ok_text : TableManager::GetString(kStringOk);
+    m._cancel_text = cancel_text ? *cancel_text : TableManager::GetString(kStringCancel);
     m._text_anchor = text_anchor;
     m._lineSpacing = lineSpacing;
     m._box_position = position;
@@ -87,7 +88,7 @@ void UIPanel_MessageBox::RefreshControls() {
 
 void UIPanel_MessageBox::Answer(bool result, bool isSound) {
     if (_msgs.empty()) return;
-    if (isSound) ui_links::PlaySFX(ui_links::ESFX::BtnCommon);
+    if (isSound) SoundManager::Instance()->PlaySFX(SoundManager::ESFX::BtnCommon);
     auto action = std::move(_msgs.back()._resultAction);
     PopMessage();
     if (action) action(result);

@@ -16,6 +16,10 @@ class UIPanel_MessageBox : public UIPanel_Base {
 public:
     enum class MessageBoxPosition : int32_t { Top = 0, Middle = 1, Bottom = 2 };
 
+    // The string-table texts of the two answer buttons when the caller gives none.
+    static constexpr int32_t kStringOk = 99101407;
+    static constexpr int32_t kStringCancel = 99101408;
+
     struct Message {
         int32_t _uid = 0;
         EMessageBoxType _type = EMessageBoxType::OK;

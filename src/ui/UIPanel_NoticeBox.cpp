@@ -1,10 +1,11 @@
 #include "ui/UIPanel_NoticeBox.h"
 
+#include "core/SoundManager.h"
 #include "engine/base/Time.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "ui/UILinks.h"
+#include "tables/_001_notice.h"
 
 namespace {
 void OnClick(engine::SceneObject* root, const char* path, std::function<void()> fn) {
@@ -37,7 +38,7 @@ void UIPanel_NoticeBox::SetNotice(const std::string& notice) {
 }
 
 void UIPanel_NoticeBox::OnBtnConfirm() {
-    ui_links::PlaySFX(ui_links::ESFX::BtnCommon);
+    SoundManager::Instance()->PlaySFX(SoundManager::ESFX::BtnCommon);
     if (auto* toggle = _toggleDontShow.Get(); toggle && toggle->isOn()) {
         engine::Preferences::SetString("NOTICE", _notice);
         engine::Preferences::SetString("NOTICE_DATE", engine::time::ToDateTimeText(engine::time::NowLocal()));
@@ -62,7 +63,10 @@ void UIPanel_NoticeBox_OnlyOne::Awake() {
 bool UIPanel_NoticeBox_OnlyOne::Show() {
     const bool shown = UIPanel_Base::Show();
     if (shown)
-        if (auto* msg = _msg.Get()) msg->SetText(ui_links::NoticeOnlyOneText());
+        if (auto* msg = _msg.Get()) {
+            const auto* row = _001_notice::GetItem(1);
+            msg->SetText(row ? row->_text : std::string());
+        }
     return shown;
 }
 

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "core/BigIntegerUtils.h"
+#include "core/SoundManager.h"
 #include "engine/base/Log.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "ui/UILinks.h"
 
 namespace tween = engine::tween;
 using Table_Enums::EItemType;
@@ -180,7 +180,7 @@ void UIPanel_PriceBox::OnBtnConfirm() {
 }
 
 void UIPanel_PriceBox::OnBtnCancel(bool isSound) {
-    if (isSound) ui_links::PlaySFX(ui_links::ESFX::BtnCommon);
+    if (isSound) SoundManager::Instance()->PlaySFX(SoundManager::ESFX::BtnCommon);
     Answer(false);
     Hide(false);
 }

@@ -5,7 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "core/CoreLinks.h"
+#include "core/EAssetType.h"
+#include "tables/Table_Enums.h"
 #include "ui/UIPanel_Base.h"
 
 namespace engine {

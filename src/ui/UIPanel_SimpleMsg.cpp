@@ -1,10 +1,10 @@
 #include "ui/UIPanel_SimpleMsg.h"
 
+#include "core/SoundManager.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "ui/UILinks.h"
 
 namespace tween = engine::tween;
 
@@ -51,7 +51,7 @@ bool UIPanel_SimpleMsg::Hide(bool) {
 
 void UIPanel_SimpleMsg::Show(const std::string& msg, ShowPosition pos, engine::Color text_color) {
     if (auto* rt = pRT()) rt->SetAnchoredPosition({0, 0});
-    ui_links::PlaySFX(ui_links::ESFX::SimpleMsg);
+    SoundManager::Instance()->PlaySFX(SoundManager::ESFX::SimpleMsg);
     for (const auto& item : _items) StopItem(item);
 
     const auto index = static_cast<size_t>(pos);

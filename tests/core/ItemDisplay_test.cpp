@@ -1,4 +1,3 @@
-#include "core/CoreLinks.h"
 #include "core/PSD_Prefab_Helper.h"
 #include "core/ResourceManageHelper.h"
 #include "core/TimeUtils.h"
@@ -7,8 +6,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "fixtures/CleanWorld.h"
+#include "tables/_103_ego_weapon.h"
+#include "tables/_119_item.h"
 #include "tables/_137_Skins.h"
 #include "tables/_139_ability.h"
+#include "tables/_991_text.h"
 
 namespace {
 
@@ -18,17 +20,36 @@ using Table_Enums::EItemType;
 
 class ItemDisplayTest : public testing_support::CleanWorld {
 protected:
+    static void AddText(int32_t key, std::string korean) {
+        _991_text::Values row;
+        row._key = key;
+        row._korean = std::move(korean);
+        ASSERT_TRUE(_991_text::Add(std::move(row)));
+    }
+
     void SetUp() override {
         CleanWorld::SetUp();
-        auto& links = core_links::Set();
-        links.getString = [](int32_t key) -> std::string {
-            if (key == TimeUtils::kKeyHour) return "h";
-            if (key == TimeUtils::kKeySecond) return "s";
-            return "text" + std::to_string(key);
-        };
-        links.itemTypeTitle = [](EItemType type, int32_t count) {
-            return "title" + std::to_string(static_cast<int32_t>(type)) + "/" + std::to_string(count);
-        };
+        // Texts in the default language, and a title row for each kind shown below.
+        AddText(TimeUtils::kKeyHour, "h");
+        AddText(TimeUtils::kKeySecond, "s");
+        AddText(777, "text777");
+        AddText(888, "text888");
+        for (EItemType type :
+             {EItemType::Gold, EItemType::Gem, EItemType::gem_cash, EItemType::Random_ego_ticket,
+              EItemType::Add_GameSpeedUpTime_Ticket, EItemType::Add_AutoMergeTime_Ticket}) {
+            const int32_t kind = static_cast<int32_t>(type);
+            _119_item::Values item;
+            item._key = 119000 + kind;
+            item._type = type;
+            item._name = 5000 + kind;
+            ASSERT_TRUE(_119_item::Add(std::move(item)));
+            AddText(5000 + kind, "title" + std::to_string(kind));
+        }
+        _103_ego_weapon::Values ego;
+        ego._key = 103001;
+        ego._name = 6001;
+        ASSERT_TRUE(_103_ego_weapon::Add(std::move(ego)));
+        AddText(6001, "title" + std::to_string(static_cast<int32_t>(EItemType::Weapon_Ego)));
         _139_ability::Values ability;
         ability._key = 53001;
         ability._name = 777;
@@ -65,8 +86,7 @@ TEST_F(ItemDisplayTest, DisplayRecords) {
         EXPECT_EQ(record._countStr, c.countText) << static_cast<int>(c.type);
         EXPECT_EQ(record._localScale, engine::Vec2(c.scale, c.scale)) << static_cast<int>(c.type);
         EXPECT_EQ(record._icon != nullptr, c.icon) << static_cast<int>(c.type);
-        EXPECT_EQ(record._name,
-                  "title" + std::to_string(static_cast<int>(c.type)) + "/" + std::to_string(c.count));
+        EXPECT_EQ(record._name, "title" + std::to_string(static_cast<int>(c.type)));
         EXPECT_TRUE(record._SetNativeSize);
         EXPECT_FALSE(record._FitHeight_32);
         EXPECT_EQ(record._abilityBack, nullptr);

@@ -1,6 +1,5 @@
 #include <fstream>
 
-#include "core/CoreLinks.h"
 #include "core/ResourceManager.h"
 #include "engine/base/Random.h"
 #include "engine/frame/TestDriver.h"
@@ -12,6 +11,7 @@
 #include "engine/resources/Template.h"
 #include "engine/scene/SceneObject.h"
 #include "fixtures/CleanWorld.h"
+#include "tables/TableManager.h"
 #include "tables/_139_ability.h"
 
 namespace {
@@ -310,11 +310,11 @@ TEST_F(ResourceManagerSprites, PvpPicturesFollowTheLanguage) {
                           {4, "Banner_Title_Nor_Eng", "BattleStart_Eng"},  // German
                           {0, "Banner_Title_Nor_Eng", "BattleStart_Eng"}};
     for (const auto& c : cases) {
-        core_links::Set().language = [&c] { return c.language; };
+        TableManager::SetLanguage(static_cast<ELanguage>(c.language));
         EXPECT_EQ(NameOf(manager->GetSprite_PVP_BannerTitle(EPVPType::NormalLeague)), c.title);
         EXPECT_EQ(NameOf(manager->GetSprite_PVP_Enter()), c.enter);
     }
-    core_links::Set().language = [] { return 1; };
+    TableManager::SetLanguage(ELanguage::Korean);
     EXPECT_EQ(NameOf(manager->GetSprite_PVP_BannerDesc(EPVPType::KnockoutStage)), "Banner_Desc_Tour_Kor");
     EXPECT_EQ(NameOf(manager->GetSprite_PVP_BannerTitle(EPVPType::Championship)), "Banner_Title_One_Kor");
     EXPECT_EQ(NameOf(manager->GetSprite_PVP_BannerTitle(static_cast<EPVPType>(3))), "null");

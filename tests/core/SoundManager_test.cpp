@@ -1,11 +1,13 @@
 #include "core/SoundManager.h"
-#include "core/CoreLinks.h"
 #include "engine/base/Random.h"
+#include "engine/base/World.h"
 #include "engine/frame/TestDriver.h"
 #include "engine/media/AudioSource.h"
+#include "engine/platform/Preferences.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/SceneObject.h"
 #include "fixtures/CleanWorld.h"
+#include "state/GameOption.h"
 
 namespace {
 
@@ -16,7 +18,6 @@ class SoundManagerTest : public testing_support::CleanWorld {
 protected:
     void SetUp() override {
         CleanWorld::SetUp();
-        core_links::Set().soundOptions = [this] { return options; };
         sound = SoundManager::Instance();
         sound->Preload_Title();
         sound->Preload();
@@ -31,7 +32,6 @@ protected:
         ASSERT_FALSE(source->isPlaying());
     }
 
-    core_links::SoundOptions options;
     SoundManager* sound = nullptr;
     engine::frame::TestDriver driver;
 };
@@ -64,7 +64,7 @@ TEST_F(SoundManagerTest, EffectsGrowASourceOnlyWhenAllAreBusy) {
     EXPECT_EQ(sound->SfxSources(ESFX::BtnCommon).size(), 2u);
 
     // Volume is the option times the registered rate times the call's rate.
-    options._volume_SFX = 80;
+    GameOption::_volume_SFX = 80;
     engine::AudioSource* forge = sound->PlaySFX(ESFX::Generate, 0.0f, 1.2f, 0.5f, true);
     EXPECT_NEAR(forge->volume(), 0.8f * 0.7f * 0.5f, 1e-6);
     EXPECT_FLOAT_EQ(forge->pitch(), 1.2f);
@@ -82,11 +82,11 @@ TEST_F(SoundManagerTest, EffectsGrowASourceOnlyWhenAllAreBusy) {
 }
 
 TEST_F(SoundManagerTest, MutesAndPathEffects) {
-    options._mute_sfx = true;
+    GameOption::_mute_sfx = true;
     engine::AudioSource* muted = sound->PlaySFX(ESFX::LevelUp);
     ASSERT_NE(muted, nullptr);
     EXPECT_FALSE(muted->isPlaying());
-    options._mute_sfx = false;
+    GameOption::_mute_sfx = false;
 
     engine::AudioSource* hit = sound->PlaySFX(std::string_view("SFX/buff/Bomb"));
     ASSERT_NE(hit, nullptr);
@@ -154,8 +154,8 @@ TEST_F(SoundManagerTest, MusicFadesInAndStops) {
 }
 
 TEST_F(SoundManagerTest, MusicOptionsAndVolumes) {
-    options._volume_Music = 0;
-    options._mute_music = true;
+    GameOption::_volume_Music = 0;
+    GameOption::_mute_music = true;
     engine::AudioSource* pvp = sound->PlayMusic(EMusic::PVP_Enter);
     driver.RunFor(2.0, 0.1f);
     EXPECT_TRUE(pvp->isPlaying());  // volume 0 still plays
@@ -167,8 +167,8 @@ TEST_F(SoundManagerTest, MusicOptionsAndVolumes) {
     driver.RunFor(2.0, 0.1f);
     EXPECT_TRUE(pvp->isPlaying());
 
-    options._volume_Music = 50;
-    options._mute_music = false;
+    GameOption::_volume_Music = 50;
+    GameOption::_mute_music = false;
     sound->PlayMusic(EMusic::Infinity_Play, true, 1.5f);
     engine::AudioSource* infinity = sound->MusicSource(EMusic::Infinity_Play);
     driver.RunFor(1.2, 0.1f);
@@ -186,10 +186,46 @@ TEST_F(SoundManagerTest, MusicOptionsAndVolumes) {
     EXPECT_FLOAT_EQ(infinity->volume(), 0.5f);
     sound->SetMusicTempo(0.25f);
     EXPECT_FLOAT_EQ(infinity->pitch(), 1.25f);
-    options._volume_SFX = 40;
+    GameOption::_volume_SFX = 40;
     sound->SetSFXVolume_WithOption();
     EXPECT_FLOAT_EQ(sound->SfxSources(ESFX::Merge).front()->volume(), 0.4f);
     sound->SetMusicVolume(static_cast<EMusic>(77), 1.0f);  // unregistered: nothing changes
+}
+
+// The options as the player stored them, read back at start-up.
+TEST_F(SoundManagerTest, StoredPlayerOptionsReachEverySound) {
+    using engine::Preferences;
+    Preferences::SetInt("MUTE_SFX", 1);
+    Preferences::SetInt("MUTE_MUSIC", 1);
+    GameOption::Load();
+    engine::AudioSource* effect = sound->PlaySFX(ESFX::BtnCommon);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FALSE(effect->isPlaying());
+    engine::AudioSource* music = sound->PlayMusic(EMusic::Title);
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->mute());
+
+    Preferences::SetInt("MUTE_SFX", 0);
+    Preferences::SetInt("MUTE_MUSIC", 0);
+    Preferences::SetInt("VOLUME_SFX", 30);
+    Preferences::SetInt("VOLUME_MUSIC", 60);
+    GameOption::Load();
+    effect = sound->PlaySFX(ESFX::BtnCommon);
+    EXPECT_TRUE(effect->isPlaying());
+    EXPECT_FALSE(effect->mute());
+    EXPECT_NEAR(effect->volume(), 0.3f * 1.0f, 1e-6);
+    music = sound->PlayMusic(EMusic::Mine);
+    driver.RunFor(2.0, 0.1f);
+    EXPECT_FALSE(music->mute());
+    EXPECT_FLOAT_EQ(music->volume(), 0.6f);
+}
+
+// A world reset puts the options back, even when a test set them by hand.
+TEST_F(SoundManagerTest, OptionsSetByHandAreResetWithTheWorld) {
+    GameOption::_mute_sfx = true;
+    sound->PlaySFX(ESFX::BtnCommon);
+    engine::world::Reset();
+    EXPECT_FALSE(GameOption::_mute_sfx);
 }
 
 class GameBGMManagerTest : public SoundManagerTest {

@@ -1,7 +1,7 @@
 #include "core/TimeUtils.h"
-#include "core/CoreLinks.h"
 #include "engine/base/Time.h"
 #include "fixtures/CleanWorld.h"
+#include "tables/_991_text.h"
 
 namespace {
 
@@ -9,24 +9,16 @@ class TimeUtilsTest : public testing_support::CleanWorld {
 protected:
     void SetUp() override {
         CleanWorld::SetUp();
-        core_links::Set().getString = [](int32_t key) -> std::string {
-            switch (key) {
-                case TimeUtils::kKeyNoTime:
-                    return "Ended";
-                case TimeUtils::kKeyDay:
-                    return "d";
-                case TimeUtils::kKeyHour:
-                    return "h";
-                case TimeUtils::kKeyMinute:
-                    return "m";
-                case TimeUtils::kKeySecond:
-                    return "s";
-                case TimeUtils::kKeySuffix:
-                    return " left";
-                default:
-                    return "?";
-            }
-        };
+        // The unit texts in the default language.
+        const std::pair<int32_t, const char*> texts[] = {
+            {TimeUtils::kKeyNoTime, "Ended"}, {TimeUtils::kKeyDay, "d"},    {TimeUtils::kKeyHour, "h"},
+            {TimeUtils::kKeyMinute, "m"},     {TimeUtils::kKeySecond, "s"}, {TimeUtils::kKeySuffix, " left"}};
+        for (const auto& [key, text] : texts) {
+            _991_text::Values row;
+            row._key = key;
+            row._korean = text;
+            ASSERT_TRUE(_991_text::Add(std::move(row)));
+        }
     }
 };
 

@@ -18,6 +18,7 @@
 #include "net/WebClient.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
+#include "state/SyncData.h"
 #include "tables/TableManager.h"
 #include "tables/_137_Skins.h"
 

@@ -1,8 +1,9 @@
 // The one reply reader, and every endpoint family refusing malformed replies whole:
 // the handler-failed box, no callback, nothing changed.
-#include "ads/ADManagerWrapper.h"
 #include "net/ReplyReader.h"
+#include "ads/ADManagerWrapper.h"
 #include "net/WebClientTestFixture.h"
+#include "quests/Attendance.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
 #include "tables/_137_Skins.h"
@@ -42,7 +43,8 @@ TEST(ReplyReaderTest, ErrorsNameThePathAndTheKinds) {
     const std::vector<Case> cases = {
         {[](const ReplyReader& r) { r.Get<int32_t>("absent"); }, "/x: missing \"absent\""},
         {[](const ReplyReader& r) { r.Get<int32_t>("name"); }, "/x: \"name\" must be int32, got string"},
-        {[](const ReplyReader& r) { r.Get<int8_t>("small"); }, "/x: \"small\" = 300 is out of range for int8"},
+        {[](const ReplyReader& r) { r.Get<int8_t>("small"); },
+         "/x: \"small\" = 300 is out of range for int8"},
         {[](const ReplyReader& r) { r.Get<int32_t>("big"); },
          "/x: \"big\" = 4294967296 is out of range for int32"},
         {[](const ReplyReader& r) { r.Get<int32_t>("nothing"); }, "/x: \"nothing\" must be int32, got null"},
@@ -127,7 +129,8 @@ TEST_F(MalformedReplyTest, AttendanceAndRankingRepliesAreRefusedWithTheRecordUnc
     };
     for (const auto& [name, reply] : cases) {
         ExpectRefused(
-            name, [&](bool& called) { client->GetAttendance(false, [&](int32_t) { called = true; }); }, reply);
+            name, [&](bool& called) { client->GetAttendance(false, [&](int32_t) { called = true; }); },
+            reply);
         EXPECT_EQ(a._dayCount, 4) << name;
         EXPECT_DOUBLE_EQ(a._remainTime, 99) << name;
         EXPECT_TRUE(a._isRequestToServer) << name;
@@ -148,8 +151,7 @@ TEST_F(MalformedReplyTest, AttendanceAndRankingRepliesAreRefusedWithTheRecordUnc
 
     game.pIsTakenStageRankingReward(true);
     game.pIsRecvTakenRankingReward(false);
-    for (const auto& [name, reply] :
-         std::vector<std::pair<std::string, std::string>>{
+    for (const auto& [name, reply] : std::vector<std::pair<std::string, std::string>>{
              {"flag missing", R"({"status":1,"is_take_stage_reward":false})"},
              {"flag text", R"({"status":1,"is_take_stage_reward":"no","is_take_mine_reward":false})"}}) {
         ExpectRefused(
@@ -169,7 +171,8 @@ TEST_F(MalformedReplyTest, AccountRepliesAreRefusedWithNothingChanged) {
     row->_use = 5;
     row->_weight_N = 5;
     const std::string sale = R"({"id":137001,"is_use":1,"sell_begin_remains":0,"sell_finish_remains":9})";
-    const std::string ratio = R"({"id":137001,"weight_N":1,"total_weight_N":2,"weight_L":3,"total_weight_L":4})";
+    const std::string ratio =
+        R"({"id":137001,"weight_N":1,"total_weight_N":2,"weight_L":3,"total_weight_L":4})";
     const auto tables = [&](const std::string& skins, const std::string& ratios) {
         return R"({"status":1,"tables":{"skins":[)" + skins + R"(],"skins_ratio":[)" + ratios + "]}}";
     };
@@ -182,7 +185,8 @@ TEST_F(MalformedReplyTest, AccountRepliesAreRefusedWithNothingChanged) {
                                                 "weight_L":3,"total_weight_L":4})")},
     };
     for (const auto& [name, reply] : tableCases) {
-        ExpectRefused(name, [&](bool& called) { client->GetTables([&] { called = true; }); }, reply);
+        ExpectRefused(
+            name, [&](bool& called) { client->GetTables([&] { called = true; }); }, reply);
         EXPECT_EQ(row->_use, 5) << name << ": the sale patch waits for the whole reply";
         EXPECT_EQ(row->_weight_N, 5) << name;
     }
@@ -216,10 +220,15 @@ TEST_F(MalformedReplyTest, AccountRepliesAreRefusedWithNothingChanged) {
     }
 
     GameData::Instance().SetPlayerName("Old");
-    for (const auto& [name, reply] : std::vector<std::pair<std::string, std::string>>{
-             {"no status", R"({})"}, {"status text", R"({"status":"1"})"}, {"status float", R"({"status":1.0})"}}) {
+    for (const auto& [name, reply] :
+         std::vector<std::pair<std::string, std::string>>{{"no status", R"({})"},
+                                                          {"status text", R"({"status":"1"})"},
+                                                          {"status float", R"({"status":1.0})"}}) {
         ExpectRefused(
-            name, [&](bool& called) { client->SetPlayerName("New", [&](bool, const std::string&) { called = true; }); },
+            name,
+            [&](bool& called) {
+                client->SetPlayerName("New", [&](bool, const std::string&) { called = true; });
+            },
             reply);
         EXPECT_EQ(GameData::Instance().GetPlayerName(), "Old") << name;
     }
@@ -233,13 +242,15 @@ TEST_F(MalformedReplyTest, SyncAndMailRepliesAreRefused) {
     for (const auto& [name, reply] : std::vector<std::pair<std::string, std::string>>{
              {"no id", R"({"status":200})"}, {"id as text", R"({"status":200,"sync_id":"5"})"}}) {
         ExpectRefused(
-            name, [&](bool& called) { client->GetSyncID([&](bool, int64_t) { called = true; }, false); }, reply);
+            name, [&](bool& called) { client->GetSyncID([&](bool, int64_t) { called = true; }, false); },
+            reply);
     }
     for (const auto& [name, reply] : std::vector<std::pair<std::string, std::string>>{
              {"no list", R"({"status":1})"},
              {"list as object", R"({"status":1,"mails":{}})"},
              {"mail not an object", R"({"status":1,"mails":[{"id":1},2]})"}}) {
-        ExpectRefused(name, [&](bool& called) { client->GetMail([&](int32_t) { called = true; }); }, reply);
+        ExpectRefused(
+            name, [&](bool& called) { client->GetMail([&](int32_t) { called = true; }); }, reply);
     }
     std::optional<int32_t> count;
     http->Script(ScriptedReply::Ok(R"({"status":1,"mails":[{"id":1},{"id":2}]})"));
@@ -251,7 +262,8 @@ TEST_F(MalformedReplyTest, SyncAndMailRepliesAreRefused) {
 // Channel replies come outside the queue: a malformed one is logged and keeps the old data.
 TEST_F(MalformedReplyTest, ChannelRepliesAreDroppedWithTheDataKept) {
     client->pChannelUrl("http://channel.test");
-    const std::string servers = R"({"data":{"api_servers":[{"server_id":1,"ipaddress":"http://a","port":1,"is_open":1}]}})";
+    const std::string servers =
+        R"({"data":{"api_servers":[{"server_id":1,"ipaddress":"http://a","port":1,"is_open":1}]}})";
     http->Script(ScriptedReply::Ok(servers));
     http->Script(ScriptedReply::Ok(R"({"data":[{"id":1,"name":"aos_ad_1","value":"admob"}]})"));
     client->GetChannelData();

@@ -8,8 +8,11 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Device.h"
 #include "fixtures/CleanWorld.h"
+#include "progression/AbilityData.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
+#include "state/SyncData.h"
+#include "weapons/model/WeaponData.h"
 
 namespace {
 

@@ -5,11 +5,18 @@
 #include "core/Msg.h"
 #include "engine/frame/Frame.h"
 #include "fixtures/CleanWorld.h"
-#include "state/GameDataTables.h"
-#include "state/StateLinks.h"
+#include "progression/AbilityData.h"
+#include "quests/Attendance.h"
+#include "state/SyncData.h"
 #include "tables/TableEnumData.h"
 #include "tables/_101_global_value.h"
+#include "tables/_129_market_shop_Package_AOS.h"
+#include "tables/_130_Randombox.h"
+#include "tables/_133_Attendance_ComboAttendance.h"
 #include "tables/_137_Skins.h"
+#include "tables/_137_Skins_SkinExp_Grade2.h"
+#include "weapons/model/WeaponData.h"
+#include "weapons/model/WeaponInfo.h"
 
 using Table_Enums::EItemType;
 
@@ -31,6 +38,18 @@ EventInfo Event(EEventType type, double passed, double remain) {
     e._remainTime = remain;
     return e;
 }
+
+// The keys of the weapons announced as created.
+class CreatedWeapons : public ObserverSystem::Listener {
+public:
+    CreatedWeapons() { ObserverSystem::Handler::RegListner(this, ObserverSystem::EType::OnWeaponCreate); }
+    ~CreatedWeapons() override { ObserverSystem::Handler::RemoveListner(this); }
+    void OnEvent(const ObserverSystem::Msg::Base& msg) override {
+        const auto& created = static_cast<const ObserverSystem::Msg::OnWeaponCreate&>(msg);
+        keys.push_back(created._weapon ? created._weapon->GetKey() : -1);
+    }
+    std::vector<int32_t> keys;
+};
 
 }  // namespace
 
@@ -79,18 +98,21 @@ TEST_F(GameDataTest, ShopLookUps) {
 }
 
 TEST_F(GameDataTest, SkinBonusesAndLevelUps) {
-    auto& links = game_tables::Set();
-    links.skinStarGrade = [](int32_t key) -> std::optional<int32_t> {
-        if (key == 9001) return 2;
-        if (key == 9002) return 4;
-        return std::nullopt;
-    };
-    links.skinLevelRows = [](int32_t grade) {
-        std::vector<game_tables::SkinLevelRow> rows;
-        if (grade == 2)
-            for (int32_t l = 1; l <= 5; ++l) rows.push_back({l, 10 * l, 0.5f * static_cast<float>(l)});
-        return rows;
-    };
+    // A 2-star skin with five levels and a 4-star skin without level rows.
+    for (auto [key, grade] : {std::pair{9001, 2}, std::pair{9002, 4}}) {
+        _137_Skins::Values skin{};
+        skin._key = key;
+        skin._star_grade = grade;
+        ASSERT_TRUE(_137_Skins::Add(skin));
+    }
+    for (int32_t l = 1; l <= 5; ++l) {
+        _137_Skins_SkinExp_Grade2::Values level{};
+        level._key = l;
+        level._level = l;
+        level._exp_max = 10 * l;
+        level._hp_bonus = 0.5f * static_cast<float>(l);
+        ASSERT_TRUE(_137_Skins_SkinExp_Grade2::Add(level));
+    }
     SkinData a;
     a.skin_id = 1;
     a.item_id = 9001;
@@ -132,8 +154,7 @@ TEST_F(GameDataTest, SkinBonusesAndLevelUps) {
 
 TEST_F(GameDataTest, RewardsCreditCountersTimersTicketsAndWeapons) {
     TableEnumData::Init();
-    std::vector<int32_t> made;
-    state_links::Set().createNormalWeapon = [&](int32_t key) { made.push_back(key); };
+    CreatedWeapons made;
     game().Init(true);
 
     game().TakeReward(EItemType::Gem, 100);
@@ -156,7 +177,7 @@ TEST_F(GameDataTest, RewardsCreditCountersTimersTicketsAndWeapons) {
     game().TakeReward(EItemType::Weapon_Nor_3, 2);
     game().TakeReward(EItemType::Weapon_Nor_3, 0);
     game().TakeReward(EItemType::Weapon_Nor_10_God, 1);
-    EXPECT_EQ(made, (std::vector<int32_t>{102003, 102003, 102012}));
+    EXPECT_EQ(made.keys, (std::vector<int32_t>{102003, 102003, 102012}));
 
     auto& boosts = game().pAbilityData();
     game().TakeReward(EItemType::Add_GameSpeedUpTime_Ticket, 600);
@@ -211,9 +232,11 @@ TEST_F(GameDataTickTest, DayRollsOverOnceAndTheRankingWaitsForItsHour) {
     game().pIsAskTakenRankingReward(true);
     game().pIsRecvTakenRankingReward(true);
     game().pPurchaseInfos().push_back({"daily", 3});
-    game_tables::Set().limitedPackageProducts = [](bool weekly) {
-        return weekly ? std::vector<std::string>{} : std::vector<std::string>{"daily"};
-    };
+    _129_market_shop_Package_AOS::Values daily{};
+    daily._key = 1;
+    daily._product_id = "daily";
+    daily._d_limited = 1;
+    ASSERT_TRUE(_129_market_shop_Package_AOS::Add(daily));
     Slow(12);
     EXPECT_DOUBLE_EQ(game().pRemainTimeOfToday(), 86400 - 2);
     EXPECT_EQ(days.count, 1);
@@ -294,12 +317,18 @@ TEST_F(GameDataTickTest, InitOnceUnlessForced) {
 }
 
 TEST_F(GameDataTickTest, FreeBoxesAndAttendance) {
-    game_tables::Set().randomBoxConditionLevel = [](int32_t key) -> std::optional<int32_t> {
-        if (key == 16) return 1;
-        if (key == 14) return 99;
-        return std::nullopt;
-    };
-    game_tables::Set().comboAttendanceCounts = [] { return std::vector<int32_t>{3, 5, 7}; };
+    for (auto [key, level] : {std::pair{16, 1}, std::pair{14, 99}}) {
+        _130_Randombox::Values box{};
+        box._key = key;
+        box._condition_lv = level;
+        ASSERT_TRUE(_130_Randombox::Add(box));
+    }
+    for (int32_t combo : {3, 5, 7}) {
+        _133_Attendance_ComboAttendance::Values row{};
+        row._key = combo;
+        row._combo_count = combo;
+        ASSERT_TRUE(_133_Attendance_ComboAttendance::Add(row));
+    }
     const std::vector<ERandomBoxType> honor{ERandomBoxType::Honor_Total};
     const std::vector<ERandomBoxType> crystal{ERandomBoxType::CrystalSword_1};
     EXPECT_TRUE(game().IsAbleToTakeShopExchangeFreeItem(honor));

@@ -10,18 +10,24 @@
 #include "engine/frame/TestDriver.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "fixtures/BuiltTableFiles.h"
 #include "fixtures/CleanWorld.h"
 #include "fixtures/DevServer.h"
 #include "fixtures/RecordingRoadUI.h"
+#include "modes/infinity/InfinityData.h"
 #include "net/WebClient.h"
+#include "progression/AbilityData.h"
+#include "quests/MissionData.h"
+#include "relics/WeaponAbilityData.h"
 #include "state/GameData.h"
-#include "state/GameDataTables.h"
 #include "state/PlayerDownload.h"
 #include "tables/DBGlobalValues.h"
 #include "tables/_101_global_value.h"
 #include "tables/_103_ego_weapon.h"
 #include "tables/_129_market_shop_Package_iOS.h"
 #include "tables/_139_ability.h"
+#include "tutorial/TutorialData.h"
+#include "weapons/model/WeaponData.h"
 
 using Json = engine::json::Json;
 
@@ -396,11 +402,12 @@ TEST_F(PlayerDownloadIntegrationTest, FillsAFreshAccountFromTheDevserver) {
     row._key = 101002;
     row._value1 = 10;
     ASSERT_TRUE(_101_global_value::Add(row));
-    std::vector<int32_t> egoOverrides;
-    game_tables::Set().egoWeaponOverride = [&](int32_t id, bool use, bool isNew) {
-        if (use && isNew) egoOverrides.push_back(id);
-        return true;
-    };
+    // The bundled ego weapons, with the one the server switches on switched off first.
+    testing_support::LoadBuiltTable<_103_ego_weapon_Loader>();
+    auto* ego = _103_ego_weapon::GetItem(103101, false);
+    ASSERT_NE(ego, nullptr);
+    ego->_use = false;
+    ego->_new = false;
 
     client->GetChannelData();
     ASSERT_TRUE(RunUntil([&] { return client->IsChannelServerDataLoaded(); }));
@@ -442,5 +449,6 @@ TEST_F(PlayerDownloadIntegrationTest, FillsAFreshAccountFromTheDevserver) {
     EXPECT_EQ(DBGlobalValues::GetValue(12), 1);
     // Table overrides.
     EXPECT_EQ(_101_global_value::GetItem(101002)->_value1, 11);
-    EXPECT_EQ(egoOverrides, (std::vector<int32_t>{103101}));
+    EXPECT_TRUE(ego->_use);
+    EXPECT_TRUE(ego->_new);
 }

@@ -1,9 +1,10 @@
 // Progress batches: recording, flushing, confirmation, continuity and the save form.
 #include "state/SyncData.h"
 #include "net/WebClientTestFixture.h"
+#include "quests/QuestData.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
-#include "state/StateLinks.h"
+#include "weapons/model/WeaponData.h"
 
 using engine::net::ScriptedReply;
 using Json = engine::json::OrderedJson;
@@ -82,7 +83,8 @@ TEST_F(SyncDataTest, FlushBodyDropsAnUnchangedOpenBatchAndOpensTheNextId) {
     ASSERT_TRUE(sync.Load(
         Json{{"sync_infos", Json::array({SavedBatch(7, 1), SavedBatch(8, 2), SyncInfo(9, 0, 0).GetData()})}},
         40));
-    state_links::Set().makerState = [] { return state_links::MakerState{3, 12.5}; };
+    GameData::Instance().pWeaponData().SetNormalCreateCur(3);
+    GameData::Instance().pWeaponData().SetNormalTimeCur(12.5);
     auto body = sync.TakeFlushBody();
     ASSERT_TRUE(body);
     const Json& infos = (*body)["infos"];
@@ -152,7 +154,8 @@ TEST_F(SyncDataTest, SaveOnlyWhenSomethingIsHeldAndLoadKeepsTheFreshBatchOtherwi
 }
 
 TEST_F(SyncDataTest, SavedBatchWithoutQuestMembersTakesTheCurrentPeriods) {
-    state_links::Set().questPeriods = [] { return state_links::QuestPeriods{11, 22}; };
+    GameData::Instance().pQuestData()._dateDailyCrypto = 11;
+    GameData::Instance().pQuestData()._dateWeeklyCrypto = 22;
     Json saved = SavedBatch(3, 1);
     for (const char* k : {"quest_date_daily_crypto", "quest_date_weekly_crypto", "quest_daily",
                           "quest_weekly", "quest_achievement", "hard_mission"})
@@ -259,11 +262,10 @@ TEST_F(SyncFlushTest, ABlockedAccountInTheGameSceneGoesToTheTitleWithoutACallbac
 }
 
 TEST_F(SyncFlushTest, AQuestPeriodChangeEmptiesThatPeriodsProgressInEveryHeldBatch) {
-    std::vector<std::pair<int32_t, int64_t>> refreshed;
-    state_links::Set().questIsInit = [] { return true; };
-    state_links::Set().refreshDaily = [&](int32_t token, int64_t passed) {
-        refreshed.emplace_back(token, passed);
-    };
+    QuestData& quests = GameData::Instance().pQuestData();
+    quests._isInit = true;
+    quests._dateWeeklyCrypto = 5;
+    quests._remainWeekly = 1000;
     sync().AddQuestProgress(EQuestGroup::Daily, 1, 1);
     sync().AddQuestProgress(EQuestGroup::Weekly, 2, 1);
     http->Script(ScriptedReply::Ok(
@@ -272,7 +274,10 @@ TEST_F(SyncFlushTest, AQuestPeriodChangeEmptiesThatPeriodsProgressInEveryHeldBat
     client->SyncInfos(nullptr, false);
     sync().AddQuestProgress(EQuestGroup::Daily, 1, 5);  // recorded while the flush is out
     Frames(3);
-    EXPECT_EQ(refreshed, (std::vector<std::pair<int32_t, int64_t>>{{77, 30}}));
+    EXPECT_EQ(quests.pDateDailyCrypto(), 77);
+    EXPECT_DOUBLE_EQ(quests._remainDaily, 86400.0 - 30);
+    EXPECT_EQ(quests.pDateWeeklyCrypto(), 5);  // the week was not refreshed
+    EXPECT_DOUBLE_EQ(quests._remainWeekly, 1000);
     ASSERT_EQ(Ids(sync()), (std::vector<int64_t>{0, 1}));
     for (const auto& s : sync().pSyncInfos()) {
         EXPECT_TRUE(s._questDaily.empty());

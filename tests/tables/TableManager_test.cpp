@@ -176,6 +176,39 @@ TEST_F(TableManagerTest, SingleTableLoads) {
     EXPECT_EQ(TableManager::GetNormalWeapon(0), nullptr);  // Load builds no index
 }
 
+TEST_F(TableManagerTest, AfterTheBootLoadAnEmptyTableIsReportedAndNeverRead) {
+    // The boot load finds only the global values; a text table waits in TextAssets/.
+    _991_text::Values text{};
+    text._key = 7;
+    text._korean = "seven";
+    ASSERT_TRUE(_991_text::Add(text).ok());
+    const auto assets = TempDir() / "res" / "TextAssets";
+    std::filesystem::create_directories(assets);
+    ASSERT_TRUE(_991_text_Loader().WriteTbl(assets.string()).ok());
+    _991_text::Clear();
+    _101_global_value::Values global{};
+    global._key = 101002;
+    global._value1 = 5;
+    WriteTable<_101_global_value, _101_global_value_Loader>({global});
+    BootLoad();
+    ASSERT_TRUE(TableManager::IsDoneLoading());
+    Log().Clear();
+
+    EXPECT_EQ(_991_text::GetItem(7), nullptr);
+    EXPECT_TRUE(_991_text::_list().empty());
+    EXPECT_TRUE(_991_text::_map().empty());
+    EXPECT_EQ(TableManager::GetString(7), TableManager::GetString(8));  // no text, as for any missing key
+    EXPECT_EQ(Log().Count(Level::Error), 1u) << "reported once per table";
+    EXPECT_TRUE(Log().Contains(Level::Error, "_991_text"));
+    ASSERT_NE(_101_global_value::GetItem(101002), nullptr);
+    EXPECT_EQ(_101_global_value::GetItem(101002)->_value1, 5);
+
+    // Tools and tests load explicitly.
+    TableManager::LoadTable("_991_text");
+    ASSERT_NE(_991_text::GetItem(7), nullptr);
+    EXPECT_EQ(_991_text::GetItem(7)->_korean, "seven");
+}
+
 TEST_F(TableManagerTest, TheRegistryHoldsTheTablesInLoadOrderWithTheirKeyTexts) {
     const auto& tables = TableLoaderList::Instance().Tables;
     ASSERT_EQ(tables.size(), 66u);

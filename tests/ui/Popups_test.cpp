@@ -4,12 +4,16 @@
 #include <vector>
 
 #include "PanelFixture.h"
+#include "core/SoundManager.h"
 #include "engine/base/Time.h"
 #include "engine/frame/Time.h"
+#include "engine/media/AudioSource.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "ui/UILinks.h"
+#include "fixtures/BuiltTableFiles.h"
+#include "fixtures/BuiltTexts.h"
+#include "tables/_001_notice.h"
 #include "ui/UIPanel_NoticeBox.h"
 #include "ui/UIPanel_SimpleNotice.h"
 
@@ -22,11 +26,21 @@ class Popups : public PanelTest {
 protected:
     void SetUp() override {
         PanelTest::SetUp();
-        ui_links::Set().playSFX = [this](ui_links::ESFX key) { sounds.push_back(static_cast<int>(key)); };
+        SoundManager::Instance()->Preload_Title();
+        SoundManager::Instance()->Preload();
+    }
+    // The effects playing now, by id, one entry per playing source (the clicks here
+    // last longer than the frames the tests run between a tap and the check).
+    std::vector<int> Sounds() {
+        std::vector<int> playing;
+        for (const auto& r : SoundManager::SfxTable())
+            for (const auto& source :
+                 SoundManager::Instance()->SfxSources(static_cast<SoundManager::ESFX>(r.id)))
+                if (source && source->isPlaying()) playing.push_back(r.id);
+        return playing;
     }
     UIPanel_MessageBox* Box() { return Panel<UIPanel_MessageBox>(EUIPanelType::MessageBox); }
     std::string Label() { return Box()->_label->text(); }
-    std::vector<int> sounds;
     std::vector<std::string> answers;
     std::function<void(bool)> Record(std::string name) {
         return [this, name](bool r) { answers.push_back(name + (r ? ":yes" : ":no")); };
@@ -50,7 +64,7 @@ TEST_F(Popups, MessagesStackAndAreAnsweredTopFirst) {
     Box()->OnBtnCancel();
     Box()->OnBtnConfirm();
     EXPECT_EQ(answers, (std::vector<std::string>{"three:yes", "two:no", "one:yes"}));
-    EXPECT_EQ(sounds, (std::vector<int>(3, 1)));
+    EXPECT_EQ(Sounds(), (std::vector<int>(3, 1)));
     driver.RunFor(0.45);  // the content animates out first
     EXPECT_FALSE(Box()->IsShow());
     Box()->OnBtnConfirm();  // an empty stack does nothing
@@ -88,7 +102,7 @@ TEST_F(Popups, RemovingAMessageCallsNoCallback) {
 }
 
 TEST_F(Popups, TextsLayoutAndPositionFollowTheTopMessage) {
-    ui_links::Set().getString = [](int32_t key) { return "S" + std::to_string(key); };
+    testing_support::LoadBuiltTexts();
     UIManager& m = Manager();
     m.ShowMessageBox("low", EMessageBoxType::ConfirmCancel, {}, std::nullopt, std::nullopt,
                      engine::TextAnchor::UpperLeft, 1.5f, Position::Bottom);
@@ -96,8 +110,8 @@ TEST_F(Popups, TextsLayoutAndPositionFollowTheTopMessage) {
     EXPECT_EQ(box->_container_rt->anchoredPosition(), (engine::Vec2{0, -250}));
     EXPECT_EQ(box->_label->alignment(), engine::TextAnchor::UpperLeft);
     EXPECT_EQ(box->_label->lineSpacing(), 1.5f);
-    EXPECT_EQ(box->_btnConfirm->GetComponentInChildren<engine::Text>(true)->text(), "S99101407");
-    EXPECT_EQ(box->_btnCancel->GetComponentInChildren<engine::Text>(true)->text(), "S99101408");
+    EXPECT_EQ(box->_btnConfirm->GetComponentInChildren<engine::Text>(true)->text(), "확인");
+    EXPECT_EQ(box->_btnCancel->GetComponentInChildren<engine::Text>(true)->text(), "취소");
     m.ShowMessageBox("mid", EMessageBoxType::OK, {}, std::string("Sure"));
     EXPECT_EQ(box->_container_rt->anchoredPosition(), (engine::Vec2{0, 0}));
     EXPECT_EQ(box->_label->alignment(), engine::TextAnchor::MiddleCenter);
@@ -150,7 +164,7 @@ TEST_F(Popups, PriceBoxShowsTheButtonOfItsCurrency) {
 
     box->OnBtnConfirm();
     EXPECT_EQ(answers, (std::vector<std::string>{"buy:yes"}));
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(Sounds().empty());
     EXPECT_FALSE(box->gameObject()->activeSelf());
 
     m.ShowPriceBox("Soul stones", "", Table_Enums::EItemType::Soulstone_6star, 123456,
@@ -159,7 +173,7 @@ TEST_F(Popups, PriceBoxShowsTheButtonOfItsCurrency) {
     EXPECT_EQ(box->_btns[14]._textPrice->text(), "123a");
     EXPECT_TRUE(box->HideByBackButton());
     EXPECT_EQ(answers.back(), "stone:no");
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(Sounds().empty());
 }
 
 TEST_F(Popups, ASecondPriceBoxAnswersTheFirstAsCancelled) {
@@ -172,7 +186,7 @@ TEST_F(Popups, ASecondPriceBoxAnswersTheFirstAsCancelled) {
     auto* box = Panel<UIPanel_PriceBox>(EUIPanelType::PriceBox);
     box->OnBtnCancel();
     EXPECT_EQ(answers, (std::vector<std::string>{"first:no", "second:no"}));
-    EXPECT_EQ(sounds, (std::vector<int>{1}));
+    EXPECT_EQ(Sounds(), (std::vector<int>{1}));
     // Once answered, a new request does not answer the old one again.
     m.ShowPriceBox("third", "", EAssetType::Gem, 30, UIPanel_PriceBox::PriceBoxPosition::Middle,
                    Record("third"));
@@ -199,7 +213,7 @@ TEST_F(Popups, ToastsRiseFadeAndReplaceEachOther) {
     EXPECT_TRUE(middle._gbj->activeSelf());
     EXPECT_EQ(middle._text->text(), "first");
     EXPECT_EQ(middle._text->color().r, 1);  // the all-zero colour is white
-    EXPECT_EQ(sounds, (std::vector<int>{17}));
+    EXPECT_EQ(Sounds(), (std::vector<int>{17}));
     driver.RunFor(1.0);
     EXPECT_NEAR(middle._cg->alpha(), 1, 1e-4);
     EXPECT_GT(middle._gbj->localPosition().y, 40);
@@ -269,7 +283,7 @@ TEST_F(Popups, TheNoticeBoxRemembersOnlyWhenTheToggleIsOn) {
     EXPECT_FALSE(engine::Preferences::HasKey("NOTICE"));
     driver.RunFor(0.45);
     EXPECT_FALSE(box->IsShow());
-    EXPECT_EQ(sounds, (std::vector<int>{1, 1}));  // the confirm and the close
+    EXPECT_EQ(Sounds(), (std::vector<int>{1, 1}));  // the confirm and the close
 
     driver.RunFor(1.0);
     Manager().ShowPanel(EUIPanelType::NoticeBox);
@@ -288,10 +302,12 @@ TEST_F(Popups, TheNoticeBoxRemembersOnlyWhenTheToggleIsOn) {
 }
 
 TEST_F(Popups, TheOneTimeNoticeShowsTheNoticeRowAndRemembersItsConfirm) {
-    ui_links::Set().noticeOnlyOneText = [] { return std::string("Welcome"); };
+    testing_support::LoadBuiltTable<_001_notice_Loader>();
     auto* box = Panel<UIPanel_NoticeBox_OnlyOne>(EUIPanelType::NoticeBox_OnlyOne);
     Manager().ShowPanel(EUIPanelType::NoticeBox_OnlyOne);
-    EXPECT_EQ(box->_msg->text(), "Welcome");
+    ASSERT_NE(_001_notice::GetItem(1), nullptr);
+    EXPECT_FALSE(_001_notice::GetItem(1)->_text.empty());
+    EXPECT_EQ(box->_msg->text(), _001_notice::GetItem(1)->_text);
     EXPECT_FALSE(box->HideByBackButton());
     box->OnBtnConfirm();
     EXPECT_EQ(engine::Preferences::GetInt("NOTICE_DATE_ONLY_ONE"), 1);

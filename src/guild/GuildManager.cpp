@@ -1,0 +1,3 @@
+#include "guild/GuildManager.h"
+
+void GuildManager::ForceGuildRefresh() {}

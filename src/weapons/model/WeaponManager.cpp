@@ -1,0 +1,31 @@
+#include "weapons/model/WeaponManager.h"
+
+#include "core/Handler.h"
+#include "core/Msg.h"
+#include "weapons/model/WeaponInfo.h"
+
+namespace {
+
+// A weapon that knows only its key: enough for the listeners of the announcement.
+class AnnouncedNormalWeapon final : public WeaponInfo {
+public:
+    explicit AnnouncedNormalWeapon(int32_t key) : _key(key) {}
+    int32_t GetKey() const override { return _key; }
+
+private:
+    int32_t _key;
+};
+
+}  // namespace
+
+std::shared_ptr<WeaponInfo> WeaponManager::CreateNormal(int32_t weaponKey, bool isGenerate, bool isSkipStep,
+                                                        bool isBonus) {
+    std::shared_ptr<WeaponInfo> weapon = std::make_shared<AnnouncedNormalWeapon>(weaponKey);
+    ObserverSystem::Handler::Broadcast(
+        ObserverSystem::Msg::OnWeaponCreate(weapon, isGenerate, isSkipStep, isBonus));
+    return weapon;
+}
+
+int64_t WeaponManager::GetTeamAttPower() {
+    return 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The merge board's weapons. Until the board exists, a new weapon is only
+// announced and the party has no attack power.
+#include <cstdint>
+#include <memory>
+
+class WeaponInfo;
+
+class WeaponManager {
+public:
+    WeaponManager() = delete;
+
+    // One normal weapon of the key, announced with Msg.OnWeaponCreate; returns it.
+    static std::shared_ptr<WeaponInfo> CreateNormal(int32_t weaponKey, bool isGenerate, bool isSkipStep,
+                                                    bool isBonus);
+    // The party's attack power over the equip slots: 0 while no slot holds a weapon.
+    static int64_t GetTeamAttPower();
+};
