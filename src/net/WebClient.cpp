@@ -186,10 +186,18 @@ void WebClient::PostEncryped(std::shared_ptr<WebClientRequest> request) {
         PostEncryped(request);
         return;
     }
-    Http().Send(
-        MakePost(_api_uri, {{"request", *sealed}}),
-        [this, request](const HttpRequest&, const HttpResponse& res) { OnQueuedReply(request, res); });
+    SendHttp(MakePost(_api_uri, {{"request", *sealed}}),
+             [this, request](const HttpResponse& res) { OnQueuedReply(request, res); });
     RoadUI::ShowWait(request->_showWaitUI, request->_showWaitUIIcon, kWaitAutoHide);
+}
+
+void WebClient::SendHttp(HttpRequest request, std::function<void(const HttpResponse&)> done) {
+    // The transport outlives this component: an answer that arrives after it is
+    // destroyed is dropped here instead of reaching freed memory.
+    Http().Send(std::move(request), [self = engine::Ref<WebClient>(this), done = std::move(done)](
+                                        const HttpRequest&, const HttpResponse& res) {
+        if (self) done(res);
+    });
 }
 
 void WebClient::KeepCookie(const HttpResponse& res) {
@@ -245,10 +253,12 @@ void WebClient::ShowRetryBox(RetryBox kind, const std::string& text, std::option
     auto [it, opened] = _openBoxes.try_emplace(kind);
     it->second.push_back(std::move(action));
     if (!opened) return;
+    // The box may be answered after this client is gone (headless, one frame later).
     RoadUI::ShowMessageBox(
         text,
-        [this, kind] {
-            auto node = _openBoxes.extract(kind);
+        [self = engine::Ref<WebClient>(this), kind] {
+            if (!self) return;
+            auto node = self->_openBoxes.extract(kind);
             if (node.empty()) return;
             for (auto& retry : node.mapped()) retry();
         },
@@ -273,10 +283,10 @@ void WebClient::SendDirect(std::string method, Form form, ReplyHandler callback,
                      });
         return;
     }
-    Http().Send(MakePost(_api_url + method, form), [this, method, form, callback, showWaitUI, showWaitUIIcon](
-                                                       const HttpRequest&, const HttpResponse& res) {
-        OnDirectReply(method, form, callback, showWaitUI, showWaitUIIcon, res);
-    });
+    SendHttp(MakePost(_api_url + method, form),
+             [this, method, form, callback, showWaitUI, showWaitUIIcon](const HttpResponse& res) {
+                 OnDirectReply(method, form, callback, showWaitUI, showWaitUIIcon, res);
+             });
     RoadUI::ShowWait(showWaitUI, showWaitUIIcon, kWaitAutoHide);
 }
 

@@ -165,6 +165,9 @@ private:
 
     void SetWaitFromQueue();
     engine::net::HttpRequest MakePost(std::string url, Form form) const;
+    // Every request of this client goes out here; `done` never runs once it is destroyed.
+    void SendHttp(engine::net::HttpRequest request,
+                  std::function<void(const engine::net::HttpResponse&)> done);
     void OnQueuedReply(const std::shared_ptr<WebClientRequest>& request,
                        const engine::net::HttpResponse& res);
     void SendDirect(std::string method, Form form, ReplyHandler callback, bool showWaitUI,

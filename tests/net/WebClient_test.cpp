@@ -244,3 +244,33 @@ TEST_F(WebClientTest, QuitWithoutAPlayerSendsNoReport) {
     EXPECT_TRUE(engine::Application::RequestQuit());
     EXPECT_EQ(SentCount(), 0u);
 }
+
+TEST_F(WebClientTest, ADestroyedClientDropsWhatIsStillOutstanding) {
+    int handled = 0;
+    auto count = [&](const std::string&) { ++handled; };
+    client->pChannelUrl("http://channel.test");
+    client->AddRequest("/flaky", std::nullopt, count, false, false);
+    for (int i = 0; i < 4; ++i) http->Script(ScriptedReply::Dropped());
+    Frames(10);
+    ASSERT_EQ(boxes.size(), 1u) << "a retry box is open";
+
+    // One of each path in flight, answered after the client is gone.
+    client->Post("/direct", {{"request", "x"}}, count, false, false);
+    client->StartCMSService("/servers", {}, count);
+    http->Script(ScriptedReply::Ok(R"({"status":1})", 3));
+    http->Script(ScriptedReply::Status(500, "", 3));
+    Frames();
+    ASSERT_EQ(http->Pending(), 2u);
+    engine::DestroyImmediate(client->gameObject());
+    client = nullptr;
+    ASSERT_EQ(WebClient::Instance(), nullptr);
+
+    Frames(6);
+    EXPECT_EQ(http->Pending(), 0u);
+    http->Script(ScriptedReply::Ok(R"({"status":1})"));
+    Press();
+    Frames(3);
+    EXPECT_EQ(handled, 0);
+    EXPECT_EQ(SentCount(), 6u) << "neither a reply nor the box sends again";
+    EXPECT_TRUE(boxes.empty()) << "the failed channel reply opens no box";
+}
