@@ -33,6 +33,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Services.h"
 #include "engine/scene/SceneObject.h"
+#include "net/RoadUI.h"
 #include "net/WebClient.h"
 #include "state/GameData.h"
 #include "state/GameOption.h"
@@ -353,6 +354,9 @@ int main(int argc, char** argv) {
             }
         }
         if (!channel.empty()) {
+            // No panel manager in this executable: the road's boxes take the headless
+            // form, logged and answered by themselves. A windowed shell installs UIRoadUI.
+            RoadUI::Install(nullptr);
             auto* object = engine::SceneObject::Create("WebClient");
             object->DontDestroyOnLoad();
             auto* client = object->AddComponent<WebClient>();

@@ -260,9 +260,17 @@ void WebClient::ShowRetryBox(RetryBox kind, const std::string& text, std::option
             if (!self) return;
             auto node = self->_openBoxes.extract(kind);
             if (node.empty()) return;
-            for (auto& retry : node.mapped()) retry();
+            self->StartRoutine(CoRetry(std::move(node.mapped())), {.name = "CoRetry", .tag = "WebClient"});
         },
         std::move(okLabel));
+}
+
+engine::Routine WebClient::CoRetry(std::vector<std::function<void()>> retries) {
+    // Everything behind one box goes again one at a time, never two in flight.
+    for (auto& retry : retries) {
+        if (!Http().IsIdle()) co_await engine::WaitUntil([] { return Http().IsIdle(); });
+        retry();
+    }
 }
 
 // --- the direct path

@@ -8,7 +8,8 @@
 // for the player behind a "check internet." box. Replies are plain JSON handed to
 // the endpoint's reply handler; a handler that throws gets the 99101350 box, whose
 // OK sends the request once more. Retry boxes of one kind never stack: a second
-// request that needs the same box waits behind the open one and goes with its OK.
+// request that needs the same box waits behind the open one and goes with its OK,
+// after the first one's send is answered.
 //
 // Endpoint operations are declared here, one line each, and defined next to their
 // feature (net/WebClient_Channel.cpp, net/WebClient_Account.cpp, state/WebClient_Sync.cpp).
@@ -179,6 +180,8 @@ private:
     // Opens the box of that kind, or adds `action` to the one already open.
     void ShowRetryBox(RetryBox kind, const std::string& text, std::optional<std::string> okLabel,
                       std::function<void()> action);
+    // Runs the retries of an answered box in order, each once the transport is idle.
+    static engine::Routine CoRetry(std::vector<std::function<void()>> retries);
     void OnChannelConfigReload(const std::string& body);
     void SendChannelRequest(std::string url, Form form,
                             std::function<void(const std::string& body)> callback);
