@@ -9,7 +9,6 @@
 #include "engine/base/Log.h"
 #include "engine/frame/Time.h"
 #include "engine/platform/Application.h"
-#include "net/NetLinks.h"
 #include "net/RoadUI.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
@@ -352,7 +351,7 @@ bool WebClient::OnBeforeApplicationQuit() {
         engine::routine::StopByTag("WebClient");
         Http().AbortAll();
         if (GameData::Instance().GetPlayerID() != -1) {
-            net_links::QuitReports();
+            GameData::Instance().pAbilityData().SyncAutoMergeAndMakeTime();
             UpdateLastLoginTime();
         }
         _quitting = true;

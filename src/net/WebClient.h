@@ -12,7 +12,8 @@
 // after the first one's send is answered.
 //
 // Endpoint operations are declared here, one line each, and defined next to their
-// feature (net/WebClient_Channel.cpp, net/WebClient_Account.cpp, state/WebClient_Sync.cpp).
+// feature (net/WebClient_Channel.cpp, net/WebClient_Account.cpp, state/WebClient_Sync.cpp,
+// weapons/model/WebClient_Weapon.cpp).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -140,6 +141,14 @@ public:
     void GetPlayer(std::function<void(bool success, bool isBlocked)> callback);
     // "/get_mail": the mailbox refresh (defined with the mail data).
     void GetMail(std::function<void(int32_t mailCount)> callback);
+
+    // --- boost time, direct posts (defined with the weapons)
+    // "/add_auto_merge_and_make_time", "/add_auto_merge_time", "/add_make_speed_up_time":
+    // true on status 1; another status shows its error code. `callback` may be empty.
+    void AddAutoMergeMakeTime(float addMergeTime, float addMakeTime, std::function<void(bool ok)> callback,
+                              bool isShowWaitUI);
+    void AddAutoMergeTime(float addTime, std::function<void(bool ok)> callback, bool isShowWaitUI);
+    void AddMakeSpeedUpTime(float addTime, std::function<void(bool ok)> callback, bool isShowWaitUI);
 
     // --- session and targets
     const std::string& pRestApiCookie() const { return _rest_api_cookie; }

@@ -21,7 +21,8 @@ protected:
     size_t BoxesLogged(std::string_view text) {
         size_t n = 0;
         for (const auto& e : Log().Entries())
-            if (e.level == engine::log::Level::Warning && e.message.find("message box") != std::string::npos &&
+            if (e.level == engine::log::Level::Warning &&
+                e.message.find("message box") != std::string::npos &&
                 e.message.find(text) != std::string::npos)
                 ++n;
         return n;
@@ -85,7 +86,8 @@ TEST_F(HeadlessRoadTest, FailedHandlersAreResentOneAtATimeBehindOneBox) {
     };
     for (const char* name : {"/one", "/two", "/three"})
         client->AddRequest(name, std::nullopt, handler(name), false, false);
-    http->SetResponder([](const engine::net::HttpRequest&) { return ScriptedReply::Ok(R"({"status":1})", 1); });
+    http->SetResponder(
+        [](const engine::net::HttpRequest&) { return ScriptedReply::Ok(R"({"status":1})", 1); });
 
     const std::vector<size_t> sendsPerBox = RunWatching(60, Text(WebClient::kTextHandlerFailed));
     EXPECT_FALSE(sendsPerBox.empty());
