@@ -29,12 +29,13 @@ void PostBoostTime(WebClient& client, const char* cmd, WebClient::Json fields,
 
 }  // namespace
 
-void WebClient::AddAutoMergeMakeTime(float addMergeTime, float addMakeTime, std::function<void(bool ok)> callback,
-                                     bool isShowWaitUI) {
+void WebClient::AddAutoMergeMakeTime(float addMergeTime, float addMakeTime,
+                                     std::function<void(bool ok)> callback, bool isShowWaitUI) {
     Json fields = Json::object();
     fields["add_marge_time"] = FloatValue(addMergeTime);
     fields["add_make_time"] = FloatValue(addMakeTime);
-    PostBoostTime(*this, "/add_auto_merge_and_make_time", std::move(fields), std::move(callback), isShowWaitUI);
+    PostBoostTime(*this, "/add_auto_merge_and_make_time", std::move(fields), std::move(callback),
+                  isShowWaitUI);
 }
 
 void WebClient::AddAutoMergeTime(float addTime, std::function<void(bool ok)> callback, bool isShowWaitUI) {
