@@ -2,25 +2,16 @@
 // a quit, or Ctrl-C. Unless told otherwise it plays what exists of the game
 // against the local game server double: boot load of the tables, server list,
 // login, local save, sync, player download, then the account ticks; the exit saves.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/prctl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/BuildSettings.h"
 #include "engine/base/Log.h"
@@ -33,6 +24,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Services.h"
 #include "engine/scene/SceneObject.h"
+#include "net/RoadUI.h"
 #include "net/WebClient.h"
 #include "state/GameData.h"
 #include "state/GameOption.h"
@@ -40,6 +32,7 @@
 #include "state/SyncData.h"
 #include "tables/TableEnumData.h"
 #include "tables/TableManager.h"
+#include "tools/devserver/launcher/Launcher.h"
 
 namespace {
 void Usage(std::FILE* to) {
@@ -130,8 +123,6 @@ void OnSignal(int) {
 // The bundled devserver, started for this run and stopped at its end.
 class LocalServer {
 public:
-    ~LocalServer() { Stop(); }
-
     // Beside the client in the build tree: <build>/tools/devserver/devserver.
     static std::filesystem::path Binary() {
         std::error_code ec;
@@ -141,89 +132,27 @@ public:
 
     // The channel service's address, or an error text.
     engine::Result<std::string> Start() {
-        const std::string binary = Binary().string();
-        if (access(binary.c_str(), X_OK) != 0)
-            return engine::Result<std::string>::Fail("no devserver at " + binary);
         auto passphrase = BuildSettings::RequireText("net.request_passphrase");
         auto iv = BuildSettings::RequireText("core.string_cipher.iv");
         if (!passphrase || !iv)
             return engine::Result<std::string>::Fail("the build settings lack the cipher");
-        // The cipher goes in a file only this user reads, never on the command line.
-        _settings = engine::world::DataFolder() / "devserver-settings.json";
-        std::filesystem::create_directories(_settings.parent_path());
-        {
-            const int fd = ::open(_settings.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            if (fd < 0) return engine::Result<std::string>::Fail("cannot write the devserver settings");
-            ::fchmod(fd, 0600);
-            const std::string text = R"({"passphrase": ")" + *passphrase + R"(", "iv": ")" + *iv + "\"}\n";
-            const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-            ::close(fd);
-            if (!written) return engine::Result<std::string>::Fail("cannot write the devserver settings");
-        }
-        std::vector<std::string> args = {binary, "--port", "0", "--settings", _settings.string()};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0) return engine::Result<std::string>::Fail("pipe failed");
-        const pid_t parent = getpid();
-        const pid_t pid = fork();
-        if (pid < 0) {
-            ::close(out[0]);
-            ::close(out[1]);
-            return engine::Result<std::string>::Fail("fork failed");
-        }
-        if (pid == 0) {
-            // The server dies with the client.
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != parent) _exit(127);
-            dup2(out[1], STDOUT_FILENO);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        ::close(out[1]);
-        _pid = pid;
-        std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (line.find('\n') == std::string::npos) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) break;
-            pollfd p{out[0], POLLIN, 0};
-            const int ready = poll(&p, 1, static_cast<int>(left.count()));
-            if (ready < 0 && errno == EINTR) continue;
-            if (ready <= 0) break;
-            char buffer[256];
-            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-            if (n <= 0) break;
-            line.append(buffer, static_cast<size_t>(n));
-        }
-        ::close(out[0]);
-        const std::string prefix = "listening 127.0.0.1:";
-        if (line.rfind(prefix, 0) != 0) {
-            Stop();
-            return engine::Result<std::string>::Fail("the devserver did not start");
-        }
-        return "http://127.0.0.1:" + std::to_string(std::atoi(line.c_str() + prefix.size()));
+        const auto folder = engine::world::DataFolder();
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        devserver::LaunchOptions options;
+        options.binary = Binary();
+        options.passphrase = *passphrase;
+        options.iv = *iv;
+        options.settingsFile = folder / "devserver-settings.json";
+        auto port = _launcher.Start(options);
+        if (!port) return engine::Result<std::string>::Fail(port.error());
+        return "http://127.0.0.1:" + std::to_string(*port);
     }
 
-    void Stop() {
-        if (_pid > 0) {
-            kill(_pid, SIGTERM);
-            int status = 0;
-            waitpid(_pid, &status, 0);
-            _pid = -1;
-        }
-        if (!_settings.empty()) {
-            std::error_code ec;
-            std::filesystem::remove(_settings, ec);
-            _settings.clear();
-        }
-    }
+    void Stop() { _launcher.Stop(); }
 
 private:
-    pid_t _pid = -1;
-    std::filesystem::path _settings;
+    devserver::Launcher _launcher;
 };
 
 // The start-up steps the title sequence will own, one after another; each failure
@@ -354,6 +283,9 @@ int main(int argc, char** argv) {
             }
         }
         if (!channel.empty()) {
+            // No panel manager in this executable: the road's boxes take the headless
+            // form, logged and answered by themselves. A windowed shell installs UIRoadUI.
+            RoadUI::Install(nullptr);
             auto* object = engine::SceneObject::Create("WebClient");
             object->DontDestroyOnLoad();
             auto* client = object->AddComponent<WebClient>();

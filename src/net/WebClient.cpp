@@ -9,8 +9,8 @@
 #include "engine/base/Log.h"
 #include "engine/frame/Time.h"
 #include "engine/platform/Application.h"
-#include "net/NetLinks.h"
 #include "net/RoadUI.h"
+#include "progression/AbilityData.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
 #include "tables/TableManager.h"
@@ -186,10 +186,18 @@ void WebClient::PostEncryped(std::shared_ptr<WebClientRequest> request) {
         PostEncryped(request);
         return;
     }
-    Http().Send(
-        MakePost(_api_uri, {{"request", *sealed}}),
-        [this, request](const HttpRequest&, const HttpResponse& res) { OnQueuedReply(request, res); });
+    SendHttp(MakePost(_api_uri, {{"request", *sealed}}),
+             [this, request](const HttpResponse& res) { OnQueuedReply(request, res); });
     RoadUI::ShowWait(request->_showWaitUI, request->_showWaitUIIcon, kWaitAutoHide);
+}
+
+void WebClient::SendHttp(HttpRequest request, std::function<void(const HttpResponse&)> done) {
+    // The transport outlives this component: an answer that arrives after it is
+    // destroyed is dropped here instead of reaching freed memory.
+    Http().Send(std::move(request), [self = engine::Ref<WebClient>(this), done = std::move(done)](
+                                        const HttpRequest&, const HttpResponse& res) {
+        if (self) done(res);
+    });
 }
 
 void WebClient::KeepCookie(const HttpResponse& res) {
@@ -245,14 +253,24 @@ void WebClient::ShowRetryBox(RetryBox kind, const std::string& text, std::option
     auto [it, opened] = _openBoxes.try_emplace(kind);
     it->second.push_back(std::move(action));
     if (!opened) return;
+    // The box may be answered after this client is gone (headless, one frame later).
     RoadUI::ShowMessageBox(
         text,
-        [this, kind] {
-            auto node = _openBoxes.extract(kind);
+        [self = engine::Ref<WebClient>(this), kind] {
+            if (!self) return;
+            auto node = self->_openBoxes.extract(kind);
             if (node.empty()) return;
-            for (auto& retry : node.mapped()) retry();
+            self->StartRoutine(CoRetry(std::move(node.mapped())), {.name = "CoRetry", .tag = "WebClient"});
         },
         std::move(okLabel));
+}
+
+engine::Routine WebClient::CoRetry(std::vector<std::function<void()>> retries) {
+    // Everything behind one box goes again one at a time, never two in flight.
+    for (auto& retry : retries) {
+        if (!Http().IsIdle()) co_await engine::WaitUntil([] { return Http().IsIdle(); });
+        retry();
+    }
 }
 
 // --- the direct path
@@ -273,10 +291,10 @@ void WebClient::SendDirect(std::string method, Form form, ReplyHandler callback,
                      });
         return;
     }
-    Http().Send(MakePost(_api_url + method, form), [this, method, form, callback, showWaitUI, showWaitUIIcon](
-                                                       const HttpRequest&, const HttpResponse& res) {
-        OnDirectReply(method, form, callback, showWaitUI, showWaitUIIcon, res);
-    });
+    SendHttp(MakePost(_api_url + method, form),
+             [this, method, form, callback, showWaitUI, showWaitUIIcon](const HttpResponse& res) {
+                 OnDirectReply(method, form, callback, showWaitUI, showWaitUIIcon, res);
+             });
     RoadUI::ShowWait(showWaitUI, showWaitUIIcon, kWaitAutoHide);
 }
 
@@ -334,7 +352,7 @@ bool WebClient::OnBeforeApplicationQuit() {
         engine::routine::StopByTag("WebClient");
         Http().AbortAll();
         if (GameData::Instance().GetPlayerID() != -1) {
-            net_links::QuitReports();
+            GameData::Instance().pAbilityData().SyncAutoMergeAndMakeTime();
             UpdateLastLoginTime();
         }
         _quitting = true;

@@ -8,10 +8,12 @@
 // for the player behind a "check internet." box. Replies are plain JSON handed to
 // the endpoint's reply handler; a handler that throws gets the 99101350 box, whose
 // OK sends the request once more. Retry boxes of one kind never stack: a second
-// request that needs the same box waits behind the open one and goes with its OK.
+// request that needs the same box waits behind the open one and goes with its OK,
+// after the first one's send is answered.
 //
 // Endpoint operations are declared here, one line each, and defined next to their
-// feature (net/WebClient_Channel.cpp, net/WebClient_Account.cpp, state/WebClient_Sync.cpp).
+// feature (net/WebClient_Channel.cpp, net/WebClient_Account.cpp, state/WebClient_Sync.cpp,
+// weapons/model/WebClient_Weapon.cpp).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -140,6 +142,14 @@ public:
     // "/get_mail": the mailbox refresh (defined with the mail data).
     void GetMail(std::function<void(int32_t mailCount)> callback);
 
+    // --- boost time, direct posts (defined with the weapons)
+    // "/add_auto_merge_and_make_time", "/add_auto_merge_time", "/add_make_speed_up_time":
+    // true on status 1; another status shows its error code. `callback` may be empty.
+    void AddAutoMergeMakeTime(float addMergeTime, float addMakeTime, std::function<void(bool ok)> callback,
+                              bool isShowWaitUI);
+    void AddAutoMergeTime(float addTime, std::function<void(bool ok)> callback, bool isShowWaitUI);
+    void AddMakeSpeedUpTime(float addTime, std::function<void(bool ok)> callback, bool isShowWaitUI);
+
     // --- session and targets
     const std::string& pRestApiCookie() const { return _rest_api_cookie; }
     const std::string& pJwtToken() const { return _jwt_token; }
@@ -165,6 +175,9 @@ private:
 
     void SetWaitFromQueue();
     engine::net::HttpRequest MakePost(std::string url, Form form) const;
+    // Every request of this client goes out here; `done` never runs once it is destroyed.
+    void SendHttp(engine::net::HttpRequest request,
+                  std::function<void(const engine::net::HttpResponse&)> done);
     void OnQueuedReply(const std::shared_ptr<WebClientRequest>& request,
                        const engine::net::HttpResponse& res);
     void SendDirect(std::string method, Form form, ReplyHandler callback, bool showWaitUI,
@@ -176,6 +189,8 @@ private:
     // Opens the box of that kind, or adds `action` to the one already open.
     void ShowRetryBox(RetryBox kind, const std::string& text, std::optional<std::string> okLabel,
                       std::function<void()> action);
+    // Runs the retries of an answered box in order, each once the transport is idle.
+    static engine::Routine CoRetry(std::vector<std::function<void()>> retries);
     void OnChannelConfigReload(const std::string& body);
     void SendChannelRequest(std::string url, Form form,
                             std::function<void(const std::string& body)> callback);

@@ -78,7 +78,7 @@ void WebClient::SendChannelRequest(std::string url, Form form,
         r.method = engine::net::HttpMethod::Post;
         r.form = form;
     }
-    Http().Send(std::move(r), [this, url, form, callback](const HttpRequest&, const HttpResponse& res) {
+    SendHttp(std::move(r), [this, url, form, callback](const HttpResponse& res) {
         if (_quitting) return;
         if (res.IsSuccess()) {
             if (callback) {

@@ -5,6 +5,7 @@
 
 #include "engine/data/Bson.h"
 #include "net/ReplyReader.h"
+#include "net/WebClient.h"
 #include "state/GameData.h"
 #include "tables/_101_global_value.h"
 #include "tables/_114_lab_Gem.h"
@@ -45,6 +46,25 @@ void AbilityData::Tick_Slow(double dt) {
         if (_gameSpeedUpRemainTime <= 0) SetActiveGameSpeedUp(false);
     }
     _labShopRemainTime -= dt;
+}
+
+void AbilityData::SyncAutoMergeAndMakeTime() {
+    const bool merge = _autoMergeRemainTime != _autoMergeSyncTime;
+    const bool make = _makeSpeed2XRemainTime != _makeSpeed2XSyncTime;
+    WebClient* client = WebClient::Instance();
+    if ((!merge && !make) || !client) return;
+    // Negative: minus the seconds used since the last report.
+    const auto addMerge = static_cast<float>(_autoMergeRemainTime - _autoMergeSyncTime);
+    const auto addMake = static_cast<float>(_makeSpeed2XRemainTime - _makeSpeed2XSyncTime);
+    if (merge) _autoMergeSyncTime = _autoMergeRemainTime;
+    if (make) _makeSpeed2XSyncTime = _makeSpeed2XRemainTime;
+    if (merge && make) {
+        client->AddAutoMergeMakeTime(addMerge, addMake, nullptr, false);
+    } else if (merge) {
+        client->AddAutoMergeTime(addMerge, nullptr, false);
+    } else {
+        client->AddMakeSpeedUpTime(addMake, nullptr, false);
+    }
 }
 
 void AbilityData::OnChangeContent(EContentType contentType) {

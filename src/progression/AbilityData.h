@@ -25,6 +25,10 @@ public:
     void Tick_Slow(double unscaleDeltaTime);
     void OnPassedTime(int32_t) {}
     void OnChangeContent(EContentType contentType);
+    // Reports the auto merge and make x2 time used since the last report, one direct
+    // post for both or the one that changed; the sync times move first, and the
+    // replies are not awaited.
+    void SyncAutoMergeAndMakeTime();
     void OnGameEnter() {
         if (_gameSpeedUpRemainTime > 0 && _isGameSpeedUpWanted) SetActiveGameSpeedUp(true);
     }

@@ -1,6 +1,8 @@
 #include "state/SyncInfo.h"
 
 #include <string>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -43,12 +45,68 @@ engine::Status ReadList(const OrderedJson& saved, std::string_view key, std::vec
     return engine::Ok{};
 }
 
+// One member of a batch under its save key and its request key. The quest-period
+// tokens are kept in the save only; the quest lists may be absent from older saves.
+struct Field {
+    const char* saveKey;
+    const char* wireKey;  // nullptr: not sent
+    bool optionalInSave;
+    std::variant<int64_t SyncInfo::*, int32_t SyncInfo::*, std::vector<int64_t> SyncInfo::*,
+                 std::vector<int32_t> SyncInfo::*>
+        member;
+};
+
+// Save order; the request keeps the same order without the tokens.
+const Field kFields[] = {
+    {"sync_id", "sync_id", false, &SyncInfo::_syncID},
+    {"add_stage", "add_stage", false, &SyncInfo::_addStage},
+    {"add_gold", "add_gold", false, &SyncInfo::_addGold},
+    {"add_droped_gold", "add_droped_soul", false, &SyncInfo::_addDropedSoul},
+    {"gold_level_up_infos", "gold_level_up_infos", false, &SyncInfo::_goldLevelUpInfos},
+    {"soul_level_up_infos", "soul_level_up_infos", false, &SyncInfo::_soulLevelUpInfos},
+    {"nor_weapon_changes", "nor_weapon_changes", false, &SyncInfo::_norWeaponChanges},
+    {"tresure_box_count", "treasure_count", false, &SyncInfo::_tresureBoxCount},
+    {"tresure_box_gem", "treasure_gem", false, &SyncInfo::_treasureBox_Gem},
+    {"tresure_box_obsidian", "treasure_obsidian", false, &SyncInfo::_treasureBox_Obsidian},
+    {"quest_date_daily_crypto", nullptr, true, &SyncInfo::_questDateDailyCrypto},
+    {"quest_date_weekly_crypto", nullptr, true, &SyncInfo::_questDateWeeklyCrypto},
+    {"quest_daily", "quest_daily", true, &SyncInfo::_questDaily},
+    {"quest_weekly", "quest_weekly", true, &SyncInfo::_questWeekly},
+    {"quest_achievement", "quest_achievement", true, &SyncInfo::_questAchievement},
+    {"hard_mission", "hard_mission", true, &SyncInfo::_hardMission},
+};
+
 template <class T>
-engine::Status ReadNumber(const OrderedJson& saved, std::string_view key, T& out) {
+engine::Status ReadNumber(const OrderedJson& saved, std::string_view key, T& out, bool optional) {
+    if (optional && !saved.contains(key)) return engine::Ok{};
     auto v = engine::json::Get<T>(saved, key);
     if (!v) return engine::Status::Fail("sync batch: " + v.error());
     out = *v;
     return engine::Ok{};
+}
+
+engine::Status ReadField(const OrderedJson& saved, const Field& f, SyncInfo& s) {
+    return std::visit(
+        [&](auto member) {
+            auto& out = s.*member;
+            if constexpr (std::is_arithmetic_v<std::remove_reference_t<decltype(out)>>)
+                return ReadNumber(saved, f.saveKey, out, f.optionalInSave);
+            else
+                return ReadList(saved, f.saveKey, out, !f.optionalInSave);
+        },
+        f.member);
+}
+
+OrderedJson FieldValue(const Field& f, const SyncInfo& s) {
+    return std::visit(
+        [&](auto member) {
+            const auto& value = s.*member;
+            if constexpr (std::is_arithmetic_v<std::remove_cvref_t<decltype(value)>>)
+                return OrderedJson(value);
+            else
+                return List(value);
+        },
+        f.member);
 }
 
 }  // namespace
@@ -63,72 +121,21 @@ engine::Result<SyncInfo> SyncInfo::FromSaved(const OrderedJson& saved, int32_t c
     using R = engine::Result<SyncInfo>;
     if (!saved.is_object()) return R::Fail("sync batch: must be a map");
     SyncInfo s(0, currentDailyCrypto, currentWeeklyCrypto);
-    for (auto status : {
-             ReadNumber(saved, "sync_id", s._syncID),
-             ReadNumber(saved, "add_stage", s._addStage),
-             ReadNumber(saved, "add_gold", s._addGold),
-             ReadNumber(saved, "add_droped_gold", s._addDropedSoul),
-             ReadList(saved, "gold_level_up_infos", s._goldLevelUpInfos, true),
-             ReadList(saved, "soul_level_up_infos", s._soulLevelUpInfos, true),
-             ReadList(saved, "nor_weapon_changes", s._norWeaponChanges, true),
-             ReadNumber(saved, "tresure_box_count", s._tresureBoxCount),
-             ReadList(saved, "tresure_box_gem", s._treasureBox_Gem, true),
-             ReadList(saved, "tresure_box_obsidian", s._treasureBox_Obsidian, true),
-             ReadList(saved, "quest_daily", s._questDaily, false),
-             ReadList(saved, "quest_weekly", s._questWeekly, false),
-             ReadList(saved, "quest_achievement", s._questAchievement, false),
-             ReadList(saved, "hard_mission", s._hardMission, false),
-         }) {
-        if (!status) return R::Fail(status.error());
-    }
-    if (saved.contains("quest_date_daily_crypto")) {
-        if (auto st = ReadNumber(saved, "quest_date_daily_crypto", s._questDateDailyCrypto); !st)
-            return R::Fail(st.error());
-    }
-    if (saved.contains("quest_date_weekly_crypto")) {
-        if (auto st = ReadNumber(saved, "quest_date_weekly_crypto", s._questDateWeeklyCrypto); !st)
-            return R::Fail(st.error());
-    }
+    for (const Field& f : kFields)
+        if (auto status = ReadField(saved, f, s); !status) return R::Fail(status.error());
     return s;
 }
 
 OrderedJson SyncInfo::GetData() const {
     OrderedJson d = OrderedJson::object();
-    d["sync_id"] = _syncID;
-    d["add_stage"] = _addStage;
-    d["add_gold"] = _addGold;
-    d["add_droped_gold"] = _addDropedSoul;
-    d["gold_level_up_infos"] = List(_goldLevelUpInfos);
-    d["soul_level_up_infos"] = List(_soulLevelUpInfos);
-    d["nor_weapon_changes"] = List(_norWeaponChanges);
-    d["tresure_box_count"] = _tresureBoxCount;
-    d["tresure_box_gem"] = List(_treasureBox_Gem);
-    d["tresure_box_obsidian"] = List(_treasureBox_Obsidian);
-    d["quest_date_daily_crypto"] = _questDateDailyCrypto;
-    d["quest_date_weekly_crypto"] = _questDateWeeklyCrypto;
-    d["quest_daily"] = List(_questDaily);
-    d["quest_weekly"] = List(_questWeekly);
-    d["quest_achievement"] = List(_questAchievement);
-    d["hard_mission"] = List(_hardMission);
+    for (const Field& f : kFields) d[f.saveKey] = FieldValue(f, *this);
     return d;
 }
 
 OrderedJson SyncInfo::GetRequestData() const {
     OrderedJson d = OrderedJson::object();
-    d["sync_id"] = _syncID;
-    d["add_stage"] = _addStage;
-    d["add_gold"] = _addGold;
-    d["add_droped_soul"] = _addDropedSoul;
-    d["gold_level_up_infos"] = List(_goldLevelUpInfos);
-    d["soul_level_up_infos"] = List(_soulLevelUpInfos);
-    d["nor_weapon_changes"] = List(_norWeaponChanges);
-    d["treasure_count"] = _tresureBoxCount;
-    d["treasure_gem"] = List(_treasureBox_Gem);
-    d["treasure_obsidian"] = List(_treasureBox_Obsidian);
-    d["quest_daily"] = List(_questDaily);
-    d["quest_weekly"] = List(_questWeekly);
-    d["quest_achievement"] = List(_questAchievement);
-    d["hard_mission"] = List(_hardMission);
+    for (const Field& f : kFields)
+        if (f.wireKey) d[f.wireKey] = FieldValue(f, *this);
     return d;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // One batch of progress deltas under a consecutive sync id. The request and the
-// save file name four members differently (see the key tables in SyncInfo.cpp).
+// save file name four members differently (see the field list in SyncInfo.cpp).
 #include <cstdint>
 #include <vector>
 

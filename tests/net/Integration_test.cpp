@@ -1,20 +1,8 @@
 // The server road over real HTTP against the devserver on 127.0.0.1, with the
 // build's own cipher settings.
-#include <sys/stat.h>
-
-#include <chrono>
-#include <fstream>
-#include <thread>
-
-#include "core/BuildSettings.h"
-#include "engine/frame/TestDriver.h"
 #include "engine/net/Http.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SceneObject.h"
-#include "fixtures/BuiltTexts.h"
-#include "fixtures/CleanWorld.h"
-#include "fixtures/DevServer.h"
-#include "fixtures/RecordingRoadUI.h"
+#include "fixtures/DevServerRoad.h"
 #include "net/WebClient.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
@@ -24,37 +12,9 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
-class RoadIntegrationTest : public testing_support::CleanWorld {
+class RoadIntegrationTest : public testing_support::DevServerRoadTest {
 protected:
-    void SetUp() override {
-        CleanWorld::SetUp();
-        auto passphrase = BuildSettings::RequireText("net.request_passphrase");
-        auto iv = BuildSettings::RequireText("core.string_cipher.iv");
-        ASSERT_TRUE(passphrase && iv);
-        ASSERT_TRUE(server.StartWithCipher(*passphrase, *iv, TempDir())) << server.Error();
-
-        testing_support::LoadBuiltTexts();
-        roadUI.Install();
-        engine::scene::RegisterScene("1_Logo", [] {});
-        auto* object = engine::SceneObject::Create("WebClient");
-        object->DontDestroyOnLoad();
-        client = object->AddComponent<WebClient>();
-        client->pChannelUrl(server.BaseUrl());
-        driver.RunFrame();
-    }
-
-    // Frames with real time between them until `done`, for at most 10 s.
-    bool RunUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            driver.RunFrame();
-            if (done()) return true;
-            std::this_thread::sleep_for(2ms);
-        }
-        return false;
-    }
+    void SetUp() override { DevServerRoadTest::SetUp(); }
 
     bool Control(engine::net::FormFields form) {
         std::optional<int> status;
@@ -91,10 +51,6 @@ protected:
         return result.value_or(0);
     }
 
-    testing_support::DevServer server;
-    engine::frame::TestDriver driver;
-    WebClient* client = nullptr;
-    testing_support::RecordingRoadUI roadUI;
     int64_t loginSyncId = -1;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/frame/Time.h"
 #include "engine/platform/Application.h"
 #include "net/WebClientTestFixture.h"
+#include "progression/AbilityData.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
 
@@ -243,4 +244,77 @@ TEST_F(WebClientTest, QuitDropsWhatIsInFlightAndStillSendsTheQuitReport) {
 TEST_F(WebClientTest, QuitWithoutAPlayerSendsNoReport) {
     EXPECT_TRUE(engine::Application::RequestQuit());
     EXPECT_EQ(SentCount(), 0u);
+}
+
+TEST_F(WebClientTest, ADestroyedClientDropsWhatIsStillOutstanding) {
+    int handled = 0;
+    auto count = [&](const std::string&) { ++handled; };
+    client->pChannelUrl("http://channel.test");
+    client->AddRequest("/flaky", std::nullopt, count, false, false);
+    for (int i = 0; i < 4; ++i) http->Script(ScriptedReply::Dropped());
+    Frames(10);
+    ASSERT_EQ(boxes.size(), 1u) << "a retry box is open";
+
+    // One of each path in flight, answered after the client is gone.
+    client->Post("/direct", {{"request", "x"}}, count, false, false);
+    client->StartCMSService("/servers", {}, count);
+    http->Script(ScriptedReply::Ok(R"({"status":1})", 3));
+    http->Script(ScriptedReply::Status(500, "", 3));
+    Frames();
+    ASSERT_EQ(http->Pending(), 2u);
+    engine::DestroyImmediate(client->gameObject());
+    client = nullptr;
+    ASSERT_EQ(WebClient::Instance(), nullptr);
+
+    Frames(6);
+    EXPECT_EQ(http->Pending(), 0u);
+    http->Script(ScriptedReply::Ok(R"({"status":1})"));
+    Press();
+    Frames(3);
+    EXPECT_EQ(handled, 0);
+    EXPECT_EQ(SentCount(), 6u) << "neither a reply nor the box sends again";
+    EXPECT_TRUE(boxes.empty()) << "the failed channel reply opens no box";
+}
+
+TEST_F(WebClientTest, BoostReportPostsTheTimeUsedSinceTheLastReportOnce) {
+    struct Case {
+        double mergeUsed, makeUsed;
+        const char* sent;  // the sealed request, or nullptr for none
+    };
+    const Case cases[] = {
+        {30, 12.5,
+         R"({"version":40,"cmd":"/add_auto_merge_and_make_time","add_marge_time":-30.0,"add_make_time":-12.5})"},
+        {0.25, 0, R"({"version":40,"cmd":"/add_auto_merge_time","add_time":-0.25})"},
+        {0, 7, R"({"version":40,"cmd":"/add_make_speed_up_time","add_time":-7.0})"},
+        {0, 0, nullptr},
+    };
+    AbilityData& boosts = GameData::Instance().pAbilityData();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent ? c.sent : "nothing used");
+        boosts.SetAutoMergeSyncTime(500);
+        boosts.SetAutoMergeRemainTime(500 - c.mergeUsed);
+        boosts.SetMakeSpeed2XSyncTime(80);
+        boosts.SetMakeSpeed2XRemainTime(80 - c.makeUsed);
+        const size_t before = SentCount();
+        boosts.SyncAutoMergeAndMakeTime();
+        boosts.SyncAutoMergeAndMakeTime();
+        ASSERT_EQ(SentCount() - before, c.sent ? 1u : 0u) << "the second call finds nothing new";
+        if (!c.sent) continue;
+        EXPECT_EQ(Sent(before).url, std::string(kApi) + "/api");
+        EXPECT_EQ(engine::json::Dump(Opened(Sent(before))), c.sent);
+        EXPECT_EQ(boosts.GetAutoMergeSyncTime(), boosts.GetAutoMergeRemainTime());
+        EXPECT_EQ(boosts.GetMakeSpeed2XSyncTime(), boosts.GetMakeSpeed2XRemainTime());
+    }
+    http->Script(ScriptedReply::Ok(R"({"status":1})"));
+    http->Script(ScriptedReply::Ok(R"({"status":1})"));
+    http->Script(ScriptedReply::Ok(R"({"status":5})"));
+    Frames(4);
+    EXPECT_EQ(roadUI.BoxTexts(), std::vector<std::string>{"ERROR CODE : 5"});
+}
+
+TEST_F(WebClientTest, QuitReportsTheBoostTimeBeforeTheLastLoginTime) {
+    GameData::Instance().SetPlayerID(7);
+    GameData::Instance().pAbilityData().SetAutoMergeSyncTime(60);
+    EXPECT_FALSE(engine::Application::RequestQuit());
+    EXPECT_EQ(Cmds(), (std::vector<std::string>{"/add_auto_merge_time", "/update_last_login_time"}));
 }

@@ -1,26 +1,16 @@
 // The player download: its order and rules on a fixed reply, refusal of malformed
 // replies before any change, and the whole path over real HTTP from the devserver.
-#include <sys/stat.h>
-
-#include <chrono>
-#include <fstream>
-#include <thread>
-
-#include "core/BuildSettings.h"
-#include "engine/frame/TestDriver.h"
+#include "state/PlayerDownload.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SceneObject.h"
 #include "fixtures/BuiltTableFiles.h"
 #include "fixtures/CleanWorld.h"
-#include "fixtures/DevServer.h"
-#include "fixtures/RecordingRoadUI.h"
+#include "fixtures/DevServerRoad.h"
 #include "modes/infinity/InfinityData.h"
 #include "net/WebClient.h"
 #include "progression/AbilityData.h"
 #include "quests/MissionData.h"
 #include "relics/WeaponAbilityData.h"
 #include "state/GameData.h"
-#include "state/PlayerDownload.h"
 #include "tables/DBGlobalValues.h"
 #include "tables/_101_global_value.h"
 #include "tables/_103_ego_weapon.h"
@@ -364,38 +354,7 @@ TEST_F(PlayerDownloadTest, TableRowOverridesPatchKnownRowsAndSkipTheRest) {
 
 // ---------------------------------------------------------------- over real HTTP
 
-class PlayerDownloadIntegrationTest : public testing_support::CleanWorld {
-protected:
-    void SetUp() override {
-        CleanWorld::SetUp();
-        auto passphrase = BuildSettings::RequireText("net.request_passphrase");
-        auto iv = BuildSettings::RequireText("core.string_cipher.iv");
-        ASSERT_TRUE(passphrase && iv);
-        ASSERT_TRUE(server.StartWithCipher(*passphrase, *iv, TempDir())) << server.Error();
-        roadUI.Install();
-        auto* object = engine::SceneObject::Create("WebClient");
-        object->DontDestroyOnLoad();
-        client = object->AddComponent<WebClient>();
-        client->pChannelUrl(server.BaseUrl());
-        driver.RunFrame();
-    }
-
-    bool RunUntil(const std::function<bool()>& done) {
-        using namespace std::chrono_literals;
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            driver.RunFrame();
-            if (done()) return true;
-            std::this_thread::sleep_for(2ms);
-        }
-        return false;
-    }
-
-    testing_support::DevServer server;
-    testing_support::RecordingRoadUI roadUI;
-    engine::frame::TestDriver driver;
-    WebClient* client = nullptr;
-};
+class PlayerDownloadIntegrationTest : public testing_support::DevServerRoadTest {};
 
 TEST_F(PlayerDownloadIntegrationTest, FillsAFreshAccountFromTheDevserver) {
     _101_global_value::Values row{};
