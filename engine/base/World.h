@@ -14,9 +14,9 @@ void RegisterReset(std::string_view name, std::function<void()> reset);
 // Runs every registered reset.
 void Reset();
 
-// A process-wide value that every world reset puts back to T{}, e.g. a
-// subsystem's replaceable hooks. Keep it in a function-local static:
-//   Links& Set() { static engine::world::Resettable<Links> links("ui_links"); return links.Get(); }
+// A process-wide value that every world reset puts back to T{}, e.g. a stand-in's
+// remembered state. Keep it in a function-local static:
+//   State& Get() { static engine::world::Resettable<State> state("Ads"); return state.Get(); }
 template <class T>
 class Resettable {
 public:

@@ -1,5 +1,6 @@
 // The weapons' endpoints: the boost-time reports, posted directly outside the queue.
 #include "engine/base/Log.h"
+#include "net/ReplyReader.h"
 #include "net/WebClient.h"
 #include "state/GameData.h"
 
@@ -19,8 +20,8 @@ void PostBoostTime(WebClient& client, const char* cmd, WebClient::Json fields,
     }
     client.Post(
         "/api", {{"request", *sealed}},
-        [callback = std::move(callback)](const std::string& body) {
-            const int64_t status = WebClient::ReplyStatus(WebClient::ParseReply(body));
+        [callback = std::move(callback), cmd = std::string(cmd)](const std::string& body) {
+            const int64_t status = ReplyReader::Parse(body, cmd).Status();
             if (status != 1) WebClient::ShowErrorCode(status);
             if (callback) callback(status == 1);
         },
