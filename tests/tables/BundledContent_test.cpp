@@ -7,6 +7,7 @@
 #include <set>
 
 #include "BuiltTables.h"
+#include "core/StringUtils.h"
 #include "engine/resources/Resources.h"
 #include "fixtures/CleanWorld.h"
 #include "tables/TableFamily.h"
@@ -43,6 +44,8 @@
 #include "tables/_140_hard_mission_Reward.h"
 #include "tables/_144_guild_Exp.h"
 #include "tables/_991_text.h"
+#include "tables/_992_StringFilter_Curse.h"
+#include "tables/_992_StringFilter_Name.h"
 
 namespace {
 
@@ -220,6 +223,32 @@ TEST_F(BundledContent, TextKeysOfEveryRowResolve) {
             }
         }
     }
+}
+
+// The filters find their words anywhere in a text, so a word must not sit inside ordinary
+// names and chat words.
+TEST_F(BundledContent, WordFiltersRefuseWordsNotTheNamesAroundThem) {
+    ASSERT_FALSE(_992_StringFilter_Curse::_list().empty());
+    ASSERT_FALSE(_992_StringFilter_Name::_list().empty());
+    for (const auto* row : _992_StringFilter_Curse::_list())
+        EXPECT_EQ(StringUtils::CurseRowProblem(row->_key, row->_to), "") << row->_key;
+    for (const auto* row : _992_StringFilter_Name::_list())
+        EXPECT_EQ(StringUtils::NameRowProblem(row->_key), "") << row->_key;
+
+    struct Case {
+        const char* name;
+        bool allowed;
+    };
+    const Case names[] = {
+        {"Sigmund", true},   {"Badminton", true}, {"Gemma", true},     {"Admiral", true},
+        {"Cooper", true},    {"Staffan", true},   {"Checkers", true},  {"Darnell", true},
+        {"Operator", false}, {"SysAdmin", false}, {"Official", false}, {"운영자", false},
+        {"관리자님", false}, {"용사", true},      {"Dimwit", false},   {"바보", false},
+    };
+    for (const auto& c : names)
+        EXPECT_EQ(StringUtils::CheckCursedName(c.name) && StringUtils::CheckCursedText(c.name), c.allowed)
+            << c.name;
+    EXPECT_EQ(StringUtils::ReplaceCursedText("Check, you DimWit!"), "Check, you ******!");
 }
 
 }  // namespace
