@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "BuiltTables.h"
@@ -249,6 +250,100 @@ TEST_F(BundledContent, WordFiltersRefuseWordsNotTheNamesAroundThem) {
         EXPECT_EQ(StringUtils::CheckCursedName(c.name) && StringUtils::CheckCursedText(c.name), c.allowed)
             << c.name;
     EXPECT_EQ(StringUtils::ReplaceCursedText("Check, you DimWit!"), "Check, you ******!");
+}
+
+// A skill's level follows its weapon's skill reinforcement, which ends at 20. The boot index keeps
+// a level row only when it comes next in its skill's list.
+TEST_F(BundledContent, EverySkillHasItsLevelsUpToTheLastReinforcement) {
+    std::map<int32_t, int32_t> nextLevel;
+    for (const auto* l : _107_skill_level::_list()) {
+        int32_t& next = nextLevel[l->_active];
+        EXPECT_EQ(l->_active_Lv, next) << l->_key;
+        next = l->_active_Lv + 1;
+    }
+    ASSERT_FALSE(_106_skill::_list().empty());
+    for (const auto* skill : _106_skill::_list()) EXPECT_EQ(nextLevel[skill->_key], 21) << skill->_key;
+}
+
+// Monsters spawn at a level: hit points _hp + level x _hp_ratio, attack _attack + level x _attack_ratio.
+int64_t HitPoints(int32_t enemy, int64_t level) {
+    const auto* e = _104_enemy::GetItem(enemy, false);
+    return e ? e->_hp + level * e->_hp_ratio : 0;
+}
+double Attack(int32_t enemy, int64_t level) {
+    const auto* e = _104_enemy::GetItem(enemy, false);
+    return e ? e->_attack + static_cast<double>(level) * e->_attack_ratio : 0;
+}
+
+TEST_F(BundledContent, TheMineGrowsStepByStepAndFightsBack) {
+    const auto& levels = _124_mine_level::_list();
+    ASSERT_GE(levels.size(), 100u);
+    std::set<int32_t> monsters;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const auto* l = levels[i];
+        ASSERT_EQ(l->_key, static_cast<int32_t>(i + 1));
+        monsters.insert(l->_enemy);
+        const int64_t hp = HitPoints(l->_enemy, l->_key - 1);
+        EXPECT_GT(Attack(l->_enemy, l->_key - 1), 0) << l->_key;
+        if (i == 0) {
+            EXPECT_GT(hp, 0);
+            continue;
+        }
+        const auto* before = levels[i - 1];
+        const int64_t hpBefore = HitPoints(before->_enemy, before->_key - 1);
+        EXPECT_GT(hp, hpBefore) << l->_key;
+        EXPECT_LE(hp, hpBefore + hpBefore / 4) << l->_key;  // no wall
+        EXPECT_GE(Attack(l->_enemy, l->_key - 1), Attack(before->_enemy, before->_key - 1)) << l->_key;
+    }
+    EXPECT_GT(monsters.size(), 1u);  // a monster per band of levels
+}
+
+// A stage's monsters spawn at level _key - 1; the mean of a wave is the groups' mean counts.
+TEST_F(BundledContent, NoStageIsEasierThanTheOneBefore) {
+    double waveBefore = 0;
+    int64_t bossBefore = 0;
+    for (const auto* s : _105_stage::_list()) {
+        double wave = 0;
+        for (size_t slot = 0; slot < 3; ++slot)
+            if (s->_mon[slot] != 0)
+                wave += (s->_mon_count_min[slot] + s->_mon_count_max[slot]) / 2.0 *
+                        static_cast<double>(HitPoints(s->_mon[slot], s->_key - 1));
+        EXPECT_GE(wave, waveBefore) << "stage " << s->_key;
+        waveBefore = wave;
+        if (s->_boss == 0) continue;
+        const int64_t boss = HitPoints(s->_boss, s->_key - 1);
+        EXPECT_GE(boss, bossBefore) << "boss of stage " << s->_key;
+        bossBefore = boss;
+    }
+}
+
+// The draw screens read six weights per source, one per star grade, in hundredths of a percent.
+TEST_F(BundledContent, EgoDrawWeightsMakeTheWhole) {
+    struct Source {
+        int32_t base;
+        Table_Enums::EWeaponType category;
+    };
+    const Source sources[] = {
+        {1010867, Table_Enums::EWeaponType::Ego},      {1010877, Table_Enums::EWeaponType::Ego},
+        {1010887, Table_Enums::EWeaponType::Ego},      {1010897, Table_Enums::EWeaponType::Ego},
+        {1010907, Table_Enums::EWeaponType::Ego},      {1010917, Table_Enums::EWeaponType::Ego},
+        {1010927, Table_Enums::EWeaponType::SuperEgo},
+    };
+    for (const auto& source : sources) {
+        int64_t sum = 0;
+        for (int32_t star = 1; star <= 6; ++star) {
+            const auto* weight = _101_global_value::GetItem(source.base + star - 1, false);
+            ASSERT_NE(weight, nullptr) << source.base + star - 1;
+            EXPECT_GE(weight->_value1, 0);
+            sum += weight->_value1;
+            if (weight->_value1 == 0) continue;
+            bool drawable = false;  // a grade that can be drawn has a weapon to give
+            for (const auto* w : _103_ego_weapon::_list())
+                drawable |= w->_use && w->_categori == source.category && w->_star_grade == star;
+            EXPECT_TRUE(drawable) << source.base << " star " << star;
+        }
+        EXPECT_EQ(sum, 10000) << source.base;
+    }
 }
 
 }  // namespace

@@ -59,6 +59,9 @@ Json IArr(std::vector<int64_t> v) {
     return Json(v);
 }
 
+// The skill reinforcement stops here.
+constexpr int kMaxSkillLevel = 20;
+
 const char* kJobEn[] = {"", "Squire", "Knight", "Wizard", "Cleric", "Tank"};
 const char* kJobKo[] = {"", "견습", "기사", "마법사", "성직자", "탱커"};
 
@@ -129,9 +132,30 @@ void Skills() {
                           {"_range_var_enable", 0},
                           {"_target", s.target},
                           {"_is_cri", s.buff == 0}});
-        if (s.key <= 106002) continue;  // their levels stand in the hand-written rows
-        const int count = active ? 10 : 1;
-        for (int lv = 0; lv < count; ++lv)
+        // Every skill has a row for each level a weapon's skill reinforcement reaches.
+        for (int lv = 0; lv <= kMaxSkillLevel; ++lv) {
+            if (s.key <= 106002) {
+                // Levels 0 to 2 of the first two skills stand in the hand-written rows; the
+                // generated ones carry on their steps.
+                if (lv < 3) continue;
+                levels.push_back({{"_key", levelKey++},
+                                  {"_table", 107},
+                                  {"_index", levelKey - 107100},
+                                  {"_active", s.key},
+                                  {"_active_Lv", lv},
+                                  {"_target_count", 3 + (lv - 2) / 6},
+                                  {"_mp", 10 + 5 * lv},
+                                  {"_cool_time", 6.0 - 0.2 * (lv - 2)},
+                                  {"_hit_count", 1},
+                                  {"_hit_delay", 0.0},
+                                  {"_hit_interval", 0.2},
+                                  {"_value", 1.0 + 0.25 * lv},
+                                  {"_value_2", 0.0},
+                                  {"_view_value", std::to_string(100 + 25 * lv) + "%"},
+                                  {"_buff", s.buff},
+                                  {"_buff_params", Arr({s.p0, 0, 0, 0, 0})}});
+                continue;
+            }
             levels.push_back({{"_key", levelKey++},
                               {"_table", 107},
                               {"_index", levelKey - 107100},
@@ -148,6 +172,7 @@ void Skills() {
                               {"_view_value", std::to_string(120 + 15 * lv) + "%"},
                               {"_buff", s.buff},
                               {"_buff_params", Arr({s.p0 * (1 + 0.1 * lv), 5, 0, 0, 0})}});
+        }
     }
     Write("_106_skill", skills);
     Write("_107_skill_level", levels);
@@ -308,6 +333,8 @@ void Weapons() {
 
 // ---- monsters, stages and the modes that spawn them -----------------------------
 
+constexpr int kMineBands = 10, kMineBandLevels = 20;
+
 void Monsters() {
     std::vector<Json> rows;
     auto monster = [&](int32_t key, int type, int32_t hp, int64_t hpRatio, int32_t attack, double attackRatio,
@@ -343,21 +370,27 @@ void Monsters() {
         monster(104001 + i, 1, 60 + 30 * i, 40 + 10 * i, 8 + 3 * i, 1.5 + 0.25 * i, 106201);
     for (int i = 0; i < 10; ++i)
         monster(104101 + i, 2, 2000 + 1000 * i, 1500 + 500 * i, 40 + 10 * i, 6.0 + i, 106201);
-    monster(104900, 1, 100000, 1'000'000'000LL, 0, 0, 106201);  // the mine's monster: huge growth per level
+    // The mine: one monster per band of 20 levels. Each band starts a little above where the one
+    // before ended and hits a little harder, so no level is a wall.
+    for (int band = 0; band < kMineBands; ++band)
+        monster(104901 + band, 1, 1'000'000 + 500'000 * band, 100'000, 40 + 20 * band, 1.5, 106201);
     monster(104998, 3, 1, 0, 0, 0, 106201);
     monster(104999, 4, 0, 0, 0, 0, 106201);
     Write("_104_enemy", rows);
 
     std::vector<Json> stages;
     for (int s = 1; s <= 1000; ++s) {
-        const int band = (s - 1) / 50;  // 20 bands of 50 stages
-        const int32_t a = 104001 + band % 20, b = 104001 + (band + 1) % 20, c = 104001 + (band + 2) % 20;
+        // 20 bands of 50 stages; the slots move on to stronger monsters and stay on the strongest,
+        // so no later stage is easier than an earlier one.
+        const int band = (s - 1) / 50;
+        const int32_t a = 104001 + std::min(19, band), b = 104001 + std::min(19, band + 1),
+                      c = 104001 + std::min(19, band + 2);
         const bool third = s > 10;
         const bool boss = s % 10 == 0;
         stages.push_back({{"_key", s},
                           {"_bg", band % 5},
                           {"_regen_time", s < 100 ? 10 : 8},
-                          {"_boss", boss ? 104101 + (s / 10 - 1) % 10 : 0},
+                          {"_boss", boss ? 104101 + std::min(9, (s - 1) / 100) : 0},
                           {"_mon", IArr({a, b, third ? c : 0})},
                           {"_mon_count_min", IArr({3, 2, third ? 1 : 0})},
                           {"_mon_count_max", IArr({5 + band / 5, 4, third ? 3 : 0})}});
@@ -365,7 +398,8 @@ void Monsters() {
     Write("_105_stage", stages);
 
     std::vector<Json> mine, mineRewards, infinite;
-    for (int l = 1; l <= 200; ++l) mine.push_back({{"_key", l}, {"_enemy", 104900}, {"_obsidian", 10 * l}});
+    for (int l = 1; l <= kMineBands * kMineBandLevels; ++l)
+        mine.push_back({{"_key", l}, {"_enemy", 104901 + (l - 1) / kMineBandLevels}, {"_obsidian", 10 * l}});
     for (int i = 1; i <= 10; ++i)
         mineRewards.push_back({{"_key", i}, {"_damage", i * 100000}, {"_reward", i * 50}});
     Write("_124_mine_level", mine);
