@@ -5,7 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "BuiltTables.h"
 #include "core/StringUtils.h"
@@ -31,6 +35,7 @@
 #include "tables/_118_contents_maze_stage.h"
 #include "tables/_119_item.h"
 #include "tables/_120_relic.h"
+#include "tables/_122_relic_option.h"
 #include "tables/_123_relic_set_option.h"
 #include "tables/_124_mine_level.h"
 #include "tables/_127_quest.h"
@@ -344,6 +349,87 @@ TEST_F(BundledContent, EgoDrawWeightsMakeTheWhole) {
         }
         EXPECT_EQ(sum, 10000) << source.base;
     }
+}
+
+// The English and Korean texts behind one int32 text column of a table, row by row.
+std::vector<std::pair<std::string, std::string>> TextsOf(std::string_view table, std::string_view column) {
+    std::vector<std::pair<std::string, std::string>> texts;
+    const auto* loader = TableLoaderList::Instance().Find(table);
+    if (!loader) return texts;
+    const auto* schema = loader->Schema();
+    for (const auto& c : schema->columns) {
+        if (c.name != column || c.word != tables::Word::Int32) continue;
+        for (size_t r = 0; r < schema->rowCount(); ++r) {
+            const auto* text =
+                _991_text::GetItem(*static_cast<const int32_t*>(c.field(schema->rowAt(r))), false);
+            texts.emplace_back(text ? text->_english : "", text ? text->_korean : "");
+        }
+    }
+    return texts;
+}
+
+// "Box 7", "Ability 12", "Research 3 Lv.{0}/{1}": a word and a running number.
+bool IsNumberedPlaceholder(const std::string& text) {
+    static const std::regex pattern(R"(^\D+ \d+( Lv\.\{0\}(/\{1\})?)?$)");
+    return std::regex_match(text, pattern);
+}
+
+// Names tell things apart by what they are, not by a running number ("Box 7", "Ability 12").
+TEST_F(BundledContent, NamesAreWordsNotNumbers) {
+    const std::pair<const char*, const char*> columns[] = {
+        {"_127_quest", "_name"},         {"_130_Randombox", "_box_name"},
+        {"_139_ability", "_name"},       {"_139_ability", "_ex"},
+        {"_137_Skins", "_name"},         {"_129_market_shop_Package_AOS", "_name"},
+        {"_114_lab_Gem", "_name"},       {"_114_lab_Obsidian", "_name"},
+        {"_114_lab_Shop", "_name"},      {"_116_contents_weapon", "_name"},
+        {"_117_contents_maze", "_name"}, {"_129_market_shop_Item", "_name"},
+        {"_134_guide_mission", "_ex"},
+    };
+    for (const auto& [table, column] : columns) {
+        const auto texts = TextsOf(table, column);
+        ASSERT_GT(texts.size(), 1u) << table << "." << column;
+        std::set<std::string> english, korean;
+        for (const auto& [en, ko] : texts) {
+            EXPECT_FALSE(IsNumberedPlaceholder(en)) << table << "." << column << ": " << en;
+            EXPECT_FALSE(IsNumberedPlaceholder(ko)) << table << "." << column << ": " << ko;
+            EXPECT_TRUE(english.insert(en).second) << table << "." << column << ": " << en;
+            EXPECT_TRUE(korean.insert(ko).second) << table << "." << column << ": " << ko;
+        }
+    }
+}
+
+// A description says something the name does not, and an option's text names its stat.
+TEST_F(BundledContent, DescriptionsSayWhatTheThingIs) {
+    const auto names = TextsOf("_119_item", "_name");
+    const auto descriptions = TextsOf("_119_item", "_ex");
+    ASSERT_EQ(names.size(), descriptions.size());
+    std::set<std::string> seen;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const auto& [name, ko] = names[i];
+        const auto& [ex, exKo] = descriptions[i];
+        EXPECT_NE(ex, "A " + name + ".") << ex;
+        EXPECT_NE(exKo, ko + "입니다.") << exKo;
+        EXPECT_TRUE(seen.insert(ex).second) << ex;
+    }
+
+    // Rows of different options have different descriptions.
+    auto optionsDiffer = [](const auto& rows, const char* table) {
+        std::map<int32_t, std::string> byOption;
+        std::set<std::string> texts;
+        for (const auto* row : rows) {
+            const auto* text = _991_text::GetItem(row->_ex, false);
+            ASSERT_NE(text, nullptr) << table << " " << row->_key;
+            const int32_t option = static_cast<int32_t>(row->_option);
+            if (byOption.emplace(option, text->_english).second)
+                EXPECT_TRUE(texts.insert(text->_english).second) << table << ": " << text->_english;
+            else
+                EXPECT_EQ(byOption[option], text->_english) << table << " " << row->_key;
+        }
+        EXPECT_GT(texts.size(), 1u) << table;
+    };
+    optionsDiffer(_120_relic::_list(), "_120_relic");
+    optionsDiffer(_122_relic_option::_list(), "_122_relic_option");
+    optionsDiffer(_123_relic_set_option::_list(), "_123_relic_set_option");
 }
 
 }  // namespace
