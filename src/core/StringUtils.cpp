@@ -48,14 +48,33 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kFullWid
 constexpr std::array<std::string_view, 8> kSqlWords{"select", "update",   "delete", "alter",
                                                     "create", "truncate", "drop",   "table"};
 
+bool Usable(const _992_StringFilter_Curse::Values& row) {
+    return StringUtils::CurseRowProblem(row._key, row._to).empty();
+}
+bool Usable(const _992_StringFilter_Name::Values& row) {
+    return StringUtils::NameRowProblem(row._key).empty();
+}
+
 template <class Rows>
 bool HoldsNoKey(std::string_view input, const Rows& rows) {
     const std::string lower = text::ToLowerInvariant(input);
     for (const auto* row : rows)
-        if (text::Contains(lower, row->_key)) return false;
+        if (Usable(*row) && text::Contains(lower, row->_key)) return false;
     return true;
 }
 }  // namespace
+
+std::string StringUtils::CurseRowProblem(std::string_view key, std::string_view to) {
+    if (key.empty()) return "the word is empty, so it would be found in every text";
+    if (text::Contains(text::ToLowerInvariant(to), text::ToLowerInvariant(key)))
+        return "the replacement holds its own word, so the masking would never end";
+    return {};
+}
+
+std::string StringUtils::NameRowProblem(std::string_view key) {
+    if (key.empty()) return "the word is empty, so it would refuse every name";
+    return {};
+}
 
 std::string StringUtils::ReplaceSpecialCharacter(std::string_view input, bool keepCommas) {
     std::string out(input);
@@ -89,10 +108,13 @@ bool StringUtils::CheckCursedName(std::string_view input) {
 std::string StringUtils::ReplaceCursedText(std::string_view input) {
     std::string out(input);
     for (const auto* row : _992_StringFilter_Curse::_list()) {
-        if (row->_key.empty()) continue;
+        if (!Usable(*row)) continue;
         const int32_t keyLength = text::Length(row->_key);
-        for (int32_t at = text::IndexOf(text::ToLowerInvariant(out), row->_key); at >= 0;
-             at = text::IndexOf(text::ToLowerInvariant(out), row->_key)) {
+        // A mask can still make new hits with the letters around it ("ab" to "bbaa" grows
+        // without end); a row gets no more replacements than the text had units.
+        int32_t budget = text::Length(out);
+        for (int32_t at = text::IndexOf(text::ToLowerInvariant(out), row->_key); at >= 0 && budget > 0;
+             at = text::IndexOf(text::ToLowerInvariant(out), row->_key), --budget) {
             out = text::Substring(out, 0, at) + row->_to + text::Substring(out, at + keyLength);
             if (out.empty()) return out;
         }

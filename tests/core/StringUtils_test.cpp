@@ -56,6 +56,48 @@ TEST_F(StringUtilsTest, ForbiddenWordsInMixedScripts) {
     EXPECT_EQ(StringUtils::ReplaceCursedText("😀fool😀"), "😀**😀");  // indexes count UTF-16 units
 }
 
+TEST_F(StringUtilsTest, FilterRowsThatCannotWork) {
+    struct Case {
+        const char* key;
+        const char* to;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"fool", "**", true},      {"fool", "", true},        {"", "**", false},
+        {"fool", "fool", false},   {"fool", "a FOOL", false},  // any letter case
+        {"바보", "♡바보♡", false}, {"Caps", "caps", false},    // a word that never matches is no excuse
+        {"ab", "bbaa", true},                                  // refused by nothing: the budget ends it
+    };
+    for (const auto& c : cases) {
+        const std::string problem = StringUtils::CurseRowProblem(c.key, c.to);
+        EXPECT_EQ(problem.empty(), c.usable) << c.key << " -> " << c.to << ": " << problem;
+    }
+    EXPECT_FALSE(StringUtils::NameRowProblem("").empty());
+    EXPECT_TRUE(StringUtils::NameRowProblem("admin").empty());
+}
+
+TEST_F(StringUtilsTest, FiltersSkipRowsThatCannotWork) {
+    ASSERT_TRUE(_992_StringFilter_Curse::Add(_992_StringFilter_Curse::Values{"", "#"}));
+    ASSERT_TRUE(_992_StringFilter_Curse::Add(_992_StringFilter_Curse::Values{"dumb", "not DUMB"}));
+    ASSERT_TRUE(_992_StringFilter_Name::Add(_992_StringFilter_Name::Values{""}));
+
+    EXPECT_TRUE(StringUtils::CheckCursedName("Hero"));  // an empty word would refuse every name
+    EXPECT_TRUE(StringUtils::CheckCursedText("Hero"));
+    EXPECT_TRUE(StringUtils::CheckCursedText("dumb"));  // the skipped row refuses nothing either
+    EXPECT_FALSE(StringUtils::CheckCursedName("admin"));
+    EXPECT_EQ(StringUtils::ReplaceCursedText("a dumb fool"), "a dumb **");
+    EXPECT_EQ(StringUtils::ReplaceCursedText("Hero"), "Hero");
+}
+
+TEST_F(StringUtilsTest, AMaskThatMakesNewHitsStops) {
+    // "ab" to "bbaa" leaves no "ab" of its own, but "aab" grows without end through the letters
+    // around each mask.
+    ASSERT_TRUE(_992_StringFilter_Curse::Add(_992_StringFilter_Curse::Values{"ab", "bbaa"}));
+    const std::string out = StringUtils::ReplaceCursedText("aab fool");
+    EXPECT_NE(out.find("bb"), std::string::npos) << out;
+    EXPECT_LT(out.size(), 64u) << out;
+}
+
 TEST_F(StringUtilsTest, SpecialCharactersInNames) {
     struct Case {
         const char* name;

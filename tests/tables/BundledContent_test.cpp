@@ -4,9 +4,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "BuiltTables.h"
+#include "core/StringUtils.h"
 #include "engine/resources/Resources.h"
 #include "fixtures/CleanWorld.h"
 #include "tables/TableFamily.h"
@@ -29,6 +35,7 @@
 #include "tables/_118_contents_maze_stage.h"
 #include "tables/_119_item.h"
 #include "tables/_120_relic.h"
+#include "tables/_122_relic_option.h"
 #include "tables/_123_relic_set_option.h"
 #include "tables/_124_mine_level.h"
 #include "tables/_127_quest.h"
@@ -43,6 +50,8 @@
 #include "tables/_140_hard_mission_Reward.h"
 #include "tables/_144_guild_Exp.h"
 #include "tables/_991_text.h"
+#include "tables/_992_StringFilter_Curse.h"
+#include "tables/_992_StringFilter_Name.h"
 
 namespace {
 
@@ -220,6 +229,207 @@ TEST_F(BundledContent, TextKeysOfEveryRowResolve) {
             }
         }
     }
+}
+
+// The filters find their words anywhere in a text, so a word must not sit inside ordinary
+// names and chat words.
+TEST_F(BundledContent, WordFiltersRefuseWordsNotTheNamesAroundThem) {
+    ASSERT_FALSE(_992_StringFilter_Curse::_list().empty());
+    ASSERT_FALSE(_992_StringFilter_Name::_list().empty());
+    for (const auto* row : _992_StringFilter_Curse::_list())
+        EXPECT_EQ(StringUtils::CurseRowProblem(row->_key, row->_to), "") << row->_key;
+    for (const auto* row : _992_StringFilter_Name::_list())
+        EXPECT_EQ(StringUtils::NameRowProblem(row->_key), "") << row->_key;
+
+    struct Case {
+        const char* name;
+        bool allowed;
+    };
+    const Case names[] = {
+        {"Sigmund", true},   {"Badminton", true}, {"Gemma", true},     {"Admiral", true},
+        {"Cooper", true},    {"Staffan", true},   {"Checkers", true},  {"Darnell", true},
+        {"Operator", false}, {"SysAdmin", false}, {"Official", false}, {"운영자", false},
+        {"관리자님", false}, {"용사", true},      {"Dimwit", false},   {"바보", false},
+    };
+    for (const auto& c : names)
+        EXPECT_EQ(StringUtils::CheckCursedName(c.name) && StringUtils::CheckCursedText(c.name), c.allowed)
+            << c.name;
+    EXPECT_EQ(StringUtils::ReplaceCursedText("Check, you DimWit!"), "Check, you ******!");
+}
+
+// A skill's level follows its weapon's skill reinforcement, which ends at 20. The boot index keeps
+// a level row only when it comes next in its skill's list.
+TEST_F(BundledContent, EverySkillHasItsLevelsUpToTheLastReinforcement) {
+    std::map<int32_t, int32_t> nextLevel;
+    for (const auto* l : _107_skill_level::_list()) {
+        int32_t& next = nextLevel[l->_active];
+        EXPECT_EQ(l->_active_Lv, next) << l->_key;
+        next = l->_active_Lv + 1;
+    }
+    ASSERT_FALSE(_106_skill::_list().empty());
+    for (const auto* skill : _106_skill::_list()) EXPECT_EQ(nextLevel[skill->_key], 21) << skill->_key;
+}
+
+// Monsters spawn at a level: hit points _hp + level x _hp_ratio, attack _attack + level x _attack_ratio.
+int64_t HitPoints(int32_t enemy, int64_t level) {
+    const auto* e = _104_enemy::GetItem(enemy, false);
+    return e ? e->_hp + level * e->_hp_ratio : 0;
+}
+double Attack(int32_t enemy, int64_t level) {
+    const auto* e = _104_enemy::GetItem(enemy, false);
+    return e ? e->_attack + static_cast<double>(level) * e->_attack_ratio : 0;
+}
+
+TEST_F(BundledContent, TheMineGrowsStepByStepAndFightsBack) {
+    const auto& levels = _124_mine_level::_list();
+    ASSERT_GE(levels.size(), 100u);
+    std::set<int32_t> monsters;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const auto* l = levels[i];
+        ASSERT_EQ(l->_key, static_cast<int32_t>(i + 1));
+        monsters.insert(l->_enemy);
+        const int64_t hp = HitPoints(l->_enemy, l->_key - 1);
+        EXPECT_GT(Attack(l->_enemy, l->_key - 1), 0) << l->_key;
+        if (i == 0) {
+            EXPECT_GT(hp, 0);
+            continue;
+        }
+        const auto* before = levels[i - 1];
+        const int64_t hpBefore = HitPoints(before->_enemy, before->_key - 1);
+        EXPECT_GT(hp, hpBefore) << l->_key;
+        EXPECT_LE(hp, hpBefore + hpBefore / 4) << l->_key;  // no wall
+        EXPECT_GE(Attack(l->_enemy, l->_key - 1), Attack(before->_enemy, before->_key - 1)) << l->_key;
+    }
+    EXPECT_GT(monsters.size(), 1u);  // a monster per band of levels
+}
+
+// A stage's monsters spawn at level _key - 1; the mean of a wave is the groups' mean counts.
+TEST_F(BundledContent, NoStageIsEasierThanTheOneBefore) {
+    double waveBefore = 0;
+    int64_t bossBefore = 0;
+    for (const auto* s : _105_stage::_list()) {
+        double wave = 0;
+        for (size_t slot = 0; slot < 3; ++slot)
+            if (s->_mon[slot] != 0)
+                wave += (s->_mon_count_min[slot] + s->_mon_count_max[slot]) / 2.0 *
+                        static_cast<double>(HitPoints(s->_mon[slot], s->_key - 1));
+        EXPECT_GE(wave, waveBefore) << "stage " << s->_key;
+        waveBefore = wave;
+        if (s->_boss == 0) continue;
+        const int64_t boss = HitPoints(s->_boss, s->_key - 1);
+        EXPECT_GE(boss, bossBefore) << "boss of stage " << s->_key;
+        bossBefore = boss;
+    }
+}
+
+// The draw screens read six weights per source, one per star grade, in hundredths of a percent.
+TEST_F(BundledContent, EgoDrawWeightsMakeTheWhole) {
+    struct Source {
+        int32_t base;
+        Table_Enums::EWeaponType category;
+    };
+    const Source sources[] = {
+        {1010867, Table_Enums::EWeaponType::Ego},      {1010877, Table_Enums::EWeaponType::Ego},
+        {1010887, Table_Enums::EWeaponType::Ego},      {1010897, Table_Enums::EWeaponType::Ego},
+        {1010907, Table_Enums::EWeaponType::Ego},      {1010917, Table_Enums::EWeaponType::Ego},
+        {1010927, Table_Enums::EWeaponType::SuperEgo},
+    };
+    for (const auto& source : sources) {
+        int64_t sum = 0;
+        for (int32_t star = 1; star <= 6; ++star) {
+            const auto* weight = _101_global_value::GetItem(source.base + star - 1, false);
+            ASSERT_NE(weight, nullptr) << source.base + star - 1;
+            EXPECT_GE(weight->_value1, 0);
+            sum += weight->_value1;
+            if (weight->_value1 == 0) continue;
+            bool drawable = false;  // a grade that can be drawn has a weapon to give
+            for (const auto* w : _103_ego_weapon::_list())
+                drawable |= w->_use && w->_categori == source.category && w->_star_grade == star;
+            EXPECT_TRUE(drawable) << source.base << " star " << star;
+        }
+        EXPECT_EQ(sum, 10000) << source.base;
+    }
+}
+
+// The English and Korean texts behind one int32 text column of a table, row by row.
+std::vector<std::pair<std::string, std::string>> TextsOf(std::string_view table, std::string_view column) {
+    std::vector<std::pair<std::string, std::string>> texts;
+    const auto* loader = TableLoaderList::Instance().Find(table);
+    if (!loader) return texts;
+    const auto* schema = loader->Schema();
+    for (const auto& c : schema->columns) {
+        if (c.name != column || c.word != tables::Word::Int32) continue;
+        for (size_t r = 0; r < schema->rowCount(); ++r) {
+            const auto* text =
+                _991_text::GetItem(*static_cast<const int32_t*>(c.field(schema->rowAt(r))), false);
+            texts.emplace_back(text ? text->_english : "", text ? text->_korean : "");
+        }
+    }
+    return texts;
+}
+
+// "Box 7", "Ability 12", "Research 3 Lv.{0}/{1}": a word and a running number.
+bool IsNumberedPlaceholder(const std::string& text) {
+    static const std::regex pattern(R"(^\D+ \d+( Lv\.\{0\}(/\{1\})?)?$)");
+    return std::regex_match(text, pattern);
+}
+
+// Names tell things apart by what they are, not by a running number ("Box 7", "Ability 12").
+TEST_F(BundledContent, NamesAreWordsNotNumbers) {
+    const std::pair<const char*, const char*> columns[] = {
+        {"_127_quest", "_name"},         {"_130_Randombox", "_box_name"},
+        {"_139_ability", "_name"},       {"_139_ability", "_ex"},
+        {"_137_Skins", "_name"},         {"_129_market_shop_Package_AOS", "_name"},
+        {"_114_lab_Gem", "_name"},       {"_114_lab_Obsidian", "_name"},
+        {"_114_lab_Shop", "_name"},      {"_116_contents_weapon", "_name"},
+        {"_117_contents_maze", "_name"}, {"_129_market_shop_Item", "_name"},
+        {"_134_guide_mission", "_ex"},
+    };
+    for (const auto& [table, column] : columns) {
+        const auto texts = TextsOf(table, column);
+        ASSERT_GT(texts.size(), 1u) << table << "." << column;
+        std::set<std::string> english, korean;
+        for (const auto& [en, ko] : texts) {
+            EXPECT_FALSE(IsNumberedPlaceholder(en)) << table << "." << column << ": " << en;
+            EXPECT_FALSE(IsNumberedPlaceholder(ko)) << table << "." << column << ": " << ko;
+            EXPECT_TRUE(english.insert(en).second) << table << "." << column << ": " << en;
+            EXPECT_TRUE(korean.insert(ko).second) << table << "." << column << ": " << ko;
+        }
+    }
+}
+
+// A description says something the name does not, and an option's text names its stat.
+TEST_F(BundledContent, DescriptionsSayWhatTheThingIs) {
+    const auto names = TextsOf("_119_item", "_name");
+    const auto descriptions = TextsOf("_119_item", "_ex");
+    ASSERT_EQ(names.size(), descriptions.size());
+    std::set<std::string> seen;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const auto& [name, ko] = names[i];
+        const auto& [ex, exKo] = descriptions[i];
+        EXPECT_NE(ex, "A " + name + ".") << ex;
+        EXPECT_NE(exKo, ko + "입니다.") << exKo;
+        EXPECT_TRUE(seen.insert(ex).second) << ex;
+    }
+
+    // Rows of different options have different descriptions.
+    auto optionsDiffer = [](const auto& rows, const char* table) {
+        std::map<int32_t, std::string> byOption;
+        std::set<std::string> texts;
+        for (const auto* row : rows) {
+            const auto* text = _991_text::GetItem(row->_ex, false);
+            ASSERT_NE(text, nullptr) << table << " " << row->_key;
+            const int32_t option = static_cast<int32_t>(row->_option);
+            if (byOption.emplace(option, text->_english).second)
+                EXPECT_TRUE(texts.insert(text->_english).second) << table << ": " << text->_english;
+            else
+                EXPECT_EQ(byOption[option], text->_english) << table << " " << row->_key;
+        }
+        EXPECT_GT(texts.size(), 1u) << table;
+    };
+    optionsDiffer(_120_relic::_list(), "_120_relic");
+    optionsDiffer(_122_relic_option::_list(), "_122_relic_option");
+    optionsDiffer(_123_relic_set_option::_list(), "_123_relic_set_option");
 }
 
 }  // namespace

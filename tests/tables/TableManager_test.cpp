@@ -81,7 +81,8 @@ TEST_F(TableManagerTest, BootLoadOfTheBundledTablesReportsEachTableInItsOwnFrame
     ASSERT_NE(TableManager::GetSkillLevel(106002, 2), nullptr);
     EXPECT_EQ(TableManager::GetSkillLevel(106002, 2)->_active_Lv, 2);
     EXPECT_EQ(TableManager::GetSkillLevel(106002, -1), nullptr);
-    EXPECT_EQ(TableManager::GetSkillLevel(106002, 3), nullptr);
+    EXPECT_NE(TableManager::GetSkillLevel(106002, 20), nullptr);
+    EXPECT_EQ(TableManager::GetSkillLevel(106002, 21), nullptr);
     ASSERT_NE(TableManager::GetBuff(EBuffType::Stun), nullptr);
     EXPECT_EQ(TableManager::GetBuff(EBuffType::Stun)->_type, EBuffType::Stun);
 

@@ -182,4 +182,47 @@ TEST(Tablegen, BuildsChecksAndDumps) {
     std::filesystem::remove_all(dir);
 }
 
+// The word lists: a word that is empty, or a replacement holding its own word, stops the build.
+TEST(Tablegen, RefusesFilterRowsThatCannotWork) {
+    const char* binary = std::getenv("CLIENT_BINARY_DIR");
+    if (!binary) GTEST_SKIP() << "run through ctest";
+    const auto tool = std::filesystem::path(binary) / "tools" / "tablegen" / "tablegen";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tablegen-filter-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* file;
+        const char* source;
+        const char* message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"_992_StringFilter_Curse.csv", "_key,_to\nfool,**\nbrat,a BRAT\n",
+         "_992_StringFilter_Curse.csv: row 2, word \"brat\": the replacement holds its own word"},
+        {"_992_StringFilter_Curse.json", R"([{"_key": "fool", "_to": "**"}, {"_key": "", "_to": "#"}])",
+         "_992_StringFilter_Curse.json: row 2, word \"\": the word is empty"},
+        {"_992_StringFilter_Name.json", R"([{"_key": "gamemaster"}, {"_key": ""}])",
+         "_992_StringFilter_Name.json: row 2, word \"\": the word is empty, so it would refuse every name"},
+        {"_992_StringFilter_Curse.csv", "_key,_to\nfool,**\nbrat,b**t\n", ""},
+        {"_992_StringFilter_Name.csv", "_key\ngamemaster\n", ""},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir / "src");
+        std::filesystem::create_directories(dir / "src");
+        std::ofstream(dir / "src" / c.file) << c.source;
+        const std::string log = (dir / "log.txt").string();
+        const std::string build = tool.string() + " build --out " + (dir / "out").string() + " " +
+                                  (dir / "src" / c.file).string() + " 2>" + log;
+        const int rc = std::system(build.c_str());
+        std::ifstream in(log);
+        const std::string message((std::istreambuf_iterator<char>(in)), {});
+        if (*c.message == 0) {
+            EXPECT_EQ(rc, 0) << c.source << message;
+        } else {
+            EXPECT_NE(rc, 0) << c.source;
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

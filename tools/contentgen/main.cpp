@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,15 @@ Json Arr(std::initializer_list<double> v) {
 Json IArr(std::vector<int64_t> v) {
     return Json(v);
 }
+
+// A name or a line in English and Korean.
+struct Words {
+    const char* en;
+    const char* ko;
+};
+
+// The skill reinforcement stops here.
+constexpr int kMaxSkillLevel = 20;
 
 const char* kJobEn[] = {"", "Squire", "Knight", "Wizard", "Cleric", "Tank"};
 const char* kJobKo[] = {"", "견습", "기사", "마법사", "성직자", "탱커"};
@@ -129,9 +139,30 @@ void Skills() {
                           {"_range_var_enable", 0},
                           {"_target", s.target},
                           {"_is_cri", s.buff == 0}});
-        if (s.key <= 106002) continue;  // their levels stand in the hand-written rows
-        const int count = active ? 10 : 1;
-        for (int lv = 0; lv < count; ++lv)
+        // Every skill has a row for each level a weapon's skill reinforcement reaches.
+        for (int lv = 0; lv <= kMaxSkillLevel; ++lv) {
+            if (s.key <= 106002) {
+                // Levels 0 to 2 of the first two skills stand in the hand-written rows; the
+                // generated ones carry on their steps.
+                if (lv < 3) continue;
+                levels.push_back({{"_key", levelKey++},
+                                  {"_table", 107},
+                                  {"_index", levelKey - 107100},
+                                  {"_active", s.key},
+                                  {"_active_Lv", lv},
+                                  {"_target_count", 3 + (lv - 2) / 6},
+                                  {"_mp", 10 + 5 * lv},
+                                  {"_cool_time", 6.0 - 0.2 * (lv - 2)},
+                                  {"_hit_count", 1},
+                                  {"_hit_delay", 0.0},
+                                  {"_hit_interval", 0.2},
+                                  {"_value", 1.0 + 0.25 * lv},
+                                  {"_value_2", 0.0},
+                                  {"_view_value", std::to_string(100 + 25 * lv) + "%"},
+                                  {"_buff", s.buff},
+                                  {"_buff_params", Arr({s.p0, 0, 0, 0, 0})}});
+                continue;
+            }
             levels.push_back({{"_key", levelKey++},
                               {"_table", 107},
                               {"_index", levelKey - 107100},
@@ -148,6 +179,7 @@ void Skills() {
                               {"_view_value", std::to_string(120 + 15 * lv) + "%"},
                               {"_buff", s.buff},
                               {"_buff_params", Arr({s.p0 * (1 + 0.1 * lv), 5, 0, 0, 0})}});
+        }
     }
     Write("_106_skill", skills);
     Write("_107_skill_level", levels);
@@ -308,6 +340,8 @@ void Weapons() {
 
 // ---- monsters, stages and the modes that spawn them -----------------------------
 
+constexpr int kMineBands = 10, kMineBandLevels = 20;
+
 void Monsters() {
     std::vector<Json> rows;
     auto monster = [&](int32_t key, int type, int32_t hp, int64_t hpRatio, int32_t attack, double attackRatio,
@@ -343,21 +377,27 @@ void Monsters() {
         monster(104001 + i, 1, 60 + 30 * i, 40 + 10 * i, 8 + 3 * i, 1.5 + 0.25 * i, 106201);
     for (int i = 0; i < 10; ++i)
         monster(104101 + i, 2, 2000 + 1000 * i, 1500 + 500 * i, 40 + 10 * i, 6.0 + i, 106201);
-    monster(104900, 1, 100000, 1'000'000'000LL, 0, 0, 106201);  // the mine's monster: huge growth per level
+    // The mine: one monster per band of 20 levels. Each band starts a little above where the one
+    // before ended and hits a little harder, so no level is a wall.
+    for (int band = 0; band < kMineBands; ++band)
+        monster(104901 + band, 1, 1'000'000 + 500'000 * band, 100'000, 40 + 20 * band, 1.5, 106201);
     monster(104998, 3, 1, 0, 0, 0, 106201);
     monster(104999, 4, 0, 0, 0, 0, 106201);
     Write("_104_enemy", rows);
 
     std::vector<Json> stages;
     for (int s = 1; s <= 1000; ++s) {
-        const int band = (s - 1) / 50;  // 20 bands of 50 stages
-        const int32_t a = 104001 + band % 20, b = 104001 + (band + 1) % 20, c = 104001 + (band + 2) % 20;
+        // 20 bands of 50 stages; the slots move on to stronger monsters and stay on the strongest,
+        // so no later stage is easier than an earlier one.
+        const int band = (s - 1) / 50;
+        const int32_t a = 104001 + std::min(19, band), b = 104001 + std::min(19, band + 1),
+                      c = 104001 + std::min(19, band + 2);
         const bool third = s > 10;
         const bool boss = s % 10 == 0;
         stages.push_back({{"_key", s},
                           {"_bg", band % 5},
                           {"_regen_time", s < 100 ? 10 : 8},
-                          {"_boss", boss ? 104101 + (s / 10 - 1) % 10 : 0},
+                          {"_boss", boss ? 104101 + std::min(9, (s - 1) / 100) : 0},
                           {"_mon", IArr({a, b, third ? c : 0})},
                           {"_mon_count_min", IArr({3, 2, third ? 1 : 0})},
                           {"_mon_count_max", IArr({5 + band / 5, 4, third ? 3 : 0})}});
@@ -365,7 +405,8 @@ void Monsters() {
     Write("_105_stage", stages);
 
     std::vector<Json> mine, mineRewards, infinite;
-    for (int l = 1; l <= 200; ++l) mine.push_back({{"_key", l}, {"_enemy", 104900}, {"_obsidian", 10 * l}});
+    for (int l = 1; l <= kMineBands * kMineBandLevels; ++l)
+        mine.push_back({{"_key", l}, {"_enemy", 104901 + (l - 1) / kMineBandLevels}, {"_obsidian", 10 * l}});
     for (int i = 1; i <= 10; ++i)
         mineRewards.push_back({{"_key", i}, {"_damage", i * 100000}, {"_reward", i * 50}});
     Write("_124_mine_level", mine);
@@ -384,27 +425,28 @@ void Monsters() {
     Write("_138_room_infinite", infinite);
 
     std::vector<Json> mazes, mazeStages, mazeShop;
+    const Words mazeNames[] = {{"Forgotten Maze", "잊힌 미궁"}, {"Abyssal Maze", "심연의 미궁"}};
     for (int m = 1; m <= 2; ++m) {
-        mazes.push_back(
-            {{"_key", m},
-             {"_name", Text(99240000 + m, "Maze " + std::to_string(m), "미궁 " + std::to_string(m))},
-             {"_name_2", Text(99240010 + m, "Depths of Maze " + std::to_string(m),
-                              "미궁 " + std::to_string(m) + " 심층")},
-             {"_soul_lv1", (m - 1) * 50 + 1},
-             {"_soul_lv2", m * 50},
-             {"_reward_relic", IArr({120001, 120002, 120003, 120004})},
-             {"_reward_relic_chance", IArr({400, 300, 200, 100})},
-             {"_reward_relic_stone", IArr({5, 10, 20})},
-             {"_reward_weapon_stone", IArr({5, 10, 20})},
-             {"_reward_weapon_stone2", IArr({1, 2, 3})},
-             {"_boss_relic", IArr({120101, 120102, 120103, 120104})},
-             {"_boss_relic_chance", IArr({250, 250, 250, 250})},
-             {"_boss_relic_set", IArr({1, 2, 0, 0})},
-             {"_boss_relic_set_chance", IArr({500, 500, 0, 0})},
-             {"_boss_relic_grade_chance", IArr({0, 0, 500, 300, 150, 50})},
-             {"_boss_reward_weapon_stone", 30},
-             {"_boss_reward_weapon_stone_2", 5},
-             {"_boss_reward_relic_stone", 30}});
+        const Words name = mazeNames[m - 1];
+        mazes.push_back({{"_key", m},
+                         {"_name", Text(99240000 + m, name.en, name.ko)},
+                         {"_name_2", Text(99240010 + m, std::string("Depths of the ") + name.en,
+                                          std::string(name.ko) + " 심층")},
+                         {"_soul_lv1", (m - 1) * 50 + 1},
+                         {"_soul_lv2", m * 50},
+                         {"_reward_relic", IArr({120001, 120002, 120003, 120004})},
+                         {"_reward_relic_chance", IArr({400, 300, 200, 100})},
+                         {"_reward_relic_stone", IArr({5, 10, 20})},
+                         {"_reward_weapon_stone", IArr({5, 10, 20})},
+                         {"_reward_weapon_stone2", IArr({1, 2, 3})},
+                         {"_boss_relic", IArr({120101, 120102, 120103, 120104})},
+                         {"_boss_relic_chance", IArr({250, 250, 250, 250})},
+                         {"_boss_relic_set", IArr({1, 2, 0, 0})},
+                         {"_boss_relic_set_chance", IArr({500, 500, 0, 0})},
+                         {"_boss_relic_grade_chance", IArr({0, 0, 500, 300, 150, 50})},
+                         {"_boss_reward_weapon_stone", 30},
+                         {"_boss_reward_weapon_stone_2", 5},
+                         {"_boss_reward_relic_stone", 30}});
         for (int s = 1; s <= 10; ++s)
             mazeStages.push_back({{"_key", 118000 + m * 100 + s},
                                   {"_base", m},
@@ -437,85 +479,174 @@ void Monsters() {
 
 // ---- items and relics -----------------------------------------------------------
 
+// The stat an option raises, by option kind, in the words the relic texts use.
+Words OptionStat(int option) {
+    switch (option) {
+        case 1:
+            return {"HP", "체력"};
+        case 2:
+            return {"Defence", "방어력"};
+        case 3:
+            return {"Attack speed", "공격 속도"};
+        case 4:
+            return {"Move speed", "이동 속도"};
+        case 5:
+            return {"Critical damage", "치명타 피해"};
+        case 6:
+            return {"Attack", "공격력"};
+        case 7:
+            return {"Damage", "피해"};
+        case 15:
+            return {"Critical resistance", "치명타 저항"};
+        case 16:
+            return {"Damage resistance", "피해 저항"};
+        case 17:
+            return {"Defence ignore", "방어 무시"};
+        case 18:
+            return {"Critical chance", "치명타 확률"};
+        case 21:
+            return {"Cooldown reduction", "재사용 대기시간 감소"};
+        default:
+            throw std::runtime_error("no stat words for option " + std::to_string(option));
+    }
+}
+
 void Items() {
     struct Kind {
         int n;
         const char* en;
         const char* ko;
+        const char* exEn;
+        const char* exKo;
     };
     const Kind kinds[] = {
-        {1, "Obsidian", "흑요석"},
-        {2, "Soul", "영혼"},
-        {3, "Gem", "보석"},
-        {4, "Gold", "골드"},
-        {5, "Quartz", "석영"},
-        {6, "Maze Point", "미궁 포인트"},
-        {7, "Maze Key", "미궁 열쇠"},
-        {8, "Relic", "유물"},
-        {9, "Relic Stone", "유물석"},
-        {10, "Weapon Stone", "무기석"},
-        {11, "Shining Weapon Stone", "빛나는 무기석"},
-        {12, "Weapon Grade 1", "1등급 무기"},
-        {13, "Weapon Grade 2", "2등급 무기"},
-        {14, "Weapon Grade 3", "3등급 무기"},
-        {15, "Weapon Grade 4", "4등급 무기"},
-        {16, "Weapon Grade 5", "5등급 무기"},
-        {17, "Weapon Grade 6", "6등급 무기"},
-        {18, "Weapon Grade 7", "7등급 무기"},
-        {19, "Weapon Grade 8", "8등급 무기"},
-        {20, "Weapon Grade 9", "9등급 무기"},
-        {21, "Weapon Grade 10", "10등급 무기"},
-        {22, "Ego Weapon", "에고 무기"},
-        {23, "Ego Piece", "에고 조각"},
-        {24, "Relic Point", "유물 포인트"},
-        {25, "Honor Point", "명예 포인트"},
-        {26, "Shining Grade 10 Weapon", "빛나는 10등급 무기"},
-        {27, "Relic Shard I", "유물 파편 I"},
-        {28, "Relic Shard II", "유물 파편 II"},
-        {29, "Relic Shard III", "유물 파편 III"},
-        {30, "Relic Shard IV", "유물 파편 IV"},
-        {31, "Relic Shard V", "유물 파편 V"},
-        {32, "Relic Shard VI", "유물 파편 VI"},
-        {33, "Random Ego Ticket", "랜덤 에고 티켓"},
-        {34, "Random Honor Ticket", "랜덤 명예 티켓"},
-        {35, "Random Super Ego Ticket", "랜덤 슈퍼 에고 티켓"},
-        {36, "Random Super Honor Ticket", "랜덤 슈퍼 명예 티켓"},
-        {37, "Honor Select Ticket", "명예 선택 티켓"},
-        {38, "Super Honor Select Ticket", "슈퍼 명예 선택 티켓"},
-        {39, "Ego Select Ticket", "에고 선택 티켓"},
-        {40, "Auto Merge Time", "자동 합성 시간"},
-        {41, "Making Speed-up Time", "제작 가속 시간"},
-        {42, "Game Speed-up Time", "게임 가속 시간"},
-        {43, "Auto Box Time", "자동 상자 시간"},
-        {44, "Auto Gold-up Time", "자동 골드 강화 시간"},
-        {45, "Random Normal Ticket", "랜덤 일반 티켓"},
-        {46, "Paid Gem", "유료 보석"},
-        {47, "Divine Grade 10 Weapon", "신성한 10등급 무기"},
-        {48, "New Weapon Ticket", "신규 무기 티켓"},
-        {49, "Infinity Stone", "무한석"},
-        {50, "Random 6★ Ego Ticket", "랜덤 6성 에고 티켓"},
-        {51, "Skin Ticket", "스킨 티켓"},
-        {52, "Infinity Marble", "무한 구슬"},
-        {53, "Ability", "어빌리티"},
-        {54, "Random Ability Ticket", "랜덤 어빌리티 티켓"},
-        {55, "Random Skin Ticket", "랜덤 스킨 티켓"},
-        {56, "Skin", "스킨"},
-        {57, "6★ Ego Select Ticket", "6성 에고 선택 티켓"},
-        {58, "Tournament Point", "토너먼트 포인트"},
-        {59, "6★ Tank Select Ticket", "6성 탱커 선택 티켓"},
-        {60, "6★ Knight Select Ticket", "6성 기사 선택 티켓"},
-        {61, "6★ Mage Select Ticket", "6성 마법사 선택 티켓"},
-        {62, "6★ Priest Select Ticket", "6성 성직자 선택 티켓"},
-        {63, "5★ Soulstone", "5성 영혼석"},
-        {64, "6★ Soulstone", "6성 영혼석"},
-        {65, "God Shard", "신의 파편"},
-        {66, "5★ Ego Select Ticket", "5성 에고 선택 티켓"},
+        {1, "Obsidian", "흑요석", "Pays for research, relics and the obsidian shop.",
+         "연구, 유물, 흑요석 상점에 쓰입니다."},
+        {2, "Soul", "영혼", "Raises soul levels; gathered from fallen monsters.",
+         "쓰러진 몬스터에게서 모으며 영혼 레벨을 올립니다."},
+        {3, "Gem", "보석", "The precious currency of shops, draws and boosts.",
+         "상점, 뽑기, 부스트에 쓰는 귀한 재화입니다."},
+        {4, "Gold", "골드", "Raises the gold level of weapons.", "무기의 골드 레벨을 올립니다."},
+        {5, "Quartz", "석영", "Pays for making weapons faster.", "무기 제작 가속에 쓰입니다."},
+        {6, "Maze Point", "미궁 포인트", "Earned in the maze; spent in the maze shop.",
+         "미궁에서 얻어 미궁 상점에서 씁니다."},
+        {7, "Maze Key", "미궁 열쇠", "Opens the gate of a maze run.", "미궁 탐험의 문을 엽니다."},
+        {8, "Relic", "유물", "Gear that adds options to the whole party.",
+         "파티 전체에 옵션을 더하는 장비입니다."},
+        {9, "Relic Stone", "유물석", "Reinforces relics.", "유물을 강화합니다."},
+        {10, "Weapon Stone", "무기석", "Reinforces the skills of ego weapons.",
+         "에고 무기의 스킬을 강화합니다."},
+        {11, "Shining Weapon Stone", "빛나는 무기석", "Reinforces skills past level 10.",
+         "10레벨 이후의 스킬을 강화합니다."},
+        {12, "Weapon Grade 1", "1등급 무기", "A grade 1 weapon for the merge board.",
+         "합성판에 놓이는 1등급 무기입니다."},
+        {13, "Weapon Grade 2", "2등급 무기", "A grade 2 weapon for the merge board.",
+         "합성판에 놓이는 2등급 무기입니다."},
+        {14, "Weapon Grade 3", "3등급 무기", "A grade 3 weapon for the merge board.",
+         "합성판에 놓이는 3등급 무기입니다."},
+        {15, "Weapon Grade 4", "4등급 무기", "A grade 4 weapon for the merge board.",
+         "합성판에 놓이는 4등급 무기입니다."},
+        {16, "Weapon Grade 5", "5등급 무기", "A grade 5 weapon for the merge board.",
+         "합성판에 놓이는 5등급 무기입니다."},
+        {17, "Weapon Grade 6", "6등급 무기", "A grade 6 weapon for the merge board.",
+         "합성판에 놓이는 6등급 무기입니다."},
+        {18, "Weapon Grade 7", "7등급 무기", "A grade 7 weapon for the merge board.",
+         "합성판에 놓이는 7등급 무기입니다."},
+        {19, "Weapon Grade 8", "8등급 무기", "A grade 8 weapon for the merge board.",
+         "합성판에 놓이는 8등급 무기입니다."},
+        {20, "Weapon Grade 9", "9등급 무기", "A grade 9 weapon for the merge board.",
+         "합성판에 놓이는 9등급 무기입니다."},
+        {21, "Weapon Grade 10", "10등급 무기", "A grade 10 weapon; merging two may wake an ego.",
+         "10등급 무기입니다. 둘을 합성하면 에고가 깨어날 수 있습니다."},
+        {22, "Ego Weapon", "에고 무기", "A weapon with a will of its own and an active skill.",
+         "스스로의 의지와 액티브 스킬을 지닌 무기입니다."},
+        {23, "Ego Piece", "에고 조각", "Gather pieces to call an ego weapon.",
+         "조각을 모아 에고 무기를 부릅니다."},
+        {24, "Relic Point", "유물 포인트", "Left by dismantled relics; buys relic draws.",
+         "분해한 유물에서 얻으며 유물 뽑기에 씁니다."},
+        {25, "Honor Point", "명예 포인트", "Earned in rankings; spent on honor goods.",
+         "랭킹에서 얻어 명예 상품에 씁니다."},
+        {26, "Shining Grade 10 Weapon", "빛나는 10등급 무기", "A grade 10 weapon more likely to wake an ego.",
+         "에고가 깨어날 확률이 높은 10등급 무기입니다."},
+        {27, "Relic Shard I", "유물 파편 I", "Restores relics of the first grade.",
+         "1등급 유물을 복구합니다."},
+        {28, "Relic Shard II", "유물 파편 II", "Restores relics of the second grade.",
+         "2등급 유물을 복구합니다."},
+        {29, "Relic Shard III", "유물 파편 III", "Restores relics of the third grade.",
+         "3등급 유물을 복구합니다."},
+        {30, "Relic Shard IV", "유물 파편 IV", "Restores relics of the fourth grade.",
+         "4등급 유물을 복구합니다."},
+        {31, "Relic Shard V", "유물 파편 V", "Restores relics of the fifth grade.",
+         "5등급 유물을 복구합니다."},
+        {32, "Relic Shard VI", "유물 파편 VI", "Restores relics of the sixth grade.",
+         "6등급 유물을 복구합니다."},
+        {33, "Random Ego Ticket", "랜덤 에고 티켓", "Draws one ego weapon.", "에고 무기 하나를 뽑습니다."},
+        {34, "Random Honor Ticket", "랜덤 명예 티켓", "Draws one honor weapon.",
+         "명예 무기 하나를 뽑습니다."},
+        {35, "Random Super Ego Ticket", "랜덤 슈퍼 에고 티켓", "Draws one super ego weapon.",
+         "슈퍼 에고 무기 하나를 뽑습니다."},
+        {36, "Random Super Honor Ticket", "랜덤 슈퍼 명예 티켓", "Draws one super honor weapon.",
+         "슈퍼 명예 무기 하나를 뽑습니다."},
+        {37, "Honor Select Ticket", "명예 선택 티켓", "Pick the honor weapon you want.",
+         "원하는 명예 무기를 고릅니다."},
+        {38, "Super Honor Select Ticket", "슈퍼 명예 선택 티켓", "Pick the super honor weapon you want.",
+         "원하는 슈퍼 명예 무기를 고릅니다."},
+        {39, "Ego Select Ticket", "에고 선택 티켓", "Pick the ego weapon you want.",
+         "원하는 에고 무기를 고릅니다."},
+        {40, "Auto Merge Time", "자동 합성 시간", "Adds time to automatic merging.",
+         "자동 합성 시간을 늘립니다."},
+        {41, "Making Speed-up Time", "제작 가속 시간", "Adds time to faster weapon making.",
+         "무기 제작 가속 시간을 늘립니다."},
+        {42, "Game Speed-up Time", "게임 가속 시간", "Adds time to the faster game speed.",
+         "게임 가속 시간을 늘립니다."},
+        {43, "Auto Box Time", "자동 상자 시간", "Adds time to opening boxes automatically.",
+         "상자 자동 열기 시간을 늘립니다."},
+        {44, "Auto Gold-up Time", "자동 골드 강화 시간", "Adds time to automatic gold levels.",
+         "자동 골드 강화 시간을 늘립니다."},
+        {45, "Random Normal Ticket", "랜덤 일반 티켓", "Draws one normal weapon.",
+         "일반 무기 하나를 뽑습니다."},
+        {46, "Paid Gem", "유료 보석", "Gems bought in the store.", "상점에서 구매한 보석입니다."},
+        {47, "Divine Grade 10 Weapon", "신성한 10등급 무기", "A grade 10 weapon blessed for the best egos.",
+         "최고의 에고를 위해 축복받은 10등급 무기입니다."},
+        {48, "New Weapon Ticket", "신규 무기 티켓", "Draws one of the newest ego weapons.",
+         "최신 에고 무기 하나를 뽑습니다."},
+        {49, "Infinity Stone", "무한석", "Found in the infinity rooms.", "무한의 방에서 얻습니다."},
+        {50, "Random 6★ Ego Ticket", "랜덤 6성 에고 티켓", "Draws one 6★ ego weapon.",
+         "6성 에고 무기 하나를 뽑습니다."},
+        {51, "Skin Ticket", "스킨 티켓", "Draws one skin.", "스킨 하나를 뽑습니다."},
+        {52, "Infinity Marble", "무한 구슬", "Wakes and rerolls weapon abilities.",
+         "무기 어빌리티를 깨우고 다시 정합니다."},
+        {53, "Ability", "어빌리티", "A power carved into a weapon.", "무기에 새겨진 힘입니다."},
+        {54, "Random Ability Ticket", "랜덤 어빌리티 티켓", "Draws one weapon ability.",
+         "무기 어빌리티 하나를 뽑습니다."},
+        {55, "Random Skin Ticket", "랜덤 스킨 티켓", "Draws one skin at random.",
+         "스킨 하나를 무작위로 뽑습니다."},
+        {56, "Skin", "스킨", "A new look with a bonus for the party.",
+         "파티에 보너스를 주는 새로운 외형입니다."},
+        {57, "6★ Ego Select Ticket", "6성 에고 선택 티켓", "Pick the 6★ ego weapon you want.",
+         "원하는 6성 에고 무기를 고릅니다."},
+        {58, "Tournament Point", "토너먼트 포인트", "Earned in the tournament; spent in its shop.",
+         "토너먼트에서 얻어 토너먼트 상점에서 씁니다."},
+        {59, "6★ Tank Select Ticket", "6성 탱커 선택 티켓", "Pick the 6★ tank weapon you want.",
+         "원하는 6성 탱커 무기를 고릅니다."},
+        {60, "6★ Knight Select Ticket", "6성 기사 선택 티켓", "Pick the 6★ knight weapon you want.",
+         "원하는 6성 기사 무기를 고릅니다."},
+        {61, "6★ Mage Select Ticket", "6성 마법사 선택 티켓", "Pick the 6★ mage weapon you want.",
+         "원하는 6성 마법사 무기를 고릅니다."},
+        {62, "6★ Priest Select Ticket", "6성 성직자 선택 티켓", "Pick the 6★ priest weapon you want.",
+         "원하는 6성 성직자 무기를 고릅니다."},
+        {63, "5★ Soulstone", "5성 영혼석", "Raises the soul level of a 5★ ego weapon.",
+         "5성 에고 무기의 영혼 레벨을 올립니다."},
+        {64, "6★ Soulstone", "6성 영혼석", "Raises the soul level of a 6★ ego weapon.",
+         "6성 에고 무기의 영혼 레벨을 올립니다."},
+        {65, "God Shard", "신의 파편", "A splinter of divine power.", "신성한 힘의 조각입니다."},
+        {66, "5★ Ego Select Ticket", "5성 에고 선택 티켓", "Pick the 5★ ego weapon you want.",
+         "원하는 5성 에고 무기를 고릅니다."},
     };
     std::vector<Json> rows;
     for (const auto& k : kinds) {
         const int32_t name = Text(99250000 + k.n, k.en, k.ko);
-        const int32_t ex =
-            Text(99251000 + k.n, std::string("A ") + k.en + ".", std::string(k.ko) + "입니다.");
+        const int32_t ex = Text(99251000 + k.n, k.exEn, k.exKo);
         rows.push_back({{"_key", 119000 + k.n},
                         {"_table", 119},
                         {"_index", k.n},
@@ -536,25 +667,27 @@ void Items() {
                                partEn[part] + " G" + std::to_string(grade);
         const std::string ko = (set ? std::string("세트 ") + std::to_string(set) + " " : std::string()) +
                                partKo[part] + " " + std::to_string(grade) + "등급";
-        relics.push_back({{"_key", key},
-                          {"_table", 120},
-                          {"_index", index++},
-                          {"_name", Text(99260000 + key % 10000, en, ko)},
-                          {"_ex", Text(99261000 + mainOption[part], "Main option: #option_params[0]",
-                                       "주 옵션: #option_params[0]")},
-                          {"_shard_chace", 100},
-                          {"_honor_chance", honor ? 100 : 0},
-                          {"_slot", part == 7 ? 6 : part - 1},
-                          {"_sort_order", key},
-                          {"_part", part},
-                          {"_type", set},
-                          {"_is_honor", honor},
-                          {"_grade", grade},
-                          {"_drop_type", drop},
-                          {"_option", mainOption[part]},
-                          {"_option_base", 0.02 * grade},
-                          {"_option_add", 0.005 * grade},
-                          {"_option_rate", 0.01}});
+        relics.push_back(
+            {{"_key", key},
+             {"_table", 120},
+             {"_index", index++},
+             {"_name", Text(99260000 + key % 10000, en, ko)},
+             {"_ex", Text(99261000 + mainOption[part],
+                          std::string(OptionStat(mainOption[part]).en) + " +#option_params[0](F1)%",
+                          std::string(OptionStat(mainOption[part]).ko) + " +#option_params[0](F1)%")},
+             {"_shard_chace", 100},
+             {"_honor_chance", honor ? 100 : 0},
+             {"_slot", part == 7 ? 6 : part - 1},
+             {"_sort_order", key},
+             {"_part", part},
+             {"_type", set},
+             {"_is_honor", honor},
+             {"_grade", grade},
+             {"_drop_type", drop},
+             {"_option", mainOption[part]},
+             {"_option_base", 0.02 * grade},
+             {"_option_add", 0.005 * grade},
+             {"_option_rate", 0.01}});
     };
     for (int grade = 1; grade <= 5; ++grade)
         for (int part = 1; part <= 7; ++part) relic(120000 + grade * 10 + part - 10, part, 0, grade, 0, 1);
@@ -569,7 +702,8 @@ void Items() {
                 {{"_key", optKey},
                  {"_table", 122},
                  {"_index", optKey - 122000},
-                 {"_ex", Text(99262000 + opt, "Option +#option_params[0]", "옵션 +#option_params[0]")},
+                 {"_ex", Text(99262000 + opt, std::string(OptionStat(opt).en) + " +#option_params[0](F1)%",
+                              std::string(OptionStat(opt).ko) + " +#option_params[0](F1)%")},
                  {"_type", opt},
                  {"_grade", grade},
                  {"_option_grade", IArr({grade, grade + 1, 0})},
@@ -583,15 +717,18 @@ void Items() {
     for (int set : {1, 2, 10})
         for (int piece = 1; piece <= 6; ++piece) {
             const int opt = piece % 2 ? 6 : 1;
-            setOptions.push_back({{"_key", setKey},
-                                  {"_table", 123},
-                                  {"_index", setKey - 123000},
-                                  {"_type", set},
-                                  {"_collect", piece},
-                                  {"_ex", Text(99263000 + opt, "Set bonus +#option_params[0]",
-                                               "세트 보너스 +#option_params[0]")},
-                                  {"_option", opt},
-                                  {"_option_params", Arr({0.01 * piece, 0, 0, 0, 0})}});
+            setOptions.push_back(
+                {{"_key", setKey},
+                 {"_table", 123},
+                 {"_index", setKey - 123000},
+                 {"_type", set},
+                 {"_collect", piece},
+                 {"_ex",
+                  Text(99263000 + opt,
+                       std::string("Set bonus: ") + OptionStat(opt).en + " +#option_params[0](F1)%",
+                       std::string("세트 보너스: ") + OptionStat(opt).ko + " +#option_params[0](F1)%")},
+                 {"_option", opt},
+                 {"_option_params", Arr({0.01 * piece, 0, 0, 0, 0})}});
             ++setKey;
         }
     Write("_123_relic_set_option", setOptions);
@@ -599,21 +736,78 @@ void Items() {
 
 // ---- quests, attendance, missions, locks ----------------------------------------
 
+// What a quest of each kind asks for, as its title.
+Words QuestTitle(int type) {
+    static const std::map<int, Words> titles = {
+        {1, {"Level up weapons", "무기 레벨 올리기"}},
+        {2, {"Collect weapons", "무기 수집하기"}},
+        {3, {"Clear stages", "스테이지 클리어"}},
+        {4, {"Clear maze rooms", "미궁 방 클리어"}},
+        {5, {"Break through the mine", "광산 돌파"}},
+        {6, {"Fight in the arena", "결투장 참가"}},
+        {7, {"Be reborn", "환생하기"}},
+        {8, {"Raise gold levels", "골드 레벨 올리기"}},
+        {9, {"Raise soul levels", "영혼 레벨 올리기"}},
+        {10, {"Open treasure boxes", "보물 상자 열기"}},
+        {11, {"Merge weapons", "무기 합성하기"}},
+        {12, {"Make weapons", "무기 제작하기"}},
+        {13, {"Draw ego weapons", "에고 무기 뽑기"}},
+        {14, {"Reinforce a relic", "유물 강화하기"}},
+        {15, {"Reach a new best stage", "최고 스테이지 달성"}},
+        {16, {"Raise your account level", "계정 레벨 올리기"}},
+        {17, {"Finish every daily quest", "일일 퀘스트 모두 완료"}},
+        {18, {"Finish every weekly quest", "주간 퀘스트 모두 완료"}},
+        {19, {"Finish the first guide class", "가이드 1단계 완료"}},
+        {20, {"Finish the second guide class", "가이드 2단계 완료"}},
+        {21, {"Finish the third guide class", "가이드 3단계 완료"}},
+        {22, {"Finish the fourth guide class", "가이드 4단계 완료"}},
+        {23, {"Master a research", "연구 최고 레벨 달성"}},
+        {24, {"Speed up weapon making", "무기 제작 가속"}},
+        {25, {"Make a grade 4 weapon", "4등급 무기 제작"}},
+        {26, {"Make a grade 6 weapon", "6등급 무기 제작"}},
+        {27, {"Make a grade 8 weapon", "8등급 무기 제작"}},
+        {28, {"Make a grade 10 weapon", "10등급 무기 제작"}},
+        {29, {"Turn on auto making", "자동 제작 켜기"}},
+        {30, {"Equip an ego weapon", "에고 무기 장착"}},
+        {31, {"Use ego skills", "에고 스킬 사용"}},
+        {32, {"Speed up the game", "게임 가속 사용"}},
+        {33, {"Study a weapon's details", "무기 정보 보기"}},
+        {34, {"Study the soul passives", "영혼 패시브 보기"}},
+        {35, {"Make a grade 5 weapon", "5등급 무기 제작"}},
+        {36, {"Make a grade 7 weapon", "7등급 무기 제작"}},
+        {37, {"Make a grade 9 weapon", "9등급 무기 제작"}},
+        {38, {"Open the second ego slot", "두 번째 에고 슬롯 열기"}},
+        {39, {"Refresh the lab shop", "연구소 상점 새로고침"}},
+        {40, {"Refresh the maze shop", "미궁 상점 새로고침"}},
+        {41, {"Reinforce weapon skills", "무기 스킬 강화"}},
+        {42, {"Dismantle relics", "유물 분해"}},
+        {43, {"Restore relics", "유물 복구"}},
+        {44, {"Change relic options", "유물 옵션 변경"}},
+        {45, {"Master a making research", "제작 연구 최고 레벨 달성"}},
+        {46, {"Fill the weapon book", "무기 도감 채우기"}},
+        {47, {"Set an infinity room record", "무한의 방 기록 달성"}},
+        {48, {"Set a mine record", "광산 기록 달성"}},
+        {49, {"Defeat maze bosses", "미궁 보스 처치"}},
+        {50, {"Redeem a coupon", "쿠폰 사용"}},
+        {51, {"Draw relics", "유물 뽑기"}},
+        {52, {"Clear infinity rooms", "무한의 방 클리어"}},
+    };
+    return titles.at(type);
+}
+
 void Quests() {
     std::vector<Json> quests;
     int key = 127001;
     auto quest = [&](int group, int type, int rewardType, int count, int ratio, int maxLv, int condition,
                      int condRatio) {
-        const std::string g = group == 1 ? "Daily" : group == 2 ? "Weekly" : "Achievement";
-        const std::string gk = group == 1 ? "일일" : group == 2 ? "주간" : "업적";
+        const Words title = QuestTitle(type);
         quests.push_back(
             {{"_key", key},
              {"_group", group},
              {"_type", type},
              {"_order", key % 1000},
-             {"_name", Text(99270000 + key % 1000,
-                            g + " quest " + std::to_string(type) + (group == 3 ? " Lv.{0}" : ""),
-                            gk + " 퀘스트 " + std::to_string(type) + (group == 3 ? " Lv.{0}" : ""))},
+             {"_name", Text(99270000 + key % 1000, std::string(title.en) + (group == 3 ? " Lv.{0}" : ""),
+                            std::string(title.ko) + (group == 3 ? " Lv.{0}" : ""))},
              {"_ex", Text(99271000, "{0}/{1}", "{0}/{1}")},
              {"_use", true},
              {"_reward_type", rewardType},
@@ -657,19 +851,19 @@ void Quests() {
     const int guideTypes[] = {3, 11, 12, 33, 25, 29, 30, 31, 32, 35, 26, 36, 34, 38, 16, 23, 27, 37, 28, 15};
     for (int m = 1; m <= 20; ++m) {
         const int cls = (m - 1) / 5 + 1;
-        guide.push_back({{"_key", m},
-                         {"_class_num", cls},
-                         {"_task_num", (m - 1) % 5 + 1},
-                         {"_type", guideTypes[m - 1]},
-                         {"_order", (m - 1) % 5 + 1},
-                         {"_place_name", Text(99272000 + m, "Mission {0}", "미션 {0}")},
-                         {"_ex", Text(99272100 + m, "Guide mission " + std::to_string(m),
-                                      "가이드 미션 " + std::to_string(m))},
-                         {"_use", true},
-                         {"_reward_type", m % 2 ? 3 : 1},
-                         {"_reward_count", 50 * cls},
-                         {"_start_condition", m - 1},
-                         {"_condition", guideTypes[m - 1] == 3 || guideTypes[m - 1] == 15 ? 10 * m : 1}});
+        guide.push_back(
+            {{"_key", m},
+             {"_class_num", cls},
+             {"_task_num", (m - 1) % 5 + 1},
+             {"_type", guideTypes[m - 1]},
+             {"_order", (m - 1) % 5 + 1},
+             {"_place_name", Text(99272000 + m, "Mission {0}", "미션 {0}")},
+             {"_ex", Text(99272100 + m, QuestTitle(guideTypes[m - 1]).en, QuestTitle(guideTypes[m - 1]).ko)},
+             {"_use", true},
+             {"_reward_type", m % 2 ? 3 : 1},
+             {"_reward_count", 50 * cls},
+             {"_start_condition", m - 1},
+             {"_condition", guideTypes[m - 1] == 3 || guideTypes[m - 1] == 15 ? 10 * m : 1}});
     }
     Write("_134_guide_mission", guide);
 
@@ -678,18 +872,20 @@ void Quests() {
     for (int k : {47, 48, 49}) lockKeys.push_back(k);
     for (int k : lockKeys) {
         const int mission = 1 + (k * 7) % 20;
-        locks.push_back(
-            {{"_key", k},
-             {"_open_condition", mission},
-             {"_message", Text(99273000 + k,
-                               k == 49 ? "Opens at account level {0}."
-                                       : "Clear guide mission " + std::to_string(mission) + " to open.",
-                               k == 49 ? "계정 레벨 {0}에 열립니다."
-                                       : "가이드 미션 " + std::to_string(mission) + " 완료 시 열립니다.")},
-             {"_open_name", Text(99273100 + k, "New content opened", "새 콘텐츠 개방")},
-             {"_open_ex", Text(99273200 + k, "Content " + std::to_string(k) + " is now open.",
-                               "콘텐츠 " + std::to_string(k) + "이(가) 열렸습니다.")},
-             {"_gem_count", 50}});
+        locks.push_back({{"_key", k},
+                         {"_open_condition", mission},
+                         {"_message", Text(99273000 + k,
+                                           k == 49 ? std::string("Opens at account level {0}.")
+                                                   : std::string("Opens with the guide task \"") +
+                                                         QuestTitle(guideTypes[mission - 1]).en + "\".",
+                                           k == 49 ? std::string("계정 레벨 {0}에 열립니다.")
+                                                   : std::string("가이드 과제 \"") +
+                                                         QuestTitle(guideTypes[mission - 1]).ko +
+                                                         "\" 완료 시 열립니다.")},
+                         {"_open_name", Text(99273100 + k, "New content opened", "새 콘텐츠 개방")},
+                         {"_open_ex", Text(99273200 + k, "A new part of the game is open. Have a look!",
+                                           "새로운 콘텐츠가 열렸습니다. 확인해 보세요!")},
+                         {"_gem_count", 50}});
     }
     Write("_135_contents_lock", locks);
 
@@ -702,8 +898,7 @@ void Quests() {
                         {"_type", kind},
                         {"_order", order++},
                         {"_place_name", Text(99274000 + kind, "Hard mission {0}", "하드 미션 {0}")},
-                        {"_ex", Text(99274100 + kind, "Reach the goal of kind " + std::to_string(kind) + ".",
-                                     std::to_string(kind) + "번 목표를 달성하세요.")},
+                        {"_ex", Text(99274100 + kind, QuestTitle(kind).en, QuestTitle(kind).ko)},
                         {"_condition", kind == 3 || kind == 15 ? 500 : 100},
                         {"_reward_type", 3},
                         {"_reward_count", 300}});
@@ -755,6 +950,18 @@ void Shops() {
                  {"_buy_condition_lv", 0},
                  {"_is_double", i > 0},
                  {"_point", 10 * (i + 1)}});
+        const Words packageNames[] = {
+            {"Free Welcome Gift", "무료 환영 선물"},
+            {"Starter Pack", "스타터 팩"},
+            {"Gem Pouch", "보석 주머니"},
+            {"Growth Pack", "성장 팩"},
+            {"Weekend Bundle", "주말 묶음"},
+            {"Monthly Gem Pass", "월간 보석 패스"},
+            {"Adventurer Pack", "모험가 팩"},
+            {"Hero Pack", "영웅 팩"},
+            {"Legend Pack", "전설 팩"},
+            {"Royal Treasury", "왕실 보물고"},
+        };
         for (int i = 0; i < 10; ++i) {
             const int tab = i == 0 ? 1 : 1 + (i - 1) % 5;
             std::vector<int64_t> types(10, 0), counts(10, 0);
@@ -768,8 +975,7 @@ void Shops() {
                  {"_use", true},
                  {"_tab", tab},
                  {"_limited", tab == 4 ? 1 : 0},
-                 {"_name",
-                  Text(99282000 + i, "Package " + std::to_string(i + 1), "패키지 " + std::to_string(i + 1))},
+                 {"_name", Text(99282000 + i, packageNames[i].en, packageNames[i].ko)},
                  {"_desc", 0},
                  {"_max_buy_count", i == 0 ? 1 : (i % 3 == 0 ? 0 : 5)},
                  {"_price", i == 0 ? 0 : 3000 * i},
@@ -795,13 +1001,14 @@ void Shops() {
     }
     std::vector<Json> items, obsidian;
     for (int i = 0; i < 5; ++i)
-        items.push_back({{"_key", 129101 + i},
-                         {"_order", i + 1},
-                         {"_name", Text(99283000 + i, "Time ticket pack " + std::to_string(i + 1),
-                                        "시간 티켓 팩 " + std::to_string(i + 1))},
-                         {"_count", 3600LL * (i + 1)},
-                         {"_price", 100 * (i + 1)},
-                         {"_buy_condition_lv", 0}});
+        items.push_back(
+            {{"_key", 129101 + i},
+             {"_order", i + 1},
+             {"_name", Text(99283000 + i, std::to_string(i + 1) + (i ? " Hours" : " Hour") + " of Boosts",
+                            "부스트 " + std::to_string(i + 1) + "시간")},
+             {"_count", 3600LL * (i + 1)},
+             {"_price", 100 * (i + 1)},
+             {"_buy_condition_lv", 0}});
     for (int i = 0; i < 4; ++i)
         obsidian.push_back({{"_key", 129201 + i},
                             {"_order", i + 1},
@@ -816,6 +1023,33 @@ void Shops() {
     Write("_129_market_shop_Obsidian", obsidian);
 
     // One box of every kind; keys 6, 14 and 16 are the ones looked up by key.
+    const Words boxNames[] = {
+        {"Honor Weapon Box", "명예 무기 상자"},
+        {"Honor Relic Box", "명예 유물 상자"},
+        {"Honor Supply Box", "명예 보급 상자"},
+        {"Honor Supply Box ×5", "명예 보급 상자 ×5"},
+        {"Honor Supply Box ×10", "명예 보급 상자 ×10"},
+        {"Magic Relic Box", "마법 유물 상자"},
+        {"Rare Relic Box", "희귀 유물 상자"},
+        {"Unique Relic Box", "고유 유물 상자"},
+        {"Legendary Relic Box", "전설 유물 상자"},
+        {"Set Relic Box", "세트 유물 상자"},
+        {"Honor Set Relic Box", "명예 세트 유물 상자"},
+        {"Relic Shard Pouch", "유물 파편 주머니"},
+        {"Large Relic Shard Pouch", "큰 유물 파편 주머니"},
+        {"Crystal Sword Box", "수정 검 상자"},
+        {"Crystal Sword Box ×11", "수정 검 상자 ×11"},
+        {"Premium Crystal Sword Box", "고급 수정 검 상자"},
+        {"Premium Crystal Sword Box ×11", "고급 수정 검 상자 ×11"},
+        {"Grand Honor Box", "명예 종합 상자"},
+        {"6★ Soulstone Box", "6성 영혼석 상자"},
+        {"Random 5★ Ego Box", "랜덤 5성 에고 상자"},
+        {"Random 6★ Ego Box", "랜덤 6성 에고 상자"},
+        {"5★ Ego Choice Box", "5성 에고 선택 상자"},
+        {"6★ Ego Choice Box", "6성 에고 선택 상자"},
+        {"Divine 6★ Ego Choice Box", "신성한 6성 에고 선택 상자"},
+        {"Divine Random 6★ Ego Box", "신성한 랜덤 6성 에고 상자"},
+    };
     std::vector<Json> boxes;
     for (int type = 1; type <= 25; ++type) {
         std::vector<int64_t> chance(10, 0), open(10, 0), count(10, 0);
@@ -827,8 +1061,7 @@ void Shops() {
             chance = {700, 250, 50, 0, 0, 0, 0, 0, 0, 0};
         open[0] = 8, count[0] = 1;
         boxes.push_back({{"_key", type},
-                         {"_box_name", Text(99284000 + type, "Box " + std::to_string(type),
-                                            "상자 " + std::to_string(type))},
+                         {"_box_name", Text(99284000 + type, boxNames[type - 1].en, boxNames[type - 1].ko)},
                          {"_type", type},
                          {"_condition_lv", type == 14   ? 5
                                            : type == 16 ? 10
@@ -843,12 +1076,16 @@ void Shops() {
     Write("_129_market_shop_Gatcha", std::vector<Json>(boxes.begin(), boxes.begin() + 3));
 
     std::vector<Json> gemLab, obsidianLab, labShop;
+    const Words research[] = {
+        {"Weapon Storage", "무기 보관함"}, {"Making Speed", "제작 속도"}, {"Making Batch", "제작 수량"},
+        {"Master Smithing", "고급 제작"},  {"Double Merge", "이중 합성"}, {"Sale Slots", "판매 슬롯"},
+    };
     for (int buff = 34; buff <= 39; ++buff) {
         const int i = buff - 33;
         auto lab = [&](int32_t key, bool withUse) {
             Json row = {{"_key", key},
-                        {"_name", Text(99285000 + key % 1000, "Research " + std::to_string(i) + " Lv.{0}/{1}",
-                                       "연구 " + std::to_string(i) + " Lv.{0}/{1}")},
+                        {"_name", Text(99285000 + key % 1000, std::string(research[i - 1].en) + " Lv.{0}/{1}",
+                                       std::string(research[i - 1].ko) + " Lv.{0}/{1}")},
                         {"_order", i}};
             if (withUse) row["_use"] = buff != 39;
             row["_ex"] = Text(99285500, "{0} → {1}", "{0} → {1}");
@@ -868,13 +1105,26 @@ void Shops() {
         obsidianLab.push_back(lab(114200 + i, false));
     }
     const int shop[][4] = {{1, 102005, 1, 500}, {2, 600, 3, 50}, {3, 600, 5, 20}};
+    const struct {
+        const char* en;
+        const char* ko;
+        const char* exEn;
+        const char* exKo;
+    } labProducts[] = {
+        {"Knight Sword Crate", "기사 검 상자", "A crate with a Knight Sword.", "기사 검이 든 상자입니다."},
+        {"Auto Merge Time", "자동 합성 시간", "Ten minutes of automatic merging.",
+         "10분간 자동으로 합성합니다."},
+        {"Quick Making Time", "빠른 제작 시간", "Ten minutes of faster weapon making.",
+         "10분간 무기를 빠르게 제작합니다."},
+    };
     for (int i = 0; i < 3; ++i)
         labShop.push_back({{"_key", 114301 + i},
-                           {"_name", Text(99285600 + i, "Lab product {0}", "연구소 상품 {0}")},
+                           {"_name", Text(99285600 + i, std::string(labProducts[i].en) + " ({0} left)",
+                                          std::string(labProducts[i].ko) + " ({0}회 남음)")},
                            {"_chance", 100},
                            {"_is_fix", i == 0 ? 1 : 0},
                            {"_order", i + 1},
-                           {"_ex", Text(99285700 + i, "A laboratory product.", "연구소 상품입니다.")},
+                           {"_ex", Text(99285700 + i, labProducts[i].exEn, labProducts[i].exKo)},
                            {"_type", shop[i][0]},
                            {"_item", shop[i][1]},
                            {"_buy_max_count", 3},
@@ -907,10 +1157,13 @@ void Progression() {
                          {"_value", IArr({type >= 12 ? 2 : 100 * r, 0})}});
     }
     Write("_115_worldmap_stage_reward", world);
+    const Words exhibitionNames[] = {{"Smiths' Hall", "대장장이의 전당"},
+                                     {"Armory of Kings", "왕의 무기고"},
+                                     {"Vault of Legends", "전설의 금고"}};
     for (int e = 1; e <= 3; ++e)
         exhibitions.push_back(
             {{"_key", e},
-             {"_name", Text(99290100 + e, "Exhibition " + std::to_string(e), "전시회 " + std::to_string(e))},
+             {"_name", Text(99290100 + e, exhibitionNames[e - 1].en, exhibitionNames[e - 1].ko)},
              {"_name_short", 99290100 + e},
              {"_name_short_", ""},
              {"_open_stage", 50 * e},
@@ -945,33 +1198,39 @@ void Progression() {
           {{{"_key", 1}, {"_text", "Welcome to the realm! Check the mail box for a starter gift."}}});
 
     // Skins of each grade, each with its level table.
+    const Words skinNames[] = {
+        {"Traveler's Cloak", "여행자의 망토"}, {"Hunter's Garb", "사냥꾼의 옷"},
+        {"Festival Coat", "축제 코트"},        {"Moonlit Armor", "달빛 갑옷"},
+        {"Ember Mantle", "잿불 망토"},         {"Frost Regalia", "서리 예복"},
+        {"Dragonscale Plate", "용비늘 판금"},  {"Starlight Robe", "별빛 로브"},
+        {"Crown of Dawn", "새벽의 왕관"},
+    };
     std::vector<Json> skins;
     for (int i = 0; i < 9; ++i) {
         const int grade = i / 3 + 1;
-        skins.push_back(
-            {{"_key", 137001 + i},
-             {"_use", 1},
-             {"_new", 0},
-             {"_star_grade", grade},
-             {"_order", i + 1},
-             {"_name", Text(99291000 + i, "Skin " + std::to_string(i + 1), "스킨 " + std::to_string(i + 1))},
-             {"_weight_N", 100 - 30 * (grade - 1)},
-             {"_total_weight_N", 630},
-             {"_weight_L", 50 + 25 * (grade - 1)},
-             {"_total_weight_L", 675},
-             {"_mainopt_type", 6},
-             {"_mainopt_base", 0.02 * grade},
-             {"_mainopt_rate", 0.002 * grade},
-             {"_EXopt1_type", grade >= 2 ? 1 : 0},
-             {"_EXopt1_base", grade >= 2 ? 0.05 : 0.0},
-             {"_EXopt2_type", grade == 3 ? 18 : 0},
-             {"_EXopt2_base", grade == 3 ? 0.03 : 0.0},
-             {"_skin_template_path2", "Objects/Skins/" + std::to_string(137001 + i)},
-             {"_skin_ui_path2", "UIs/Skins/" + std::to_string(137001 + i)},
-             {"_sell_begin", "2026-01-01 00:00:00"},
-             {"_sell_finish", "2030-12-31 23:59:59"},
-             {"_sell_begin_remains", -1},
-             {"_sell_finish_remains", 86400}});
+        skins.push_back({{"_key", 137001 + i},
+                         {"_use", 1},
+                         {"_new", 0},
+                         {"_star_grade", grade},
+                         {"_order", i + 1},
+                         {"_name", Text(99291000 + i, skinNames[i].en, skinNames[i].ko)},
+                         {"_weight_N", 100 - 30 * (grade - 1)},
+                         {"_total_weight_N", 630},
+                         {"_weight_L", 50 + 25 * (grade - 1)},
+                         {"_total_weight_L", 675},
+                         {"_mainopt_type", 6},
+                         {"_mainopt_base", 0.02 * grade},
+                         {"_mainopt_rate", 0.002 * grade},
+                         {"_EXopt1_type", grade >= 2 ? 1 : 0},
+                         {"_EXopt1_base", grade >= 2 ? 0.05 : 0.0},
+                         {"_EXopt2_type", grade == 3 ? 18 : 0},
+                         {"_EXopt2_base", grade == 3 ? 0.03 : 0.0},
+                         {"_skin_template_path2", "Objects/Skins/" + std::to_string(137001 + i)},
+                         {"_skin_ui_path2", "UIs/Skins/" + std::to_string(137001 + i)},
+                         {"_sell_begin", "2026-01-01 00:00:00"},
+                         {"_sell_finish", "2030-12-31 23:59:59"},
+                         {"_sell_begin_remains", -1},
+                         {"_sell_finish_remains", 86400}});
     }
     Write("_137_Skins", skins);
     for (int grade = 1; grade <= 3; ++grade) {
@@ -986,6 +1245,30 @@ void Progression() {
     }
 
     // One ability per ability buff, grades in turn.
+    const Words abilityNames[] = {
+        {"Dash", "돌진"},
+        {"Knights' Bond", "기사단의 결속"},
+        {"Mages' Bond", "마법사단의 결속"},
+        {"Leap", "도약"},
+        {"Violent Force", "폭력적인 힘"},
+        {"Opening Strike", "선제 공격"},
+        {"Double Strike", "이중 타격"},
+        {"Sweeping Strike", "광역 타격"},
+        {"Mana Flow", "마나 흐름"},
+        {"Sacrifice", "희생"},
+        {"Last Stand", "최후의 저항"},
+        {"Smash", "강타"},
+        {"Tank's Return", "탱커의 귀환"},
+        {"Knight's Return", "기사의 귀환"},
+        {"Mage's Return", "마법사의 귀환"},
+        {"Priest's Return", "성직자의 귀환"},
+        {"Blast", "폭발"},
+        {"Deep Mana", "깊은 마나"},
+        {"Mana Refill", "마나 충전"},
+        {"Healing Refill", "체력 충전"},
+        {"Iron Skin", "강철 피부"},
+        {"Armor Breaker", "방어 파괴"},
+    };
     std::vector<Json> abilities, abilityExp;
     for (int buff = 45; buff <= 66; ++buff) {
         const int i = buff - 45;
@@ -995,9 +1278,9 @@ void Progression() {
                              {"_new", false},
                              {"_order", i + 1},
                              {"_grade", grade},
-                             {"_name", Text(99292000 + i, "Ability " + std::to_string(i + 1),
-                                            "어빌리티 " + std::to_string(i + 1))},
-                             {"_ex", Text(99292100 + i, "Effect {0} / {1}", "효과 {0} / {1}")},
+                             {"_name", Text(99292000 + i, abilityNames[i].en, abilityNames[i].ko)},
+                             {"_ex", Text(99292100 + i, std::string(abilityNames[i].en) + ": {0} / {1}",
+                                          std::string(abilityNames[i].ko) + ": {0} / {1}")},
                              {"_chance_normal", 100 - 30 * (grade - 1)},
                              {"_chance_normal_total", 1540},
                              {"_chance_magic", 50 + 20 * (grade - 1)},

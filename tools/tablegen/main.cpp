@@ -17,11 +17,14 @@
 #include <vector>
 
 #include "core/AESCrypto.h"
+#include "core/StringUtils.h"
 #include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "tables/TableFamily.h"
 #include "tables/TableLoaderList.h"
 #include "tables/TableSource.h"
+#include "tables/_992_StringFilter_Curse.h"
+#include "tables/_992_StringFilter_Name.h"
 
 namespace fs = std::filesystem;
 
@@ -32,6 +35,26 @@ int Usage() {
                  "       tablegen dump <file.bytes> [--csv]\n"
                  "       tablegen new-key-text\n";
     return 2;
+}
+
+// Rows the text filters could not use: each is reported with its row (counted from 1).
+std::vector<std::string> FilterRowProblems(const std::string& table, const std::string& file) {
+    std::vector<std::string> problems;
+    auto report = [&](size_t index, const std::string& key, const std::string& problem) {
+        if (!problem.empty())
+            problems.push_back(file + ": row " + std::to_string(index + 1) + ", word \"" + key +
+                               "\": " + problem);
+    };
+    if (table == _992_StringFilter_Curse::kName) {
+        const auto& rows = _992_StringFilter_Curse::_list();
+        for (size_t i = 0; i < rows.size(); ++i)
+            report(i, rows[i]->_key, StringUtils::CurseRowProblem(rows[i]->_key, rows[i]->_to));
+    } else if (table == _992_StringFilter_Name::kName) {
+        const auto& rows = _992_StringFilter_Name::_list();
+        for (size_t i = 0; i < rows.size(); ++i)
+            report(i, rows[i]->_key, StringUtils::NameRowProblem(rows[i]->_key));
+    }
+    return problems;
 }
 
 bool ReadText(const fs::path& path, std::string& out) {
@@ -70,6 +93,14 @@ int Build(const fs::path& out, const std::vector<fs::path>& sources) {
         }
         const auto format = ext == ".json" ? tables::SourceFormat::Json : tables::SourceFormat::Csv;
         auto read = tables::ReadSource(*loader, text, format, file);
+        if (read.ok()) {
+            const auto problems = FilterRowProblems(table, file);
+            for (const auto& problem : problems) std::cerr << problem << "\n";
+            if (!problems.empty()) {
+                ++failures;
+                continue;
+            }
+        }
         auto plain =
             read.ok() ? loader->EncodeRows() : engine::Result<std::vector<uint8_t>>::Fail(read.error());
         auto cipher =
