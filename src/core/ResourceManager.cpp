@@ -436,6 +436,7 @@ engine::SceneObject* ResourceManager::SpawnGbj(const TemplatePtr& source, engine
     bool isNew = false;
     engine::SceneObject* instance = pool->NextInstance(source, isNew);
     if (!instance) return nullptr;
+    CancelPendingDespawn(instance);
     if (parent) instance->SetParent(parent, true);
     if (reset) {
         instance->SetLocalPosition(engine::Vec3::zero());
@@ -461,10 +462,19 @@ engine::SceneObject* ResourceManager::SpawnBackground(std::string_view name, eng
     return SpawnGbj(std::string(kBackgroundPrefix) + std::string(name), parent, false, 1, 0, 0);
 }
 
+void ResourceManager::CancelPendingDespawn(const engine::SceneObject* instance) {
+    const auto it = _pendingDespawns.find(instance);
+    if (it == _pendingDespawns.end()) return;
+    StopRoutine(it->second);
+    _pendingDespawns.erase(it);
+}
+
 void ResourceManager::DespawnGbj(engine::SceneObject* instance, float delay) {
     if (!instance) return;
+    CancelPendingDespawn(instance);
     if (delay > 0.0f) {
-        StartRoutine(CoDespawnGbj(instance, delay));
+        const auto handle = StartRoutine(CoDespawnGbj(instance, delay));
+        _pendingDespawns[instance] = handle;
         return;
     }
     instance->SetParent(_trans.Get(), true);
@@ -477,11 +487,15 @@ engine::Routine ResourceManager::CoDespawnGbj(engine::Ref<engine::SceneObject> i
         object->SetPosition({0.0f, 10.0f, 0.0f});
     }
     co_await engine::WaitForSeconds(delay);
-    if (auto* object = instance.Get()) object->SetActive(false);
+    if (auto* object = instance.Get()) {
+        object->SetActive(false);
+        _pendingDespawns.erase(object);
+    }
 }
 
 void ResourceManager::DespawnAllGbj() {
     StopAllRoutines();
+    _pendingDespawns.clear();
     EnsurePool()->DespawnAll(_trans.Get());
 }
 

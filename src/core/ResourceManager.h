@@ -77,6 +77,9 @@ public:
                                   int32_t capacity = 10, int32_t sortingLayer = 0, int32_t sortingOrder = 0);
     engine::SceneObject* SpawnBackground(int32_t set, engine::SceneObject* parent);
     engine::SceneObject* SpawnBackground(std::string_view name, engine::SceneObject* parent);
+    // A new despawn or spawn of an instance cancels its pending delayed despawn, so
+    // a wait that outlives its instance's return to the pool never deactivates the
+    // instance in the hands of its next owner.
     void DespawnGbj(engine::SceneObject* instance, float delay = 0.0f);
     void DespawnAllGbj();
     engine::Routine CoDespawnGbj(engine::Ref<engine::SceneObject> instance, float delay);
@@ -144,6 +147,7 @@ private:
     void GetSpritesInAtlas_1(std::string_view path, NamedSprites& out);
     void GetSpritesInAtlas_2(std::string_view path, KeyedSprites& out);
     SpawnPool* EnsurePool();
+    void CancelPendingDespawn(const engine::SceneObject* instance);
     SpritePtr WeaponBox(bool honor, Table_Enums::EWeaponType type, Table_Enums::EJobType job,
                         std::string_view prefix, std::string_view suffix, std::string_view normal) const;
 
@@ -162,4 +166,6 @@ private:
     NamedSprites _sprites_WeaponAbility;
     NamedSprites _sprites_WeaponAbility_XL;
     engine::Ref<SpawnPool> _pool;
+    // The running delayed despawn of each instance that has one.
+    std::unordered_map<const engine::SceneObject*, engine::RoutineHandle> _pendingDespawns;
 };

@@ -168,6 +168,37 @@ TEST_F(ResourceManagerTest, ResetFlagsAndDelayedDespawn) {
     EXPECT_TRUE(again->activeSelf());
 }
 
+TEST_F(ResourceManagerTest, ALaterDespawnOrSpawnCancelsThePendingDelayedDespawn) {
+    RegisterCoin();
+    auto* manager = ResourceManager::Instance();
+    auto* owner = engine::SceneObject::Create("Owner");
+
+    // Delayed, then at once, then handed to a new owner before the delay ran out.
+    engine::SceneObject* coin = manager->SpawnGbj("Objects/Test/Coin", nullptr, false, 1);
+    manager->DespawnGbj(coin, 1.0f);
+    driver.RunFor(0.5, 0.1f);
+    manager->DespawnGbj(coin);
+    EXPECT_FALSE(coin->activeSelf());
+    engine::SceneObject* reused = manager->SpawnGbj("Objects/Test/Coin", owner, false, 1);
+    ASSERT_EQ(reused, coin);  // a pool of one hands out the same instance
+    driver.RunFor(1.0, 0.1f);
+    EXPECT_TRUE(reused->activeSelf());
+    EXPECT_EQ(reused->parent(), owner);
+
+    // A second delayed despawn replaces the first: the instance lives until its own delay.
+    manager->DespawnGbj(reused, 0.5f);
+    manager->DespawnGbj(reused, 2.0f);
+    driver.RunFor(1.0, 0.1f);
+    EXPECT_TRUE(reused->activeSelf());
+    driver.RunFor(1.2, 0.1f);
+    EXPECT_FALSE(reused->activeSelf());
+
+    // Once it has run, a new owner keeps the instance.
+    reused = manager->SpawnGbj("Objects/Test/Coin", owner, false, 1);
+    driver.RunFor(3.0, 0.1f);
+    EXPECT_TRUE(reused->activeSelf());
+}
+
 TEST_F(ResourceManagerTest, MissingResourcesGiveNoneAndOneLine) {
     auto* manager = ResourceManager::Instance();
     Log().Clear();
