@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <unordered_map>
 
@@ -54,17 +55,34 @@ void Apply(engine::Renderer& r, int32_t layer, int32_t order) {
     r.SetSortingOrder(order);
 }
 
+// The exact decimal digits of a whole number held in a double, without a sign.
+// Doubles past 2^63 are whole too, so no 64-bit integer is in the way.
+std::string WholeDigits(double whole) {
+    char buffer[320];
+    std::snprintf(buffer, sizeof buffer, "%.0f", std::fabs(whole));
+    return buffer;
+}
+
 std::string NumberText(double value, int32_t decimals) {
-    if (decimals == 0) return std::to_string(engine::num::TruncToInt64(value));
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+    if (decimals == 0) {
+        const double whole = std::trunc(value);
+        return (whole < 0 ? "-" : "") + WholeDigits(whole);
+    }
     const int32_t places = decimals > 15 ? 15 : decimals;
-    int64_t scale = 1;
-    for (int32_t i = 0; i < places; ++i) scale *= 10;
-    const int64_t scaled = engine::num::RoundToInt64(value * static_cast<double>(scale));
-    const uint64_t magnitude = scaled < 0 ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
-    std::string fraction = std::to_string(magnitude % static_cast<uint64_t>(scale));
-    fraction.insert(0, static_cast<size_t>(places) - fraction.size(), '0');
-    return (scaled < 0 ? "-" : "") + std::to_string(magnitude / static_cast<uint64_t>(scale)) + "." +
-           fraction;
+    const std::string zeros(static_cast<size_t>(places), '0');
+    // From 2^53 on every double is whole: the fraction is all zeros, and scaling
+    // could overflow.
+    if (std::fabs(value) >= 0x1p53) return (value < 0 ? "-" : "") + WholeDigits(value) + "." + zeros;
+    double scale = 1.0;
+    for (int32_t i = 0; i < places; ++i) scale *= 10.0;
+    const double scaled = engine::num::RoundHalfEven(value * scale);
+    std::string digits = WholeDigits(scaled);
+    if (digits.size() <= static_cast<size_t>(places))
+        digits.insert(0, static_cast<size_t>(places) + 1 - digits.size(), '0');
+    digits.insert(digits.size() - static_cast<size_t>(places), ".");
+    return (scaled < 0 ? "-" : "") + digits;
 }
 }  // namespace
 

@@ -1,6 +1,9 @@
-#include "core/Utils.h"
+#include <cmath>
+#include <limits>
+
 #include "core/BuildSettings.h"
 #include "core/ParticleSystemRenderer.h"
+#include "core/Utils.h"
 #include "engine/data/Crypto.h"
 #include "engine/frame/TestDriver.h"
 #include "engine/render/Renderer.h"
@@ -74,15 +77,29 @@ TEST_F(UtilsTest, StringInsert) {
         double value;
         int32_t decimals;
         bool highlight;
-        const char* out;
+        std::string out;
     };
     const std::string green = "<color=#3DE51CFF>";
     const Case cases[] = {
-        {12.34, 2, false, "A[12.34]"}, {1.96, 1, false, "A[2.0]"},
-        {12.7, 0, false, "A[12]"},     {-12.7, 0, false, "A[-12]"},
+        {12.34, 2, false, "A[12.34]"},
+        {1.96, 1, false, "A[2.0]"},
+        {12.7, 0, false, "A[12]"},
+        {-12.7, 0, false, "A[-12]"},
         {0.125, 2, false, "A[0.12]"},  // ties to the even digit
-        {0.375, 2, false, "A[0.38]"},  {-3.25, 1, false, "A[-3.2]"},
-        {7, -3, false, "A[]"},         {5, 0, true, "A[<color=#3DE51CFF>5</color>]"},
+        {0.375, 2, false, "A[0.38]"},
+        {-3.25, 1, false, "A[-3.2]"},
+        {7, -3, false, "A[]"},
+        {5, 0, true, "A[<color=#3DE51CFF>5</color>]"},
+        {-0.4, 0, false, "A[0]"},
+        {-0.001, 2, false, "A[0.00]"},  // no minus on a zero
+        // Past the 64-bit range the digits are still exact.
+        {1e20, 0, false, "A[100000000000000000000]"},
+        {-18446744073709551616.0, 0, false, "A[-18446744073709551616]"},
+        {1.5e19, 2, false, "A[15000000000000000000.00]"},
+        {0x1p70, 1, false, "A[1180591620717411303424.0]"},
+        {10000.5, 15, false, "A[10000.500000000000000]"},  // in range, but not once scaled
+        {std::numeric_limits<double>::infinity(), 0, false, "A[Infinity]"},
+        {std::nan(""), 2, false, "A[NaN]"},
     };
     for (const auto& c : cases) {
         std::string builder = "A[]";
