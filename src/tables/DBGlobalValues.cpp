@@ -27,6 +27,25 @@ bool DBGlobalValues::IsOn(int32_t id) {
     return GetValue(id) == 1;
 }
 
+float DBGlobalValues::RebirthBonusPercent(int64_t totalSoul) {
+    int64_t band = 0;
+    for (int32_t tier = 1; tier <= 4; ++tier)
+        if (totalSoul < GetValue(tier)) {
+            band = GetValue(tier + 4);
+            break;
+        }
+    float percent = static_cast<float>(band);
+    if (const auto* lowest = _101_global_value::GetItem(101646)) {
+        const auto bound = static_cast<float>(lowest->_value1);
+        if (percent < bound) percent = bound;
+    }
+    if (const auto* highest = _101_global_value::GetItem(101644)) {
+        const auto bound = static_cast<float>(highest->_value1);
+        if (percent > bound) percent = bound;
+    }
+    return percent;
+}
+
 engine::Status DBGlobalValues::Refill(std::span<const DBGlobalValue> values) {
     auto& dic = _dic();
     dic.clear();

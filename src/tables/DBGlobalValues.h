@@ -27,6 +27,13 @@ public:
     // Whether the value is exactly 1, the only value a switch reads as on.
     static bool IsOn(int32_t id);
 
+    // The tiered rebirth bonus in percent for the player's total soul, as the rebirth
+    // screen and the soul display read it: ids 1 to 4 are ascending thresholds and
+    // ids 5 to 8 the percent paid below each (strictly below; none from threshold 4
+    // on); then, compared as floats, raised to `_value1` of global value 101646 and
+    // lowered to that of 101644. A bound without its row is not applied.
+    static float RebirthBonusPercent(int64_t totalSoul);
+
     // The player download's refill: empties the map, adds every value in order
     // (a repeated id is an error; the values before it stay), then moves a
     // language the server does not switch on (13 to 18) to English.

@@ -72,6 +72,37 @@ TEST_F(GlobalValues, ServerOverridesOfTheGlobalValueTable) {
     EXPECT_EQ(_101_global_value::GetItem(424242), nullptr);
 }
 
+TEST_F(GlobalValues, TieredRebirthBonusByTotalSoul) {
+    // Without any server value or bound every total earns nothing.
+    EXPECT_EQ(DBGlobalValues::RebirthBonusPercent(0), 0.0f);
+    EXPECT_EQ(DBGlobalValues::RebirthBonusPercent(-1),
+              0.0f);  // below a missing threshold: its missing percent
+
+    ASSERT_TRUE(DBGlobalValues::Refill(
+                    std::vector<DBGlobalValue>{
+                        {1, 100}, {2, 200}, {3, 300}, {4, 400}, {5, 50}, {6, 40}, {7, 30}, {8, 20}})
+                    .ok());
+    EXPECT_EQ(DBGlobalValues::RebirthBonusPercent(99), 50.0f);  // no bounds yet
+    EXPECT_EQ(DBGlobalValues::RebirthBonusPercent(400), 0.0f);
+
+    for (const auto& [key, value1] : {std::pair{101646, 25}, std::pair{101644, 45}}) {
+        _101_global_value::Values row;
+        row._key = key;
+        row._value1 = value1;
+        ASSERT_TRUE(_101_global_value::Add(row).ok());
+    }
+    const struct {
+        int64_t total;
+        float percent;
+    } cases[] = {
+        {INT64_MIN, 45}, {0, 45},         {99, 45},  // band 1 pays 50, above the highest bound
+        {100, 40},       {199, 40},                  // exactly a threshold is the next band
+        {200, 30},       {300, 25},                  // band 4 pays 20, below the lowest bound
+        {400, 25},       {INT64_MAX, 25},            // past threshold 4 the bonus is 0, then raised
+    };
+    for (const auto& c : cases) EXPECT_EQ(DBGlobalValues::RebirthBonusPercent(c.total), c.percent) << c.total;
+}
+
 TEST_F(GlobalValues, WeaponKeys) {
     TableEnumData::Init();
     EXPECT_EQ(TableEnumData::GetWeaponKey(EWeaponKey::Normal_01), 102001);
