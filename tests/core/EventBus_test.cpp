@@ -31,6 +31,23 @@ private:
     std::vector<std::string>& _trace;
 };
 
+// Destroys itself in its own delivery, touching nothing of itself afterwards
+// (a Rec action cannot: the running std::function would die inside its call).
+class SelfDestroying : public Listener {
+public:
+    SelfDestroying(std::unique_ptr<SelfDestroying>& owner, std::vector<std::string>& trace)
+        : _owner(owner), _trace(trace) {}
+    void OnEvent(const Msg::Base&) override {
+        _trace.push_back("self");
+        auto& owner = _owner;
+        owner.reset();
+    }
+
+private:
+    std::unique_ptr<SelfDestroying>& _owner;
+    std::vector<std::string>& _trace;
+};
+
 class EventBus : public testing_support::CleanWorld {
 protected:
     Rec& Make(const std::string& name) {
@@ -300,14 +317,16 @@ TEST_F(EventBus, ADestroyedListenerLeavesEveryListAndRunningDelivery) {
 
     // A listener that destroys itself mid-delivery does not disturb the rest either.
     trace.clear();
-    auto self = std::make_unique<Rec>("self", trace);
     a.action = nullptr;
-    self->action = [&](const Msg::Base&) { self.reset(); };
     Handler::ClearListener();
+    std::unique_ptr<SelfDestroying> self;
+    self = std::make_unique<SelfDestroying>(self, trace);
     Handler::RegListner(self.get(), EType::OnLogin);
     Handler::RegListner(&a, EType::OnLogin);
     Handler::Broadcast(Msg::OnLogin());
+    EXPECT_EQ(self, nullptr);
     EXPECT_EQ(trace, (V{"self", "a"}));
+    EXPECT_EQ(Handler::Listeners(EType::OnLogin)->size(), 1u);
 }
 
 TEST_F(EventBus, UnknownEventTypesAreRefusedWithAnError) {

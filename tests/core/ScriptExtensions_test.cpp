@@ -101,8 +101,8 @@ TEST_F(ScriptExtensionsTest, FillFlashEndsOnTheFinishValue) {
     driver.RunFrames(3, 0.05f);
     EXPECT_EQ(renderer->material().GetFloat("_FillPhase"), 0.0f);
 
-    ScriptExtensions::ChangeShader(skeleton, "Spine/Skeleton Tint");
-    EXPECT_EQ(renderer->sharedMaterial()->shader(), "Spine/Skeleton Tint");
+    ScriptExtensions::ChangeShader(skeleton, "Skeleton/Tinted");
+    EXPECT_EQ(renderer->sharedMaterial()->shader(), "Skeleton/Tinted");
     // Without a renderer nothing happens.
     ScriptExtensions::ChangeFillPhase(
         engine::SceneObject::Create("Bare")->AddComponent<engine::SkeletonAnimation>(), 0, 1, 0, 0.1f);
