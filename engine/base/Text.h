@@ -1,5 +1,5 @@
 #pragma once
-// Text helpers. Text is UTF-8 in std::string; the original's "characters" are
+// Text helpers. Text is UTF-8 in std::string; the game's "characters" are
 // UTF-16 code units, so lengths, cuts and indexes in characters go through these.
 #include <cstdint>
 #include <optional>

@@ -21,7 +21,7 @@ bool IsHex(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
-// \uXXXX is the original's escape; PCRE2 spells it \x{XXXX}. Other escapes pass
+// \uXXXX is the patterns' escape; PCRE2 spells it \x{XXXX}. Other escapes pass
 // through whole so that "\\u0041" stays a backslash followed by text. `origin`
 // maps each output unit back to its unit in the pattern, for error positions.
 std::u16string Translate(std::u16string_view pattern, std::vector<size_t>& origin) {

@@ -1,12 +1,12 @@
 #pragma once
-// Regular expressions in the original's syntax on PCRE2, over UTF-16 code units:
+// Regular expressions in the syntax of the game's patterns, on PCRE2, over UTF-16 code units:
 // "." takes one unit, so an emoji is two, and a class such as
 // [\uD800-\uDBFF][\uDC00-\uDFFF] matches a surrogate pair. \uXXXX escapes,
 // \p{..} categories, $n/${name} in replacements and Split's captured pieces
-// behave as there. Indexes and lengths count UTF-16 code units.
+// behave as that syntax defines them. Indexes and lengths count UTF-16 code units.
 //
 // Known difference: groups are numbered left to right whether named or not (the
-// original numbers named groups after the unnamed ones).
+// pattern syntax numbers named groups after the unnamed ones).
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -81,7 +81,9 @@ std::string HangulHelper::PostString(std::string_view word, bool full, std::stri
         rest.pop_back();
     }
     const int32_t u = last.empty() ? 0 : last[0];
-    const int32_t jong = ((u - hangulStartCode) % 588) % 28;  // keeps the sign, as the original did
+    // Below the syllable block the remainder is negative, hence not 0: such a word
+    // takes the particle that follows a final consonant.
+    const int32_t jong = ((u - hangulStartCode) % 588) % 28;
     const std::string_view particle = jong != 0 ? afterFinal : afterVowel;
     return full ? std::string(word) + std::string(particle) : std::string(particle);
 }

@@ -116,7 +116,7 @@ engine::Result<std::string> Utils::Decrypt(std::string_view base64, std::string_
                                              std::span<const uint8_t>(*cipher));
     if (!plain) return fail(plain.error());
     std::string out = crypto::ToText(std::span<const uint8_t>(*plain));
-    // Bytes that are not UTF-8 are decoded as the original did, with U+FFFD for each bad byte.
+    // A stored text that is not UTF-8 still comes back as text: U+FFFD for each bad byte.
     if (!text::IsValidUtf8(out)) out = text::ToUtf8(text::ToUtf16(out));
     return out;
 }
