@@ -33,8 +33,6 @@ public:
 extern template class TableLoader<_114_lab_Gem>;
 
 namespace tables {
-// The price of going from `level` to the next: the first level has its own
-// price, later ones grow by the ratio per level reached. In 64 bits, since the
-// product can pass what 32 bits hold.
+// The price of going from `level` to the next (LevelPrice.h).
 int64_t LabPrice(const _114_lab_Gem::Values& row, int32_t level);
 }  // namespace tables
