@@ -34,6 +34,7 @@
 #include "tables/TableEnumData.h"
 #include "tables/_101_global_value.h"
 #include "tables/_105_stage.h"
+#include "tables/_137_Skins.h"
 #include "tutorial/TutorialData.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponManager.h"
@@ -470,12 +471,9 @@ _137_Skins::Values* GameData::GetSkinTableDataBySlotNo(int32_t slot_no) const {
 
 float GameData::GetSkin_CalculatedBonusHpRate(const std::vector<SkinData>& skins) {
     float sum = 0;
-    for (const auto& skin : skins) {
-        const auto grade = game_tables::SkinStarGrade(skin.item_id);
-        if (!grade || *grade < 1 || *grade > 3) continue;
-        for (const auto& row : game_tables::SkinLevelRows(*grade))
-            if (row.level <= skin.skin_level) sum += row.hp_bonus;
-    }
+    for (const auto& skin : skins)
+        if (const auto grade = game_tables::SkinStarGrade(skin.item_id))
+            sum += tables::SkinHpBonus(*grade, skin.skin_level);
     return sum;
 }
 
@@ -489,9 +487,8 @@ bool GameData::Skin_CanLevelUp(const _137_Skins::Values& data) const {
         }
     if (!owned) return false;
     if (starGrade < 1 || starGrade > 3) return owned->skin_exp >= 0;
-    for (const auto& row : game_tables::SkinLevelRows(starGrade))
-        if (row.level == owned->skin_level) return owned->skin_exp >= row.exp_max;
-    return false;
+    const auto row = tables::SkinLevelRow(starGrade, owned->skin_level);
+    return row && owned->skin_exp >= row->exp_max;
 }
 
 // ---------------------------------------------------------------- rewards

@@ -7,9 +7,6 @@
 #include "tables/_130_Randombox.h"
 #include "tables/_133_Attendance_ComboAttendance.h"
 #include "tables/_137_Skins.h"
-#include "tables/_137_Skins_SkinExp_Grade1.h"
-#include "tables/_137_Skins_SkinExp_Grade2.h"
-#include "tables/_137_Skins_SkinExp_Grade3.h"
 #include "tables/_139_ability.h"
 
 namespace game_tables {
@@ -81,17 +78,6 @@ std::optional<int32_t> SkinStarGrade(int32_t skinKey) {
     const auto* row = _137_Skins::GetItem(skinKey);
     if (!row) return std::nullopt;
     return row->_star_grade;
-}
-
-std::vector<SkinLevelRow> SkinLevelRows(int32_t grade) {
-    std::vector<SkinLevelRow> rows;
-    auto take = [&](const auto& list) {
-        for (const auto* row : list) rows.push_back({row->_level, row->_exp_max, row->_hp_bonus});
-    };
-    if (grade == 1) take(_137_Skins_SkinExp_Grade1::_list());
-    if (grade == 2) take(_137_Skins_SkinExp_Grade2::_list());
-    if (grade == 3) take(_137_Skins_SkinExp_Grade3::_list());
-    return rows;
 }
 
 }  // namespace game_tables

@@ -7,12 +7,6 @@
 
 namespace game_tables {
 
-struct SkinLevelRow {
-    int32_t level = 0;
-    int32_t exp_max = 0;
-    float hp_bonus = 0;
-};
-
 enum class EPackageStore : int32_t { AOS, iOS, ONE };
 
 // `_139_ability` rows whose `_use` is set.
@@ -29,7 +23,5 @@ std::optional<int32_t> RandomBoxConditionLevel(int32_t key);
 std::vector<int32_t> ComboAttendanceCounts();
 // `_star_grade` of a skin row; none without the row.
 std::optional<int32_t> SkinStarGrade(int32_t skinKey);
-// The level rows of a skin grade (1 to 3).
-std::vector<SkinLevelRow> SkinLevelRows(int32_t grade);
 
 }  // namespace game_tables

@@ -1,5 +1,7 @@
 #include "tables/_137_Skins.h"
 
+#include <type_traits>
+
 #include "tables/TableCodec.h"
 #include "tables/_101_global_value.h"
 #include "tables/_137_Skins_SkinExp_Grade1.h"
@@ -30,6 +32,21 @@ std::optional<int32_t> LargestLevel() {
         if (!most || row->_level > *most) most = row->_level;
     return most;
 }
+// Runs f on the level table of a star grade (given as std::type_identity), or
+// gives `otherwise` for a grade without one.
+template <class R, class F>
+R WithGradeTable(int32_t starGrade, R otherwise, F&& f) {
+    switch (starGrade) {
+        case 1:
+            return f(std::type_identity<_137_Skins_SkinExp_Grade1>{});
+        case 2:
+            return f(std::type_identity<_137_Skins_SkinExp_Grade2>{});
+        case 3:
+            return f(std::type_identity<_137_Skins_SkinExp_Grade3>{});
+        default:
+            return otherwise;
+    }
+}
 }  // namespace
 
 std::vector<SkinOption> SkinOptionsAt(const _137_Skins::Values& row, int32_t level) {
@@ -44,46 +61,19 @@ std::vector<SkinOption> SkinOptionsAt(const _137_Skins::Values& row, int32_t lev
 }
 
 std::optional<SkinLevel> SkinLevelRow(int32_t starGrade, int32_t level) {
-    switch (starGrade) {
-        case 1:
-            return FindLevel<_137_Skins_SkinExp_Grade1>(level);
-        case 2:
-            return FindLevel<_137_Skins_SkinExp_Grade2>(level);
-        case 3:
-            return FindLevel<_137_Skins_SkinExp_Grade3>(level);
-        default:
-            return std::nullopt;
-    }
+    return WithGradeTable(starGrade, std::optional<SkinLevel>{},
+                          [&](auto table) { return FindLevel<typename decltype(table)::type>(level); });
 }
 
 float SkinHpBonus(int32_t starGrade, int32_t level) {
-    switch (starGrade) {
-        case 1:
-            return SumUpTo<_137_Skins_SkinExp_Grade1>(level);
-        case 2:
-            return SumUpTo<_137_Skins_SkinExp_Grade2>(level);
-        case 3:
-            return SumUpTo<_137_Skins_SkinExp_Grade3>(level);
-        default:
-            return 0.0f;
-    }
+    return WithGradeTable(starGrade, 0.0f,
+                          [&](auto table) { return SumUpTo<typename decltype(table)::type>(level); });
 }
 
 bool SkinCanLevelUp(int32_t starGrade, int32_t level) {
-    std::optional<int32_t> largest;
-    switch (starGrade) {
-        case 1:
-            largest = LargestLevel<_137_Skins_SkinExp_Grade1>();
-            break;
-        case 2:
-            largest = LargestLevel<_137_Skins_SkinExp_Grade2>();
-            break;
-        case 3:
-            largest = LargestLevel<_137_Skins_SkinExp_Grade3>();
-            break;
-        default:
-            break;
-    }
+    const auto largest = WithGradeTable(starGrade, std::optional<int32_t>{}, [](auto table) {
+        return LargestLevel<typename decltype(table)::type>();
+    });
     if (!largest || level >= *largest) return false;
     const auto* cap = _101_global_value::GetItem(1011052);
     return !cap || level < cap->_value1;
