@@ -1,19 +1,22 @@
 #include "core/Hangul.h"
 
-#include <array>
-
 #include "core/HangulHelper.h"
+#include "core/HangulKeys.h"
 #include "engine/base/Text.h"
 
 namespace HangulLibrary {
 namespace {
-constexpr std::u16string_view kChoKeys = u"rRseEfaqQtTdwWczxvg";
-constexpr std::array<std::u16string_view, 21> kJungKeys{u"k",  u"o",  u"i",  u"O",  u"j",  u"p",  u"u",
-                                                        u"P",  u"h",  u"hk", u"ho", u"hl", u"y",  u"n",
-                                                        u"nj", u"np", u"nl", u"b",  u"m",  u"ml", u"l"};
-constexpr std::array<std::u16string_view, 28> kJongKeys{
-    u"",   u"r",  u"R", u"rt", u"s",  u"sw", u"sg", u"e", u"f", u"fr", u"fa", u"fq", u"ft", u"fx",
-    u"fv", u"fg", u"a", u"q",  u"qt", u"t",  u"T",  u"d", u"w", u"c",  u"z",  u"x",  u"v",  u"g"};
+using HangulKeys::kCho;
+using HangulKeys::kJong;
+using HangulKeys::kJung;
+
+// Typed keys (UTF-16) against a key entry (ASCII letters).
+bool SameKeys(std::u16string_view typed, std::string_view keys) {
+    if (typed.size() != keys.size()) return false;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (typed[i] != static_cast<char16_t>(keys[i])) return false;
+    return true;
+}
 
 constexpr char16_t kBackspace = 8;
 constexpr int32_t kSyllableFirst = 0xAC00;
@@ -41,20 +44,21 @@ char16_t Hangul::Filter(char16_t key) {
 }
 
 int32_t Hangul::CheckCho(char16_t key) {
-    const size_t at = kChoKeys.find(key);
-    return at == std::u16string_view::npos ? -1 : static_cast<int32_t>(at);
+    if (key > 0x7F) return -1;
+    const size_t at = kCho.find(static_cast<char>(key));
+    return at == std::string_view::npos ? -1 : static_cast<int32_t>(at);
 }
 
 int32_t Hangul::CheckJung(std::u16string_view keys) {
-    for (size_t i = 0; i < kJungKeys.size(); ++i)
-        if (kJungKeys[i] == keys) return static_cast<int32_t>(i);
+    for (size_t i = 0; i < kJung.size(); ++i)
+        if (SameKeys(keys, kJung[i])) return static_cast<int32_t>(i);
     return -1;
 }
 
 int32_t Hangul::CheckJong(std::u16string_view keys) {
     if (keys.empty()) return -1;
-    for (size_t i = 1; i < kJongKeys.size(); ++i)
-        if (kJongKeys[i] == keys) return static_cast<int32_t>(i);
+    for (size_t i = 1; i < kJong.size(); ++i)
+        if (SameKeys(keys, kJong[i])) return static_cast<int32_t>(i);
     return -1;
 }
 

@@ -1,22 +1,18 @@
 #include "core/HangulHelper.h"
 
 #include <algorithm>
-#include <array>
 #include <map>
 
+#include "core/HangulKeys.h"
 #include "engine/base/Text.h"
 #include "engine/data/Regex.h"
 
 namespace {
 namespace text = engine::text;
 
-constexpr std::string_view kChoKeys = "rRseEfaqQtTdwWczxvg";
-constexpr std::array<std::string_view, 21> kJungKeys{"k",  "o",  "i",  "O",  "j",  "p",  "u",
-                                                     "P",  "h",  "hk", "ho", "hl", "y",  "n",
-                                                     "nj", "np", "nl", "b",  "m",  "ml", "l"};
-constexpr std::array<std::string_view, 28> kJongKeys{
-    "",   "r",  "R", "rt", "s",  "sw", "sg", "e", "f", "fr", "fa", "fq", "ft", "fx",
-    "fv", "fg", "a", "q",  "qt", "t",  "T",  "d", "w", "c",  "z",  "x",  "v",  "g"};
+using HangulKeys::kCho;
+using HangulKeys::kJong;
+using HangulKeys::kJung;
 
 std::u16string Units(std::string_view s) {
     return text::ToUtf16(s);
@@ -205,14 +201,14 @@ char HangulHelper::KrToChar(std::string_view jamo) const {
 }
 
 char HangulHelper::codeChoToChar(int32_t index) const {
-    return index >= 0 && index < static_cast<int32_t>(kChoKeys.size()) ? kChoKeys[index] : '.';
+    return index >= 0 && index < static_cast<int32_t>(kCho.size()) ? kCho[index] : '.';
 }
 
 char HangulHelper::codeJungToChar(int32_t index) const {
-    return index >= 0 && index < static_cast<int32_t>(kJungKeys.size()) ? SingleKey(kJungKeys[index]) : '.';
+    return index >= 0 && index < static_cast<int32_t>(kJung.size()) ? SingleKey(kJung[index]) : '.';
 }
 
 char HangulHelper::codeJongToChar(int32_t index) const {
     if (index == 0) return '\0';
-    return index > 0 && index < static_cast<int32_t>(kJongKeys.size()) ? SingleKey(kJongKeys[index]) : '.';
+    return index > 0 && index < static_cast<int32_t>(kJong.size()) ? SingleKey(kJong[index]) : '.';
 }
