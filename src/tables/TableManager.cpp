@@ -208,6 +208,19 @@ void TableManager::LoadAll() {
     tables::ReadEvery("Tables/");
 }
 
+engine::Status TableManager::LoadBoot() {
+    auto& st = Manager();
+    if (st.isDoneLoading) return engine::Ok{};
+    st.loadFailure.clear();
+    if (!tables::ReadEvery("Tables/")) return engine::Status::Fail(st.loadFailure);
+    if (auto built = tables::BuildIndexes(); !built.ok()) {
+        tables::Fail(built.error());
+        return built;
+    }
+    st.isDoneLoading = true;
+    return engine::Ok{};
+}
+
 _102_normal_weapon::Values* TableManager::GetNormalWeapon(int32_t index) {
     const auto& map = Manager().normalWeapons;
     if (index == INT32_MAX) return nullptr;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/base/Format.h"
+#include "engine/base/Result.h"
 #include "engine/routine/Routine.h"
 #include "tables/ELanguage.h"
 #include "tables/Table_Enums.h"
@@ -42,6 +43,10 @@ public:
     static void Load();
     // Every table at once from "Tables/"; no index, the done flag unchanged.
     static void LoadAll();
+    // The boot load in one call, for a start-up without a frame loop: every table
+    // from "Tables/", then the indexes, then done. Stops at the first fault with
+    // the same failure (LoadFailure) as the routine; nothing to do once loaded.
+    static engine::Status LoadBoot();
 
     // The normal weapon of the 0-based grade (its `_index` is index + 1), or none.
     static _102_normal_weapon::Values* GetNormalWeapon(int32_t index);

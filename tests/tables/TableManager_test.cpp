@@ -162,6 +162,47 @@ TEST_F(TableManagerTest, TwoNormalWeaponsOfOneGradeStopTheBootLoad) {
     EXPECT_NE(TableManager::LoadFailure().find("two rows with _index 1"), std::string::npos);
 }
 
+TEST_F(TableManagerTest, TheBootLoadInOneCallBuildsTheIndexesThatLoadAllLeavesOut) {
+    TableManager::LoadAll();
+    EXPECT_FALSE(_102_normal_weapon::Store().list.empty());
+    EXPECT_EQ(TableManager::GetNormalWeapon(0), nullptr);
+    EXPECT_FALSE(TableManager::IsDoneLoading());
+
+    ASSERT_TRUE(TableManager::LoadBoot().ok());
+    EXPECT_TRUE(TableManager::IsDoneLoading());
+    ASSERT_NE(TableManager::GetNormalWeapon(0), nullptr);
+    EXPECT_EQ(TableManager::GetNormalWeapon(0)->_index, 1);
+    const auto* level = _107_skill_level::Store().list.front();
+    EXPECT_EQ(TableManager::GetSkillLevel(level->_active, level->_active_Lv), level);
+    EXPECT_TRUE(TableManager::LoadBoot().ok());  // already loaded: nothing to do
+
+    // A table that does not decrypt stops it with the table's name, as the routine does.
+    engine::world::Reset();
+    const auto dir = TempDir() / "res" / "Tables";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "_105_stage.bytes", std::ios::binary) << std::string(32, 'x');
+    engine::resources::SetRoot(TempDir() / "res");
+    const auto failed = TableManager::LoadBoot();
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.error().find("_105_stage"), std::string::npos);
+    EXPECT_EQ(TableManager::LoadFailure(), failed.error());
+    EXPECT_FALSE(TableManager::IsDoneLoading());
+
+    // An index that refuses its rows stops it too.
+    engine::world::Reset();
+    std::filesystem::remove(dir / "_105_stage.bytes");
+    std::vector<_102_normal_weapon::Values> weapons(2);
+    weapons[0]._key = 102001;
+    weapons[1]._key = 102002;
+    weapons[0]._index = weapons[1]._index = 1;
+    WriteTable<_102_normal_weapon, _102_normal_weapon_Loader>(weapons);
+    const auto refused = TableManager::LoadBoot();
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find("two rows with _index 1"), std::string::npos);
+    EXPECT_TRUE(TableManager::IsLoadFailed());
+    EXPECT_FALSE(TableManager::IsDoneLoading());
+}
+
 TEST_F(TableManagerTest, SingleTableLoads) {
     // The bundled TextAssets/ serve a table used while it is empty.
     EXPECT_NE(_991_text::GetItem(99101354), nullptr);
