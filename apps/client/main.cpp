@@ -163,7 +163,7 @@ public:
 
     void Begin() {
         engine::log::Info("client: loading the tables");
-        TableManager::LoadAll();
+        TableManager::LoadBoot();
         TableEnumData::Init();
         GameOption::Load();
         GameData::Instance().Init(false);
