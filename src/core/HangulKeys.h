@@ -6,9 +6,9 @@
 
 namespace HangulKeys {
 inline constexpr std::string_view kCho = "rRseEfaqQtTdwWczxvg";
-inline constexpr std::array<std::string_view, 21> kJung{"k", "o",  "i",  "O",  "j",  "p",  "u",
-                                                        "P", "h",  "hk", "ho", "hl", "y",  "n",
-                                                        "nj", "np", "nl", "b", "m",  "ml", "l"};
+inline constexpr std::array<std::string_view, 21> kJung{"k",  "o",  "i",  "O",  "j",  "p",  "u",
+                                                        "P",  "h",  "hk", "ho", "hl", "y",  "n",
+                                                        "nj", "np", "nl", "b",  "m",  "ml", "l"};
 // Index 0 is the syllable without a final.
 inline constexpr std::array<std::string_view, 28> kJong{
     "",   "r",  "R", "rt", "s",  "sw", "sg", "e", "f", "fr", "fa", "fq", "ft", "fx",
