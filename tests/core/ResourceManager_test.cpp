@@ -197,6 +197,13 @@ TEST_F(ResourceManagerTest, ALaterDespawnOrSpawnCancelsThePendingDelayedDespawn)
     reused = manager->SpawnGbj("Objects/Test/Coin", owner, false, 1);
     driver.RunFor(3.0, 0.1f);
     EXPECT_TRUE(reused->activeSelf());
+
+    // Switched off by someone else while its despawn waits: the next spawn cancels the wait.
+    manager->DespawnGbj(reused, 1.0f);
+    reused->SetActive(false);
+    ASSERT_EQ(manager->SpawnGbj("Objects/Test/Coin", owner, false, 1), coin);
+    driver.RunFor(1.5, 0.1f);
+    EXPECT_TRUE(coin->activeSelf());
 }
 
 TEST_F(ResourceManagerTest, MissingResourcesGiveNoneAndOneLine) {
