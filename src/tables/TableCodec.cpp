@@ -1,6 +1,7 @@
 #include "tables/TableCodec.h"
 
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 
@@ -40,6 +41,14 @@ std::string KeyTextSetting(int keyGroup) {
     char name[32];
     std::snprintf(name, sizeof name, "tables.key_text.%02d", keyGroup);
     return name;
+}
+
+const AESEntity& KeyOf(const std::string& keyText) {
+    // A handful of groups: a list is quicker than a map. Deque: entries never move.
+    static std::deque<std::pair<std::string, AESEntity>> derived;
+    for (const auto& [text, entity] : derived)
+        if (text == keyText) return entity;
+    return derived.emplace_back(keyText, AESCrypto::GenerateKey(keyText)).second;
 }
 
 namespace {

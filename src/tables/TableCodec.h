@@ -12,11 +12,13 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <type_traits>
 
 #include "core/AESCrypto.h"
 #include "core/BuildSettings.h"
+#include "engine/data/Crypto.h"
 #include "tables/TableFamily.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -28,6 +30,8 @@ template <class T>
 struct Columns;  // specialised by TABLE_DEFINE: Visit(row, f) and Describe()
 
 std::string KeyTextSetting(int keyGroup);
+// The key pair of a key text, derived once per text (one per key group).
+const AESEntity& KeyOf(const std::string& keyText);
 // UTF-8 as the file holds it; invalid sequences become U+FFFD.
 void FixUtf8(std::string& text);
 // Helpers shared by every table (TableCodec.cpp).
@@ -203,9 +207,10 @@ template <class T>
 TableLoader<T>::TableLoader(int keyGroup) {
     _fileName = std::string(T::kName) + ".bytes";
     const std::string setting = tables::KeyTextSetting(keyGroup);
-    if (auto text = BuildSettings::RequireText(setting); text.ok())
+    if (auto text = BuildSettings::RequireText(setting); text.ok()) {
         _cryptokey = std::move(text).value();
-    else
+        _key = tables::KeyOf(_cryptokey);
+    } else
         _keyProblem = std::string(T::kName) + ": " + text.error();
 }
 
@@ -221,10 +226,11 @@ template <class T>
 engine::Status TableLoader<T>::ReadTbl(std::span<const uint8_t> data) {
     if (!_keyProblem.empty()) return engine::Status::Fail(_keyProblem);
     if (data.empty()) return engine::Status::Fail(std::string(T::kName) + ": empty table data");
-    auto plain = AESCrypto::AESDecrypt(data, AESCrypto::GenerateKey(_cryptokey));
-    if (!plain.ok())
-        return engine::Status::Fail(std::string(T::kName) + ": cannot decrypt: " + plain.error());
-    return DecodeRows(**plain);
+    // Decrypted into a buffer that is not zero-filled first: every byte is written.
+    auto plain = std::make_unique_for_overwrite<uint8_t[]>(data.size());
+    auto size = engine::crypto::Aes256CbcDecryptInto(_key.Key, _key.IV, data, {plain.get(), data.size()});
+    if (!size.ok()) return engine::Status::Fail(std::string(T::kName) + ": cannot decrypt: " + size.error());
+    return DecodeRows(std::span<const uint8_t>(plain.get(), *size));
 }
 
 template <class T>
@@ -292,7 +298,7 @@ template <class T>
 engine::Result<std::vector<uint8_t>> TableLoader<T>::Encrypt(std::span<const uint8_t> plain) const {
     using R = engine::Result<std::vector<uint8_t>>;
     if (!_keyProblem.empty()) return R::Fail(_keyProblem);
-    auto cipher = AESCrypto::AESEncrypt(plain, AESCrypto::GenerateKey(_cryptokey));
+    auto cipher = AESCrypto::AESEncrypt(plain, _key);
     if (!cipher.ok()) return R::Fail(std::string(T::kName) + ": cannot encrypt: " + cipher.error());
     if (!cipher->has_value()) return R::Fail(std::string(T::kName) + ": nothing to encrypt");
     return std::move(**cipher);

@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/AESCrypto.h"
 #include "engine/base/Result.h"
 #include "tables/Table_Enums.h"
 
@@ -225,7 +226,8 @@ public:
 protected:
     explicit TableLoader(int keyGroup);
 
-    // The key text of the table's file group, from the build settings.
+    // The key text of the table's file group, from the build settings, and its key pair.
     std::string _cryptokey;
+    AESEntity _key;
     std::string _keyProblem;
 };

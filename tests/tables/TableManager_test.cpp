@@ -57,8 +57,12 @@ protected:
 };
 
 TEST_F(TableManagerTest, BootLoadOfTheBundledTablesReportsEachTableInItsOwnFrame) {
+    const int64_t start = engine::Time::frameCount();
     const auto reports = BootLoad();
     ASSERT_EQ(reports.size(), 66u);
+    // A local file is read in the frame its load starts: one table in every frame.
+    EXPECT_EQ(reports.back().frame - reports.front().frame, 65);
+    EXPECT_LE(reports.front().frame - start, 1);
     float expected = 0;  // the step is added up in single precision
     for (size_t i = 0; i < reports.size(); ++i, expected += 1.0f / 66.0f) {
         EXPECT_EQ(reports[i].progress, expected) << i;
