@@ -25,7 +25,7 @@ public:
     static constexpr size_type npos = std::string::npos;
 
     TableText() = default;
-    TableText(std::string text) : _own(std::move(text)) {}  // NOLINT: implicit, as a std::string
+    TableText(std::string text) : _own(std::move(text)) {}   // NOLINT: implicit, as a std::string
     TableText(const char* text) : _own(text ? text : "") {}  // NOLINT
     explicit TableText(std::string_view text) : _own(text) {}
 
@@ -70,7 +70,9 @@ public:
     }
     TableText& operator=(const char* text) { return *this = std::string(text ? text : ""); }
 
-    std::string_view view() const { return _borrowed ? std::string_view(_borrowed, _size) : std::string_view(_own); }
+    std::string_view view() const {
+        return _borrowed ? std::string_view(_borrowed, _size) : std::string_view(_own);
+    }
     std::string str() const { return std::string(view()); }
     operator std::string_view() const { return view(); }  // NOLINT
     operator std::string() const { return str(); }        // NOLINT
@@ -116,12 +118,18 @@ public:
     friend std::string operator+(std::string_view a, const TableText& b) { return Join(a, b.view()); }
     friend std::string operator+(const TableText& a, const std::string& b) { return Join(a.view(), b); }
     friend std::string operator+(const std::string& a, const TableText& b) { return Join(a, b.view()); }
-    friend std::string operator+(std::string&& a, const TableText& b) { return std::move(a.append(b.view())); }
+    friend std::string operator+(std::string&& a, const TableText& b) {
+        return std::move(a.append(b.view()));
+    }
     friend std::string operator+(const TableText& a, const char* b) { return Join(a.view(), b); }
     friend std::string operator+(const char* a, const TableText& b) { return Join(a, b.view()); }
     friend std::string operator+(const TableText& a, const TableText& b) { return Join(a.view(), b.view()); }
-    friend std::string operator+(const TableText& a, char b) { return Join(a.view(), std::string_view(&b, 1)); }
-    friend std::string operator+(char a, const TableText& b) { return Join(std::string_view(&a, 1), b.view()); }
+    friend std::string operator+(const TableText& a, char b) {
+        return Join(a.view(), std::string_view(&b, 1));
+    }
+    friend std::string operator+(char a, const TableText& b) {
+        return Join(std::string_view(&a, 1), b.view());
+    }
 
     friend std::ostream& operator<<(std::ostream& out, const TableText& t);
 
