@@ -57,7 +57,9 @@ public:
     void Close(int code, std::string_view reason) override {
         beast::error_code ec;
         beast::get_lowest_layer(_ws).expires_after(_timeout);
-        _ws.close(websocket::close_reason(static_cast<websocket::close_code>(code), beast::string_view(reason.data(), reason.size())), ec);
+        _ws.close(websocket::close_reason(static_cast<websocket::close_code>(code),
+                                          beast::string_view(reason.data(), reason.size())),
+                  ec);
     }
 
 private:
@@ -85,7 +87,9 @@ public:
     }
     void Close(int code, std::string_view reason) override {
         beast::error_code ec;
-        _ws.close(websocket::close_reason(static_cast<websocket::close_code>(code), beast::string_view(reason.data(), reason.size())), ec);
+        _ws.close(websocket::close_reason(static_cast<websocket::close_code>(code),
+                                          beast::string_view(reason.data(), reason.size())),
+                  ec);
     }
 
 private:

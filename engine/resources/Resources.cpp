@@ -131,18 +131,29 @@ struct Found {
     fs::path file;
 };
 
-bool IsFile(const fs::path& file) {
-    std::error_code ec;
-    return fs::is_regular_file(file, ec);
-}
-
-// Roots first, then the candidate loaders' extensions in order.
+// Roots first, then the candidate loaders' extensions in order. The folder of
+// the path is opened once per root, and the candidates are looked up in it by
+// their last name only: a boot load asks for many files, some not there.
 Found Resolve(const State& s, const std::vector<const LoaderEntry*>& candidates, std::string_view path) {
+    const auto slash = path.rfind('/');
+    const std::string_view folder =
+        slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+    const std::string leaf(slash == std::string_view::npos ? path : path.substr(slash + 1));
     for (const auto& root : s.roots) {
+        const fs::path dir = folder.empty() ? root : root / folder;
+        const int dirFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd < 0) continue;  // no such folder below this root: none of its files
+        struct FdClose {
+            int fd;
+            ~FdClose() { ::close(fd); }
+        } closer{dirFd};
+        std::string name;
         for (const auto* loader : candidates) {
             for (const auto& ext : loader->extensions) {
-                fs::path file = root / (std::string(path) + ext);
-                if (IsFile(file)) return {loader, std::move(file)};
+                name.assign(leaf).append(ext);
+                struct stat info {};
+                if (::fstatat(dirFd, name.c_str(), &info, 0) == 0 && S_ISREG(info.st_mode))
+                    return {loader, dir / name};
             }
         }
     }

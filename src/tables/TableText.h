@@ -8,6 +8,7 @@
 // until the table is read again or cleared.
 #include <compare>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -25,68 +26,56 @@ public:
     static constexpr size_type npos = std::string::npos;
 
     TableText() = default;
-    TableText(std::string text) : _own(std::move(text)) {}   // NOLINT: implicit, as a std::string
-    TableText(const char* text) : _own(text ? text : "") {}  // NOLINT
-    explicit TableText(std::string_view text) : _own(text) {}
+    TableText(const std::string& text) { Own(text); }       // NOLINT: implicit, as a std::string
+    TableText(const char* text) { Own(text ? text : ""); }  // NOLINT
+    explicit TableText(std::string_view text) { Own(text); }
+    ~TableText() { Release(); }
 
     // Borrows `text`, which must stay put and be followed by a NUL (c_str).
     static TableText Borrow(std::string_view text) {
         TableText t;
-        t._borrowed = text.data();
+        t._data = text.data();
         t._size = text.size();
         return t;
     }
 
-    TableText(const TableText& other) : _own(other.view()) {}
-    TableText(TableText&& other) noexcept
-        : _own(std::move(other._own)), _borrowed(other._borrowed), _size(other._size) {
-        other._borrowed = nullptr;
+    TableText(const TableText& other) { Own(other.view()); }
+    TableText(TableText&& other) noexcept : _data(other._data), _size(other._size), _owned(other._owned) {
+        other._data = nullptr;
         other._size = 0;
+        other._owned = false;
     }
     TableText& operator=(const TableText& other) {
-        if (this != &other) {
-            std::string copy(other.view());
-            _own = std::move(copy);
-            _borrowed = nullptr;
-            _size = 0;
-        }
+        if (this != &other) *this = TableText(other);
         return *this;
     }
     TableText& operator=(TableText&& other) noexcept {
         if (this != &other) {
-            _own = std::move(other._own);
-            _borrowed = other._borrowed;
-            _size = other._size;
-            other._borrowed = nullptr;
-            other._size = 0;
+            Release();
+            _data = std::exchange(other._data, nullptr);
+            _size = std::exchange(other._size, 0);
+            _owned = std::exchange(other._owned, false);
         }
         return *this;
     }
-    TableText& operator=(std::string text) {
-        _own = std::move(text);
-        _borrowed = nullptr;
-        _size = 0;
-        return *this;
-    }
-    TableText& operator=(const char* text) { return *this = std::string(text ? text : ""); }
+    TableText& operator=(const std::string& text) { return *this = TableText(text); }
+    TableText& operator=(const char* text) { return *this = TableText(text); }
 
-    std::string_view view() const {
-        return _borrowed ? std::string_view(_borrowed, _size) : std::string_view(_own);
-    }
+    std::string_view view() const { return {c_str(), _size}; }
     std::string str() const { return std::string(view()); }
     operator std::string_view() const { return view(); }  // NOLINT
     operator std::string() const { return str(); }        // NOLINT
 
-    const char* data() const { return _borrowed ? _borrowed : _own.data(); }
-    const char* c_str() const { return _borrowed ? _borrowed : _own.c_str(); }
-    size_type size() const { return _borrowed ? _size : _own.size(); }
-    size_type length() const { return size(); }
-    bool empty() const { return size() == 0; }
-    const char* begin() const { return data(); }
-    const char* end() const { return data() + size(); }
-    char operator[](size_type i) const { return data()[i]; }
-    char front() const { return *data(); }
-    char back() const { return data()[size() - 1]; }
+    const char* data() const { return c_str(); }
+    const char* c_str() const { return _data ? _data : ""; }
+    size_type size() const { return _size; }
+    size_type length() const { return _size; }
+    bool empty() const { return _size == 0; }
+    const char* begin() const { return c_str(); }
+    const char* end() const { return c_str() + _size; }
+    char operator[](size_type i) const { return c_str()[i]; }
+    char front() const { return *c_str(); }
+    char back() const { return c_str()[_size - 1]; }
 
     size_type find(std::string_view what, size_type from = 0) const { return view().find(what, from); }
     size_type find(char what, size_type from = 0) const { return view().find(what, from); }
@@ -140,10 +129,26 @@ private:
         out.append(a).append(b);
         return out;
     }
+    void Own(std::string_view text) {
+        char* copy = new char[text.size() + 1];
+        if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+        copy[text.size()] = '\0';
+        _data = copy;
+        _size = text.size();
+        _owned = true;
+    }
+    void Release() {
+        if (_owned) delete[] _data;
+        _data = nullptr;
+        _size = 0;
+        _owned = false;
+    }
 
-    std::string _own;
-    const char* _borrowed = nullptr;  // set: the text is [_borrowed, _borrowed + _size)
+    // Two words and a flag: rows of many texts stay small, and a borrowed text
+    // costs no more than its view.
+    const char* _data = nullptr;  // NUL-terminated; none for an empty text
     size_type _size = 0;
+    bool _owned = false;
 };
 
 // UTF-8 as the file holds it; invalid sequences become U+FFFD.
