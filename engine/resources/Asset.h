@@ -56,6 +56,12 @@ public:
 
     std::span<const uint8_t> bytes() const { return {_bytes.get(), _size}; }
     size_t size() const { return _size; }
+    // Hands the bytes to a sole owner that works on them in place; the asset is
+    // empty afterwards.
+    std::unique_ptr<uint8_t[]> TakeBytes() {
+        _size = 0;
+        return std::move(_bytes);
+    }
 
 private:
     std::unique_ptr<uint8_t[]> _bytes;

@@ -1,5 +1,11 @@
 #include "tables/TableCodec.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -202,17 +208,27 @@ std::string FilePath(const std::string& directoryPath, const std::string& fileNa
     return (std::filesystem::path(directoryPath) / fileName).string();
 }
 
-engine::Status ReadFileBytes(const std::string& path, std::vector<uint8_t>& out) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+engine::Status ReadFileBytes(const std::string& path, std::unique_ptr<uint8_t[]>& out, size_t& size) {
+    // One open, one size query and sized reads into a buffer that is not zero-filled first.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return engine::Status::Fail("File not found, path : " + path);
+    struct FdClose {
+        int fd;
+        ~FdClose() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         return engine::Status::Fail("File not found, path : " + path);
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return engine::Status::Fail("cannot read " + path + ": " + ec.message());
-    if (size >= (uint64_t{1} << 31)) return engine::Status::Fail("file too large for one table: " + path);
-    std::ifstream in(path, std::ios::binary);
-    out.resize(size);
-    if (!in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size)))
-        return engine::Status::Fail("cannot read " + path);
+    if (info.st_size >= (off_t{1} << 31))
+        return engine::Status::Fail("file too large for one table: " + path);
+    size = static_cast<size_t>(info.st_size);
+    out = std::make_unique_for_overwrite<uint8_t[]>(size);
+    for (size_t done = 0; done < size;) {
+        const ssize_t got = ::read(fd, out.get() + done, size - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return engine::Status::Fail("cannot read " + path);
+        done += static_cast<size_t>(got);
+    }
     return engine::Ok{};
 }
 
@@ -238,6 +254,9 @@ engine::Status TableLoaderBase::ReadTbl(const std::string&) {
     return engine::Ok{};
 }
 engine::Status TableLoaderBase::ReadTbl(std::span<const uint8_t>) {
+    return engine::Ok{};
+}
+engine::Status TableLoaderBase::ReadTbl(std::unique_ptr<uint8_t[]>, size_t) {
     return engine::Ok{};
 }
 engine::Status TableLoaderBase::WriteTbl(const std::string&) {

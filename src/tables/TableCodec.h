@@ -33,7 +33,7 @@ std::string KeyTextSetting(int keyGroup);
 // The key pair of a key text, derived once per text (one per key group).
 const AESEntity& KeyOf(const std::string& keyText);
 // Helpers shared by every table (TableCodec.cpp).
-engine::Status ReadFileBytes(const std::string& path, std::vector<uint8_t>& out);
+engine::Status ReadFileBytes(const std::string& path, std::unique_ptr<uint8_t[]>& out, size_t& size);
 engine::Status WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes);
 std::string FilePath(const std::string& directoryPath, const std::string& fileName);
 
@@ -245,10 +245,12 @@ TableLoader<T>::TableLoader(int keyGroup) {
 
 template <class T>
 engine::Status TableLoader<T>::ReadTbl(const std::string& directoryPath) {
-    std::vector<uint8_t> bytes;
-    if (auto read = tables::ReadFileBytes(tables::FilePath(directoryPath, _fileName), bytes); !read.ok())
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+    if (auto read = tables::ReadFileBytes(tables::FilePath(directoryPath, _fileName), bytes, size);
+        !read.ok())
         return read;
-    return ReadTbl(std::span<const uint8_t>(bytes));
+    return ReadTbl(std::move(bytes), size);
 }
 
 namespace tables {
@@ -304,16 +306,26 @@ engine::Status DecodeOwned(std::unique_ptr<uint8_t[]> plain, size_t size) {
 
 template <class T>
 engine::Status TableLoader<T>::ReadTbl(std::span<const uint8_t> data) {
+    if (data.empty()) return ReadTbl(nullptr, 0);
+    // Copied once, then decrypted in place; the copy is not zero-filled first.
+    auto bytes = std::make_unique_for_overwrite<uint8_t[]>(data.size());
+    std::memcpy(bytes.get(), data.data(), data.size());
+    return ReadTbl(std::move(bytes), data.size());
+}
+
+template <class T>
+engine::Status TableLoader<T>::ReadTbl(std::unique_ptr<uint8_t[]> data, size_t size) {
     if (!_keyProblem.empty()) return engine::Status::Fail(_keyProblem);
-    if (data.empty()) return engine::Status::Fail(std::string(T::kName) + ": empty table data");
-    // Decrypted into a buffer that is not zero-filled first: every byte is written.
-    auto plain = std::make_unique_for_overwrite<uint8_t[]>(data.size());
-    auto size = engine::crypto::Aes256CbcDecryptInto(_key.Key, _key.IV, data, {plain.get(), data.size()});
-    if (!size.ok()) return engine::Status::Fail(std::string(T::kName) + ": cannot decrypt: " + size.error());
+    if (size == 0) return engine::Status::Fail(std::string(T::kName) + ": empty table data");
+    // In place: the plain form is never longer than the cipher text.
+    const std::span<uint8_t> bytes(data.get(), size);
+    auto plain = engine::crypto::Aes256CbcDecryptInto(_key.Key, _key.IV, bytes, bytes);
+    if (!plain.ok())
+        return engine::Status::Fail(std::string(T::kName) + ": cannot decrypt: " + plain.error());
     if constexpr (tables::ColumnsPending<T>())
         return tables::PendingError<T>();
     else
-        return tables::DecodeOwned<T>(std::move(plain), *size);
+        return tables::DecodeOwned<T>(std::move(data), *plain);
 }
 
 template <class T>

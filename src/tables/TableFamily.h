@@ -285,6 +285,8 @@ public:
     // Replaces the rows by those of one encrypted table file. A file that does not
     // decrypt leaves the rows as they were; a later fault keeps the rows read before it.
     virtual engine::Status ReadTbl(std::span<const uint8_t> data);
+    // The same from bytes the loader may overwrite (decrypted in place).
+    virtual engine::Status ReadTbl(std::unique_ptr<uint8_t[]> data, size_t size);
     // Writes the current rows, in list order, as an encrypted file in the folder.
     virtual engine::Status WriteTbl(const std::string& directoryPath);
 
@@ -304,6 +306,7 @@ class TableLoader : public TableLoaderBase {
 public:
     engine::Status ReadTbl(const std::string& directoryPath) override;
     engine::Status ReadTbl(std::span<const uint8_t> data) override;
+    engine::Status ReadTbl(std::unique_ptr<uint8_t[]> data, size_t size) override;
     engine::Status WriteTbl(const std::string& directoryPath) override;
     const tables::TableSchema* Schema() const override;
     engine::Status DecodeRows(std::span<const uint8_t> plain) override;

@@ -40,12 +40,23 @@ void Fail(const std::string& why) {
     engine::log::Error("table load failed: " + why);
 }
 
+// Reads a loaded table file and lets go of it: the rows are what we keep. A file
+// no one else holds is decrypted where it lies, without a copy.
+engine::Status ReadAsset(TableLoaderBase& loader, const std::string& path,
+                         std::shared_ptr<engine::BinaryAsset> asset) {
+    engine::resources::Unload(path);
+    if (asset.use_count() == 1) {
+        const size_t size = asset->size();
+        return loader.ReadTbl(asset->TakeBytes(), size);
+    }
+    return loader.ReadTbl(asset->bytes());
+}
+
 // Reads one table from a resource; an absent resource is no table, not an error.
 engine::Status ReadResource(TableLoaderBase& loader, const std::string& path) {
     auto asset = engine::resources::Load<engine::BinaryAsset>(path, engine::resources::Missing::Quiet);
     if (!asset) return engine::Ok{};
-    engine::resources::Unload(path);  // the rows are what we keep, not the file
-    return loader.ReadTbl(asset->bytes());
+    return ReadAsset(loader, path, std::move(asset));
 }
 
 engine::Status BuildIndexes() {
@@ -140,8 +151,7 @@ private:
         auto asset = _request.asset();
         _request = {};
         if (asset) {
-            engine::resources::Unload(_path);  // the rows are what we keep, not the file
-            if (auto read = Current().ReadTbl(asset->bytes()); !read.ok()) {
+            if (auto read = ReadAsset(Current(), _path, std::move(asset)); !read.ok()) {
                 Fail(read.error());
                 return false;
             }

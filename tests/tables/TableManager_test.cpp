@@ -116,6 +116,23 @@ TEST_F(TableManagerTest, StoppedBetweenFramesOrWithoutFiles) {
     EXPECT_EQ(TableManager::GetNormalWeapon(0), nullptr);
 }
 
+// A table file is decrypted where it lies only when no one else holds it.
+TEST_F(TableManagerTest, ATableFileSomeoneElseHoldsIsLeftAsItWas) {
+    auto held = engine::resources::Load<engine::BinaryAsset>("TextAssets/_101_global_value");
+    ASSERT_TRUE(held);
+    const std::vector<uint8_t> before(held->bytes().begin(), held->bytes().end());
+    TableManager::LoadTable("_101_global_value");
+    EXPECT_FALSE(_101_global_value::Store().list.empty());
+    EXPECT_EQ(std::vector<uint8_t>(held->bytes().begin(), held->bytes().end()), before);
+
+    // Held by no one, it is read the same way.
+    held.reset();
+    _101_global_value::Clear();
+    TableManager::LoadTable("_101_global_value");
+    EXPECT_FALSE(_101_global_value::Store().list.empty());
+    EXPECT_EQ(Log().Count(Level::Error), 0u);
+}
+
 TEST_F(TableManagerTest, ATableThatDoesNotDecryptStopsTheBootLoadAndSaysSo) {
     const auto dir = TempDir() / "res" / "Tables";
     std::filesystem::create_directories(dir);
