@@ -306,11 +306,16 @@ engine::Status DecodeOwned(std::unique_ptr<uint8_t[]> plain, size_t size) {
 
 template <class T>
 engine::Status TableLoader<T>::ReadTbl(std::span<const uint8_t> data) {
-    if (data.empty()) return ReadTbl(nullptr, 0);
-    // Copied once, then decrypted in place; the copy is not zero-filled first.
-    auto bytes = std::make_unique_for_overwrite<uint8_t[]>(data.size());
-    std::memcpy(bytes.get(), data.data(), data.size());
-    return ReadTbl(std::move(bytes), data.size());
+    if (!_keyProblem.empty()) return engine::Status::Fail(_keyProblem);
+    if (data.empty()) return engine::Status::Fail(std::string(T::kName) + ": empty table data");
+    // Decrypted into a buffer that is not zero-filled first: every byte is written.
+    auto plain = std::make_unique_for_overwrite<uint8_t[]>(data.size());
+    auto size = engine::crypto::Aes256CbcDecryptInto(_key.Key, _key.IV, data, {plain.get(), data.size()});
+    if (!size.ok()) return engine::Status::Fail(std::string(T::kName) + ": cannot decrypt: " + size.error());
+    if constexpr (tables::ColumnsPending<T>())
+        return tables::PendingError<T>();
+    else
+        return tables::DecodeOwned<T>(std::move(plain), *size);
 }
 
 template <class T>
