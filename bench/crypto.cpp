@@ -30,6 +30,20 @@ void AesDecrypt(benchmark::State& state) {
 // 16 KB is the block size `openssl speed` reports last; 10 MB is a large table file.
 BENCHMARK(AesDecrypt)->Arg(16 << 10)->Arg(10 << 20)->Unit(benchmark::kMicrosecond);
 
+// Into one buffer kept across calls, as `openssl speed` measures and the table reader decrypts.
+void AesDecryptInto(benchmark::State& state) {
+    const size_t size = static_cast<size_t>(state.range(0));
+    const crypto::Bytes cipher = *crypto::Aes256CbcEncrypt(kAesKey, kAesIv, crypto::RandomBytes(size));
+    crypto::Bytes out(cipher.size());
+    for (auto _ : state) {
+        auto plain = crypto::Aes256CbcDecryptInto(kAesKey, kAesIv, cipher, out);
+        benchmark::DoNotOptimize(plain);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(cipher.size()));
+}
+BENCHMARK(AesDecryptInto)->Arg(16 << 10)->Arg(10 << 20)->Unit(benchmark::kMicrosecond);
+
 // Form-field encoding as the HTTP client sends it: unreserved characters stay.
 std::string UrlEncode(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";

@@ -1,9 +1,15 @@
-// The boot load of every registered table over a synthetic ~10 MB table set,
-// beside the raw AES-256-CBC decryption of the same file bytes. Both report
-// bytes/s of cipher text, so the two figures compare directly.
+// The boot load of every registered table over two table sets, each copied into
+// a folder of this run's own: the 66 bundled tables (the build tree's) and a
+// synthetic ~10 MB set in 6 of the files. Beside each, the raw AES-256-CBC
+// decryption of the same file bytes in the same run. All report bytes/s of
+// cipher text, so the figures compare directly.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +17,7 @@
 #include "core/BuildSettings.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
+#include "engine/data/Crypto.h"
 #include "engine/frame/TestDriver.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Routine.h"
@@ -36,6 +43,34 @@ struct TableSet {
     std::vector<std::string> names;
 };
 
+// A folder of this run's own, removed at the exit: runs side by side never share files.
+const fs::path& RunFolder() {
+    static const fs::path folder = [] {
+        std::string pattern = (fs::temp_directory_path() / "bench-table-load-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        std::atexit([] { std::filesystem::remove_all(RunFolder()); });
+        return fs::path(pattern);
+    }();
+    return folder;
+}
+
+std::vector<uint8_t> FileBytes(const fs::path& file) {
+    std::vector<uint8_t> bytes(fs::file_size(file));
+    FILE* f = std::fopen(file.string().c_str(), "rb");
+    if (!f || std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
+    std::fclose(f);
+    return bytes;
+}
+
+const AESEntity& KeyOfGroup(int group) {
+    static std::map<int, AESEntity> keys;
+    auto it = keys.find(group);
+    if (it != keys.end()) return it->second;
+    char name[32];
+    std::snprintf(name, sizeof name, "tables.key_text.%02d", group);
+    return keys.emplace(group, AESCrypto::GenerateKey(*BuildSettings::Text(name))).first->second;
+}
+
 std::string Text(size_t i, size_t length) {
     std::string s = "텍스트 " + std::to_string(i) + " ";
     while (s.size() < length) s += "abcdefghij가나";
@@ -47,25 +82,18 @@ void Write(TableSet& set, int group, const fs::path& dir) {
     Loader loader;
     if (!loader.WriteTbl(dir.string()).ok()) std::abort();
     Table::Clear();
-    std::vector<uint8_t> bytes;
-    const auto file = dir / loader.FileName();
-    bytes.resize(fs::file_size(file));
-    FILE* f = std::fopen(file.string().c_str(), "rb");
-    if (!f || std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
-    std::fclose(f);
-    char name[32];
-    std::snprintf(name, sizeof name, "tables.key_text.%02d", group);
+    std::vector<uint8_t> bytes = FileBytes(dir / loader.FileName());
     set.bytes += bytes.size();
     set.names.emplace_back(loader.TableName());
-    set.files.emplace_back(std::move(bytes), AESCrypto::GenerateKey(*BuildSettings::Text(name)));
+    set.files.emplace_back(std::move(bytes), KeyOfGroup(group));
 }
 
 const TableSet& Synthetic() {
     static const TableSet set = [] {
         TableSet s;
-        s.root = fs::temp_directory_path() / "bench-table-load";
+        engine::world::Reset();  // no rows of an earlier benchmark's load go into the files
+        s.root = RunFolder() / "synthetic";
         const fs::path dir = s.root / "Tables";
-        fs::remove_all(s.root);
         fs::create_directories(dir);
         for (int32_t i = 0; i < 9000; ++i) {  // ~4 MB of texts
             _991_text::Values v;
@@ -124,6 +152,54 @@ const TableSet& Synthetic() {
     return set;
 }
 
+// The key pair a loader reads its file with: the group whose key decrypts the
+// bytes into rows that the loader accepts (the groups are the loaders' own).
+const AESEntity& KeyFor(TableLoaderBase& loader, const std::vector<uint8_t>& bytes) {
+    for (int group = 1; group <= 14; ++group) {
+        const AESEntity& key = KeyOfGroup(group);
+        auto plain = engine::crypto::Aes256CbcDecrypt(key.Key, key.IV, bytes);
+        if (plain.ok() && loader.DecodeRows(*plain).ok()) return key;
+    }
+    std::fprintf(stderr, "no key group reads %s\n", loader.FileName().c_str());
+    std::abort();
+}
+
+// The 66 bundled tables as the build tree holds them, copied into this run's folder.
+const TableSet& Bundled() {
+    static const TableSet set = [] {
+        TableSet s;
+        s.root = RunFolder() / "bundled";
+        const fs::path dir = s.root / "Tables";
+        fs::create_directories(dir);
+        for (const auto& loader : TableLoaderList::Instance().Tables) {
+            fs::path found;
+            for (const auto& root : engine::resources::DefaultRoots())
+                if (fs::is_regular_file(root / "Tables" / loader->FileName())) {
+                    found = root / "Tables" / loader->FileName();
+                    break;
+                }
+            if (found.empty()) {
+                std::fprintf(stderr, "no bundled file for %s: build the tables first\n",
+                             loader->FileName().c_str());
+                std::abort();
+            }
+            fs::copy_file(found, dir / loader->FileName());
+            std::vector<uint8_t> bytes = FileBytes(found);
+            s.bytes += bytes.size();
+            s.names.emplace_back(loader->TableName());
+            const AESEntity& key = KeyFor(*loader, bytes);
+            s.files.emplace_back(std::move(bytes), key);
+        }
+        engine::world::Reset();
+        return s;
+    }();
+    return set;
+}
+
+const TableSet& SetOf(const benchmark::State& state) {
+    return state.range(0) == 0 ? Bundled() : Synthetic();
+}
+
 void Fresh(const TableSet& set) {
     engine::world::Reset();
     engine::resources::SetRoot(set.root);
@@ -132,7 +208,7 @@ void Fresh(const TableSet& set) {
 // The boot load as the title runs it: a routine over frames, one table per frame.
 void BootLoad(benchmark::State& state) {
     engine::log::SetConsoleLevel(engine::log::Level::Error);
-    const TableSet& set = Synthetic();
+    const TableSet& set = SetOf(state);
     engine::frame::TestDriver driver;
     for (auto _ : state) {
         state.PauseTiming();
@@ -145,11 +221,12 @@ void BootLoad(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(set.bytes));
     state.counters["tables"] = static_cast<double>(TableLoaderList::Instance().Tables.size());
 }
-BENCHMARK(BootLoad)->Unit(benchmark::kMillisecond);
+// Argument 0: the bundled tables; 1: the synthetic set.
+BENCHMARK(BootLoad)->ArgName("synthetic")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The same reads without the frames: every table at once.
 void LoadAllTables(benchmark::State& state) {
-    const TableSet& set = Synthetic();
+    const TableSet& set = SetOf(state);
     for (auto _ : state) {
         state.PauseTiming();
         Fresh(set);
@@ -158,23 +235,27 @@ void LoadAllTables(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(set.bytes));
 }
-BENCHMARK(LoadAllTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAllTables)->ArgName("synthetic")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The raw decryption of the same file bytes.
-void DecryptTableFiles(benchmark::State& state) {
-    const TableSet& set = Synthetic();
+// The raw decryption of the same file bytes, into one buffer kept across calls.
+void AesDecryptTableFiles(benchmark::State& state) {
+    const TableSet& set = SetOf(state);
+    size_t largest = 0;
+    for (const auto& file : set.files) largest = std::max(largest, file.first.size());
+    std::vector<uint8_t> out(largest);
     for (auto _ : state)
         for (const auto& [bytes, key] : set.files) {
-            auto plain = AESCrypto::AESDecrypt(bytes, key);
-            benchmark::DoNotOptimize(plain);
+            auto plain = engine::crypto::Aes256CbcDecryptInto(key.Key, key.IV, bytes, out);
+            if (!plain.ok()) state.SkipWithError("a table did not decrypt");
+            benchmark::DoNotOptimize(out.data());
         }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(set.bytes));
 }
-BENCHMARK(DecryptTableFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(AesDecryptTableFiles)->ArgName("synthetic")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Decryption and parsing of the same bytes without the resource files.
 void ReadTableBytes(benchmark::State& state) {
-    const TableSet& set = Synthetic();
+    const TableSet& set = SetOf(state);
     Fresh(set);
     std::vector<TableLoaderBase*> loaders;
     for (const auto& file : set.names) loaders.push_back(TableLoaderList::Instance().Find(file));
@@ -183,7 +264,7 @@ void ReadTableBytes(benchmark::State& state) {
             if (!loaders[i]->ReadTbl(set.files[i].first).ok()) state.SkipWithError("a table did not read");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(set.bytes));
 }
-BENCHMARK(ReadTableBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadTableBytes)->ArgName("synthetic")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "engine/base/World.h"
 #include "engine/frame/Frame.h"
 #include "engine/frame/RealTimeDriver.h"
+#include "engine/frame/Time.h"
 #include "engine/net/Http.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
@@ -295,7 +296,17 @@ int main(int argc, char** argv) {
             engine::frame::SetSlowUpdateInterval(0.25);
             engine::frame::RegisterSystem("client.flow", engine::frame::Phase::BeforeUpdate, [&flow] {
                 flow->Poll();
-                if (flow->pIsPlaying()) GameData::Instance().Tick();
+                if (!flow->pIsPlaying()) return;
+                // How long the start-up road takes, for whoever tunes it.
+                static bool first = true;
+                if (first) {
+                    first = false;
+                    engine::log::Info("client: first ticking frame " +
+                                      std::to_string(engine::Time::frameCount()) + ", " +
+                                      std::to_string(engine::Time::realtimeSinceStartup() * 1000.0) +
+                                      " ms after the first");
+                }
+                GameData::Instance().Tick();
             });
             engine::frame::RegisterSystem("client.slow", engine::frame::Phase::SlowUpdate, [&flow] {
                 if (flow->pIsPlaying()) GameData::Instance().Tick_Slow();

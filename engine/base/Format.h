@@ -39,6 +39,12 @@ public:
     Arg(std::string v) : _value(std::move(v)) {}             // NOLINT
     Arg(std::string_view v) : _value(std::string(v)) {}      // NOLINT
     Arg(const char* v) : _value(std::string(v ? v : "")) {}  // NOLINT
+    // Other text types that read as a string_view (a table's texts).
+    template <class T>
+    requires(std::is_convertible_v<const T&, std::string_view> && !std::is_same_v<T, std::string> &&
+             !std::is_same_v<T, std::string_view> && !std::is_convertible_v<const T&, const char*>)
+        Arg(const T& v)  // NOLINT: implicit on purpose
+        : _value(std::string(std::string_view(v))) {}
 
     const Value& value() const { return _value; }
 

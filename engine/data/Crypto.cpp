@@ -1,5 +1,6 @@
 #include "engine/data/Crypto.h"
 
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -27,11 +28,19 @@ struct CipherFree {
     void operator()(EVP_CIPHER* cipher) const { EVP_CIPHER_free(cipher); }
 };
 
+struct MdFree {
+    void operator()(EVP_MD* md) const { EVP_MD_free(md); }
+};
+
 // Fetched once: an implicit fetch on every call costs more than a small message's cipher work.
 const EVP_CIPHER* Aes256Cbc() {
     static const std::unique_ptr<EVP_CIPHER, CipherFree> cipher(
         EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr));
     return cipher.get();
+}
+const EVP_MD* Sha384Md() {
+    static const std::unique_ptr<EVP_MD, MdFree> md(EVP_MD_fetch(nullptr, "SHA384", nullptr));
+    return md.get();
 }
 const EVP_CIPHER* DesEde3Cbc() {
     static const std::unique_ptr<EVP_CIPHER, CipherFree> cipher(
@@ -48,50 +57,117 @@ std::string OpenSslError() {
     return buffer;
 }
 
-// One pass of a block cipher in CBC mode with PKCS7 padding. The caller has
-// checked key and IV sizes for the cipher.
-Result<Bytes> RunCbc(const char* name, const EVP_CIPHER* cipher, const std::uint8_t* key,
-                     const std::uint8_t* iv, std::span<const std::uint8_t> input, bool encrypt) {
-    if (cipher == nullptr) return Result<Bytes>::Fail(std::string(name) + ": cipher not available");
+// One context per cipher and thread, kept with the key it was set up for: a
+// fresh context and key schedule per call cost as much as a small message's
+// cipher work. A context is reused only on the thread that made it.
+class CachedContext {
+public:
+    ~CachedContext() { OPENSSL_cleanse(_key.data(), _key.size()); }
+
+    // The context ready for a new message under key and IV, or none.
+    EVP_CIPHER_CTX* Begin(const EVP_CIPHER* cipher, const std::uint8_t* key, size_t keySize,
+                          const std::uint8_t* iv, bool encrypt) {
+        if (!_ctx) _ctx.reset(EVP_CIPHER_CTX_new());
+        if (!_ctx) return nullptr;
+        const bool sameKey = _ready && _cipher == cipher && _encrypt == encrypt && _keySize == keySize &&
+                             CRYPTO_memcmp(_key.data(), key, keySize) == 0;
+        // Same key: only the IV is set again, the key schedule stays.
+        if (EVP_CipherInit_ex2(_ctx.get(), sameKey ? nullptr : cipher, sameKey ? nullptr : key, iv,
+                               encrypt ? 1 : 0, nullptr) != 1) {
+            _ready = false;
+            return nullptr;
+        }
+        if (!sameKey) {
+            _cipher = cipher;
+            _encrypt = encrypt;
+            _keySize = keySize;
+            std::memcpy(_key.data(), key, keySize);
+            _ready = true;
+        }
+        return _ctx.get();
+    }
+    // After a failed pass the context's state is unknown: set it up in full next time.
+    void Forget() { _ready = false; }
+
+private:
+    CtxPtr _ctx;
+    const EVP_CIPHER* _cipher = nullptr;
+    bool _encrypt = false;
+    bool _ready = false;
+    size_t _keySize = 0;
+    std::array<std::uint8_t, 32> _key{};
+};
+
+CachedContext& ContextFor(const EVP_CIPHER* cipher) {
+    thread_local CachedContext aes;
+    thread_local CachedContext des;
+    return cipher == Aes256Cbc() ? aes : des;
+}
+
+// Checks the input of one CBC pass and gives the cipher's block size.
+Result<size_t> CheckCbcInput(const char* name, const EVP_CIPHER* cipher, std::span<const std::uint8_t> input,
+                             bool encrypt) {
+    if (cipher == nullptr) return Result<size_t>::Fail(std::string(name) + ": cipher not available");
     const size_t block = static_cast<size_t>(EVP_CIPHER_get_block_size(cipher));
     if (!encrypt && (input.empty() || input.size() % block != 0)) {
-        return Result<Bytes>::Fail(std::string(name) + ": cipher text of " + std::to_string(input.size()) +
-                                   " bytes is not a whole number of " + std::to_string(block) +
-                                   "-byte blocks");
+        return Result<size_t>::Fail(std::string(name) + ": cipher text of " + std::to_string(input.size()) +
+                                    " bytes is not a whole number of " + std::to_string(block) +
+                                    "-byte blocks");
     }
     if (input.size() > static_cast<size_t>(INT_MAX) - block) {
-        return Result<Bytes>::Fail(std::string(name) + ": input too large");
+        return Result<size_t>::Fail(std::string(name) + ": input too large");
     }
-    CtxPtr ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_CipherInit_ex2(ctx.get(), cipher, key, iv, encrypt ? 1 : 0, nullptr) != 1) {
-        return Result<Bytes>::Fail(std::string(name) + ": " + OpenSslError());
-    }
-    Bytes out(input.size() + (encrypt ? block : 0));
+    return block;
+}
+
+// One pass of a block cipher in CBC mode with PKCS7 padding into `out`, which
+// holds at least the input and one block more when encrypting. The caller has
+// checked key and IV sizes for the cipher and the input with CheckCbcInput.
+Result<size_t> RunCbcInto(const char* name, const EVP_CIPHER* cipher, std::span<const std::uint8_t> key,
+                          const std::uint8_t* iv, std::span<const std::uint8_t> input, std::uint8_t* out,
+                          bool encrypt) {
+    CachedContext& cached = ContextFor(cipher);
+    EVP_CIPHER_CTX* ctx = cached.Begin(cipher, key.data(), key.size(), iv, encrypt);
+    if (!ctx) return Result<size_t>::Fail(std::string(name) + ": " + OpenSslError());
     int written = 0;
-    if (EVP_CipherUpdate(ctx.get(), out.data(), &written, input.data(), static_cast<int>(input.size())) !=
-        1) {
-        return Result<Bytes>::Fail(std::string(name) + ": " + OpenSslError());
+    if (EVP_CipherUpdate(ctx, out, &written, input.data(), static_cast<int>(input.size())) != 1) {
+        cached.Forget();
+        return Result<size_t>::Fail(std::string(name) + ": " + OpenSslError());
     }
     int last = 0;
-    if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) != 1) {
+    if (EVP_CipherFinal_ex(ctx, out + written, &last) != 1) {
         ERR_clear_error();
+        cached.Forget();
         if (!encrypt)
-            return Result<Bytes>::Fail(std::string(name) + ": bad padding (wrong key or damaged data)");
-        return Result<Bytes>::Fail(std::string(name) + ": encryption failed");
+            return Result<size_t>::Fail(std::string(name) + ": bad padding (wrong key or damaged data)");
+        return Result<size_t>::Fail(std::string(name) + ": encryption failed");
     }
-    out.resize(static_cast<size_t>(written) + static_cast<size_t>(last));
+    return static_cast<size_t>(written) + static_cast<size_t>(last);
+}
+
+Result<Bytes> RunCbc(const char* name, const EVP_CIPHER* cipher, std::span<const std::uint8_t> key,
+                     const std::uint8_t* iv, std::span<const std::uint8_t> input, bool encrypt) {
+    auto block = CheckCbcInput(name, cipher, input, encrypt);
+    if (!block.ok()) return Result<Bytes>::Fail(block.error());
+    Bytes out(input.size() + (encrypt ? *block : 0));
+    auto size = RunCbcInto(name, cipher, key, iv, input, out.data(), encrypt);
+    if (!size.ok()) return Result<Bytes>::Fail(size.error());
+    out.resize(*size);
     return out;
+}
+
+Status CheckAesSizes(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv) {
+    if (key.size() != 32)
+        return Status::Fail("AES-256-CBC: key must be 32 bytes, got " + std::to_string(key.size()));
+    if (iv.size() != 16)
+        return Status::Fail("AES-256-CBC: IV must be 16 bytes, got " + std::to_string(iv.size()));
+    return Ok{};
 }
 
 Result<Bytes> Aes(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
                   std::span<const std::uint8_t> input, bool encrypt) {
-    if (key.size() != 32) {
-        return Result<Bytes>::Fail("AES-256-CBC: key must be 32 bytes, got " + std::to_string(key.size()));
-    }
-    if (iv.size() != 16) {
-        return Result<Bytes>::Fail("AES-256-CBC: IV must be 16 bytes, got " + std::to_string(iv.size()));
-    }
-    return RunCbc("AES-256-CBC", Aes256Cbc(), key.data(), iv.data(), input, encrypt);
+    if (auto sizes = CheckAesSizes(key, iv); !sizes.ok()) return Result<Bytes>::Fail(sizes.error());
+    return RunCbc("AES-256-CBC", Aes256Cbc(), key, iv.data(), input, encrypt);
 }
 
 using DesKey = std::array<std::uint8_t, 8>;
@@ -156,7 +232,7 @@ Result<Bytes> TripleDes(std::span<const std::uint8_t> key, std::span<const std::
     if (SameDesKey(k1, k2) || SameDesKey(k2, k3)) {
         return Result<Bytes>::Fail(std::string(name) + ": key degenerates to single DES (repeated sub-key)");
     }
-    Result<Bytes> out = RunCbc(name, DesEde3Cbc(), full.data(), iv.data(), input, encrypt);
+    Result<Bytes> out = RunCbc(name, DesEde3Cbc(), full, iv.data(), input, encrypt);
     OPENSSL_cleanse(full.data(), full.size());
     return out;
 }
@@ -184,6 +260,17 @@ Result<Bytes> Aes256CbcDecrypt(std::span<const std::uint8_t> key32, std::span<co
     return Aes(key32, iv16, cipher, false);
 }
 
+Result<size_t> Aes256CbcDecryptInto(std::span<const std::uint8_t> key32, std::span<const std::uint8_t> iv16,
+                                    std::span<const std::uint8_t> cipher, std::span<std::uint8_t> out) {
+    if (auto sizes = CheckAesSizes(key32, iv16); !sizes.ok()) return Result<size_t>::Fail(sizes.error());
+    if (auto checked = CheckCbcInput("AES-256-CBC", Aes256Cbc(), cipher, false); !checked.ok())
+        return checked;
+    if (out.size() < cipher.size())
+        return Result<size_t>::Fail("AES-256-CBC: output of " + std::to_string(out.size()) +
+                                    " bytes is shorter than the cipher text");
+    return RunCbcInto("AES-256-CBC", Aes256Cbc(), key32, iv16.data(), cipher, out.data(), false);
+}
+
 Result<Bytes> TripleDesCbcEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv8,
                                   std::span<const std::uint8_t> plain) {
     return TripleDes(key, iv8, plain, true);
@@ -197,8 +284,7 @@ Result<Bytes> TripleDesCbcDecrypt(std::span<const std::uint8_t> key, std::span<c
 Bytes Sha384(std::span<const std::uint8_t> data) {
     Bytes digest(48);
     unsigned int size = 0;
-    if (EVP_Digest(data.data(), data.size(), digest.data(), &size, EVP_sha384(), nullptr) != 1 ||
-        size != 48) {
+    if (EVP_Digest(data.data(), data.size(), digest.data(), &size, Sha384Md(), nullptr) != 1 || size != 48) {
         // Only an OpenSSL set-up fault gets here; an all-zero digest never matches a real one.
         log::Error("SHA-384 failed: " + OpenSslError());
         std::fill(digest.begin(), digest.end(), 0);

@@ -1,6 +1,7 @@
 #pragma once
 // Ciphers, digest, Base64 and a cryptographic random source on OpenSSL.
-// Decoders refuse bad input with a message and never throw.
+// Decoders refuse bad input with a message and never throw. The cipher calls
+// may run on any thread; each thread keeps its own cipher contexts.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -19,6 +20,12 @@ Result<Bytes> Aes256CbcEncrypt(std::span<const std::uint8_t> key32, std::span<co
                                std::span<const std::uint8_t> plain);
 Result<Bytes> Aes256CbcDecrypt(std::span<const std::uint8_t> key32, std::span<const std::uint8_t> iv16,
                                std::span<const std::uint8_t> cipher);
+// The same into a buffer of the caller's (at least the cipher text's size, left
+// uninitialised by the caller if it likes); gives the plain length. On a fault
+// the buffer's content is unspecified.
+Result<std::size_t> Aes256CbcDecryptInto(std::span<const std::uint8_t> key32,
+                                         std::span<const std::uint8_t> iv16,
+                                         std::span<const std::uint8_t> cipher, std::span<std::uint8_t> out);
 
 // Triple DES (EDE) in CBC mode with PKCS7 padding. A 16-byte key is the two-key
 // form (K3 = K1); 24 bytes give three keys. Weak and semi-weak DES sub-keys and

@@ -26,6 +26,9 @@ std::unique_ptr<HttpTransport>& Current() {
         world::RegisterReset("engine.net.http", [] { current.reset(); });
         // Replies reach their callers early in the frame, before components update.
         frame::RegisterSystem("engine.net.http", frame::Phase::BeforeUpdate, &PollHttp);
+        // And again after the late updates: what the frame sent goes out now, not a
+        // frame later, and a reply already in is handed over in this frame.
+        frame::RegisterSystem("engine.net.http.late", frame::Phase::AfterLateUpdate, &PollHttpLate);
     }
     return current;
 }
@@ -82,6 +85,10 @@ HttpTransport& InstallHttp(std::unique_ptr<HttpTransport> transport) {
 
 void PollHttp() {
     if (auto& current = Current()) current->Poll();
+}
+
+void PollHttpLate() {
+    if (auto& current = Current()) current->PollLate();
 }
 
 }  // namespace engine::net

@@ -90,6 +90,10 @@ public:
     // main thread inside Poll(), exactly once, unless the request is aborted.
     virtual HttpRequestId Send(HttpRequest request, Callback done) = 0;
     virtual void Poll() = 0;
+    // A second look late in the frame: starts what was sent during the frame and
+    // hands over replies that have already arrived, so a reply on a fast link is
+    // not left for the next frame. Never waits. The base does nothing.
+    virtual void PollLate() {}
     // Drops every queued and active request; none of their callbacks runs.
     virtual void AbortAll() = 0;
     // No active and no queued request.
@@ -124,5 +128,7 @@ HttpTransport& InstallHttp(std::unique_ptr<HttpTransport> transport);
 // Polls the process-wide transport if one exists. Registered as the frame system
 // "engine.net.http" (phase BeforeUpdate) when the transport is first used.
 void PollHttp();
+// Its late look, registered as "engine.net.http.late" (phase AfterLateUpdate).
+void PollHttpLate();
 
 }  // namespace engine::net

@@ -19,6 +19,7 @@ public:
 
     HttpRequestId Send(HttpRequest request, Callback done) override;
     void Poll() override;
+    void PollLate() override { Poll(); }
     void AbortAll() override;
     bool IsIdle() const override;
     HttpStats Stats() const override;

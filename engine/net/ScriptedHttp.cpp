@@ -53,6 +53,14 @@ HttpRequestId ScriptedHttp::Send(HttpRequest request, Callback done) {
 }
 
 void ScriptedHttp::Poll() {
+    Answer(true);
+}
+
+void ScriptedHttp::PollLate() {
+    if (_answersLate) Answer(false);
+}
+
+void ScriptedHttp::Answer(bool countFrame) {
     std::vector<HttpRequestId> due;
     for (auto& p : _pending) {
         if (!p.reply) {
@@ -65,7 +73,7 @@ void ScriptedHttp::Poll() {
             if (!p.reply) continue;
         }
         if (p.reply->delayFrames > 0) {
-            --p.reply->delayFrames;
+            if (countFrame) --p.reply->delayFrames;
             continue;
         }
         due.push_back(p.id);

@@ -47,8 +47,14 @@ public:
     size_t Pending() const { return _pending.size(); }
     size_t ScriptedLeft() const { return _script.size(); }
 
+    // Off by default: delays count frames, and the late look answers nothing. On,
+    // the late look also hands over replies that are due (delay 0) without
+    // counting a frame, as the real client does with a reply already in.
+    void SetAnswersLate(bool on) { _answersLate = on; }
+
     HttpRequestId Send(HttpRequest request, Callback done) override;
     void Poll() override;
+    void PollLate() override;
     void AbortAll() override;
     bool IsIdle() const override { return _pending.empty(); }
     HttpStats Stats() const override;
@@ -65,6 +71,9 @@ private:
     std::deque<ScriptedReply> _script;
     Responder _responder;
     HttpRequestId _nextId = 1;
+    bool _answersLate = false;
+
+    void Answer(bool countFrame);
 };
 
 // Installs a fresh scripted transport as the process-wide one.

@@ -2,6 +2,8 @@
 // Loaded resources. Every asset knows the resource path it was loaded from;
 // typed assets of other areas derive from Asset.
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,18 +43,29 @@ private:
     std::string _bytes;
 };
 
-// A plain file read whole, for callers that only want its bytes.
+// A plain file read whole, for callers that only want its bytes. The bytes are
+// read straight into their own buffer, never zero-filled first: table files are
+// megabytes read at boot.
 class BinaryAsset : public Asset {
 public:
-    explicit BinaryAsset(std::string bytes) : _bytes(std::move(bytes)) {}
-
-    std::span<const uint8_t> bytes() const {
-        return {reinterpret_cast<const uint8_t*>(_bytes.data()), _bytes.size()};
+    explicit BinaryAsset(std::string_view bytes)
+        : _bytes(std::make_unique_for_overwrite<uint8_t[]>(bytes.size())), _size(bytes.size()) {
+        if (_size) std::memcpy(_bytes.get(), bytes.data(), _size);
     }
-    size_t size() const { return _bytes.size(); }
+    BinaryAsset(std::unique_ptr<uint8_t[]> bytes, size_t size) : _bytes(std::move(bytes)), _size(size) {}
+
+    std::span<const uint8_t> bytes() const { return {_bytes.get(), _size}; }
+    size_t size() const { return _size; }
+    // Hands the bytes to a sole owner that works on them in place; the asset is
+    // empty afterwards.
+    std::unique_ptr<uint8_t[]> TakeBytes() {
+        _size = 0;
+        return std::move(_bytes);
+    }
 
 private:
-    std::string _bytes;
+    std::unique_ptr<uint8_t[]> _bytes;
+    size_t _size = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,11 @@
 #include "engine/resources/Resources.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <deque>
 #include <exception>
@@ -36,6 +41,7 @@ struct RequestState {
     std::string path;
     int framesElapsed = 0;
     int framesTotal = 1;
+    Missing missing = Missing::Warn;
     bool done = false;
     std::shared_ptr<Asset> asset;
 };
@@ -49,13 +55,14 @@ struct LoaderEntry {
     std::string typeName;
     std::vector<std::string> extensions;
     ErasedLoader load;
+    bool rawBytes = false;  // the built-in binary loader: the file goes straight into the asset
 };
 
 struct State {
     std::vector<fs::path> roots;
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> cache;
     std::vector<std::shared_ptr<detail::RequestState>> pending;
-    int asyncFrames = 1;
+    int asyncFrames = 0;
 };
 
 // Loaders survive world resets; everything else in State does not.
@@ -65,8 +72,8 @@ std::deque<LoaderEntry>& Loaders() {
 }
 
 template <class T>
-Result<std::shared_ptr<Asset>> PlainFile(const Source& source) {
-    return std::shared_ptr<Asset>(std::make_shared<T>(source.bytes));
+Result<std::shared_ptr<Asset>> PlainFile(Source& source) {
+    return std::shared_ptr<Asset>(std::make_shared<T>(std::move(source.bytes)));
 }
 
 const std::vector<std::string>& PlainExtensions() {
@@ -81,6 +88,8 @@ void EnsureBuiltins() {
     done = true;
     RegisterLoader(typeid(TextAsset), "TextAsset", PlainExtensions(), PlainFile<TextAsset>);
     RegisterLoader(typeid(BinaryAsset), "BinaryAsset", PlainExtensions(), PlainFile<BinaryAsset>);
+    for (auto& entry : Loaders())
+        if (entry.type == typeid(BinaryAsset)) entry.rawBytes = true;
     RegisterAtlasLoader();
 }
 
@@ -92,7 +101,7 @@ void ResetState(State& s) {
     s.pending.clear();
     s.cache.clear();
     s.roots = DefaultRoots();
-    s.asyncFrames = 1;
+    s.asyncFrames = 0;
 }
 
 State& Current() {
@@ -122,18 +131,29 @@ struct Found {
     fs::path file;
 };
 
-bool IsFile(const fs::path& file) {
-    std::error_code ec;
-    return fs::is_regular_file(file, ec);
-}
-
-// Roots first, then the candidate loaders' extensions in order.
+// Roots first, then the candidate loaders' extensions in order. The folder of
+// the path is opened once per root, and the candidates are looked up in it by
+// their last name only: a boot load asks for many files, some not there.
 Found Resolve(const State& s, const std::vector<const LoaderEntry*>& candidates, std::string_view path) {
+    const auto slash = path.rfind('/');
+    const std::string_view folder =
+        slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+    const std::string leaf(slash == std::string_view::npos ? path : path.substr(slash + 1));
     for (const auto& root : s.roots) {
+        const fs::path dir = folder.empty() ? root : root / folder;
+        const int dirFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd < 0) continue;  // no such folder below this root: none of its files
+        struct FdClose {
+            int fd;
+            ~FdClose() { ::close(fd); }
+        } closer{dirFd};
+        std::string name;
         for (const auto* loader : candidates) {
             for (const auto& ext : loader->extensions) {
-                fs::path file = root / (std::string(path) + ext);
-                if (IsFile(file)) return {loader, std::move(file)};
+                name.assign(leaf).append(ext);
+                struct stat info {};
+                if (::fstatat(dirFd, name.c_str(), &info, 0) == 0 && S_ISREG(info.st_mode))
+                    return {loader, dir / name};
             }
         }
     }
@@ -154,23 +174,62 @@ std::vector<const LoaderEntry*> AllLoadersBySpecificity() {
     return all;
 }
 
+// The file whole with one open, one size query and sized reads into `into(size)`,
+// a buffer that is not zero-filled first where the caller can avoid it.
+template <class Alloc>
+Status ReadWhole(const fs::path& file, Alloc&& into) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Status::Fail("cannot open " + file.string());
+    struct FdClose {
+        int fd;
+        ~FdClose() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
+        return Status::Fail("cannot read " + file.string());
+    const auto size = static_cast<size_t>(info.st_size);
+    char* out = into(size);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, out + done, size - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return Status::Fail("cannot read " + file.string());
+        done += static_cast<size_t>(got);
+    }
+    return Ok{};
+}
+
 Result<std::string> ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return Result<std::string>::Fail("cannot open " + file.string());
-    // One sized read: the table files are megabytes, and a byte-wise copy costs more than decrypting them.
-    const std::streamoff size = in.tellg();
-    if (size < 0) return Result<std::string>::Fail("cannot read " + file.string());
-    std::string bytes(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) return Result<std::string>::Fail("cannot read " + file.string());
+    std::string bytes;
+    auto read = ReadWhole(file, [&](size_t size) {
+        bytes.resize(size);
+        return bytes.data();
+    });
+    if (!read) return Result<std::string>::Fail(read.error());
     return bytes;
 }
 
+Result<std::shared_ptr<Asset>> ReadBinary(const fs::path& file) {
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t length = 0;
+    auto read = ReadWhole(file, [&](size_t size) {
+        bytes = std::make_unique_for_overwrite<uint8_t[]>(size);
+        length = size;
+        return reinterpret_cast<char*>(bytes.get());
+    });
+    if (!read) return Result<std::shared_ptr<Asset>>::Fail(read.error());
+    return std::shared_ptr<Asset>(std::make_shared<BinaryAsset>(std::move(bytes), length));
+}
+
 std::shared_ptr<Asset> LoadFound(State& s, const Found& found, std::string_view path, Missing missing) {
-    auto bytes = ReadFile(found.file);
     std::string error;
     std::shared_ptr<Asset> asset;
-    if (!bytes) {
+    if (found.loader->rawBytes) {
+        if (auto binary = ReadBinary(found.file))
+            asset = std::move(binary).value();
+        else
+            error = binary.error();
+    } else if (auto bytes = ReadFile(found.file); !bytes) {
         error = bytes.error();
     } else {
         Source source{std::string(path), found.file, std::move(bytes).value()};
@@ -264,11 +323,11 @@ void RegisterLoader(std::type_index type, std::string typeName, std::vector<std:
                     ErasedLoader load) {
     for (auto& entry : Loaders()) {
         if (entry.type == type) {
-            entry = {type, std::move(typeName), std::move(extensions), std::move(load)};
+            entry = {type, std::move(typeName), std::move(extensions), std::move(load), false};
             return;
         }
     }
-    Loaders().push_back({type, std::move(typeName), std::move(extensions), std::move(load)});
+    Loaders().push_back({type, std::move(typeName), std::move(extensions), std::move(load), false});
 }
 
 bool HasLoader(std::type_index type) {
@@ -349,12 +408,19 @@ size_t CachedCount() {
 }
 
 namespace detail {
-std::shared_ptr<RequestState> StartRequest(std::type_index type, std::string_view path) {
+std::shared_ptr<RequestState> StartRequest(std::type_index type, std::string_view path, Missing missing) {
     auto& s = Current();
     auto state = std::make_shared<RequestState>();
     state->type = type;
     state->path = std::string(path);
     state->framesTotal = s.asyncFrames;
+    state->missing = missing;
+    if (s.asyncFrames == 0) {
+        // The bytes are at hand: waiting a frame for them would only cost the frame.
+        state->asset = detail::Load(type, path, missing);
+        state->done = true;
+        return state;
+    }
     s.pending.push_back(state);
     return state;
 }
@@ -363,6 +429,7 @@ bool RequestDone(const RequestState& state) {
 }
 float RequestProgress(const RequestState& state) {
     if (state.done) return 1.0f;
+    if (state.framesTotal <= 0) return 0.0f;
     return static_cast<float>(state.framesElapsed) / static_cast<float>(state.framesTotal);
 }
 std::shared_ptr<Asset> RequestAsset(const RequestState& state) {
@@ -371,7 +438,7 @@ std::shared_ptr<Asset> RequestAsset(const RequestState& state) {
 }  // namespace detail
 
 void SetAsyncFrames(int frames) {
-    Current().asyncFrames = std::max(1, frames);
+    Current().asyncFrames = std::max(0, frames);
 }
 
 void PumpRequests() {
@@ -385,7 +452,7 @@ void PumpRequests() {
             s.pending.push_back(request);
             continue;
         }
-        request->asset = detail::Load(request->type, request->path, Missing::Warn);
+        request->asset = detail::Load(request->type, request->path, request->missing);
         request->done = true;
     }
 }

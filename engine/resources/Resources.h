@@ -41,7 +41,8 @@ struct Source {
     std::string bytes;
 };
 
-using ErasedLoader = std::function<Result<std::shared_ptr<Asset>>(const Source&)>;
+// An erased loader may take the bytes out of the source; typed loaders see it const.
+using ErasedLoader = std::function<Result<std::shared_ptr<Asset>>(Source&)>;
 
 // Registers (or replaces) the loader of an asset type. `typeName` appears in
 // log lines; `extensions` are full suffixes with their dot (".clip.json").
@@ -54,7 +55,7 @@ void RegisterLoader(std::string typeName, std::vector<std::string> extensions,
                     std::function<Result<std::shared_ptr<T>>(const Source&)> load) {
     static_assert(std::is_base_of_v<Asset, T>);
     RegisterLoader(std::type_index(typeid(T)), std::move(typeName), std::move(extensions),
-                   [load = std::move(load)](const Source& source) -> Result<std::shared_ptr<Asset>> {
+                   [load = std::move(load)](Source& source) -> Result<std::shared_ptr<Asset>> {
                        auto result = load(source);
                        if (!result) return Result<std::shared_ptr<Asset>>::Fail(result.error());
                        return std::shared_ptr<Asset>(std::move(result).value());
@@ -118,19 +119,23 @@ private:
 };
 
 namespace detail {
-std::shared_ptr<RequestState> StartRequest(std::type_index type, std::string_view path);
+std::shared_ptr<RequestState> StartRequest(std::type_index type, std::string_view path, Missing missing);
 bool RequestDone(const RequestState& state);
 float RequestProgress(const RequestState& state);
 std::shared_ptr<Asset> RequestAsset(const RequestState& state);
 }  // namespace detail
 
-// Starts loading `path` as T; the request completes during a later frame.
+// Starts loading `path` as T. A file whose bytes are at hand (every local file,
+// with the default of no simulated frames) is read inside this call, so the
+// request is done when it returns; otherwise it completes during a later frame.
+// `missing` says whether an absent or unreadable resource writes its warning.
 template <class T>
-Request<T> LoadAsync(std::string_view path) {
-    return Request<T>(detail::StartRequest(std::type_index(typeid(T)), path));
+Request<T> LoadAsync(std::string_view path, Missing missing = Missing::Warn) {
+    return Request<T>(detail::StartRequest(std::type_index(typeid(T)), path, missing));
 }
 
-// How many frames an asynchronous load takes (at least 1, the default).
+// How many frames an asynchronous load takes: 0 (the default) for a load that is
+// done at once; more simulate a slow medium, for tests.
 void SetAsyncFrames(int frames);
 // Advances every pending request by one frame. The frame loop calls it once
 // per frame; tests without a frame loop may call it themselves.

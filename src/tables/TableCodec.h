@@ -12,11 +12,13 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <type_traits>
 
 #include "core/AESCrypto.h"
 #include "core/BuildSettings.h"
+#include "engine/data/Crypto.h"
 #include "tables/TableFamily.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -28,10 +30,10 @@ template <class T>
 struct Columns;  // specialised by TABLE_DEFINE: Visit(row, f) and Describe()
 
 std::string KeyTextSetting(int keyGroup);
-// UTF-8 as the file holds it; invalid sequences become U+FFFD.
-void FixUtf8(std::string& text);
+// The key pair of a key text, derived once per text (one per key group).
+const AESEntity& KeyOf(const std::string& keyText);
 // Helpers shared by every table (TableCodec.cpp).
-engine::Status ReadFileBytes(const std::string& path, std::vector<uint8_t>& out);
+engine::Status ReadFileBytes(const std::string& path, std::unique_ptr<uint8_t[]>& out, size_t& size);
 engine::Status WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes);
 std::string FilePath(const std::string& directoryPath, const std::string& fileName);
 
@@ -66,7 +68,7 @@ constexpr Word WordOf() {
     } else if constexpr (std::is_same_v<E, double>) {
         return Word::Float64;
     } else {
-        static_assert(std::is_same_v<E, std::string>,
+        static_assert(std::is_same_v<E, TableText>,
                       "a column is a number, bool, enumeration, text or std::array of them");
         return Word::String;
     }
@@ -79,7 +81,7 @@ ColumnInfo MakeColumn(std::string_view name, void* (*field)(void*)) {
     c.field = field;
     if constexpr (IsStdArray<M>::value) {
         using E = typename M::value_type;
-        static_assert(!std::is_same_v<E, std::string>, "arrays hold numbers");
+        static_assert(!std::is_same_v<E, TableText>, "arrays hold numbers");
         c.word = WordOf<E>();
         c.count = static_cast<uint16_t>(std::tuple_size_v<M>);
         c.isArray = true;
@@ -101,17 +103,24 @@ void* FirstElement(M& field) {
         return &field;
 }
 
-// Reads the plain form; on a fault `error` says what and the read stops.
+// Reads the plain form in place; on a fault `error` says what and the read
+// stops. Texts are moved to the front of the same buffer, back to back, each
+// followed by a NUL, and their rows borrow them. A text never lands past where
+// it was read from (every text before it took at least its length prefix more
+// than its NUL), so nothing is overwritten before it is read.
 class PlainReader {
 public:
-    explicit PlainReader(std::span<const uint8_t> data) : _p(data.data()), _end(data.data() + data.size()) {}
+    PlainReader(uint8_t* data, size_t size)
+        : _p(data), _end(data + size), _texts(reinterpret_cast<char*>(data)), _textsBegin(_texts) {}
 
     size_t Remaining() const { return static_cast<size_t>(_end - _p); }
     const char* error = nullptr;
+    // The texts read so far, each followed by its NUL.
+    std::string_view Texts() const { return {_textsBegin, static_cast<size_t>(_texts - _textsBegin)}; }
 
     template <class E>
     bool Read(E& out) {
-        if constexpr (std::is_same_v<E, std::string>) {
+        if constexpr (std::is_same_v<E, TableText>) {
             return ReadString(out);
         } else if constexpr (std::is_same_v<E, bool>) {
             if (_p == _end) return Fail("end of data");
@@ -134,7 +143,7 @@ private:
         error = why;
         return false;
     }
-    bool ReadString(std::string& out) {
+    bool ReadString(TableText& out) {
         // Seven bits a byte, lowest group first; five bytes at most for 32 bits.
         uint32_t length = 0;
         for (int i = 0;; ++i) {
@@ -146,14 +155,19 @@ private:
         }
         if (static_cast<int32_t>(length) < 0) return Fail("negative text length");
         if (length > Remaining()) return Fail("end of data");
-        out.assign(reinterpret_cast<const char*>(_p), length);
+        // UTF-8 is checked once over all texts of the table, after the rows.
+        if (length) std::memmove(_texts, _p, length);
+        out = TableText::Borrow({_texts, length});
+        _texts += length;
+        *_texts++ = '\0';
         _p += length;
-        FixUtf8(out);
         return true;
     }
 
     const uint8_t* _p;
     const uint8_t* _end;
+    char* _texts;
+    char* _textsBegin;
 };
 
 class PlainWriter {
@@ -162,8 +176,8 @@ public:
 
     template <class E>
     void Write(const E& v) {
-        if constexpr (std::is_same_v<E, std::string>) {
-            std::string text = v;
+        if constexpr (std::is_same_v<E, TableText>) {
+            std::string text = v.str();
             FixUtf8(text);
             auto length = static_cast<uint32_t>(text.size());
             while (length >= 0x80) {
@@ -184,6 +198,25 @@ public:
     }
 };
 
+// Replaces, in the table's rows, every text that is not whole UTF-8 by its
+// repaired copy. One check over all texts (NUL-separated, so no sequence spans
+// two of them) settles the common case of a table without a fault.
+template <class T>
+void FixTexts(std::string_view texts) {
+    if (IsUtf8(texts)) return;
+    for (auto* row : T::Store().list)
+        Columns<T>::Visit(*row, [](std::string_view, auto& field) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(field)>, TableText>) {
+                if (!IsUtf8(field.view())) {
+                    std::string fixed = field.str();
+                    FixUtf8(fixed);
+                    field = std::move(fixed);
+                }
+            }
+            return true;
+        });
+}
+
 template <class T>
 constexpr bool ColumnsPending() {
     if constexpr (requires { T::kColumnsPending; })
@@ -203,28 +236,101 @@ template <class T>
 TableLoader<T>::TableLoader(int keyGroup) {
     _fileName = std::string(T::kName) + ".bytes";
     const std::string setting = tables::KeyTextSetting(keyGroup);
-    if (auto text = BuildSettings::RequireText(setting); text.ok())
+    if (auto text = BuildSettings::RequireText(setting); text.ok()) {
         _cryptokey = std::move(text).value();
-    else
+        _key = tables::KeyOf(_cryptokey);
+    } else
         _keyProblem = std::string(T::kName) + ": " + text.error();
 }
 
 template <class T>
 engine::Status TableLoader<T>::ReadTbl(const std::string& directoryPath) {
-    std::vector<uint8_t> bytes;
-    if (auto read = tables::ReadFileBytes(tables::FilePath(directoryPath, _fileName), bytes); !read.ok())
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+    if (auto read = tables::ReadFileBytes(tables::FilePath(directoryPath, _fileName), bytes, size);
+        !read.ok())
         return read;
-    return ReadTbl(std::span<const uint8_t>(bytes));
+    return ReadTbl(std::move(bytes), size);
 }
+
+namespace tables {
+
+// Replaces the rows of T by those of the plain form in `plain`, which the table
+// keeps for its texts.
+template <class T>
+engine::Status DecodeOwned(std::unique_ptr<uint8_t[]> plain, size_t size) {
+    using V = typename T::Values;
+    auto& s = T::Store();
+    s.Clear();
+    PlainReader reader(plain.get(), size);
+    s.texts = std::move(plain);
+    // Texts are whole UTF-8 only once the rows read so far are checked, whatever ends the read.
+    struct CheckTexts {
+        PlainReader& reader;
+        ~CheckTexts() {
+            FixTexts<T>(reader.Texts());
+            if (reader.Texts().empty()) T::Store().texts.reset();  // a table of numbers keeps no bytes
+        }
+    } checkTexts{reader};
+    int32_t count = 0;
+    if (!reader.Read(count))
+        return engine::Status::Fail(std::string(T::kName) + ": no row count: end of data");
+    // Never trust the count for memory: reserve only what the bytes could hold.
+    if (count > 0) {
+        const size_t most = std::min<size_t>(static_cast<size_t>(count), reader.Remaining() / 4 + 1);
+        s.list.reserve(most);
+        s.map.reserve(most);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        V& row = s.rows.emplace_back();
+        std::string_view failedColumn;
+        const bool ok = Columns<T>::Visit(row, [&](std::string_view name, auto& field) {
+            if (reader.Read(field)) return true;
+            failedColumn = name;
+            return false;
+        });
+        if (!ok) {
+            s.rows.pop_back();
+            return engine::Status::Fail(std::string(T::kName) + ": row " + std::to_string(i + 1) +
+                                        ", column " + std::string(failedColumn) + ": " + reader.error);
+        }
+        s.list.push_back(&row);
+        if (!s.map.emplace(row._key, &row).second)
+            return engine::Status::Fail(std::string(T::kName) + ": row " + std::to_string(i + 1) +
+                                        ": repeated key");
+    }
+    return engine::Ok{};
+}
+
+}  // namespace tables
 
 template <class T>
 engine::Status TableLoader<T>::ReadTbl(std::span<const uint8_t> data) {
     if (!_keyProblem.empty()) return engine::Status::Fail(_keyProblem);
     if (data.empty()) return engine::Status::Fail(std::string(T::kName) + ": empty table data");
-    auto plain = AESCrypto::AESDecrypt(data, AESCrypto::GenerateKey(_cryptokey));
+    // Decrypted into a buffer that is not zero-filled first: every byte is written.
+    auto plain = std::make_unique_for_overwrite<uint8_t[]>(data.size());
+    auto size = engine::crypto::Aes256CbcDecryptInto(_key.Key, _key.IV, data, {plain.get(), data.size()});
+    if (!size.ok()) return engine::Status::Fail(std::string(T::kName) + ": cannot decrypt: " + size.error());
+    if constexpr (tables::ColumnsPending<T>())
+        return tables::PendingError<T>();
+    else
+        return tables::DecodeOwned<T>(std::move(plain), *size);
+}
+
+template <class T>
+engine::Status TableLoader<T>::ReadTbl(std::unique_ptr<uint8_t[]> data, size_t size) {
+    if (!_keyProblem.empty()) return engine::Status::Fail(_keyProblem);
+    if (size == 0) return engine::Status::Fail(std::string(T::kName) + ": empty table data");
+    // In place: the plain form is never longer than the cipher text.
+    const std::span<uint8_t> bytes(data.get(), size);
+    auto plain = engine::crypto::Aes256CbcDecryptInto(_key.Key, _key.IV, bytes, bytes);
     if (!plain.ok())
         return engine::Status::Fail(std::string(T::kName) + ": cannot decrypt: " + plain.error());
-    return DecodeRows(**plain);
+    if constexpr (tables::ColumnsPending<T>())
+        return tables::PendingError<T>();
+    else
+        return tables::DecodeOwned<T>(std::move(data), *plain);
 }
 
 template <class T>
@@ -233,38 +339,9 @@ engine::Status TableLoader<T>::DecodeRows(std::span<const uint8_t> plain) {
         (void)plain;
         return tables::PendingError<T>();
     } else {
-        using V = typename T::Values;
-        auto& s = T::Store();
-        s.Clear();
-        tables::PlainReader reader(plain);
-        int32_t count = 0;
-        if (!reader.Read(count))
-            return engine::Status::Fail(std::string(T::kName) + ": no row count: end of data");
-        // Never trust the count for memory: reserve only what the bytes could hold.
-        if (count > 0) {
-            const size_t most = std::min<size_t>(static_cast<size_t>(count), reader.Remaining() / 4 + 1);
-            s.list.reserve(most);
-            s.map.reserve(most);
-        }
-        for (int32_t i = 0; i < count; ++i) {
-            V& row = s.rows.emplace_back();
-            std::string_view failedColumn;
-            const bool ok = tables::Columns<T>::Visit(row, [&](std::string_view name, auto& field) {
-                if (reader.Read(field)) return true;
-                failedColumn = name;
-                return false;
-            });
-            if (!ok) {
-                s.rows.pop_back();
-                return engine::Status::Fail(std::string(T::kName) + ": row " + std::to_string(i + 1) +
-                                            ", column " + std::string(failedColumn) + ": " + reader.error);
-            }
-            s.list.push_back(&row);
-            if (!s.map.emplace(row._key, &row).second)
-                return engine::Status::Fail(std::string(T::kName) + ": row " + std::to_string(i + 1) +
-                                            ": repeated key");
-        }
-        return engine::Ok{};
+        auto copy = std::make_unique_for_overwrite<uint8_t[]>(plain.size());
+        if (!plain.empty()) std::memcpy(copy.get(), plain.data(), plain.size());
+        return tables::DecodeOwned<T>(std::move(copy), plain.size());
     }
 }
 
@@ -292,7 +369,7 @@ template <class T>
 engine::Result<std::vector<uint8_t>> TableLoader<T>::Encrypt(std::span<const uint8_t> plain) const {
     using R = engine::Result<std::vector<uint8_t>>;
     if (!_keyProblem.empty()) return R::Fail(_keyProblem);
-    auto cipher = AESCrypto::AESEncrypt(plain, AESCrypto::GenerateKey(_cryptokey));
+    auto cipher = AESCrypto::AESEncrypt(plain, _key);
     if (!cipher.ok()) return R::Fail(std::string(T::kName) + ": cannot encrypt: " + cipher.error());
     if (!cipher->has_value()) return R::Fail(std::string(T::kName) + ": nothing to encrypt");
     return std::move(**cipher);

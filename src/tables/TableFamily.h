@@ -16,6 +16,7 @@
 // addresses stay put while `_list` is sorted in place; a new read of the table
 // replaces them all.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -25,11 +26,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/AESCrypto.h"
 #include "engine/base/Result.h"
+#include "tables/TableText.h"
 #include "tables/Table_Enums.h"
 
 // One field of a row, value-initialised: numbers and arrays zero, texts empty.
-#define TABLE_FIELD(name, ...) __VA_ARGS__ name{};
+// A std::string column is held as a TableText.
+#define TABLE_FIELD(name, ...) tables::FieldType<__VA_ARGS__> name{};
 
 namespace tables {
 
@@ -71,16 +75,100 @@ private:
     size_t _size = 0;
 };
 
+// Rows by key in one open-addressed array (no node per row), probed linearly.
+// Reads like the part of std::unordered_map the tables use: find (end() when
+// absent, ->second the row), emplace, size, empty, reserve, clear.
+template <class Key, class V>
+class RowIndex {
+public:
+    struct Entry {
+        Key first{};
+        V* second = nullptr;  // none: a free slot
+    };
+
+    const Entry* find(const Key& key) const {
+        if (_count == 0) return end();
+        for (size_t i = Slot(key);; i = (i + 1) & _mask) {
+            const Entry& e = _slots[i];
+            if (!e.second) return end();
+            if (e.first == key) return &e;
+        }
+    }
+    static constexpr const Entry* end() { return nullptr; }
+
+    // The row under the key, and whether it went in (false: the key was there).
+    std::pair<const Entry*, bool> emplace(const Key& key, V* row) {
+        if ((_count + 1) * 2 > _slots.size()) Grow((_count + 1) * 2);
+        for (size_t i = Slot(key);; i = (i + 1) & _mask) {
+            Entry& e = _slots[i];
+            if (!e.second) {
+                e.first = key;
+                e.second = row;
+                ++_count;
+                return {&e, true};
+            }
+            if (e.first == key) return {&e, false};
+        }
+    }
+
+    size_t size() const { return _count; }
+    bool empty() const { return _count == 0; }
+    void reserve(size_t rows) {
+        if (rows * 2 > _slots.size()) Grow(rows * 2);
+    }
+    void clear() {
+        _slots.clear();
+        _mask = 0;
+        _bits = 1;
+        _count = 0;
+    }
+
+private:
+    size_t Slot(const Key& key) const {
+        if constexpr (std::is_integral_v<Key>) {
+            // The key's bits folded down to the slot's: a table's keys are mostly
+            // runs of numbers, which then fill neighbouring slots (one cache line
+            // for many rows), while keys a power of two apart still spread.
+            auto k = static_cast<uint64_t>(static_cast<std::make_unsigned_t<Key>>(key));
+            uint64_t h = 0;
+            for (; k; k >>= _bits) h ^= k;
+            return static_cast<size_t>(h) & _mask;
+        } else {
+            return std::hash<Key>{}(key)&_mask;
+        }
+    }
+    void Grow(size_t atLeast) {
+        size_t capacity = 16;
+        while (capacity < atLeast) capacity *= 2;
+        std::vector<Entry> old = std::move(_slots);
+        _slots.assign(capacity, Entry{});
+        _mask = capacity - 1;
+        _bits = std::countr_zero(capacity);
+        _count = 0;
+        for (auto& e : old)
+            if (e.second) emplace(e.first, e.second);
+    }
+
+    std::vector<Entry> _slots;
+    size_t _mask = 0;
+    int _bits = 1;
+    size_t _count = 0;
+};
+
 template <class V, class Key>
 struct Storage {
     RowChunks<V> rows;
     std::vector<V*> list;
-    std::unordered_map<Key, V*> map;
+    RowIndex<Key, V> map;
+    // The plain bytes of the last file read; its texts, moved to the front back
+    // to back and each followed by a NUL, are what the rows' texts borrow.
+    std::unique_ptr<uint8_t[]> texts;
 
     void Clear() {
         map.clear();
         list.clear();
         rows.clear();
+        texts.reset();
     }
 };
 
@@ -199,6 +287,8 @@ public:
     // Replaces the rows by those of one encrypted table file. A file that does not
     // decrypt leaves the rows as they were; a later fault keeps the rows read before it.
     virtual engine::Status ReadTbl(std::span<const uint8_t> data);
+    // The same from bytes the loader may overwrite (decrypted in place).
+    virtual engine::Status ReadTbl(std::unique_ptr<uint8_t[]> data, size_t size);
     // Writes the current rows, in list order, as an encrypted file in the folder.
     virtual engine::Status WriteTbl(const std::string& directoryPath);
 
@@ -218,6 +308,7 @@ class TableLoader : public TableLoaderBase {
 public:
     engine::Status ReadTbl(const std::string& directoryPath) override;
     engine::Status ReadTbl(std::span<const uint8_t> data) override;
+    engine::Status ReadTbl(std::unique_ptr<uint8_t[]> data, size_t size) override;
     engine::Status WriteTbl(const std::string& directoryPath) override;
     const tables::TableSchema* Schema() const override;
     engine::Status DecodeRows(std::span<const uint8_t> plain) override;
@@ -227,7 +318,8 @@ public:
 protected:
     explicit TableLoader(int keyGroup);
 
-    // The key text of the table's file group, from the build settings.
+    // The key text of the table's file group, from the build settings, and its key pair.
     std::string _cryptokey;
+    AESEntity _key;
     std::string _keyProblem;
 };

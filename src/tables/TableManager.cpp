@@ -51,12 +51,23 @@ void Fail(const std::string& why) {
     engine::log::Error("table load failed: " + why);
 }
 
+// Reads a loaded table file and lets go of it: the rows are what we keep. A file
+// no one else holds is decrypted where it lies, without a copy.
+engine::Status ReadAsset(TableLoaderBase& loader, const std::string& path,
+                         std::shared_ptr<engine::BinaryAsset> asset) {
+    engine::resources::Unload(path);
+    if (asset.use_count() == 1) {
+        const size_t size = asset->size();
+        return loader.ReadTbl(asset->TakeBytes(), size);
+    }
+    return loader.ReadTbl(asset->bytes());
+}
+
 // Reads one table from a resource; an absent resource is no table, not an error.
 engine::Status ReadResource(TableLoaderBase& loader, const std::string& path) {
     auto asset = engine::resources::Load<engine::BinaryAsset>(path, engine::resources::Missing::Quiet);
     if (!asset) return engine::Ok{};
-    engine::resources::Unload(path);  // the rows are what we keep, not the file
-    return loader.ReadTbl(asset->bytes());
+    return ReadAsset(loader, path, std::move(asset));
 }
 
 engine::Status BuildIndexes() {
@@ -123,21 +134,10 @@ public:
           _count(TableLoaderList::Instance().Tables.size()),
           _step(1.0f / static_cast<float>(_count)) {}
 
-    // Does this frame's work; true while there is more in a later frame.
+    // Does this frame's work: at most one table, and one whenever its bytes are at
+    // hand; true while there is more in a later frame.
     bool Next() {
-        if (_request.valid()) {
-            if (!_request.isDone()) return true;
-            auto asset = _request.asset();
-            _request = {};
-            if (asset) {
-                engine::resources::Unload(_path);
-                if (auto read = Current().ReadTbl(asset->bytes()); !read.ok()) {
-                    Fail(read.error());
-                    return false;
-                }
-            }
-            return Report();
-        }
+        if (_request.valid()) return _request.isDone() ? Finish() : true;
         if (_index == _count) {
             if (auto built = BuildIndexes(); !built.ok()) {
                 Fail(built.error());
@@ -146,15 +146,29 @@ public:
             Manager().isDoneLoading = true;
             return false;
         }
-        // A table without a file is skipped quietly; the others arrive a frame later.
+        // A table without a file is skipped quietly. The request looks the file up
+        // once, and a local file is read before it returns.
         _path = "Tables/" + std::string(Current().TableName());
-        if (!engine::resources::Exists<engine::BinaryAsset>(_path)) return Report();
-        _request = engine::resources::LoadAsync<engine::BinaryAsset>(_path);
-        return _request.isDone() ? Next() : true;
+        _request =
+            engine::resources::LoadAsync<engine::BinaryAsset>(_path, engine::resources::Missing::Quiet);
+        return _request.isDone() ? Finish() : true;
     }
 
 private:
     TableLoaderBase& Current() { return *TableLoaderList::Instance().Tables[_index]; }
+
+    // Reads the table whose request is done (none: no file) and reports it.
+    bool Finish() {
+        auto asset = _request.asset();
+        _request = {};
+        if (asset) {
+            if (auto read = ReadAsset(Current(), _path, std::move(asset)); !read.ok()) {
+                Fail(read.error());
+                return false;
+            }
+        }
+        return Report();
+    }
 
     bool Report() {
         if (_onComplete) _onComplete(_progress, _status);

@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kLanguagePreference = "LANGUAGE";
 
 // The column of a language; none for None and numbers outside the languages.
-const std::string* TextOf(const _991_text::Values& row, ELanguage language) {
+const tables::TableText* TextOf(const _991_text::Values& row, ELanguage language) {
     switch (language) {
         case ELanguage::Korean:
             return &row._korean;
@@ -86,7 +86,7 @@ std::string TableManager::GetStringArgs(int32_t key, std::span<const engine::tex
         tables::DebugLog("string not found 1, key = " + std::to_string(key));
         return {};
     }
-    const std::string* text = TextOf(*row, tables::Manager().languageType);
+    const tables::TableText* text = TextOf(*row, tables::Manager().languageType);
     if (!text) {
         tables::DebugLog("string not found 2, key = " + std::to_string(key));
         return {};

@@ -141,7 +141,7 @@ std::string FromJson(const ColumnInfo& c, const OrderedJson& v, void* element) {
             return {};
         case Word::String:
             if (!v.is_string()) return "expected a text, got " + engine::json::Dump(v);
-            *static_cast<std::string*>(element) = v.get<std::string>();
+            *static_cast<TableText*>(element) = v.get<std::string>();
             return {};
         default:
             return "unsupported column";
@@ -212,7 +212,7 @@ engine::Status IndexRow(const TableSchema& schema, void* row, const Where& at) {
     key.column = schema.columns.front().name;
     const auto& c = schema.columns.front();
     const void* k = c.field(row);
-    std::string shown = schema.stringKey ? "\"" + *static_cast<const std::string*>(k) + "\""
+    std::string shown = schema.stringKey ? "\"" + static_cast<const TableText*>(k)->str() + "\""
                                          : std::to_string(LoadInteger(c.word, k));
     return key.Fail("repeated key " + shown);
 }
@@ -363,7 +363,7 @@ OrderedJson ElementJson(const ColumnInfo& c, const void* element) {
         case Word::Bool8:
             return *static_cast<const bool*>(element);
         case Word::String:
-            return *static_cast<const std::string*>(element);
+            return static_cast<const TableText*>(element)->str();
         default:
             return LoadInteger(c.word, element);
     }

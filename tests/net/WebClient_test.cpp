@@ -82,6 +82,34 @@ TEST_F(WebClientTest, QueueSendsOneAtATimeWithAFrameBetweenReplyAndNextSend) {
     EXPECT_TRUE(client->pRequests().empty());
 }
 
+// A reply that is in by the late look of the frame is handed over in that frame:
+// the queue then moves one request every two frames, in order, one at a time.
+TEST_F(WebClientTest, AReplyAlreadyInIsHandedOverInTheFrameItsRequestWentOut) {
+    http->SetAnswersLate(true);
+    Recorder rec;
+    for (const char* cmd : {"/first", "/second", "/third"})
+        client->AddRequest(cmd, std::nullopt, rec.Handler(), false, false);
+    http->Script(ScriptedReply::Ok(R"({"n":1})"));
+    http->Script(ScriptedReply::Ok(R"({"n":2})", 1));  // arrives a frame late
+    http->Script(ScriptedReply::Ok(R"({"n":3})"));
+    Frames();
+    EXPECT_EQ(Cmds(), std::vector<std::string>{"/first"});
+    EXPECT_EQ(rec.bodies, std::vector<std::string>{R"({"n":1})"});
+    Frames();
+    EXPECT_EQ(SentCount(), 1u) << "one frame passes after a reply";
+    Frames();
+    EXPECT_EQ(Cmds(), (std::vector<std::string>{"/first", "/second"}));
+    EXPECT_EQ(rec.bodies.size(), 1u) << "a late reply waits for the next frame";
+    Frames();
+    EXPECT_EQ(rec.bodies.size(), 2u);
+    EXPECT_EQ(SentCount(), 2u) << "one request in flight";
+    Frames(2);
+    EXPECT_EQ(Cmds(), (std::vector<std::string>{"/first", "/second", "/third"}));
+    EXPECT_EQ(rec.bodies, (std::vector<std::string>{R"({"n":1})", R"({"n":2})", R"({"n":3})"}));
+    Frames(2);  // the queue lets go of the last one on its next turn
+    EXPECT_TRUE(client->pRequests().empty());
+}
+
 TEST_F(WebClientTest, QueuedRequestWaitsBehindADirectPost) {
     client->Post("/login", {{"request", "x"}}, nullptr, true, true);
     client->AddRequest("/queued", std::nullopt, nullptr, false, false);

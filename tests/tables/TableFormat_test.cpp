@@ -2,13 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "PendingProbe.h"
 #include "ProbeTable.h"
 #include "core/AESCrypto.h"
 #include "core/BuildSettings.h"
+#include "engine/base/Text.h"
 #include "engine/resources/Resources.h"
 #include "fixtures/CleanWorld.h"
+#include "tables/TableText.h"
 #include "tables/_101_global_value.h"
 #include "tables/_991_text.h"
 #include "tables/_992_StringFilter_Curse.h"
@@ -203,6 +206,88 @@ TEST_F(TableFormat, ColumnValues) {
         ASSERT_FALSE(read.ok());
         EXPECT_NE(read.error().find(std::string("column _text: ") + why), std::string::npos)
             << read.error() << " / " << why;
+    }
+}
+
+// Texts are checked as UTF-8 once per table; a sequence must still not run from
+// one text into the next, and a repair touches only the faulty text.
+TEST_F(TableFormat, TextsAreCheckedEachOnItsOwnInOnePass) {
+    const std::string cut = "a\xE4\xB8";  // with the next text's first byte it would be 中
+    const std::string rest =
+        "\xAD"
+        "b";
+    ASSERT_TRUE(probe
+                    .ReadTbl(Encrypt(Plain()
+                                         .Put<int32_t>(4)
+                                         .ProbeRow(1, 0, cut)
+                                         .ProbeRow(2, 0, rest)
+                                         .ProbeRow(3, 0, "가나다")
+                                         .ProbeRow(4, 0, "")))
+                    .ok());
+    auto repaired = [](const std::string& text) { return engine::text::ToUtf8(engine::text::ToUtf16(text)); };
+    ASSERT_NE(repaired(cut), cut);
+    EXPECT_EQ(_900_probe::GetItem(1, false)->_text, repaired(cut));
+    EXPECT_EQ(_900_probe::GetItem(2, false)->_text, repaired(rest));
+    EXPECT_EQ(_900_probe::GetItem(3, false)->_text, "가나다");
+    EXPECT_TRUE(_900_probe::GetItem(4, false)->_text.empty());
+    EXPECT_STREQ(_900_probe::GetItem(3, false)->_text.c_str(), "가나다");
+
+    // A copy of a text owns it: it outlives the next read of its table.
+    const auto kept = _900_probe::GetItem(3, false)->_text;
+    std::string asString = _900_probe::GetItem(3, false)->_text;
+    ASSERT_TRUE(probe.ReadTbl(Encrypt(Plain().Put<int32_t>(1).ProbeRow(9, 0, "other"))).ok());
+    EXPECT_EQ(kept, "가나다");
+    EXPECT_EQ(asString, "가나다");
+    EXPECT_EQ(_900_probe::GetItem(9, false)->_text + "!", "other!");
+}
+
+// The table reader's check agrees with the engine's on edge cases and noise.
+TEST(TableUtf8, AgreesWithTheEngineCheck) {
+    const std::string cases[] = {
+        "",
+        "plain ascii text longer than eight bytes",
+        "가나다라마바사",
+        "\xC2\x80",
+        "\xC1\xBF",      // overlong
+        "\xE0\x9F\xBF",  // overlong
+        "\xE0\xA0\x80",
+        "\xED\x9F\xBF",
+        "\xED\xA0\x80",      // surrogate
+        "\xF0\x8F\xBF\xBF",  // overlong
+        "\xF0\x90\x80\x80",
+        "\xF4\x8F\xBF\xBF",
+        "\xF4\x90\x80\x80",  // past U+10FFFF
+        "\xF5\x80\x80\x80",
+        "abcdefg\xE4\xB8",  // cut at the end
+        "\x80",
+        std::string("a\0b", 3),
+    };
+    for (const auto& text : cases)
+        EXPECT_EQ(tables::IsUtf8(text), engine::text::IsValidUtf8(text)) << testing::PrintToString(text);
+
+    std::mt19937 random(7);
+    const uint8_t likely[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2,
+                              0xDF, 0xE0, 0xE1, 0xED, 0xEF, 0xF0, 0xF3, 0xF4, 0xF5, 0xFF};
+    for (int i = 0; i < 20000; ++i) {
+        std::string text(random() % 80, '\0');
+        for (auto& ch : text)
+            ch = static_cast<char>(random() % 3 ? likely[random() % std::size(likely)] : random() % 256);
+        ASSERT_EQ(tables::IsUtf8(text), engine::text::IsValidUtf8(text)) << testing::PrintToString(text);
+    }
+
+    // Long texts are checked in parts: a fault anywhere, at a part's edge too, is found.
+    const std::string pieces[] = {"a", "é", "가", "😀", "\xEF\xBF\xBD"};
+    for (int i = 0; i < 300; ++i) {
+        std::string text;
+        const size_t length = 1024 + random() % 4000;
+        while (text.size() < length) text += pieces[random() % std::size(pieces)];
+        ASSERT_TRUE(tables::IsUtf8(text));
+        const size_t at =
+            i % 3 == 0 ? text.size() / 4 * (1 + random() % 3) + random() % 4 : random() % text.size();
+        text[at] = static_cast<char>(likely[random() % std::size(likely)]);
+        ASSERT_EQ(tables::IsUtf8(text), engine::text::IsValidUtf8(text)) << i << " at " << at;
+        text.resize(text.size() - random() % 3);  // maybe cut inside the last sequence
+        ASSERT_EQ(tables::IsUtf8(text), engine::text::IsValidUtf8(text)) << i;
     }
 }
 

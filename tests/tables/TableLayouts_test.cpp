@@ -49,7 +49,8 @@ void Fill(const tables::TableSchema& schema, void* row, int32_t key) {
             uint8_t* at = first + i * c.stride;
             switch (c.word) {
                 case Word::String:
-                    *reinterpret_cast<std::string*>(at) = std::string(c.name) + "·" + std::to_string(seed);
+                    *reinterpret_cast<tables::TableText*>(at) =
+                        std::string(c.name) + "·" + std::to_string(seed);
                     break;
                 case Word::Bool8:
                     *reinterpret_cast<bool*>(at) = (seed % 2) == 1;

@@ -57,8 +57,12 @@ protected:
 };
 
 TEST_F(TableManagerTest, BootLoadOfTheBundledTablesReportsEachTableInItsOwnFrame) {
+    const int64_t start = engine::Time::frameCount();
     const auto reports = BootLoad();
     ASSERT_EQ(reports.size(), 66u);
+    // A local file is read in the frame its load starts: one table in every frame.
+    EXPECT_EQ(reports.back().frame - reports.front().frame, 65);
+    EXPECT_LE(reports.front().frame - start, 1);
     float expected = 0;  // the step is added up in single precision
     for (size_t i = 0; i < reports.size(); ++i, expected += 1.0f / 66.0f) {
         EXPECT_EQ(reports[i].progress, expected) << i;
@@ -111,6 +115,23 @@ TEST_F(TableManagerTest, StoppedBetweenFramesOrWithoutFiles) {
     EXPECT_EQ(BootLoad().size(), 66u);
     EXPECT_TRUE(TableManager::IsDoneLoading());
     EXPECT_EQ(TableManager::GetNormalWeapon(0), nullptr);
+}
+
+// A table file is decrypted where it lies only when no one else holds it.
+TEST_F(TableManagerTest, ATableFileSomeoneElseHoldsIsLeftAsItWas) {
+    auto held = engine::resources::Load<engine::BinaryAsset>("TextAssets/_101_global_value");
+    ASSERT_TRUE(held);
+    const std::vector<uint8_t> before(held->bytes().begin(), held->bytes().end());
+    TableManager::LoadTable("_101_global_value");
+    EXPECT_FALSE(_101_global_value::Store().list.empty());
+    EXPECT_EQ(std::vector<uint8_t>(held->bytes().begin(), held->bytes().end()), before);
+
+    // Held by no one, it is read the same way.
+    held.reset();
+    _101_global_value::Clear();
+    TableManager::LoadTable("_101_global_value");
+    EXPECT_FALSE(_101_global_value::Store().list.empty());
+    EXPECT_EQ(Log().Count(Level::Error), 0u);
 }
 
 TEST_F(TableManagerTest, ATableThatDoesNotDecryptStopsTheBootLoadAndSaysSo) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -129,6 +131,70 @@ TEST(BlockCiphers, RefuseBadSizesAndDamagedCipherText) {
         {"3DES cut mid-block", crypto::TripleDesCbcDecrypt(desKey, desIv, std::span(desGood).first(12)),
          "whole number of 8-byte blocks"},
         {"3DES damaged padding", crypto::TripleDesCbcDecrypt(desKey, desIv, desFlipped), "bad padding"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.result.ok());
+        EXPECT_NE(c.result.error().find(c.error), std::string::npos) << c.result.error();
+    }
+}
+
+// The cipher contexts are kept between calls with the key they were set up for:
+// interleaved keys, directions, ciphers, failures and threads must not leak into
+// one another.
+TEST(BlockCiphers, KeptContextsFollowEachCallsKeyDirectionAndThread) {
+    const Bytes keyA(32, 1), keyB(32, 2), iv(16, 5), desKey = Hex("0123456789abcdeffedcba9876543210"),
+                                                     desIv(8, 3);
+    const Bytes plain = crypto::RandomBytes(1000);
+    const Bytes underA = *crypto::Aes256CbcEncrypt(keyA, iv, plain);
+    const Bytes underB = *crypto::Aes256CbcEncrypt(keyB, iv, plain);
+    ASSERT_NE(underA, underB);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(*crypto::Aes256CbcDecrypt(keyA, iv, underA), plain);
+        EXPECT_EQ(*crypto::Aes256CbcEncrypt(keyA, iv, plain), underA);  // same key, other direction
+        EXPECT_FALSE(crypto::Aes256CbcDecrypt(keyA, iv, underB).ok());  // wrong key fails ...
+        EXPECT_EQ(*crypto::Aes256CbcDecrypt(keyB, iv, underB), plain);  // ... and leaves nothing behind
+        auto des = crypto::TripleDesCbcEncrypt(desKey, desIv, plain);
+        EXPECT_EQ(*crypto::TripleDesCbcDecrypt(desKey, desIv, *des), plain);
+        Bytes otherIv = iv;
+        otherIv[0] ^= 1;  // same key, new IV: only the first block changes
+        auto shifted = *crypto::Aes256CbcDecrypt(keyA, otherIv, underA);
+        EXPECT_NE(shifted[0], plain[0]);
+        EXPECT_TRUE(std::equal(shifted.begin() + 16, shifted.end(), plain.begin() + 16));
+    }
+    bool otherThreadOk = false;
+    std::thread other([&] {
+        otherThreadOk = crypto::Aes256CbcDecrypt(keyB, iv, underB).value() == plain &&
+                        crypto::Aes256CbcDecrypt(keyA, iv, underA).value() == plain;
+    });
+    other.join();
+    EXPECT_TRUE(otherThreadOk);
+}
+
+TEST(Aes256Cbc, DecryptsIntoTheCallersBuffer) {
+    const Bytes key(32, 4), iv(16, 6);
+    const Bytes plain = crypto::RandomBytes(100);
+    const Bytes cipher = *crypto::Aes256CbcEncrypt(key, iv, plain);
+    Bytes out(cipher.size() + 3, 0xEE);
+    auto size = crypto::Aes256CbcDecryptInto(key, iv, cipher, out);
+    ASSERT_TRUE(size.ok()) << size.error();
+    ASSERT_EQ(*size, plain.size());
+    EXPECT_TRUE(std::equal(plain.begin(), plain.end(), out.begin()));
+
+    struct Case {
+        const char* what;
+        engine::Result<size_t> result;
+        const char* error;
+    };
+    Bytes shortOut(cipher.size() - 1);
+    Bytes damaged = cipher;
+    damaged.back() ^= 1;
+    const Case cases[] = {
+        {"short output", crypto::Aes256CbcDecryptInto(key, iv, cipher, shortOut), "shorter than"},
+        {"short key", crypto::Aes256CbcDecryptInto(Bytes(31, 1), iv, cipher, out), "key must be 32 bytes"},
+        {"short IV", crypto::Aes256CbcDecryptInto(key, Bytes(15, 1), cipher, out), "IV must be 16 bytes"},
+        {"cut", crypto::Aes256CbcDecryptInto(key, iv, std::span(cipher).first(20), out), "whole number"},
+        {"damaged", crypto::Aes256CbcDecryptInto(key, iv, damaged, out), "bad padding"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

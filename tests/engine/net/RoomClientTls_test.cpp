@@ -7,15 +7,6 @@
 #include <openssl/x509v3.h>
 #include <nlohmann/json.hpp>
 
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/ssl.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
-
-#include <sys/socket.h>
-
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -24,14 +15,11 @@
 
 #include "engine/net/RoomClient.h"
 #include "engine/net/RoomProtocol.h"
+#include "engine/net/WebSocketPeer.h"
 #include "fixtures/CleanWorld.h"
 
 namespace {
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace websocket = boost::beast::websocket;
-using tcp = boost::asio::ip::tcp;
 using Json = nlohmann::ordered_json;
 using namespace engine::net;
 using namespace std::chrono_literals;
@@ -87,73 +75,40 @@ Credentials MakeCredentials() {
 // Greets, answers one join, echoes room messages and closes when asked to leave.
 class TlsPeer {
 public:
-    explicit TlsPeer(const Credentials& c) : _ssl(asio::ssl::context::tls_server), _acceptor(_ioc) {
-        _ssl.use_certificate_chain(asio::buffer(c.certPem));
-        _ssl.use_private_key(asio::buffer(c.keyPem), asio::ssl::context::pem);
-        tcp::endpoint at(asio::ip::make_address("127.0.0.1"), 0);
-        _acceptor.open(at.protocol());
-        _acceptor.bind(at);
-        _acceptor.listen();
-        port = _acceptor.local_endpoint().port();
-        _thread = std::thread([this] { Serve(); });
-    }
-    ~TlsPeer() {
-        // Wakes the blocking accept; the served connections have ended by then.
-        ::shutdown(_acceptor.native_handle(), SHUT_RDWR);
-        if (_thread.joinable()) _thread.join();
-    }
+    explicit TlsPeer(const Credentials& c)
+        : _server(c.certPem, c.keyPem, [this](WsConnection& ws) { Serve(ws); }), port(_server.Port()) {}
 
-    unsigned short port = 0;
-    std::atomic<int> handshakes{0};
+    std::atomic<int> handshakes{0};  // before the server, whose thread counts them
 
 private:
-    void Serve() {
-        // Serves connections one after another until stopped; a failed handshake
-        // (an untrusting client) just moves on to the next.
+    WsTlsServer _server;
+
+public:
+    const unsigned short port;
+
+private:
+    void Serve(WsConnection& ws) {
+        ++handshakes;
+        Send(ws, Json{{"t", rooms::kWelcome}, {"cid", "tls-1"}});
         while (true) {
-            beast::error_code ec;
-            tcp::socket socket(_ioc);
-            _acceptor.accept(socket, ec);
-            if (ec) return;
-            websocket::stream<beast::ssl_stream<tcp::socket>> ws(std::move(socket), _ssl);
-            ws.next_layer().handshake(asio::ssl::stream_base::server, ec);
-            if (ec) continue;
-            ws.accept(ec);
-            if (ec) continue;
-            ++handshakes;
-            ws.binary(true);
-            Send(ws, Json{{"t", rooms::kWelcome}, {"cid", "tls-1"}});
-            while (true) {
-                beast::flat_buffer buffer;
-                ws.read(buffer, ec);
-                if (ec) break;
-                auto frame = rooms::DecodeFrame(beast::buffers_to_string(buffer.data()));
-                if (!frame) continue;
-                const std::string t = (*frame)["t"];
-                if (t == rooms::kJoin)
-                    Send(ws, Json{{"t", rooms::kJoined},
-                                  {"rid", (*frame)["rid"]},
-                                  {"room_id", "r"},
-                                  {"room", (*frame)["room"]}});
-                else if (t == rooms::kMessage)
-                    Send(ws, *frame);
-                else if (t == rooms::kLeave)
-                    ws.close(websocket::close_reason(websocket::close_code::normal), ec);
-            }
+            auto bytes = ws.Read();
+            if (!bytes.ok()) break;
+            auto frame = rooms::DecodeFrame(*bytes);
+            if (!frame) continue;
+            const std::string t = (*frame)["t"];
+            if (t == rooms::kJoin)
+                Send(ws, Json{{"t", rooms::kJoined},
+                              {"rid", (*frame)["rid"]},
+                              {"room_id", "r"},
+                              {"room", (*frame)["room"]}});
+            else if (t == rooms::kMessage)
+                Send(ws, *frame);
+            else if (t == rooms::kLeave)
+                ws.Close(1000);
         }
     }
 
-    template <class Ws>
-    static void Send(Ws& ws, const Json& frame) {
-        beast::error_code ec;
-        std::string bytes = rooms::EncodeFrame(frame);
-        ws.write(asio::buffer(bytes), ec);
-    }
-
-    asio::io_context _ioc;
-    asio::ssl::context _ssl;
-    tcp::acceptor _acceptor;
-    std::thread _thread;
+    static void Send(WsConnection& ws, const Json& frame) { (void)ws.Write(rooms::EncodeFrame(frame)); }
 };
 
 class RoomClientTls : public testing_support::CleanWorld {

@@ -2,11 +2,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <boost/asio/connect.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/websocket.hpp>
-
 #include <functional>
 #include <thread>
 
@@ -14,6 +9,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/RoomClient.h"
 #include "engine/net/RoomProtocol.h"
+#include "engine/net/WebSocketPeer.h"
 #include "fixtures/DevServer.h"
 
 namespace {
@@ -268,22 +264,16 @@ TEST_F(RoomClientTest, FailedConnectsReportErrorAndCloseAndMayDestroyTheClient) 
 }
 
 TEST_F(RoomClientTest, ServerAnswersMalformedFramesWithRoomErrorsAndStaysUp) {
-    namespace asio = boost::asio;
-    namespace beast = boost::beast;
-    asio::io_context ioc;
-    asio::ip::tcp::resolver resolver(ioc);
-    beast::websocket::stream<beast::tcp_stream> ws(ioc);
-    beast::get_lowest_layer(ws).expires_after(5s);
-    beast::get_lowest_layer(ws).connect(resolver.resolve("127.0.0.1", std::to_string(server->Port())));
-    ws.handshake("127.0.0.1", "/");
-    ws.binary(true);
+    auto ws = ConnectWebSocket("127.0.0.1", static_cast<std::uint16_t>(server->Port()), "/", 5s);
+    ASSERT_TRUE(ws.ok()) << ws.error();
     auto next = [&] {
-        beast::flat_buffer buffer;
-        ws.read(buffer);
-        auto frame = rooms::DecodeFrame(beast::buffers_to_string(buffer.data()));
+        auto bytes = (*ws)->Read();
+        EXPECT_TRUE(bytes.ok()) << bytes.error();
+        if (!bytes.ok()) return Json();
+        auto frame = rooms::DecodeFrame(*bytes);
         return frame ? *frame : Json();
     };
-    auto send = [&](const std::string& bytes) { ws.write(asio::buffer(bytes)); };
+    auto send = [&](const std::string& bytes) { ASSERT_TRUE((*ws)->Write(bytes).ok()); };
     ASSERT_EQ(next().value("t", ""), rooms::kWelcome);
 
     struct Case {

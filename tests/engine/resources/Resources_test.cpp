@@ -119,6 +119,30 @@ TEST_F(ResourcesTest, AsyncLoadCompletesOverFrames) {
     EXPECT_EQ(res::PendingRequests(), 0u);
 }
 
+TEST_F(ResourcesTest, AsyncLoadOfALocalFileIsDoneInTheStartingCall) {
+    const std::string binary("\0\x01\xFFrows\0", 8);
+    Write(Root() / "Tables/_101_global_value.bytes", binary);
+    Write(Root() / "Tables/_102_empty.bytes", "");
+    auto request = res::LoadAsync<engine::BinaryAsset>("Tables/_101_global_value");
+    ASSERT_TRUE(request.isDone());
+    EXPECT_EQ(request.progress(), 1.0f);
+    ASSERT_TRUE(request.asset());
+    EXPECT_EQ(std::string(request.asset()->bytes().begin(), request.asset()->bytes().end()), binary);
+    auto empty = res::LoadAsync<engine::BinaryAsset>("Tables/_102_empty");
+    ASSERT_TRUE(empty.isDone() && empty.asset());
+    EXPECT_EQ(empty.asset()->size(), 0u);
+
+    // An absent file: done at once with none, and quiet when asked.
+    auto quiet = res::LoadAsync<engine::BinaryAsset>("Tables/_999_none", res::Missing::Quiet);
+    EXPECT_TRUE(quiet.isDone());
+    EXPECT_FALSE(quiet.asset());
+    EXPECT_EQ(Log().Count(Level::Warning), 0u);
+    auto loud = res::LoadAsync<engine::BinaryAsset>("Tables/_999_none");
+    EXPECT_TRUE(loud.isDone());
+    EXPECT_EQ(Log().Count(Level::Warning), 1u);
+    EXPECT_EQ(res::PendingRequests(), 0u);
+}
+
 TEST_F(ResourcesTest, AtlasManifestGivesSpritesBySizeAndColour) {
     Write(Root() / "Atlas/UI.atlas.json", R"({
         "atlas": "UI",
