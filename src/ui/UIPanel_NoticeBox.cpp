@@ -65,7 +65,7 @@ bool UIPanel_NoticeBox_OnlyOne::Show() {
     if (shown)
         if (auto* msg = _msg.Get()) {
             const auto* row = _001_notice::GetItem(1);
-            msg->SetText(row ? row->_text : std::string());
+            msg->SetText(row ? row->_text.str() : std::string());
         }
     return shown;
 }

@@ -281,9 +281,9 @@ TEST_F(NamedKeys, TextsOfTheBuiltScreensTakeTheArgumentsTheirCallersPass) {
     for (const auto& c : cases) {
         const auto* text = _991_text::GetItem(c.key, false);
         ASSERT_NE(text, nullptr) << c.key << " " << c.use;
-        for (const std::string* words : {&text->_english, &text->_korean}) {
-            EXPECT_NE(text::Trim(*words), "") << c.key << " " << c.use;
-            EXPECT_EQ(ArgumentCount(*words), c.arguments) << c.key << " " << c.use << ": " << *words;
+        for (const std::string& words : {text->_english.str(), text->_korean.str()}) {
+            EXPECT_NE(text::Trim(words), "") << c.key << " " << c.use;
+            EXPECT_EQ(ArgumentCount(words), c.arguments) << c.key << " " << c.use << ": " << words;
         }
     }
     // The two ranking failures and the four name refusals say different things.
