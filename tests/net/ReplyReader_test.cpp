@@ -259,8 +259,9 @@ TEST_F(MalformedReplyTest, SyncAndMailRepliesAreRefused) {
     EXPECT_EQ(count, 2);
 }
 
-// Channel replies come outside the queue: a malformed one is logged and keeps the old data.
-TEST_F(MalformedReplyTest, ChannelRepliesAreDroppedWithTheDataKept) {
+// Channel replies come outside the queue: a malformed one is logged and keeps the old
+// data; an unreadable server list opens the channel's retry box (one, never stacked).
+TEST_F(MalformedReplyTest, ChannelRepliesAreRefusedWithTheDataKept) {
     client->pChannelUrl("http://channel.test");
     const std::string servers =
         R"({"data":{"api_servers":[{"server_id":1,"ipaddress":"http://a","port":1,"is_open":1}]}})";
@@ -287,7 +288,7 @@ TEST_F(MalformedReplyTest, ChannelRepliesAreDroppedWithTheDataKept) {
         Frames(3);
         EXPECT_EQ(GlobalData::Instance()._channel_data, before) << name;
         EXPECT_EQ(SentCount(), sent + 1) << name << ": no configuration request follows";
-        EXPECT_TRUE(boxes.empty()) << name;
+        EXPECT_EQ(boxes.size(), 1u) << name;
     }
     // A configuration with a bad entry merges nothing.
     const auto configs = before->_channel_configs;
