@@ -21,7 +21,8 @@ void WebClient::GetAttendance(bool isFirstGet, std::function<void(int32_t)> call
                 read._comboReward = rec.Get<int32_t>("_combo_reward");
                 read._specialCount = rec.Get<int32_t>("_special_count");
                 read._specialReward = rec.Get<int32_t>("_special_reward");
-                read._remainTime = static_cast<double>(rec.Get<int64_t>("_remain_time"));
+                // Whole seconds on the wire, kept as seconds in a double: either number kind reads.
+                read._remainTime = rec.Get<double>("_remain_time");
                 read._isRequestToServer = false;
                 GameData::Instance().pAttendance() = read;
             } else if (!isFirstGet) {

@@ -148,6 +148,11 @@ TEST_F(MalformedReplyTest, AttendanceAndRankingRepliesAreRefusedWithTheRecordUnc
     EXPECT_EQ(a._specialCount, 1);
     EXPECT_DOUBLE_EQ(a._remainTime, 600);
     EXPECT_FALSE(a._isRequestToServer);
+    // The timer is seconds kept as a double: written with a fraction it still reads.
+    http->Script(ScriptedReply::Ok(R"({"status":1,"attendance":{)" + good + R"(,"_remain_time":600.5}})"));
+    client->GetAttendance(false, nullptr);
+    Frames(3);
+    EXPECT_DOUBLE_EQ(a._remainTime, 600.5);
 
     game.pIsTakenStageRankingReward(true);
     game.pIsRecvTakenRankingReward(false);

@@ -193,7 +193,9 @@ Reply GetAttendance(Call&, Account&) {
 }
 
 Reply GetEventSeven(Call&, Account&) {
-    return Reply::Ok(Obj({{"status", 1}, {"event_seven", Json::array()}}));
+    return Reply::Ok(Obj({{"status", 1},
+                          {"event_seven", Obj({{"day_count", 1}, {"day_reward", 0}})},
+                          {"event_seven_data", Json::array()}}));
 }
 
 Reply GetMail(Call&, Account& a) {
