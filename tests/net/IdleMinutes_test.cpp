@@ -17,21 +17,35 @@ namespace {
 
 constexpr double kMinutes = 10;
 constexpr int32_t kAttendanceSeconds = 100;
-constexpr int32_t kRemainOfDay = 50000;
 
-Json Player() {
+Json Player(int32_t remainOfDay) {
     Json r = Json::object();
     r["status"] = 1;
-    for (const char* k :
-         {"tb_db_global", "collection_ego", "collection_relic", "inapp", "pakage_limited", "contents_lock",
-          "contents_lock_reward", "missions", "mission_hard", "tb_global_data", "tb_data_shop_package_aos",
-          "tb_data_shop_package_ios", "tb_data_shop_package_one", "tb_data_weapon_ego", "tb_data_ability",
-          "ability", "lab_level_gem", "lab_level_obsidian", "shop_functionality_level", "exhibition",
-          "exhibition_slot"})
+    for (const char* k : {"tb_db_global",
+                          "collection_ego",
+                          "collection_relic",
+                          "inapp",
+                          "pakage_limited",
+                          "contents_lock",
+                          "contents_lock_reward",
+                          "missions",
+                          "mission_hard",
+                          "tb_global_data",
+                          "tb_data_shop_package_aos",
+                          "tb_data_shop_package_ios",
+                          "tb_data_shop_package_one",
+                          "tb_data_weapon_ego",
+                          "tb_data_ability",
+                          "ability",
+                          "lab_level_gem",
+                          "lab_level_obsidian",
+                          "shop_functionality_level",
+                          "exhibition",
+                          "exhibition_slot"})
         r[k] = Json::array();
-    for (const char* k : {"player_tutorial", "player_ad", "stage", "weapon_slot", "ranking_reward", "asset",
-                          "pension", "collection_reward", "mission_graduation", "mission_hard_graduation",
-                          "lab_shop_item"})
+    for (const char* k :
+         {"player_tutorial", "player_ad", "stage", "weapon_slot", "ranking_reward", "asset", "pension",
+          "collection_reward", "mission_graduation", "mission_hard_graduation", "lab_shop_item"})
         r[k] = Json::object();
     // A running seven-day event: its record is fetched by the tick.
     r["tb_event"] = Json::array({{{"id", 1},
@@ -41,7 +55,7 @@ Json Player() {
                                   {"passed_time", 3600},
                                   {"remain_time", 86400 * 5}}});
     r["player"] = {{"id", 77}, {"player_name", "Kay"}, {"blocked", 0}, {"is_term", 1}};
-    r["player_etc"] = {{"remain_day_time", kRemainOfDay},
+    r["player_etc"] = {{"remain_day_time", remainOfDay},
                        {"remain_week_time", 300000},
                        {"auto_merge_time", 120},
                        {"make_speed_up_time", 60},
@@ -52,8 +66,8 @@ Json Player() {
 }
 
 // Replies by command, each as its contract gives it; a flush is confirmed whole.
-Json ReplyTo(const std::string& cmd, const engine::json::OrderedJson& request) {
-    if (cmd == "/get_player") return Player();
+Json ReplyTo(const std::string& cmd, const engine::json::OrderedJson& request, int32_t remainOfDay) {
+    if (cmd == "/get_player") return Player(remainOfDay);
     if (cmd == "/get_attendance")
         return Json{{"status", 1},
                     {"attendance",
@@ -87,8 +101,8 @@ class IdleMinutesTest : public WebClientTest {
 protected:
     void SetUp() override {
         WebClientTest::SetUp();
-        http->SetResponder([](const engine::net::HttpRequest& request) -> std::optional<ScriptedReply> {
-            return ScriptedReply::Ok(ReplyTo(Cmd(request), Opened(request)).dump());
+        http->SetResponder([this](const engine::net::HttpRequest& request) -> std::optional<ScriptedReply> {
+            return ScriptedReply::Ok(ReplyTo(Cmd(request), Opened(request), remainOfDay).dump());
         });
         engine::frame::SetSlowUpdateInterval(0.25);
         engine::frame::RegisterSystem("idle.tick", engine::frame::Phase::BeforeUpdate,
@@ -102,48 +116,79 @@ protected:
         WebClientTest::TearDown();
     }
 
-    std::map<std::string, int> CountFrom(size_t first) const {
+    // Logs in with `remainOfDay` seconds left of the server day, then idles for the
+    // window; what was asked in the window, by command.
+    std::map<std::string, int> Idle(int32_t remain) {
+        remainOfDay = remain;
+        GameData& game = GameData::Instance();
+        game.Init(true);
+        std::optional<bool> downloaded;
+        std::optional<int32_t> attendance;
+        client->GetPlayer([&](bool ok, bool) { downloaded = ok; });
+        client->GetAttendance(true, [&](int32_t status) { attendance = status; });
+        Frames(6);
+        EXPECT_EQ(downloaded, true);
+        EXPECT_EQ(attendance, 1);
+        EXPECT_DOUBLE_EQ(game.pAttendance()._remainTime, kAttendanceSeconds);
+
+        const size_t start = SentCount();
+        driver.RunFor(kMinutes * 60, 0.25f);
+        Frames(4);
         std::map<std::string, int> counts;
-        for (size_t i = first; i < SentCount(); ++i) ++counts[Cmd(Sent(i))];
+        for (size_t i = start; i < SentCount(); ++i) ++counts[Cmd(Sent(i))];
         return counts;
     }
+
+    // Every command asked must be allowed, at most as often as allowed.
+    static void ExpectWithin(const std::map<std::string, int>& counts,
+                             const std::map<std::string, int>& allowed) {
+        for (const auto& [cmd, n] : counts) {
+            auto it = allowed.find(cmd);
+            ASSERT_NE(it, allowed.end()) << cmd << " asked " << n << " times by an idle account";
+            EXPECT_LE(n, it->second) << cmd;
+        }
+    }
+    static int Count(const std::map<std::string, int>& counts, const std::string& cmd) {
+        auto it = counts.find(cmd);
+        return it == counts.end() ? 0 : it->second;
+    }
+
+    // At most one more than the window holds periods, for a request at either end.
+    static int Periods(double seconds) { return static_cast<int>(kMinutes * 60 / seconds) + 1; }
+
+    int32_t remainOfDay = 50000;
 };
 
 TEST_F(IdleMinutesTest, EachEndpointIsAskedNoMoreOftenThanItsTimer) {
-    GameData& game = GameData::Instance();
-    game.Init(true);
-    std::optional<bool> downloaded;
-    std::optional<int32_t> attendance;
-    client->GetPlayer([&](bool ok, bool) { downloaded = ok; });
-    client->GetAttendance(true, [&](int32_t status) { attendance = status; });
-    Frames(6);
-    ASSERT_EQ(downloaded, true);
-    ASSERT_EQ(attendance, 1);
-    ASSERT_DOUBLE_EQ(game.pAttendance()._remainTime, kAttendanceSeconds);
-
-    const size_t start = SentCount();
-    driver.RunFor(kMinutes * 60, 0.25f);
-    Frames(4);
-    const auto counts = CountFrom(start);
-
-    // The timer of each endpoint the idle account may ask; at most one more than the
-    // window holds periods, for a request at either end.
-    const std::map<std::string, double> timers = {
-        {"/get_attendance", kAttendanceSeconds},  // the reply's own "_remain_time"
-        {"/event_seven_get", kRemainOfDay + 10},  // the rest of the server day, then once more
-        {"/sync_info_2", 300},
-        {"/sync_infos", 300},
-        {"/get_mail", 600},
-    };
-    for (const auto& [cmd, n] : counts) {
-        auto it = timers.find(cmd);
-        ASSERT_NE(it, timers.end()) << cmd << " asked " << n << " times by an idle account";
-        EXPECT_LE(n, static_cast<int>(kMinutes * 60 / it->second) + 1) << cmd;
-    }
+    const auto counts = Idle(50000);
+    ExpectWithin(counts, {
+                             {"/get_attendance", Periods(kAttendanceSeconds)},  // the reply's "_remain_time"
+                             {"/event_seven_get", 1},  // then at the end of the server day
+                             {"/sync_info_2", Periods(300)},
+                             {"/sync_infos", Periods(300)},
+                             {"/get_mail", Periods(600)},
+                         });
     // The timers do run: attendance comes back on its own period, the keep-alive too.
-    EXPECT_GE(counts.count("/get_attendance") ? counts.at("/get_attendance") : 0,
-              static_cast<int>(kMinutes * 60 / kAttendanceSeconds) - 1);
-    EXPECT_GE(counts.count("/sync_info_2") ? counts.at("/sync_info_2") : 0, 1);
-    EXPECT_EQ(counts.count("/event_seven_get") ? counts.at("/event_seven_get") : 0, 1);
+    EXPECT_GE(Count(counts, "/get_attendance"), Periods(kAttendanceSeconds) - 2);
+    EXPECT_GE(Count(counts, "/sync_info_2"), 1);
+    EXPECT_EQ(Count(counts, "/event_seven_get"), 1);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+}
+
+// The server day ends 200 s into the window: the day's own requests come once each.
+TEST_F(IdleMinutesTest, ADayThatEndsInTheWindowAsksItsDailyRequestsOnce) {
+    const auto counts = Idle(200);
+    ExpectWithin(counts, {
+                             {"/get_attendance", Periods(kAttendanceSeconds)},
+                             {"/event_seven_get", 2},     // now, and 10 s into the new day
+                             {"/get_ranking_reward", 1},  // asked at once in the day's last 600 s
+                             {"/get_tables", 1},          // the tables turn over with the day
+                             {"/sync_info_2", Periods(300)},
+                             {"/sync_infos", Periods(300)},
+                             {"/get_mail", Periods(600)},
+                         });
+    EXPECT_EQ(Count(counts, "/event_seven_get"), 2);
+    EXPECT_EQ(Count(counts, "/get_ranking_reward"), 1);
+    EXPECT_EQ(Count(counts, "/get_tables"), 1);
     EXPECT_TRUE(boxes.empty()) << boxes.front().text;
 }
