@@ -30,7 +30,7 @@ void WebClient::GetAttendance(bool isFirstGet, std::function<void(int32_t)> call
             }
             if (callback) callback(status);
         },
-        !isFirstGet, false);
+        !isFirstGet, !isFirstGet);
 }
 
 void WebClient::GetRankingReward(std::function<void(bool)> callback) {
@@ -49,7 +49,7 @@ void WebClient::GetRankingReward(std::function<void(bool)> callback) {
             }
             if (callback) callback(ok);
         },
-        false, false);
+        true, true);
 }
 
 void WebClient::GetEventSeven(std::function<void(bool)> callback) {
@@ -67,7 +67,7 @@ void WebClient::GetEventSeven(std::function<void(bool)> callback) {
             }
             if (callback) callback(ok);
         },
-        false, false);
+        true, true);
 }
 
 void WebClient::GetPlayer(std::function<void(bool, bool)> callback) {
