@@ -1,5 +1,7 @@
 #include "quests/MailData.h"
 
+#include <algorithm>
+
 #include "net/ReplyReader.h"
 #include "net/WebClient.h"
 
@@ -19,9 +21,13 @@ void WebClient::GetMail(std::function<void(int32_t mailCount)> callback) {
         [callback](const std::string& text) {
             const ReplyReader reply = ReplyReader::Parse(text, "/get_mail");
             if (reply.Status32() != 1) return;
-            // Only the count is kept so far; every mail must still be an object.
-            const auto mails = reply.Items("mails", [](const ReplyReader&) { return 0; });
-            if (callback) callback(static_cast<int32_t>(mails.size()));
+            // Only the count is kept so far: the mails still alive ("remain" above 0), as
+            // the mailbox will list them.
+            const auto alive = reply.Items("mails", [](const ReplyReader& m) {
+                m.Get<int64_t>("id");
+                return m.Get<int32_t>("remain") > 0;
+            });
+            if (callback) callback(static_cast<int32_t>(std::count(alive.begin(), alive.end(), true)));
         },
         false, false);
 }

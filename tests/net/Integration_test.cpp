@@ -195,6 +195,15 @@ TEST_F(RoadIntegrationTest, TimedRequestsAndBoostReportsAreAnsweredAsTheirContra
         ASSERT_TRUE(RunUntil([&] { return ok.has_value(); })) << cmd;
         EXPECT_TRUE(*ok) << cmd;
     }
+    // The review's reward arrives as a mail the mailbox lists.
+    std::optional<bool> reviewed;
+    client->WriteReview([&](bool ok) { reviewed = ok; });
+    ASSERT_TRUE(RunUntil([&] { return reviewed.has_value(); }));
+    EXPECT_TRUE(*reviewed);
+    std::optional<int32_t> mails;
+    client->GetMail([&](int32_t n) { mails = n; });
+    ASSERT_TRUE(RunUntil([&] { return mails.has_value(); }));
+    EXPECT_EQ(*mails, 1);
     EXPECT_TRUE(roadUI.boxes.empty());
 }
 

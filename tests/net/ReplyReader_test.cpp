@@ -253,15 +253,18 @@ TEST_F(MalformedReplyTest, SyncAndMailRepliesAreRefused) {
     for (const auto& [name, reply] : std::vector<std::pair<std::string, std::string>>{
              {"no list", R"({"status":1})"},
              {"list as object", R"({"status":1,"mails":{}})"},
-             {"mail not an object", R"({"status":1,"mails":[{"id":1},2]})"}}) {
+             {"mail not an object", R"({"status":1,"mails":[{"id":1,"remain":5},2]})"},
+             {"no remaining time", R"({"status":1,"mails":[{"id":1}]})"},
+             {"remaining time as text", R"({"status":1,"mails":[{"id":1,"remain":"5"}]})"}}) {
         ExpectRefused(
             name, [&](bool& called) { client->GetMail([&](int32_t) { called = true; }); }, reply);
     }
     std::optional<int32_t> count;
-    http->Script(ScriptedReply::Ok(R"({"status":1,"mails":[{"id":1},{"id":2}]})"));
+    http->Script(ScriptedReply::Ok(
+        R"({"status":1,"mails":[{"id":1,"remain":60},{"id":2,"remain":0},{"id":3,"remain":5}]})"));
     client->GetMail([&](int32_t n) { count = n; });
     Frames(3);
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(count, 2) << "an expired mail is not in the mailbox";
 }
 
 // Channel replies come outside the queue: a malformed one is logged and keeps the old
