@@ -16,6 +16,7 @@ using testing_support::WebClientTest;
 namespace {
 
 constexpr double kMinutes = 10;
+constexpr const char* kChannel = "http://channel.test";
 constexpr int32_t kAttendanceSeconds = 100;
 
 Json Player(int32_t remainOfDay) {
@@ -101,7 +102,12 @@ class IdleMinutesTest : public WebClientTest {
 protected:
     void SetUp() override {
         WebClientTest::SetUp();
+        client->pChannelUrl(kChannel);
         http->SetResponder([this](const engine::net::HttpRequest& request) -> std::optional<ScriptedReply> {
+            if (request.url == std::string(kChannel) + "/servers")
+                return ScriptedReply::Ok(R"({"data":{"api_servers":[{"server_id":1,"is_open":1}]}})");
+            if (request.url == std::string(kChannel) + "/config")
+                return ScriptedReply::Ok(R"({"data":[{"id":1,"name":"maintenance","value":"false"}]})");
             return ScriptedReply::Ok(ReplyTo(Cmd(request), Opened(request), remainOfDay).dump());
         });
         engine::frame::SetSlowUpdateInterval(0.25);
@@ -122,6 +128,9 @@ protected:
         remainOfDay = remain;
         GameData& game = GameData::Instance();
         game.Init(true);
+        client->GetChannelData();
+        Frames(4);
+        EXPECT_TRUE(client->IsChannelServerDataLoaded());
         std::optional<bool> downloaded;
         std::optional<int32_t> attendance;
         client->GetPlayer([&](bool ok, bool) { downloaded = ok; });
@@ -135,7 +144,9 @@ protected:
         driver.RunFor(kMinutes * 60, 0.25f);
         Frames(4);
         std::map<std::string, int> counts;
-        for (size_t i = start; i < SentCount(); ++i) ++counts[Cmd(Sent(i))];
+        for (size_t i = start; i < SentCount(); ++i)
+            ++counts[Sent(i).url.rfind(kChannel, 0) == 0 ? Sent(i).url.substr(std::string(kChannel).size())
+                                                         : Cmd(Sent(i))];
         return counts;
     }
 
@@ -167,10 +178,12 @@ TEST_F(IdleMinutesTest, EachEndpointIsAskedNoMoreOftenThanItsTimer) {
                              {"/sync_info_2", Periods(300)},
                              {"/sync_infos", Periods(300)},
                              {"/get_mail", Periods(600)},
+                             {"/config", Periods(WebClient::kChannelReloadSeconds)},
                          });
     // The timers do run: attendance comes back on its own period, the keep-alive too.
     EXPECT_GE(Count(counts, "/get_attendance"), Periods(kAttendanceSeconds) - 2);
     EXPECT_GE(Count(counts, "/sync_info_2"), 1);
+    EXPECT_EQ(Count(counts, "/config"), 1) << "the configuration reload";
     EXPECT_EQ(Count(counts, "/event_seven_get"), 1);
     EXPECT_TRUE(boxes.empty()) << boxes.front().text;
 }
@@ -186,6 +199,7 @@ TEST_F(IdleMinutesTest, ADayThatEndsInTheWindowAsksItsDailyRequestsOnce) {
                              {"/sync_info_2", Periods(300)},
                              {"/sync_infos", Periods(300)},
                              {"/get_mail", Periods(600)},
+                             {"/config", Periods(WebClient::kChannelReloadSeconds)},
                          });
     EXPECT_EQ(Count(counts, "/event_seven_get"), 2);
     EXPECT_EQ(Count(counts, "/get_ranking_reward"), 1);
