@@ -140,7 +140,7 @@ public:
     // "/get_player": the whole account (see state/PlayerDownload.h).
     void GetPlayer(std::function<void(bool success, bool isBlocked)> callback);
     // "/get_mail": the mailbox refresh (defined with the mail data).
-    void GetMail(std::function<void(int32_t mailCount)> callback);
+    void GetMail(std::function<void(bool success)> callback);
 
     // --- boost time, direct posts (defined with the weapons)
     // "/add_auto_merge_and_make_time", "/add_auto_merge_time", "/add_make_speed_up_time":

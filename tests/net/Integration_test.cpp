@@ -5,6 +5,7 @@
 #include "fixtures/DevServerRoad.h"
 #include "net/WebClient.h"
 #include "quests/Attendance.h"
+#include "quests/MailData.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
 #include "state/SyncData.h"
@@ -200,10 +201,8 @@ TEST_F(RoadIntegrationTest, TimedRequestsAndBoostReportsAreAnsweredAsTheirContra
     client->WriteReview([&](bool ok) { reviewed = ok; });
     ASSERT_TRUE(RunUntil([&] { return reviewed.has_value(); }));
     EXPECT_TRUE(*reviewed);
-    std::optional<int32_t> mails;
-    client->GetMail([&](int32_t n) { mails = n; });
-    ASSERT_TRUE(RunUntil([&] { return mails.has_value(); }));
-    EXPECT_EQ(*mails, 1);
+    ASSERT_TRUE(RunUntil([&] { return GameData::Instance().pMailData()._mailCount == 1; }))
+        << "the review's own reload of the mailbox";
     EXPECT_TRUE(roadUI.boxes.empty());
 }
 

@@ -4,6 +4,7 @@
 #include "ads/ADManagerWrapper.h"
 #include "net/WebClientTestFixture.h"
 #include "quests/Attendance.h"
+#include "quests/MailData.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
 #include "tables/_137_Skins.h"
@@ -257,14 +258,23 @@ TEST_F(MalformedReplyTest, SyncAndMailRepliesAreRefused) {
              {"no remaining time", R"({"status":1,"mails":[{"id":1}]})"},
              {"remaining time as text", R"({"status":1,"mails":[{"id":1,"remain":"5"}]})"}}) {
         ExpectRefused(
-            name, [&](bool& called) { client->GetMail([&](int32_t) { called = true; }); }, reply);
+            name, [&](bool& called) { client->GetMail([&](bool) { called = true; }); }, reply);
     }
-    std::optional<int32_t> count;
+    MailData& mailbox = GameData::Instance().pMailData();
+    mailbox._mailCount = 9;
+    std::optional<bool> ok;
+    http->Script(ScriptedReply::Ok(R"({"status":-3})"));
+    client->GetMail([&](bool r) { ok = r; });
+    Frames(3);
+    EXPECT_EQ(ok, false) << "a refusal is reported";
+    EXPECT_EQ(mailbox._mailCount, 9) << "and keeps the mailbox";
+    EXPECT_TRUE(boxes.empty());
+    // A reload without a callback (the link and review rewards) still reaches the mailbox.
     http->Script(ScriptedReply::Ok(
         R"({"status":1,"mails":[{"id":1,"remain":60},{"id":2,"remain":0},{"id":3,"remain":5}]})"));
-    client->GetMail([&](int32_t n) { count = n; });
+    client->GetMail(nullptr);
     Frames(3);
-    EXPECT_EQ(count, 2) << "an expired mail is not in the mailbox";
+    EXPECT_EQ(mailbox._mailCount, 2) << "an expired mail is not in the mailbox";
 }
 
 // Channel replies come outside the queue: a malformed one is logged and keeps the old
