@@ -140,7 +140,7 @@ public:
     // "/get_player": the whole account (see state/PlayerDownload.h).
     void GetPlayer(std::function<void(bool success, bool isBlocked)> callback);
     // "/get_mail": the mailbox refresh (defined with the mail data).
-    void GetMail(std::function<void(int32_t mailCount)> callback);
+    void GetMail(std::function<void(bool success)> callback);
 
     // --- boost time, direct posts (defined with the weapons)
     // "/add_auto_merge_and_make_time", "/add_auto_merge_time", "/add_make_speed_up_time":
@@ -194,6 +194,10 @@ private:
     void OnChannelConfigReload(const std::string& body);
     void SendChannelRequest(std::string url, Form form,
                             std::function<void(const std::string& body)> callback);
+    // The first load's configuration step, also asked again from its retry box.
+    void LoadChannelConfig();
+    // The channel's failing-reply box; "retry" sends the failed step again.
+    void ShowChannelRetryBox(const std::string& code, std::function<void()> retry);
     Form ChannelForm() const;
 
     std::string _rest_api_cookie;
@@ -206,6 +210,7 @@ private:
     std::vector<std::shared_ptr<WebClientRequest>> _requests;
     std::string _channel_url;
     bool _channel_config_loaded = false;
+    int32_t _channelReplyStatus = 0;  // of the channel reply being read
 
     std::shared_ptr<WebClientRequest> _inFlight;  // the queued request CoPost waits for
     bool _sentPrevious = false;

@@ -31,7 +31,8 @@ int64_t LocalStamp(const engine::time::DateTime& t) {
 
 // The name refusals of "/set_player_name" (base -100001000) and "/change_player_name" (-100017000).
 std::string NameRefusalText(int32_t status, int32_t base) {
-    switch (status - base) {
+    // In 64 bits: a status far from the base must not overflow the difference.
+    switch (int64_t{status} - base) {
         case -997:
             return TableManager::GetString(99101355);
         case -996:

@@ -81,6 +81,7 @@ void WebClient::SendChannelRequest(std::string url, Form form,
     SendHttp(std::move(r), [this, url, form, callback](const HttpResponse& res) {
         if (_quitting) return;
         if (res.IsSuccess()) {
+            _channelReplyStatus = res.status;
             if (callback) {
                 callback(res.body);
             } else {
@@ -89,10 +90,13 @@ void WebClient::SendChannelRequest(std::string url, Form form,
             return;
         }
         const std::string code = res.hasResponse ? std::to_string(res.status) : "4";
-        ShowRetryBox(RetryBox::Channel, TableManager::GetString(kTextChannelFailed) + "\nCODE : " + code,
-                     TableManager::GetString(kTextChannelRetry),
-                     [this, url, form, callback] { SendChannelRequest(url, form, callback); });
+        ShowChannelRetryBox(code, [this, url, form, callback] { SendChannelRequest(url, form, callback); });
     });
+}
+
+void WebClient::ShowChannelRetryBox(const std::string& code, std::function<void()> retry) {
+    ShowRetryBox(RetryBox::Channel, TableManager::GetString(kTextChannelFailed) + "\nCODE : " + code,
+                 TableManager::GetString(kTextChannelRetry), std::move(retry));
 }
 
 WebClient::Form WebClient::ChannelForm() const {
@@ -106,20 +110,32 @@ void WebClient::GetChannelData() {
         std::optional<ChannelData> channel;
         if (!ReadChannelReply(body, "channel servers", [&](const ReplyReader& reply) {
                 channel = ChannelData::Read(reply.Object("data"));
-            }))
+            })) {
+            // Without a server list the title has nothing to wait for: the failing
+            // reply's box, whose button asks again.
+            elog::Error("channel servers: the reply cannot be read");
+            ShowChannelRetryBox(std::to_string(_channelReplyStatus), [this] { GetChannelData(); });
             return;
+        }
         auto& global = GlobalData::Instance();
         // Configuration already merged (an earlier load) stays with the new list.
         if (global._channel_data) channel->_channel_configs = global._channel_data->_channel_configs;
         global._channel_data = std::make_shared<ChannelData>(std::move(*channel));
+        LoadChannelConfig();
+    });
+}
 
-        StartCMSService("/config", ChannelForm(), [this](const std::string& configBody) {
-            if (!MergeConfigs(configBody)) return;
-            ADManagerWrapper::SetUpChannelConfig(GlobalData::Instance()._channel_data->_channel_configs);
-            _channel_config_loaded = true;
-            if (!_reloadRoutine.IsRunning())
-                _reloadRoutine = StartRoutine(COLoadChannelData(), {.name = "COLoadChannelData"});
-        });
+void WebClient::LoadChannelConfig() {
+    StartCMSService("/config", ChannelForm(), [this](const std::string& configBody) {
+        if (!MergeConfigs(configBody)) {
+            elog::Error("channel config: the reply cannot be read");
+            ShowChannelRetryBox(std::to_string(_channelReplyStatus), [this] { LoadChannelConfig(); });
+            return;
+        }
+        ADManagerWrapper::SetUpChannelConfig(GlobalData::Instance()._channel_data->_channel_configs);
+        _channel_config_loaded = true;
+        if (!_reloadRoutine.IsRunning())
+            _reloadRoutine = StartRoutine(COLoadChannelData(), {.name = "COLoadChannelData"});
     });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/data/Bson.h"
 #include "net/ReplyReader.h"
 #include "net/WebClient.h"
@@ -10,10 +11,31 @@
 #include "tables/_101_global_value.h"
 #include "tables/_114_lab_Gem.h"
 #include "tables/_114_lab_Obsidian.h"
+#include "tables/_128_shop_Functionality.h"
 
 namespace {
 constexpr int32_t kSpeedUpRateKey = 101421;
+
+template <class Table>
+int32_t LabMaxLevel(int32_t key) {
+    const auto* row = Table::GetItem(key);
+    return row ? row->_max_lv : 0;
 }
+
+// Raises an item once per level the server claims, stopping at the first refusal: a
+// count beyond the table's maximum level costs no more than the maximum.
+template <class Add>
+void AddLevels(const std::vector<AbilityData::Record::Level>& items, const char* what, Add add) {
+    for (const auto& item : items) {
+        for (int32_t i = 0; i < item.level; ++i) {
+            if (add(item.key)) continue;
+            engine::log::Warning(std::string(what) + " " + std::to_string(item.key) + ": level " +
+                                 std::to_string(item.level) + " refused at " + std::to_string(i));
+            break;
+        }
+    }
+}
+}  // namespace
 
 void AbilityData::Init() {
     _autoMergeRemainTime = _autoMergeSyncTime = 0;
@@ -89,12 +111,19 @@ bool AbilityData::AddLabItemLevel(EAssetType assetType, int32_t key) {
     if (assetType != EAssetType::Gem && assetType != EAssetType::Obsidian) return false;
     auto it = levels.find(key);
     if (it == levels.end()) return false;
+    const int32_t maxLevel =
+        assetType == EAssetType::Gem ? LabMaxLevel<_114_lab_Gem>(key) : LabMaxLevel<_114_lab_Obsidian>(key);
+    if (it->second >= maxLevel) return false;
     ++it->second;
     return true;
 }
 
 bool AbilityData::AddShopItemLevel(int32_t key) {
-    ++_shopItemLevels[key];
+    const auto* row = _128_shop_Functionality::GetItem(key);
+    if (!row) return false;
+    int32_t& level = _shopItemLevels[key];
+    if (level >= row->_max_lv) return false;
+    ++level;
     return true;
 }
 
@@ -139,13 +168,13 @@ void AbilityData::ApplyTimers(const Record& r) {
 }
 
 void AbilityData::ApplyLevels(const Record& r) {
-    for (const auto& item : r.labGem)
-        for (int32_t i = 0; i < item.level; ++i) AddLabItemLevel(EAssetType::Gem, item.key);
-    for (const auto& item : r.labObsidian)
-        for (int32_t i = 0; i < item.level; ++i) AddLabItemLevel(EAssetType::Obsidian, item.key);
+    AddLevels(r.labGem, "lab_level_gem",
+              [this](int32_t key) { return AddLabItemLevel(EAssetType::Gem, key); });
+    AddLevels(r.labObsidian, "lab_level_obsidian",
+              [this](int32_t key) { return AddLabItemLevel(EAssetType::Obsidian, key); });
     RefreshLabShopProducts(r.labShopRemain, r.labShopProducts);
-    for (const auto& item : r.shopLevels)
-        for (int32_t i = 0; i < item.level; ++i) AddShopItemLevel(item.key);
+    AddLevels(r.shopLevels, "shop_functionality_level",
+              [this](int32_t key) { return AddShopItemLevel(key); });
 }
 
 void AbilityData::RefreshLabShopProducts(std::optional<double> remainTime,

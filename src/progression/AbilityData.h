@@ -37,7 +37,7 @@ public:
     // The five switches only when present; "GameAutoSkill" is required.
     engine::Status Load(const engine::bson::Document& saveData, int32_t version);
 
-    // Raises a laboratory item one level; false for an unknown key.
+    // Raise an item one level; false for an unknown key or one at its row's maximum level.
     bool AddLabItemLevel(EAssetType assetType, int32_t key);
     bool AddShopItemLevel(int32_t key);
     struct LabShopProduct {

@@ -198,15 +198,14 @@ void GameData::ResetAccount() {
 }
 
 void GameData::Init(bool isForce) {
-    // Every call, also the unforced one that sends an outdated client back to the
-    // title, puts the account's own fields back to a fresh account's: a start-over
-    // must not show or keep the last account's values. Above all the player id
-    // becomes -1 again, and the saves run only while the id is set, so the teardown
-    // that follows a reset cannot write the reset state over the player's save; the
-    // next login's download sets the id again only after the title sequence has
-    // loaded that file.
-    ResetAccount();
+    // A second unforced call (an outdated client sent back to the title) changes
+    // nothing: the account it keeps is still the player's.
     if (!isForce && _isInit) return;
+    // A start-over must not show or keep the last account's values. Until the next
+    // player download names a player, saves are refused, so the teardown that follows
+    // a reset cannot write the reset state over the player's file.
+    ResetAccount();
+    _isResetPending = true;
     _realtimeSinceStartup = Now();
     _realtimeSinceStartup_ForSlow = _realtimeSinceStartup;
     RefreshAccountLevel();
@@ -341,7 +340,7 @@ void GameData::Tick_Slow() {
     _teamStatPower = WeaponManager::GetTeamAttPower();
 
     if (now > _saveTime) {
-        if (_playerID != -1) Save();
+        Save();
         _saveTime = static_cast<float>(now + 20.0);
     }
 

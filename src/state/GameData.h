@@ -128,7 +128,13 @@ public:
     // ---- identity and flags
     static int32_t GetGameVersion() { return 40; }
     int32_t GetPlayerID() const { return _playerID; }
-    void SetPlayerID(int32_t id) { _playerID = id; }
+    // The player download names the player; only then may a reset account save again.
+    void SetPlayerID(int32_t id) {
+        _playerID = id;
+        _isResetPending = false;
+    }
+    // An Init reset the account and no player download has named a player since.
+    bool pIsResetPending() const { return _isResetPending; }
     const std::string& GetPlayerName() const { return _playerName; }
     void SetPlayerName(std::string name) { _playerName = std::move(name); }
     const std::string& GetSaveCode() const { return _saveCode; }
@@ -357,6 +363,7 @@ private:
     bool _isAbleToSave = false;
     bool _isLoaded = false;
     bool _isInit = false;
+    bool _isResetPending = false;
     float _saveTime = 0;
     double _realtimeSinceStartup = 0, _realtimeSinceStartup_ForSlow = 0;
 };

@@ -19,6 +19,7 @@
 #include "state/GlobalData.h"
 #include "state/SaveDocument.h"
 #include "state/SyncData.h"
+#include "state/SyncInfo.h"
 #include "weapons/model/WeaponData.h"
 
 namespace fs = std::filesystem;
@@ -151,7 +152,7 @@ std::optional<std::vector<uint8_t>> GameData::GetSaveData() {
         doc.Set("is_stage_finish", _isStageFinish);
         engine::json::OrderedJson syncJson = engine::json::OrderedJson::object();
         _syncData->Save(syncJson);
-        auto syncDoc = save_document::FromJson(syncJson);
+        auto syncDoc = save_document::FromJson(syncJson, SyncInfo::WideSaveKeys());
         if (!syncDoc) throw LoadError(syncDoc.error());
         doc.Set("sync_data", std::move(syncDoc).value());
         bson::Document weapons;
@@ -174,8 +175,8 @@ std::optional<std::vector<uint8_t>> GameData::GetSaveData() {
 }
 
 bool GameData::Save() {
-    // No player, no save: a reset account (id -1) never replaces the player's file.
-    if (!_isAbleToSave || _saveFilePath.empty() || _playerID == -1) return false;
+    // No player, no save: a reset account never replaces the player's file.
+    if (!_isAbleToSave || _saveFilePath.empty() || _isResetPending || _playerID == -1) return false;
     auto data = GetSaveData();
     if (!data) return false;
     // Written beside the file and renamed over it, so an interrupted write leaves

@@ -9,12 +9,16 @@ using engine::json::OrderedJson;
 
 namespace {
 
-engine::Result<bson::Value> ValueFrom(const OrderedJson& j) {
+using WideKeys = std::set<std::string, std::less<>>;
+
+engine::Result<bson::Document> DocumentFrom(const OrderedJson& object, const WideKeys& wideKeys);
+
+engine::Result<bson::Value> ValueFrom(const OrderedJson& j, const WideKeys& wideKeys, bool wide) {
     if (j.is_null()) return bson::Value{};
     if (j.is_boolean()) return bson::Value(j.get<bool>());
     if (j.is_number_unsigned()) {
         const auto u = j.get<uint64_t>();
-        if (u <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+        if (!wide && u <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
             return bson::Value(static_cast<int32_t>(u));
         if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
             return bson::Value(static_cast<int64_t>(u));
@@ -22,7 +26,7 @@ engine::Result<bson::Value> ValueFrom(const OrderedJson& j) {
     }
     if (j.is_number_integer()) {
         const auto i = j.get<int64_t>();
-        if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max())
+        if (!wide && i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max())
             return bson::Value(static_cast<int32_t>(i));
         return bson::Value(i);
     }
@@ -31,18 +35,29 @@ engine::Result<bson::Value> ValueFrom(const OrderedJson& j) {
     if (j.is_array()) {
         bson::Array list;
         for (const auto& e : j) {
-            auto v = ValueFrom(e);
+            auto v = ValueFrom(e, wideKeys, wide);
             if (!v) return v;
             list.push_back(std::move(v).value());
         }
         return bson::Value(std::move(list));
     }
     if (j.is_object()) {
-        auto d = FromJson(j);
+        auto d = DocumentFrom(j, wideKeys);
         if (!d) return engine::Result<bson::Value>::Fail(d.error());
         return bson::Value(std::move(d).value());
     }
     return engine::Result<bson::Value>::Fail("save: a value of no BSON kind");
+}
+
+engine::Result<bson::Document> DocumentFrom(const OrderedJson& object, const WideKeys& wideKeys) {
+    if (!object.is_object()) return engine::Result<bson::Document>::Fail("save: not an object");
+    bson::Document doc;
+    for (const auto& [key, value] : object.items()) {
+        auto v = ValueFrom(value, wideKeys, wideKeys.find(key) != wideKeys.end());
+        if (!v) return engine::Result<bson::Document>::Fail(v.error());
+        doc.Set(key, std::move(v).value());
+    }
+    return doc;
 }
 
 engine::Result<OrderedJson> JsonFrom(const bson::Value& v) {
@@ -67,15 +82,8 @@ engine::Result<OrderedJson> JsonFrom(const bson::Value& v) {
 
 }  // namespace
 
-engine::Result<bson::Document> FromJson(const OrderedJson& object) {
-    if (!object.is_object()) return engine::Result<bson::Document>::Fail("save: not an object");
-    bson::Document doc;
-    for (const auto& [key, value] : object.items()) {
-        auto v = ValueFrom(value);
-        if (!v) return engine::Result<bson::Document>::Fail(v.error());
-        doc.Set(key, std::move(v).value());
-    }
-    return doc;
+engine::Result<bson::Document> FromJson(const OrderedJson& object, const WideKeys& wideKeys) {
+    return DocumentFrom(object, wideKeys);
 }
 
 engine::Result<OrderedJson> ToJson(const bson::Document& document) {

@@ -139,6 +139,18 @@ OrderedJson SyncInfo::GetRequestData() const {
     return d;
 }
 
+const std::set<std::string, std::less<>>& SyncInfo::WideSaveKeys() {
+    static const auto keys = [] {
+        std::set<std::string, std::less<>> out;
+        for (const Field& f : kFields)
+            if (std::holds_alternative<int64_t SyncInfo::*>(f.member) ||
+                std::holds_alternative<std::vector<int64_t> SyncInfo::*>(f.member))
+                out.insert(f.saveKey);
+        return out;
+    }();
+    return keys;
+}
+
 bool SyncInfo::IsChanged() const {
     return _addStage != 0 || _addGold != 0 || _addDropedSoul != 0 || !_goldLevelUpInfos.empty() ||
            !_soulLevelUpInfos.empty() || !_norWeaponChanges.empty() || _tresureBoxCount > 0 ||

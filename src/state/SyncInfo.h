@@ -2,6 +2,8 @@
 // One batch of progress deltas under a consecutive sync id. The request and the
 // save file name four members differently (see the field list in SyncInfo.cpp).
 #include <cstdint>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/base/Result.h"
@@ -23,6 +25,10 @@ public:
     engine::json::OrderedJson GetRequestData() const;
 
     bool IsChanged() const;
+
+    // The save keys of the 64-bit members (numbers and lists): the save file keeps
+    // them as 64-bit integers even when a value would fit 32 bits.
+    static const std::set<std::string, std::less<>>& WideSaveKeys();
 
     int64_t _syncID = 0;
     int32_t _addStage = 0;

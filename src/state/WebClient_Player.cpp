@@ -21,7 +21,8 @@ void WebClient::GetAttendance(bool isFirstGet, std::function<void(int32_t)> call
                 read._comboReward = rec.Get<int32_t>("_combo_reward");
                 read._specialCount = rec.Get<int32_t>("_special_count");
                 read._specialReward = rec.Get<int32_t>("_special_reward");
-                read._remainTime = static_cast<double>(rec.Get<int64_t>("_remain_time"));
+                // Whole seconds on the wire, kept as seconds in a double: either number kind reads.
+                read._remainTime = rec.Get<double>("_remain_time");
                 read._isRequestToServer = false;
                 GameData::Instance().pAttendance() = read;
             } else if (!isFirstGet) {
@@ -29,7 +30,7 @@ void WebClient::GetAttendance(bool isFirstGet, std::function<void(int32_t)> call
             }
             if (callback) callback(status);
         },
-        !isFirstGet, false);
+        !isFirstGet, !isFirstGet);
 }
 
 void WebClient::GetRankingReward(std::function<void(bool)> callback) {
@@ -48,7 +49,7 @@ void WebClient::GetRankingReward(std::function<void(bool)> callback) {
             }
             if (callback) callback(ok);
         },
-        false, false);
+        true, true);
 }
 
 void WebClient::GetEventSeven(std::function<void(bool)> callback) {
@@ -66,7 +67,7 @@ void WebClient::GetEventSeven(std::function<void(bool)> callback) {
             }
             if (callback) callback(ok);
         },
-        false, false);
+        true, true);
 }
 
 void WebClient::GetPlayer(std::function<void(bool, bool)> callback) {

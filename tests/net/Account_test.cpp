@@ -157,6 +157,8 @@ TEST_F(AccountTest, NameRefusalsMapToTextsAndOnlyTheRenameShowsABox) {
         {-100001004, Text(99101358), "error_code : -100001004"},
         {-100017995, "error_code : -100017995", Text(99101357)},
         {-100017004, "error_code : -100017004", Text(99101358)},
+        // Far from either base: the distance does not fit 32 bits (the sanitizer preset sees it).
+        {2147483647, "error_code : 2147483647", "error_code : 2147483647"},
     };
     GameData::Instance().SetPlayerName("Old");
     for (const Case& c : cases) {

@@ -84,15 +84,46 @@ TEST_F(ChannelTest, SelectServerTakesTheFirstOpenMatchAndAClosedOneChangesNothin
     EXPECT_EQ(client->pApiUrl(), "https://open.example:443");
 }
 
-TEST_F(ChannelTest, AReplyThatIsNotTheExpectedJsonLeavesTheDataAndTheFlag) {
+// An unreadable server list or first configuration is the channel's failing reply: it
+// is logged, nothing is stored, and the retry box asks for that step again.
+TEST_F(ChannelTest, AReplyThatIsNotTheExpectedJsonLeavesTheDataAndAsksAgainFromTheBox) {
+    bool first = true;
     for (const char* body :
          {"<html/>", R"({"data":{"api_servers":[{"port":"eighty"}]}})", R"({"nodata":1})"}) {
+        const size_t sent = SentCount();
         http->Script(ScriptedReply::Ok(body));
-        client->GetChannelData();
+        if (first) {
+            client->GetChannelData();
+        } else {
+            Press();
+        }
+        first = false;
         Frames(3);
+        ASSERT_EQ(SentCount(), sent + 1) << body;
+        EXPECT_EQ(Sent(sent).url, "http://channel.test/servers") << body;
         EXPECT_FALSE(GlobalData::Instance()._channel_data) << body;
         EXPECT_FALSE(client->IsChannelServerDataLoaded()) << body;
+        EXPECT_TRUE(Log().Contains(engine::log::Level::Error, "channel servers")) << body;
+        ASSERT_EQ(boxes.size(), 1u) << body;
+        EXPECT_EQ(boxes[0].text, Text(99101997) + "\nCODE : 200") << body;
+        EXPECT_EQ(boxes[0].okLabel, Text(99101998)) << body;
     }
+    // The list comes; an unreadable configuration gets its own box, which asks for it alone.
+    const size_t sent = SentCount();
+    http->Script(ScriptedReply::Ok(kServers));
+    http->Script(ScriptedReply::Ok("not json"));
+    Press();
+    Frames(4);
+    ASSERT_EQ(SentCount(), sent + 2);
+    EXPECT_EQ(Sent(sent + 1).url, "http://channel.test/config");
+    EXPECT_FALSE(client->IsChannelServerDataLoaded());
+    ASSERT_EQ(boxes.size(), 1u);
+    http->Script(ScriptedReply::Ok(ConfigReply({})));
+    Press();
+    Frames(3);
+    ASSERT_EQ(SentCount(), sent + 3);
+    EXPECT_EQ(Sent(sent + 2).url, "http://channel.test/config");
+    EXPECT_TRUE(client->IsChannelServerDataLoaded());
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -124,9 +155,11 @@ TEST_F(ChannelTest, ReloadSendsNonTestersBackForMaintenanceOrAnOutdatedVersion) 
         const char* maintenance;
         const char* version;
         bool toTitle;
+        bool reset;  // maintenance resets the account; an outdated client keeps it
     };
-    for (const Case& c : {Case{"True", "40", false}, Case{"true", "40", true}, Case{"false", "41", true},
-                          Case{"false", "abc", true}, Case{"false", "40", false}}) {
+    for (const Case& c :
+         {Case{"True", "40", false, false}, Case{"true", "40", true, true}, Case{"false", "41", true, false},
+          Case{"false", "abc", true, false}, Case{"false", "40", false, false}}) {
         ASSERT_TRUE(engine::scene::LoadScene("2_Game"));
         Frames();
         GameData::Instance().SetGem(9);
@@ -134,7 +167,7 @@ TEST_F(ChannelTest, ReloadSendsNonTestersBackForMaintenanceOrAnOutdatedVersion) 
         Reload({{"maintenance", c.maintenance}, {"version_aos", c.version}});
         EXPECT_EQ(engine::scene::ActiveSceneName(), c.toTitle ? "1_Logo" : "2_Game")
             << c.maintenance << c.version;
-        EXPECT_EQ(GameData::Instance().GetGem(), c.toTitle ? 0 : 9) << c.maintenance << c.version;
+        EXPECT_EQ(GameData::Instance().GetGem(), c.reset ? 0 : 9) << c.maintenance << c.version;
     }
 }
 

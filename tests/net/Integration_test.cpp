@@ -4,6 +4,8 @@
 #include "engine/scene/Scene.h"
 #include "fixtures/DevServerRoad.h"
 #include "net/WebClient.h"
+#include "quests/Attendance.h"
+#include "quests/MailData.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
 #include "state/SyncData.h"
@@ -164,6 +166,44 @@ TEST_F(RoadIntegrationTest, CommandsWithoutTheLoginsTokenAndCookieAreRefused) {
         ASSERT_TRUE(RunUntil([&] { return status.has_value(); }));
         EXPECT_EQ(*status, c.status) << c.cookie << " / " << c.token;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Requests the day clock and the boosts send on their own, each answered by the
+// server as its contract gives it: no box, every callback a success.
+TEST_F(RoadIntegrationTest, TimedRequestsAndBoostReportsAreAnsweredAsTheirContractsGiveThem) {
+    ASSERT_NO_FATAL_FAILURE(SelectAndLogin());
+    std::optional<int32_t> attendance;
+    client->GetAttendance(false, [&](int32_t s) { attendance = s; });
+    ASSERT_TRUE(RunUntil([&] { return attendance.has_value(); }));
+    EXPECT_EQ(*attendance, 1);
+    EXPECT_GT(GameData::Instance().pAttendance()._remainTime, 0) << "the timer is the server's";
+
+    std::vector<std::pair<const char*, std::function<void(std::function<void(bool)>)>>> calls = {
+        {"/get_ranking_reward", [&](auto done) { client->GetRankingReward(done); }},
+        {"/event_seven_get", [&](auto done) { client->GetEventSeven(done); }},
+        {"/add_auto_merge_and_make_time",
+         [&](auto done) { client->AddAutoMergeMakeTime(-5, -3, done, false); }},
+        {"/add_auto_merge_time", [&](auto done) { client->AddAutoMergeTime(-5, done, false); }},
+        {"/add_make_speed_up_time", [&](auto done) { client->AddMakeSpeedUpTime(600, done, false); }},
+    };
+    for (auto& [cmd, call] : calls) {
+        std::optional<bool> ok;
+        call([&](bool r) { ok = r; });
+        ASSERT_TRUE(RunUntil([&] { return ok.has_value(); })) << cmd;
+        EXPECT_TRUE(*ok) << cmd;
+    }
+    // The review's reward arrives as a mail the mailbox lists.
+    std::optional<bool> reviewed;
+    client->WriteReview([&](bool ok) { reviewed = ok; });
+    ASSERT_TRUE(RunUntil([&] { return reviewed.has_value(); }));
+    EXPECT_TRUE(*reviewed);
+    ASSERT_TRUE(RunUntil([&] { return GameData::Instance().pMailData()._mailCount == 1; }))
+        << "the review's own reload of the mailbox";
+    EXPECT_TRUE(roadUI.boxes.empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "ads/ADManagerWrapper.h"
 #include "net/WebClientTestFixture.h"
 #include "quests/Attendance.h"
+#include "quests/MailData.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
 #include "tables/_137_Skins.h"
@@ -148,6 +149,11 @@ TEST_F(MalformedReplyTest, AttendanceAndRankingRepliesAreRefusedWithTheRecordUnc
     EXPECT_EQ(a._specialCount, 1);
     EXPECT_DOUBLE_EQ(a._remainTime, 600);
     EXPECT_FALSE(a._isRequestToServer);
+    // The timer is seconds kept as a double: written with a fraction it still reads.
+    http->Script(ScriptedReply::Ok(R"({"status":1,"attendance":{)" + good + R"(,"_remain_time":600.5}})"));
+    client->GetAttendance(false, nullptr);
+    Frames(3);
+    EXPECT_DOUBLE_EQ(a._remainTime, 600.5);
 
     game.pIsTakenStageRankingReward(true);
     game.pIsRecvTakenRankingReward(false);
@@ -248,19 +254,32 @@ TEST_F(MalformedReplyTest, SyncAndMailRepliesAreRefused) {
     for (const auto& [name, reply] : std::vector<std::pair<std::string, std::string>>{
              {"no list", R"({"status":1})"},
              {"list as object", R"({"status":1,"mails":{}})"},
-             {"mail not an object", R"({"status":1,"mails":[{"id":1},2]})"}}) {
+             {"mail not an object", R"({"status":1,"mails":[{"id":1,"remain":5},2]})"},
+             {"no remaining time", R"({"status":1,"mails":[{"id":1}]})"},
+             {"remaining time as text", R"({"status":1,"mails":[{"id":1,"remain":"5"}]})"}}) {
         ExpectRefused(
-            name, [&](bool& called) { client->GetMail([&](int32_t) { called = true; }); }, reply);
+            name, [&](bool& called) { client->GetMail([&](bool) { called = true; }); }, reply);
     }
-    std::optional<int32_t> count;
-    http->Script(ScriptedReply::Ok(R"({"status":1,"mails":[{"id":1},{"id":2}]})"));
-    client->GetMail([&](int32_t n) { count = n; });
+    MailData& mailbox = GameData::Instance().pMailData();
+    mailbox._mailCount = 9;
+    std::optional<bool> ok;
+    http->Script(ScriptedReply::Ok(R"({"status":-3})"));
+    client->GetMail([&](bool r) { ok = r; });
     Frames(3);
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(ok, false) << "a refusal is reported";
+    EXPECT_EQ(mailbox._mailCount, 9) << "and keeps the mailbox";
+    EXPECT_TRUE(boxes.empty());
+    // A reload without a callback (the link and review rewards) still reaches the mailbox.
+    http->Script(ScriptedReply::Ok(
+        R"({"status":1,"mails":[{"id":1,"remain":60},{"id":2,"remain":0},{"id":3,"remain":5}]})"));
+    client->GetMail(nullptr);
+    Frames(3);
+    EXPECT_EQ(mailbox._mailCount, 2) << "an expired mail is not in the mailbox";
 }
 
-// Channel replies come outside the queue: a malformed one is logged and keeps the old data.
-TEST_F(MalformedReplyTest, ChannelRepliesAreDroppedWithTheDataKept) {
+// Channel replies come outside the queue: a malformed one is logged and keeps the old
+// data; an unreadable server list opens the channel's retry box (one, never stacked).
+TEST_F(MalformedReplyTest, ChannelRepliesAreRefusedWithTheDataKept) {
     client->pChannelUrl("http://channel.test");
     const std::string servers =
         R"({"data":{"api_servers":[{"server_id":1,"ipaddress":"http://a","port":1,"is_open":1}]}})";
@@ -287,7 +306,7 @@ TEST_F(MalformedReplyTest, ChannelRepliesAreDroppedWithTheDataKept) {
         Frames(3);
         EXPECT_EQ(GlobalData::Instance()._channel_data, before) << name;
         EXPECT_EQ(SentCount(), sent + 1) << name << ": no configuration request follows";
-        EXPECT_TRUE(boxes.empty()) << name;
+        EXPECT_EQ(boxes.size(), 1u) << name;
     }
     // A configuration with a bad entry merges nothing.
     const auto configs = before->_channel_configs;

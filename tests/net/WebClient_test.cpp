@@ -244,6 +244,26 @@ TEST_F(WebClientTest, WaitPanelFollowsTheWholeQueue) {
     EXPECT_EQ(waits.back(), std::make_pair(true, true));
 }
 
+// The wait panel of the day clock's requests, as each endpoint's contract gives it.
+TEST_F(WebClientTest, DayClockRequestsShowTheWaitPanelTheirContractsGive) {
+    const std::vector<std::tuple<const char*, std::function<void()>, std::pair<bool, bool>>> cases = {
+        {"/get_ranking_reward", [&] { client->GetRankingReward(nullptr); }, {true, true}},
+        {"/event_seven_get", [&] { client->GetEventSeven(nullptr); }, {true, true}},
+        {"/get_attendance", [&] { client->GetAttendance(false, nullptr); }, {true, true}},
+        {"/get_attendance first", [&] { client->GetAttendance(true, nullptr); }, {false, false}},
+        {"/get_mail", [&] { client->GetMail(nullptr); }, {false, false}},
+        {"/sync_info_2", [&] { client->SyncInfo2(); }, {false, false}},
+    };
+    for (const auto& [name, call, panel] : cases) {
+        call();
+        ASSERT_FALSE(waits.empty()) << name;
+        EXPECT_EQ(waits.back(), panel) << name;
+        http->Script(ScriptedReply::Ok(R"({"status":-1})"));
+        Frames(3);
+        boxes.clear();
+    }
+}
+
 TEST_F(WebClientTest, QuitDropsWhatIsInFlightAndStillSendsTheQuitReport) {
     GameData::Instance().SetPlayerID(7);
     int handled = 0;

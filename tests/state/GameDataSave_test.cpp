@@ -12,6 +12,7 @@
 #include "state/GameData.h"
 #include "state/GlobalData.h"
 #include "state/SyncData.h"
+#include "state/SyncInfo.h"
 #include "weapons/model/WeaponData.h"
 
 namespace {
@@ -112,6 +113,48 @@ TEST_F(GameDataSaveTest, RoundTripKeepsEveryPartAndTheDocumentShape) {
     ASSERT_FALSE(game().pSyncData().pSyncInfos().empty());
     EXPECT_EQ(game().pSyncData().pSyncInfos().front()._addGold, 44);
     EXPECT_EQ(Log().Count(engine::log::Level::Error), 0u);
+}
+
+// A batch's 64-bit members are stored as int64 even when small; files written with
+// int32 there (earlier builds) still load.
+TEST_F(GameDataSaveTest, SyncBatchKeepsItsSixtyFourBitKindsAndReadsOldThirtyTwoBitOnes) {
+    game().pSyncData().AddGoldLevelUpInfo(900, 4);
+    game().pSyncData().AddTreasureBox_Gem(3);
+    game().pSyncData().AddStage(2);
+    const auto doc = Plain(SavedAccount());
+    const auto& sync = *engine::bson::Get<engine::bson::Document>(doc, "sync_data").value();
+    const auto& batches = *engine::bson::Get<engine::bson::Array>(sync, "sync_infos").value();
+    ASSERT_EQ(batches.size(), 1u);
+    const auto* batch = batches[0].If<engine::bson::Document>();
+    ASSERT_NE(batch, nullptr);
+    for (const char* key : {"sync_id", "add_gold", "add_droped_gold"})
+        EXPECT_TRUE(engine::bson::Get<int64_t>(*batch, key)) << key;
+    for (const char* key : {"add_stage", "tresure_box_count", "quest_date_daily_crypto"})
+        EXPECT_TRUE(engine::bson::Get<int32_t>(*batch, key)) << key;
+    for (const char* key : {"gold_level_up_infos", "tresure_box_gem"}) {
+        const auto& list = *engine::bson::Get<engine::bson::Array>(*batch, key).value();
+        ASSERT_FALSE(list.empty()) << key;
+        for (const auto& v : list) EXPECT_NE(v.If<int64_t>(), nullptr) << key;
+    }
+
+    // The same batch as an earlier build wrote it: every small integer as int32.
+    engine::bson::Document narrow = *batch;
+    narrow.Set("sync_id", int32_t{0});
+    narrow.Set("add_gold", int32_t{44});
+    narrow.Set("add_droped_gold", int32_t{0});
+    narrow.Set("gold_level_up_infos",
+               engine::bson::Array{engine::bson::Value(int32_t{900}), engine::bson::Value(int32_t{4})});
+    engine::bson::Document oldSync;
+    oldSync.Set("sync_infos", engine::bson::Array{engine::bson::Value(std::move(narrow))});
+    auto old = doc;
+    old.Set("sync_data", std::move(oldSync));
+    game().Init(true);
+    ASSERT_TRUE(game().Load(Encrypted(old)));
+    ASSERT_EQ(game().pSyncData().pSyncInfos().size(), 1u);
+    const SyncInfo& loaded = game().pSyncData().pSyncInfos().front();
+    EXPECT_EQ(loaded._addGold, 44);
+    EXPECT_EQ(loaded._goldLevelUpInfos, (std::vector<int64_t>{900, 4}));
+    EXPECT_EQ(loaded._treasureBox_Gem, (std::vector<int64_t>{3}));
 }
 
 TEST_F(GameDataSaveTest, RefusesAChangedByteInEachBlockAndTrailingBytesDoNotMatter) {
@@ -235,6 +278,29 @@ TEST_F(GameDataSaveTest, AnInterruptedWriteKeepsTheLastGoodSave) {
     EXPECT_FALSE(game().Save());
     engine::platform::SetBeforeRenameHook({});
     EXPECT_EQ(ReadAll(game().pSaveFilePath()), file);
+}
+
+// The outdated-client return to the title calls Init(false): the account stays the
+// player's, whole and savable. A forced reset refuses saves until a player is named
+// again, whatever id the reset left.
+TEST_F(GameDataSaveTest, ASecondUnforcedInitKeepsTheAccountAndAResetWaitsForTheDownload) {
+    SavedAccount();
+    game().SetGold(70);
+    game().SetPlayerName("Kay");
+    game().Init(false);
+    EXPECT_EQ(game().GetPlayerID(), 5);
+    EXPECT_EQ(game().GetGold(), 70);
+    EXPECT_EQ(game().GetPlayerName(), "Kay");
+    EXPECT_EQ(game().pWeaponData().GetNormalCreateCur(), 3);
+    EXPECT_FALSE(game().pIsResetPending());
+    EXPECT_TRUE(game().Save());
+
+    game().Init(true);
+    EXPECT_TRUE(game().pIsResetPending());
+    EXPECT_FALSE(game().Save());
+    game().SetPlayerID(5);
+    EXPECT_FALSE(game().pIsResetPending());
+    EXPECT_TRUE(game().Save());
 }
 
 TEST_F(GameDataSaveTest, AStartOverCannotSaveTheResetStateOverTheFile) {

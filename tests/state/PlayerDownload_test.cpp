@@ -1,6 +1,9 @@
 // The player download: its order and rules on a fixed reply, refusal of malformed
 // replies before any change, and the whole path over real HTTP from the devserver.
 #include "state/PlayerDownload.h"
+
+#include <limits>
+
 #include "engine/scene/Scene.h"
 #include "fixtures/BuiltTableFiles.h"
 #include "fixtures/CleanWorld.h"
@@ -14,6 +17,8 @@
 #include "tables/DBGlobalValues.h"
 #include "tables/_101_global_value.h"
 #include "tables/_103_ego_weapon.h"
+#include "tables/_114_lab_Gem.h"
+#include "tables/_128_shop_Functionality.h"
 #include "tables/_129_market_shop_Package_iOS.h"
 #include "tables/_139_ability.h"
 #include "tutorial/TutorialData.h"
@@ -410,4 +415,32 @@ TEST_F(PlayerDownloadIntegrationTest, FillsAFreshAccountFromTheDevserver) {
     EXPECT_EQ(_101_global_value::GetItem(101002)->_value1, 11);
     EXPECT_TRUE(ego->_use);
     EXPECT_TRUE(ego->_new);
+}
+
+// A level count from the server costs at most the row's maximum level, whatever it claims;
+// a key the tables do not know gets no level.
+TEST_F(PlayerDownloadTest, LevelCountsStopAtTheTablesMaximum) {
+    _128_shop_Functionality::Values shop{};
+    shop._key = 3;
+    shop._max_lv = 50;
+    ASSERT_TRUE(_128_shop_Functionality::Add(shop));
+    _114_lab_Gem::Values gem{};
+    gem._key = 8;
+    gem._max_lv = 20;
+    ASSERT_TRUE(_114_lab_Gem::Add(gem));
+    game().Init(true);
+
+    constexpr int32_t kHuge = std::numeric_limits<int32_t>::max();
+    Json r = MinimalReply();
+    r["shop_functionality_level"] = Json::array({{{"data_table_id", 3}, {"current_level", kHuge}},
+                                                 {{"data_table_id", 3}, {"current_level", kHuge}},
+                                                 {{"data_table_id", 99}, {"current_level", 4}}});
+    r["lab_level_gem"] = Json::array(
+        {{{"data_table_id", 8}, {"current_level", 7}}, {{"data_table_id", 8}, {"current_level", kHuge}}});
+    ASSERT_TRUE(Apply(r).success);
+    const auto& boosts = game().pAbilityData();
+    EXPECT_EQ(boosts.pShopItemLevels().at(3), 50);
+    EXPECT_EQ(boosts.pShopItemLevels().count(99), 0u);
+    EXPECT_EQ(boosts.pLabLevels_Gem().at(8), 20);
+    EXPECT_TRUE(Log().Contains("shop_functionality_level 3: level 2147483647 refused at 50"));
 }

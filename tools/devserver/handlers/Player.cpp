@@ -193,12 +193,29 @@ Reply GetAttendance(Call&, Account&) {
 }
 
 Reply GetEventSeven(Call&, Account&) {
-    return Reply::Ok(Obj({{"status", 1}, {"event_seven", Json::array()}}));
+    return Reply::Ok(Obj({{"status", 1},
+                          {"event_seven", Obj({{"day_count", 1}, {"day_reward", 0}})},
+                          {"event_seven_data", Json::array()}}));
 }
 
 Reply GetMail(Call&, Account& a) {
     Json mails = Json::array();
-    for (std::int32_t i = 0; i < a.mailCount; ++i) mails.push_back(Obj({{"id", i + 1}}));
+    // A reward of 100 gems each (item type 3), a week to take it.
+    for (std::int32_t i = 0; i < a.mailCount; ++i)
+        mails.push_back(Obj({{"id", i + 1},
+                             {"title", "Reward"},
+                             {"msg", "Thank you for playing."},
+                             {"remain", 7 * 86400},
+                             {"item_id", 3},
+                             {"item_count", 100},
+                             {"item_id_2", 0},
+                             {"item_count_2", 0},
+                             {"item_id_3", 0},
+                             {"item_count_3", 0},
+                             {"item_id_4", 0},
+                             {"item_count_4", 0},
+                             {"item_id_5", 0},
+                             {"item_count_5", 0}}));
     return Reply::Ok(Obj({{"status", 1}, {"mails", mails}}));
 }
 
