@@ -204,6 +204,18 @@ void TableManager::Load() {
     Manager().isDoneLoading = true;
 }
 
+bool TableManager::LoadBoot() {
+    if (Manager().isDoneLoading) return true;
+    Manager().loadFailure.clear();
+    if (!tables::ReadEvery("Tables/")) return false;
+    if (auto built = tables::BuildIndexes(); !built.ok()) {
+        tables::Fail(built.error());
+        return false;
+    }
+    Manager().isDoneLoading = true;
+    return true;
+}
+
 void TableManager::LoadAll() {
     tables::ReadEvery("Tables/");
 }

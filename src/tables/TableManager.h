@@ -38,6 +38,9 @@ public:
     // Loads one table by name at once from "TextAssets/". An unknown name logs
     // "TABLE NAME IS WRONG = " and the name; a missing resource does nothing.
     static void LoadTable(std::string_view name);
+    // The boot load at once, for a start-up that cannot wait frames: every table from
+    // "Tables/", then the indexes. False (LoadFailure says why) when one failed.
+    static bool LoadBoot();
     // Every table at once from "TextAssets/", then marks the load done; no index.
     static void Load();
     // Every table at once from "Tables/"; no index, the done flag unchanged.
