@@ -118,6 +118,8 @@ public:
     std::optional<std::vector<uint8_t>> GetSaveData();
     bool Save();
     void DelSaveFile();
+    // Moves a save file that Load refused out of the next save's way (see Load).
+    void KeepRefusedSave(const std::string& why);
     bool pIsLoaded() const { return _isLoaded; }
     bool pIsAbleToSave() const { return _isAbleToSave; }
     const std::filesystem::path& pSaveFilePath() const { return _saveFilePath; }

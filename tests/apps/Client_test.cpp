@@ -1,7 +1,11 @@
 // Runs the built client executable as a user would.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include <filesystem>
 #include <string>
@@ -120,6 +124,104 @@ TEST_F(ClientExecutable, TimedExitDeliversTheLastLoginReport) {
     EXPECT_TRUE(run.Has("client: player")) << run.output;
     // The bundled devserver logs what it answered.
     EXPECT_TRUE(run.Has("/update_last_login_time -> 200")) << run.output;
+}
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteText(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+TEST_F(ClientExecutable, DamagedAndNonRegularFilesAreKeptAsideAndTheGameGoesOn) {
+    // A played folder: device id and save from a first run, side save and preferences of our own.
+    const fs::path played = TempDir() / "data";
+    const ClientRun first = Client("--seconds 2");
+    ASSERT_EQ(first.code, 0) << first.output;
+    ASSERT_TRUE(fs::is_regular_file(played / "save_1_3.dat")) << first.output;
+    // An empty record list: the smallest BSON document the side save accepts.
+    const std::string pvp("\x17\0\0\0\x04nor_records\0\x05\0\0\0\0\0", 23);
+    WriteText(played / "save_pvp.dat", pvp);
+    WriteText(played / "preferences.json", "{\"format\": 1, \"entries\": {}}\n");
+
+    enum class Damage { Cut, Flipped, Folder, Fifo };
+    struct Case {
+        const char* file;
+        Damage damage;
+        // Kept aside as "<name>.damaged": the file itself, or the save a cut (but still
+        // well-formed, so new) device id can no longer open.
+        const char* aside;
+    };
+    const Case cases[] = {
+        {"save_1_3.dat", Damage::Cut, "save_1_3.dat"},
+        {"save_1_3.dat", Damage::Flipped, "save_1_3.dat"},
+        {"save_1_3.dat", Damage::Folder, "save_1_3.dat"},
+        {"save_1_3.dat", Damage::Fifo, "save_1_3.dat"},
+        {"save_pvp.dat", Damage::Cut, "save_pvp.dat"},
+        {"save_pvp.dat", Damage::Flipped, "save_pvp.dat"},
+        {"save_pvp.dat", Damage::Folder, "save_pvp.dat"},
+        {"save_pvp.dat", Damage::Fifo, "save_pvp.dat"},
+        {"device_id", Damage::Cut, "save_1_3.dat"},
+        {"device_id", Damage::Flipped, "device_id"},
+        {"device_id", Damage::Folder, "device_id"},
+        {"device_id", Damage::Fifo, "device_id"},
+        // The preferences keep their damaged file in place until their next save moves it.
+        {"preferences.json", Damage::Cut, nullptr},
+        {"preferences.json", Damage::Flipped, nullptr},
+        {"preferences.json", Damage::Folder, nullptr},
+        {"preferences.json", Damage::Fifo, nullptr},
+    };
+    const fs::path data = TempDir() / "case";
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.file) + " " + std::to_string(static_cast<int>(c.damage));
+        fs::remove_all(data);
+        fs::copy(played, data, fs::copy_options::recursive);
+        const fs::path file = data / c.file;
+        std::string bytes = ReadText(file);
+        switch (c.damage) {
+            case Damage::Cut:
+                WriteText(file, bytes.substr(0, bytes.size() / 3));
+                break;
+            case Damage::Flipped:
+                bytes[0] = static_cast<char>(bytes[0] ^ 0x80);
+                bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x80);
+                WriteText(file, bytes);
+                break;
+            case Damage::Folder:
+                fs::remove(file);
+                fs::create_directory(file);
+                break;
+            case Damage::Fifo:
+                fs::remove(file);
+                ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << name;
+                break;
+        }
+        const ClientRun run = testing_support::RunClient("--seconds 2", data, 30);
+        EXPECT_EQ(run.code, 0) << name << "\n" << run.output;
+        EXPECT_TRUE(run.Has("client: player")) << name << "\n" << run.output;
+        const fs::path named = data / (c.aside ? c.aside : c.file);
+        EXPECT_TRUE(run.Has(named.string())) << name << ": no line names the file\n" << run.output;
+        fs::path aside = named;
+        aside += ".damaged";
+        if (c.aside) {
+            EXPECT_TRUE(fs::exists(fs::symlink_status(aside))) << name << "\n" << run.output;
+        } else {
+            EXPECT_TRUE(fs::exists(fs::symlink_status(file))) << name << "\n" << run.output;
+        }
+        // What was good stays good: a damaged side file or preferences cost only themselves,
+        // and a save the new device id cannot open is kept aside, not written over.
+        const std::string file_name = c.file;
+        if (file_name == "save_pvp.dat" || file_name == "preferences.json") {
+            EXPECT_TRUE(run.Has("client: save file loaded")) << name << "\n" << run.output;
+        }
+        if (file_name == "device_id") {
+            EXPECT_EQ(ReadText(data / "save_1_3.dat.damaged"), ReadText(played / "save_1_3.dat")) << name;
+        }
+    }
 }
 
 }  // namespace
