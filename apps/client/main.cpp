@@ -209,7 +209,9 @@ public:
         options.binary = Binary();
         options.passphrase = *passphrase;
         options.iv = *iv;
-        options.settingsFile = folder / "devserver-settings.json";
+        // The cipher goes through an inherited pipe (never a file here); the accounts
+        // stay in the data folder, so the next run continues where this one ended.
+        options.extraArgs = {"--state", (folder / "devserver-state.json").string()};
         auto port = _launcher.Start(options);
         if (!port) return engine::Result<std::string>::Fail(port.error());
         return "http://127.0.0.1:" + std::to_string(*port);

@@ -2,14 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <string>
 
+#include "core/BuildSettings.h"
 #include "fixtures/CleanWorld.h"
 #include "fixtures/ClientProcess.h"
 
@@ -220,6 +224,63 @@ TEST_F(ClientExecutable, DamagedAndNonRegularFilesAreKeptAsideAndTheGameGoesOn) 
         }
         if (file_name == "device_id") {
             EXPECT_EQ(ReadText(data / "save_1_3.dat.damaged"), ReadText(played / "save_1_3.dat")) << name;
+        }
+    }
+}
+
+TEST_F(ClientExecutable, ASecondRunContinuesTheAccountTheFirstEndedWith) {
+    const fs::path data = TempDir() / "data";
+    const ClientRun first = Client("--seconds 3");
+    ASSERT_EQ(first.code, 0) << first.output;
+    ASSERT_TRUE(first.Has("client: player 1001")) << first.output;
+
+    // The bundled server kept the account, with the play time the timed exit reported.
+    const fs::path stateFile = data / "devserver-state.json";
+    nlohmann::json state = nlohmann::json::parse(ReadText(stateFile), nullptr, false);
+    ASSERT_TRUE(state.is_object()) << ReadText(stateFile);
+    auto& accounts = state["accounts"]["accounts"];
+    ASSERT_EQ(accounts.size(), 1u) << state.dump();
+    auto& account = accounts[0];
+    EXPECT_EQ(account["deviceId"], ReadText(data / "device_id").substr(0, 32));
+    EXPECT_GE(account["playTime"].get<int>(), 2) << account.dump();
+    EXPECT_TRUE(state["sessions"].contains(account["token"].get<std::string>())) << state.dump();
+
+    // What the account reached on the server since: the next run must start there.
+    account["stage"] = 7;
+    account["gem"] = 1234;
+    account["gold"] = 56789;
+    WriteText(stateFile, state.dump());
+
+    const ClientRun second = Client("--seconds 2");
+    EXPECT_EQ(second.code, 0) << second.output;
+    EXPECT_TRUE(second.Has("client: save file loaded")) << second.output;
+    EXPECT_TRUE(second.Has("client: player 1001 \"\" at stage 7, gems 1234")) << second.output;
+    EXPECT_EQ(nlohmann::json::parse(ReadText(stateFile))["accounts"]["accounts"][0]["gold"], 56789);
+
+    // A damaged state file is kept aside and the server starts empty; the client still plays.
+    WriteText(stateFile, "{\"format\": 1, \"accounts\": ");
+    const ClientRun third = Client("--seconds 2");
+    EXPECT_EQ(third.code, 0) << third.output;
+    EXPECT_TRUE(third.Has("devserver-state.json is damaged")) << third.output;
+    EXPECT_TRUE(fs::exists(data / "devserver-state.json.damaged"));
+}
+
+TEST_F(ClientExecutable, TheCipherNeverLandsInTheDataFolder) {
+    // Killed mid-run, as a crash would: nothing the devserver was handed stays behind.
+    const char* bin = std::getenv("CLIENT_BINARY_DIR");
+    ASSERT_NE(bin, nullptr);
+    const fs::path data = TempDir() / "data";
+    const std::string command = "CLIENT_DATA_DIR='" + data.string() + "' timeout -s KILL 2 '" +
+                                (fs::path(bin) / "apps/client/client").string() +
+                                "' --seconds 10 >/dev/null 2>&1";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    auto passphrase = BuildSettings::RequireText("net.request_passphrase");
+    ASSERT_TRUE(passphrase);
+    ASSERT_TRUE(fs::exists(data / "device_id"));
+    for (const auto& entry : fs::directory_iterator(data)) {
+        EXPECT_EQ(entry.path().filename().string().find("settings"), std::string::npos) << entry.path();
+        if (entry.is_regular_file()) {
+            EXPECT_EQ(ReadText(entry.path()).find(*passphrase), std::string::npos) << entry.path();
         }
     }
 }

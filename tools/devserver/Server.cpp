@@ -284,6 +284,7 @@ private:
         res->keep_alive(_req.keep_alive());
         res->prepare_payload();
         log::Info(what + " -> " + std::to_string(reply.status));
+        _server.Persist();
         _stream.expires_after(std::chrono::seconds(30));
         http::async_write(_stream, *res, [self = shared_from_this(), res](beast::error_code ec, std::size_t) {
             if (ec) return;
@@ -316,6 +317,10 @@ Server::Server(asio::io_context& ioc, const Settings& settings) : _impl(std::mak
     _cipher.key.assign(settings.passphrase.begin(), settings.passphrase.end());
     _cipher.iv.assign(settings.iv.begin(), settings.iv.end());
     for (const auto& [key, fault] : settings.faults) _faults.Set(key, fault);
+    if (!settings.stateFile.empty()) {
+        _stateFile.emplace(settings.stateFile);
+        _stateFile->Load(_state);
+    }
 }
 
 Server::~Server() = default;

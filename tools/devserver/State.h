@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 namespace devserver {
 
 // Session tokens handed out at login; room joins must carry one.
@@ -14,6 +16,9 @@ public:
     std::string Issue(std::int64_t playerId);
     std::optional<std::int64_t> Check(std::string_view token) const;
     void Revoke(std::string_view token);
+
+    nlohmann::json Save() const { return _tokens; }
+    void Restore(const nlohmann::json& saved) { saved.get_to(_tokens); }
 
 private:
     std::map<std::string, std::int64_t, std::less<>> _tokens;
