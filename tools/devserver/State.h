@@ -27,6 +27,8 @@ private:
 class State {
 public:
     Sessions sessions;
+    // The port the server is bound to on 127.0.0.1: what the channel service lists.
+    unsigned short port = 0;
 };
 
 }  // namespace devserver

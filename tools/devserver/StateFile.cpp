@@ -23,9 +23,8 @@ namespace {
 constexpr int kFormat = 1;
 
 std::string Text(State& state) {
-    const nlohmann::json doc = {{"format", kFormat},
-                                {"accounts", Accounts::Of(state).Save()},
-                                {"sessions", state.sessions.Save()}};
+    const nlohmann::json doc = {
+        {"format", kFormat}, {"accounts", Accounts::Of(state).Save()}, {"sessions", state.sessions.Save()}};
     return doc.dump(1) + "\n";
 }
 
@@ -55,7 +54,8 @@ void StateFile::Load(State& state) {
         const auto doc = nlohmann::json::parse(text, nullptr, false);
         if (doc.is_discarded() || !doc.is_object()) {
             problem = "not a JSON object";
-        } else if (doc.value("format", 0) != kFormat || !doc.contains("accounts") || !doc.contains("sessions")) {
+        } else if (doc.value("format", 0) != kFormat || !doc.contains("accounts") ||
+                   !doc.contains("sessions")) {
             problem = "not a state file of this server";
         } else {
             Sessions sessions;
@@ -70,8 +70,8 @@ void StateFile::Load(State& state) {
                 } else {
                     state.sessions = std::move(sessions);
                     _written = Text(state);
-                    log::Info("state: " + std::to_string(Accounts::Of(state).all().size()) + " accounts from " +
-                              _path.string());
+                    log::Info("state: " + std::to_string(Accounts::Of(state).all().size()) +
+                              " accounts from " + _path.string());
                     return;
                 }
             }

@@ -298,6 +298,8 @@ TEST_F(RoomClientTest, ServerAnswersMalformedFramesWithRoomErrorsAndStaysUp) {
         {rooms::EncodeFrame(Json{{"t", "msg"}, {"room_id", "room-999"}, {"data", Json::object()}}),
          rooms::kNoSuchRoom},
         {rooms::EncodeFrame(Json{{"t", "leave"}, {"room_id", 5}}), rooms::kNoSuchRoom},
+        // Arrays nested 200,000 deep: refused by the guarded reader, never recursed into.
+        {std::string(200000, '\x91') + "\xc0", rooms::kBadFrame},
     };
     for (const auto& c : cases) {
         send(c.bytes);
@@ -317,6 +319,61 @@ TEST_F(RoomClientTest, ServerAnswersMalformedFramesWithRoomErrorsAndStaysUp) {
     Json echoed = next();
     EXPECT_EQ(echoed.value("t", ""), rooms::kMessage);
     EXPECT_EQ(echoed["data"], (Json{{"ok", true}}));
+}
+
+TEST_F(RoomClientTest, AMemberThatStopsReadingIsClosedAndTheOthersGoOn) {
+    namespace asio = boost::asio;
+    namespace beast = boost::beast;
+    asio::io_context ioc;
+    asio::ip::tcp::resolver resolver(ioc);
+    auto connect = [&](beast::websocket::stream<beast::tcp_stream>& ws, int player) {
+        beast::get_lowest_layer(ws).expires_after(20s);
+        beast::get_lowest_layer(ws).connect(resolver.resolve("127.0.0.1", std::to_string(server->Port())));
+        ws.handshake("127.0.0.1", "/");
+        ws.binary(true);
+        beast::flat_buffer buffer;
+        ws.read(buffer);  // the welcome
+        ws.write(asio::buffer(rooms::EncodeFrame(Json{{"t", "join"},
+                                                      {"rid", 1u},
+                                                      {"room", "slow"},
+                                                      {"token", Token(player)},
+                                                      {"options", Json::object()}})));
+        buffer.clear();
+        ws.read(buffer);
+        return rooms::DecodeFrame(beast::buffers_to_string(buffer.data())).value();
+    };
+    beast::websocket::stream<beast::tcp_stream> slow(ioc);
+    beast::websocket::stream<beast::tcp_stream> busy(ioc);
+    ASSERT_EQ(connect(slow, 5).value("t", ""), rooms::kJoined);
+    const Json joined = connect(busy, 6);
+    ASSERT_EQ(joined.value("t", ""), rooms::kJoined) << joined.dump();
+
+    // `slow` never reads while `busy` talks (and reads its own copies) far past the bound.
+    constexpr int kMessages = 3000;
+    const std::string frame = rooms::EncodeFrame(
+        Json{{"t", "msg"}, {"room_id", joined["room_id"]}, {"data", Json{{"pad", std::string(2000, 'x')}}}});
+    int echoed = 0;
+    for (int i = 0; i < kMessages; ++i) {
+        busy.write(asio::buffer(frame));
+        beast::flat_buffer buffer;
+        busy.read(buffer);
+        auto got = rooms::DecodeFrame(beast::buffers_to_string(buffer.data()));
+        if (got && got->value("t", "") == rooms::kMessage) ++echoed;
+    }
+    EXPECT_EQ(echoed, kMessages);
+
+    // What reached `slow` before it was cut off ends well short of everything.
+    int received = 0;
+    beast::error_code ec;
+    while (!ec && received <= kMessages) {
+        beast::flat_buffer buffer;
+        slow.read(buffer, ec);
+        if (!ec) ++received;
+    }
+    EXPECT_TRUE(ec) << "still open after " << received << " frames";
+    EXPECT_LT(received, kMessages);
+    auto stillServing = Control({{"action", "clear_faults"}});
+    EXPECT_TRUE(stillServing.IsSuccess());
 }
 
 }  // namespace

@@ -83,6 +83,8 @@ std::optional<Reply> CheckName(Accounts& accounts, const Account& self,
     return std::nullopt;
 }
 
+constexpr size_t kMaxDeviceIdLength = 128;
+
 Reply Login(Call& call) {
     Accounts& accounts = Accounts::Of(call.state);
     const Json& r = call.request;
@@ -93,6 +95,8 @@ Reply Login(Call& call) {
     };
     auto device = TextField(r, "deviceid");
     if (!device || device->empty()) return fail("deviceid missing");
+    // The client's own ids are 32 characters; an unbounded one would grow the account table.
+    if (device->size() > kMaxDeviceIdLength) return fail("deviceid too long");
     auto version = r.find("version");
     if (version == r.end() || !version->is_number_integer()) return fail("version missing");
     if (version->get<std::int64_t>() < kProtocolVersion) return fail("client too old");
