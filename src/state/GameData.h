@@ -82,7 +82,7 @@ class MissionData;
 class InfinityData;
 class GuildData;
 class BlockedUserInChat;
-struct Attendance;
+class Attendance;
 
 class GameData : public GenericSingleton<GameData> {
 public:

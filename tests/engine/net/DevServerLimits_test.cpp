@@ -23,8 +23,8 @@ constexpr std::int64_t kI32Max = std::numeric_limits<std::int32_t>::max();
 std::string Seal(std::string_view text) {
     std::string key = testing_support::kTestPassphrase;
     std::string iv = testing_support::kTestIv;
-    auto cipher = engine::crypto::TripleDesCbcEncrypt(engine::crypto::AsBytes(key), engine::crypto::AsBytes(iv),
-                                                      engine::crypto::AsBytes(text));
+    auto cipher = engine::crypto::TripleDesCbcEncrypt(
+        engine::crypto::AsBytes(key), engine::crypto::AsBytes(iv), engine::crypto::AsBytes(text));
     return cipher ? engine::crypto::Base64Encode(*cipher) : std::string{};
 }
 
@@ -98,8 +98,8 @@ protected:
 };
 
 TEST_F(DevServerLimitsTest, DeeplyNestedRequestsAreRefused) {
-    const std::string deep = "{\"cmd\": \"/echo\", \"x\": " + std::string(100000, '[') +
-                             std::string(100000, ']') + "}";
+    const std::string deep =
+        "{\"cmd\": \"/echo\", \"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
     const HttpResponse r = Api(deep);
     EXPECT_EQ(r.status, 400) << r.body.substr(0, 200);
     EXPECT_NE(r.body.find("not a JSON object"), std::string::npos) << r.body.substr(0, 200);
@@ -108,7 +108,8 @@ TEST_F(DevServerLimitsTest, DeeplyNestedRequestsAreRefused) {
 
 TEST_F(DevServerLimitsTest, ProgressThatWouldLeaveItsRangeIsRefusedAndTheAccountKept) {
     ASSERT_TRUE(Login("limits-progress").contains("token"));
-    ASSERT_EQ(Sync(Json::array({Batch(1, {{"add_stage", 4}, {"add_droped_soul", kI64Max - 10}})}))["status"], 1);
+    ASSERT_EQ(Sync(Json::array({Batch(1, {{"add_stage", 4}, {"add_droped_soul", kI64Max - 10}})}))["status"],
+              1);
     const Json before = Player();
     ASSERT_TRUE(before.is_object()) << before.dump();
 
