@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -12,10 +13,14 @@
 #include "engine/base/World.h"
 #include "state/GameData.h"
 
+constexpr const char* kDeviceId = "f0220000000000000000000000000001";
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The device id (part of every save) lives in a data folder of the fuzzer's own.
+    // The device id (part of every save) lives in a data folder of the fuzzer's own,
+    // fixed so that the seed saves (made on that id) get past the device check.
     const auto folder = std::filesystem::temp_directory_path() / "fuzz_save_loader";
     std::filesystem::create_directories(folder);
+    std::ofstream(folder / "device_id", std::ios::trunc) << kDeviceId << "\n";
     engine::world::SetDataFolder(folder);
     return 0;
 }
@@ -25,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)quiet;
     auto& game = GameData::Instance();
     game.Init(true);
-    const bool loaded = game.Load(std::optional<std::vector<uint8_t>>(std::vector<uint8_t>(data, data + size)));
+    const bool loaded =
+        game.Load(std::optional<std::vector<uint8_t>>(std::vector<uint8_t>(data, data + size)));
     if (!game.pIsAbleToSave()) __builtin_trap();
     if (loaded) {
         auto again = game.GetSaveData();
