@@ -456,7 +456,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    int64_t ran = driver.Run({.frames = options.frames, .seconds = options.seconds});
+    const int64_t ran = driver.Run({.frames = options.frames, .seconds = options.seconds});
     if (flow && GameData::Instance().GetPlayerID() != -1) {
         const bool saved = GameData::Instance().Save();
         engine::log::Info(std::string("client: save ") + (saved ? "written" : "not written"));
@@ -466,7 +466,7 @@ int main(int argc, char** argv) {
         // time, last login) go out and the frames run on until they are answered or
         // their wait ends.
         if (!engine::Application::RequestQuit())
-            ran += driver.Run({.frames = -1, .seconds = WebClient::kQuitReportSeconds + 1.0});
+            driver.Run({.frames = -1, .seconds = WebClient::kQuitReportSeconds + 1.0});
     }
     if (!engine::Application::IsQuitting()) engine::Application::RaiseQuit();
     engine::net::Http().ApplicationQuit();

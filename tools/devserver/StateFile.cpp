@@ -95,10 +95,14 @@ void StateFile::SaveIfChanged(State& state) {
     if (fd >= 0) ok = ::close(fd) == 0 && ok;
     if (ok) ok = ::rename(temporary.c_str(), _path.c_str()) == 0;
     if (!ok) {
-        log::Error("state: cannot write " + _path.string() + ": " + std::strerror(errno));
+        // Said once per run of failures (a read-only folder fails every request).
+        if (!_failing) log::Error("state: cannot write " + _path.string() + ": " + std::strerror(errno));
+        _failing = true;
         ::unlink(temporary.c_str());
         return;
     }
+    if (_failing) log::Info("state: " + _path.string() + " written again");
+    _failing = false;
     _written = std::move(text);
 }
 

@@ -22,6 +22,7 @@ public:
 private:
     std::filesystem::path _path;
     std::string _written;
+    bool _failing = false;
 };
 
 }  // namespace devserver
