@@ -1,5 +1,7 @@
 #include "engine/net/RoomProtocol.h"
 
+#include "engine/data/MessagePack.h"
+
 namespace engine::net::rooms {
 
 std::string EncodeFrame(const nlohmann::ordered_json& frame) {
@@ -9,8 +11,11 @@ std::string EncodeFrame(const nlohmann::ordered_json& frame) {
 }
 
 Result<nlohmann::ordered_json> DecodeFrame(std::string_view bytes) {
-    auto frame = nlohmann::ordered_json::from_msgpack(bytes.begin(), bytes.end(), true, false);
-    if (frame.is_discarded()) return Result<nlohmann::ordered_json>::Fail("frame is not MessagePack");
+    // The guarded reader: a frame nested without end is refused, not recursed into.
+    auto decoded = msgpack::Decode(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    if (!decoded) return Result<nlohmann::ordered_json>::Fail("frame is not MessagePack: " + decoded.error());
+    nlohmann::ordered_json frame = std::move(decoded).value();
     if (!frame.is_object()) return Result<nlohmann::ordered_json>::Fail("frame is not a map");
     auto t = frame.find("t");
     if (t == frame.end() || !t->is_string())

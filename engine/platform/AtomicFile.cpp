@@ -1,6 +1,7 @@
 #include "engine/platform/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
@@ -78,6 +79,48 @@ Status WriteFileAtomically(const fs::path& file, std::string_view bytes) {
 void SetBeforeRenameHook(std::function<bool(const fs::path&)> hook) {
     world::RegisterReset("engine.platform.atomic_file", [] { Hook() = nullptr; });
     Hook() = std::move(hook);
+}
+
+Result<std::optional<std::string>> ReadRegularFile(const fs::path& file) {
+    using R = Result<std::optional<std::string>>;
+    // Non-blocking, so a FIFO at the path cannot hold the open; the type check follows.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::optional<std::string>{};
+        return R::Fail("cannot open " + file.string() + ": " + std::strerror(errno));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        ::close(fd);
+        return R::Fail(file.string() + (folder ? " is a folder" : " is not a regular file"));
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            return R::Fail("cannot read " + file.string() + ": " + std::strerror(error));
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return std::optional<std::string>(std::move(bytes));
+}
+
+Result<fs::path> MoveAside(const fs::path& file) {
+    fs::path aside = file;
+    aside += ".damaged";
+    std::error_code ec;
+    // A folder left there by an earlier move would refuse the rename.
+    if (fs::is_directory(fs::symlink_status(aside, ec))) fs::remove_all(aside, ec);
+    fs::rename(file, aside, ec);
+    if (ec) return Result<fs::path>::Fail("cannot move " + file.string() + " aside: " + ec.message());
+    return aside;
 }
 
 }  // namespace engine::platform

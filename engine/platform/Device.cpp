@@ -96,19 +96,18 @@ std::string NewId() {
 
 std::string LoadOrMakeId() {
     const fs::path file = world::DataFolder() / "device_id";
-    std::error_code ec;
-    if (fs::exists(file, ec)) {
-        std::ifstream in(file, std::ios::binary);
-        std::string id((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A folder or FIFO there is as damaged as a file without an id: never waited on.
+    auto read = platform::ReadRegularFile(file);
+    if (!read || *read) {
+        std::string id = read ? **read : std::string();
         while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
         if (IsUsableId(id)) return id;
         // A new id makes this device a stranger to its own local saves: say so loudly, keep the old file.
-        fs::path aside = file;
-        aside += ".damaged";
-        fs::rename(file, aside, ec);
-        log::Error("device: " + file.string() +
-                   " does not hold a device id; a new one is made (the old file is " +
-                   (ec ? "left in place" : "kept as " + aside.string()) + ")");
+        auto moved = platform::MoveAside(file);
+        log::Error("device: " + file.string() + " does not hold a device id" +
+                   (read ? std::string() : " (" + read.error() + ")") +
+                   "; a new one is made (the old file is " +
+                   (moved ? "kept as " + moved->string() : "left in place: " + moved.error()) + ")");
     }
     std::string id = NewId();
     if (auto written = platform::WriteFileAtomically(file, id + "\n"); !written)

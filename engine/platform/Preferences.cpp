@@ -85,11 +85,10 @@ State& Loaded() {
     world::RegisterReset("engine.platform.preferences", [] { Raw() = State{}; });
     s.loaded = true;
     s.file = world::DataFolder() / "preferences.json";
-    std::error_code ec;
-    if (!fs::exists(s.file, ec)) return s;
-    std::ifstream in(s.file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto parsed = in.bad() || !in.is_open() ? decltype(Parse(bytes))::Fail("cannot be read") : Parse(bytes);
+    // A folder or FIFO at the path counts as a damaged file: kept aside, never waited on.
+    auto read = platform::ReadRegularFile(s.file);
+    if (read && !*read) return s;
+    auto parsed = read ? Parse(**read) : decltype(Parse(std::string()))::Fail(read.error());
     if (parsed) {
         s.values = std::move(parsed).value();
         return s;
@@ -181,14 +180,12 @@ bool Preferences::HasUnsavedChanges() {
 Status Preferences::Save() {
     auto& s = Loaded();
     if (s.damaged) {
-        fs::path aside = s.file;
-        aside += ".damaged";
         std::error_code ec;
-        if (fs::exists(s.file, ec)) fs::rename(s.file, aside, ec);
-        if (ec) {
-            log::Error("preferences: cannot move the damaged " + s.file.string() + " aside: " + ec.message() +
-                       "; not saved");
-            return Status::Fail("cannot move the damaged preferences aside: " + ec.message());
+        if (fs::symlink_status(s.file, ec).type() != fs::file_type::not_found) {
+            if (auto moved = platform::MoveAside(s.file); !moved) {
+                log::Error("preferences: " + moved.error() + "; not saved");
+                return Status::Fail("cannot move the damaged preferences aside: " + moved.error());
+            }
         }
         s.damaged = false;
     }

@@ -15,26 +15,24 @@ std::string PVPData::SaveFilePath() {
 
 void PVPData::Load() {
     const std::string path = SaveFilePath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto doc = engine::bson::Read(bytes);
-    if (!doc) {
-        engine::log::Error(doc.error());
-        return;
-    }
+    // A damaged side file costs only its own records: it is kept aside, never thrown
+    // out into the main save's load.
+    auto keepAside = [&path](const std::string& why) {
+        auto moved = engine::platform::MoveAside(path);
+        engine::log::Error("pvp save: " + why + "; " +
+                           (moved ? "kept as " + moved->string() : moved.error()) + "; starting without it");
+    };
+    auto read = engine::platform::ReadRegularFile(path);
+    if (!read) return keepAside(read.error());
+    if (!*read) return;
+    const std::string& text = **read;
+    auto doc = engine::bson::Read(std::vector<uint8_t>(text.begin(), text.end()));
+    if (!doc) return keepAside(doc.error());
     auto list = engine::bson::Get<engine::bson::Array>(*doc, "nor_records");
-    if (!list) {
-        engine::log::Error(list.error());
-        return;
-    }
+    if (!list) return keepAside(list.error());
     std::vector<std::string> records;
     for (const auto& v : **list) {
-        if (!v.If<engine::bson::Document>()) {
-            engine::log::Error("nor_records: an entry is not a record");
-            return;
-        }
+        if (!v.If<engine::bson::Document>()) return keepAside("nor_records: an entry is not a record");
         records.emplace_back("{}");
     }
     _norInfo._battleRecords = std::move(records);

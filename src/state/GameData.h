@@ -82,7 +82,7 @@ class MissionData;
 class InfinityData;
 class GuildData;
 class BlockedUserInChat;
-struct Attendance;
+class Attendance;
 
 class GameData : public GenericSingleton<GameData> {
 public:
@@ -118,6 +118,8 @@ public:
     std::optional<std::vector<uint8_t>> GetSaveData();
     bool Save();
     void DelSaveFile();
+    // Moves a save file that Load refused out of the next save's way (see Load).
+    void KeepRefusedSave(const std::string& why);
     bool pIsLoaded() const { return _isLoaded; }
     bool pIsAbleToSave() const { return _isAbleToSave; }
     const std::filesystem::path& pSaveFilePath() const { return _saveFilePath; }

@@ -67,19 +67,36 @@ void GameData::Load() {
             if (ec) engine::log::Error("save file: cannot move the old file: " + ec.message());
         }
     }
-    if (!_saveFilePath.empty() && fs::exists(_saveFilePath, ec)) {
-        std::ifstream in(_saveFilePath, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) {
-            // An unreadable file counts as a refused one: the title sequence goes on.
-            engine::log::Error("save file: cannot read " + _saveFilePath.string());
-            _isAbleToSave = true;
-            return;
-        }
-        Load(std::optional<std::vector<uint8_t>>(std::move(bytes)));
+    if (_saveFilePath.empty()) {
+        _isAbleToSave = true;
         return;
     }
-    _isAbleToSave = true;
+    // Anything but a readable regular file (a folder, a FIFO) counts as a refused save.
+    auto read = engine::platform::ReadRegularFile(_saveFilePath);
+    if (read && !*read) {
+        _isAbleToSave = true;
+        return;
+    }
+    if (read) {
+        const std::string& text = **read;
+        if (Load(std::optional<std::vector<uint8_t>>(std::vector<uint8_t>(text.begin(), text.end())))) return;
+    }
+    KeepRefusedSave(read ? "refused" : read.error());
+}
+
+void GameData::KeepRefusedSave(const std::string& why) {
+    // The next save would replace it: the refused file is kept aside first, and when
+    // it cannot be, nothing is saved over it.
+    auto moved = engine::platform::MoveAside(_saveFilePath);
+    if (moved) {
+        engine::log::Error("save file: " + _saveFilePath.string() + " " + why + "; kept as " +
+                           moved->string() + ", the game goes on without it");
+        _isAbleToSave = true;
+    } else {
+        engine::log::Error("save file: " + _saveFilePath.string() + " " + why + "; " + moved.error() +
+                           "; nothing is saved over it");
+        _isAbleToSave = false;
+    }
 }
 
 bool GameData::Load(const std::optional<std::vector<uint8_t>>& data) {

@@ -1,8 +1,19 @@
 // Runs the built client executable as a user would.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
 #include <string>
 
+#include "core/BuildSettings.h"
 #include "fixtures/CleanWorld.h"
 #include "fixtures/ClientProcess.h"
 
@@ -14,6 +25,10 @@ class ClientExecutable : public testing_support::CleanWorld {
 protected:
     ClientRun Client(const std::string& args) {
         return testing_support::RunClient(args, TempDir() / "data", 30);
+    }
+    // With environment settings of its own ("NAME='value'").
+    ClientRun Client(const std::string& environment, const std::string& args) {
+        return testing_support::RunClient(args, TempDir() / "data", 30, environment);
     }
 };
 
@@ -41,6 +56,232 @@ TEST_F(ClientExecutable, RefusesBadArgumentsWithExitCodeTwo) {
         EXPECT_EQ(run.code, 2) << args << "\n" << run.output;
         EXPECT_NE(run.output.find("client:"), std::string::npos) << args << "\n" << run.output;
         EXPECT_EQ(run.output.find("client: start"), std::string::npos) << args;
+    }
+}
+
+// The last line of the output: where the executable names why it failed.
+std::string LastLine(const std::string& output) {
+    std::string text = output;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    const auto cut = text.rfind('\n');
+    return cut == std::string::npos ? text : text.substr(cut + 1);
+}
+
+TEST_F(ClientExecutable, ChecksServerAddressAndDurations) {
+    struct Case {
+        const char* args;
+        int code;  // 2: refused before the start; 4: accepted, then no server answered
+    };
+    const Case cases[] = {
+        {"--server http://localhost@127.0.0.2:9 --frames 3", 2},
+        {"--server http://127.0.0.1.example --frames 3", 2},
+        {"--server http://127.0.0.1.example:9 --frames 3", 2},
+        {"--server https://127.0.0.1:9 --frames 3", 2},
+        {"--server http://10.0.0.1:9 --frames 3", 2},
+        {"--server http://[::2]:9 --frames 3", 2},
+        {"--server http://127.0.0.1:0 --frames 3", 2},
+        {"--server http://127.0.0.1:99999 --frames 3", 2},
+        {"--server http://:9 --frames 3", 2},
+        {"--server http://127.0.0.1:1 --frames 30", 4},
+        {"--server http://localhost:1/ --frames 30", 4},
+        {"--server http://127.0.0.2:1 --frames 30", 4},
+        {"--server http://[::1]:1 --frames 30", 4},
+        {"--seconds inf", 2},
+        {"--seconds nan", 2},
+        {"--seconds -1", 2},
+        {"--frames 99999999999999999999", 2},
+    };
+    for (const Case& c : cases) {
+        const ClientRun run = Client(c.args);
+        EXPECT_EQ(run.code, c.code) << c.args << "\n" << run.output;
+        if (c.code == 4) {
+            EXPECT_NE(LastLine(run.output).find("client: failed: no answer from the channel service"),
+                      std::string::npos)
+                << c.args << "\n"
+                << run.output;
+        }
+    }
+    // Huge durations are clamped, not overflowed into an at-once stop.
+    for (const char* seconds : {"1e10", "1e300"}) {
+        const ClientRun run = Client(std::string("--offline --frames 3 --seconds ") + seconds);
+        EXPECT_EQ(run.code, 0) << seconds << "\n" << run.output;
+        EXPECT_TRUE(run.Has("ran 3 frames")) << seconds << "\n" << run.output;
+    }
+}
+
+TEST_F(ClientExecutable, MissingTableFileStopsWithItsName) {
+    const char* bin = std::getenv("CLIENT_BINARY_DIR");
+    ASSERT_NE(bin, nullptr);
+    const auto root = TempDir() / "resources";
+    std::filesystem::copy(std::filesystem::path(bin) / "resources", root,
+                          std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(std::filesystem::remove(root / "Tables" / "_102_normal_weapon.bytes"));
+    const ClientRun run = Client("CLIENT_RESOURCE_DIR='" + root.string() + "'", "--seconds 2");
+    EXPECT_EQ(run.code, 3) << run.output;
+    EXPECT_NE(LastLine(run.output).find("Tables/_102_normal_weapon is missing"), std::string::npos)
+        << run.output;
+}
+
+TEST_F(ClientExecutable, TimedExitDeliversTheLastLoginReport) {
+    const ClientRun run = Client("--seconds 2");
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_TRUE(run.Has("client: player")) << run.output;
+    // The bundled devserver logs what it answered.
+    EXPECT_TRUE(run.Has("/update_last_login_time -> 200")) << run.output;
+}
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteText(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+TEST_F(ClientExecutable, DamagedAndNonRegularFilesAreKeptAsideAndTheGameGoesOn) {
+    // A played folder: device id and save from a first run, side save and preferences of our own.
+    const fs::path played = TempDir() / "data";
+    const ClientRun first = Client("--seconds 2");
+    ASSERT_EQ(first.code, 0) << first.output;
+    ASSERT_TRUE(fs::is_regular_file(played / "save_1_3.dat")) << first.output;
+    // An empty record list: the smallest BSON document the side save accepts.
+    const std::string pvp("\x17\0\0\0\x04nor_records\0\x05\0\0\0\0\0", 23);
+    WriteText(played / "save_pvp.dat", pvp);
+    WriteText(played / "preferences.json", "{\"format\": 1, \"entries\": {}}\n");
+
+    enum class Damage { Cut, Flipped, Folder, Fifo };
+    struct Case {
+        const char* file;
+        Damage damage;
+        // Kept aside as "<name>.damaged": the file itself, or the save a cut (but still
+        // well-formed, so new) device id can no longer open.
+        const char* aside;
+    };
+    const Case cases[] = {
+        {"save_1_3.dat", Damage::Cut, "save_1_3.dat"},
+        {"save_1_3.dat", Damage::Flipped, "save_1_3.dat"},
+        {"save_1_3.dat", Damage::Folder, "save_1_3.dat"},
+        {"save_1_3.dat", Damage::Fifo, "save_1_3.dat"},
+        {"save_pvp.dat", Damage::Cut, "save_pvp.dat"},
+        {"save_pvp.dat", Damage::Flipped, "save_pvp.dat"},
+        {"save_pvp.dat", Damage::Folder, "save_pvp.dat"},
+        {"save_pvp.dat", Damage::Fifo, "save_pvp.dat"},
+        {"device_id", Damage::Cut, "save_1_3.dat"},
+        {"device_id", Damage::Flipped, "device_id"},
+        {"device_id", Damage::Folder, "device_id"},
+        {"device_id", Damage::Fifo, "device_id"},
+        // The preferences keep their damaged file in place until their next save moves it.
+        {"preferences.json", Damage::Cut, nullptr},
+        {"preferences.json", Damage::Flipped, nullptr},
+        {"preferences.json", Damage::Folder, nullptr},
+        {"preferences.json", Damage::Fifo, nullptr},
+    };
+    const fs::path data = TempDir() / "case";
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.file) + " " + std::to_string(static_cast<int>(c.damage));
+        fs::remove_all(data);
+        fs::copy(played, data, fs::copy_options::recursive);
+        const fs::path file = data / c.file;
+        std::string bytes = ReadText(file);
+        switch (c.damage) {
+            case Damage::Cut:
+                WriteText(file, bytes.substr(0, bytes.size() / 3));
+                break;
+            case Damage::Flipped:
+                bytes[0] = static_cast<char>(bytes[0] ^ 0x80);
+                bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x80);
+                WriteText(file, bytes);
+                break;
+            case Damage::Folder:
+                fs::remove(file);
+                fs::create_directory(file);
+                break;
+            case Damage::Fifo:
+                fs::remove(file);
+                ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << name;
+                break;
+        }
+        const ClientRun run = testing_support::RunClient("--seconds 2", data, 30);
+        EXPECT_EQ(run.code, 0) << name << "\n" << run.output;
+        EXPECT_TRUE(run.Has("client: player")) << name << "\n" << run.output;
+        const fs::path named = data / (c.aside ? c.aside : c.file);
+        EXPECT_TRUE(run.Has(named.string())) << name << ": no line names the file\n" << run.output;
+        fs::path aside = named;
+        aside += ".damaged";
+        if (c.aside) {
+            EXPECT_TRUE(fs::exists(fs::symlink_status(aside))) << name << "\n" << run.output;
+        } else {
+            EXPECT_TRUE(fs::exists(fs::symlink_status(file))) << name << "\n" << run.output;
+        }
+        // What was good stays good: a damaged side file or preferences cost only themselves,
+        // and a save the new device id cannot open is kept aside, not written over.
+        const std::string file_name = c.file;
+        if (file_name == "save_pvp.dat" || file_name == "preferences.json") {
+            EXPECT_TRUE(run.Has("client: save file loaded")) << name << "\n" << run.output;
+        }
+        if (file_name == "device_id") {
+            EXPECT_EQ(ReadText(data / "save_1_3.dat.damaged"), ReadText(played / "save_1_3.dat")) << name;
+        }
+    }
+}
+
+TEST_F(ClientExecutable, ASecondRunContinuesTheAccountTheFirstEndedWith) {
+    const fs::path data = TempDir() / "data";
+    const ClientRun first = Client("--seconds 3");
+    ASSERT_EQ(first.code, 0) << first.output;
+    ASSERT_TRUE(first.Has("client: player 1001")) << first.output;
+
+    // The bundled server kept the account, with the play time the timed exit reported.
+    const fs::path stateFile = data / "devserver-state.json";
+    nlohmann::json state = nlohmann::json::parse(ReadText(stateFile), nullptr, false);
+    ASSERT_TRUE(state.is_object()) << ReadText(stateFile);
+    auto& accounts = state["accounts"]["accounts"];
+    ASSERT_EQ(accounts.size(), 1u) << state.dump();
+    auto& account = accounts[0];
+    EXPECT_EQ(account["deviceId"], ReadText(data / "device_id").substr(0, 32));
+    EXPECT_GE(account["playTime"].get<int>(), 2) << account.dump();
+    EXPECT_TRUE(state["sessions"].contains(account["token"].get<std::string>())) << state.dump();
+
+    // What the account reached on the server since: the next run must start there.
+    account["stage"] = 7;
+    account["gem"] = 1234;
+    account["gold"] = 56789;
+    WriteText(stateFile, state.dump());
+
+    const ClientRun second = Client("--seconds 2");
+    EXPECT_EQ(second.code, 0) << second.output;
+    EXPECT_TRUE(second.Has("client: save file loaded")) << second.output;
+    EXPECT_TRUE(second.Has("client: player 1001 \"\" at stage 7, gems 1234")) << second.output;
+    EXPECT_EQ(nlohmann::json::parse(ReadText(stateFile))["accounts"]["accounts"][0]["gold"], 56789);
+
+    // A damaged state file is kept aside and the server starts empty; the client still plays.
+    WriteText(stateFile, "{\"format\": 1, \"accounts\": ");
+    const ClientRun third = Client("--seconds 2");
+    EXPECT_EQ(third.code, 0) << third.output;
+    EXPECT_TRUE(third.Has("devserver-state.json is damaged")) << third.output;
+    EXPECT_TRUE(fs::exists(data / "devserver-state.json.damaged"));
+}
+
+TEST_F(ClientExecutable, TheCipherNeverLandsInTheDataFolder) {
+    // Killed mid-run, as a crash would: nothing the devserver was handed stays behind.
+    const char* bin = std::getenv("CLIENT_BINARY_DIR");
+    ASSERT_NE(bin, nullptr);
+    const fs::path data = TempDir() / "data";
+    const std::string command = "CLIENT_DATA_DIR='" + data.string() + "' timeout -s KILL 2 '" +
+                                (fs::path(bin) / "apps/client/client").string() +
+                                "' --seconds 10 >/dev/null 2>&1";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    auto passphrase = BuildSettings::RequireText("net.request_passphrase");
+    ASSERT_TRUE(passphrase);
+    ASSERT_TRUE(fs::exists(data / "device_id"));
+    for (const auto& entry : fs::directory_iterator(data)) {
+        EXPECT_EQ(entry.path().filename().string().find("settings"), std::string::npos) << entry.path();
+        if (entry.is_regular_file()) {
+            EXPECT_EQ(ReadText(entry.path()).find(*passphrase), std::string::npos) << entry.path();
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/base/Time.h"
 #include "engine/base/World.h"
 #include "engine/data/Bson.h"
 #include "engine/frame/Frame.h"
@@ -41,6 +42,9 @@ protected:
 
     void SetUp() override {
         CleanWorld::SetUp();
+        // A fixed clock: a second boundary between a save and its load would count as
+        // passed time and move the timers.
+        engine::time::SetNow(1'780'000'000);
         GlobalData::Instance()._selectedServer = 2;
         GlobalData::Instance()._loginType = ELoginType::Guest;
         game().Init(true);

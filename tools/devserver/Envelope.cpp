@@ -1,5 +1,7 @@
 #include "Envelope.h"
 
+#include "engine/data/Json.h"
+
 namespace devserver {
 
 using engine::Result;
@@ -10,9 +12,12 @@ Result<Json> OpenEnvelope(const Cipher& cipher, std::string_view request) {
     if (!bytes) return Result<Json>::Fail("request is not valid Base64: " + bytes.error());
     auto plain = engine::crypto::TripleDesCbcDecrypt(cipher.key, cipher.iv, *bytes);
     if (!plain) return Result<Json>::Fail("request could not be decrypted: " + plain.error());
-    auto json = Json::parse(plain->begin(), plain->end(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return Result<Json>::Fail("request is not a JSON object");
-    return json;
+    // The guarded reader: depth and UTF-8 are checked before anything recurses.
+    auto json = engine::json::ParseOrdered(
+        std::string_view(reinterpret_cast<const char*>(plain->data()), plain->size()));
+    if (!json) return Result<Json>::Fail("request is not a JSON object: " + json.error());
+    if (!json->is_object()) return Result<Json>::Fail("request is not a JSON object");
+    return std::move(json).value();
 }
 
 std::string SealEnvelope(const Cipher& cipher, const Json& request) {

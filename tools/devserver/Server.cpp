@@ -131,6 +131,10 @@ Reply Run(Server& server, Prepared& p) {
 
 // --- WebSocket members
 
+// How far a room member may fall behind before it is closed.
+constexpr std::size_t kMaxQueuedFrames = 1024;
+constexpr std::size_t kMaxQueuedBytes = 4 * 1024 * 1024;
+
 class WsMember final : public Member, public std::enable_shared_from_this<WsMember> {
 public:
     WsMember(tcp::socket socket, Server& server) : _ws(std::move(socket)), _server(server) {}
@@ -147,8 +151,10 @@ public:
     }
 
     void Send(const Json& frame) override {
-        if (_gone || _closing) return;
+        if (_gone || _closing || _dropped) return;
         _writes.push_back(engine::net::rooms::EncodeFrame(frame));
+        _queuedBytes += _writes.back().size();
+        if (_writes.size() > kMaxQueuedFrames || _queuedBytes > kMaxQueuedBytes) return DropSlowReader();
         if (_writes.size() == 1) DoWrite();
     }
 
@@ -179,12 +185,30 @@ private:
         });
     }
 
+    // A member that stops reading would have everything queued for it for ever: past
+    // the bound it is cut off at the socket (a close frame would only queue behind the
+    // rest), which ends its read, and the room forgets it as it does any lost member.
+    void DropSlowReader() {
+        log::Warning("room member " + id + " fell " + std::to_string(_writes.size()) +
+                     " frames behind; closing it");
+        _dropped = true;
+        // The frame being written stays until its write ends: the write still holds it.
+        while (_writes.size() > 1) _writes.pop_back();
+        _queuedBytes = 0;
+        beast::error_code ignored;
+        beast::get_lowest_layer(_ws).socket().shutdown(tcp::socket::shutdown_both, ignored);
+        beast::get_lowest_layer(_ws).socket().close(ignored);
+    }
+
     void DoWrite() {
         _ws.async_write(asio::buffer(_writes.front()),
                         [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                            if (self->_dropped) return self->_writes.clear();
+                            self->_queuedBytes -= self->_writes.front().size();
                             self->_writes.pop_front();
                             if (ec) {
                                 self->_writes.clear();
+                                self->_queuedBytes = 0;
                                 return;
                             }
                             if (!self->_writes.empty()) return self->DoWrite();
@@ -207,6 +231,8 @@ private:
     Server& _server;
     beast::flat_buffer _buffer;
     std::deque<std::string> _writes;
+    std::size_t _queuedBytes = 0;
+    bool _dropped = false;
     bool _registered = false;
     bool _gone = false;
     bool _closing = false;
@@ -284,6 +310,7 @@ private:
         res->keep_alive(_req.keep_alive());
         res->prepare_payload();
         log::Info(what + " -> " + std::to_string(reply.status));
+        _server.Persist();
         _stream.expires_after(std::chrono::seconds(30));
         http::async_write(_stream, *res, [self = shared_from_this(), res](beast::error_code ec, std::size_t) {
             if (ec) return;
@@ -316,6 +343,10 @@ Server::Server(asio::io_context& ioc, const Settings& settings) : _impl(std::mak
     _cipher.key.assign(settings.passphrase.begin(), settings.passphrase.end());
     _cipher.iv.assign(settings.iv.begin(), settings.iv.end());
     for (const auto& [key, fault] : settings.faults) _faults.Set(key, fault);
+    if (!settings.stateFile.empty()) {
+        _stateFile.emplace(settings.stateFile);
+        _stateFile->Load(_state);
+    }
 }
 
 Server::~Server() = default;
@@ -343,7 +374,8 @@ engine::Result<unsigned short> Server::Listen(unsigned short port) {
     if (!ec) a.listen(asio::socket_base::max_listen_connections, ec);
     if (ec) return R::Fail("cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + ec.message());
     Accept(a, *this);
-    return a.local_endpoint().port();
+    _state.port = a.local_endpoint().port();
+    return _state.port;
 }
 
 }  // namespace devserver

@@ -4,6 +4,7 @@
 #include <boost/asio/io_context.hpp>
 
 #include <memory>
+#include <optional>
 
 #include "Envelope.h"
 #include "Faults.h"
@@ -11,6 +12,7 @@
 #include "Router.h"
 #include "Settings.h"
 #include "State.h"
+#include "StateFile.h"
 #include "engine/base/Result.h"
 
 namespace devserver {
@@ -27,6 +29,10 @@ public:
     Faults& faults() { return _faults; }
     RoomHost& rooms() { return _rooms; }
     const Cipher& cipher() const { return _cipher; }
+    // After each answered request: the state file follows what changed.
+    void Persist() {
+        if (_stateFile) _stateFile->SaveIfChanged(_state);
+    }
 
     struct Impl;
 
@@ -35,6 +41,7 @@ private:
     State _state;
     Faults _faults;
     RoomHost _rooms{_state};
+    std::optional<StateFile> _stateFile;
     std::unique_ptr<Impl> _impl;
 };
 

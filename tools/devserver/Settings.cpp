@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -13,12 +16,41 @@ using engine::Result;
 
 namespace {
 
+engine::Status ReadText(const std::string& text, const std::string& path, Settings& s);
+
 engine::Status ReadFile(const std::string& path, Settings& s) {
     std::ifstream in(path);
     if (!in) return engine::Status::Fail("cannot read settings file " + path);
     std::stringstream text;
     text << in.rdbuf();
-    auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    return ReadText(text.str(), path, s);
+}
+
+// The settings from a pipe the launcher left open for us, read to its end and closed.
+engine::Status ReadDescriptor(std::string_view number, Settings& s) {
+    int fd = -1;
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), fd);
+    if (ec != std::errc() || end != number.data() + number.size() || fd < 0)
+        return engine::Status::Fail("--settings-fd needs a descriptor number");
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return engine::Status::Fail("cannot read the settings from descriptor " + std::string(number));
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+        if (text.size() > 65536) break;
+    }
+    ::close(fd);
+    return ReadText(text, "descriptor " + std::string(number), s);
+}
+
+engine::Status ReadText(const std::string& text, const std::string& path, Settings& s) {
+    auto json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object())
         return engine::Status::Fail("settings file is not a JSON object: " + path);
     for (const char* name : {"passphrase", "iv"}) {
@@ -39,10 +71,12 @@ bool Ascii(const std::string& text) {
 }  // namespace
 
 const char* Usage() {
-    return "usage: devserver [--port N] [--settings FILE] [--passphrase TEXT] [--iv TEXT] [--fail "
-           "KEY=MODE[:ARG]]...\n"
+    return "usage: devserver [--port N] [--settings FILE | --settings-fd N] [--passphrase TEXT] [--iv TEXT]\n"
+           "                 [--state FILE] [--fail KEY=MODE[:ARG]]...\n"
            "  listens on 127.0.0.1; port 0 (the default) picks a free one.\n"
+           "  --settings-fd N reads the settings from an inherited descriptor, to its end\n"
            "  FILE is JSON: {\"passphrase\": 16 ASCII characters, \"iv\": 8 ASCII characters}\n"
+           "  --state FILE keeps accounts and sessions across runs (default: in memory)\n"
            "  MODE: status:CODE, 999, drop, delay:MS, non_json; KEY is a cmd, a plain path or *\n";
 }
 
@@ -63,6 +97,10 @@ Result<Settings> ParseCommandLine(int argc, char** argv) {
             s.port = static_cast<unsigned short>(port);
         } else if (arg == "--settings") {
             if (auto st = ReadFile(v, s); !st) return Result<Settings>::Fail(st.error());
+        } else if (arg == "--settings-fd") {
+            if (auto st = ReadDescriptor(v, s); !st) return Result<Settings>::Fail(st.error());
+        } else if (arg == "--state") {
+            s.stateFile = v;
         } else if (arg == "--passphrase") {
             s.passphrase = v;
         } else if (arg == "--iv") {

@@ -15,9 +15,12 @@ struct Settings {
     std::string passphrase;
     std::string iv;
     std::vector<std::pair<std::string, Fault>> faults;
+    // Where accounts and sessions are kept across runs; empty: in memory only.
+    std::string stateFile;
 };
 
-// devserver [--port N] [--settings FILE] [--passphrase TEXT] [--iv TEXT] [--fail KEY=MODE[:ARG]]...
+// devserver [--port N] [--settings FILE | --settings-fd N] [--passphrase TEXT] [--iv TEXT] [--state FILE]
+//           [--fail KEY=MODE[:ARG]]...
 // The settings file is JSON: {"passphrase": "...", "iv": "..."}; flags given after it override it.
 engine::Result<Settings> ParseCommandLine(int argc, char** argv);
 const char* Usage();

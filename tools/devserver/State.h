@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 namespace devserver {
 
 // Session tokens handed out at login; room joins must carry one.
@@ -15,6 +17,9 @@ public:
     std::optional<std::int64_t> Check(std::string_view token) const;
     void Revoke(std::string_view token);
 
+    nlohmann::json Save() const { return _tokens; }
+    void Restore(const nlohmann::json& saved) { saved.get_to(_tokens); }
+
 private:
     std::map<std::string, std::int64_t, std::less<>> _tokens;
 };
@@ -22,6 +27,8 @@ private:
 class State {
 public:
     Sessions sessions;
+    // The port the server is bound to on 127.0.0.1: what the channel service lists.
+    unsigned short port = 0;
 };
 
 }  // namespace devserver

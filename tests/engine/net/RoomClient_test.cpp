@@ -288,6 +288,8 @@ TEST_F(RoomClientTest, ServerAnswersMalformedFramesWithRoomErrorsAndStaysUp) {
         {rooms::EncodeFrame(Json{{"t", "msg"}, {"room_id", "room-999"}, {"data", Json::object()}}),
          rooms::kNoSuchRoom},
         {rooms::EncodeFrame(Json{{"t", "leave"}, {"room_id", 5}}), rooms::kNoSuchRoom},
+        // Arrays nested 200,000 deep: refused by the guarded reader, never recursed into.
+        {std::string(200000, '\x91') + "\xc0", rooms::kBadFrame},
     };
     for (const auto& c : cases) {
         send(c.bytes);
@@ -307,6 +309,61 @@ TEST_F(RoomClientTest, ServerAnswersMalformedFramesWithRoomErrorsAndStaysUp) {
     Json echoed = next();
     EXPECT_EQ(echoed.value("t", ""), rooms::kMessage);
     EXPECT_EQ(echoed["data"], (Json{{"ok", true}}));
+}
+
+TEST_F(RoomClientTest, AMemberThatStopsReadingIsClosedAndTheOthersGoOn) {
+    using engine::net::WsConnection;
+    auto connect = [&](int player) -> std::pair<std::unique_ptr<WsConnection>, Json> {
+        auto ws = ConnectWebSocket("127.0.0.1", static_cast<std::uint16_t>(server->Port()), "/", 20s);
+        if (!ws.ok()) return {nullptr, Json{{"error", ws.error()}}};
+        auto conn = std::move(*ws);
+        if (!conn->Read().ok()) return {nullptr, Json{{"error", "no welcome"}}};
+        if (!conn->Write(rooms::EncodeFrame(Json{{"t", "join"},
+                                                 {"rid", 1u},
+                                                 {"room", "slow"},
+                                                 {"token", Token(player)},
+                                                 {"options", Json::object()}}))
+                 .ok())
+            return {nullptr, Json{{"error", "join not sent"}}};
+        auto reply = conn->Read();
+        if (!reply.ok()) return {nullptr, Json{{"error", reply.error()}}};
+        auto frame = rooms::DecodeFrame(*reply);
+        return {std::move(conn), frame ? *frame : Json()};
+    };
+    auto [slow, slowJoined] = connect(5);
+    ASSERT_NE(slow, nullptr) << slowJoined.dump();
+    ASSERT_EQ(slowJoined.value("t", ""), rooms::kJoined);
+    auto [busy, joined] = connect(6);
+    ASSERT_NE(busy, nullptr) << joined.dump();
+    ASSERT_EQ(joined.value("t", ""), rooms::kJoined) << joined.dump();
+
+    // `slow` never reads while `busy` talks (and reads its own copies) far past the bound.
+    constexpr int kMessages = 3000;
+    const std::string frame = rooms::EncodeFrame(
+        Json{{"t", "msg"}, {"room_id", joined["room_id"]}, {"data", Json{{"pad", std::string(2000, 'x')}}}});
+    int echoed = 0;
+    for (int i = 0; i < kMessages; ++i) {
+        ASSERT_TRUE(busy->Write(frame).ok());
+        auto bytes = busy->Read();
+        ASSERT_TRUE(bytes.ok()) << bytes.error();
+        auto got = rooms::DecodeFrame(*bytes);
+        if (got && got->value("t", "") == rooms::kMessage) ++echoed;
+    }
+    EXPECT_EQ(echoed, kMessages);
+
+    // What reached `slow` before it was cut off ends well short of everything.
+    int received = 0;
+    bool closed = false;
+    while (!closed && received <= kMessages) {
+        if (slow->Read().ok())
+            ++received;
+        else
+            closed = true;
+    }
+    EXPECT_TRUE(closed) << "still open after " << received << " frames";
+    EXPECT_LT(received, kMessages);
+    auto stillServing = Control({{"action", "clear_faults"}});
+    EXPECT_TRUE(stillServing.IsSuccess());
 }
 
 }  // namespace

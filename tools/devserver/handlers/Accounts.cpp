@@ -83,6 +83,8 @@ std::optional<Reply> CheckName(Accounts& accounts, const Account& self,
     return std::nullopt;
 }
 
+constexpr size_t kMaxDeviceIdLength = 128;
+
 Reply Login(Call& call) {
     Accounts& accounts = Accounts::Of(call.state);
     const Json& r = call.request;
@@ -93,6 +95,8 @@ Reply Login(Call& call) {
     };
     auto device = TextField(r, "deviceid");
     if (!device || device->empty()) return fail("deviceid missing");
+    // The client's own ids are 32 characters; an unbounded one would grow the account table.
+    if (device->size() > kMaxDeviceIdLength) return fail("deviceid too long");
     auto version = r.find("version");
     if (version == r.end() || !version->is_number_integer()) return fail("version missing");
     if (version->get<std::int64_t>() < kProtocolVersion) return fail("client too old");
@@ -257,6 +261,44 @@ Registration updateLastLogin{"/update_last_login_time", &Authed<&UpdateLastLogin
 
 }  // namespace
 
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Account, playerId, deviceId, token, cookie, firstLogin,
+                                                lastLogin, loginAt, playTime, name, agreedTerms, gem, gold,
+                                                stage, droppedSoul, nextSyncId, googleId, gameCenterId,
+                                                reviewRewarded, mailCount)
+
+nlohmann::json Accounts::Save() const {
+    nlohmann::json accounts = nlohmann::json::array();
+    for (const auto& [id, a] : _accounts) accounts.push_back(a);
+    return {{"accounts", std::move(accounts)},
+            {"devices", _byDevice},
+            {"superseded", _superseded},
+            {"transfer_codes", _transferCodes},
+            {"next_player_id", _nextPlayerId}};
+}
+
+engine::Status Accounts::Restore(const nlohmann::json& saved) {
+    try {
+        Accounts loaded;
+        for (const auto& entry : saved.at("accounts")) {
+            Account a = entry.get<Account>();
+            const std::int64_t id = a.playerId;
+            if (!loaded._accounts.emplace(id, std::move(a)).second)
+                return engine::Status::Fail("two accounts with id " + std::to_string(id));
+        }
+        saved.at("devices").get_to(loaded._byDevice);
+        saved.at("superseded").get_to(loaded._superseded);
+        saved.at("transfer_codes").get_to(loaded._transferCodes);
+        saved.at("next_player_id").get_to(loaded._nextPlayerId);
+        for (const auto& [device, id] : loaded._byDevice)
+            if (!loaded._accounts.count(id))
+                return engine::Status::Fail("device " + device + " has no account");
+        *this = std::move(loaded);
+        return engine::Ok{};
+    } catch (const nlohmann::json::exception& e) {
+        return engine::Status::Fail(std::string("accounts: ") + e.what());
+    }
+}
+
 Accounts& Accounts::Of(State& state) {
     static std::map<State*, Accounts> perServer;
     return perServer[&state];
@@ -299,6 +341,10 @@ Account* Accounts::ByGameCenterId(std::string_view gid) {
 void Accounts::StartSession(State& state, Account& account) {
     if (!account.token.empty()) {
         state.sessions.Revoke(account.token);
+        // Only the session just replaced is answered "signed in elsewhere"; older ones
+        // are forgotten, so logins cannot grow the table without end.
+        for (auto it = _superseded.begin(); it != _superseded.end();)
+            it = it->second == account.playerId ? _superseded.erase(it) : std::next(it);
         _superseded[account.token] = account.playerId;
     }
     account.token = state.sessions.Issue(account.playerId);

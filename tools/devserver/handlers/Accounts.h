@@ -9,7 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "Router.h"
+#include "engine/base/Result.h"
 
 namespace devserver {
 
@@ -55,6 +58,10 @@ public:
     void MoveDevice(std::string_view deviceId, Account& to);
 
     std::map<std::int64_t, Account>& all() { return _accounts; }
+
+    // What the state file keeps; Restore replaces everything or, on a fault, nothing.
+    nlohmann::json Save() const;
+    engine::Status Restore(const nlohmann::json& saved);
 
 private:
     std::map<std::int64_t, Account> _accounts;

@@ -37,24 +37,10 @@ Config& ConfigOf(State& state) {
     return it->second;
 }
 
-// The Host header: "127.0.0.1:PORT".
+// The address the server is bound to, never the request's Host header: a client
+// must not be sent to whatever host a request names.
 std::pair<std::string, int> HostOf(const Call& call) {
-    for (const auto& [name, value] : call.headers) {
-        if (name.size() != 4) continue;
-        std::string lower;
-        for (char c : name) lower.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c));
-        if (lower != "host") continue;
-        size_t colon = value.rfind(':');
-        if (colon == std::string::npos) return {value, 80};
-        int port = 0;
-        for (char c : value.substr(colon + 1)) {
-            if (c < '0' || c > '9') return {value.substr(0, colon), 80};
-            port = port * 10 + (c - '0');
-            if (port > 65535) return {value.substr(0, colon), 80};
-        }
-        return {value.substr(0, colon), port};
-    }
-    return {"127.0.0.1", 80};
+    return {"127.0.0.1", call.state.port};
 }
 
 // Both requests carry the device, protocol version and platform.

@@ -114,10 +114,17 @@ Reply SyncInfos(Call& call, Account& account) {
             return Refuse(kSyncInvalid, account);
         gold += b.addGold;
     }
+    // The stage stays an int32 (the player download reads it as one) and the souls an
+    // int64; a batch that would carry either past its range is refused as a whole.
+    std::int64_t stage = account.stage;
+    std::int64_t soul = account.droppedSoul;
     for (const auto& b : fresh) {
-        account.stage += b.addStage;
-        account.droppedSoul += b.addSoul;
+        if (b.addStage > kI32Max - stage || b.addSoul > kI64Max - soul) return Refuse(kSyncInvalid, account);
+        stage += b.addStage;
+        soul += b.addSoul;
     }
+    account.stage = stage;
+    account.droppedSoul = soul;
     account.gold = gold;
     account.nextSyncId = expected;
 

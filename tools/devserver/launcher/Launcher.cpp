@@ -35,11 +35,15 @@ std::string JsonText(std::string_view value) {
     return out + "\"";
 }
 
+std::string SettingsText(std::string_view passphrase, std::string_view iv) {
+    return "{\"passphrase\": " + JsonText(passphrase) + ", \"iv\": " + JsonText(iv) + "}\n";
+}
+
 // Created 0600, and set to 0600 if it existed, before a byte of the cipher is in it.
 bool WriteSettings(const std::filesystem::path& file, std::string_view passphrase, std::string_view iv) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    const std::string text = "{\"passphrase\": " + JsonText(passphrase) + ", \"iv\": " + JsonText(iv) + "}\n";
+    const std::string text = SettingsText(passphrase, iv);
     const bool written =
         ::fchmod(fd, 0600) == 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     return ::close(fd) == 0 && written;
@@ -70,19 +74,34 @@ std::string ReadAnnouncement(int fd, std::chrono::milliseconds timeout) {
 engine::Result<int> Launcher::Start(const LaunchOptions& options) {
     using R = engine::Result<int>;
     Stop();
-    if (options.settingsFile.empty()) return R::Fail("no settings file given");
     _settingsFile = options.settingsFile;
     const std::string binary = options.binary.string();
     if (::access(binary.c_str(), X_OK) != 0) {
         Stop();
         return R::Fail("no devserver binary at " + binary);
     }
-    if (!WriteSettings(_settingsFile, options.passphrase, options.iv)) {
-        Stop();
-        return R::Fail("cannot write " + options.settingsFile.string());
+    // The pipe's read end goes to the child; the settings are written into it at once
+    // (far less than a pipe holds), so nothing waits on the child to read.
+    int settingsPipe[2] = {-1, -1};
+    std::vector<std::string> args = {binary, "--port", "0"};
+    if (_settingsFile.empty()) {
+        if (::pipe2(settingsPipe, O_CLOEXEC) != 0) return R::Fail("pipe failed");
+        const std::string text = SettingsText(options.passphrase, options.iv);
+        const bool written =
+            ::write(settingsPipe[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::close(settingsPipe[1]);
+        if (!written) {
+            ::close(settingsPipe[0]);
+            return R::Fail("cannot hand the settings to the devserver");
+        }
+        args.insert(args.end(), {"--settings-fd", std::to_string(settingsPipe[0])});
+    } else {
+        if (!WriteSettings(_settingsFile, options.passphrase, options.iv)) {
+            Stop();
+            return R::Fail("cannot write " + options.settingsFile.string());
+        }
+        args.insert(args.end(), {"--settings", _settingsFile.string()});
     }
-
-    std::vector<std::string> args = {binary, "--port", "0", "--settings", _settingsFile.string()};
     args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -90,6 +109,7 @@ engine::Result<int> Launcher::Start(const LaunchOptions& options) {
 
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) {
+        if (settingsPipe[0] >= 0) ::close(settingsPipe[0]);
         Stop();
         return R::Fail("pipe failed");
     }
@@ -98,6 +118,7 @@ engine::Result<int> Launcher::Start(const LaunchOptions& options) {
     if (pid < 0) {
         ::close(out[0]);
         ::close(out[1]);
+        if (settingsPipe[0] >= 0) ::close(settingsPipe[0]);
         Stop();
         return R::Fail("fork failed");
     }
@@ -106,10 +127,12 @@ engine::Result<int> Launcher::Start(const LaunchOptions& options) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent) _exit(127);
         ::dup2(out[1], STDOUT_FILENO);
+        if (settingsPipe[0] >= 0) ::fcntl(settingsPipe[0], F_SETFD, 0);  // kept across exec
         ::execv(argv[0], argv.data());
         _exit(127);
     }
     ::close(out[1]);
+    if (settingsPipe[0] >= 0) ::close(settingsPipe[0]);
     _pid = pid;
     const std::string line = ReadAnnouncement(out[0], options.timeout);
     ::close(out[0]);

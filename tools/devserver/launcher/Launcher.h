@@ -1,7 +1,8 @@
 #pragma once
 // Starts the devserver binary on a free port of 127.0.0.1 and stops it again. The
-// envelope cipher is handed over in a settings file that only this user can read,
-// never on the command line. The server dies with the process that started it.
+// envelope cipher is handed over through a pipe the server inherits (or, when asked,
+// a settings file that only this user can read), never on the command line. The
+// server dies with the process that started it.
 #include <sys/types.h>
 
 #include <chrono>
@@ -17,9 +18,11 @@ struct LaunchOptions {
     std::filesystem::path binary;
     std::string passphrase;
     std::string iv;
-    // Written (mode 0600) before the start; removed by Stop and by a failed start.
+    // Empty (the default): the settings go through an inherited pipe, so nothing of
+    // the cipher is ever on the disk. Else written (mode 0600) before the start and
+    // removed by Stop and by a failed start.
     std::filesystem::path settingsFile;
-    // Follow "--port 0 --settings <file>", so they may override either.
+    // Follow "--port 0 --settings <file>" (or "--settings-fd N"), so they may override either.
     std::vector<std::string> extraArgs;
     // How long the server may take to announce its port.
     std::chrono::milliseconds timeout = std::chrono::seconds(10);
