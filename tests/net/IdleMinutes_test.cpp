@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/frame/Frame.h"
+#include "fixtures/PlayerReplies.h"
 #include "net/WebClientTestFixture.h"
 #include "quests/Attendance.h"
 #include "state/GameData.h"
@@ -20,34 +21,7 @@ constexpr const char* kChannel = "http://channel.test";
 constexpr int32_t kAttendanceSeconds = 100;
 
 Json Player(int32_t remainOfDay) {
-    Json r = Json::object();
-    r["status"] = 1;
-    for (const char* k : {"tb_db_global",
-                          "collection_ego",
-                          "collection_relic",
-                          "inapp",
-                          "pakage_limited",
-                          "contents_lock",
-                          "contents_lock_reward",
-                          "missions",
-                          "mission_hard",
-                          "tb_global_data",
-                          "tb_data_shop_package_aos",
-                          "tb_data_shop_package_ios",
-                          "tb_data_shop_package_one",
-                          "tb_data_weapon_ego",
-                          "tb_data_ability",
-                          "ability",
-                          "lab_level_gem",
-                          "lab_level_obsidian",
-                          "shop_functionality_level",
-                          "exhibition",
-                          "exhibition_slot"})
-        r[k] = Json::array();
-    for (const char* k :
-         {"player_tutorial", "player_ad", "stage", "weapon_slot", "ranking_reward", "asset", "pension",
-          "collection_reward", "mission_graduation", "mission_hard_graduation", "lab_shop_item"})
-        r[k] = Json::object();
+    Json r = testing_support::MinimalReply();
     // A running seven-day event: its record is fetched by the tick.
     r["tb_event"] = Json::array({{{"id", 1},
                                   {"type", 3},

@@ -8,6 +8,7 @@
 #include "fixtures/BuiltTableFiles.h"
 #include "fixtures/CleanWorld.h"
 #include "fixtures/DevServerRoad.h"
+#include "fixtures/PlayerReplies.h"
 #include "modes/infinity/InfinityData.h"
 #include "net/WebClient.h"
 #include "progression/AbilityData.h"
@@ -28,41 +29,7 @@ using Json = engine::json::Json;
 
 namespace {
 
-// The smallest reply that carries every required key.
-Json MinimalReply() {
-    Json r = Json::object();
-    r["status"] = 1;
-    for (const char* k : {"tb_db_global",
-                          "tb_event",
-                          "collection_ego",
-                          "collection_relic",
-                          "inapp",
-                          "pakage_limited",
-                          "contents_lock",
-                          "contents_lock_reward",
-                          "missions",
-                          "mission_hard",
-                          "tb_global_data",
-                          "tb_data_shop_package_aos",
-                          "tb_data_shop_package_ios",
-                          "tb_data_shop_package_one",
-                          "tb_data_weapon_ego",
-                          "tb_data_ability",
-                          "ability",
-                          "lab_level_gem",
-                          "lab_level_obsidian",
-                          "shop_functionality_level",
-                          "exhibition",
-                          "exhibition_slot"})
-        r[k] = Json::array();
-    for (const char* k : {"player", "player_etc", "player_tutorial", "player_ad", "stage", "weapon_slot",
-                          "ranking_reward", "asset", "pension", "collection_reward", "mission_graduation",
-                          "mission_hard_graduation", "infinity", "lab_shop_item", "sync_info"})
-        r[k] = Json::object();
-    r["player"]["id"] = 77;
-    r["player"]["player_name"] = "Kay";
-    return r;
-}
+using testing_support::MinimalReply;
 
 struct Outcome {
     bool called = false, success = false, blocked = false;
