@@ -110,8 +110,13 @@ TEST_F(DevServerLimitsTest, ProgressThatWouldLeaveItsRangeIsRefusedAndTheAccount
     ASSERT_TRUE(Login("limits-progress").contains("token"));
     ASSERT_EQ(Sync(Json::array({Batch(1, {{"add_stage", 4}, {"add_droped_soul", kI64Max - 10}})}))["status"],
               1);
-    const Json before = Player();
-    ASSERT_TRUE(before.is_object()) << before.dump();
+    // What the account holds; the download's clock fields move on by themselves.
+    auto held = [](const Json& player) {
+        return Json{{"asset", player.value("asset", Json())}, {"stage", player.value("stage", Json())}};
+    };
+    const Json player = Player();
+    ASSERT_TRUE(player.is_object()) << player.dump();
+    const Json before = held(player);
 
     struct Case {
         const char* what;
@@ -129,7 +134,7 @@ TEST_F(DevServerLimitsTest, ProgressThatWouldLeaveItsRangeIsRefusedAndTheAccount
         const Json reply = Sync(c.batches);
         EXPECT_NE(reply.value("status", 1), 1) << c.what << ": " << reply.dump();
         EXPECT_EQ(reply.value("expected_sync_id", 0), 2) << c.what << ": " << reply.dump();
-        EXPECT_EQ(Player(), before) << c.what;
+        EXPECT_EQ(held(Player()), before) << c.what;
     }
     // The largest that fits is still taken.
     EXPECT_EQ(Sync(Json::array({Batch(2, {{"add_droped_soul", 10}})}))["status"], 1);
