@@ -44,34 +44,51 @@ void LoadOnDemand(std::string_view tableName);
 void RegisterTableReset(std::string_view tableName, void (*clear)());
 
 // Rows in chunks that never move: a row keeps its address until the table is
-// cleared, and one allocation serves many rows.
+// cleared, and one allocation serves many rows (a whole table when its row
+// count is known before the rows are read).
 template <class V>
 class RowChunks {
 public:
     V& emplace_back() {
-        if (_size == _chunks.size() * kChunk) _chunks.push_back(std::make_unique<V[]>(kChunk));
-        V& row = _chunks[_size / kChunk][_size % kChunk];
+        if (_chunks.empty() || _used == _chunks.back().capacity) AddChunk(kChunk);
         ++_size;
-        return row;
+        return _chunks.back().rows[_used++];
     }
     V& emplace_back(V&& values) {
         V& row = emplace_back();
         row = std::move(values);
         return row;
     }
+    // Only right after emplace_back: the last row goes back to its defaults.
     void pop_back() {
         --_size;
-        _chunks[_size / kChunk][_size % kChunk] = V{};
+        _chunks.back().rows[--_used] = V{};
+    }
+    // Room for `rows` more rows in one allocation.
+    void reserve(size_t rows) {
+        const size_t spare = _chunks.empty() ? 0 : _chunks.back().capacity - _used;
+        if (rows > spare) AddChunk(rows);
     }
     void clear() {
         _chunks.clear();
+        _used = 0;
         _size = 0;
     }
     size_t size() const { return _size; }
 
 private:
+    struct Chunk {
+        std::unique_ptr<V[]> rows;
+        size_t capacity = 0;
+    };
+    void AddChunk(size_t capacity) {
+        _chunks.push_back({std::make_unique<V[]>(capacity), capacity});
+        _used = 0;
+    }
+
     static constexpr size_t kChunk = 64;
-    std::vector<std::unique_ptr<V[]>> _chunks;
+    std::vector<Chunk> _chunks;
+    size_t _used = 0;  // rows taken in the last chunk
     size_t _size = 0;
 };
 
