@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
@@ -42,6 +43,7 @@ struct RequestState {
     int framesElapsed = 0;
     int framesTotal = 1;
     Missing missing = Missing::Warn;
+    std::string extension;
     bool done = false;
     std::shared_ptr<Asset> asset;
 };
@@ -126,10 +128,50 @@ const LoaderEntry* FindLoader(std::type_index type) {
     return nullptr;
 }
 
+// An open file descriptor, closed with its owner, and the size of a regular
+// file once known.
+struct OpenFile {
+    int fd = -1;
+    off_t size = -1;
+    OpenFile() = default;
+    explicit OpenFile(int d) : fd(d) {}
+    OpenFile(OpenFile&& other) noexcept
+        : fd(std::exchange(other.fd, -1)), size(std::exchange(other.size, -1)) {}
+    OpenFile& operator=(OpenFile&& other) noexcept {
+        std::swap(fd, other.fd);
+        std::swap(size, other.size);
+        return *this;
+    }
+    ~OpenFile() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
 struct Found {
     const LoaderEntry* loader = nullptr;
     fs::path file;
+    OpenFile open;  // the file already opened for reading, when the look-up opened it
 };
+
+// The one file of `extension` at `path`: opened at each root in turn, so the
+// look-up and the read share one open.
+Found ResolveExact(const State& s, const LoaderEntry& loader, std::string_view path,
+                   std::string_view extension) {
+    if (std::find(loader.extensions.begin(), loader.extensions.end(), extension) == loader.extensions.end())
+        return {};
+    std::string relative(path);
+    relative.append(extension);
+    for (const auto& root : s.roots) {
+        fs::path file = root / relative;
+        OpenFile open(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+        struct stat info {};
+        if (open.fd < 0 || ::fstat(open.fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
+            continue;  // none here (a folder of that name is none either)
+        open.size = info.st_size;
+        return {&loader, std::move(file), std::move(open)};
+    }
+    return {};
+}
 
 // Roots first, then the candidate loaders' extensions in order. The folder of
 // the path is opened once per root, and the candidates are looked up in it by
@@ -153,7 +195,7 @@ Found Resolve(const State& s, const std::vector<const LoaderEntry*>& candidates,
                 name.assign(leaf).append(ext);
                 struct stat info {};
                 if (::fstatat(dirFd, name.c_str(), &info, 0) == 0 && S_ISREG(info.st_mode))
-                    return {loader, dir / name};
+                    return {loader, dir / name, {}};
             }
         }
     }
@@ -177,17 +219,17 @@ std::vector<const LoaderEntry*> AllLoadersBySpecificity() {
 // The file whole with one open, one size query and sized reads into `into(size)`,
 // a buffer that is not zero-filled first where the caller can avoid it.
 template <class Alloc>
-Status ReadWhole(const fs::path& file, Alloc&& into) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+Status ReadWhole(const fs::path& file, Alloc&& into, OpenFile opened = {}) {
+    OpenFile open = opened.fd >= 0 ? std::move(opened) : OpenFile(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    const int fd = open.fd;
     if (fd < 0) return Status::Fail("cannot open " + file.string());
-    struct FdClose {
-        int fd;
-        ~FdClose() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
-        return Status::Fail("cannot read " + file.string());
-    const auto size = static_cast<size_t>(info.st_size);
+    if (open.size < 0) {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
+            return Status::Fail("cannot read " + file.string());
+        open.size = info.st_size;
+    }
+    const auto size = static_cast<size_t>(open.size);
     char* out = into(size);
     size_t done = 0;
     while (done < size) {
@@ -199,37 +241,43 @@ Status ReadWhole(const fs::path& file, Alloc&& into) {
     return Ok{};
 }
 
-Result<std::string> ReadFile(const fs::path& file) {
+Result<std::string> ReadFile(const fs::path& file, OpenFile open) {
     std::string bytes;
-    auto read = ReadWhole(file, [&](size_t size) {
-        bytes.resize(size);
-        return bytes.data();
-    });
+    auto read = ReadWhole(
+        file,
+        [&](size_t size) {
+            bytes.resize(size);
+            return bytes.data();
+        },
+        std::move(open));
     if (!read) return Result<std::string>::Fail(read.error());
     return bytes;
 }
 
-Result<std::shared_ptr<Asset>> ReadBinary(const fs::path& file) {
+Result<std::shared_ptr<Asset>> ReadBinary(const fs::path& file, OpenFile open) {
     std::unique_ptr<uint8_t[]> bytes;
     size_t length = 0;
-    auto read = ReadWhole(file, [&](size_t size) {
-        bytes = std::make_unique_for_overwrite<uint8_t[]>(size);
-        length = size;
-        return reinterpret_cast<char*>(bytes.get());
-    });
+    auto read = ReadWhole(
+        file,
+        [&](size_t size) {
+            bytes = std::make_unique_for_overwrite<uint8_t[]>(size);
+            length = size;
+            return reinterpret_cast<char*>(bytes.get());
+        },
+        std::move(open));
     if (!read) return Result<std::shared_ptr<Asset>>::Fail(read.error());
     return std::shared_ptr<Asset>(std::make_shared<BinaryAsset>(std::move(bytes), length));
 }
 
-std::shared_ptr<Asset> LoadFound(State& s, const Found& found, std::string_view path, Missing missing) {
+std::shared_ptr<Asset> LoadFound(State& s, Found found, std::string_view path, Missing missing) {
     std::string error;
     std::shared_ptr<Asset> asset;
     if (found.loader->rawBytes) {
-        if (auto binary = ReadBinary(found.file))
+        if (auto binary = ReadBinary(found.file, std::move(found.open)))
             asset = std::move(binary).value();
         else
             error = binary.error();
-    } else if (auto bytes = ReadFile(found.file); !bytes) {
+    } else if (auto bytes = ReadFile(found.file, std::move(found.open)); !bytes) {
         error = bytes.error();
     } else {
         Source source{std::string(path), found.file, std::move(bytes).value()};
@@ -336,7 +384,8 @@ bool HasLoader(std::type_index type) {
 }
 
 namespace detail {
-std::shared_ptr<Asset> Load(std::type_index type, std::string_view path, Missing missing) {
+std::shared_ptr<Asset> Load(std::type_index type, std::string_view path, Missing missing,
+                            std::string_view extension) {
     auto& s = Current();
     if (type == std::type_index(typeid(Asset))) return LoadAny(path, missing);
     if (type == std::type_index(typeid(Template))) return LoadTemplate(path, missing);
@@ -352,12 +401,12 @@ std::shared_ptr<Asset> Load(std::type_index type, std::string_view path, Missing
         return nullptr;
     }
     if (auto it = s.cache.find({std::string(path), type}); it != s.cache.end()) return it->second;
-    const auto found = Resolve(s, {loader}, path);
+    auto found = extension.empty() ? Resolve(s, {loader}, path) : ResolveExact(s, *loader, path, extension);
     if (!found.loader) {
         WarnMissing(loader->typeName, path, missing);
         return nullptr;
     }
-    return LoadFound(s, found, path, missing);
+    return LoadFound(s, std::move(found), path, missing);
 }
 }  // namespace detail
 
@@ -367,7 +416,7 @@ std::shared_ptr<Asset> LoadAny(std::string_view path, Missing missing) {
         WarnMissing("resource", path, missing);
         return nullptr;
     }
-    const auto found = Resolve(s, AllLoadersBySpecificity(), path);
+    auto found = Resolve(s, AllLoadersBySpecificity(), path);
     if (!found.loader) {
         if (auto made = LoadTemplate(path, Missing::Quiet)) return made;
         WarnMissing("resource", path, missing);
@@ -375,7 +424,7 @@ std::shared_ptr<Asset> LoadAny(std::string_view path, Missing missing) {
     }
     if (auto it = s.cache.find({std::string(path), found.loader->type}); it != s.cache.end())
         return it->second;
-    return LoadFound(s, found, path, missing);
+    return LoadFound(s, std::move(found), path, missing);
 }
 
 bool Exists(std::type_index type, std::string_view path) {
@@ -408,16 +457,18 @@ size_t CachedCount() {
 }
 
 namespace detail {
-std::shared_ptr<RequestState> StartRequest(std::type_index type, std::string_view path, Missing missing) {
+std::shared_ptr<RequestState> StartRequest(std::type_index type, std::string_view path, Missing missing,
+                                           std::string_view extension) {
     auto& s = Current();
     auto state = std::make_shared<RequestState>();
     state->type = type;
     state->path = std::string(path);
     state->framesTotal = s.asyncFrames;
     state->missing = missing;
+    state->extension = std::string(extension);
     if (s.asyncFrames == 0) {
         // The bytes are at hand: waiting a frame for them would only cost the frame.
-        state->asset = detail::Load(type, path, missing);
+        state->asset = detail::Load(type, path, missing, extension);
         state->done = true;
         return state;
     }
@@ -452,7 +503,7 @@ void PumpRequests() {
             s.pending.push_back(request);
             continue;
         }
-        request->asset = detail::Load(request->type, request->path, request->missing);
+        request->asset = detail::Load(request->type, request->path, request->missing, request->extension);
         request->done = true;
     }
 }

@@ -71,13 +71,17 @@ enum class Missing {
 };
 
 namespace detail {
-std::shared_ptr<Asset> Load(std::type_index type, std::string_view path, Missing missing);
+std::shared_ptr<Asset> Load(std::type_index type, std::string_view path, Missing missing,
+                            std::string_view extension = {});
 }
 
-// The asset of type T at `path`, or none.
+// The asset of type T at `path`, or none. With an `extension` (one of T's
+// loader's, ".bytes"), only the file of that kind is looked for below each
+// root: a caller that knows its files' kind probes for no others.
 template <class T>
-std::shared_ptr<T> Load(std::string_view path, Missing missing = Missing::Warn) {
-    return std::static_pointer_cast<T>(detail::Load(std::type_index(typeid(T)), path, missing));
+std::shared_ptr<T> Load(std::string_view path, Missing missing = Missing::Warn,
+                        std::string_view extension = {}) {
+    return std::static_pointer_cast<T>(detail::Load(std::type_index(typeid(T)), path, missing, extension));
 }
 
 // The asset at `path` of whichever type has a file there (longest extension first), or none.
@@ -119,7 +123,8 @@ private:
 };
 
 namespace detail {
-std::shared_ptr<RequestState> StartRequest(std::type_index type, std::string_view path, Missing missing);
+std::shared_ptr<RequestState> StartRequest(std::type_index type, std::string_view path, Missing missing,
+                                           std::string_view extension = {});
 bool RequestDone(const RequestState& state);
 float RequestProgress(const RequestState& state);
 std::shared_ptr<Asset> RequestAsset(const RequestState& state);
@@ -129,9 +134,11 @@ std::shared_ptr<Asset> RequestAsset(const RequestState& state);
 // with the default of no simulated frames) is read inside this call, so the
 // request is done when it returns; otherwise it completes during a later frame.
 // `missing` says whether an absent or unreadable resource writes its warning.
+// `extension` as for Load.
 template <class T>
-Request<T> LoadAsync(std::string_view path, Missing missing = Missing::Warn) {
-    return Request<T>(detail::StartRequest(std::type_index(typeid(T)), path, missing));
+Request<T> LoadAsync(std::string_view path, Missing missing = Missing::Warn,
+                     std::string_view extension = {}) {
+    return Request<T>(detail::StartRequest(std::type_index(typeid(T)), path, missing, extension));
 }
 
 // How many frames an asynchronous load takes: 0 (the default) for a load that is

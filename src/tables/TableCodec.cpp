@@ -6,6 +6,10 @@
 
 #include <cerrno>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -162,7 +166,7 @@ const uint8_t* PartStart(const uint8_t* at, const uint8_t* end) {
 // non-ASCII text. The automaton is one dependent step per byte, so a long text
 // runs as four parts side by side, each from a sequence boundary: the whole is
 // valid exactly when every part is.
-bool IsUtf8(std::string_view text) {
+bool IsUtf8Portable(std::string_view text) {
     const auto* begin = reinterpret_cast<const uint8_t*>(text.data());
     const auto* end = begin + text.size();
     if (text.size() < 1024) return Utf8Run(begin, end);
@@ -197,6 +201,113 @@ bool IsUtf8(std::string_view text) {
         if ((s & 63) != kAccept) return false;
     }
     return true;
+}
+
+#if defined(__x86_64__)
+namespace {
+
+// Sixteen bytes at a time (SSSE3 table look-ups): each byte is classed by its
+// own high nibble and its predecessor's two nibbles; a pair that no well-formed
+// text holds leaves a bit set. Bytes two and three places after a three- or
+// four-byte lead must be continuations, which the pair classes alone cannot
+// see, so that rule is checked apart. Bits of the pair classes:
+constexpr uint8_t kTooShort = 1 << 0;   // a lead or ASCII where a continuation is due
+constexpr uint8_t kTooLong = 1 << 1;    // ASCII then a continuation
+constexpr uint8_t kOverlong3 = 1 << 2;  // E0 80..9F
+constexpr uint8_t kTooLarge = 1 << 3;   // F4 90..BF, F5..FF
+constexpr uint8_t kSurrogate = 1 << 4;  // ED A0..BF
+constexpr uint8_t kOverlong2 = 1 << 5;  // C0, C1
+constexpr uint8_t kTooLarge1000 = 1 << 6;
+constexpr uint8_t kOverlong4 = 1 << 6;  // F0 80..8F
+constexpr uint8_t kTwoConts = 1 << 7;   // a continuation after a continuation: right only within a sequence
+constexpr uint8_t kCarry = kTooShort | kTooLong | kTwoConts;
+
+__attribute__((target("ssse3"))) inline __m128i Table16(uint8_t a0, uint8_t a1, uint8_t a2, uint8_t a3,
+                                                        uint8_t a4, uint8_t a5, uint8_t a6, uint8_t a7,
+                                                        uint8_t a8, uint8_t a9, uint8_t a10, uint8_t a11,
+                                                        uint8_t a12, uint8_t a13, uint8_t a14, uint8_t a15) {
+    return _mm_setr_epi8(
+        static_cast<char>(a0), static_cast<char>(a1), static_cast<char>(a2), static_cast<char>(a3),
+        static_cast<char>(a4), static_cast<char>(a5), static_cast<char>(a6), static_cast<char>(a7),
+        static_cast<char>(a8), static_cast<char>(a9), static_cast<char>(a10), static_cast<char>(a11),
+        static_cast<char>(a12), static_cast<char>(a13), static_cast<char>(a14), static_cast<char>(a15));
+}
+
+struct Utf8Blocks {
+    __m128i firstHigh, firstLow, secondHigh, nibble, error, previous, incomplete, lastLeads;
+
+    __attribute__((target("ssse3"))) Utf8Blocks() {
+        firstHigh =
+            Table16(kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTwoConts,
+                    kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
+                    kTooShort | kOverlong3 | kSurrogate, kTooShort | kTooLarge | kTooLarge1000 | kOverlong4);
+        constexpr uint8_t big = kCarry | kTooLarge | kTooLarge1000;
+        firstLow =
+            Table16(kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry, kCarry,
+                    kCarry | kTooLarge, big, big, big, big, big, big, big, big, big | kSurrogate, big, big);
+        constexpr uint8_t c1000 = kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge1000 | kOverlong4;
+        constexpr uint8_t c1001 = kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge;
+        constexpr uint8_t c101 = kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge;
+        secondHigh = Table16(kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+                             kTooShort, c1000, c1001, c101, c101, kTooShort, kTooShort, kTooShort, kTooShort);
+        nibble = _mm_set1_epi8(0x0F);
+        error = _mm_setzero_si128();
+        previous = _mm_setzero_si128();
+        incomplete = _mm_setzero_si128();
+        // A lead in the last three places of a block whose sequence runs past it.
+        lastLeads = Table16(0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                            0xF0 - 1, 0xE0 - 1, 0xC0 - 1);
+    }
+
+    __attribute__((target("ssse3"))) void Add(__m128i input) {
+        if (_mm_movemask_epi8(input) == 0) {
+            // ASCII only: right unless the block before ended inside a sequence.
+            error = _mm_or_si128(error, incomplete);
+            previous = input;
+            incomplete = _mm_setzero_si128();
+            return;
+        }
+        const __m128i prev1 = _mm_alignr_epi8(input, previous, 15);
+        const __m128i high1 = _mm_shuffle_epi8(firstHigh, _mm_and_si128(_mm_srli_epi16(prev1, 4), nibble));
+        const __m128i low1 = _mm_shuffle_epi8(firstLow, _mm_and_si128(prev1, nibble));
+        const __m128i high2 = _mm_shuffle_epi8(secondHigh, _mm_and_si128(_mm_srli_epi16(input, 4), nibble));
+        const __m128i pairs = _mm_and_si128(_mm_and_si128(high1, low1), high2);
+        const __m128i prev2 = _mm_alignr_epi8(input, previous, 14);
+        const __m128i prev3 = _mm_alignr_epi8(input, previous, 13);
+        // Top bit set where the byte two after a three- or four-byte lead, or three after a four-byte one,
+        // is.
+        const __m128i third = _mm_subs_epu8(prev2, _mm_set1_epi8(static_cast<char>(0xE0 - 0x80)));
+        const __m128i fourth = _mm_subs_epu8(prev3, _mm_set1_epi8(static_cast<char>(0xF0 - 0x80)));
+        const __m128i due =
+            _mm_and_si128(_mm_or_si128(third, fourth), _mm_set1_epi8(static_cast<char>(0x80)));
+        error = _mm_or_si128(error, _mm_xor_si128(due, pairs));
+        incomplete = _mm_subs_epu8(input, lastLeads);
+        previous = input;
+    }
+};
+
+__attribute__((target("ssse3"))) bool IsUtf8Ssse3(std::string_view text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    Utf8Blocks blocks;
+    for (; end - p >= 16; p += 16) blocks.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    // The rest padded with NULs: ASCII, so a sequence cut at the end shows as too short.
+    alignas(16) char last[16] = {};
+    std::memcpy(last, p, static_cast<size_t>(end - p));
+    blocks.Add(_mm_load_si128(reinterpret_cast<const __m128i*>(last)));
+    blocks.error = _mm_or_si128(blocks.error, blocks.incomplete);
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(blocks.error, _mm_setzero_si128())) == 0xFFFF;
+}
+
+}  // namespace
+#endif
+
+bool IsUtf8(std::string_view text) {
+#if defined(__x86_64__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3) return IsUtf8Ssse3(text);
+#endif
+    return IsUtf8Portable(text);
 }
 
 void FixUtf8(std::string& text) {

@@ -255,6 +255,30 @@ engine::Status TableLoader<T>::ReadTbl(const std::string& directoryPath) {
 
 namespace tables {
 
+// The fewest bytes a row of T takes in the plain form: its numbers, and one
+// length byte per text.
+template <class T>
+size_t MinRowBytes() {
+    static const size_t bytes = [] {
+        typename T::Values row{};
+        size_t n = 0;
+        Columns<T>::Visit(row, [&](std::string_view, const auto& field) {
+            using E = std::decay_t<decltype(field)>;
+            if constexpr (std::is_same_v<E, TableText>)
+                n += 1;
+            else if constexpr (std::is_same_v<E, bool>)
+                n += 1;
+            else if constexpr (IsStdArray<E>::value)
+                n += sizeof(typename E::value_type) * std::tuple_size_v<E>;
+            else
+                n += sizeof(E);
+            return true;
+        });
+        return std::max<size_t>(n, 1);
+    }();
+    return bytes;
+}
+
 // Replaces the rows of T by those of the plain form in `plain`, which the table
 // keeps for its texts.
 template <class T>
@@ -275,11 +299,13 @@ engine::Status DecodeOwned(std::unique_ptr<uint8_t[]> plain, size_t size) {
     int32_t count = 0;
     if (!reader.Read(count))
         return engine::Status::Fail(std::string(T::kName) + ": no row count: end of data");
-    // Never trust the count for memory: reserve only what the bytes could hold.
-    if (count > 0) {
-        const size_t most = std::min<size_t>(static_cast<size_t>(count), reader.Remaining() / 4 + 1);
-        s.list.reserve(most);
-        s.map.reserve(most);
+    // Never trust the count for memory: rows are reserved only when the bytes
+    // can hold that many (a shorter file fails before its last row anyway).
+    if (count > 0 && static_cast<size_t>(count) <= reader.Remaining() / MinRowBytes<T>()) {
+        const auto rows = static_cast<size_t>(count);
+        s.rows.reserve(rows);
+        s.list.reserve(rows);
+        s.map.reserve(rows);
     }
     for (int32_t i = 0; i < count; ++i) {
         V& row = s.rows.emplace_back();

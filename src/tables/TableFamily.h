@@ -15,10 +15,12 @@
 // C++ type (TableCodec.h). Rows live in chunks owned by the table, so their
 // addresses stay put while `_list` is sorted in place; a new read of the table
 // replaces them all.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,35 +46,69 @@ void LoadOnDemand(std::string_view tableName);
 void RegisterTableReset(std::string_view tableName, void (*clear)());
 
 // Rows in chunks that never move: a row keeps its address until the table is
-// cleared, and one allocation serves many rows.
+// cleared, and one allocation serves many rows. Chunks stay small enough to be
+// reused from the heap by the next read (a single mapping per table would be
+// mapped and faulted in anew every time); a table of few rows, known before
+// they are read, takes just its size. A row is made where it lies only when it
+// is taken, so a chunk is never cleared ahead of its rows.
 template <class V>
 class RowChunks {
 public:
+    RowChunks() = default;
+    RowChunks(const RowChunks&) = delete;
+    RowChunks& operator=(const RowChunks&) = delete;
+    ~RowChunks() { clear(); }
+
     V& emplace_back() {
-        if (_size == _chunks.size() * kChunk) _chunks.push_back(std::make_unique<V[]>(kChunk));
-        V& row = _chunks[_size / kChunk][_size % kChunk];
+        if (_chunks.empty() || _used == _chunks.back().capacity)
+            AddChunk(_expected > _size ? std::min(_expected - _size, kMostRows) : kMostRows);
+        V* row = new (_chunks.back().rows + _used) V;  // every field has its initialiser
+        ++_used;
         ++_size;
-        return row;
+        return *row;
     }
     V& emplace_back(V&& values) {
         V& row = emplace_back();
         row = std::move(values);
         return row;
     }
+    // Only right after emplace_back: the last row is gone again.
     void pop_back() {
         --_size;
-        _chunks[_size / kChunk][_size % kChunk] = V{};
+        _chunks.back().rows[--_used].~V();
     }
+    // `rows` more rows are coming: chunks are sized for them.
+    void reserve(size_t rows) { _expected = _size + rows; }
     void clear() {
+        for (size_t c = 0; c < _chunks.size(); ++c) {
+            const size_t built = c + 1 == _chunks.size() ? _used : _chunks[c].capacity;
+            std::destroy_n(_chunks[c].rows, built);
+            ::operator delete (_chunks[c].rows, std::align_val_t{alignof(V)});
+        }
         _chunks.clear();
+        _used = 0;
         _size = 0;
+        _expected = 0;
     }
     size_t size() const { return _size; }
 
 private:
-    static constexpr size_t kChunk = 64;
-    std::vector<std::unique_ptr<V[]>> _chunks;
+    struct Chunk {
+        V* rows;
+        size_t capacity;
+    };
+    void AddChunk(size_t capacity) {
+        _chunks.reserve(_chunks.size() + 1);
+        _chunks.push_back(
+            {static_cast<V*>(::operator new (capacity * sizeof(V), std::align_val_t{alignof(V)})), capacity});
+        _used = 0;
+    }
+
+    static constexpr size_t kMostRows = std::max<size_t>(1, (64 << 10) / sizeof(V));
+    std::vector<Chunk> _chunks;
+    size_t _used = 0;  // rows made in the last chunk
     size_t _size = 0;
+    size_t _expected = 0;  // rows announced by a reserve
 };
 
 // Rows by key in one open-addressed array (no node per row), probed linearly.

@@ -63,9 +63,14 @@ engine::Status ReadAsset(TableLoaderBase& loader, const std::string& path,
     return loader.ReadTbl(asset->bytes());
 }
 
+// Table files are always of this kind (the loaders' own file names): the
+// look-up opens that file and probes for no other.
+constexpr std::string_view kTableFile = ".bytes";
+
 // Reads one table from a resource; an absent resource is no table, not an error.
 engine::Status ReadResource(TableLoaderBase& loader, const std::string& path) {
-    auto asset = engine::resources::Load<engine::BinaryAsset>(path, engine::resources::Missing::Quiet);
+    auto asset =
+        engine::resources::Load<engine::BinaryAsset>(path, engine::resources::Missing::Quiet, kTableFile);
     if (!asset) return engine::Ok{};
     return ReadAsset(loader, path, std::move(asset));
 }
@@ -149,8 +154,8 @@ public:
         // A table without a file is skipped quietly. The request looks the file up
         // once, and a local file is read before it returns.
         _path = "Tables/" + std::string(Current().TableName());
-        _request =
-            engine::resources::LoadAsync<engine::BinaryAsset>(_path, engine::resources::Missing::Quiet);
+        _request = engine::resources::LoadAsync<engine::BinaryAsset>(_path, engine::resources::Missing::Quiet,
+                                                                     kTableFile);
         return _request.isDone() ? Finish() : true;
     }
 

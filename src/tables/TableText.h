@@ -155,6 +155,8 @@ private:
 void FixUtf8(std::string& text);
 // Well-formed UTF-8 (no overlongs, surrogates or code points past U+10FFFF).
 bool IsUtf8(std::string_view text);
+// The same check without vector instructions, which IsUtf8 falls back on.
+bool IsUtf8Portable(std::string_view text);
 
 // The C++ type of a row field declared with type T: texts are TableText.
 template <class T>

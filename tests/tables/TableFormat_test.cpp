@@ -241,7 +241,14 @@ TEST_F(TableFormat, TextsAreCheckedEachOnItsOwnInOnePass) {
     EXPECT_EQ(_900_probe::GetItem(9, false)->_text + "!", "other!");
 }
 
-// The table reader's check agrees with the engine's on edge cases and noise.
+// Both of the table reader's checks (the vector one where the processor has it,
+// and the fallback) agree with the engine's on edge cases and noise.
+static void ExpectAgreement(const std::string& text, const std::string& where) {
+    const bool engineSays = engine::text::IsValidUtf8(text);
+    ASSERT_EQ(tables::IsUtf8(text), engineSays) << where << ": " << testing::PrintToString(text);
+    ASSERT_EQ(tables::IsUtf8Portable(text), engineSays) << where << ": " << testing::PrintToString(text);
+}
+
 TEST(TableUtf8, AgreesWithTheEngineCheck) {
     const std::string cases[] = {
         "",
@@ -262,8 +269,7 @@ TEST(TableUtf8, AgreesWithTheEngineCheck) {
         "\x80",
         std::string("a\0b", 3),
     };
-    for (const auto& text : cases)
-        EXPECT_EQ(tables::IsUtf8(text), engine::text::IsValidUtf8(text)) << testing::PrintToString(text);
+    for (const auto& text : cases) ExpectAgreement(text, "case");
 
     std::mt19937 random(7);
     const uint8_t likely[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2,
@@ -272,7 +278,7 @@ TEST(TableUtf8, AgreesWithTheEngineCheck) {
         std::string text(random() % 80, '\0');
         for (auto& ch : text)
             ch = static_cast<char>(random() % 3 ? likely[random() % std::size(likely)] : random() % 256);
-        ASSERT_EQ(tables::IsUtf8(text), engine::text::IsValidUtf8(text)) << testing::PrintToString(text);
+        ExpectAgreement(text, "noise " + std::to_string(i));
     }
 
     // Long texts are checked in parts: a fault anywhere, at a part's edge too, is found.
@@ -282,13 +288,55 @@ TEST(TableUtf8, AgreesWithTheEngineCheck) {
         const size_t length = 1024 + random() % 4000;
         while (text.size() < length) text += pieces[random() % std::size(pieces)];
         ASSERT_TRUE(tables::IsUtf8(text));
+        ASSERT_TRUE(tables::IsUtf8Portable(text));
         const size_t at =
             i % 3 == 0 ? text.size() / 4 * (1 + random() % 3) + random() % 4 : random() % text.size();
         text[at] = static_cast<char>(likely[random() % std::size(likely)]);
-        ASSERT_EQ(tables::IsUtf8(text), engine::text::IsValidUtf8(text)) << i << " at " << at;
+        ExpectAgreement(text, std::to_string(i) + " at " + std::to_string(at));
         text.resize(text.size() - random() % 3);  // maybe cut inside the last sequence
-        ASSERT_EQ(tables::IsUtf8(text), engine::text::IsValidUtf8(text)) << i;
+        ExpectAgreement(text, std::to_string(i) + " cut");
     }
+}
+
+// Texts are read sixteen bytes at a time: every length up to a few blocks, with
+// each edge case placed at every offset (across a block's edge too) inside ASCII
+// or Korean text, and cut at every length.
+TEST(TableUtf8, AgreesAtEveryOffsetAndLengthAroundTheBlock) {
+    const std::string sequences[] = {
+        "\xC2\x80",
+        "\xDF\xBF",
+        "\xC1\xBF",
+        "\xC0\x80",
+        "\xE0\xA0\x80",
+        "\xE0\x9F\xBF",
+        "\xED\x9F\xBF",
+        "\xED\xA0\x80",
+        "\xEF\xBF\xBF",
+        "\xF0\x90\x80\x80",
+        "\xF0\x8F\xBF\xBF",
+        "\xF4\x8F\xBF\xBF",
+        "\xF4\x90\x80\x80",
+        "\xF5\x80\x80\x80",
+        "\xFF",
+        "\x80",
+        "\xBF\x80",
+        "\xE4\xB8",
+        "\xF0\x90\x80",
+        "\xC2\xC2\x80",
+        "\xE4\xB8\xAD\x80",
+    };
+    const std::string fillers[] = {"a", "가"};
+    for (const auto& filler : fillers)
+        for (const auto& sequence : sequences)
+            for (size_t offset = 0; offset < 50; ++offset) {
+                std::string text;
+                while (text.size() + filler.size() <= offset) text += filler;
+                text.resize(offset, 'a');
+                text += sequence;
+                while (text.size() < 70) text += filler;
+                for (size_t length = 0; length <= text.size(); ++length)
+                    ExpectAgreement(text.substr(0, length), "offset " + std::to_string(offset));
+            }
 }
 
 TEST_F(TableFormat, DataThatDoesNotDecryptKeepsThePreviousRows) {

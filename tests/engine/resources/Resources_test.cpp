@@ -119,6 +119,53 @@ TEST_F(ResourcesTest, AsyncLoadCompletesOverFrames) {
     EXPECT_EQ(res::PendingRequests(), 0u);
 }
 
+// A load of one kind of file looks for that file only: other kinds of the same
+// name are not read, a folder of that name is no file, and later roots still count.
+TEST_F(ResourcesTest, ALoadOfOneKindOfFileReadsOnlyThatFile) {
+    const fs::path second = TempDir() / "second";
+    res::SetRoots({Root(), second});
+    Write(Root() / "Tables/t.txt", "text");
+    Write(Root() / "Tables/t.bytes", "bytes");
+    Write(Root() / "Tables/only.txt", "text");
+    fs::create_directories(Root() / "Tables/deeper.bytes");
+    Write(second / "Tables/deeper.bytes", "second root");
+    Write(second / "Tables/t.bytes", "not the first root");
+    auto Bytes = [](const std::shared_ptr<engine::BinaryAsset>& asset) {
+        return asset ? std::string(asset->bytes().begin(), asset->bytes().end()) : "<none>";
+    };
+
+    EXPECT_EQ(Bytes(res::Load<engine::BinaryAsset>("Tables/t")), "text");  // every kind, in order
+    res::Unload("Tables/t");
+    const struct {
+        const char* path;
+        const char* extension;
+        const char* expected;
+    } cases[] = {
+        {"Tables/t", ".bytes", "bytes"},
+        {"Tables/deeper", ".bytes", "second root"},
+        {"Tables/only", ".bytes", "<none>"},
+        {"Tables/t", ".atlas.json", "<none>"},  // not a kind this type reads
+        {"Tables/absent", ".bytes", "<none>"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Bytes(res::Load<engine::BinaryAsset>(c.path, res::Missing::Quiet, c.extension)), c.expected)
+            << c.path << c.extension;
+        res::Unload(c.path);
+        auto request = res::LoadAsync<engine::BinaryAsset>(c.path, res::Missing::Quiet, c.extension);
+        ASSERT_TRUE(request.isDone());
+        EXPECT_EQ(Bytes(request.asset()), c.expected) << c.path << c.extension << " (asynchronous)";
+        res::Unload(c.path);
+    }
+    // A slow medium keeps the kind asked for until the request is served.
+    res::SetAsyncFrames(1);
+    auto slow = res::LoadAsync<engine::BinaryAsset>("Tables/t", res::Missing::Quiet, ".bytes");
+    EXPECT_FALSE(slow.isDone());
+    res::PumpRequests();
+    ASSERT_TRUE(slow.isDone());
+    EXPECT_EQ(Bytes(slow.asset()), "bytes");
+    EXPECT_EQ(Log().Count(Level::Warning), 0u);
+}
+
 TEST_F(ResourcesTest, AsyncLoadOfALocalFileIsDoneInTheStartingCall) {
     const std::string binary("\0\x01\xFFrows\0", 8);
     Write(Root() / "Tables/_101_global_value.bytes", binary);
