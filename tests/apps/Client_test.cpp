@@ -14,8 +14,12 @@
 #include <string>
 
 #include "core/BuildSettings.h"
+#include "engine/base/World.h"
 #include "fixtures/CleanWorld.h"
 #include "fixtures/ClientProcess.h"
+#include "state/GameData.h"
+#include "state/GlobalData.h"
+#include "state/SyncData.h"
 
 namespace {
 
@@ -263,6 +267,33 @@ TEST_F(ClientExecutable, ASecondRunContinuesTheAccountTheFirstEndedWith) {
     EXPECT_EQ(third.code, 0) << third.output;
     EXPECT_TRUE(third.Has("devserver-state.json is damaged")) << third.output;
     EXPECT_TRUE(fs::exists(data / "devserver-state.json.damaged"));
+}
+
+TEST_F(ClientExecutable, AFlushTheServerRefusesStopsTheStartBeforeTheDownload) {
+    const fs::path data = TempDir() / "data";
+    const ClientRun first = Client("--seconds 2");
+    ASSERT_EQ(first.code, 0) << first.output;
+
+    // Progress the server cannot take: more gold spent than the account has.
+    engine::world::SetDataFolder(data);
+    GlobalData::Instance()._selectedServer = 1;
+    GlobalData::Instance()._loginType = ELoginType::Guest;
+    GameData& game = GameData::Instance();
+    game.InitFilePath();
+    game.Load();
+    ASSERT_TRUE(game.pIsLoaded()) << game.pSaveFilePath();
+    game.SetPlayerID(1001);
+    // The batch the server expects next, as the first run's login gave it.
+    const auto state = nlohmann::json::parse(ReadText(data / "devserver-state.json"));
+    game.pSyncData().ClearInfos(state["accounts"]["accounts"][0]["nextSyncId"].get<int64_t>());
+    game.pSyncData().AddGold(-1'000'000);
+    ASSERT_TRUE(game.Save());
+
+    const ClientRun second = Client("--seconds 5");
+    EXPECT_EQ(second.code, 6) << second.output;
+    EXPECT_TRUE(second.Has("/sync_infos -> 200")) << second.output;
+    EXPECT_FALSE(second.Has("/get_player")) << "the download would replace what the server has not taken";
+    EXPECT_TRUE(second.Has("sync failed with status")) << second.output;
 }
 
 TEST_F(ClientExecutable, TheCipherNeverLandsInTheDataFolder) {
