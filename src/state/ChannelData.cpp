@@ -24,6 +24,21 @@ std::vector<std::string> Pieces(std::string_view text) {
     return out;
 }
 
+// The members game servers and lobby servers share; each may be absent.
+template <class Server>
+Server ReadServer(const ReplyReader& j) {
+    Server s;
+    s.id = j.Get<int32_t>("id", 0);
+    s.server_id = j.Get<int32_t>("server_id", 0);
+    s.server_group = j.Get<int32_t>("server_group", 0);
+    s.server_name = j.Get("server_name", "");
+    s.ipaddress = j.Get("ipaddress", "");
+    s.port = j.Get<int32_t>("port", 0);
+    s.is_test_server = j.Get<int32_t>("is_test_server", 0);
+    s.is_open = j.Get<int32_t>("is_open", 0);
+    return s;
+}
+
 }  // namespace
 
 // Missing members keep their defaults; unknown ones are ignored.
@@ -38,26 +53,11 @@ ChannelData ChannelData::Read(const ReplyReader& data) {
                                   j.Get<int32_t>("is_open", 0)};
     });
     d.api_servers = list("api_servers", [](const ReplyReader& j) {
-        return ChannelAPIServer{j.Get<int32_t>("id", 0),
-                                j.Get<int32_t>("server_id", 0),
-                                j.Get<int32_t>("server_group", 0),
-                                j.Get("server_name", ""),
-                                j.Get("ipaddress", ""),
-                                j.Get<int32_t>("port", 0),
-                                j.Get<int32_t>("is_test_server", 0),
-                                j.Get<int32_t>("is_open", 0),
-                                j.Get<int32_t>("is_new", 0)};
+        auto server = ReadServer<ChannelAPIServer>(j);
+        server.is_new = j.Get<int32_t>("is_new", 0);
+        return server;
     });
-    d.lobby_servers = list("lobby_servers", [](const ReplyReader& j) {
-        return ChannelLobbyServer{j.Get<int32_t>("id", 0),
-                                  j.Get<int32_t>("server_id", 0),
-                                  j.Get<int32_t>("server_group", 0),
-                                  j.Get("server_name", ""),
-                                  j.Get("ipaddress", ""),
-                                  j.Get<int32_t>("port", 0),
-                                  j.Get<int32_t>("is_test_server", 0),
-                                  j.Get<int32_t>("is_open", 0)};
-    });
+    d.lobby_servers = list("lobby_servers", ReadServer<ChannelLobbyServer>);
     return d;
 }
 
