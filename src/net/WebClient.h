@@ -26,9 +26,12 @@
 
 #include "core/Singleton.h"
 #include "engine/base/Result.h"
+#include "engine/base/Time.h"
 #include "engine/data/Json.h"
 #include "engine/net/Http.h"
 #include "engine/routine/Routine.h"
+
+enum class ELocalPushKey : int32_t;
 
 class WebClientRequest {
 public:
@@ -141,6 +144,28 @@ public:
     void GetPlayer(std::function<void(bool success, bool isBlocked)> callback);
     // "/get_mail": the mailbox refresh (defined with the mail data).
     void GetMail(std::function<void(bool success)> callback);
+
+    // --- the per-feature downloads of the title sequence (each defined in its feature's folder)
+    // An int completion gets 1 on success, else the reply's status; a bool one success.
+    void GetQuestInfo(std::function<void(int32_t status)> callback, bool isShowWaitUI);  // "/get_quest"
+    void GetEventNewUser(std::function<void(bool ok)> callback);  // "/event_newuser_get"
+    void GetWeapons(std::function<void(bool ok)> callback);       // "/get_weapon"
+    void GetRelics(std::function<void(bool ok)> callback);        // "/get_relics"
+    void RefreshLabShopItems(bool isFree,
+                             std::function<void(bool ok)> callback);  // "/refresh_lab_shop_items"
+    void GetMineInfo(std::function<void(int32_t status)> callback, bool isShowWaitUI);  // "/get_mine"
+    void GetMazeInfo(std::function<void(int32_t status)> callback);                     // "/get_maze"
+    void RefreshMazeShopItems(bool isFree, bool isErrMsg,
+                              std::function<void(int32_t status)> callback);  // "/refresh_maze_shop_items"
+    void GetShopExchange(std::function<void(bool ok)> callback, bool isShowWaitUI);  // "/get_shop_exchange"
+    void Guild_GetPlayer(std::function<void(bool ok)> callback);                     // "/guild_get_player"
+
+    // --- local push notices (defined with the application shell)
+    // "/noti_create": schedules `message` for the slot, replacing the slot's notice.
+    void LocalPush_Create(ELocalPushKey msg_key, std::string message, int32_t delay_after_seconds);
+    void LocalPush_Create(ELocalPushKey msg_key, std::string message, engine::time::DateTime send_after);
+    // "/noti_delete": cancels a scheduled push; the reply is ignored.
+    void LocalPush_Delete(std::string noti_id);
 
     // --- boost time, direct posts (defined with the weapons)
     // "/add_auto_merge_and_make_time", "/add_auto_merge_time", "/add_make_speed_up_time":

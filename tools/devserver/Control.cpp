@@ -4,6 +4,7 @@
 //   action=issue_session&player_id=N      -> {"token": ...}
 //   action=close_rooms&code=N[&reason=TEXT][&room=NAME]  -> {"closed": count}
 #include <charconv>
+#include <map>
 
 #include "Server.h"
 
@@ -25,6 +26,11 @@ std::string Text(const engine::net::FormFields& form, std::string_view name) {
     return text ? *text : std::string{};
 }
 
+std::map<std::string, ControlHandler, std::less<>>& Actions() {
+    static std::map<std::string, ControlHandler, std::less<>> actions;
+    return actions;
+}
+
 Reply Done(Json body = Json::object()) {
     Json out = Json::object();
     out["status"] = 1;
@@ -33,6 +39,10 @@ Reply Done(Json body = Json::object()) {
 }
 
 }  // namespace
+
+ControlAction::ControlAction(std::string action, ControlHandler handler) {
+    Actions()[std::move(action)] = std::move(handler);
+}
 
 Reply Control(Server& server, const engine::net::FormFields& form) {
     const std::string action = Text(form, "action");
@@ -71,6 +81,7 @@ Reply Control(Server& server, const engine::net::FormFields& form) {
             server.rooms().CloseConnections(static_cast<int>(code), Text(form, "reason"), Text(form, "room"));
         return Done(std::move(body));
     }
+    if (auto it = Actions().find(action); it != Actions().end()) return it->second(server.state(), form);
     return Reply::Error(400, "unknown control action '" + action + "'");
 }
 

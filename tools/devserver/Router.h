@@ -61,4 +61,12 @@ struct Registration {
     }
 };
 
+// A control action (POST /__control) of a feature's handler file, registered at start-up:
+//   static devserver::ControlAction makeNew{"account_new", &MakeNew};
+// The form carries "action" and the action's own fields.
+using ControlHandler = std::function<Reply(State& state, const engine::net::FormFields& form)>;
+struct ControlAction {
+    ControlAction(std::string action, ControlHandler handler);
+};
+
 }  // namespace devserver

@@ -264,7 +264,14 @@ Registration updateLastLogin{"/update_last_login_time", &Authed<&UpdateLastLogin
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Account, playerId, deviceId, token, cookie, firstLogin,
                                                 lastLogin, loginAt, playTime, name, agreedTerms, gem, gold,
                                                 stage, droppedSoul, nextSyncId, googleId, gameCenterId,
-                                                reviewRewarded, mailCount)
+                                                reviewRewarded, mailCount, features)
+
+nlohmann::json& FeatureRecord(Account& account, std::string_view feature) {
+    if (!account.features.is_object()) account.features = nlohmann::json::object();
+    nlohmann::json& record = account.features[std::string(feature)];
+    if (!record.is_object()) record = nlohmann::json::object();
+    return record;
+}
 
 nlohmann::json Accounts::Save() const {
     nlohmann::json accounts = nlohmann::json::array();

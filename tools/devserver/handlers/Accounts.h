@@ -36,7 +36,13 @@ struct Account {
     std::string gameCenterId;
     bool reviewRewarded = false;
     std::int32_t mailCount = 0;  // rewards handed out as mail
+    // The records of each feature, one member per feature ("quest", "mine", ...),
+    // each in the form its handler file reads and writes; kept in the state file.
+    nlohmann::json features = nlohmann::json::object();
 };
+
+// The feature's record of an account, made an empty object on first use.
+nlohmann::json& FeatureRecord(Account& account, std::string_view feature);
 
 class Accounts {
 public:
