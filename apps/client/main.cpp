@@ -1,7 +1,9 @@
 // The client executable: headless, runs frames until a frame or time limit,
-// a quit, or Ctrl-C. Unless told otherwise it plays what exists of the game
-// against the local game server double: boot load of the tables, server list,
-// login, local save, sync, player download, then the account ticks; the exit saves.
+// a quit, or Ctrl-C. Unless told otherwise it boots like the game against the local
+// game server double: the title scene's logos, the game initialization, the server
+// list, login, the local save, the sync and the downloads, then the game scene ticks;
+// the quit saves. Headless, a stand-in player answers the title's questions (guest
+// sign-in, the first open server, the terms, a name) through the screens' buttons.
 
 #include <arpa/inet.h>
 
@@ -19,6 +21,10 @@
 #include <string_view>
 #include <utility>
 
+#include "AutoPlayer.h"
+#include "app/SceneController.h"
+#include "app/Scene_Logo.h"
+#include "app/Scenes.h"
 #include "core/BuildSettings.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -32,17 +38,15 @@
 #include "engine/platform/Services.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "net/RoadUI.h"
 #include "net/WebClient.h"
 #include "state/GameData.h"
-#include "state/GameOption.h"
-#include "state/GlobalData.h"
-#include "state/SyncData.h"
-#include "tables/TableEnumData.h"
 #include "tables/TableLoaderList.h"
 #include "tables/TableManager.h"
 #include "tools/devserver/launcher/Launcher.h"
+#include "ui/UIManager.h"
+#include "ui/UIRoadUI.h"
 
 namespace {
 // Exit codes: each start-up step that can fail has its own, so a script can tell
@@ -60,7 +64,7 @@ enum ExitCode : int {
 void Usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: client [--frames N] [--seconds S] [--fps N] [--services TEXT]\n"
-                 "              [--server URL | --offline]\n"
+                 "              [--server URL | --offline] [--no-player]\n"
                  "  --frames N       stop after N frames\n"
                  "  --seconds S      stop after S seconds of real time\n"
                  "  --fps N          target frame rate (default: the device's, 60)\n"
@@ -68,7 +72,8 @@ void Usage(std::FILE* to) {
                  "                   e.g. \"signin.silent=failure;store.purchase=cancel@3\"\n"
                  "  --server URL     the channel service to play against (default: start the\n"
                  "                   bundled devserver on 127.0.0.1)\n"
-                 "  --offline        no server: only frames run\n");
+                 "  --offline        no server: only frames run\n"
+                 "  --no-player      nobody answers the title's questions\n");
 }
 
 // About 31 years: far inside what the real clock's deadline can hold.
@@ -120,6 +125,7 @@ struct Options {
     std::string services;
     std::string server;
     bool offline = false;
+    bool player = true;
 };
 
 // Parses the command line; returns the exit code when the run must not start.
@@ -132,6 +138,10 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
         }
         if (arg == "--offline") {
             o.offline = true;
+            continue;
+        }
+        if (arg == "--no-player") {
+            o.player = false;
             continue;
         }
         const bool takesValue = arg == "--frames" || arg == "--seconds" || arg == "--fps" ||
@@ -224,168 +234,55 @@ private:
     devserver::Launcher _launcher;
 };
 
-// The headless road boxes, logged and answered by themselves, remembering that one
-// was shown: a start-up step still pending behind one at the end of the run failed.
-class CountingRoadUI : public IRoadUI {
-public:
-    explicit CountingRoadUI(IRoadUI& headless) : _headless(headless) {}
-    void ShowWait(bool show, bool showIcon, float autoHide) override {
-        _headless.ShowWait(show, showIcon, autoHide);
-    }
-    void ShowMessageBox(const std::string& text, std::function<void()> onOk,
-                        std::optional<std::string> okLabel) override {
-        ++_boxes;
-        _headless.ShowMessageBox(text, std::move(onOk), std::move(okLabel));
-    }
-    void ShowNotice(const std::string& text) override { _headless.ShowNotice(text); }
-    // Boxes shown since the last call.
-    int TakeBoxes() { return std::exchange(_boxes, 0); }
-
-private:
-    IRoadUI& _headless;
-    int _boxes = 0;
+// What a run that did not reach the game scene ended on: a step of the title
+// sequence still waiting behind a message box failed; one the run merely ended
+// before did not.
+struct StartOutcome {
+    int code = kExitOk;
+    std::string failure;
 };
 
-// The start-up steps the title sequence will own, one after another. A failed step
-// stops the run: the client cannot play without it.
-class StartFlow {
-public:
-    StartFlow(WebClient* client, std::string channel) : _client(client), _channel(std::move(channel)) {}
-
-    void Begin() {
-        engine::log::Info("client: loading the tables");
-        _step = Step::Tables;
-        // Checked first: the boot load passes over a table without a file, and this
-        // client needs them all.
-        for (const auto& table : TableLoaderList::Instance().Tables) {
-            const std::string path = "Tables/" + std::string(table->TableName());
-            if (!engine::resources::Exists<engine::BinaryAsset>(path))
-                return Fail(kExitTables, "table file " + path + " is missing");
-        }
-        if (auto loaded = TableManager::LoadBoot(); !loaded.ok())
-            return Fail(kExitTables, "table load failed: " + loaded.error());
-        TableEnumData::Init();
-        GameOption::Load();
-        GameData::Instance().Init(false);
-        engine::log::Info("client: asking for the server list");
-        _client->GetChannelData();
-        _step = Step::Channel;
+// The first table without a file: the boot load passes over one, and this client
+// needs them all.
+std::optional<std::string> MissingTable() {
+    for (const auto& table : TableLoaderList::Instance().Tables) {
+        const std::string path = "Tables/" + std::string(table->TableName());
+        if (!engine::resources::Exists<engine::BinaryAsset>(path)) return path;
     }
+    return std::nullopt;
+}
 
-    // Once per frame: the channel service answers through its own routine.
-    void Poll() {
-        if (_step == Step::Channel) PollChannel();
+StartOutcome OutcomeOf(ETitleStep step, bool boxShown) {
+    switch (step) {
+        case ETitleStep::StoppedTables:
+            return {kExitTables, "table load failed: " + TableManager::LoadFailure()};
+        case ETitleStep::StoppedMaintenance:
+            return {kExitServer, "the server is under maintenance"};
+        case ETitleStep::StoppedUpdate:
+            return {kExitServer, "the server asks for a newer client"};
+        case ETitleStep::StoppedBlocked:
+            return {kExitPlayer, "the account is blocked"};
+        default:
+            break;
     }
-
-    bool pIsPlaying() const { return _step == Step::Playing; }
-    // True once after each change of step: boxes shown before it belong to an earlier step.
-    bool pIsStepChanged() { return std::exchange(_reportedStep, _step) != _step; }
-
-    // Why the run could not play, with its exit code; empty while nothing failed.
-    const std::string& pFailure() const { return _failure; }
-    int pExitCode() const { return _exitCode; }
-
-    // At the end of the run: a step still waiting behind a retry box is a failure of its
-    // own; one the run merely ended before is not.
-    void FinishPending(bool boxShown) {
-        if (!_failure.empty() || !boxShown) return;
-        switch (_step) {
-            case Step::Tables:
-                Fail(kExitTables, "the tables did not finish loading");
-                break;
-            case Step::Channel:
-                Fail(kExitServer, "no answer from the channel service at " + _channel);
-                break;
-            case Step::Login:
-                Fail(kExitLogin, "the login was not answered");
-                break;
-            case Step::Sync:
-                Fail(kExitSync, "the sync was not answered");
-                break;
-            case Step::Player:
-                Fail(kExitPlayer, "the player download was not answered");
-                break;
-            case Step::Playing:
-            case Step::Stopped:
-                break;
-        }
+    if (!boxShown) return {};
+    switch (step) {
+        case ETitleStep::None:
+        case ETitleStep::Logos:
+        case ETitleStep::Initializing:
+            return {kExitTables, "the tables did not finish loading"};
+        case ETitleStep::Channel:
+        case ETitleStep::Checks:
+        case ETitleStep::SelectServer:
+            return {kExitServer, "no answer from the channel service"};
+        case ETitleStep::Login:
+            return {kExitLogin, "the login was not answered"};
+        case ETitleStep::Sync:
+            return {kExitSync, "the sync was not answered"};
+        default:
+            return {kExitPlayer, std::string("the title sequence stopped at ") + ETitleStepName(step)};
     }
-
-private:
-    enum class Step { Tables, Channel, Login, Sync, Player, Playing, Stopped };
-
-    void Fail(int code, std::string text) {
-        engine::log::Error("client: " + text);
-        _failure = std::move(text);
-        _exitCode = code;
-        _step = Step::Stopped;
-        engine::frame::RequestStop();
-    }
-
-    void PollChannel() {
-        if (!_client->IsChannelServerDataLoaded()) return;
-        const auto& channel = GlobalData::Instance()._channel_data;
-        int32_t server = -1;
-        if (channel)
-            for (const auto& s : channel->api_servers)
-                if (s.is_open) {
-                    server = s.server_id;
-                    break;
-                }
-        if (server < 0 || !_client->SelectServer(server)) return Fail(kExitServer, "no open game server");
-        GlobalData::Instance()._selectedServer = server;
-        engine::log::Info("client: server " + std::to_string(server) + ", logging in");
-        // A new login starts from a reset account, before the login reply fills it.
-        GameData::Instance().Init(true);
-        _step = Step::Login;
-        _client->Login([this](bool ok, int64_t syncID, int32_t playTime, int32_t passedTime) {
-            GameData::Instance().pPlayTime(playTime);
-            GameData::Instance().pOfflinePlayTime(passedTime);
-            OnLogin(ok, syncID);
-        });
-    }
-
-    void OnLogin(bool ok, int64_t syncID) {
-        if (_step != Step::Login) return;
-        if (!ok) return Fail(kExitLogin, "login failed");
-        auto& game = GameData::Instance();
-        game.InitFilePath();
-        game.Load();
-        engine::log::Info(std::string("client: save file ") + (game.pIsLoaded() ? "loaded" : "not loaded"));
-        auto& sync = game.pSyncData();
-        sync.RemoveBelow(syncID);
-        if (!sync.IsContinuousFrom(syncID)) sync.ClearInfos(syncID);
-        _step = Step::Sync;
-        _client->SyncInfos(
-            [this](int32_t result) {
-                if (_step != Step::Sync) return;
-                engine::log::Info("client: sync " + std::to_string(result));
-                // The download would replace what the server has not taken yet.
-                if (result != 1) return Fail(kExitSync, "sync failed with status " + std::to_string(result));
-                _step = Step::Player;
-                _client->GetPlayer([this](bool success, bool blocked) { OnPlayer(success, blocked); });
-            },
-            true);
-    }
-
-    void OnPlayer(bool success, bool blocked) {
-        if (_step != Step::Player) return;
-        if (!success || blocked)
-            return Fail(kExitPlayer, std::string("player download ") + (blocked ? "blocked" : "failed"));
-        auto& game = GameData::Instance();
-        engine::log::Info("client: player " + std::to_string(game.GetPlayerID()) + " \"" +
-                          game.GetPlayerName() + "\" at stage " + std::to_string(game.GetStageCur()) +
-                          ", gems " + std::to_string(game.GetGem()));
-        _step = Step::Playing;
-    }
-
-    WebClient* _client;
-    std::string _channel;
-    Step _step = Step::Tables;
-    Step _reportedStep = Step::Tables;
-    std::string _failure;
-    int _exitCode = kExitOk;
-};
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -419,8 +316,7 @@ int main(int argc, char** argv) {
     engine::log::Info("client: target " + std::to_string(driver.targetFrameRate()) + " frames per second");
 
     LocalServer localServer;
-    std::optional<CountingRoadUI> roadUI;
-    std::optional<StartFlow> flow;
+    bool online = false;
     if (!options.offline) {
         std::string channel = options.server;
         if (channel.empty()) {
@@ -432,62 +328,59 @@ int main(int argc, char** argv) {
                 engine::log::Warning("client: " + started.error() + "; running offline");
             }
         }
+        if (auto missing = MissingTable()) {
+            localServer.Stop();
+            engine::log::Info("client: stop");
+            engine::log::Error("client: failed: table file " + *missing + " is missing");
+            return kExitTables;
+        }
         if (!channel.empty()) {
-            // No panel manager in this executable: the road's boxes take the headless
-            // form, logged and answered by themselves. A windowed shell installs UIRoadUI.
-            RoadUI::Install(nullptr);
-            roadUI.emplace(RoadUI::Get());
-            RoadUI::Install(&*roadUI);
-            auto* object = engine::SceneObject::Create("WebClient");
-            object->DontDestroyOnLoad();
-            auto* client = object->AddComponent<WebClient>();
-            client->pChannelUrl(channel);
-            flow.emplace(client, channel);
-            flow->Begin();
-            engine::frame::SetSlowUpdateInterval(0.25);
-            engine::frame::RegisterSystem(
-                "client.flow", engine::frame::Phase::BeforeUpdate, [&flow, &roadUI] {
-                    if (flow->pIsStepChanged()) roadUI->TakeBoxes();
-                    flow->Poll();
-                    if (!flow->pIsPlaying()) return;
-                    // How long the start-up road takes, for whoever tunes it.
-                    static bool first = true;
-                    if (first) {
-                        first = false;
-                        engine::log::Info("client: first ticking frame " +
-                                          std::to_string(engine::Time::frameCount()) + ", " +
-                                          std::to_string(engine::Time::realtimeSinceStartup() * 1000.0) +
-                                          " ms after the first");
-                    }
-                    GameData::Instance().Tick();
-                });
-            engine::frame::RegisterSystem("client.slow", engine::frame::Phase::SlowUpdate, [&flow] {
-                if (flow->pIsPlaying()) GameData::Instance().Tick_Slow();
+            online = true;
+            // The road's boxes are message boxes of the panel manager, as on the device.
+            UIRoadUI::InstallForm();
+            Scenes::Register();
+            SceneController::LoadScene("1_Logo");
+            // The title scene's root made the application object and its server client.
+            if (WebClient* client = WebClient::Instance()) client->pChannelUrl(channel);
+            if (options.player) AutoPlayer::Install();
+            engine::frame::RegisterSystem("client.first_game_frame", engine::frame::Phase::AfterUpdate, [] {
+                static bool logged = false;
+                if (logged || engine::scene::ActiveSceneName() != "2_Game") return;
+                logged = true;
+                engine::log::Info(
+                    "client: game scene at frame " + std::to_string(engine::Time::frameCount()) + ", " +
+                    std::to_string(engine::Time::realtimeSinceStartup() * 1000.0) + " ms after the first");
             });
         }
     }
 
     const int64_t ran = driver.Run({.frames = options.frames, .seconds = options.seconds});
-    if (flow && GameData::Instance().GetPlayerID() != -1) {
-        const bool saved = GameData::Instance().Save();
-        engine::log::Info(std::string("client: save ") + (saved ? "written" : "not written"));
-    }
-    if (flow && !engine::Application::IsQuitting()) {
-        // A frame or time limit quits like the player does: the quit's reports (play
-        // time, last login) go out and the frames run on until they are answered or
-        // their wait ends.
+    const bool inGame = engine::scene::ActiveSceneName() == "2_Game";
+    const ETitleStep step = Scene_Logo::pStep();
+    UIManager* ui = UIManager::Instance();
+    const bool boxShown = ui != nullptr && ui->IsShowPanel(EUIPanelType::MessageBox);
+    if (online && !engine::Application::IsQuitting()) {
+        // A frame or time limit quits like the player does: the game scene saves, the
+        // quit's reports (play time, last login) go out and the frames run on until they
+        // are answered or their wait ends.
         if (!engine::Application::RequestQuit())
             driver.Run({.frames = -1, .seconds = WebClient::kQuitReportSeconds + 1.0});
     }
     if (!engine::Application::IsQuitting()) engine::Application::RaiseQuit();
+    if (online && GameData::Instance().GetPlayerID() != -1)
+        engine::log::Info(std::string("client: save ") +
+                          (GameData::Instance().pIsAbleToSave() ? "written" : "not written"));
     engine::net::Http().ApplicationQuit();
     localServer.Stop();
     engine::log::Info("client: ran " + std::to_string(ran) + " frames");
-    if (flow) flow->FinishPending(roadUI->TakeBoxes() > 0);
-    if (flow && flow->pExitCode() != kExitOk) {
-        engine::log::Info("client: stop");
-        engine::log::Error("client: failed: " + flow->pFailure());
-        return flow->pExitCode();
+    if (online && !inGame) {
+        engine::log::Info(std::string("client: title sequence at ") + ETitleStepName(step));
+        const StartOutcome outcome = OutcomeOf(step, boxShown);
+        if (outcome.code != kExitOk) {
+            engine::log::Info("client: stop");
+            engine::log::Error("client: failed: " + outcome.failure);
+            return outcome.code;
+        }
     }
     engine::log::Info("client: stop");
     return kExitOk;

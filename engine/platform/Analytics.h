@@ -2,6 +2,7 @@
 // Analytics: named events with text and number parameters, and the start-up
 // dependency check ("analytics.check"). Events logged while collection is off
 // are dropped, as the real service drops them.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,9 +35,23 @@ public:
     static const std::vector<AnalyticsEvent>& Events();
 };
 
+// How the attribution service is started; the token and secret are secrets of the build.
+struct AttributionConfig {
+    std::string appToken;
+    bool production = true;
+    std::string logLevel = "info";
+    bool eventBuffering = true;
+    bool sendInBackground = true;
+    int64_t secretId = 0;
+    std::array<uint32_t, 4> secretInfo{};
+};
+
 // Attribution: named events.
 class Attribution {
 public:
+    static void Start(const AttributionConfig& config);
+    static bool IsStarted();
+    static const AttributionConfig& Config();
     static void TrackEvent(std::string_view name);
     static const std::vector<std::string>& Events();
 };

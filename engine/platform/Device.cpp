@@ -50,9 +50,16 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
+// $CLIENT_LANGUAGE, else the system's locale as the C library looks it up; "C",
+// "POSIX" and anything unknown read as English.
 SystemLanguage DefaultLanguage() {
-    if (const char* env = std::getenv("CLIENT_LANGUAGE"); env && *env)
+    for (const char* name : {"CLIENT_LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* env = std::getenv(name);
+        if (!env || !*env) continue;
         if (auto parsed = ParseSystemLanguage(env)) return *parsed;
+        if (std::string_view(name) == "CLIENT_LANGUAGE") continue;
+        return SystemLanguage::English;
+    }
     return SystemLanguage::English;
 }
 
@@ -63,6 +70,7 @@ struct State {
     std::optional<std::pair<int32_t, int32_t>> resolution;
     bool fullScreen = true;
     int32_t targetFrameRate = 60;
+    int32_t sleepTimeout = Device::kSystemSleep;
     std::string version = "1.0.0";
     DeviceKind kind = DeviceKind::Desktop;
 };
@@ -208,6 +216,13 @@ int32_t Device::TargetFrameRate() {
 }
 void Device::SetTargetFrameRate(int32_t fps) {
     Current().targetFrameRate = fps;
+}
+
+int32_t Device::SleepTimeout() {
+    return Current().sleepTimeout;
+}
+void Device::SetSleepTimeout(int32_t seconds) {
+    Current().sleepTimeout = seconds;
 }
 
 const std::string& Device::Version() {

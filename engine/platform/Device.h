@@ -47,7 +47,8 @@ public:
     // ("device_id"); the same on every later start. 32 lower-case hex digits.
     static const std::string& UniqueId();
 
-    // Default: $CLIENT_LANGUAGE when it names a language, else English.
+    // Default: $CLIENT_LANGUAGE when it names a language, else the locale ($LC_ALL,
+    // $LC_MESSAGES, $LANG), else English.
     static SystemLanguage Language();
     static void SetLanguage(SystemLanguage language);
 
@@ -65,6 +66,11 @@ public:
     // Frames per second the game asks for; default 60. The frame driver reads it.
     static int32_t TargetFrameRate();
     static void SetTargetFrameRate(int32_t fps);
+    // Seconds of no touch before the screen dims and locks; kNeverSleep keeps it on.
+    static constexpr int32_t kNeverSleep = -1;
+    static constexpr int32_t kSystemSleep = -2;
+    static int32_t SleepTimeout();
+    static void SetSleepTimeout(int32_t seconds);
 
     // Default "1.0.0".
     static const std::string& Version();

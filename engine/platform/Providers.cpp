@@ -25,6 +25,9 @@ struct State {
     bool collecting = true;
     std::vector<AnalyticsEvent> events;
     std::vector<std::string> attributions;
+    bool attributionStarted = false;
+    AttributionConfig attributionConfig;
+    bool pushStarted = false;
     // push
     bool subscribed = false;
     std::string pushUserId, pushToken;
@@ -223,6 +226,20 @@ const std::vector<AnalyticsEvent>& Analytics::Events() {
     return Current().events;
 }
 
+void Attribution::Start(const AttributionConfig& config) {
+    Record("attribution", "start");
+    Current().attributionStarted = true;
+    Current().attributionConfig = config;
+}
+
+bool Attribution::IsStarted() {
+    return Current().attributionStarted;
+}
+
+const AttributionConfig& Attribution::Config() {
+    return Current().attributionConfig;
+}
+
 void Attribution::TrackEvent(std::string_view name) {
     Record("attribution", "event", name);
     Current().attributions.emplace_back(name);
@@ -233,6 +250,16 @@ const std::vector<std::string>& Attribution::Events() {
 }
 
 // ---- push ------------------------------------------------------------------
+void Push::Start(std::string_view appId, bool requiresPrivacyConsent) {
+    (void)requiresPrivacyConsent;
+    Record("push", "start", appId.empty() ? "" : "app");
+    Current().pushStarted = true;
+}
+
+bool Push::IsStarted() {
+    return Current().pushStarted;
+}
+
 void Push::Register(std::function<void(const PushRegistration&)> done) {
     Record("push", "register");
     const Answer answer = AnswerFor("push", "register");

@@ -28,6 +28,10 @@ struct LocalNotice {
 
 class Push {
 public:
+    // Starts the service for the application id ("push.start"); a notice that arrives in
+    // the foreground is shown as a system notice.
+    static void Start(std::string_view appId, bool requiresPrivacyConsent);
+    static bool IsStarted();
     static void Register(std::function<void(const PushRegistration&)> done);
     static bool IsSubscribed();
     static const std::string& UserId();

@@ -10,6 +10,7 @@ namespace {
 struct State {
     ADManagerWrapper::Config channelConfigs;
     std::vector<std::string> listAds;
+    bool bannerShown = false;
 };
 
 State& Get() {
@@ -51,4 +52,15 @@ const std::vector<std::string>& ADManagerWrapper::pListAds() {
     return Get().listAds;
 }
 
-void ADManagerWrapper::ShowBanner(bool) {}
+void ADManagerWrapper::ShowBanner(bool isShow) {
+    Get().bannerShown = isShow;
+}
+
+bool ADManagerWrapper::pIsBannerShown() {
+    return Get().bannerShown;
+}
+
+void ADManagerWrapper::RequestBanner() {
+    if (pListAds().empty()) return;
+    _isBannerRequested = true;
+}

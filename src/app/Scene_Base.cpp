@@ -1,8 +1,11 @@
 #include "app/Scene_Base.h"
 
+#include "app/AppInitializer.h"
 #include "engine/base/World.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/EventSystem.h"
+#include "ui/UIManager.h"
 
 namespace {
 engine::Ref<Scene_Base>& Current() {
@@ -18,6 +21,7 @@ Scene_Base* Scene_Base::Instance() {
 void Scene_Base::Awake() {
     engine::world::RegisterReset("Scene_Base", [] { Current().Reset(); });
     Current() = this;
+    AppInitializer::Instance().Init();
     engine::SceneObject* owner = gameObject();
     engine::StartRoutine(owner, FrameTick(), {.name = "Scene_Base.Tick", .segment = engine::Segment::Update});
     engine::StartRoutine(owner, SlowTick(),
@@ -28,6 +32,12 @@ void Scene_Base::Awake() {
                          {.name = "Scene_Base.Tick_Min1", .segment = engine::Segment::SlowUpdate});
     engine::StartRoutine(owner, LateTickRoutine(),
                          {.name = "Scene_Base.LateTick", .segment = engine::Segment::LateUpdate});
+}
+
+void Scene_Base::Update() {
+    if (!engine::ui::EventSystem::BackPressedThisFrame()) return;
+    UIManager* ui = UIManager::Instance();
+    if (ui != nullptr && !ui->HideByBackButton()) ui->ShowPanel(EUIPanelType::AskEscape);
 }
 
 void Scene_Base::OnDestroy() {

@@ -1,6 +1,8 @@
 #pragma once
-// The root of every scene: from its creation it drives the five ticks on itself with routines
-// owned by its scene object, so they end with it.
+// The root of every scene: its creation starts the application object, and from then on
+// it drives the five ticks on itself with routines owned by its scene object, so they end
+// with it. Each frame the back key closes the topmost panel that takes it, or else asks
+// whether to quit.
 //   Tick       every frame (update segment), the first at once
 //   Tick_Slow  every slow-update beat (real time), the first at once
 //   Tick_Sec1  at once, then every real second, on slow-update beats
@@ -24,6 +26,7 @@ public:
 protected:
     // Derived roots that override these call the base.
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:

@@ -1,7 +1,22 @@
 #include "guild/ChatClient.h"
 
-namespace ChatClient {
+#include "engine/base/Log.h"
 
-void PlayerEvent_Leave() {}
+template <class T>
+void ChatClientBase<T>::JoinRoom() {
+    if (!_isConnected || _isJoinRoom) {
+        engine::log::Info(std::string(T::kName) + ": no room to join (" +
+                          (_isConnected ? "already in it" : "not connected") + ")");
+        return;
+    }
+    _isJoinRoom = true;
+}
 
-}  // namespace ChatClient
+template class ChatClientBase<ChatClient>;
+template class ChatClientBase<GuildChatClient>;
+
+void ChatClient::PlayerEvent_Leave() {
+    ChatClient* client = Instance();
+    if (client == nullptr || !client->_isConnected) return;
+    client->_isJoinRoom = false;
+}

@@ -1,9 +1,43 @@
 #pragma once
-// The chat clients (world and guild rooms). Until the chat feature is built this is a
-// stand-in: the operations other features call exist and do nothing.
-namespace ChatClient {
+// The world and guild chat clients: components on the application object with a static
+// instance each. Until the chat feature is built they are stand-ins: they hold the
+// server address and say whether they are connected and in the room (never, yet).
+#include <string>
 
-// The player leaves every chat room (blocked account, logout).
-void PlayerEvent_Leave();
+#include "core/Singleton.h"
 
-}  // namespace ChatClient
+template <class T>
+class ChatClientBase : public Singleton<T> {
+public:
+    bool IsConnected() const { return _isConnected; }
+    bool IsJoinRoom() const { return _isJoinRoom; }
+    // Starts connecting to the stored server; there is none to connect to yet.
+    void Connect() {}
+    // Joins the room once connected; otherwise it only logs why not.
+    void JoinRoom();
+    bool SetServer(std::string address, std::string port) {
+        if (address.empty() || port.empty()) return false;
+        _address = std::move(address);
+        _port = std::move(port);
+        return true;
+    }
+
+protected:
+    bool _isConnected = false;
+    bool _isJoinRoom = false;
+    std::string _address;
+    std::string _port;
+};
+
+class ChatClient : public ChatClientBase<ChatClient> {
+public:
+    static constexpr const char* kName = "ChatClient";
+    // The player leaves the world room (blocked account, logout, pause): only with a
+    // client that is connected.
+    static void PlayerEvent_Leave();
+};
+
+class GuildChatClient : public ChatClientBase<GuildChatClient> {
+public:
+    static constexpr const char* kName = "GuildChatClient";
+};

@@ -4,6 +4,9 @@
 class GuildManager {
 public:
     GuildManager() = delete;
+    // Once at game initialization: caches the guild data and the guild rule constants.
+    static void Initialize();
+    static bool pIsInitialized();
 
     // Restarts the guild refresh timer and asks the server for the player's guild at once.
     static void ForceGuildRefresh();

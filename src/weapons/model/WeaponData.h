@@ -28,6 +28,8 @@ public:
     void CatchUpMaker();
 
     void Save(engine::bson::Document& saveData) const;
+    // Writes the board positions and hero colours to the weapon file; there is no board yet.
+    void SaveWeapons() const {}
     // Both keys are required.
     engine::Status Load(const engine::bson::Document& saveData, int32_t version);
 

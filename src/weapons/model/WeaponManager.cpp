@@ -2,6 +2,7 @@
 
 #include "core/Handler.h"
 #include "core/Msg.h"
+#include "engine/base/World.h"
 #include "weapons/model/WeaponInfo.h"
 
 namespace {
@@ -16,7 +17,20 @@ private:
     int32_t _key;
 };
 
+bool& Initialized() {
+    static engine::world::Resettable<bool> initialized("WeaponManager");
+    return initialized.Get();
+}
+
 }  // namespace
+
+void WeaponManager::Initialize() {
+    Initialized() = true;
+}
+
+bool WeaponManager::pIsInitialized() {
+    return Initialized();
+}
 
 std::shared_ptr<WeaponInfo> WeaponManager::CreateNormal(int32_t weaponKey, bool isGenerate, bool isSkipStep,
                                                         bool isBonus) {

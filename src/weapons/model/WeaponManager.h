@@ -9,6 +9,9 @@ class WeaponInfo;
 class WeaponManager {
 public:
     WeaponManager() = delete;
+    // Once at game initialization: caches the player's data objects and the rule constants.
+    static void Initialize();
+    static bool pIsInitialized();
 
     // One normal weapon of the key, announced with Msg.OnWeaponCreate; returns it.
     static std::shared_ptr<WeaponInfo> CreateNormal(int32_t weaponKey, bool isGenerate, bool isSkipStep,

@@ -1,0 +1,9 @@
+#include "AutoPlayer.h"
+
+#include "engine/frame/Frame.h"
+
+namespace AutoPlayer {
+
+void Install() {}
+
+}  // namespace AutoPlayer

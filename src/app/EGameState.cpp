@@ -1,0 +1,61 @@
+#include "app/EGameState.h"
+
+const char* EnumName(EGameState state) {
+    switch (state) {
+        case EGameState::Enter:
+            return "Enter";
+        case EGameState::Stage_Enter:
+            return "Stage_Enter";
+        case EGameState::Stage_Play:
+            return "Stage_Play";
+        case EGameState::Stage_Rebirth:
+            return "Stage_Rebirth";
+        case EGameState::Stage_Finished:
+            return "Stage_Finished";
+        case EGameState::Maze_Enter:
+            return "Maze_Enter";
+        case EGameState::Maze_Exit:
+            return "Maze_Exit";
+        case EGameState::Maze_Stage_Enter:
+            return "Maze_Stage_Enter";
+        case EGameState::Maze_Stage_Play:
+            return "Maze_Stage_Play";
+        case EGameState::Maze_Stage_Success:
+            return "Maze_Stage_Success";
+        case EGameState::Maze_Stage_Fail:
+            return "Maze_Stage_Fail";
+        case EGameState::Maze_Stage_Next:
+            return "Maze_Stage_Next";
+        case EGameState::Maze_Stage_Retreat:
+            return "Maze_Stage_Retreat";
+        case EGameState::Mine_Enter:
+            return "Mine_Enter";
+        case EGameState::Mine_Stage:
+            return "Mine_Stage";
+        case EGameState::Mine_Reslut:
+            return "Mine_Reslut";
+        case EGameState::Mine_Exit:
+            return "Mine_Exit";
+        case EGameState::PVP_Enter:
+            return "PVP_Enter";
+        case EGameState::PVP_Game_Enter:
+            return "PVP_Game_Enter";
+        case EGameState::PVP_Game_Play:
+            return "PVP_Game_Play";
+        case EGameState::PVP_Game_Result:
+            return "PVP_Game_Result";
+        case EGameState::PVP_Game_Next:
+            return "PVP_Game_Next";
+        case EGameState::PVP_Exit:
+            return "PVP_Exit";
+        case EGameState::Infinity_Enter:
+            return "Infinity_Enter";
+        case EGameState::Infinity_Stage_Enter:
+            return "Infinity_Stage_Enter";
+        case EGameState::Infinity_Stage_Play:
+            return "Infinity_Stage_Play";
+        case EGameState::Infinity_Result:
+            return "Infinity_Result";
+    }
+    return "?";
+}

@@ -1,0 +1,237 @@
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ads/ADManagerWrapper.h"
+#include "app/AppInitializer.h"
+#include "app/GameState_Enter.h"
+#include "app/SceneController.h"
+#include "app/Scene_Game.h"
+#include "app/Scenes.h"
+#include "battle/HeroPartsChanger.h"
+#include "engine/frame/TestDriver.h"
+#include "engine/platform/Application.h"
+#include "engine/base/World.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "fixtures/CleanWorld.h"
+#include "guild/ChatClient.h"
+#include "guild/GuildManager.h"
+#include "net/WebClient.h"
+#include "progression/AbilityData.h"
+#include "relics/RelicManager.h"
+#include "relics/WeaponAbilityManager.h"
+#include "shop/InAppManager.h"
+#include "state/GameData.h"
+#include "state/GameOption.h"
+#include "state/GlobalData.h"
+#include "tables/TableManager.h"
+#include "weapons/model/WeaponManager.h"
+
+namespace {
+
+using Progress = std::vector<std::pair<float, std::string>>;
+
+class Shell : public testing_support::CleanWorld {
+protected:
+    // Runs frames until the game initialization has finished (or a generous limit).
+    void RunUntilInitialized() {
+        for (int i = 0; i < 600 && !AppInitializer::Instance().pIsGameInitialized(); ++i) driver.RunFrame();
+        ASSERT_TRUE(AppInitializer::Instance().pIsGameInitialized());
+    }
+
+    engine::frame::TestDriver driver;
+};
+
+TEST_F(Shell, TheApplicationObjectStartsOnceAndKeepsItsComponentsAcrossScenes) {
+    AppInitializer& app = AppInitializer::Instance();
+    EXPECT_EQ(&AppInitializer::Instance(), &app);
+    app.Init();
+    app.Init();
+    engine::SceneObject* object = app.gameObject();
+    EXPECT_EQ(object->GetComponents<WebClient>().size(), 1u);
+    EXPECT_EQ(object->GetComponents<ChatClient>().size(), 1u);
+    EXPECT_EQ(object->GetComponents<GuildChatClient>().size(), 1u);
+    EXPECT_EQ(object->GetComponents<InAppManager>().size(), 1u);
+    EXPECT_EQ(engine::Device::SleepTimeout(), engine::Device::kNeverSleep);
+    EXPECT_TRUE(Log().Contains("App Initialized..."));
+
+    engine::scene::RegisterScene("Other", [] {});
+    ASSERT_TRUE(engine::scene::LoadScene("Other"));
+    EXPECT_EQ(AppInitializer::Find(), &app);
+    EXPECT_NE(WebClient::Instance(), nullptr);
+}
+
+TEST_F(Shell, AStoredFrameRateBelowOneRunsAtSixty) {
+    for (const auto& [stored, applied] : std::vector<std::pair<int32_t, int32_t>>{{0, 60}, {-5, 60}, {30, 30}}) {
+        GameOption::_target_fps = stored;
+        GameOption::Save();
+        engine::Device::SetTargetFrameRate(1);
+        AppInitializer::Instance().Init();
+        EXPECT_EQ(engine::Device::TargetFrameRate(), applied) << stored;
+        engine::DestroyImmediate(AppInitializer::Instance().gameObject());
+    }
+}
+
+TEST_F(Shell, TheRenderSizeKeepsTheReferenceWidth) {
+    struct Case {
+        int32_t width, height, renderHeight;
+    };
+    for (const Case& c : std::vector<Case>{{1080, 2340, 1560}, {720, 1280, 1280}, {1440, 2560, 1280}}) {
+        engine::Device::SetScreenSize(c.width, c.height);
+        AppInitializer::ApplyScreenResolution();
+        EXPECT_EQ(GameOption::_screen_origin_width, c.width);
+        EXPECT_EQ(GameOption::_screen_origin_height, c.height);
+        EXPECT_EQ(GameOption::_screen_width, 720);
+        EXPECT_EQ(GameOption::_screen_height, c.renderHeight) << c.width << "x" << c.height;
+        EXPECT_EQ(engine::Device::RenderHeight(), c.renderHeight);
+    }
+    // An unknown size keeps the reference screen instead of an infinite height.
+    EXPECT_EQ(AppInitializer::ScreenHeightFor(0, 2340), 1280);
+    EXPECT_EQ(AppInitializer::ScreenHeightFor(1080, 0), 1280);
+}
+
+TEST_F(Shell, GameInitializationReportsItsStepsInOrderAndEndsWithTheManagers) {
+    TableManager::SetLanguage(ELanguage::English);
+    AppInitializer& app = AppInitializer::Instance();
+    app.Init();
+    Progress progress;
+    app.InitGame([&progress](float p, const std::string& text) { progress.emplace_back(p, text); });
+    ASSERT_EQ(progress, Progress({{0.0f, "Data is loading..."}}));
+    RunUntilInitialized();
+
+    // The tables fill 0 to 0.9, then the two texts, then the end.
+    ASSERT_GE(progress.size(), 5u);
+    const size_t n = progress.size();
+    for (size_t i = 1; i + 3 < n; ++i) {
+        EXPECT_LE(progress[i - 1].first, progress[i].first);
+        EXPECT_LT(progress[i].first, 0.9f);
+    }
+    EXPECT_EQ(progress[n - 3], Progress::value_type(0.9f, TableManager::GetString(99101341)));
+    EXPECT_EQ(progress[n - 2], Progress::value_type(0.95f, TableManager::GetString(99101342)));
+    EXPECT_EQ(progress[n - 1], Progress::value_type(1.0f, ""));
+    EXPECT_TRUE(TableManager::IsDoneLoading());
+    EXPECT_TRUE(GameData::Instance().pIsInit());
+    EXPECT_TRUE(WeaponManager::pIsInitialized());
+    EXPECT_TRUE(WeaponAbilityManager::pIsInitialized());
+    EXPECT_TRUE(RelicManager::pIsInitialized());
+    EXPECT_TRUE(GuildManager::pIsInitialized());
+    EXPECT_NE(ADManagerWrapper::Instance(), nullptr);
+    EXPECT_NE(app.gameObject()->GetComponentInChildren<HeroPartsChanger>(), nullptr);
+
+    // Finished: the answer comes at once.
+    Progress again;
+    app.InitGame([&again](float p, const std::string& text) { again.emplace_back(p, text); });
+    EXPECT_EQ(again, Progress({{1.0f, ""}}));
+}
+
+TEST_F(Shell, AKoreanPlayerSeesTheFirstReportInKorean) {
+    TableManager::SetLanguage(ELanguage::Korean);
+    Progress progress;
+    AppInitializer::Instance().InitGame(
+        [&progress](float p, const std::string& text) { progress.emplace_back(p, text); });
+    EXPECT_EQ(progress, Progress({{0.0f, "데이터 불러오는 중..."}}));
+}
+
+TEST_F(Shell, ASecondCallerWhileInitializingIsAnsweredWhenItReallyEnds) {
+    AppInitializer& app = AppInitializer::Instance();
+    app.Init();
+    app.InitGame({});
+    driver.RunFrame();
+    ASSERT_TRUE(app.pIsGameInitializing());
+    Progress second;
+    app.InitGame([&second](float p, const std::string& text) { second.emplace_back(p, text); });
+    EXPECT_TRUE(second.empty());
+    EXPECT_FALSE(TableManager::IsDoneLoading());
+    RunUntilInitialized();
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(second.back(), Progress::value_type(1.0f, ""));
+    EXPECT_EQ(std::count(second.begin(), second.end(), Progress::value_type(1.0f, "")), 1);
+}
+
+class GameScene : public Shell {
+protected:
+    void SetUp() override {
+        Shell::SetUp();
+        Scenes::Register();
+        SceneController::LoadScene("2_Game");
+        scene = Scene_Game::Find();
+        ASSERT_NE(scene, nullptr);
+    }
+
+    EGameState Current() { return scene->pFsm().GetCurrentStateID(); }
+
+    Scene_Game* scene = nullptr;
+};
+
+TEST_F(GameScene, TheFirstFrameRegistersTheStatesAndEntersEnter) {
+    EXPECT_EQ(scene->pFsm().GetCurrentState(), nullptr);
+    driver.RunFrame();
+    ASSERT_NE(scene->pFsm().GetCurrentState(), nullptr);
+    EXPECT_EQ(Current(), EGameState::Enter);
+    for (int32_t id = 0; id <= static_cast<int32_t>(EGameState::Infinity_Result); ++id)
+        EXPECT_NE(scene->pFsm().GetState(static_cast<EGameState>(id)), nullptr) << id;
+    EXPECT_FALSE(scene->IsStagePlaying());
+    // The entry state finishes the game initialization the title scene would have run.
+    RunUntilInitialized();
+    driver.RunFrame();
+    auto* enter = dynamic_cast<GameState_Enter*>(scene->pFsm().GetCurrentState());
+    ASSERT_NE(enter, nullptr);
+    EXPECT_TRUE(enter->pIsInitDone());
+}
+
+TEST_F(GameScene, TheBannerShowsUnlessTheAdsWereBoughtOff) {
+    // The entry state starts the initialization, which attaches the ad manager at once.
+    driver.RunFrame();
+    EXPECT_NE(ADManagerWrapper::Instance(), nullptr);
+    EXPECT_TRUE(ADManagerWrapper::pIsBannerShown());
+
+    GameData::Instance().SetIsNoads(true);
+    SceneController::LoadScene("2_Game");
+    driver.RunFrame();
+    EXPECT_FALSE(ADManagerWrapper::pIsBannerShown());
+}
+
+TEST_F(GameScene, PauseSavesAndTurnsTheSwitchesOffAndResumeRestoresThem) {
+    driver.RunFrame();
+    RunUntilInitialized();
+    GameData& game = GameData::Instance();
+    game.SetPlayerID(1001);
+    GlobalData::Instance()._selectedServer = 1;
+    game.InitFilePath();
+    game.Load();
+    AbilityData& ability = game.pAbilityData();
+    ability.SetIsAutoMerge(true);
+    ability.SetIsMakeSpeed2X(false);
+
+    engine::Application::RaisePause();
+    EXPECT_TRUE(scene->pIsPause());
+    EXPECT_FALSE(ability.GetIsAutoMerge());
+    EXPECT_FALSE(ability.GetIsMakeSpeed2X());
+    const auto saveFile = engine::world::DataFolder() / "save_1_3.dat";
+    EXPECT_TRUE(std::filesystem::exists(saveFile));
+
+    driver.RunFrame(120.0f);
+    engine::Application::RaiseResume();
+    EXPECT_FALSE(scene->pIsPause());
+    EXPECT_TRUE(ability.GetIsAutoMerge());
+    EXPECT_FALSE(ability.GetIsMakeSpeed2X());
+    EXPECT_EQ(Current(), EGameState::Enter);
+}
+
+TEST_F(GameScene, APauseBeforeTheInitializationHasFinishedSavesNothing) {
+    driver.RunFrame();
+    ASSERT_FALSE(AppInitializer::Instance().pIsGameInitialized());
+    GameData::Instance().SetPlayerID(1001);
+    GameData::Instance().pAbilityData().SetIsAutoMerge(true);
+    engine::Application::RaisePause();
+    EXPECT_FALSE(scene->pIsPause());
+    EXPECT_TRUE(GameData::Instance().pAbilityData().GetIsAutoMerge());
+    engine::Application::RaiseResume();
+    EXPECT_TRUE(GameData::Instance().pAbilityData().GetIsAutoMerge());
+}
+
+}  // namespace
