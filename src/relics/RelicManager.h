@@ -1,0 +1,17 @@
+#pragma once
+// The relic rules: making relics from server records and the local equip. Option
+// lines, set options and the equip requests come with the relic options.
+#include <memory>
+
+#include "relics/RelicInfo.h"
+
+class RelicManager {
+public:
+    // None, with an error log, for a key the relic table lacks.
+    static std::shared_ptr<RelicInfo> CreateRelic(const RelicInfo::Record& json);
+    // Creates the relic, puts it into the list by sort order (highest first, arrival
+    // order among equals), equips it when the record says so and records its key.
+    static std::shared_ptr<RelicInfo> AddRelic(const RelicInfo::Record& json);
+    // The local equip: nothing for a missing row, an equipped or a broken relic.
+    static void Equip(const std::shared_ptr<RelicInfo>& relic);
+};
