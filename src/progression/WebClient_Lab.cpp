@@ -48,11 +48,10 @@ void WebClient::RefreshLabShopItems(bool isFree, std::function<void(bool ok)> ca
                         // The server has charged it already.
                         game.SetGem(game.GetGem() - price);
                         engine::services::Analytics::LogEvent(
-                            "spend_virtual_currency",
-                            {{"virtual_currency_name", std::string("Gem")},
-                             {"value", price},
-                             {"source", std::string("refresh_lab_shop_items")},
-                             {"level", static_cast<int64_t>(game.GetCurStage())}});
+                            "spend_virtual_currency", {{"virtual_currency_name", std::string("Gem")},
+                                                       {"value", price},
+                                                       {"source", std::string("refresh_lab_shop_items")},
+                                                       {"level", static_cast<int64_t>(game.GetCurStage())}});
                     }
                     ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnReInitedLabShopProducts());
                     if (callback) callback(true);

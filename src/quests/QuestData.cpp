@@ -17,8 +17,8 @@ constexpr double kWeekSeconds = 604800.0;
 
 // Level targets come from table columns multiplied out; keep them inside 32 bits.
 int32_t Clamp32(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // The table's and the server's progress added without wrapping.
@@ -27,7 +27,8 @@ int32_t AddCapped(int32_t progress, int32_t add, int32_t cap) {
 }
 
 bool IsCompleteType(const QuestData::QuestRow& row, EQuestGroup group) {
-    return row._type == (group == EQuestGroup::Daily ? EQuestType::Daily_Complete : EQuestType::Weekly_Complete);
+    return row._type ==
+           (group == EQuestGroup::Daily ? EQuestType::Daily_Complete : EQuestType::Weekly_Complete);
 }
 
 }  // namespace
@@ -44,7 +45,8 @@ int32_t QuestData::Achievement::GetCondition() const {
 
 int32_t QuestData::Achievement::GetMaxLevelCondition() const {
     if (_tableInfo->_max_lv == -1) return std::numeric_limits<int32_t>::max();
-    return Clamp32(_tableInfo->_condition + int64_t{_tableInfo->_condition_ratio} * (_tableInfo->_max_lv - 1));
+    return Clamp32(_tableInfo->_condition +
+                   int64_t{_tableInfo->_condition_ratio} * (_tableInfo->_max_lv - 1));
 }
 
 QuestData::Period QuestData::ReadPeriod(const ReplyReader& quest) {
@@ -155,7 +157,8 @@ void QuestData::Process(int32_t key, int32_t progress) {
     }
     for (auto& achievement : _achievements) {
         if (achievement._tableInfo->_key != key || achievement.IsFinish()) continue;
-        achievement._progress = AddCapped(achievement._progress, progress, achievement.GetMaxLevelCondition());
+        achievement._progress =
+            AddCapped(achievement._progress, progress, achievement.GetMaxLevelCondition());
         RefreshRewardFlag();
     }
 }
@@ -166,7 +169,8 @@ bool QuestData::IsAbleToTakeReward(EQuestGroup groupType) const {
         if (auto it = _repeatQuests.find(group); it != _repeatQuests.end())
             for (const auto& quest : it->second)
                 if (!quest._isTaken && quest._progress >= quest._tableInfo->_condition) return true;
-        if (auto it = _repeatQuestCompletes.find(group); it != _repeatQuestCompletes.end() && !it->second._isTaken) {
+        if (auto it = _repeatQuestCompletes.find(group);
+            it != _repeatQuestCompletes.end() && !it->second._isTaken) {
             int32_t done = 0, count = 0;
             GetPercenRepeatCompleteProgress(group, done, count);
             if (done == count) return true;

@@ -59,7 +59,8 @@ public:
 
     // Drops every record and loads the server's; keys the table lacks are logged and skipped.
     void Init(const Period& jsonQuest, const std::vector<RepeatRecord>& jsonDailiy,
-              const std::vector<RepeatRecord>& jsonWeekly, const std::vector<AchievementRecord>& jsonAchievement);
+              const std::vector<RepeatRecord>& jsonWeekly,
+              const std::vector<AchievementRecord>& jsonAchievement);
 
     // A new daily (weekly) period from the sync reply; nothing before the first download.
     void RefreshDaily(int32_t crypto, int32_t passedTime);
@@ -72,7 +73,8 @@ public:
     bool IsAbleToTakeReward(const RepeatQuest& quest) const;
     bool IsAbleToTakeReward(const Achievement& achievement) const;
     // done: ordinary quests of the group at their condition; count: ordinary quests of the group.
-    void GetPercenRepeatCompleteProgress(EQuestGroup group, int32_t& outProgress, int32_t& outCondition) const;
+    void GetPercenRepeatCompleteProgress(EQuestGroup group, int32_t& outProgress,
+                                         int32_t& outCondition) const;
 
     const std::vector<RepeatQuest>* GetRepeatQuests(EQuestGroup group) const;
     const RepeatQuest* GetRepeatQuestComplete(EQuestGroup group) const;

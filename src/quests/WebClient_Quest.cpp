@@ -28,7 +28,8 @@ void WebClient::GetQuestInfo(std::function<void(int32_t status)> callback, bool 
             sync.OnQuestDownloaded(quests.pDateDailyCrypto(), quests.pDateWeeklyCrypto());
             for (const SyncInfo& batch : sync.pSyncInfos())
                 for (const auto* pairs : {&batch._questDaily, &batch._questWeekly, &batch._questAchievement})
-                    for (size_t i = 0; i + 1 < pairs->size(); i += 2) quests.Process((*pairs)[i], (*pairs)[i + 1]);
+                    for (size_t i = 0; i + 1 < pairs->size(); i += 2)
+                        quests.Process((*pairs)[i], (*pairs)[i + 1]);
             if (callback) callback(1);
         },
         isShowWaitUI, isShowWaitUI);

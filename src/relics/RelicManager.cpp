@@ -25,8 +25,8 @@ void InsertBySortOrder(std::vector<std::shared_ptr<RelicInfo>>& list, std::share
 std::shared_ptr<RelicInfo> RelicManager::CreateRelic(const RelicInfo::Record& json) {
     const auto* row = _120_relic::GetItem(json.data_key);
     if (!row) {
-        engine::log::Error("RelicManager.CreateRelic: _120_relic not found(key = " + std::to_string(json.data_key) +
-                           ")");
+        engine::log::Error(
+            "RelicManager.CreateRelic: _120_relic not found(key = " + std::to_string(json.data_key) + ")");
         return nullptr;
     }
     auto relic = std::make_shared<RelicInfo>();
@@ -38,8 +38,8 @@ std::shared_ptr<RelicInfo> RelicManager::CreateRelic(const RelicInfo::Record& js
     for (int32_t key : json.option) {
         if (key == 0) continue;
         if (!_122_relic_option::GetItem(key)) {
-            engine::log::Error("RelicManager.CreateRelic: _122_relic_option not found(key = " +
-                               std::to_string(key) + ")");
+            engine::log::Error(
+                "RelicManager.CreateRelic: _122_relic_option not found(key = " + std::to_string(key) + ")");
             continue;
         }
         relic->_optionKeys.push_back(key);

@@ -40,7 +40,7 @@ public:
     };
     class Reward {
     public:
-        int32_t _index = 0;  // the day
+        int32_t _index = 0;        // the day
         std::vector<Item> _items;  // always three, in the order 1, 2, 3
     };
 

@@ -51,7 +51,9 @@ public:
     bool pIsLocked() const { return _isLocked; }
     // The ability key of slot 0 or 1; 0 for an empty slot.
     int32_t GetAbility(int32_t slot) const { return _abilities.at(static_cast<size_t>(slot)); }
-    void SetAbility(int32_t slot, int32_t abilityKey) { _abilities.at(static_cast<size_t>(slot)) = abilityKey; }
+    void SetAbility(int32_t slot, int32_t abilityKey) {
+        _abilities.at(static_cast<size_t>(slot)) = abilityKey;
+    }
 
 private:
     const _103_ego_weapon::Values* _tableInfo = nullptr;

@@ -25,7 +25,9 @@ WeaponDownload ReadWeapons(const ReplyReader& reply) {
     WeaponDownload d;
     const ReplyReader normal = reply.Object("normal_weapons");
     for (int32_t i = 0; i < WeaponInfo_Normal::kNormalCount; ++i) {
-        const std::string key = i < 10 ? "weapon_" + std::to_string(i) : i == 10 ? "weapon_9_shine" : "weapon_9_god";
+        const std::string key = i < 10    ? "weapon_" + std::to_string(i)
+                                : i == 10 ? "weapon_9_shine"
+                                          : "weapon_9_god";
         d.normalCounts[static_cast<size_t>(i)] = normal.Get<int32_t>(key);
     }
     d.egos = reply.Object("ego_weapons").Items("array", [](const ReplyReader& e) {

@@ -28,7 +28,8 @@ Reply GetEventNewUser(Call&, Account& a) {
     const nlohmann::json& e = FeatureRecord(a, "event_newuser");
     Json body = Json::object();
     body["status"] = 1;
-    body["event_newuser"] = {{"day_count", e.value("day_count", 0)}, {"day_reward", e.value("day_reward", 0)}};
+    body["event_newuser"] = {{"day_count", e.value("day_count", 0)},
+                             {"day_reward", e.value("day_reward", 0)}};
     body["event_newuser_data"] = Rewards();
     return Reply::Ok(std::move(body));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the feature handler files share: the clock, and the account a control action names.
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -32,8 +32,8 @@ inline Reply NoSuchAccount(const char* action) {
 }
 
 // The feature records that "/get_player" repeats, read from the same place as their own commands.
-bool NewUserEventDone(Account& account);         // Events.cpp
-Json LabShopItem(Account& account);              // Lab.cpp: the "lab_shop_item" object
-Json RelicCollection(Account& account);          // Relics.cpp: the "collection_relic" array
+bool NewUserEventDone(Account& account);  // Events.cpp
+Json LabShopItem(Account& account);       // Lab.cpp: the "lab_shop_item" object
+Json RelicCollection(Account& account);   // Relics.cpp: the "collection_relic" array
 
 }  // namespace devserver

@@ -54,7 +54,8 @@ Reply Refresh(Call& call, Account& a) {
         return StatusReply(kBadRequest);
     nlohmann::json& lab = FeatureRecord(a, "lab");
     if (*it == 1) {
-        if (!IsEmpty(lab) && lab.value("until", std::int64_t{0}) > NowUnixSeconds()) return StatusReply(kFreeTooEarly);
+        if (!IsEmpty(lab) && lab.value("until", std::int64_t{0}) > NowUnixSeconds())
+            return StatusReply(kFreeTooEarly);
     } else {
         const auto price = tables::GlobalValue1(kPriceValue);
         if (!price) {

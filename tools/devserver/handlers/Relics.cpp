@@ -50,7 +50,8 @@ Json RelicCollection(Account& account) {
     Json keys = Json::array();
     for (const auto& relic : Record(account)["relics"]) {
         const auto key = relic.at("data_key");
-        const bool listed = std::any_of(keys.begin(), keys.end(), [&](const Json& k) { return k["data_key"] == key; });
+        const bool listed =
+            std::any_of(keys.begin(), keys.end(), [&](const Json& k) { return k["data_key"] == key; });
         if (!listed) keys.push_back({{"data_key", key}});
     }
     return keys;
