@@ -142,16 +142,9 @@ AbilityData::Record AbilityData::Read(const ReplyReader& reply) {
     };
     r.labGem = levels("lab_level_gem");
     r.labObsidian = levels("lab_level_obsidian");
-    const ReplyReader shop = reply.Object("lab_shop_item");
-    if (shop.Has("remain_time")) {
-        r.labShopRemain = shop.Get<double>("remain_time");
-        for (int i = 0; i < 50; ++i) {
-            const std::string key = "item_" + std::to_string(i);
-            const int32_t item = shop.Get<int32_t>(key, 0);
-            if (item == 0) break;
-            r.labShopProducts.push_back({item, shop.Get<int32_t>(key + "_remain", 0)});
-        }
-    }
+    auto shop = ReadLabShop(reply.Object("lab_shop_item"));
+    r.labShopRemain = shop.remainTime;
+    r.labShopProducts = std::move(shop.products);
     r.shopLevels = levels("shop_functionality_level");
     return r;
 }
@@ -177,6 +170,19 @@ void AbilityData::ApplyLevels(const Record& r) {
               [this](int32_t key) { return AddShopItemLevel(key); });
 }
 
+AbilityData::LabShop AbilityData::ReadLabShop(const ReplyReader& shop) {
+    LabShop out;
+    if (!shop.Has("remain_time")) return out;
+    out.remainTime = shop.Get<double>("remain_time");
+    for (int32_t i = 0; i < 50; ++i) {
+        const std::string key = "item_" + std::to_string(i);
+        const int32_t item = shop.Get<int32_t>(key, 0);
+        if (item == 0) break;
+        out.products.emplace_back(i, item, shop.Get<int32_t>(key + "_remain", 0));
+    }
+    return out;
+}
+
 void AbilityData::RefreshLabShopProducts(std::optional<double> remainTime,
                                          std::vector<LabShopProduct> products) {
     _labShopProducts.clear();
@@ -184,7 +190,7 @@ void AbilityData::RefreshLabShopProducts(std::optional<double> remainTime,
     _labShopRemainTime = *remainTime;
     _labShopProducts = std::move(products);
     std::stable_sort(_labShopProducts.begin(), _labShopProducts.end(),
-                     [](const LabShopProduct& a, const LabShopProduct& b) { return a.key < b.key; });
+                     [](const LabShopProduct& a, const LabShopProduct& b) { return a._key < b._key; });
 }
 
 void AbilityData::Save(engine::bson::Document& saveData) const {

@@ -40,10 +40,21 @@ public:
     // Raise an item one level; false for an unknown key or one at its row's maximum level.
     bool AddLabItemLevel(EAssetType assetType, int32_t key);
     bool AddShopItemLevel(int32_t key);
-    struct LabShopProduct {
-        int32_t key = 0;
-        int32_t remain = 0;
+    class LabShopProduct {
+    public:
+        LabShopProduct(int32_t index, int32_t key, int32_t buyCount)
+            : _index(index), _key(key), _remainCount(buyCount) {}
+        int32_t _index = 0;  // the place in the server's list, sent back when buying
+        int32_t _key = 0;    // `_114_lab_Shop` key
+        int32_t _remainCount = 0;
     };
+    // A "lab_shop_item" object: none when its "remain_time" is absent or null.
+    struct LabShop {
+        std::optional<double> remainTime;
+        std::vector<LabShopProduct> products;
+    };
+    // "remain_time", then "item_0", "item_0_remain", ... up to the first key 0 (at most 50).
+    static LabShop ReadLabShop(const ReplyReader& shop);
     // The account's part of the player download: the boost timers of "player_etc",
     // the laboratory and functional shop levels and the laboratory shop.
     struct Record {
@@ -63,7 +74,7 @@ public:
     // Laboratory levels (gem, then obsidian), the laboratory shop, then the shop levels,
     // each added on top of the state Init left.
     void ApplyLevels(const Record& r);
-    // "remain_time", then "item_0", "item_0_remain", ... up to the first key 0 (at most 50).
+    // With a remaining time: that time and the products; without one the list is only emptied.
     void RefreshLabShopProducts(std::optional<double> remainTime, std::vector<LabShopProduct> products);
 
     double GetAutoMergeRemainTime() const { return _autoMergeRemainTime; }

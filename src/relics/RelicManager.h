@@ -1,10 +1,20 @@
 #pragma once
-// The relic rules over the player's relics. Until the relic feature is built this is a
-// stand-in: the game initialization calls Initialize and nothing more exists.
+// The relic rules: making relics from server records and the local equip. Option
+// lines, set options and the equip requests come with the relic options.
+#include <memory>
+
+#include "relics/RelicInfo.h"
+
 class RelicManager {
 public:
-    RelicManager() = delete;
     // Once at game initialization: caches the player's data objects and indexes the tables.
     static void Initialize();
     static bool pIsInitialized();
+    // None, with an error log, for a key the relic table lacks.
+    static std::shared_ptr<RelicInfo> CreateRelic(const RelicInfo::Record& json);
+    // Creates the relic, puts it into the list by sort order (highest first, arrival
+    // order among equals), equips it when the record says so and records its key.
+    static std::shared_ptr<RelicInfo> AddRelic(const RelicInfo::Record& json);
+    // The local equip: nothing for a missing row, an equipped or a broken relic.
+    static void Equip(const std::shared_ptr<RelicInfo>& relic);
 };

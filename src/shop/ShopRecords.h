@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Time.h"
+#include "tables/Table_Enums.h"
 
 enum class EEventType : int32_t {
     None = 0,
@@ -32,10 +33,21 @@ public:
 
 class Event_NewUser {
 public:
+    class Item {
+    public:
+        Table_Enums::EItemType _itemType = Table_Enums::EItemType::None;  // None: an empty entry
+        int32_t _count = 0;
+    };
+    class Reward {
+    public:
+        int32_t _index = 0;        // the day
+        std::vector<Item> _items;  // always three, in the order 1, 2, 3
+    };
+
     bool _isDone = false;
     int32_t _day_count = 0;
     int32_t _reward_index = 0;
-    std::vector<int32_t> _rewards;
+    std::vector<Reward> _rewards;
 };
 
 class Event_Payment {};

@@ -211,6 +211,21 @@ void SyncData::OnQuestWeeklyRefreshed(int32_t token) {
     }
 }
 
+void SyncData::OnQuestDownloaded(int32_t dailyToken, int32_t weeklyToken) {
+    for (auto& s : _syncInfos) {
+        if (s._questDateDailyCrypto == 0 || s._questDateDailyCrypto != dailyToken) {
+            s._questDateDailyCrypto = dailyToken;
+            s._questDaily.clear();
+        }
+        if (s._questDateWeeklyCrypto == 0 || s._questDateWeeklyCrypto != weeklyToken) {
+            s._questDateWeeklyCrypto = weeklyToken;
+            s._questWeekly.clear();
+        }
+        for (auto* list : {&s._questDaily, &s._questWeekly, &s._questAchievement})
+            if (list->size() % 2 != 0) list->clear();
+    }
+}
+
 void SyncData::Tick_Slow(double unscaleDeltaTime) {
     _syncTimeCur += unscaleDeltaTime;
     if (_syncTimeCur < _syncTimeMax) return;

@@ -65,6 +65,9 @@ public:
     // forgets the period's progress.
     void OnQuestDailyRefreshed(int32_t token);
     void OnQuestWeeklyRefreshed(int32_t token);
+    // A fresh quest download: a batch of another (or no) period takes the current token
+    // and forgets that period's progress; a pair list cut in half is dropped.
+    void OnQuestDownloaded(int32_t dailyToken, int32_t weeklyToken);
 
     // --- ticks
     void Tick(float) {}

@@ -251,8 +251,8 @@ TEST_F(PlayerDownloadTest, FeaturePartsReachTheirDataAndTheInfinityDayIsText) {
     EXPECT_DOUBLE_EQ(boosts.GetAutoMergeSyncTime(), 12.5);
     EXPECT_DOUBLE_EQ(boosts.GetGameSpeedUpRemainTime(), 0);
     ASSERT_EQ(boosts.pLabShop_Products().size(), 2u) << "up to the first key 0";
-    EXPECT_EQ(boosts.pLabShop_Products()[0].key, 4);
-    EXPECT_EQ(boosts.pLabShop_Products()[1].remain, 2);
+    EXPECT_EQ(boosts.pLabShop_Products()[0]._key, 4);
+    EXPECT_EQ(boosts.pLabShop_Products()[1]._remainCount, 2);
     EXPECT_DOUBLE_EQ(boosts.pLabShopRemainTime(), 30);
     EXPECT_TRUE(game().pMissionData()._items.at(5)._isComplete);
     EXPECT_TRUE(game().pMissionData().pIsGraduation());

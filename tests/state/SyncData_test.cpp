@@ -265,7 +265,7 @@ TEST_F(SyncFlushTest, AQuestPeriodChangeEmptiesThatPeriodsProgressInEveryHeldBat
     QuestData& quests = GameData::Instance().pQuestData();
     quests._isInit = true;
     quests._dateWeeklyCrypto = 5;
-    quests._remainWeekly = 1000;
+    quests._remainTime_weekly = 1000;
     sync().AddQuestProgress(EQuestGroup::Daily, 1, 1);
     sync().AddQuestProgress(EQuestGroup::Weekly, 2, 1);
     http->Script(ScriptedReply::Ok(
@@ -275,9 +275,9 @@ TEST_F(SyncFlushTest, AQuestPeriodChangeEmptiesThatPeriodsProgressInEveryHeldBat
     sync().AddQuestProgress(EQuestGroup::Daily, 1, 5);  // recorded while the flush is out
     Frames(3);
     EXPECT_EQ(quests.pDateDailyCrypto(), 77);
-    EXPECT_DOUBLE_EQ(quests._remainDaily, 86400.0 - 30);
+    EXPECT_DOUBLE_EQ(quests._remainTime_daily, 86400.0 - 30);
     EXPECT_EQ(quests.pDateWeeklyCrypto(), 5);  // the week was not refreshed
-    EXPECT_DOUBLE_EQ(quests._remainWeekly, 1000);
+    EXPECT_DOUBLE_EQ(quests._remainTime_weekly, 1000);
     ASSERT_EQ(Ids(sync()), (std::vector<int64_t>{0, 1}));
     for (const auto& s : sync().pSyncInfos()) {
         EXPECT_TRUE(s._questDaily.empty());

@@ -1,8 +1,11 @@
 #include "weapons/model/WeaponData.h"
 
 #include "engine/data/Bson.h"
+#include "weapons/model/WeaponInfo.h"
 
 void WeaponData::Init() {
+    _weapons.clear();
+    for (int32_t i = 0; i < kEquipCount; ++i) _equips[static_cast<size_t>(i)] = EquipInfo(i);
     _isEquipLocks.fill(true);
     _isEquipLocks[0] = false;
     _normalCreateCur = _normalCreateMax;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Accounts.h"
+#include "FeatureControl.h"
 
 namespace devserver {
 
@@ -139,10 +140,10 @@ Reply GetPlayer(Call&, Account& a) {
                             {"stage_best", 0},
                             {"take_day_mission", 0},
                             {"cur_day", DayText()}});
-    // Rows of the bundled content: ego weapon 103101, relic 120101, ability 139001,
+    // Rows of the bundled content: ego weapon 103101, ability 139001,
     // content locks 1 to 3, guide mission 1, hard mission 140001, lab items.
     body["collection_ego"] = Json::array({Obj({{"data_key", 103101}})});
-    body["collection_relic"] = Json::array();
+    body["collection_relic"] = RelicCollection(a);
     body["inapp"] = Json::array();
     body["pakage_limited"] = Json::array();
     body["contents_lock"] = Json::array({Obj({{"contents_id", 1}, {"is_lock", false}}),
@@ -167,13 +168,13 @@ Reply GetPlayer(Call&, Account& a) {
     body["ability"] = Json::array({Obj({{"data_key", 139001}, {"level", 1}, {"exp", 0}})});
     body["lab_level_gem"] = Json::array();
     body["lab_level_obsidian"] = Json::array();
-    body["lab_shop_item"] = Obj({{"remain_time", nullptr}});
+    body["lab_shop_item"] = LabShopItem(a);
     body["shop_functionality_level"] = Json::array();
     body["exhibition"] = Json::array();
     body["exhibition_slot"] = Json::array();
     body["sync_info"] =
         Obj({{"nor_weapon_create_cur", 2}, {"nor_weapon_time_cur", 5.0}, {"passed_sync_time", 0}});
-    body["is_event_newuser_done"] = true;
+    body["is_event_newuser_done"] = NewUserEventDone(a);
     return Reply::Ok(std::move(body));
 }
 

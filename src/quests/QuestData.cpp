@@ -1,0 +1,221 @@
+#include "quests/QuestData.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "net/ReplyReader.h"
+
+namespace {
+
+using EQuestGroup = Table_Enums::EQuestGroup;
+using EQuestType = Table_Enums::EQuestType;
+
+constexpr double kDaySeconds = 86400.0;
+constexpr double kWeekSeconds = 604800.0;
+
+// Level targets come from table columns multiplied out; keep them inside 32 bits.
+int32_t Clamp32(int64_t value) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// The table's and the server's progress added without wrapping.
+int32_t AddCapped(int32_t progress, int32_t add, int32_t cap) {
+    return Clamp32(std::min<int64_t>(int64_t{progress} + add, cap));
+}
+
+bool IsCompleteType(const QuestData::QuestRow& row, EQuestGroup group) {
+    return row._type ==
+           (group == EQuestGroup::Daily ? EQuestType::Daily_Complete : EQuestType::Weekly_Complete);
+}
+
+}  // namespace
+
+bool QuestData::Achievement::IsFinish() const {
+    const int32_t maxLv = _tableInfo->_max_lv;
+    return maxLv != -1 && int64_t{_takenLevel} + 1 >= maxLv;
+}
+
+int32_t QuestData::Achievement::GetCondition() const {
+    const int64_t levels = IsFinish() ? _takenLevel : int64_t{_takenLevel} + 1;
+    return Clamp32(_tableInfo->_condition + int64_t{_tableInfo->_condition_ratio} * levels);
+}
+
+int32_t QuestData::Achievement::GetMaxLevelCondition() const {
+    if (_tableInfo->_max_lv == -1) return std::numeric_limits<int32_t>::max();
+    return Clamp32(_tableInfo->_condition +
+                   int64_t{_tableInfo->_condition_ratio} * (_tableInfo->_max_lv - 1));
+}
+
+QuestData::Period QuestData::ReadPeriod(const ReplyReader& quest) {
+    return {quest.Get<int32_t>("daily_date_crypto"), quest.Get<int32_t>("weekly_date_crypto"),
+            quest.Get<int32_t>("passed_time_daily"), quest.Get<int32_t>("passed_time_weekly")};
+}
+
+std::vector<QuestData::RepeatRecord> QuestData::ReadRepeats(const ReplyReader& reply, const char* key) {
+    return reply.Items(key, [](const ReplyReader& q) {
+        return RepeatRecord{q.Get<int32_t>("data_key"), q.Get<int32_t>("progress"), q.Get<bool>("taken")};
+    });
+}
+
+std::vector<QuestData::AchievementRecord> QuestData::ReadAchievements(const ReplyReader& reply,
+                                                                      const char* key) {
+    return reply.Items(key, [](const ReplyReader& q) {
+        return AchievementRecord{q.Get<int32_t>("data_key"), q.Get<int32_t>("taken_level"),
+                                 q.Get<int32_t>("progress")};
+    });
+}
+
+void QuestData::Init(const Period& jsonQuest, const std::vector<RepeatRecord>& jsonDailiy,
+                     const std::vector<RepeatRecord>& jsonWeekly,
+                     const std::vector<AchievementRecord>& jsonAchievement) {
+    _dateDailyCrypto = jsonQuest.daily_date_crypto;
+    _dateWeeklyCrypto = jsonQuest.weekly_date_crypto;
+    _remainTime_daily = kDaySeconds - jsonQuest.passed_time_daily;
+    _remainTime_weekly = kWeekSeconds - jsonQuest.passed_time_weekly;
+
+    _repeatQuests.clear();
+    _repeatQuestCompletes.clear();
+    _achievements.clear();
+    _repeatQuests[EQuestGroup::Daily];
+    _repeatQuests[EQuestGroup::Weekly];
+
+    auto loadRepeats = [this](EQuestGroup group, const std::vector<RepeatRecord>& records) {
+        for (const auto& r : records) {
+            const QuestRow* row = _127_quest::GetItem(r.data_key);
+            if (!row) {
+                engine::log::Error("_127_questnot found(key = " + std::to_string(r.data_key) + ")");
+                continue;
+            }
+            RepeatQuest quest{row, std::min(r.progress, row->_condition), r.taken};
+            if (IsCompleteType(*row, group)) {
+                _repeatQuestCompletes[group] = quest;
+            } else {
+                _repeatQuests[group].push_back(quest);
+            }
+        }
+    };
+    loadRepeats(EQuestGroup::Daily, jsonDailiy);
+    loadRepeats(EQuestGroup::Weekly, jsonWeekly);
+
+    for (const auto& r : jsonAchievement) {
+        const QuestRow* row = _127_quest::GetItem(r.data_key);
+        if (!row) {
+            engine::log::Error("_127_questnot found(key = " + std::to_string(r.data_key) + ")");
+            continue;
+        }
+        Achievement achievement{row, 0, r.taken_level};
+        achievement._progress = std::min(r.progress, achievement.GetMaxLevelCondition());
+        _achievements.push_back(achievement);
+    }
+
+    RefreshRewardFlag();
+    _isInit = true;
+}
+
+void QuestData::ResetGroup(EQuestGroup group) {
+    for (auto& quest : _repeatQuests[group]) {
+        quest._progress = 0;
+        quest._isTaken = false;
+    }
+    if (auto it = _repeatQuestCompletes.find(group); it != _repeatQuestCompletes.end()) {
+        it->second._progress = 0;
+        it->second._isTaken = false;
+    }
+}
+
+void QuestData::RefreshDaily(int32_t crypto, int32_t passedTime) {
+    if (!_isInit) return;
+    _dateDailyCrypto = crypto;
+    _remainTime_daily = kDaySeconds - passedTime;
+    ResetGroup(EQuestGroup::Daily);
+    RefreshRewardFlag();
+}
+
+void QuestData::RefreshWeekly(int32_t crypto, int32_t passedTime) {
+    if (!_isInit) return;
+    _dateWeeklyCrypto = crypto;
+    _remainTime_weekly = kWeekSeconds - passedTime;
+    ResetGroup(EQuestGroup::Weekly);
+    RefreshRewardFlag();
+}
+
+void QuestData::Process(int32_t key, int32_t progress) {
+    if (!_127_quest::GetItem(key)) {
+        engine::log::Error("_127_quest not found(key = " + std::to_string(key) + ")");
+        return;
+    }
+    for (auto& [group, quests] : _repeatQuests) {
+        for (auto& quest : quests) {
+            const int32_t condition = quest._tableInfo->_condition;
+            if (quest._tableInfo->_key != key || quest._progress >= condition) continue;
+            quest._progress = AddCapped(quest._progress, progress, condition);
+            if (quest._progress == condition) RefreshRewardFlag();
+        }
+    }
+    for (auto& achievement : _achievements) {
+        if (achievement._tableInfo->_key != key || achievement.IsFinish()) continue;
+        achievement._progress =
+            AddCapped(achievement._progress, progress, achievement.GetMaxLevelCondition());
+        RefreshRewardFlag();
+    }
+}
+
+bool QuestData::IsAbleToTakeReward(EQuestGroup groupType) const {
+    for (EQuestGroup group : {EQuestGroup::Daily, EQuestGroup::Weekly}) {
+        if (groupType != EQuestGroup::None && groupType != group) continue;
+        if (auto it = _repeatQuests.find(group); it != _repeatQuests.end())
+            for (const auto& quest : it->second)
+                if (!quest._isTaken && quest._progress >= quest._tableInfo->_condition) return true;
+        if (auto it = _repeatQuestCompletes.find(group);
+            it != _repeatQuestCompletes.end() && !it->second._isTaken) {
+            int32_t done = 0, count = 0;
+            GetPercenRepeatCompleteProgress(group, done, count);
+            if (done == count) return true;
+        }
+    }
+    if (groupType == EQuestGroup::None || groupType == EQuestGroup::Achievement)
+        for (const auto& achievement : _achievements)
+            if (IsAbleToTakeReward(achievement)) return true;
+    return false;
+}
+
+bool QuestData::IsAbleToTakeReward(const RepeatQuest& quest) const {
+    if (quest._isTaken) return false;
+    const auto type = quest._tableInfo->_type;
+    if (type == EQuestType::Daily_Complete || type == EQuestType::Weekly_Complete) {
+        int32_t done = 0, count = 0;
+        GetPercenRepeatCompleteProgress(
+            type == EQuestType::Daily_Complete ? EQuestGroup::Daily : EQuestGroup::Weekly, done, count);
+        return done >= count;
+    }
+    return quest._progress >= quest._tableInfo->_condition;
+}
+
+bool QuestData::IsAbleToTakeReward(const Achievement& achievement) const {
+    return !achievement.IsFinish() && achievement._progress >= achievement.GetCondition();
+}
+
+void QuestData::GetPercenRepeatCompleteProgress(EQuestGroup group, int32_t& outProgress,
+                                                int32_t& outCondition) const {
+    outProgress = 0;
+    outCondition = 0;
+    auto it = _repeatQuests.find(group);
+    if (it == _repeatQuests.end()) return;
+    for (const auto& quest : it->second) {
+        ++outCondition;
+        if (quest._progress >= quest._tableInfo->_condition) ++outProgress;
+    }
+}
+
+const std::vector<QuestData::RepeatQuest>* QuestData::GetRepeatQuests(EQuestGroup group) const {
+    auto it = _repeatQuests.find(group);
+    return it == _repeatQuests.end() ? nullptr : &it->second;
+}
+
+const QuestData::RepeatQuest* QuestData::GetRepeatQuestComplete(EQuestGroup group) const {
+    auto it = _repeatQuestCompletes.find(group);
+    return it == _repeatQuestCompletes.end() ? nullptr : &it->second;
+}

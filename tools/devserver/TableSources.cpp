@@ -1,0 +1,86 @@
+#include "TableSources.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+
+namespace devserver::tables {
+
+namespace {
+
+std::string SourcePath(std::string_view file) {
+    return std::string(DEVSERVER_TABLE_SOURCES) + "/" + std::string(file);
+}
+
+std::vector<std::string> SplitCsvLine(const std::string& line) {
+    // The global values hold plain numbers: no quoted cells.
+    std::vector<std::string> cells;
+    std::stringstream in(line);
+    std::string cell;
+    while (std::getline(in, cell, ',')) cells.push_back(cell);
+    return cells;
+}
+
+std::map<std::int64_t, std::int64_t> ReadGlobalValues() {
+    std::map<std::int64_t, std::int64_t> values;
+    std::ifstream in(SourcePath("_101_global_value.csv"));
+    std::string line;
+    if (!in || !std::getline(in, line)) {
+        engine::log::Warning("devserver: no global values at " + SourcePath("_101_global_value.csv"));
+        return values;
+    }
+    const auto header = SplitCsvLine(line);
+    size_t keyAt = header.size(), valueAt = header.size();
+    for (size_t i = 0; i < header.size(); ++i) {
+        if (header[i] == "_key") keyAt = i;
+        if (header[i] == "_value1") valueAt = i;
+    }
+    while (std::getline(in, line)) {
+        const auto cells = SplitCsvLine(line);
+        if (keyAt >= cells.size() || valueAt >= cells.size()) continue;
+        try {
+            values[std::stoll(cells[keyAt])] = std::stoll(cells[valueAt]);
+        } catch (const std::exception&) {
+            // A row that is not plain numbers is no value of ours.
+        }
+    }
+    return values;
+}
+
+}  // namespace
+
+const nlohmann::json& Rows(std::string_view table) {
+    static std::map<std::string, nlohmann::json, std::less<>> cache;
+    if (auto it = cache.find(table); it != cache.end()) return it->second;
+    nlohmann::json rows = nlohmann::json::array();
+    const std::string path = SourcePath(std::string(table) + ".json");
+    std::ifstream in(path);
+    auto parsed = nlohmann::json::parse(in, nullptr, false);
+    if (parsed.is_array()) {
+        rows = std::move(parsed);
+    } else {
+        engine::log::Warning("devserver: no rows for " + std::string(table) + " at " + path);
+    }
+    return cache.emplace(std::string(table), std::move(rows)).first->second;
+}
+
+std::optional<std::int64_t> GlobalValue1(std::int64_t key) {
+    static const std::map<std::int64_t, std::int64_t> values = ReadGlobalValues();
+    auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::int64_t> Int(const nlohmann::json& row, const char* column) {
+    auto it = row.find(column);
+    if (it == row.end()) return std::nullopt;
+    if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
+    if (it->is_number_integer()) return it->get<std::int64_t>();
+    return std::nullopt;
+}
+
+}  // namespace devserver::tables

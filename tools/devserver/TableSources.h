@@ -1,0 +1,22 @@
+#pragma once
+// Rows of the bundled table sources (data/tables), read once per table: the same
+// content the client's built tables come from, so prices and lists agree.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace devserver::tables {
+
+// The rows of "<table>.json", in file order; an empty array (and one log line) when
+// the file is missing or unreadable.
+const nlohmann::json& Rows(std::string_view table);
+
+// `_value1` of a row of _101_global_value; none when the row or the file is missing.
+std::optional<std::int64_t> GlobalValue1(std::int64_t key);
+
+// An integer (or boolean) cell of a row; none when absent or of another kind.
+std::optional<std::int64_t> Int(const nlohmann::json& row, const char* column);
+
+}  // namespace devserver::tables
