@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
+#include "engine/scene/SceneObject.h"
 
 namespace {
 

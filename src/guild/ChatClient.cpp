@@ -1,6 +1,7 @@
 #include "guild/ChatClient.h"
 
 #include "engine/base/Log.h"
+#include "engine/scene/SceneObject.h"
 
 template <class T>
 void ChatClientBase<T>::JoinRoom() {
