@@ -19,9 +19,10 @@ constexpr std::int32_t kStartTickets = 5;      // _101_global_value 101121
 constexpr std::int32_t kRefillSeconds = 1800;  // _101_global_value 101120
 constexpr std::int64_t kRefreshPrice = 5;      // _101_global_value 101418
 constexpr std::int64_t kShopLifetime = 6 * 3600;
-// The rows of _126_maze_shop; a roll offers up to seven of them.
+// The rows of _126_maze_shop; a roll offers four of them in the shop's seven slots.
 constexpr std::array<std::int32_t, 6> kGoods = {126001, 126002, 126003, 126004, 126005, 126006};
 constexpr std::size_t kSlots = 7;
+constexpr std::size_t kOffered = 4;
 
 constexpr std::int64_t kRefreshBadRequest = -2;
 constexpr std::int64_t kRefreshNotEnoughGem = -119007001;
@@ -63,7 +64,7 @@ void Stock(nlohmann::json& m, std::int64_t now) {
     const auto rolls = m["rolls"].get<std::int64_t>();
     nlohmann::json goods = nlohmann::json::array();
     nlohmann::json soldout = nlohmann::json::array();
-    for (std::size_t i = 0; i < std::min(kSlots, kGoods.size()); ++i) {
+    for (std::size_t i = 0; i < kOffered; ++i) {
         goods.push_back(kGoods[(static_cast<std::size_t>(rolls) + i) % kGoods.size()]);
         soldout.push_back(false);
     }
