@@ -513,19 +513,22 @@ TEST_F(TitleDownloadsServerTest, AGameStatusFaultAnswersExactlyThatStatus) {
                                            {"count", "1"}}));
         EXPECT_EQ(Wait<int32_t>([&](auto done) { client->GetMineInfo(done, false); }), std::stoi(status));
     }
-    ASSERT_NO_FATAL_FAILURE(ControlOk({{"action", "fail"},
-                                       {"key", "/servers"},
-                                       {"mode", "game_status"},
-                                       {"status", "500"},
-                                       {"count", "1"}}));
-    std::optional<engine::net::HttpResponse> got;
-    engine::net::HttpRequest r;
-    r.url = server.BaseUrl() + "/servers";
-    engine::net::Http().Send(std::move(r),
-                             [&](const auto&, const engine::net::HttpResponse& res) { got = res; });
-    ASSERT_TRUE(RunUntil([&] { return got.has_value(); }));
-    EXPECT_EQ(got->status, 200);
-    EXPECT_EQ(engine::json::Parse(got->body).value(), (engine::json::Json{{"status", 500}}));
+    // The whole body, for a game status and for an HTTP-like number asked as a game status.
+    for (auto [mode, status] : {std::pair{"status", -3}, std::pair{"game_status", 500}}) {
+        ASSERT_NO_FATAL_FAILURE(ControlOk({{"action", "fail"},
+                                           {"key", "/servers"},
+                                           {"mode", mode},
+                                           {"status", std::to_string(status)},
+                                           {"count", "1"}}));
+        std::optional<engine::net::HttpResponse> got;
+        engine::net::HttpRequest r;
+        r.url = server.BaseUrl() + "/servers";
+        engine::net::Http().Send(std::move(r),
+                                 [&](const auto&, const engine::net::HttpResponse& res) { got = res; });
+        ASSERT_TRUE(RunUntil([&] { return got.has_value(); }));
+        EXPECT_EQ(got->status, 200) << mode;
+        EXPECT_EQ(engine::json::Parse(got->body).value(), (engine::json::Json{{"status", status}})) << mode;
+    }
     // Each fault was used once.
     EXPECT_EQ(Wait<int32_t>([&](auto done) { client->GetMineInfo(done, false); }), 1);
     EXPECT_TRUE(roadUI.boxes.empty());
