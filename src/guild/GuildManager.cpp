@@ -7,6 +7,17 @@ bool& Initialized() {
     static engine::world::Resettable<bool> initialized("GuildManager");
     return initialized.Get();
 }
+
+int32_t& DirtyPlayerGuildId() {
+    static int32_t id = 0;
+    static const bool registered = [] {
+        engine::world::RegisterReset("guild.GuildManager", [] { id = 0; });
+        return true;
+    }();
+    (void)registered;
+    return id;
+}
+
 }  // namespace
 
 void GuildManager::Initialize() {
@@ -18,3 +29,11 @@ bool GuildManager::pIsInitialized() {
 }
 
 void GuildManager::ForceGuildRefresh() {}
+
+int32_t GuildManager::pDirtyPlayerGuildID() {
+    return DirtyPlayerGuildId();
+}
+
+void GuildManager::pDirtyPlayerGuildID(int32_t id) {
+    DirtyPlayerGuildId() = id;
+}

@@ -1,6 +1,8 @@
 #pragma once
 // The guild screens' data from the server. Until the guild feature exists there is
 // nothing to refresh.
+#include <cstdint>
+
 class GuildManager {
 public:
     GuildManager() = delete;
@@ -10,4 +12,9 @@ public:
 
     // Restarts the guild refresh timer and asks the server for the player's guild at once.
     static void ForceGuildRefresh();
+
+    // The guild id the guild chat room was last set for; a new value tells the chat
+    // client that the player's guild changed.
+    static int32_t pDirtyPlayerGuildID();
+    static void pDirtyPlayerGuildID(int32_t id);
 };

@@ -1,5 +1,6 @@
 // POST /__control, form fields:
-//   action=fail&key=CMD&mode=status|999|drop|delay|non_json[&status=N][&ms=N][&count=N]
+//   action=fail&key=CMD&mode=status|game_status|999|drop|delay|non_json[&status=N][&ms=N][&count=N]
+//     (mode=status with N outside 100 to 999, and game_status, answer HTTP 200 {"status": N})
 //   action=clear_faults
 //   action=issue_session&player_id=N      -> {"token": ...}
 //   action=close_rooms&code=N[&reason=TEXT][&room=NAME]  -> {"closed": count}

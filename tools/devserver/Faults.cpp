@@ -28,11 +28,11 @@ std::optional<Fault> Faults::Take(std::string_view key) {
 
 Result<Fault> Faults::Make(std::string_view mode, std::string_view argument) {
     Fault f;
-    if (mode == "status" || mode == "999") {
+    if (mode == "status" || mode == "999" || mode == "game_status") {
         auto status = mode == "999" ? std::optional<int>(999) : ToInt(argument);
-        if (!status || *status < 100 || *status > 999)
-            return Result<Fault>::Fail("status needs a code from 100 to 999");
-        f.mode = Fault::Mode::Status;
+        if (!status) return Result<Fault>::Fail(std::string(mode) + " needs a whole number");
+        const bool http = mode != "game_status" && *status >= 100 && *status <= 999;
+        f.mode = http ? Fault::Mode::Status : Fault::Mode::GameStatus;
         f.status = *status;
     } else if (mode == "drop") {
         f.mode = Fault::Mode::Drop;
@@ -46,7 +46,7 @@ Result<Fault> Faults::Make(std::string_view mode, std::string_view argument) {
         f.mode = Fault::Mode::NonJson;
     } else {
         return Result<Fault>::Fail("unknown fault mode '" + std::string(mode) +
-                                   "' (status, 999, drop, delay, non_json)");
+                                   "' (status, game_status, 999, drop, delay, non_json)");
     }
     return f;
 }

@@ -10,9 +10,9 @@
 namespace devserver {
 
 struct Fault {
-    enum class Mode { Status, Drop, Delay, NonJson };
+    enum class Mode { Status, GameStatus, Drop, Delay, NonJson };
     Mode mode = Mode::Status;
-    int status = 500;    // Status: the HTTP status sent (999 included)
+    int status = 500;    // Status: the HTTP status sent (999 included); GameStatus: the reply's "status"
     int delayMs = 0;     // Delay: then the request is served normally
     int remaining = -1;  // how many requests it hits; -1 until cleared
 };
@@ -25,6 +25,8 @@ public:
     std::optional<Fault> Take(std::string_view key);
 
     // "KEY=status:503", "KEY=999", "KEY=drop", "KEY=delay:1500", "KEY=non_json".
+    // A "status" outside 100 to 999 (-3, 0, 1000) and every "game_status" is no HTTP
+    // failure but HTTP 200 with the body {"status": N}.
     static engine::Result<std::pair<std::string, Fault>> Parse(std::string_view text);
     static engine::Result<Fault> Make(std::string_view mode, std::string_view argument);
 

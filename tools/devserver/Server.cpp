@@ -114,6 +114,11 @@ Reply Run(Server& server, Prepared& p) {
     if (p.immediate) return std::move(*p.immediate);
     if (p.fault && p.fault->mode == Fault::Mode::Status)
         return Reply::Error(p.fault->status, "injected failure");
+    if (p.fault && p.fault->mode == Fault::Mode::GameStatus) {
+        Json body = Json::object();
+        body["status"] = p.fault->status;
+        return Reply::Ok(std::move(body));
+    }
     if (p.fault && p.fault->mode == Fault::Mode::NonJson) {
         Reply r;
         r.text = "<html><body>Service temporarily unavailable</body></html>";

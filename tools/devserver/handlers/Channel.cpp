@@ -1,7 +1,8 @@
 // The channel service: "/servers" lists this server itself as the one open API
 // server (at the address the request reached it on), "/config" the remote
 // configuration. Tests change configuration values with the plain route
-// "/__channel_config" (name=...&value=..., or reset=1).
+// "/__channel_config" (name=...&value=..., or reset=1) or the control actions
+// action=channel_config&key=K&value=V and action=tester&device_id=D[&remove=1].
 #include <map>
 
 #include "Accounts.h"
@@ -13,21 +14,38 @@ namespace {
 
 using Config = std::vector<std::pair<std::string, std::string>>;
 
+// The suffixes of the notice and maintenance texts, one per language.
+constexpr const char* kLanguages[] = {"ko", "en", "jp", "de", "chs", "cht", "vn",
+                                      "th", "ru", "it", "fr", "es",  "pt"};
+
 Config DefaultConfig() {
-    return {
+    Config config = {
         {"maintenance", "false"},
         {"version_aos", "40"},
         {"version_ios", "40"},
         {"marketurl_aos", "market://details?id=local.devserver"},
         {"marketurl_ios", "itms-apps://local.devserver"},
+        {"notice_to", "2099-12-31 23:59:59"},
         {"tester", ""},
         {"inapp_tester", ""},
         {"use_inapp", "false"},
         {"use_coupon_aos", "true"},
-        {"notice_en", ""},
-        {"notice_ko", ""},
         {"aos_ad_1", "none"},
     };
+    for (const char* language : kLanguages) {
+        config.emplace_back(std::string("notice_") + language, "");
+        config.emplace_back(std::string("maintenance_msg_") + language, "The server is under maintenance.");
+    }
+    return config;
+}
+
+void SetValue(Config& config, const std::string& name, const std::string& value) {
+    for (auto& [n, v] : config)
+        if (n == name) {
+            v = value;
+            return;
+        }
+    config.emplace_back(name, value);
 }
 
 Config& ConfigOf(State& state) {
@@ -113,18 +131,53 @@ Reply SetChannelConfig(Call& call) {
     const std::string* name = engine::net::FindField(call.form, "name");
     const std::string* value = engine::net::FindField(call.form, "value");
     if (!name || name->empty() || !value) return Reply::Error(400, "needs \"name\" and \"value\"");
-    for (auto& [n, v] : config)
-        if (n == *name) {
-            v = *value;
-            return StatusReply(1);
+    SetValue(config, *name, *value);
+    return StatusReply(1);
+}
+
+Reply ConfigControl(State& state, const engine::net::FormFields& form) {
+    const std::string* key = engine::net::FindField(form, "key");
+    const std::string* value = engine::net::FindField(form, "value");
+    if (!key || key->empty() || !value)
+        return Reply::Error(400, "channel_config needs \"key\" and \"value\"");
+    SetValue(ConfigOf(state), *key, *value);
+    return StatusReply(1);
+}
+
+// Adds the device to the "tester" list (",", as the client splits it), or takes it out.
+Reply TesterControl(State& state, const engine::net::FormFields& form) {
+    const std::string* device = engine::net::FindField(form, "device_id");
+    if (!device || device->empty()) return Reply::Error(400, "tester needs \"device_id\"");
+    if (device->find_first_of(",;\r\n") != std::string::npos)
+        return Reply::Error(400, "a device id cannot hold a list separator");
+    const std::string* remove = engine::net::FindField(form, "remove");
+    const bool removing = remove && *remove == "1";
+    Config& config = ConfigOf(state);
+    std::string list;
+    for (const auto& [n, v] : config)
+        if (n == "tester") list = v;
+    std::vector<std::string> devices;
+    std::string piece;
+    for (char c : list + ",") {
+        if (c == ',' || c == ';' || c == '\n' || c == '\r') {
+            if (!piece.empty() && piece != *device) devices.push_back(piece);
+            piece.clear();
+        } else {
+            piece.push_back(c);
         }
-    config.emplace_back(*name, *value);
+    }
+    if (!removing) devices.push_back(*device);
+    std::string joined;
+    for (const auto& d : devices) joined += (joined.empty() ? "" : ",") + d;
+    SetValue(config, "tester", joined);
     return StatusReply(1);
 }
 
 Registration servers{Registration::Plain{}, "/servers", &Servers};
 Registration config{Registration::Plain{}, "/config", &ChannelConfig};
 Registration setConfig{Registration::Plain{}, "/__channel_config", &SetChannelConfig};
+ControlAction configControl{"channel_config", &ConfigControl};
+ControlAction testerControl{"tester", &TesterControl};
 
 }  // namespace
 

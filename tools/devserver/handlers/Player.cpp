@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Accounts.h"
+#include "ControlTarget.h"
 #include "FeatureControl.h"
 
 namespace devserver {
@@ -42,13 +43,28 @@ Json Obj(std::initializer_list<std::pair<const char*, Json>> members) {
     return o;
 }
 
+// The server values the client reads: the rebirth bonus tiers (1 to 4 ascending soul
+// thresholds, 5 to 8 the percent paid below each), friend matching (9), the newer
+// roulette (10), the tournament entry (11), the guild (12, per account), every language
+// (13 to 18) and package 113 (19).
+Json ServerValues(Account& a) {
+    const std::pair<int, std::int64_t> values[] = {
+        {1, 100000}, {2, 1000000}, {3, 10000000}, {4, 100000000}, {5, 10}, {6, 20}, {7, 30},
+        {8, 40},     {9, 1},       {10, 1},       {11, 1},        {12, 1}, {13, 1}, {14, 1},
+        {15, 1},     {16, 1},      {17, 1},       {18, 1},        {19, 1}};
+    const nlohmann::json& guild = FeatureRecord(a, "guild");
+    Json globals = Json::array();
+    for (auto [id, value] : values) {
+        if (id == 12) value = guild.value("switch", 1);
+        globals.push_back(Obj({{"id", id}, {"value_1", value}}));
+    }
+    return globals;
+}
+
 Reply GetPlayer(Call&, Account& a) {
     Json body = Json::object();
     body["status"] = 1;
-    // Guild open for everyone; every language offered.
-    Json globals = Json::array();
-    for (int id : {12, 13, 14, 15, 16, 17, 18}) globals.push_back(Obj({{"id", id}, {"value_1", 1}}));
-    body["tb_db_global"] = globals;
+    body["tb_db_global"] = ServerValues(a);
     body["tb_event"] = Json::array({Obj({{"id", 1},
                                          {"type", 1},
                                          {"begin", "2026-01-01 00:00:00"},
@@ -61,7 +77,7 @@ Reply GetPlayer(Call&, Account& a) {
                                          {"param_float_2", 0.0},
                                          {"passed_time", 3600},
                                          {"remain_time", 86400 * 30}})});
-    body["player"] = Obj({{"blocked", false},
+    body["player"] = Obj({{"blocked", IsBlocked(a)},
                           {"id", a.playerId},
                           {"player_name", a.name},
                           {"is_fan", false},
@@ -220,7 +236,35 @@ Reply GetMail(Call&, Account& a) {
     return Reply::Ok(Obj({{"status", 1}, {"mails", mails}}));
 }
 
+// Account controls (device_id or player_id): "account_new" (no name, terms not agreed),
+// "account_blocked" (value=1 by default, value=0 lifts it), "terms_pending".
+Reply AccountControl(State& state, const engine::net::FormFields& form, void (*change)(Account&, bool)) {
+    std::optional<Reply> refused;
+    Account* a = ControlTarget(state, form, refused);
+    if (!a) return std::move(*refused);
+    const bool on = ControlFlag(form, "value").value_or(true);
+    change(*a, on);
+    return StatusReply(1);
+}
+
+Reply MakeNew(State& state, const engine::net::FormFields& form) {
+    return AccountControl(state, form, [](Account& a, bool) {
+        a.name.clear();
+        a.agreedTerms = false;
+    });
+}
+Reply Block(State& state, const engine::net::FormFields& form) {
+    return AccountControl(state, form,
+                          [](Account& a, bool on) { FeatureRecord(a, "player")["blocked"] = on; });
+}
+Reply TermsPending(State& state, const engine::net::FormFields& form) {
+    return AccountControl(state, form, [](Account& a, bool) { a.agreedTerms = false; });
+}
+
 Registration getPlayer{"/get_player", &Authed<&GetPlayer>};
+ControlAction accountNew{"account_new", &MakeNew};
+ControlAction accountBlocked{"account_blocked", &Block};
+ControlAction termsPending{"terms_pending", &TermsPending};
 Registration getRankingReward{"/get_ranking_reward", &Authed<&GetRankingReward>};
 Registration getAttendance{"/get_attendance", &Authed<&GetAttendance>};
 Registration eventSeven{"/event_seven_get", &Authed<&GetEventSeven>};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Accounts.h"
+#include "ControlTarget.h"
 
 namespace devserver {
 
@@ -14,6 +15,7 @@ namespace {
 // Refusal codes of "/sync_infos".
 constexpr std::int64_t kSyncGap = -101001001;
 constexpr std::int64_t kSyncInvalid = -101001002;
+constexpr std::int64_t kSyncBlocked = -101001099;
 
 struct Batch {
     std::int64_t syncId = 0;
@@ -90,6 +92,8 @@ Reply Refuse(std::int64_t code, Account& account) {
 }
 
 Reply SyncInfos(Call& call, Account& account) {
+    // A blocked account keeps nothing it sends.
+    if (IsBlocked(account)) return StatusReply(kSyncBlocked);
     auto infos = call.request.find("infos");
     if (infos == call.request.end() || !infos->is_array()) return Refuse(kSyncInvalid, account);
 

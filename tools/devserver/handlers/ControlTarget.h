@@ -1,0 +1,19 @@
+#pragma once
+// The account a control action names: "device_id" (made on first use, so a test can
+// prepare an account before its first login) or "player_id" (must exist).
+#include <optional>
+
+#include "Accounts.h"
+
+namespace devserver {
+
+// The account, or the refusal (HTTP 400) when the form names none.
+Account* ControlTarget(State& state, const engine::net::FormFields& form, std::optional<Reply>& refused);
+
+// The form's "name" as 0 or 1; none when absent or anything else.
+std::optional<bool> ControlFlag(const engine::net::FormFields& form, const char* name);
+
+// Whether the account was blocked ("account_blocked"): its sync and player download say so.
+bool IsBlocked(Account& account);
+
+}  // namespace devserver
