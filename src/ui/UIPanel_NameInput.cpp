@@ -1,0 +1,261 @@
+#include "ui/UIPanel_NameInput.h"
+
+#include <string>
+#include <utility>
+
+#include "core/BigIntegerUtils.h"
+#include "core/SoundManager.h"
+#include "core/StringUtils.h"
+#include "engine/base/Text.h"
+#include "engine/resources/Sprite.h"
+#include "engine/resources/Template.h"
+#include "engine/tween/Shortcuts.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "state/GameData.h"
+#include "tables/TableManager.h"
+#include "tables/_101_global_value.h"
+#include "ui/EUIPanelType.h"
+#include "ui/UIManager.h"
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vec2;
+
+namespace tween = engine::tween;
+
+namespace {
+
+constexpr int32_t kTitle = 99101547;
+constexpr int32_t kDescName = 99101815;
+constexpr int32_t kDescRegist = 99103099;
+constexpr int32_t kErrorEmpty = 99101548;
+constexpr int32_t kErrorSpecial = 99101816;
+constexpr int32_t kErrorShort = 99101549;
+constexpr int32_t kErrorLong = 99101550;
+constexpr int32_t kErrorCursed = 99101551;
+constexpr int32_t kErrorSameName = 99102188;
+constexpr int32_t kErrorNoGem = 99101463;
+constexpr int32_t kErrorSameRegist = 99103106;
+constexpr int32_t kTextOk = 99101407;
+constexpr int32_t kTextCancel = 99101408;
+
+// ---- template
+
+engine::RectTransform* Rect(SceneObject* parent, const std::string& name, Vec2 size, Vec2 pos = {}) {
+    auto* rt = engine::RectTransform::Ensure(SceneObject::Create(name, parent));
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+    return rt;
+}
+
+engine::Image* Picture(SceneObject* parent, const std::string& name, Color color, Vec2 size, Vec2 pos = {}) {
+    auto* image = Rect(parent, name, size, pos)->gameObject()->AddComponent<engine::Image>();
+    image->SetColor(color);
+    return image;
+}
+
+engine::Text* Label(SceneObject* parent, const std::string& name, Vec2 size, Vec2 pos = {},
+                    int32_t fontSize = 28) {
+    auto* text = Rect(parent, name, size, pos)->gameObject()->AddComponent<engine::Text>();
+    text->SetFontSize(fontSize);
+    text->SetAlignment(engine::TextAnchor::MiddleCenter);
+    return text;
+}
+
+SceneObject* MakeButton(SceneObject* parent, const std::string& name, Vec2 pos, Vec2 size = {220, 84}) {
+    auto* image = Picture(parent, name, {1, 1, 1, 1}, size, pos);
+    image->gameObject()->AddComponent<engine::Button>()->SetTargetGraphic(image);
+    Label(image->gameObject(), "Text", size);
+    return image->gameObject();
+}
+
+void Template(SceneObject& root) {
+    auto* dim = Picture(&root, "Dim", {0, 0, 0, 0.6f}, {0, 0});
+    dim->rectTransform()->SetAnchors({0, 0}, {1, 1});
+    dim->rectTransform()->SetOffsetMin({-4000, -4000});
+    dim->rectTransform()->SetOffsetMax({4000, 4000});
+    // Raised so the keyboard leaves the field in sight.
+    auto* box = Picture(&root, "Container", {0.15f, 0.15f, 0.2f, 1}, {620, 540}, {0, 180})->gameObject();
+    Label(box, "Title", {560, 60}, {0, 220}, 34);
+    Label(box, "Desc", {560, 80}, {0, 140});
+    auto* field = Picture(box, "InputField", {1, 1, 1, 1}, {480, 80}, {0, 40});
+    auto* input = field->gameObject()->AddComponent<engine::InputField>();
+    input->SetTargetGraphic(field);
+    input->SetTextComponent(Label(field->gameObject(), "Text", {460, 70}, {}, 30));
+    input->SetPlaceholder(Label(field->gameObject(), "Placeholder", {460, 70}, {}, 30)->gameObject());
+    Label(box, "TextError", {560, 50}, {0, -40}, 24)->SetColor({1, 0.3f, 0.3f, 1});
+
+    MakeButton(box, "BtnConform", {0, -170});
+    auto* change = MakeButton(box, "BtnChange", {130, -170});
+    auto* gem = Picture(change, "Gem", {1, 1, 1, 1}, {40, 40}, {-60, -22});
+    if (auto atlas = engine::resources::Load<engine::SpriteAtlas>("Atlas/UI"))
+        gem->SetSprite(atlas->GetSprite("Goods_Gem"));
+    Label(change, "NeedGem", {120, 40}, {20, -22}, 24);
+    MakeButton(box, "BtnRegist", {130, -170});
+    MakeButton(box, "BtnCancel", {-130, -170});
+    root.AddComponent<UIPanel_NameInput>();
+}
+
+// Registered at start-up, before the panel manager fills the remaining paths with placeholders.
+const bool kRegistered =
+    engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::NameInput), Template);
+
+void BindClick(SceneObject* button, std::function<void()> fn) {
+    if (!button) return;
+    if (auto* b = button->GetComponent<engine::Button>()) b->onClick().AddListener(std::move(fn));
+}
+
+void SetButtonText(SceneObject* button, const std::string& text) {
+    if (!button) return;
+    if (SceneObject* o = button->Find("Text"))
+        if (auto* label = o->GetComponent<engine::Text>()) label->SetText(text);
+}
+
+}  // namespace
+
+void UIPanel_NameInput::Awake() {
+    UIPanel_Base::Awake();
+    _uipanel_type = EUIPanelType::NameInput;
+    _isFade = true;
+    auto* root = gameObject();
+    auto text = [root](std::string_view path) -> engine::Text* {
+        SceneObject* o = root->Find(path);
+        return o ? o->GetComponent<engine::Text>() : nullptr;
+    };
+    _rtContainer = engine::RectTransform::Of(root->Find("Container"));
+    _title = text("Container/Title");
+    _textDesc = text("Container/Desc");
+    if (SceneObject* o = root->Find("Container/InputField"))
+        _inputField = o->GetComponent<engine::InputField>();
+    _rtTextError = engine::RectTransform::Of(root->Find("Container/TextError"));
+    _textError = text("Container/TextError");
+    _gbjBtnConform = root->Find("Container/BtnConform");
+    _gbjBtnChange = root->Find("Container/BtnChange");
+    _gbjBtnRegist = root->Find("Container/BtnRegist");
+    _gbjBtnCancel = root->Find("Container/BtnCancel");
+    _textNeedGem = text("Container/BtnChange/NeedGem");
+    if (auto* error = _textError.Get()) _textErrorColor = error->color();
+    if (auto* body = _rtContainer.Get()) _posContainer = body->anchoredPosition();
+
+    if (auto* input = _inputField.Get())
+        input->onValueChanged().AddListener([this](const std::string&) { OnChangeName(); });
+    for (auto* button : {_gbjBtnConform.Get(), _gbjBtnChange.Get(), _gbjBtnRegist.Get()})
+        BindClick(button, [this] { OnBtnConfirm(); });
+    BindClick(_gbjBtnCancel.Get(), [this] { OnBtnClose(true); });
+}
+
+bool UIPanel_NameInput::Show() {
+    return UIPanel_Base::Show();
+}
+
+int64_t UIPanel_NameInput::ChangePrice() {
+    const auto* row = _101_global_value::GetItem(kChangePriceKey);
+    return row ? row->_value1 : 0;
+}
+
+void UIPanel_NameInput::Init(EType type, const std::string& defaultName,
+                             std::function<void(bool, const std::string&)> onConfirm) {
+    _type = type;
+    _onConfirm = std::move(onConfirm);
+    if (auto* input = _inputField.Get()) {
+        input->SetTextWithoutNotify(defaultName);
+        OnChangeName();
+        input->ActivateInputField();
+    }
+    StopErrorTweens();
+    if (auto* error = _textError.Get()) error->SetText("");
+
+    if (auto* t = _title.Get()) t->SetText(TableManager::GetString(kTitle));
+    if (auto* t = _textDesc.Get())
+        t->SetText(TableManager::GetString(type == EType::Regist ? kDescRegist : kDescName));
+    if (auto* o = _gbjBtnConform.Get()) o->SetActive(type == EType::New);
+    if (auto* o = _gbjBtnChange.Get()) o->SetActive(type == EType::Change);
+    if (auto* o = _gbjBtnRegist.Get()) o->SetActive(type == EType::Regist);
+    if (auto* o = _gbjBtnCancel.Get()) o->SetActive(type != EType::New);
+    for (auto* button : {_gbjBtnConform.Get(), _gbjBtnChange.Get(), _gbjBtnRegist.Get()})
+        SetButtonText(button, TableManager::GetString(kTextOk));
+    SetButtonText(_gbjBtnCancel.Get(), TableManager::GetString(kTextCancel));
+    if (type == EType::Change)
+        if (auto* t = _textNeedGem.Get())
+            t->SetText(BigIntegerUtils::ConvertToUserAssetString(ChangePrice()));
+    if (auto* body = _rtContainer.Get())
+        body->SetAnchoredPosition(type == EType::Regist ? Vec2{0, 0} : _posContainer);
+}
+
+bool UIPanel_NameInput::HideByBackButton() {
+    if (_type == EType::New) return false;  // a first name must be chosen
+    OnBtnClose(false);
+    return true;
+}
+
+void UIPanel_NameInput::OnBtnClose(bool isSound) {
+    if (isSound) SoundManager::Instance()->PlaySFX(SoundManager::ESFX::BtnCommon);
+    // Forgotten before the call, so a caller that opens the popup again keeps its new one.
+    if (auto callback = std::exchange(_onConfirm, nullptr)) callback(false, "");
+    Hide(false);
+}
+
+void UIPanel_NameInput::OnChangeName() {
+    auto* input = _inputField.Get();
+    if (!input) return;
+    _userName = StringUtils::ReplaceWrongCharacter(input->text(), false);
+    // Never half a character: a pair cut in two would leave a broken one in the name.
+    if (engine::text::Length(_userName) > kMaxNameLength)
+        _userName = engine::text::LeftWhole(_userName, kMaxNameLength);
+    if (_userName != input->text()) input->SetTextWithoutNotify(_userName);
+}
+
+void UIPanel_NameInput::OnBtnConfirm() {
+    SoundManager::Instance()->PlaySFX(SoundManager::ESFX::BtnCommon);
+    const int32_t length = engine::text::Length(_userName);
+    int32_t error = 0;
+    if (engine::text::Trim(_userName).empty())
+        error = kErrorEmpty;
+    else if (StringUtils::CheckingSpecialText(_userName))
+        error = kErrorSpecial;
+    else if (length < kMinNameLength)
+        error = kErrorShort;
+    else if (length > kMaxNameLength)
+        error = kErrorLong;
+    else if (_type != EType::Regist &&
+             (!StringUtils::CheckCursedName(_userName) || !StringUtils::CheckCursedText(_userName)))
+        error = kErrorCursed;
+    else if (_type == EType::Change && _userName == GameData::Instance().GetPlayerName())
+        error = kErrorSameName;
+    else if (_type == EType::Regist && _userName == GameData::Instance().GetPlayerName())
+        error = kErrorSameRegist;
+    if (error != 0) {
+        ShowErrorMsg(TableManager::GetString(error));
+        return;
+    }
+    if (_type == EType::Change && GameData::Instance().GetGem() < ChangePrice()) {
+        if (UIManager* manager = UIManager::Instance())
+            manager->ShowSimpleErrorMsg(TableManager::GetString(kErrorNoGem),
+                                        UIPanel_SimpleMsg::ShowPosition::Middle);
+        return;
+    }
+    // The popup stays up: the caller closes it once the server has taken the name.
+    if (auto callback = _onConfirm) callback(true, _userName);
+}
+
+void UIPanel_NameInput::StopErrorTweens() {
+    if (auto* rt = _rtTextError.Get()) tween::Kill(rt->gameObject());
+    if (auto* text = _textError.Get()) tween::Kill(static_cast<engine::Graphic*>(text));
+}
+
+void UIPanel_NameInput::ShowErrorMsg(const std::string& msg) {
+    StopErrorTweens();
+    if (auto* rt = _rtTextError.Get()) {
+        rt->gameObject()->SetLocalScale({0.5f, 0.5f, 1});
+        tween::Scale(rt->gameObject(), 1.0f, 0.3f).SetEase(tween::Ease::OutBack).SetUpdate(true);
+    }
+    if (auto* text = _textError.Get()) {
+        text->SetColor(_textErrorColor);
+        tween::Fade(text, 0.0f, 0.3f).SetDelay(1.0f).SetUpdate(true);
+        text->SetText(msg);
+    }
+}
