@@ -59,7 +59,7 @@ constexpr const char* kShopItemReply = R"({"status":1,"maze_shop_item":{"remain_
 
 }  // namespace
 
-class TitleDownloadsTest : public testing_support::WebClientTest {
+class ModeAndGuildDownloadsTest : public testing_support::WebClientTest {
 protected:
     void SetUp() override {
         WebClientTest::SetUp();
@@ -84,7 +84,7 @@ protected:
     MazeData& maze() { return game().pMazeData(); }
 };
 
-TEST_F(TitleDownloadsTest, TheMineDownloadStoresTheServersMineAndItsLevel) {
+TEST_F(ModeAndGuildDownloadsTest, TheMineDownloadStoresTheServersMineAndItsLevel) {
     for (bool wait : {false, true}) {
         waits.clear();
         std::optional<int32_t> result;
@@ -121,7 +121,7 @@ TEST_F(TitleDownloadsTest, TheMineDownloadStoresTheServersMineAndItsLevel) {
 
 // A failed status reaches the callback (with the box each request's contract names);
 // a malformed success is refused whole: the handler-failed box, no callback, nothing kept.
-TEST_F(TitleDownloadsTest, FailedAndMalformedRepliesChangeNothing) {
+TEST_F(ModeAndGuildDownloadsTest, FailedAndMalformedRepliesChangeNothing) {
     struct Case {
         const char* name;
         std::function<void(std::function<void(int32_t)>)> send;
@@ -166,7 +166,7 @@ TEST_F(TitleDownloadsTest, FailedAndMalformedRepliesChangeNothing) {
     }
 }
 
-TEST_F(TitleDownloadsTest, TheMazeDownloadStoresTicketsProgressAndTheShopInTableOrder) {
+TEST_F(ModeAndGuildDownloadsTest, TheMazeDownloadStoresTicketsProgressAndTheShopInTableOrder) {
     ASSERT_GE(_117_contents_maze::_list().size(), 2u);
     std::optional<int32_t> result;
     Answer([&] { client->GetMazeInfo([&](int32_t s) { result = s; }); }, kMazeReply);
@@ -209,7 +209,7 @@ TEST_F(TitleDownloadsTest, TheMazeDownloadStoresTicketsProgressAndTheShopInTable
     EXPECT_DOUBLE_EQ(maze().pShop_RemainTime(), 5000);
 }
 
-TEST_F(TitleDownloadsTest, TheMazeShopRefreshSendsIsFreeAndAPaidOneCostsTheTablesGems) {
+TEST_F(ModeAndGuildDownloadsTest, TheMazeShopRefreshSendsIsFreeAndAPaidOneCostsTheTablesGems) {
     struct Case {
         bool isFree;
         int64_t spent;
@@ -230,7 +230,7 @@ TEST_F(TitleDownloadsTest, TheMazeShopRefreshSendsIsFreeAndAPaidOneCostsTheTable
     }
 }
 
-TEST_F(TitleDownloadsTest, AFailedMazeShopRefreshKeepsTheShopAndTheGems) {
+TEST_F(ModeAndGuildDownloadsTest, AFailedMazeShopRefreshKeepsTheShopAndTheGems) {
     Answer([&] { client->GetMazeInfo({}); }, kMazeReply);
     game().SetGem(100);
     for (bool isErrMsg : {true, false}) {
@@ -261,7 +261,7 @@ TEST_F(TitleDownloadsTest, AFailedMazeShopRefreshKeepsTheShopAndTheGems) {
     EXPECT_EQ(maze().pShopItems().size(), 3u);
 }
 
-TEST_F(TitleDownloadsTest, TheExchangeShopAndGuildDownloadsStoreTheirRecords) {
+TEST_F(ModeAndGuildDownloadsTest, TheExchangeShopAndGuildDownloadsStoreTheirRecords) {
     std::optional<bool> ok;
     Answer([&] { client->GetShopExchange([&](bool r) { ok = r; }, true); },
            R"({"status":1,"remain_time_relic_free_box":120,"remain_time_crystal_sword_1":0})");
@@ -296,7 +296,7 @@ TEST_F(TitleDownloadsTest, TheExchangeShopAndGuildDownloadsStoreTheirRecords) {
 
 // ---- against the devserver
 
-class TitleDownloadsServerTest : public testing_support::DevServerRoadTest {
+class ModeAndGuildDownloadsServerTest : public testing_support::DevServerRoadTest {
 protected:
     void SetUp() override {
         DevServerRoadTest::SetUp();
@@ -361,7 +361,7 @@ protected:
     int64_t loginSyncId = 0;
 };
 
-TEST_F(TitleDownloadsServerTest, AFreshAccountDownloadsEachFeatureAndAgreesWithTheServer) {
+TEST_F(ModeAndGuildDownloadsServerTest, AFreshAccountDownloadsEachFeatureAndAgreesWithTheServer) {
     ASSERT_NO_FATAL_FAILURE(SelectAndLogin());
     ASSERT_EQ(DownloadPlayer(), std::pair(true, false));
     const int64_t gems = game().GetGem();
@@ -417,7 +417,7 @@ TEST_F(TitleDownloadsServerTest, AFreshAccountDownloadsEachFeatureAndAgreesWithT
     EXPECT_EQ(roadUI.BoxTexts().size(), 1u);
 }
 
-TEST_F(TitleDownloadsServerTest, TheChannelConfigurationCarriesEveryKeyTheTitleReads) {
+TEST_F(ModeAndGuildDownloadsServerTest, TheChannelConfigurationCarriesEveryKeyTheTitleReads) {
     ASSERT_NO_FATAL_FAILURE(LoadChannel());
     const ChannelData& channel = *GlobalData::Instance()._channel_data;
     std::vector<std::string> keys = {"maintenance",   "version_aos", "version_ios", "marketurl_aos",
@@ -432,7 +432,7 @@ TEST_F(TitleDownloadsServerTest, TheChannelConfigurationCarriesEveryKeyTheTitleR
     EXPECT_FALSE(channel.IsTester_InChannel());
 }
 
-TEST_F(TitleDownloadsServerTest, ChannelControlsSetAnyKeyAndAddTesters) {
+TEST_F(ModeAndGuildDownloadsServerTest, ChannelControlsSetAnyKeyAndAddTesters) {
     ASSERT_NO_FATAL_FAILURE(
         ControlOk({{"action", "channel_config"}, {"key", "maintenance"}, {"value", "true"}}));
     ASSERT_NO_FATAL_FAILURE(
@@ -453,7 +453,7 @@ TEST_F(TitleDownloadsServerTest, ChannelControlsSetAnyKeyAndAddTesters) {
     EXPECT_EQ(channel.GetConfigValue("tester"), "other-device," + engine::Device::UniqueId());
 }
 
-TEST_F(TitleDownloadsServerTest, AccountControlsPutTheAccountIntoTheTitlesBranches) {
+TEST_F(ModeAndGuildDownloadsServerTest, AccountControlsPutTheAccountIntoTheTitlesBranches) {
     ASSERT_NO_FATAL_FAILURE(SelectAndLogin());
     EXPECT_EQ(Wait<bool>([&](auto done) { client->AgreeTerms([done](int32_t s) { done(s == 1); }); }), true);
     std::optional<bool> named;
@@ -503,7 +503,7 @@ TEST_F(TitleDownloadsServerTest, AccountControlsPutTheAccountIntoTheTitlesBranch
     EXPECT_TRUE(roadUI.boxes.empty());
 }
 
-TEST_F(TitleDownloadsServerTest, AGameStatusFaultAnswersExactlyThatStatus) {
+TEST_F(ModeAndGuildDownloadsServerTest, AGameStatusFaultAnswersExactlyThatStatus) {
     ASSERT_NO_FATAL_FAILURE(SelectAndLogin());
     for (const char* status : {"-3", "-110002003", "0"}) {
         ASSERT_NO_FATAL_FAILURE(ControlOk({{"action", "fail"},
