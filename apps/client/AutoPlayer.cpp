@@ -1,9 +1,98 @@
 #include "AutoPlayer.h"
 
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/frame/Frame.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/UICom_Logo_Channel.h"
+#include "ui/UICom_Logo_Terms.h"
+#include "ui/UIManager.h"
+#include "ui/UIPanel_Logo.h"
+#include "ui/UIPanel_NameInput.h"
 
 namespace AutoPlayer {
 
-void Install() {}
+namespace {
+
+// A tap takes two frames; a few more let the screen answer before the next look.
+constexpr int kFramesBetweenActions = 6;
+
+bool Visible(engine::SceneObject* object) {
+    return object != nullptr && object->activeInHierarchy();
+}
+
+void Tap(engine::SceneObject* object, const char* what) {
+    engine::log::Info(std::string("player: taps ") + what);
+    engine::ui::test::Tap(object);
+}
+
+// The first open server as the list shows it, top first.
+engine::SceneObject* FirstServer(UICom_Logo_Channel& channel) {
+    engine::RectTransform* container = channel._itemContainer.Get();
+    if (container == nullptr) return nullptr;
+    engine::SceneObject* list = container->gameObject();
+    for (size_t i = 0; i < list->childCount(); ++i)
+        if (engine::SceneObject* child = list->GetChild(i);
+            Visible(child) && child->GetComponent<UICom_Logo_Channel_Item>() != nullptr)
+            return child;
+    return nullptr;
+}
+
+// One action at most: what a new player would do on the screen shown.
+bool Act(UIManager& ui) {
+    // A message box is left for whoever reads the log: a failure must show as one.
+    if (ui.IsShowPanel(EUIPanelType::MessageBox)) return false;
+
+    if (ui.IsShowPanel(EUIPanelType::NameInput)) {
+        auto* input = dynamic_cast<UIPanel_NameInput*>(ui.FindPanel(EUIPanelType::NameInput));
+        if (input == nullptr || input->_inputField.Get() == nullptr) return false;
+        const std::string name = "Guest" + std::to_string(engine::random::Range(1000, 10000));
+        engine::log::Info("player: enters the name " + name);
+        input->_inputField->SetText(name);
+        Tap(input->_gbjBtnConform.Get(), "confirm");
+        return true;
+    }
+
+    auto* logo = dynamic_cast<UIPanel_Logo*>(ui.FindPanel(EUIPanelType::Logo));
+    if (logo == nullptr || !logo->IsShow()) return false;
+    if (UICom_Logo_Terms* terms = logo->_terms.Get(); terms != nullptr && Visible(terms->gameObject())) {
+        for (const auto& mark : terms->_gbjAgrees)
+            if (mark && !mark->activeSelf() && mark->parent() != nullptr) {
+                Tap(mark->parent(), "agree");
+                return true;
+            }
+        return false;
+    }
+    if (UICom_Logo_Channel* channel = logo->_channel.Get(); channel != nullptr && Visible(channel->gameObject())) {
+        if (engine::SceneObject* server = FirstServer(*channel)) {
+            Tap(server, "the first server");
+            return true;
+        }
+        return false;
+    }
+    if (Visible(logo->_gbjBtnGuestLogin.Get())) {
+        Tap(logo->_gbjBtnGuestLogin.Get(), "guest sign-in");
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Install() {
+    engine::frame::RegisterSystem("client.player", engine::frame::Phase::AfterUpdate, [] {
+        static int wait = 0;
+        if (wait > 0) {
+            --wait;
+            return;
+        }
+        UIManager* ui = UIManager::Instance();
+        if (ui != nullptr && Act(*ui)) wait = kFramesBetweenActions;
+    });
+}
 
 }  // namespace AutoPlayer
