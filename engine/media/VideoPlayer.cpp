@@ -1,6 +1,9 @@
 #include "engine/media/VideoPlayer.h"
 
+#include "engine/base/Log.h"
 #include "engine/frame/Time.h"
+#include "engine/media/VideoAddress.h"
+#include "engine/resources/Resources.h"
 
 namespace engine {
 
@@ -10,9 +13,45 @@ void VideoPlayer::SetClip(std::shared_ptr<const VideoClip> clip) {
     _clip = std::move(clip);
 }
 
+void VideoPlayer::SetUrl(std::string address) {
+    if (address == _url) return;
+    Stop();
+    _clip = nullptr;
+    _url = std::move(address);
+}
+
 void VideoPlayer::Play() {
-    if (!_clip || !isActiveAndEnabled() || _state == State::Playing) return;
+    if (!isActiveAndEnabled() || _state == State::Playing || _state == State::Preparing) return;
+    if (!_clip) {
+        if (_url.empty()) return;
+        _time = 0.0;
+        _state = State::Preparing;
+        return;
+    }
     if (_state != State::Paused) _time = 0.0;
+    _state = State::Playing;
+}
+
+void VideoPlayer::Prepare() {
+    auto path = media::VideoPathOf(_url);
+    std::shared_ptr<const VideoClip> clip;
+    std::string error;
+    if (!path) {
+        error = "unsupported video address: " + _url;
+        log::Warning("VideoPlayer: " + error);
+    } else if (!(clip = resources::Load<VideoClip>(*path))) {
+        error = "cannot prepare " + _url;
+    }
+    if (!clip) {
+        _state = State::Stopped;
+        if (_onError) {
+            auto handler = _onError;
+            handler(*this, error);
+        }
+        return;
+    }
+    _clip = std::move(clip);
+    _time = 0.0;
     _state = State::Playing;
 }
 
@@ -40,6 +79,10 @@ void VideoPlayer::End() {
 }
 
 void VideoPlayer::Update() {
+    if (_state == State::Preparing) {
+        Prepare();
+        return;
+    }
     if (_state != State::Playing) return;
     _time += Time::unscaledDeltaTime();
     if (_time >= length()) End();

@@ -1,6 +1,7 @@
 #include "engine/platform/Application.h"
 
 #include <exception>
+#include <filesystem>
 
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
@@ -15,6 +16,12 @@ struct Entry {
     Fn fn;
 };
 
+std::string ExecutableFolder() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
 struct State {
     Application::ListenerId nextId = 1;
     std::vector<Entry<std::function<void(AppEvent)>>> listeners;
@@ -24,6 +31,7 @@ struct State {
     bool quitting = false;
     std::vector<std::string> urls;
     std::string clipboard;
+    std::string dataPath = ExecutableFolder();
 };
 
 State& Current() {
@@ -149,6 +157,14 @@ void Application::RaiseQuit() {
 
 bool Application::IsQuitting() {
     return Current().quitting;
+}
+
+const std::string& Application::DataPath() {
+    return Current().dataPath;
+}
+
+void Application::SetDataPath(std::string path) {
+    Current().dataPath = std::move(path);
 }
 
 void Application::OpenURL(std::string_view url) {

@@ -43,6 +43,12 @@ public:
     static void RaiseQuit();
     static bool IsQuitting();
 
+    // Where the application's package lies; a packaged asset's address is
+    // "jar:file://" + DataPath() + "!/assets/" + its file name. Default: the
+    // folder of the running executable; settable.
+    static const std::string& DataPath();
+    static void SetDataPath(std::string path);
+
     // Records the address; nothing is launched.
     static void OpenURL(std::string_view url);
     static const std::vector<std::string>& OpenedURLs();

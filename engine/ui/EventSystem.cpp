@@ -29,6 +29,7 @@ struct InputState {
     std::map<int32_t, PointerEventData> pointers;
     int32_t lastPointer = 0;
     bool backThisFrame = false;
+    bool pressedThisFrame = false;
     std::vector<std::pair<int32_t, std::function<void()>>> backListeners;
     int32_t nextBackListener = 0;
     struct FingerListener {
@@ -254,6 +255,7 @@ void EventSystem::BackKey() {
 void EventSystem::Process() {
     auto& s = State();
     s.backThisFrame = false;
+    s.pressedThisFrame = false;
     if (s.steps.empty()) return;
     std::vector<InputEvent> step = std::move(s.steps.front());
     s.steps.pop_front();
@@ -278,6 +280,7 @@ void EventSystem::Process() {
                     Notify(ui::FingerEvent::Up, p);
                 }
                 Press(p, e.position);
+                s.pressedThisFrame = true;
                 Notify(ui::FingerEvent::Down, p);
                 break;
             case InputKind::Move:
@@ -331,6 +334,10 @@ const PointerEventData* EventSystem::Pointer(int32_t id) {
 
 bool EventSystem::BackPressedThisFrame() {
     return State().backThisFrame;
+}
+
+bool EventSystem::PressedThisFrame() {
+    return State().pressedThisFrame;
 }
 
 int32_t EventSystem::AddBackListener(std::function<void()> listener) {
@@ -482,6 +489,7 @@ void ui::detail::EnsureSystems() {
         s.pointers.clear();
         s.lastPointer = 0;
         s.backThisFrame = false;
+        s.pressedThisFrame = false;
         s.backListeners.clear();
         s.fingerListeners.clear();
         s.dragThreshold = 10;

@@ -128,6 +128,9 @@ public:
 
     // Whether the back key was pressed in this frame's input step.
     static bool BackPressedThisFrame();
+    // Whether a pointer went down in this frame's input step (a touch that began now),
+    // whatever is under it.
+    static bool PressedThisFrame();
     // Called when the back key is processed, in the order added.
     static int32_t AddBackListener(std::function<void()> listener);
     static void RemoveBackListener(int32_t id);

@@ -187,6 +187,22 @@ TEST_F(Input, BackKeyReachesListenersInTheNextFrameOnly) {
     EXPECT_EQ(backs, 1);
 }
 
+TEST_F(Input, APressCountsOnlyInTheFrameItBegins) {
+    // Nothing need be under the pointer.
+    ui::test::Drag({100, 100}, {300, 100}, /*moveFrames=*/2);
+    std::vector<bool> pressed;
+    for (int i = 0; i < 5; ++i) {
+        driver.RunFrame();
+        pressed.push_back(ui::EventSystem::PressedThisFrame());
+    }
+    EXPECT_EQ(pressed, (std::vector<bool>{true, false, false, false, false}));  // press, 2 moves, release
+    ui::test::TapScreen({10, 10}, 1);
+    driver.RunFrame();
+    EXPECT_TRUE(ui::EventSystem::PressedThisFrame());
+    driver.RunFrame();
+    EXPECT_FALSE(ui::EventSystem::PressedThisFrame());
+}
+
 TEST_F(Input, AnObjectGoneBetweenPressAndReleaseGetsNothing) {
     auto* canvas = MakeCanvas("canvas");
     auto* under = MakeFull(canvas, "under");
