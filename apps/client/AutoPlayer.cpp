@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/Scene_Logo.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/frame/Frame.h"
@@ -20,6 +21,9 @@ namespace {
 
 // A tap takes two frames; a few more let the screen answer before the next look.
 constexpr int kFramesBetweenActions = 6;
+// An action whose screen has not changed yet is tried again only after this long
+// (a request behind a confirm may still be on its way).
+constexpr int kFramesBeforeRetry = 600;
 
 bool Visible(engine::SceneObject* object) {
     return object != nullptr && object->activeInHierarchy();
@@ -44,6 +48,11 @@ engine::SceneObject* FirstServer(UICom_Logo_Channel& channel) {
 
 // One action at most: what a new player would do on the screen shown.
 bool Act(UIManager& ui) {
+    // The logo videos: a tap skips each once it runs.
+    if (Scene_Logo::pStep() == ETitleStep::Logos) {
+        engine::ui::test::TapScreen(engine::Vec2{360.0f, 640.0f});
+        return true;
+    }
     // A message box is left for whoever reads the log: a failure must show as one.
     if (ui.IsShowPanel(EUIPanelType::MessageBox)) return false;
 
@@ -67,7 +76,8 @@ bool Act(UIManager& ui) {
             }
         return false;
     }
-    if (UICom_Logo_Channel* channel = logo->_channel.Get(); channel != nullptr && Visible(channel->gameObject())) {
+    if (UICom_Logo_Channel* channel = logo->_channel.Get();
+        channel != nullptr && Visible(channel->gameObject())) {
         if (engine::SceneObject* server = FirstServer(*channel)) {
             Tap(server, "the first server");
             return true;
@@ -81,17 +91,41 @@ bool Act(UIManager& ui) {
     return false;
 }
 
+// What the player sees, in short: an action waits for it to change.
+std::string Screen(UIManager& ui) {
+    std::string screen;
+    screen += ui.IsShowPanel(EUIPanelType::MessageBox) ? 'B' : '-';
+    screen += ui.IsShowPanel(EUIPanelType::NameInput) ? 'N' : '-';
+    auto* logo = dynamic_cast<UIPanel_Logo*>(ui.FindPanel(EUIPanelType::Logo));
+    if (logo == nullptr || !logo->IsShow()) return screen;
+    screen += Visible(logo->_gbjBtnGuestLogin.Get()) ? 'G' : '-';
+    screen += logo->_channel && Visible(logo->_channel->gameObject()) ? 'C' : '-';
+    if (UICom_Logo_Terms* terms = logo->_terms.Get(); terms != nullptr && Visible(terms->gameObject()))
+        for (const auto& mark : terms->_gbjAgrees) screen += mark && mark->activeSelf() ? '1' : '0';
+    return screen;
+}
+
 }  // namespace
 
 void Install() {
     engine::frame::RegisterSystem("client.player", engine::frame::Phase::AfterUpdate, [] {
         static int wait = 0;
+        static int unchanged = 0;
+        static std::string actedOn;
         if (wait > 0) {
             --wait;
             return;
         }
         UIManager* ui = UIManager::Instance();
-        if (ui != nullptr && Act(*ui)) wait = kFramesBetweenActions;
+        if (ui == nullptr) return;
+        const std::string screen = Screen(*ui);
+        if (screen == actedOn && ++unchanged < kFramesBeforeRetry) return;
+        unchanged = 0;
+        actedOn.clear();
+        if (Act(*ui)) {
+            wait = kFramesBetweenActions;
+            if (Scene_Logo::pStep() != ETitleStep::Logos) actedOn = screen;
+        }
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The stand-in player of a headless run: it answers the title's questions the way a
-// new player would, through the screens' own buttons: guest sign-in, the first open
-// server, every terms agreement and a generated name. Message boxes stay open: a
+// new player would, through the screens' own buttons: a tap to skip each logo, guest
+// sign-in, the first open server, every terms agreement and a generated name. Message boxes stay open: a
 // failure must show as one.
 namespace AutoPlayer {
 

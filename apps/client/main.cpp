@@ -41,7 +41,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "net/WebClient.h"
-#include "state/GameData.h"
 #include "tables/TableLoaderList.h"
 #include "tables/TableManager.h"
 #include "tools/devserver/launcher/Launcher.h"
@@ -67,7 +66,7 @@ void Usage(std::FILE* to) {
                  "              [--server URL | --offline] [--no-player]\n"
                  "  --frames N       stop after N frames\n"
                  "  --seconds S      stop after S seconds of real time\n"
-                 "  --fps N          target frame rate (default: the device's, 60)\n"
+                 "  --fps N          frame rate for the whole run (default: the game's, 60)\n"
                  "  --services TEXT  answers of the stand-in vendor services,\n"
                  "                   e.g. \"signin.silent=failure;store.purchase=cancel@3\"\n"
                  "  --server URL     the channel service to play against (default: start the\n"
@@ -304,13 +303,16 @@ int main(int argc, char** argv) {
     // the run ends after the current frame. The game may change its frame rate.
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    engine::frame::RegisterSystem("client.lifecycle", engine::frame::Phase::BeforeUpdate, [&driver] {
-        if (engine::Application::QuitPending()) engine::Application::Tick();
-        if (g_interrupted && !engine::Application::IsQuitting()) engine::Application::RaiseQuit();
-        if (engine::Application::IsQuitting()) engine::frame::RequestStop();
-        if (driver.targetFrameRate() != engine::Device::TargetFrameRate())
-            driver.SetTargetFrameRate(engine::Device::TargetFrameRate());
-    });
+    const bool fixedFps = options.fps.has_value();
+    engine::frame::RegisterSystem(
+        "client.lifecycle", engine::frame::Phase::BeforeUpdate, [&driver, fixedFps] {
+            if (engine::Application::QuitPending()) engine::Application::Tick();
+            if (g_interrupted && !engine::Application::IsQuitting()) engine::Application::RaiseQuit();
+            if (engine::Application::IsQuitting()) engine::frame::RequestStop();
+            // A rate given on the command line holds; otherwise the game's own does.
+            if (!fixedFps && driver.targetFrameRate() != engine::Device::TargetFrameRate())
+                driver.SetTargetFrameRate(engine::Device::TargetFrameRate());
+        });
 
     engine::log::Info("client: start");
     engine::log::Info("client: target " + std::to_string(driver.targetFrameRate()) + " frames per second");
@@ -367,9 +369,6 @@ int main(int argc, char** argv) {
             driver.Run({.frames = -1, .seconds = WebClient::kQuitReportSeconds + 1.0});
     }
     if (!engine::Application::IsQuitting()) engine::Application::RaiseQuit();
-    if (online && GameData::Instance().GetPlayerID() != -1)
-        engine::log::Info(std::string("client: save ") +
-                          (GameData::Instance().pIsAbleToSave() ? "written" : "not written"));
     engine::net::Http().ApplicationQuit();
     localServer.Stop();
     engine::log::Info("client: ran " + std::to_string(ran) + " frames");

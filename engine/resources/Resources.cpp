@@ -328,7 +328,8 @@ std::vector<fs::path> DefaultRoots() {
     // a build tree's copy, then the source tree's.
     std::error_code ec;
     fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path();
-    for (int up = 0; up < 4 && !ec && !dir.empty(); ++up) {
+    // Five levels reach the source tree from build/<preset>/apps/client.
+    for (int up = 0; up < 6 && !ec && !dir.empty(); ++up) {
         // A folder without resources/ is no error: keep climbing.
         std::error_code missing;
         if (fs::is_directory(dir / "resources", missing)) roots.push_back(dir / "resources");

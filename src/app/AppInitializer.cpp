@@ -99,7 +99,8 @@ void AppInitializer::OnDestroy() {
 
 int32_t AppInitializer::ScreenHeightFor(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) return kReferenceHeight;
-    const float scaled = static_cast<float>(kReferenceWidth) / static_cast<float>(width) * static_cast<float>(height);
+    const float scaled =
+        static_cast<float>(kReferenceWidth) / static_cast<float>(width) * static_cast<float>(height);
     return static_cast<int32_t>(std::floor(scaled));
 }
 
@@ -197,9 +198,9 @@ engine::Routine AppInitializer::CoInitGame() {
     Report(0.0f, TableManager::pLanguageType() == ELanguage::Korean ? kLoadingTextKorean : kLoadingTextOther);
     co_await engine::NextFrame();
 
-    engine::StartRoutine(this,
-                         TableManager::CoLoad([this](float p, const std::string& text) { Report(p * 0.9f, text); }),
-                         {.name = "TableManager.CoLoad"});
+    engine::StartRoutine(
+        this, TableManager::CoLoad([this](float p, const std::string& text) { Report(p * 0.9f, text); }),
+        {.name = "TableManager.CoLoad"});
     while (!TableManager::IsDoneLoading()) co_await engine::NextFrame();
 
     Report(0.9f, TableManager::GetString(kTextTablesLoaded));

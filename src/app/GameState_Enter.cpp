@@ -14,12 +14,14 @@ void GameState_Enter::Enter(const FSMParams& parameters) {
 
 engine::Routine GameState_Enter::CoEnter() {
     // The initialization may outlive this state; the reference reads as none then.
-    AppInitializer::Instance().InitGame([self = engine::Ref<GameState_Enter>(this)](float percent, const std::string&) {
-        if (GameState_Enter* state = self.Get(); state != nullptr && percent == 1.0f) state->_isInitDone = true;
-    });
+    AppInitializer::Instance().InitGame(
+        [self = engine::Ref<GameState_Enter>(this)](float percent, const std::string&) {
+            if (GameState_Enter* state = self.Get(); state != nullptr && percent == 1.0f)
+                state->_isInitDone = true;
+        });
     while (!_isInitDone) co_await engine::NextFrame();
-    engine::log::Info("game scene: entered, player " + std::to_string(_gameData->GetPlayerID()) + " at stage " +
-                      std::to_string(_gameData->GetStageCur()));
+    engine::log::Info("game scene: entered, player " + std::to_string(_gameData->GetPlayerID()) +
+                      " at stage " + std::to_string(_gameData->GetStageCur()));
 }
 
 void GameState_Enter::Tick() {

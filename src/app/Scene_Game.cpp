@@ -2,43 +2,43 @@
 
 #include "ads/ADManagerWrapper.h"
 #include "app/AppInitializer.h"
+#include "app/GameState_Enter.h"
 #include "engine/base/Log.h"
 #include "engine/frame/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
-#include "net/WebClient.h"
-#include "progression/AbilityData.h"
-#include "pvp/PVPData.h"
-#include "state/GameData.h"
-#include "state/GameOption.h"
-#include "weapons/model/WeaponData.h"
-#include "app/GameState_Enter.h"
-#include "stage/GameState_Stage_Enter.h"
-#include "stage/GameState_Stage_Play.h"
-#include "stage/GameState_Stage_Rebirth.h"
-#include "stage/GameState_Stage_Finished.h"
+#include "modes/infinity/GameState_Infinity_Enter.h"
+#include "modes/infinity/GameState_Infinity_Result.h"
+#include "modes/infinity/GameState_Infinity_Stage_Enter.h"
+#include "modes/infinity/GameState_Infinity_Stage_Play.h"
 #include "modes/maze/GameState_Maze_Enter.h"
 #include "modes/maze/GameState_Maze_Exit.h"
 #include "modes/maze/GameState_Maze_Stage_Enter.h"
-#include "modes/maze/GameState_Maze_Stage_Play.h"
-#include "modes/maze/GameState_Maze_Stage_Success.h"
 #include "modes/maze/GameState_Maze_Stage_Fail.h"
 #include "modes/maze/GameState_Maze_Stage_Next.h"
+#include "modes/maze/GameState_Maze_Stage_Play.h"
 #include "modes/maze/GameState_Maze_Stage_Retreat.h"
+#include "modes/maze/GameState_Maze_Stage_Success.h"
 #include "modes/mine/GameState_Mine_Enter.h"
-#include "modes/mine/GameState_Mine_Stage.h"
-#include "modes/mine/GameState_Mine_Result.h"
 #include "modes/mine/GameState_Mine_Exit.h"
+#include "modes/mine/GameState_Mine_Result.h"
+#include "modes/mine/GameState_Mine_Stage.h"
+#include "net/WebClient.h"
+#include "progression/AbilityData.h"
 #include "pvp/GameState_PVP_Enter.h"
+#include "pvp/GameState_PVP_Exit.h"
 #include "pvp/GameState_PVP_Game_Enter.h"
+#include "pvp/GameState_PVP_Game_Next.h"
 #include "pvp/GameState_PVP_Game_Play.h"
 #include "pvp/GameState_PVP_Game_Result.h"
-#include "pvp/GameState_PVP_Game_Next.h"
-#include "pvp/GameState_PVP_Exit.h"
-#include "modes/infinity/GameState_Infinity_Enter.h"
-#include "modes/infinity/GameState_Infinity_Stage_Enter.h"
-#include "modes/infinity/GameState_Infinity_Stage_Play.h"
-#include "modes/infinity/GameState_Infinity_Result.h"
+#include "pvp/PVPData.h"
+#include "stage/GameState_Stage_Enter.h"
+#include "stage/GameState_Stage_Finished.h"
+#include "stage/GameState_Stage_Play.h"
+#include "stage/GameState_Stage_Rebirth.h"
+#include "state/GameData.h"
+#include "state/GameOption.h"
+#include "weapons/model/WeaponData.h"
 
 namespace {
 constexpr double kRebirthAwaySeconds = 60.0;
@@ -68,7 +68,9 @@ void Scene_Game::Awake() {
                 OnResume();
                 break;
             case engine::AppEvent::Quit:
-                SaveAll();
+                if (GameData::Instance().GetPlayerID() != -1)
+                    engine::log::Info(std::string("game scene: save ") +
+                                      (SaveAll() ? "written" : "not written"));
                 break;
         }
     });
@@ -129,17 +131,19 @@ void Scene_Game::OnDestroy() {
     Scene_Base::OnDestroy();
 }
 
-void Scene_Game::SaveAll() {
+bool Scene_Game::SaveAll() {
     GameData& game = GameData::Instance();
-    if (game.GetPlayerID() == -1) return;
-    game.Save();
+    if (game.GetPlayerID() == -1) return false;
+    const bool saved = game.Save();
     game.pWeaponData().SaveWeapons();
     game.pPVPData().Save();
+    return saved;
 }
 
 bool Scene_Game::IsStagePlaying() const {
     const auto* state = _fsm.GetCurrentState();
-    return state != nullptr && (state->Id() == EGameState::Stage_Enter || state->Id() == EGameState::Stage_Play);
+    return state != nullptr &&
+           (state->Id() == EGameState::Stage_Enter || state->Id() == EGameState::Stage_Play);
 }
 
 bool Scene_Game::DoOfflinePlay(double timePassed, bool isShowNoticeNewWeapon) {

@@ -29,8 +29,9 @@ public:
     FSMSystem<EGameState>& pFsm() { return _fsm; }
     bool pIsPause() const { return _isPause; }
 
-    // The account, the weapon file and the league file, when the player has an id.
-    static void SaveAll();
+    // The account, the weapon file and the league file, when the player has an id;
+    // whether the account's file was written.
+    static bool SaveAll();
 
 protected:
     void Awake() override;

@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/LogoManager.h"
 #include "app/SceneController.h"
 #include "app/Scene_Game.h"
 #include "app/Scene_Logo.h"
@@ -8,10 +9,16 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "ui/UIManager.h"
+#include "ui/UIPanel_AskEscape.h"
+#include "ui/UIPanel_AskReview.h"
 
 namespace Scenes {
 
 void Register() {
+    // Templates whose files the scenes reach only through their panel type.
+    LogoManager::RegisterTemplate();
+    UIPanel_AskEscape::RegisterTemplate();
+    UIPanel_AskReview::RegisterTemplate();
     engine::scene::RegisterScene("1_Logo", [] {
         UIManager::Create();
         engine::SceneObject::Create("Scene_Logo")->AddComponent<Scene_Logo>();

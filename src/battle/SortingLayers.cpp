@@ -13,7 +13,8 @@ std::map<std::string, int32_t>& Ids() {
 void SortingLayers::Initialize() {
     auto& ids = Ids();
     ids.clear();
-    for (const auto& name : engine::SortingLayer::LayerNames()) ids[name] = engine::SortingLayer::NameToID(name);
+    for (const auto& name : engine::SortingLayer::LayerNames())
+        ids[name] = engine::SortingLayer::NameToID(name);
 }
 
 int32_t SortingLayers::ID(const std::string& name) {

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "tables/TableManager.h"
 #include "ui/EUIPanelType.h"
 #include "ui/UICom_Logo_Channel.h"
@@ -92,6 +93,11 @@ void Template(SceneObject& root) {
     Stretch(tab->rectTransform());
     Picture(tab->gameObject(), "Label", "Logo_TabToStart", {360, 60}, {0, -450});
 
+    // Why the tables could not be loaded, in place of the bar.
+    auto* failure = Rect(&root, "LoadFailure", {640, 200}, {0, -420})->gameObject();
+    failure->AddComponent<engine::Text>()->SetAlignment(engine::TextAnchor::MiddleCenter);
+    failure->SetActive(false);
+
     auto* channel = engine::resources::Instantiate(UICom_Logo_Channel::kTemplatePath, &root);
     if (channel) channel->SetActive(false);
     auto* terms = SceneObject::Create("Terms", &root);
@@ -105,6 +111,14 @@ const bool kRegistered =
     engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::Logo), Template);
 
 }  // namespace
+
+void UIPanel_Logo::ShowLoadFailure(const std::string& text) {
+    if (SceneObject* progress = _gbjProgress.Get()) progress->SetActive(false);
+    SceneObject* failure = gameObject()->Find("LoadFailure");
+    if (failure == nullptr) return;
+    failure->SetActive(true);
+    if (auto* label = failure->GetComponent<engine::Text>()) label->SetText(text);
+}
 
 void UIPanel_Logo::Awake() {
     UIPanel_Base::Awake();

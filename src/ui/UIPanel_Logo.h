@@ -27,6 +27,8 @@ public:
     void SetPercent(float percent, const std::string& text = {});
     void SetText(const std::string&) {}
     void HideLoadingInfo();
+    // The tables could not be loaded: the bar gives way to why.
+    void ShowLoadFailure(const std::string& text);
 
     void ShowGoogleLogin();
     void ShowGameCenterLogin();

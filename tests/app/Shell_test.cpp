@@ -11,9 +11,9 @@
 #include "app/Scene_Game.h"
 #include "app/Scenes.h"
 #include "battle/HeroPartsChanger.h"
+#include "engine/base/World.h"
 #include "engine/frame/TestDriver.h"
 #include "engine/platform/Application.h"
-#include "engine/base/World.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -66,7 +66,8 @@ TEST_F(Shell, TheApplicationObjectStartsOnceAndKeepsItsComponentsAcrossScenes) {
 }
 
 TEST_F(Shell, AStoredFrameRateBelowOneRunsAtSixty) {
-    for (const auto& [stored, applied] : std::vector<std::pair<int32_t, int32_t>>{{0, 60}, {-5, 60}, {30, 30}}) {
+    for (const auto& [stored, applied] :
+         std::vector<std::pair<int32_t, int32_t>>{{0, 60}, {-5, 60}, {30, 30}}) {
         GameOption::_target_fps = stored;
         GameOption::Save();
         engine::Device::SetTargetFrameRate(1);

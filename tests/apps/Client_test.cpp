@@ -86,10 +86,10 @@ TEST_F(ClientExecutable, ChecksServerAddressAndDurations) {
         {"--server http://127.0.0.1:0 --frames 3", 2},
         {"--server http://127.0.0.1:99999 --frames 3", 2},
         {"--server http://:9 --frames 3", 2},
-        {"--server http://127.0.0.1:1 --frames 30", 4},
-        {"--server http://localhost:1/ --frames 30", 4},
-        {"--server http://127.0.0.2:1 --frames 30", 4},
-        {"--server http://[::1]:1 --frames 30", 4},
+        {"--server http://127.0.0.1:1 --seconds 3", 4},
+        {"--server http://localhost:1/ --seconds 3", 4},
+        {"--server http://127.0.0.2:1 --seconds 3", 4},
+        {"--server http://[::1]:1 --seconds 3", 4},
         {"--seconds inf", 2},
         {"--seconds nan", 2},
         {"--seconds -1", 2},
@@ -127,9 +127,9 @@ TEST_F(ClientExecutable, MissingTableFileStopsWithItsName) {
 }
 
 TEST_F(ClientExecutable, TimedExitDeliversTheLastLoginReport) {
-    const ClientRun run = Client("--seconds 2");
+    const ClientRun run = Client("--seconds 4 --fps 240");
     EXPECT_EQ(run.code, 0) << run.output;
-    EXPECT_TRUE(run.Has("client: player")) << run.output;
+    EXPECT_TRUE(run.Has("title: player")) << run.output;
     // The bundled devserver logs what it answered.
     EXPECT_TRUE(run.Has("/update_last_login_time -> 200")) << run.output;
 }
@@ -148,7 +148,7 @@ void WriteText(const fs::path& file, const std::string& text) {
 TEST_F(ClientExecutable, DamagedAndNonRegularFilesAreKeptAsideAndTheGameGoesOn) {
     // A played folder: device id and save from a first run, side save and preferences of our own.
     const fs::path played = TempDir() / "data";
-    const ClientRun first = Client("--seconds 2");
+    const ClientRun first = Client("--seconds 4 --fps 240");
     ASSERT_EQ(first.code, 0) << first.output;
     ASSERT_TRUE(fs::is_regular_file(played / "save_1_3.dat")) << first.output;
     // An empty record list: the smallest BSON document the side save accepts.
@@ -208,9 +208,9 @@ TEST_F(ClientExecutable, DamagedAndNonRegularFilesAreKeptAsideAndTheGameGoesOn) 
                 ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << name;
                 break;
         }
-        const ClientRun run = testing_support::RunClient("--seconds 2", data, 30);
+        const ClientRun run = testing_support::RunClient("--seconds 2.5 --fps 240", data, 30);
         EXPECT_EQ(run.code, 0) << name << "\n" << run.output;
-        EXPECT_TRUE(run.Has("client: player")) << name << "\n" << run.output;
+        EXPECT_TRUE(run.Has("title: player")) << name << "\n" << run.output;
         const fs::path named = data / (c.aside ? c.aside : c.file);
         EXPECT_TRUE(run.Has(named.string())) << name << ": no line names the file\n" << run.output;
         fs::path aside = named;
@@ -224,7 +224,7 @@ TEST_F(ClientExecutable, DamagedAndNonRegularFilesAreKeptAsideAndTheGameGoesOn) 
         // and a save the new device id cannot open is kept aside, not written over.
         const std::string file_name = c.file;
         if (file_name == "save_pvp.dat" || file_name == "preferences.json") {
-            EXPECT_TRUE(run.Has("client: save file loaded")) << name << "\n" << run.output;
+            EXPECT_TRUE(run.Has("title: save file loaded")) << name << "\n" << run.output;
         }
         if (file_name == "device_id") {
             EXPECT_EQ(ReadText(data / "save_1_3.dat.damaged"), ReadText(played / "save_1_3.dat")) << name;
@@ -234,9 +234,9 @@ TEST_F(ClientExecutable, DamagedAndNonRegularFilesAreKeptAsideAndTheGameGoesOn) 
 
 TEST_F(ClientExecutable, ASecondRunContinuesTheAccountTheFirstEndedWith) {
     const fs::path data = TempDir() / "data";
-    const ClientRun first = Client("--seconds 3");
+    const ClientRun first = Client("--seconds 4 --fps 240");
     ASSERT_EQ(first.code, 0) << first.output;
-    ASSERT_TRUE(first.Has("client: player 1001")) << first.output;
+    ASSERT_TRUE(first.Has("title: player 1001")) << first.output;
 
     // The bundled server kept the account, with the play time the timed exit reported.
     const fs::path stateFile = data / "devserver-state.json";
@@ -255,15 +255,16 @@ TEST_F(ClientExecutable, ASecondRunContinuesTheAccountTheFirstEndedWith) {
     account["gold"] = 56789;
     WriteText(stateFile, state.dump());
 
-    const ClientRun second = Client("--seconds 2");
+    const ClientRun second = Client("--seconds 3 --fps 240");
     EXPECT_EQ(second.code, 0) << second.output;
-    EXPECT_TRUE(second.Has("client: save file loaded")) << second.output;
-    EXPECT_TRUE(second.Has("client: player 1001 \"\" at stage 7, gems 1234")) << second.output;
+    EXPECT_TRUE(second.Has("title: save file loaded")) << second.output;
+    EXPECT_TRUE(second.Has("title: player 1001 \"")) << second.output;
+    EXPECT_TRUE(second.Has("\" at stage 7, gems 1234")) << second.output;
     EXPECT_EQ(nlohmann::json::parse(ReadText(stateFile))["accounts"]["accounts"][0]["gold"], 56789);
 
     // A damaged state file is kept aside and the server starts empty; the client still plays.
     WriteText(stateFile, "{\"format\": 1, \"accounts\": ");
-    const ClientRun third = Client("--seconds 2");
+    const ClientRun third = Client("--seconds 3 --fps 240");
     EXPECT_EQ(third.code, 0) << third.output;
     EXPECT_TRUE(third.Has("devserver-state.json is damaged")) << third.output;
     EXPECT_TRUE(fs::exists(data / "devserver-state.json.damaged"));
@@ -271,7 +272,7 @@ TEST_F(ClientExecutable, ASecondRunContinuesTheAccountTheFirstEndedWith) {
 
 TEST_F(ClientExecutable, AFlushTheServerRefusesStopsTheStartBeforeTheDownload) {
     const fs::path data = TempDir() / "data";
-    const ClientRun first = Client("--seconds 2");
+    const ClientRun first = Client("--seconds 4 --fps 240");
     ASSERT_EQ(first.code, 0) << first.output;
 
     // Progress the server cannot take: more gold spent than the account has.
@@ -289,11 +290,14 @@ TEST_F(ClientExecutable, AFlushTheServerRefusesStopsTheStartBeforeTheDownload) {
     game.pSyncData().AddGold(-1'000'000);
     ASSERT_TRUE(game.Save());
 
-    const ClientRun second = Client("--seconds 5");
+    const ClientRun second = Client("--seconds 3 --fps 240");
     EXPECT_EQ(second.code, 6) << second.output;
     EXPECT_TRUE(second.Has("/sync_infos -> 200")) << second.output;
     EXPECT_FALSE(second.Has("/get_player")) << "the download would replace what the server has not taken";
-    EXPECT_TRUE(second.Has("sync failed with status")) << second.output;
+    // The title asks whether to send the progress again; nobody answers headless.
+    EXPECT_TRUE(second.Has("title: sync -")) << second.output;
+    EXPECT_NE(LastLine(second.output).find("client: failed: the sync was not answered"), std::string::npos)
+        << second.output;
 }
 
 TEST_F(ClientExecutable, TheCipherNeverLandsInTheDataFolder) {

@@ -145,8 +145,8 @@ struct RefusalCase {
     const char* name;
     std::function<void(WebClient&, std::optional<int64_t>&)> start;
     std::string malformed;
-    int64_t failedResult;          // what the callback gets for status -7
-    bool showsErrorCode;           // the "ERROR CODE : " box for it
+    int64_t failedResult;  // what the callback gets for status -7
+    bool showsErrorCode;   // the "ERROR CODE : " box for it
     std::function<bool()> unchanged;
 };
 
@@ -154,7 +154,9 @@ std::vector<RefusalCase> RefusalCases() {
     auto asBool = [](std::optional<int64_t>& out) { return [&out](bool ok) { out = ok ? 1 : 0; }; };
     return {
         {"quests",
-         [](WebClient& c, std::optional<int64_t>& out) { c.GetQuestInfo([&out](int32_t s) { out = s; }, false); },
+         [](WebClient& c, std::optional<int64_t>& out) {
+             c.GetQuestInfo([&out](int32_t s) { out = s; }, false);
+         },
          R"({"status":1,"quest":{"daily_date_crypto":1,"weekly_date_crypto":2,"passed_time_daily":0,)"
          R"("passed_time_weekly":0},"dailys":[{"data_key":127003,"progress":1,"taken":0}],)"
          R"("weeklys":[],"achievements":[]})",
@@ -165,16 +167,14 @@ std::vector<RefusalCase> RefusalCases() {
          R"("event_newuser_data":[{"id":1,"item_id_1":3,"item_count_1":10,"item_id_2":0}]})",
          0, true,
          [] { return Game().pEventNewUser()._day_count == 0 && Game().pEventNewUser()._rewards.empty(); }},
-        {"weapons",
-         [asBool](WebClient& c, std::optional<int64_t>& out) { c.GetWeapons(asBool(out)); },
+        {"weapons", [asBool](WebClient& c, std::optional<int64_t>& out) { c.GetWeapons(asBool(out)); },
          R"({"normal_weapons":{"weapon_0":1,"weapon_1":0,"weapon_2":0,"weapon_3":0,"weapon_4":0,"weapon_5":0,)"
          R"("weapon_6":0,"weapon_7":0,"weapon_8":0,"weapon_9":0,"weapon_9_shine":0,"weapon_9_god":0},)"
          R"("ego_weapons":{"array":[{"weapon_key":103101,"id":5,"reinforce":0,"gold_level":1,"soul_level":0,)"
          R"("consumed_soul":0,"skill_level":1,"equip_index":6,"is_locked":false,"ability_data_key_1":0,)"
          R"("ability_data_key_2":0}]},"weapon_equip":{}})",
          0, false, [] { return Game().pWeaponData().pWeapons().empty(); }},
-        {"relics",
-         [asBool](WebClient& c, std::optional<int64_t>& out) { c.GetRelics(asBool(out)); },
+        {"relics", [asBool](WebClient& c, std::optional<int64_t>& out) { c.GetRelics(asBool(out)); },
          R"({"status":1,"relic_slot_max":9,"relics":[{"id":1,"data_key":120001},{"id":"two","data_key":120002}]})",
          0, true,
          [] { return Game().pRelicData().pRelics().empty() && Game().pRelicData().pRelicSlotMax() != 9; }},
@@ -255,8 +255,8 @@ std::string Ego(int key, int id, int equipIndex, int ability1) {
     return R"({"weapon_key":)" + std::to_string(key) + R"(,"id":)" + std::to_string(id) +
            R"(,"reinforce":2,"gold_level":5,"soul_level":1,"consumed_soul":30000000000,"skill_level":1,)"
            R"("equip_index":)" +
-           std::to_string(equipIndex) + R"(,"is_locked":true,"ability_data_key_1":)" + std::to_string(ability1) +
-           R"(,"ability_data_key_2":0})";
+           std::to_string(equipIndex) + R"(,"is_locked":true,"ability_data_key_1":)" +
+           std::to_string(ability1) + R"(,"ability_data_key_2":0})";
 }
 
 TEST_F(TitleDownloadsTest, WeaponDownloadFillsTheBoardAndTheSlots) {
@@ -265,10 +265,10 @@ TEST_F(TitleDownloadsTest, WeaponDownloadFillsTheBoardAndTheSlots) {
     // Slot 0 an ego weapon with an owned ability, slot 1 normal index 0 (-20), slot 2 a
     // code outside the ladder; one ego weapon on the board with an ability not owned,
     // one of an unknown key.
-    http->Script(ScriptedReply::Ok(WeaponReply(
-        Ego(103101, 7, 0, 139001) + "," + Ego(103101, 8, -1, 139999) + "," + Ego(1, 9, -1, 0),
-        R"("is_equip_0":false,"is_equip_1":true,"equip_1":-20,"is_equip_2":true,"equip_2":5,)"
-        R"("is_equip_3":false,"is_equip_4":false,"is_equip_5":false)")));
+    http->Script(ScriptedReply::Ok(
+        WeaponReply(Ego(103101, 7, 0, 139001) + "," + Ego(103101, 8, -1, 139999) + "," + Ego(1, 9, -1, 0),
+                    R"("is_equip_0":false,"is_equip_1":true,"equip_1":-20,"is_equip_2":true,"equip_2":5,)"
+                    R"("is_equip_3":false,"is_equip_4":false,"is_equip_5":false)")));
     std::optional<bool> ok;
     client->GetWeapons([&](bool b) { ok = b; });
     ASSERT_EQ(Await(ok), true);
@@ -296,11 +296,12 @@ TEST_F(TitleDownloadsTest, WeaponDownloadFillsTheBoardAndTheSlots) {
     // A player without any weapon can make them at once.
     Game().Init(true);
     w.SetNormalCreateCur(0);
-    http->Script(ScriptedReply::Ok(R"({"normal_weapons":{"weapon_0":0,"weapon_1":0,"weapon_2":0,"weapon_3":0,)"
-                                   R"("weapon_4":0,"weapon_5":0,"weapon_6":0,"weapon_7":0,"weapon_8":0,"weapon_9":0,)"
-                                   R"("weapon_9_shine":0,"weapon_9_god":0},"ego_weapons":{"array":[]},)"
-                                   R"("weapon_equip":{"is_equip_0":false,"is_equip_1":false,"is_equip_2":false,)"
-                                   R"("is_equip_3":false,"is_equip_4":false,"is_equip_5":false}})"));
+    http->Script(
+        ScriptedReply::Ok(R"({"normal_weapons":{"weapon_0":0,"weapon_1":0,"weapon_2":0,"weapon_3":0,)"
+                          R"("weapon_4":0,"weapon_5":0,"weapon_6":0,"weapon_7":0,"weapon_8":0,"weapon_9":0,)"
+                          R"("weapon_9_shine":0,"weapon_9_god":0},"ego_weapons":{"array":[]},)"
+                          R"("weapon_equip":{"is_equip_0":false,"is_equip_1":false,"is_equip_2":false,)"
+                          R"("is_equip_3":false,"is_equip_4":false,"is_equip_5":false}})"));
     ok.reset();
     client->GetWeapons([&](bool b) { ok = b; });
     ASSERT_EQ(Await(ok), true);
@@ -329,7 +330,8 @@ TEST_F(TitleDownloadsTest, RelicDownloadKeepsSortOrderEquipsMarkedRelicsAndColle
     EXPECT_EQ(r.pRelics()[1]->pServerID(), 1);
     EXPECT_EQ(r.pRelics()[2]->pServerID(), 3) << "equal sort orders keep their arrival order";
     EXPECT_EQ(r.pRelics()[1]->pReinforce(), 3);
-    EXPECT_EQ(r.pRelics()[1]->_optionKeys, (std::vector<int32_t>{122001, 122002})) << "gaps closed, unknown dropped";
+    EXPECT_EQ(r.pRelics()[1]->_optionKeys, (std::vector<int32_t>{122001, 122002}))
+        << "gaps closed, unknown dropped";
     ASSERT_EQ(r.pEquips().size(), 2u);
     EXPECT_EQ(r.pEquips()[0]->pServerID(), 2);
     EXPECT_FALSE(r.pRelics()[2]->pIsEquiped());
@@ -342,9 +344,10 @@ TEST_F(TitleDownloadsTest, LabRenewalReplacesTheProductsAndAPaidOneCostsTheTable
     Game().SetGem(1000);
     for (bool isFree : {true, false}) {
         SCOPED_TRACE(isFree ? "free" : "paid");
-        http->Script(ScriptedReply::Ok(R"({"status":1,"lab_shop_item":{"remain_time":600,)"
-                                       R"("item_0":114302,"item_0_remain":3,"item_1":114301,"item_1_remain":1,)"
-                                       R"("item_2":0,"item_3":114303}})"));
+        http->Script(
+            ScriptedReply::Ok(R"({"status":1,"lab_shop_item":{"remain_time":600,)"
+                              R"("item_0":114302,"item_0_remain":3,"item_1":114301,"item_1_remain":1,)"
+                              R"("item_2":0,"item_3":114303}})"));
         std::optional<bool> ok;
         client->RefreshLabShopItems(isFree, [&](bool b) { ok = b; });
         ASSERT_EQ(Await(ok), true);
@@ -384,8 +387,8 @@ protected:
         r.method = engine::net::HttpMethod::Post;
         r.url = server.BaseUrl() + "/__control";
         r.form = std::move(form);
-        engine::net::Http().Send(std::move(r),
-                                 [&](const auto&, const engine::net::HttpResponse& res) { status = res.status; });
+        engine::net::Http().Send(
+            std::move(r), [&](const auto&, const engine::net::HttpResponse& res) { status = res.status; });
         return RunUntil([&] { return status.has_value(); }) && *status == 200;
     }
 
@@ -460,7 +463,8 @@ TEST_F(TitleDownloadsIntegrationTest, AFreshAccountDownloadsAllFiveAndTheControl
     ASSERT_TRUE(game.pWeaponData().pEquips()[0].pWeapon());
     EXPECT_EQ(game.pWeaponData().pEquips()[0].pWeapon()->GetKey(), 103101);
     EXPECT_EQ(game.pWeaponData().pWeapons().size(), 3u);
-    EXPECT_EQ(game.pRelicData().pRelicSlotMax(), _101_global_value::GetItem(RelicData::kSlotGlobalValue)->_value1);
+    EXPECT_EQ(game.pRelicData().pRelicSlotMax(),
+              _101_global_value::GetItem(RelicData::kSlotGlobalValue)->_value1);
     ASSERT_EQ(game.pRelicData().pEquips().size(), 1u);
     const auto products = game.pAbilityData().pLabShop_Products();
     EXPECT_FALSE(products.empty());

@@ -19,16 +19,19 @@ protected:
 }  // namespace
 
 TEST_F(ClientFlowTest, LogsInDownloadsThePlayerTicksAndSavesAtTheExit) {
-    const ClientRun first = Client("--seconds 3");
+    const ClientRun first = Client("--seconds 4 --fps 240");
     EXPECT_EQ(first.code, 0) << first.output;
-    for (const char* step : {"client: devserver at http://127.0.0.1:", "client: server 1, logging in",
-                             "client: save file not loaded", "client: sync 1", "client: player 1001",
-                             "client: save written", "client: stop"})
+    for (const char* step :
+         {"client: devserver at http://127.0.0.1:", "title: Logos", "title: server 1", "title: Login",
+          "title: save file not loaded", "title: Sync", "title: player 1001", "title: NameInput",
+          "title: LoadGame", "game scene: entered, player 1001", "game scene: save written", "client: stop"})
         EXPECT_TRUE(Has(first, step)) << step << "\n" << first.output;
     EXPECT_TRUE(std::filesystem::exists(Data() / "save_1_3.dat"));
     // The file of the last run belongs to this device and is taken up again.
-    const ClientRun second = Client("--seconds 2");
-    EXPECT_TRUE(Has(second, "client: save file loaded")) << second.output;
+    const ClientRun second = Client("--seconds 3 --fps 240");
+    EXPECT_TRUE(Has(second, "title: save file loaded")) << second.output;
+    EXPECT_TRUE(Has(second, "title: server 1 (stored)")) << second.output;
+    EXPECT_FALSE(Has(second, "player: taps")) << "a returning player is asked nothing\n" << second.output;
 }
 
 TEST_F(ClientFlowTest, OfflineAndRefusedAddresses) {
