@@ -17,6 +17,7 @@
 #include "engine/platform/Device.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/EventSystem.h"
 #include "fixtures/CleanWorld.h"
 #include "guild/ChatClient.h"
 #include "guild/GuildManager.h"
@@ -29,6 +30,7 @@
 #include "state/GameOption.h"
 #include "state/GlobalData.h"
 #include "tables/TableManager.h"
+#include "ui/UIManager.h"
 #include "weapons/model/WeaponManager.h"
 
 namespace {
@@ -221,6 +223,28 @@ TEST_F(GameScene, PauseSavesAndTurnsTheSwitchesOffAndResumeRestoresThem) {
     EXPECT_TRUE(ability.GetIsAutoMerge());
     EXPECT_FALSE(ability.GetIsMakeSpeed2X());
     EXPECT_EQ(Current(), EGameState::Enter);
+}
+
+TEST_F(GameScene, TheBackKeyAsksToQuitAndASecondPressClosesTheQuestion) {
+    driver.RunFrame();
+    UIManager* ui = UIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    engine::ui::test::PressBack();
+    driver.RunFrame();
+    EXPECT_TRUE(ui->IsShowPanel(EUIPanelType::AskEscape));
+    driver.RunFor(1.0);
+    engine::ui::test::PressBack();
+    driver.RunFor(1.0);
+    EXPECT_FALSE(ui->IsShowPanel(EUIPanelType::AskEscape));
+    EXPECT_FALSE(engine::Application::QuitPending() || engine::Application::IsQuitting());
+
+    // A popup that takes the key closes alone; the question does not open behind it.
+    ui->ShowPanel(EUIPanelType::AskReview);
+    driver.RunFor(1.0);
+    engine::ui::test::PressBack();
+    driver.RunFor(1.0);
+    EXPECT_FALSE(ui->IsShowPanel(EUIPanelType::AskReview));
+    EXPECT_FALSE(ui->IsShowPanel(EUIPanelType::AskEscape));
 }
 
 TEST_F(GameScene, APauseBeforeTheInitializationHasFinishedSavesNothing) {
