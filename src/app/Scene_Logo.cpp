@@ -167,6 +167,7 @@ void Scene_Logo::ReadChannelConfig() {
 engine::Routine Scene_Logo::CoTitle() {
     UIManager* ui = UIManager::Instance();
     TableManager::Load_Language();
+    engine::log::Info("title: language " + TableManager::GetLanguageCode());
     _isLoginDone = _isLoginSuccess = _isBlocked = false;
     gameObject()->AddComponent<Logo_GoogleLogin>();
 

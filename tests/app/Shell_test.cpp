@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,15 +11,19 @@
 #include "app/GameState_Enter.h"
 #include "app/SceneController.h"
 #include "app/Scene_Game.h"
+#include "app/Scene_Logo.h"
 #include "app/Scenes.h"
 #include "battle/HeroPartsChanger.h"
 #include "engine/base/World.h"
 #include "engine/frame/TestDriver.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "fixtures/BuiltTableFiles.h"
 #include "fixtures/CleanWorld.h"
 #include "guild/ChatClient.h"
 #include "guild/GuildManager.h"
@@ -31,6 +37,7 @@
 #include "state/GlobalData.h"
 #include "tables/TableManager.h"
 #include "ui/UIManager.h"
+#include "ui/UIPanel_Logo.h"
 #include "weapons/model/WeaponManager.h"
 
 namespace {
@@ -257,6 +264,45 @@ TEST_F(GameScene, APauseBeforeTheInitializationHasFinishedSavesNothing) {
     EXPECT_TRUE(GameData::Instance().pAbilityData().GetIsAutoMerge());
     engine::Application::RaiseResume();
     EXPECT_TRUE(GameData::Instance().pAbilityData().GetIsAutoMerge());
+}
+
+TEST_F(Shell, ATableThatDoesNotLoadStopsTheTitleWithItsReason) {
+    // A private copy of the built tables with one of them damaged, in front of the usual roots.
+    const auto tables = TempDir() / "resources" / "Tables";
+    std::filesystem::create_directories(tables.parent_path());
+    std::filesystem::copy(testing_support::BuiltTableFolder(), tables,
+                          std::filesystem::copy_options::recursive);
+    const auto damaged = tables / "_105_stage.bytes";
+    std::string bytes;
+    {
+        std::ifstream in(damaged, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(bytes.size(), 64u);
+    bytes.resize(bytes.size() / 2);
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << bytes;
+    auto roots = engine::resources::DefaultRoots();
+    roots.insert(roots.begin(), tables.parent_path());
+    engine::resources::SetRoots(roots);
+
+    Scenes::Register();
+    SceneController::LoadScene("1_Logo");
+    for (int i = 0; i < 1200 && Scene_Logo::pStep() != ETitleStep::StoppedTables; ++i) {
+        if (i % 10 == 0) engine::ui::test::TapScreen({360, 640});  // skips the logos
+        driver.RunFrame();
+    }
+    ASSERT_EQ(Scene_Logo::pStep(), ETitleStep::StoppedTables);
+    EXPECT_FALSE(AppInitializer::Instance().pIsGameInitialized());
+    auto* logo = dynamic_cast<UIPanel_Logo*>(UIManager::Instance()->FindPanel(EUIPanelType::Logo));
+    ASSERT_NE(logo, nullptr);
+    engine::SceneObject* failure = logo->gameObject()->Find("LoadFailure");
+    ASSERT_NE(failure, nullptr);
+    EXPECT_TRUE(failure->activeSelf());
+    EXPECT_NE(failure->GetComponent<engine::Text>()->text().find("_105_stage"), std::string::npos)
+        << failure->GetComponent<engine::Text>()->text();
+    // Nothing goes further: the channel's answer is never waited for.
+    driver.RunFor(1.0);
+    EXPECT_EQ(Scene_Logo::pStep(), ETitleStep::StoppedTables);
 }
 
 }  // namespace
