@@ -6,96 +6,55 @@
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/platform/Preferences.h"
-#include "engine/resources/Sprite.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "state/GlobalData.h"
 #include "tables/TableManager.h"
+#include "ui/TemplateParts.h"
 
 using engine::SceneObject;
 using engine::Vec2;
+
+namespace tp = template_parts;
 
 namespace {
 
 constexpr int32_t kTitleText = 99102902;
 constexpr const char* kSelectedServerKey = "SELECTED_SERVER_ID";
 
-template <class T>
-T* FindComponent(const SceneObject* root, std::string_view path) {
-    SceneObject* o = root->Find(path);
-    return o ? o->GetComponent<T>() : nullptr;
-}
-
-void BindClick(SceneObject* button, std::function<void()> fn) {
-    if (!button) return;
-    if (auto* b = button->GetComponent<engine::Button>()) b->onClick().AddListener(std::move(fn));
-}
+constexpr std::string_view kAtlas = "Atlas/Logo";
 
 // ---- templates
-
-std::shared_ptr<const engine::Sprite> LogoSprite(std::string_view name) {
-    auto atlas = engine::resources::Load<engine::SpriteAtlas>("Atlas/Logo");
-    return atlas ? atlas->GetSprite(name) : nullptr;
-}
-
-engine::RectTransform* Rect(SceneObject* parent, const std::string& name, Vec2 size, Vec2 pos = {}) {
-    auto* rt = engine::RectTransform::Ensure(SceneObject::Create(name, parent));
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt;
-}
-
-engine::Image* Picture(SceneObject* parent, const std::string& name, std::string_view sprite, Vec2 size,
-                       Vec2 pos = {}) {
-    auto* image = Rect(parent, name, size, pos)->gameObject()->AddComponent<engine::Image>();
-    image->SetSprite(LogoSprite(sprite));
-    return image;
-}
-
-engine::Text* Label(SceneObject* parent, const std::string& name, Vec2 size, Vec2 pos = {}) {
-    auto* text = Rect(parent, name, size, pos)->gameObject()->AddComponent<engine::Text>();
-    text->SetFontSize(28);
-    text->SetAlignment(engine::TextAnchor::MiddleCenter);
-    return text;
-}
 
 void Item(SceneObject& root) {
     auto* rt = engine::RectTransform::Ensure(&root);
     rt->SetSizeDelta({560, 100});
     auto* image = root.AddComponent<engine::Image>();
-    image->SetSprite(LogoSprite("Logo_Channel_Item"));
-    root.AddComponent<engine::Button>()->SetTargetGraphic(image);
-    Label(&root, "Name", {400, 80});
-    Picture(&root, "Current", "Logo_Mark_Current", {120, 44}, {200, 0});
-    Picture(&root, "New", "Logo_Mark_New", {120, 44}, {200, 0});
-    Picture(&root, "CurrentNew", "Logo_Mark_CurrentNew", {120, 44}, {200, 0});
+    image->SetSprite(tp::LoadSprite({kAtlas, "Logo_Channel_Item"}));
+    tp::AddButton(image);
+    tp::Label(&root, "Name", {400, 80});
+    tp::Picture(&root, "Current", {kAtlas, "Logo_Mark_Current"}, {120, 44}, {200, 0});
+    tp::Picture(&root, "New", {kAtlas, "Logo_Mark_New"}, {120, 44}, {200, 0});
+    tp::Picture(&root, "CurrentNew", {kAtlas, "Logo_Mark_CurrentNew"}, {120, 44}, {200, 0});
     root.AddComponent<UICom_Logo_Channel_Item>();
 }
 
 void Channel(SceneObject& root) {
-    auto* rootRt = engine::RectTransform::Ensure(&root);
-    rootRt->SetAnchors({0, 0}, {1, 1});
-    rootRt->SetOffsetMin({0, 0});
-    rootRt->SetOffsetMax({0, 0});
+    tp::Stretch(engine::RectTransform::Ensure(&root));
     // Takes every touch around the box while the list is open.
-    auto* dim = Picture(&root, "Dim", "Logo_Dim", {0, 0});
-    dim->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    dim->rectTransform()->SetOffsetMin({-4000, -4000});
-    dim->rectTransform()->SetOffsetMax({4000, 4000});
-    auto* box = Picture(&root, "Box", "Logo_Channel_Box", {640, 720})->gameObject();
-    Label(box, "Title", {480, 80}, {0, 300});
-    auto* close = Picture(box, "BtnClose", "Logo_Btn_Close", {80, 80}, {270, 300});
-    close->gameObject()->AddComponent<engine::Button>()->SetTargetGraphic(close);
+    tp::Cover(tp::Picture(&root, "Dim", {kAtlas, "Logo_Dim"}, {0, 0})->rectTransform());
+    auto* box = tp::Picture(&root, "Box", {kAtlas, "Logo_Channel_Box"}, {640, 720})->gameObject();
+    tp::Label(box, "Title", {480, 80}, {0, 300});
+    tp::AddButton(tp::Picture(box, "BtnClose", {kAtlas, "Logo_Btn_Close"}, {80, 80}, {270, 300}));
 
-    auto* viewport = Picture(box, "Viewport", "Logo_Channel_Viewport", {600, 560}, {0, -40});
+    auto* viewport = tp::Picture(box, "Viewport", {kAtlas, "Logo_Channel_Viewport"}, {600, 560}, {0, -40});
     viewport->gameObject()->AddComponent<engine::Mask>();
-    auto* container = Rect(viewport->gameObject(), "Container", {560, 330});
+    auto* container = tp::Rect(viewport->gameObject(), "Container", {560, 330});
     container->SetAnchors({0.5f, 1}, {0.5f, 1});
     container->SetPivot({0.5f, 1});
     container->SetAnchoredPosition({0, 0});
@@ -133,11 +92,11 @@ void UICom_Logo_Channel_Item::Awake() {
     auto* root = gameObject();
     _gbj = root;
     _rt = engine::RectTransform::Ensure(root);
-    if (!_textName) _textName = FindComponent<engine::Text>(root, "Name");
+    if (!_textName) _textName = tp::FindComponent<engine::Text>(root, "Name");
     if (!_gbjCurrent) _gbjCurrent = root->Find("Current");
     if (!_gbjNew) _gbjNew = root->Find("New");
     if (!_gbjCurrentNew) _gbjCurrentNew = root->Find("CurrentNew");
-    BindClick(root, [this] { OnBtn(); });
+    tp::BindClick(root, [this] { OnBtn(); });
 }
 
 void UICom_Logo_Channel_Item::Init(const ChannelAPIServer& server, bool isCurrent,
@@ -181,7 +140,7 @@ void UICom_Logo_Channel_Item::OnBtn() {
 
 void UICom_Logo_Channel::Awake() {
     auto* root = gameObject();
-    if (!_textTitle) _textTitle = FindComponent<engine::Text>(root, "Box/Title");
+    if (!_textTitle) _textTitle = tp::FindComponent<engine::Text>(root, "Box/Title");
     if (!_itemContainer) _itemContainer = engine::RectTransform::Of(root->Find("Box/Viewport/Container"));
     if (!_contentSizeFitter)
         if (auto* container = _itemContainer.Get())
@@ -191,7 +150,7 @@ void UICom_Logo_Channel::Awake() {
             if (container->gameObject()->childCount() > 0)
                 _itemTemplate = container->gameObject()->GetChild(0)->GetComponent<UICom_Logo_Channel_Item>();
     if (_items.empty() && _itemTemplate) _items.emplace_back(_itemTemplate.Get());
-    BindClick(root->Find("Box/BtnClose"), [this] { OnBtnClose(); });
+    tp::BindClick(root->Find("Box/BtnClose"), [this] { OnBtnClose(); });
 }
 
 void UICom_Logo_Channel::Show(std::function<void(int32_t)> onSelect) {

@@ -5,57 +5,34 @@
 
 #include "core/SoundManager.h"
 #include "engine/resources/Resources.h"
-#include "engine/resources/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "tables/TableManager.h"
+#include "ui/TemplateParts.h"
 
 using engine::SceneObject;
 using engine::Vec2;
+
+namespace tp = template_parts;
 
 namespace {
 
 constexpr int32_t kAgreeText = 99103139;
 constexpr int32_t kTitleText = 99103140;
 
-std::shared_ptr<const engine::Sprite> LogoSprite(std::string_view name) {
-    auto atlas = engine::resources::Load<engine::SpriteAtlas>("Atlas/Logo");
-    return atlas ? atlas->GetSprite(name) : nullptr;
-}
-
-engine::RectTransform* Rect(SceneObject* parent, const std::string& name, Vec2 size, Vec2 pos = {}) {
-    auto* rt = engine::RectTransform::Ensure(SceneObject::Create(name, parent));
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt;
-}
-
-engine::Image* Picture(SceneObject* parent, const std::string& name, std::string_view sprite, Vec2 size,
-                       Vec2 pos = {}) {
-    auto* image = Rect(parent, name, size, pos)->gameObject()->AddComponent<engine::Image>();
-    image->SetSprite(LogoSprite(sprite));
-    return image;
-}
-
-engine::Text* Label(SceneObject* parent, const std::string& name, Vec2 size, Vec2 pos = {},
-                    int32_t fontSize = 28) {
-    auto* text = Rect(parent, name, size, pos)->gameObject()->AddComponent<engine::Text>();
-    text->SetFontSize(fontSize);
-    return text;
-}
+constexpr std::string_view kAtlas = "Atlas/Logo";
 
 // One document: its title, the scrolled text and the agree button with its mark.
 void Document(SceneObject* layout, const std::string& name, float y, float height) {
-    auto* doc = Rect(layout, name, {640, height}, {0, y})->gameObject();
-    Label(doc, "Title", {600, 50}, {0, height / 2 - 30})->SetAlignment(engine::TextAnchor::MiddleLeft);
-    auto* viewport = Picture(doc, "Viewport", "Logo_Terms_Doc", {600, height - 150}, {0, 0});
+    auto* doc = tp::Rect(layout, name, {640, height}, {0, y})->gameObject();
+    tp::Label(doc, "Title", {600, 50}, {0, height / 2 - 30}, 28, engine::TextAnchor::MiddleLeft);
+    auto* viewport = tp::Picture(doc, "Viewport", {kAtlas, "Logo_Terms_Doc"}, {600, height - 150}, {0, 0});
     viewport->gameObject()->AddComponent<engine::Mask>();
-    auto* body = Label(viewport->gameObject(), "Text", {580, height - 150}, {}, 20);
+    auto* body = tp::Label(viewport->gameObject(), "Text", {580, height - 150}, {}, 20, std::nullopt);
     auto* bodyRt = body->rectTransform();
     bodyRt->SetAnchors({0.5f, 1}, {0.5f, 1});
     bodyRt->SetPivot({0.5f, 1});
@@ -66,26 +43,21 @@ void Document(SceneObject* layout, const std::string& name, float y, float heigh
     scroll->SetViewport(viewport->rectTransform());
     scroll->SetContent(bodyRt);
     scroll->SetHorizontal(false);
-    auto* agree = Picture(doc, "BtnAgree", "Logo_Terms_Agree", {240, 60}, {180, -height / 2 + 40});
-    agree->gameObject()->AddComponent<engine::Button>()->SetTargetGraphic(agree);
-    Picture(agree->gameObject(), "Mark", "Logo_Terms_Check", {44, 44}, {-90, 0});
-    Label(agree->gameObject(), "Text", {160, 50}, {20, 0})->SetAlignment(engine::TextAnchor::MiddleCenter);
+    auto* agree = tp::AddButton(
+        tp::Picture(doc, "BtnAgree", {kAtlas, "Logo_Terms_Agree"}, {240, 60}, {180, -height / 2 + 40}));
+    tp::Picture(agree->gameObject(), "Mark", {kAtlas, "Logo_Terms_Check"}, {44, 44}, {-90, 0});
+    tp::Label(agree->gameObject(), "Text", {160, 50}, {20, 0});
 }
 
 // Type_1: the two documents of the Korean, Japanese and Chinese builds; Type_2: the three of the others.
 void Layouts(SceneObject* root) {
-    auto* type1 = Picture(root, "Type_1", "Logo_Terms_Box", {680, 1100})->gameObject();
+    auto* type1 = tp::Picture(root, "Type_1", {kAtlas, "Logo_Terms_Box"}, {680, 1100})->gameObject();
     Document(type1, "Doc_1", 270, 520);
     Document(type1, "Doc_2", -270, 520);
-    auto* type2 = Picture(root, "Type_2", "Logo_Terms_Box", {680, 1140})->gameObject();
+    auto* type2 = tp::Picture(root, "Type_2", {kAtlas, "Logo_Terms_Box"}, {680, 1140})->gameObject();
     Document(type2, "Doc_1", 375, 370);
     Document(type2, "Doc_2", 0, 370);
     Document(type2, "Doc_3", -375, 370);
-}
-
-engine::Text* TextAt(const SceneObject* root, std::string_view path) {
-    SceneObject* o = root->Find(path);
-    return o ? o->GetComponent<engine::Text>() : nullptr;
 }
 
 struct Documents {
@@ -117,14 +89,8 @@ std::string DocumentText(const char* path) {
 }  // namespace
 
 UICom_Logo_Terms* UICom_Logo_Terms::Build(SceneObject& root) {
-    auto* rt = engine::RectTransform::Ensure(&root);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetOffsetMin({0, 0});
-    rt->SetOffsetMax({0, 0});
-    auto* dim = Picture(&root, "Dim", "Logo_Dim", {0, 0});
-    dim->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    dim->rectTransform()->SetOffsetMin({-4000, -4000});
-    dim->rectTransform()->SetOffsetMax({4000, 4000});
+    tp::Stretch(engine::RectTransform::Ensure(&root));
+    tp::Cover(tp::Picture(&root, "Dim", {kAtlas, "Logo_Dim"}, {0, 0})->rectTransform());
     Layouts(&root);
     return root.AddComponent<UICom_Logo_Terms>();
 }
@@ -146,14 +112,12 @@ void UICom_Logo_Terms::Awake() {
     for (const Layout& layout : layouts) {
         for (int i = 1; i <= layout.documents; ++i) {
             const std::string doc = std::string(layout.name) + "/Doc_" + std::to_string(i);
-            textTitles.emplace_back(TextAt(root, doc + "/Title"));
-            _textAgrees.emplace_back(TextAt(root, doc + "/BtnAgree/Text"));
+            textTitles.emplace_back(tp::FindComponent<engine::Text>(root, doc + "/Title"));
+            _textAgrees.emplace_back(tp::FindComponent<engine::Text>(root, doc + "/BtnAgree/Text"));
             layout.marks->emplace_back(root->Find(doc + "/BtnAgree/Mark"));
-            *documents[next++] = TextAt(root, doc + "/Viewport/Text");
-            if (SceneObject* button = root->Find(doc + "/BtnAgree"))
-                if (auto* b = button->GetComponent<engine::Button>())
-                    b->onClick().AddListener(
-                        [this, index = static_cast<size_t>(i - 1)] { OnBtnAgree(index); });
+            *documents[next++] = tp::FindComponent<engine::Text>(root, doc + "/Viewport/Text");
+            tp::BindClick(root->Find(doc + "/BtnAgree"),
+                          [this, index = static_cast<size_t>(i - 1)] { OnBtnAgree(index); });
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "pvp/UIPanel_PVP_Gate.h"
+#include "ui/TemplateParts.h"
 #include "ui/UIContainer.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Banner.h"
@@ -32,21 +33,18 @@ using engine::Color;
 using engine::SceneObject;
 using engine::Vec2;
 
+namespace tp = template_parts;
+
 namespace ui_templates {
 namespace {
 
+// Not template_parts::Rect: that one places the piece at once, which moves it under a parent
+// whose pivot is off centre; these layouts were made with pieces left where they are created.
 engine::RectTransform* Rect(SceneObject* parent, const std::string& name, Vec2 size = {100, 100}) {
     auto* o = SceneObject::Create(name, parent);
     auto* rt = engine::RectTransform::Ensure(o);
     rt->SetSizeDelta(size);
     return rt;
-}
-
-void Stretch(engine::RectTransform* rt, float margin = 0) {
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetOffsetMin({-margin, -margin});
-    rt->SetOffsetMax({margin, margin});
 }
 
 engine::Image* Picture(SceneObject* parent, const std::string& name, Color color, Vec2 size = {100, 100}) {
@@ -59,7 +57,7 @@ engine::Image* Picture(SceneObject* parent, const std::string& name, Color color
 // Covers the whole screen whatever its shape, so it takes every touch.
 engine::Image* Cover(SceneObject* parent, const std::string& name, Color color) {
     auto* image = Picture(parent, name, color);
-    Stretch(image->rectTransform(), 4000);
+    tp::Cover(image->rectTransform());
     return image;
 }
 
@@ -73,8 +71,8 @@ engine::Text* Label(SceneObject* parent, const std::string& name, Vec2 size = {5
 SceneObject* MakeButton(SceneObject* parent, const std::string& name, Vec2 pos, Vec2 size = {200, 80}) {
     auto* image = Picture(parent, name, {1, 1, 1, 1}, size);
     image->rectTransform()->SetAnchoredPosition(pos);
-    image->gameObject()->AddComponent<engine::Button>()->SetTargetGraphic(image);
-    Stretch(Label(image->gameObject(), "Text")->rectTransform());
+    tp::AddButton(image);
+    tp::Stretch(Label(image->gameObject(), "Text")->rectTransform());
     return image->gameObject();
 }
 
@@ -115,7 +113,7 @@ void SimpleMsg(SceneObject& root) {
     for (int i = 0; i < 3; ++i) {
         auto* rt = Rect(&root, names[i], {640, 80});
         rt->SetAnchors({0.5f, heights[i]}, {0.5f, heights[i]});
-        Stretch(Label(rt->gameObject(), "Text")->rectTransform());
+        tp::Stretch(Label(rt->gameObject(), "Text")->rectTransform());
     }
     root.AddComponent<UIPanel_SimpleMsg>();
 }
@@ -124,7 +122,7 @@ void SimpleNotice(SceneObject& root) {
     auto* rt = Rect(&root, "Container", {700, 90});
     rt->SetAnchors({0.5f, 0.9f}, {0.5f, 0.9f});
     rt->gameObject()->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.7f});
-    Stretch(Label(rt->gameObject(), "Text")->rectTransform());
+    tp::Stretch(Label(rt->gameObject(), "Text")->rectTransform());
     root.AddComponent<UIPanel_SimpleNotice>();
 }
 

@@ -6,56 +6,23 @@
 #include "engine/platform/Application.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "ui/TemplateParts.h"
 #include "ui/UIContainer.h"
+
+namespace tp = template_parts;
 
 namespace {
 
-engine::SceneObject* Piece(engine::SceneObject* parent, const char* name, engine::Vec2 size, engine::Vec2 pos,
-                           engine::Color color) {
-    auto* o = engine::SceneObject::Create(name, parent);
-    auto* image = o->AddComponent<engine::Image>();
-    image->SetColor(color);
-    image->rectTransform()->SetSizeDelta(size);
-    image->rectTransform()->SetAnchoredPosition(pos);
-    return o;
-}
-
-engine::SceneObject* Button(engine::SceneObject* parent, const char* name, engine::Vec2 pos,
-                            const char* label) {
-    auto* o = Piece(parent, name, {200, 80}, pos, {1, 1, 1, 1});
-    o->AddComponent<engine::Button>()->SetTargetGraphic(o->GetComponent<engine::Image>());
-    auto* text = engine::SceneObject::Create("Text", o)->AddComponent<engine::Text>();
-    text->rectTransform()->SetSizeDelta({200, 80});
-    text->SetFontSize(28);
-    text->SetText(label);
-    return o;
-}
-
 void Build(engine::SceneObject& root) {
-    auto* dim = Piece(&root, "Dim", {100, 100}, {0, 0}, {0, 0, 0, 0.5f});
-    auto* dimRect = engine::RectTransform::Of(dim);
-    dimRect->SetAnchors({0, 0}, {1, 1});
-    dimRect->SetOffsetMin({-4000, -4000});
-    dimRect->SetOffsetMax({4000, 4000});
-    auto* box = Piece(&root, "Container", {600, 360}, {0, 0}, {0.15f, 0.15f, 0.2f, 1});
+    tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.5f}, {100, 100})->rectTransform());
+    auto* box = tp::Picture(&root, "Container", {0.15f, 0.15f, 0.2f, 1}, {600, 360})->gameObject();
     box->AddComponent<UIContainer>();
-    auto* msg = engine::SceneObject::Create("Msg", box)->AddComponent<engine::Text>();
-    msg->rectTransform()->SetSizeDelta({560, 200});
-    msg->rectTransform()->SetAnchoredPosition({0, 50});
-    msg->SetFontSize(30);
-    msg->SetAlignment(engine::TextAnchor::MiddleCenter);
-    msg->SetText("Quit the game?");
-    Button(box, "BtnConfirm", {120, -120}, "Quit");
-    Button(box, "BtnCancel", {-120, -120}, "Cancel");
+    tp::Label(box, "Msg", {560, 200}, {0, 50}, 30)->SetText("Quit the game?");
+    // The captions keep the text's own alignment.
+    tp::SetButtonText(tp::TextButton(box, "BtnConfirm", {120, -120}, {200, 80}, std::nullopt), "Quit");
+    tp::SetButtonText(tp::TextButton(box, "BtnCancel", {-120, -120}, {200, 80}, std::nullopt), "Cancel");
     root.AddComponent<UIPanel_AskEscape>();
-}
-
-void Bind(engine::SceneObject* root, const char* path, std::function<void()> fn) {
-    if (auto* o = root->Find(path))
-        if (auto* b = o->GetComponent<engine::Button>()) b->onClick().AddListener(std::move(fn));
 }
 
 const bool kRegistered = (UIPanel_AskEscape::RegisterTemplate(), true);
@@ -70,8 +37,8 @@ void UIPanel_AskEscape::RegisterTemplate() {
 void UIPanel_AskEscape::Awake() {
     UIPanel_Base::Awake();
     _uipanel_type = EUIPanelType::AskEscape;
-    Bind(gameObject(), "Container/BtnConfirm", [this] { OnBtnConfirm(); });
-    Bind(gameObject(), "Container/BtnCancel", [this] { OnBtnCancel(); });
+    tp::BindClick(gameObject()->Find("Container/BtnConfirm"), [this] { OnBtnConfirm(); });
+    tp::BindClick(gameObject()->Find("Container/BtnCancel"), [this] { OnBtnCancel(); });
 }
 
 bool UIPanel_AskEscape::HideByBackButton() {

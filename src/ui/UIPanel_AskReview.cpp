@@ -11,55 +11,24 @@
 #include "engine/tween/Shortcuts.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "net/WebClient.h"
 #include "state/GameData.h"
+#include "ui/TemplateParts.h"
+
+namespace tp = template_parts;
 
 namespace {
 
-engine::SceneObject* Piece(engine::SceneObject* parent, const char* name, engine::Vec2 size, engine::Vec2 pos,
-                           engine::Color color) {
-    auto* o = engine::SceneObject::Create(name, parent);
-    auto* image = o->AddComponent<engine::Image>();
-    image->SetColor(color);
-    image->rectTransform()->SetSizeDelta(size);
-    image->rectTransform()->SetAnchoredPosition(pos);
-    return o;
-}
-
-engine::SceneObject* Button(engine::SceneObject* parent, const char* name, engine::Vec2 pos,
-                            const char* label) {
-    auto* o = Piece(parent, name, {220, 80}, pos, {1, 1, 1, 1});
-    o->AddComponent<engine::Button>()->SetTargetGraphic(o->GetComponent<engine::Image>());
-    auto* text = engine::SceneObject::Create("Text", o)->AddComponent<engine::Text>();
-    text->rectTransform()->SetSizeDelta({220, 80});
-    text->SetFontSize(28);
-    text->SetText(label);
-    return o;
-}
-
 void Build(engine::SceneObject& root) {
-    auto* dim = Piece(&root, "Dim", {100, 100}, {0, 0}, {0, 0, 0, 0.5f});
-    auto* dimRect = engine::RectTransform::Of(dim);
-    dimRect->SetAnchors({0, 0}, {1, 1});
-    dimRect->SetOffsetMin({-4000, -4000});
-    dimRect->SetOffsetMax({4000, 4000});
-    auto* box = Piece(&root, "Container", {620, 480}, {0, 0}, {0.15f, 0.15f, 0.2f, 1});
-    auto* msg = engine::SceneObject::Create("Msg", box)->AddComponent<engine::Text>();
-    msg->rectTransform()->SetSizeDelta({580, 280});
-    msg->rectTransform()->SetAnchoredPosition({0, 70});
-    msg->SetFontSize(30);
-    msg->SetAlignment(engine::TextAnchor::MiddleCenter);
-    msg->SetText("Enjoying the game?\nPlease rate it in the store.");
-    Button(box, "BtnReview", {130, -160}, "Review");
-    Button(box, "BtnCancel", {-130, -160}, "Later");
+    tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.5f}, {100, 100})->rectTransform());
+    auto* box = tp::Picture(&root, "Container", {0.15f, 0.15f, 0.2f, 1}, {620, 480})->gameObject();
+    tp::Label(box, "Msg", {580, 280}, {0, 70}, 30)
+        ->SetText("Enjoying the game?\nPlease rate it in the store.");
+    // The captions keep the text's own alignment.
+    tp::SetButtonText(tp::TextButton(box, "BtnReview", {130, -160}, {220, 80}, std::nullopt), "Review");
+    tp::SetButtonText(tp::TextButton(box, "BtnCancel", {-130, -160}, {220, 80}, std::nullopt), "Later");
     root.AddComponent<UIPanel_AskReview>();
-}
-
-void Bind(engine::SceneObject* root, const char* path, std::function<void()> fn) {
-    if (auto* o = root->Find(path))
-        if (auto* b = o->GetComponent<engine::Button>()) b->onClick().AddListener(std::move(fn));
 }
 
 const bool kRegistered = (UIPanel_AskReview::RegisterTemplate(), true);
@@ -76,8 +45,8 @@ void UIPanel_AskReview::Awake() {
     _uipanel_type = EUIPanelType::AskReview;
     _isFade = false;
     if (!_rtContainer) _rtContainer = engine::RectTransform::Of(gameObject()->Find("Container"));
-    Bind(gameObject(), "Container/BtnReview", [this] { OnBtnReview(); });
-    Bind(gameObject(), "Container/BtnCancel", [this] { OnBtnCancel(true); });
+    tp::BindClick(gameObject()->Find("Container/BtnReview"), [this] { OnBtnReview(); });
+    tp::BindClick(gameObject()->Find("Container/BtnCancel"), [this] { OnBtnCancel(true); });
 }
 
 bool UIPanel_AskReview::Show() {

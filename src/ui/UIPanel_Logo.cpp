@@ -6,14 +6,13 @@
 
 #include "core/SoundManager.h"
 #include "engine/base/Random.h"
-#include "engine/resources/Sprite.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "tables/TableManager.h"
 #include "ui/EUIPanelType.h"
+#include "ui/TemplateParts.h"
 #include "ui/UICom_Logo_Channel.h"
 #include "ui/UICom_Logo_Terms.h"
 #include "ui/UIManager.h"
@@ -21,68 +20,39 @@
 using engine::SceneObject;
 using engine::Vec2;
 
+namespace tp = template_parts;
+
 namespace {
 
 constexpr int kCharacterCount = 3;
 
-std::shared_ptr<const engine::Sprite> LogoSprite(std::string_view name) {
-    auto atlas = engine::resources::Load<engine::SpriteAtlas>("Atlas/Logo");
-    return atlas ? atlas->GetSprite(name) : nullptr;
-}
-
-engine::RectTransform* Rect(SceneObject* parent, const std::string& name, Vec2 size, Vec2 pos = {}) {
-    auto* rt = engine::RectTransform::Ensure(SceneObject::Create(name, parent));
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt;
-}
-
-engine::Image* Picture(SceneObject* parent, const std::string& name, std::string_view sprite, Vec2 size,
-                       Vec2 pos = {}) {
-    auto* image = Rect(parent, name, size, pos)->gameObject()->AddComponent<engine::Image>();
-    image->SetSprite(LogoSprite(sprite));
-    return image;
-}
+constexpr std::string_view kAtlas = "Atlas/Logo";
 
 engine::Image* PictureButton(SceneObject* parent, const std::string& name, std::string_view sprite, Vec2 size,
                              Vec2 pos) {
-    auto* image = Picture(parent, name, sprite, size, pos);
-    image->gameObject()->AddComponent<engine::Button>()->SetTargetGraphic(image);
-    return image;
-}
-
-void Stretch(engine::RectTransform* rt) {
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetOffsetMin({0, 0});
-    rt->SetOffsetMax({0, 0});
-}
-
-void BindClick(SceneObject* button, std::function<void()> fn) {
-    if (!button) return;
-    if (auto* b = button->GetComponent<engine::Button>()) b->onClick().AddListener(std::move(fn));
+    return tp::AddButton(tp::Picture(parent, name, {kAtlas, sprite}, size, pos));
 }
 
 void Template(SceneObject& root) {
     // The background sizes itself every frame to cover the panel.
-    Picture(&root, "Back", "Logo_Back", {720, 1280});
+    tp::Picture(&root, "Back", {kAtlas, "Logo_Back"}, {720, 1280});
     for (const char* title : {"Title_Kor", "Title_Eng", "Title_Cha_S", "Title_Cha_T"})
-        Picture(&root, title, std::string("Logo_") + title, {560, 300}, {0, 330});
+        tp::Picture(&root, title, {kAtlas, std::string("Logo_") + title}, {560, 300}, {0, 330});
 
-    auto* progress = Rect(&root, "Progress", {600, 120}, {0, -420})->gameObject();
-    Picture(progress, "ProgressBack", "Logo_Progress_Back", {600, 24});
-    auto* fill = Rect(progress, "Fill", {600, 24})->gameObject();
-    auto* bar = Picture(fill, "Bar", "Logo_Progress_Fill", {0, 24})->rectTransform();
+    auto* progress = tp::Rect(&root, "Progress", {600, 120}, {0, -420})->gameObject();
+    tp::Picture(progress, "ProgressBack", {kAtlas, "Logo_Progress_Back"}, {600, 24});
+    auto* fill = tp::Rect(progress, "Fill", {600, 24})->gameObject();
+    auto* bar = tp::Picture(fill, "Bar", {kAtlas, "Logo_Progress_Fill"}, {0, 24})->rectTransform();
     bar->SetAnchors({0, 0.5f}, {0, 0.5f});
     bar->SetPivot({0, 0.5f});
     bar->SetAnchoredPosition({0, 0});
-    auto* character = Rect(fill, "Character", {80, 80});
+    auto* character = tp::Rect(fill, "Character", {80, 80});
     character->SetAnchors({0, 0.5f}, {0, 0.5f});
     character->SetPivot({0.5f, 0});
     character->SetAnchoredPosition({0, 12});
     for (int i = 1; i <= kCharacterCount; ++i)
-        Picture(character->gameObject(), "Character_" + std::to_string(i), "Logo_Runner_" + std::to_string(i),
-                {80, 80});
+        tp::Picture(character->gameObject(), "Character_" + std::to_string(i),
+                    {kAtlas, "Logo_Runner_" + std::to_string(i)}, {80, 80});
 
     PictureButton(&root, "BtnGoogleLogin", "Logo_Btn_Google", {420, 96}, {0, -250});
     PictureButton(&root, "BtnGameCenterLogin", "Logo_Btn_GameCenter", {420, 96}, {0, -360});
@@ -90,11 +60,11 @@ void Template(SceneObject& root) {
 
     // A tap anywhere starts the game.
     auto* tab = PictureButton(&root, "TabToStart", "Logo_TabToStart_Area", {0, 0}, {});
-    Stretch(tab->rectTransform());
-    Picture(tab->gameObject(), "Label", "Logo_TabToStart", {360, 60}, {0, -450});
+    tp::Stretch(tab->rectTransform());
+    tp::Picture(tab->gameObject(), "Label", {kAtlas, "Logo_TabToStart"}, {360, 60}, {0, -450});
 
     // Why the tables could not be loaded, in place of the bar.
-    auto* failure = Rect(&root, "LoadFailure", {640, 200}, {0, -420})->gameObject();
+    auto* failure = tp::Rect(&root, "LoadFailure", {640, 200}, {0, -420})->gameObject();
     failure->AddComponent<engine::Text>()->SetAlignment(engine::TextAnchor::MiddleCenter);
     failure->SetActive(false);
 
@@ -132,10 +102,7 @@ void UIPanel_Logo::Awake() {
     _gbjProgress = root->Find("Progress");
     _rtProgress = engine::RectTransform::Of(root->Find("Progress/Fill/Bar"));
     _rtFill = engine::RectTransform::Of(root->Find("Progress/Fill"));
-    auto image = [root](std::string_view path) -> engine::Image* {
-        SceneObject* o = root->Find(path);
-        return o ? o->GetComponent<engine::Image>() : nullptr;
-    };
+    auto image = [root](std::string_view path) { return tp::FindComponent<engine::Image>(root, path); };
     _imgBack = image("Back");
     _imgProgressBack = image("Progress/ProgressBack");
     _imgFill = image("Progress/Fill/Bar");
@@ -149,10 +116,10 @@ void UIPanel_Logo::Awake() {
     _gbjTabToStart = root->Find("TabToStart");
     if (SceneObject* o = root->Find("Com_Logo_Channel")) _channel = o->GetComponent<UICom_Logo_Channel>();
     if (SceneObject* o = root->Find("Terms")) _terms = o->GetComponent<UICom_Logo_Terms>();
-    BindClick(_gbjBtnGoogleLogin.Get(), [this] { OnBtnGoogleLogin(); });
-    BindClick(_gbjBtnGameCenterLogin.Get(), [this] { OnBtnGameCenterLogin(); });
-    BindClick(_gbjBtnGuestLogin.Get(), [this] { OnBtnGuestLogin(); });
-    BindClick(_gbjTabToStart.Get(), [this] { OnBtnTabToStart(); });
+    tp::BindClick(_gbjBtnGoogleLogin.Get(), [this] { OnBtnGoogleLogin(); });
+    tp::BindClick(_gbjBtnGameCenterLogin.Get(), [this] { OnBtnGameCenterLogin(); });
+    tp::BindClick(_gbjBtnGuestLogin.Get(), [this] { OnBtnGuestLogin(); });
+    tp::BindClick(_gbjTabToStart.Get(), [this] { OnBtnTabToStart(); });
 }
 
 bool UIPanel_Logo::Show() {

@@ -7,24 +7,23 @@
 #include "core/SoundManager.h"
 #include "core/StringUtils.h"
 #include "engine/base/Text.h"
-#include "engine/resources/Sprite.h"
 #include "engine/resources/Template.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/_101_global_value.h"
 #include "ui/EUIPanelType.h"
+#include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 
-using engine::Color;
 using engine::SceneObject;
 using engine::Vec2;
 
+namespace tp = template_parts;
 namespace tween = engine::tween;
 
 namespace {
@@ -43,77 +42,36 @@ constexpr int32_t kErrorSameRegist = 99103106;
 constexpr int32_t kTextOk = 99101407;
 constexpr int32_t kTextCancel = 99101408;
 
+constexpr Vec2 kButtonSize = {220, 84};
+
 // ---- template
 
-engine::RectTransform* Rect(SceneObject* parent, const std::string& name, Vec2 size, Vec2 pos = {}) {
-    auto* rt = engine::RectTransform::Ensure(SceneObject::Create(name, parent));
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt;
-}
-
-engine::Image* Picture(SceneObject* parent, const std::string& name, Color color, Vec2 size, Vec2 pos = {}) {
-    auto* image = Rect(parent, name, size, pos)->gameObject()->AddComponent<engine::Image>();
-    image->SetColor(color);
-    return image;
-}
-
-engine::Text* Label(SceneObject* parent, const std::string& name, Vec2 size, Vec2 pos = {},
-                    int32_t fontSize = 28) {
-    auto* text = Rect(parent, name, size, pos)->gameObject()->AddComponent<engine::Text>();
-    text->SetFontSize(fontSize);
-    text->SetAlignment(engine::TextAnchor::MiddleCenter);
-    return text;
-}
-
-SceneObject* MakeButton(SceneObject* parent, const std::string& name, Vec2 pos, Vec2 size = {220, 84}) {
-    auto* image = Picture(parent, name, {1, 1, 1, 1}, size, pos);
-    image->gameObject()->AddComponent<engine::Button>()->SetTargetGraphic(image);
-    Label(image->gameObject(), "Text", size);
-    return image->gameObject();
-}
-
 void Template(SceneObject& root) {
-    auto* dim = Picture(&root, "Dim", {0, 0, 0, 0.6f}, {0, 0});
-    dim->rectTransform()->SetAnchors({0, 0}, {1, 1});
-    dim->rectTransform()->SetOffsetMin({-4000, -4000});
-    dim->rectTransform()->SetOffsetMax({4000, 4000});
+    tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.6f}, {0, 0})->rectTransform());
     // Raised so the keyboard leaves the field in sight.
-    auto* box = Picture(&root, "Container", {0.15f, 0.15f, 0.2f, 1}, {620, 540}, {0, 180})->gameObject();
-    Label(box, "Title", {560, 60}, {0, 220}, 34);
-    Label(box, "Desc", {560, 80}, {0, 140});
-    auto* field = Picture(box, "InputField", {1, 1, 1, 1}, {480, 80}, {0, 40});
+    auto* box = tp::Picture(&root, "Container", {0.15f, 0.15f, 0.2f, 1}, {620, 540}, {0, 180})->gameObject();
+    tp::Label(box, "Title", {560, 60}, {0, 220}, 34);
+    tp::Label(box, "Desc", {560, 80}, {0, 140});
+    auto* field = tp::Picture(box, "InputField", {1, 1, 1, 1}, {480, 80}, {0, 40});
     auto* input = field->gameObject()->AddComponent<engine::InputField>();
     input->SetTargetGraphic(field);
-    input->SetTextComponent(Label(field->gameObject(), "Text", {460, 70}, {}, 30));
-    input->SetPlaceholder(Label(field->gameObject(), "Placeholder", {460, 70}, {}, 30)->gameObject());
-    Label(box, "TextError", {560, 50}, {0, -40}, 24)->SetColor({1, 0.3f, 0.3f, 1});
+    input->SetTextComponent(tp::Label(field->gameObject(), "Text", {460, 70}, {}, 30));
+    input->SetPlaceholder(tp::Label(field->gameObject(), "Placeholder", {460, 70}, {}, 30)->gameObject());
+    tp::Label(box, "TextError", {560, 50}, {0, -40}, 24)->SetColor({1, 0.3f, 0.3f, 1});
 
-    MakeButton(box, "BtnConform", {0, -170});
-    auto* change = MakeButton(box, "BtnChange", {130, -170});
-    auto* gem = Picture(change, "Gem", {1, 1, 1, 1}, {40, 40}, {-60, -22});
-    if (auto atlas = engine::resources::Load<engine::SpriteAtlas>("Atlas/UI"))
-        gem->SetSprite(atlas->GetSprite("Goods_Gem"));
-    Label(change, "NeedGem", {120, 40}, {20, -22}, 24);
-    MakeButton(box, "BtnRegist", {130, -170});
-    MakeButton(box, "BtnCancel", {-130, -170});
+    tp::TextButton(box, "BtnConform", {0, -170}, kButtonSize);
+    auto* change = tp::TextButton(box, "BtnChange", {130, -170}, kButtonSize);
+    auto* gem = tp::Picture(change, "Gem", {1, 1, 1, 1}, {40, 40}, {-60, -22});
+    gem->SetSprite(tp::LoadSprite({"Atlas/UI", "Goods_Gem"}));
+    tp::Label(change, "NeedGem", {120, 40}, {20, -22}, 24);
+    tp::TextButton(box, "BtnRegist", {130, -170}, kButtonSize);
+    tp::TextButton(box, "BtnCancel", {-130, -170}, kButtonSize);
     root.AddComponent<UIPanel_NameInput>();
 }
 
 // Registered at start-up, before the panel manager fills the remaining paths with placeholders.
 const bool kRegistered =
     engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::NameInput), Template);
-
-void BindClick(SceneObject* button, std::function<void()> fn) {
-    if (!button) return;
-    if (auto* b = button->GetComponent<engine::Button>()) b->onClick().AddListener(std::move(fn));
-}
-
-void SetButtonText(SceneObject* button, const std::string& text) {
-    if (!button) return;
-    if (SceneObject* o = button->Find("Text"))
-        if (auto* label = o->GetComponent<engine::Text>()) label->SetText(text);
-}
 
 }  // namespace
 
@@ -122,10 +80,7 @@ void UIPanel_NameInput::Awake() {
     _uipanel_type = EUIPanelType::NameInput;
     _isFade = true;
     auto* root = gameObject();
-    auto text = [root](std::string_view path) -> engine::Text* {
-        SceneObject* o = root->Find(path);
-        return o ? o->GetComponent<engine::Text>() : nullptr;
-    };
+    auto text = [root](std::string_view path) { return tp::FindComponent<engine::Text>(root, path); };
     _rtContainer = engine::RectTransform::Of(root->Find("Container"));
     _title = text("Container/Title");
     _textDesc = text("Container/Desc");
@@ -144,8 +99,8 @@ void UIPanel_NameInput::Awake() {
     if (auto* input = _inputField.Get())
         input->onValueChanged().AddListener([this](const std::string&) { OnChangeName(); });
     for (auto* button : {_gbjBtnConform.Get(), _gbjBtnChange.Get(), _gbjBtnRegist.Get()})
-        BindClick(button, [this] { OnBtnConfirm(); });
-    BindClick(_gbjBtnCancel.Get(), [this] { OnBtnClose(true); });
+        tp::BindClick(button, [this] { OnBtnConfirm(); });
+    tp::BindClick(_gbjBtnCancel.Get(), [this] { OnBtnClose(true); });
 }
 
 bool UIPanel_NameInput::Show() {
@@ -177,8 +132,8 @@ void UIPanel_NameInput::Init(EType type, const std::string& defaultName,
     if (auto* o = _gbjBtnRegist.Get()) o->SetActive(type == EType::Regist);
     if (auto* o = _gbjBtnCancel.Get()) o->SetActive(type != EType::New);
     for (auto* button : {_gbjBtnConform.Get(), _gbjBtnChange.Get(), _gbjBtnRegist.Get()})
-        SetButtonText(button, TableManager::GetString(kTextOk));
-    SetButtonText(_gbjBtnCancel.Get(), TableManager::GetString(kTextCancel));
+        tp::SetButtonText(button, TableManager::GetString(kTextOk));
+    tp::SetButtonText(_gbjBtnCancel.Get(), TableManager::GetString(kTextCancel));
     if (type == EType::Change)
         if (auto* t = _textNeedGem.Get())
             t->SetText(BigIntegerUtils::ConvertToUserAssetString(ChangePrice()));

@@ -33,10 +33,6 @@ std::string DateText(std::int64_t unixSeconds) {
     return engine::time::ToDateTimeText(engine::time::ToUtc(unixSeconds));
 }
 
-std::int64_t Now() {
-    return engine::time::NowUnix();
-}
-
 // A text member, or none when absent or of another kind.
 std::optional<std::string> TextField(const Json& request, std::string_view key) {
     auto it = request.find(key);
@@ -107,7 +103,7 @@ Reply Login(Call& call) {
         account = accounts.ByGoogleId(*google);
     if (!account) account = &accounts.ForDevice(*device);
 
-    const std::int64_t now = Now();
+    const std::int64_t now = engine::time::NowUnix();
     const std::int32_t passed =
         account->lastLogin > 0 ? static_cast<std::int32_t>(now - account->lastLogin) : 0;
     if (account->firstLogin == 0) account->firstLogin = now;
@@ -134,8 +130,8 @@ Reply GetConfig(Call&, Account&) {
     config["maintenance"] = false;
     config["maintenance_msg"] = "";
     config["notice"] = "Welcome to the local server.";
-    config["notice_from"] = DateText(Now() - 3600);
-    config["notice_to"] = DateText(Now() + 3600);
+    config["notice_from"] = DateText(engine::time::NowUnix() - 3600);
+    config["notice_to"] = DateText(engine::time::NowUnix() + 3600);
     Json body = Json::object();
     body["config"] = std::move(config);
     return Ok(std::move(body));
@@ -238,7 +234,7 @@ Reply WriteReview(Call&, Account& self) {
 }
 
 Reply UpdateLastLoginTime(Call&, Account& self) {
-    const std::int64_t now = Now();
+    const std::int64_t now = engine::time::NowUnix();
     if (self.loginAt > 0 && now > self.loginAt)
         self.playTime += static_cast<std::int32_t>(now - self.loginAt);
     self.loginAt = now;

@@ -1,7 +1,8 @@
 // The new-user event: "/event_newuser_get" sends the days reached, the last day
 // claimed and the seven days' rewards. An account's event is over unless a control
 // action opened it ("event_newuser_pending"); "/get_player" reads the same record.
-#include "FeatureControl.h"
+#include "ControlTarget.h"
+#include "FeatureRecords.h"
 
 namespace devserver {
 
@@ -34,10 +35,12 @@ Reply GetEventNewUser(Call&, Account& a) {
     return Reply::Ok(std::move(body));
 }
 
-// action=event_newuser_pending&player_id=N: the event runs, on its first day, nothing claimed.
+// action=event_newuser_pending (device_id or player_id): the event runs, on its first day,
+// nothing claimed.
 Reply MakePending(State& state, const engine::net::FormFields& form) {
-    Account* a = ControlAccount(state, form);
-    if (!a) return NoSuchAccount("event_newuser_pending");
+    std::optional<Reply> refused;
+    Account* a = ControlTarget(state, form, refused);
+    if (!a) return std::move(*refused);
     nlohmann::json& e = FeatureRecord(*a, "event_newuser");
     e["done"] = false;
     e["day_count"] = 1;

@@ -6,8 +6,10 @@
 // unknown or the account has too few gems. "/get_player" sends the same record.
 #include <algorithm>
 
-#include "FeatureControl.h"
+#include "ControlTarget.h"
+#include "FeatureRecords.h"
 #include "TableSources.h"
+#include "engine/base/Time.h"
 
 namespace devserver {
 
@@ -41,7 +43,7 @@ nlohmann::json Stock() {
 
 void Restock(nlohmann::json& lab) {
     lab["products"] = Stock();
-    lab["until"] = NowUnixSeconds() + kStockSeconds;
+    lab["until"] = engine::time::NowUnix() + kStockSeconds;
 }
 
 bool IsEmpty(const nlohmann::json& lab) {
@@ -54,7 +56,7 @@ Reply Refresh(Call& call, Account& a) {
         return StatusReply(kBadRequest);
     nlohmann::json& lab = FeatureRecord(a, "lab");
     if (*it == 1) {
-        if (!IsEmpty(lab) && lab.value("until", std::int64_t{0}) > NowUnixSeconds())
+        if (!IsEmpty(lab) && lab.value("until", std::int64_t{0}) > engine::time::NowUnix())
             return StatusReply(kFreeTooEarly);
     } else {
         const auto price = tables::GlobalValue1(kPriceValue);
@@ -73,10 +75,11 @@ Reply Refresh(Call& call, Account& a) {
     return Reply::Ok(std::move(body));
 }
 
-// action=lab_shop&player_id=N&state=empty|stocked
+// action=lab_shop&state=empty|stocked (device_id or player_id)
 Reply SetShop(State& state, const engine::net::FormFields& form) {
-    Account* a = ControlAccount(state, form);
-    if (!a) return NoSuchAccount("lab_shop");
+    std::optional<Reply> refused;
+    Account* a = ControlTarget(state, form, refused);
+    if (!a) return std::move(*refused);
     const std::string* which = engine::net::FindField(form, "state");
     nlohmann::json& lab = FeatureRecord(*a, "lab");
     if (which && *which == "empty") {
@@ -101,7 +104,8 @@ Json LabShopItem(Account& account) {
         shop["remain_time"] = nullptr;
         return shop;
     }
-    shop["remain_time"] = std::max<std::int64_t>(0, lab.value("until", std::int64_t{0}) - NowUnixSeconds());
+    shop["remain_time"] =
+        std::max<std::int64_t>(0, lab.value("until", std::int64_t{0}) - engine::time::NowUnix());
     std::size_t i = 0;
     for (const auto& p : lab["products"]) {
         const std::string key = "item_" + std::to_string(i++);

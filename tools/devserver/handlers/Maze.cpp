@@ -9,6 +9,7 @@
 
 #include "Accounts.h"
 #include "ControlTarget.h"
+#include "Tickets.h"
 #include "engine/base/Time.h"
 
 namespace devserver {
@@ -43,19 +44,7 @@ nlohmann::json& MazeOf(Account& a, std::int64_t now) {
              {"shop", nullptr},
              {"rolls", 0}};
     }
-    const auto cycle = std::max<std::int64_t>(1, m["cycle"].get<std::int64_t>());
-    auto ticket = m["ticket"].get<std::int64_t>();
-    const auto max = m["ticket_max"].get<std::int64_t>();
-    auto at = m["refill_at"].get<std::int64_t>();
-    if (ticket >= max) {
-        at = now;
-    } else {
-        const std::int64_t added = std::min((now - at) / cycle, max - ticket);
-        ticket += added;
-        at = ticket >= max ? now : at + added * cycle;
-    }
-    m["ticket"] = ticket;
-    m["refill_at"] = at;
+    RefillTickets(m, now);
     return m;
 }
 
@@ -98,16 +87,14 @@ Reply GetMaze(Call&, Account& a) {
     const std::int64_t now = engine::time::NowUnix();
     const nlohmann::json& m = MazeOf(a, now);
     Json info = Json::object();
-    info["ticket"] = m["ticket"];
-    info["ticket_max"] = m["ticket_max"];
-    info["ticket_refresh_time_cycle"] = m["cycle"];
+    PutTicketInfo(info, m);
     info["crypto"] = m["crypto"];
     info["clear_item_data_id"] = m["clear_item_data_id"];
     Json body = Json::object();
     body["status"] = 1;
     body["maze_info"] = std::move(info);
     body["maze_items"] = m["items"];
-    body["cur_ticket_refresh_time"] = now - m["refill_at"].get<std::int64_t>();
+    body["cur_ticket_refresh_time"] = TicketRefreshTime(m, now);
     body["maze_shop"] = ShopReply(m, now);
     return Reply::Ok(std::move(body));
 }

@@ -1,9 +1,8 @@
 // The mine's download: "/get_mine" answers the account's mine record, made on first
 // use from the bundled content (level 1 of _124_mine_level, the ticket count and refill
 // period of global values 101271 and 101270). Tickets refill on the server's clock.
-#include <algorithm>
-
 #include "Accounts.h"
+#include "Tickets.h"
 #include "engine/base/Time.h"
 
 namespace devserver {
@@ -32,21 +31,7 @@ nlohmann::json& MineOf(Account& a, std::int64_t now) {
         m["damage_day"] = 0;
     }
     m["day_crypto"] = static_cast<std::int32_t>((day * 7919 + a.playerId) % 1000000);
-    // Refill whole periods that passed; a full count freezes the clock.
-    const auto cycle = std::max<std::int64_t>(1, m["cycle"].get<std::int64_t>());
-    auto ticket = m["ticket"].get<std::int64_t>();
-    const auto max = m["ticket_max"].get<std::int64_t>();
-    auto at = m["refill_at"].get<std::int64_t>();
-    if (ticket >= max) {
-        at = now;
-    } else {
-        const std::int64_t periods = (now - at) / cycle;
-        const std::int64_t added = std::min(periods, max - ticket);
-        ticket += added;
-        at = ticket >= max ? now : at + added * cycle;
-    }
-    m["ticket"] = ticket;
-    m["refill_at"] = at;
+    RefillTickets(m, now);
     return m;
 }
 
@@ -55,9 +40,7 @@ Reply GetMine(Call&, Account& a) {
     const nlohmann::json& m = MineOf(a, now);
     Json info = Json::object();
     info["cur_day_crypto"] = m["day_crypto"];
-    info["ticket"] = m["ticket"];
-    info["ticket_max"] = m["ticket_max"];
-    info["ticket_refresh_time_cycle"] = m["cycle"];
+    PutTicketInfo(info, m);
     info["mine_data_key"] = m["level"];
     info["mine_hp"] = m["hp"];
     info["damage_best"] = m["damage_best"];
@@ -66,7 +49,7 @@ Reply GetMine(Call&, Account& a) {
     Json body = Json::object();
     body["status"] = 1;
     body["mine_info"] = std::move(info);
-    body["cur_ticket_refresh_time"] = now - m["refill_at"].get<std::int64_t>();
+    body["cur_ticket_refresh_time"] = TicketRefreshTime(m, now);
     return Reply::Ok(std::move(body));
 }
 

@@ -8,7 +8,7 @@
 
 #include "Accounts.h"
 #include "ControlTarget.h"
-#include "FeatureControl.h"
+#include "FeatureRecords.h"
 
 namespace devserver {
 

@@ -6,13 +6,14 @@
 //    "log": [{"op": "create"|"delete"|"refused", "id", "push_user_id"}]}
 // As the push service does, a push to no subscribed device (an empty push user id)
 // is not scheduled: the reply has an empty id, no recipients and the reason.
-// Control action push_list&player_id=N answers that record.
+// Control action push_list (device_id or player_id) answers that record.
 #include <charconv>
 #include <cmath>
 #include <string>
 #include <system_error>
 
 #include "Accounts.h"
+#include "ControlTarget.h"
 #include "engine/base/Time.h"
 
 namespace devserver {
@@ -107,14 +108,9 @@ Reply Delete(Call& call, Account& self) {
 }
 
 Reply PushList(State& state, const engine::net::FormFields& form) {
-    const std::string* text = engine::net::FindField(form, "player_id");
-    long long playerId = 0;
-    if (!text) return Reply::Error(400, "push_list needs a numeric \"player_id\"");
-    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), playerId);
-    if (ec != std::errc() || end != text->data() + text->size())
-        return Reply::Error(400, "push_list needs a numeric \"player_id\"");
-    Account* account = Accounts::Of(state).ById(playerId);
-    if (!account) return Reply::Error(404, "no account " + *text);
+    std::optional<Reply> refused;
+    Account* account = ControlTarget(state, form, refused);
+    if (!account) return std::move(*refused);
     Json body = Json::object();
     body["status"] = 1;
     body["push"] = Json::parse(Record(*account).dump());

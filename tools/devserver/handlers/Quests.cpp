@@ -2,8 +2,9 @@
 // account's record. A new account gets every quest of the table in use, nothing
 // done; a new server day (week) starts the daily (weekly) quests over. The date
 // tokens are the day and week numbers (days at midnight UTC, weeks on Monday).
-#include "FeatureControl.h"
+#include "Accounts.h"
 #include "TableSources.h"
+#include "engine/base/Time.h"
 
 namespace devserver {
 
@@ -57,7 +58,7 @@ void StartOver(nlohmann::json& list) {
 Reply GetQuest(Call&, Account& a) {
     nlohmann::json& q = FeatureRecord(a, "quest");
     if (!q.contains("dailys")) StartQuests(q);
-    const std::int64_t now = NowUnixSeconds();
+    const std::int64_t now = engine::time::NowUnix();
     const std::int64_t day = now / kDay;
     const std::int64_t week = (now + kWeekShift) / kWeek;
     if (q.value("day", std::int64_t{0}) != day) {

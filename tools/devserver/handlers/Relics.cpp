@@ -4,7 +4,7 @@
 // lists the kinds of the same record as the collection.
 #include <algorithm>
 
-#include "FeatureControl.h"
+#include "FeatureRecords.h"
 #include "TableSources.h"
 
 namespace devserver {

@@ -3,7 +3,7 @@
 // slots. A new account starts with a few normal weapons on the board and the ego
 // weapon of its collection (103101) in slot 0 with its first ability (139001).
 // A success carries no "status": the client reads one as a failure.
-#include "FeatureControl.h"
+#include "Accounts.h"
 
 namespace devserver {
 

@@ -1,0 +1,71 @@
+#pragma once
+// The pieces the screens' template builders put together: a sized rectangle, a picture
+// (a colour or a sprite of an atlas), a label, a button, and finding a built piece again.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/base/Math.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+class Image;
+class RectTransform;
+struct Sprite;
+}  // namespace engine
+
+namespace template_parts {
+
+// A sprite by its name in an atlas, looked up when the piece is built.
+struct SpriteName {
+    std::string_view atlas;
+    std::string_view sprite;
+};
+
+// The sprite, or none when the atlas or the sprite is missing.
+std::shared_ptr<const engine::Sprite> LoadSprite(SpriteName name);
+
+// A new child of that size, placed at `pos` from its anchor.
+engine::RectTransform* Rect(engine::SceneObject* parent, const std::string& name, engine::Vec2 size,
+                            engine::Vec2 pos = {});
+
+// Fills the parent, `margin` past each of its edges.
+void Stretch(engine::RectTransform* rt, float margin = 0);
+
+// Reaches far past every screen edge, so the piece takes every touch around a popup.
+void Cover(engine::RectTransform* rt);
+
+engine::Image* Picture(engine::SceneObject* parent, const std::string& name, engine::Color color,
+                       engine::Vec2 size, engine::Vec2 pos = {});
+engine::Image* Picture(engine::SceneObject* parent, const std::string& name, SpriteName sprite,
+                       engine::Vec2 size, engine::Vec2 pos = {});
+
+// No alignment leaves the text's own.
+engine::Text* Label(engine::SceneObject* parent, const std::string& name, engine::Vec2 size,
+                    engine::Vec2 pos = {}, int32_t fontSize = 28,
+                    std::optional<engine::TextAnchor> alignment = engine::TextAnchor::MiddleCenter);
+
+// Makes the picture a button that shows its presses on it.
+engine::Image* AddButton(engine::Image* image);
+
+// A white button with its caption in a child "Text" of the same size.
+engine::SceneObject* TextButton(engine::SceneObject* parent, const std::string& name, engine::Vec2 pos,
+                                engine::Vec2 size,
+                                std::optional<engine::TextAnchor> alignment = engine::TextAnchor::MiddleCenter);
+
+// Sets the caption of a button made as above.
+void SetButtonText(engine::SceneObject* button, const std::string& text);
+
+// Adds the listener to the object's button; nothing when either is missing.
+void BindClick(engine::SceneObject* button, std::function<void()> fn);
+
+template <class T>
+T* FindComponent(const engine::SceneObject* root, std::string_view path) {
+    engine::SceneObject* o = root->Find(path);
+    return o ? o->GetComponent<T>() : nullptr;
+}
+
+}  // namespace template_parts

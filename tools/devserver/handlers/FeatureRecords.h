@@ -1,0 +1,11 @@
+#pragma once
+// The feature records that "/get_player" repeats, read from the same place as their own commands.
+#include "Accounts.h"
+
+namespace devserver {
+
+bool NewUserEventDone(Account& account);  // Events.cpp
+Json LabShopItem(Account& account);       // Lab.cpp: the "lab_shop_item" object
+Json RelicCollection(Account& account);   // Relics.cpp: the "collection_relic" array
+
+}  // namespace devserver
