@@ -64,12 +64,21 @@ int32_t VersionValue(const std::optional<std::string>& text) {
 }  // namespace
 
 const char* ETitleStepName(ETitleStep step) {
-    static constexpr const char* kNames[] = {
-        "None",    "Logos",          "Initializing", "Channel",      "Checks",       "SelectServer",
-        "Login",   "Sync",           "Quest",        "Attendance",   "Player",       "Event",
-        "Terms",   "Mail",           "Weapons",      "Relics",       "LabShop",      "Mine",
-        "Maze",    "MazeShop",       "ShopExchange", "Guild",        "Notice",       "NameInput",
-        "LoadGame", "StoppedMaintenance", "StoppedUpdate", "StoppedBlocked", "StoppedTables"};
+    static constexpr const char* kNames[] = {"None",          "Logos",
+                                             "Initializing",  "Channel",
+                                             "Checks",        "SelectServer",
+                                             "Login",         "Sync",
+                                             "Quest",         "Attendance",
+                                             "Player",        "Event",
+                                             "Terms",         "Mail",
+                                             "Weapons",       "Relics",
+                                             "LabShop",       "Mine",
+                                             "Maze",          "MazeShop",
+                                             "ShopExchange",  "Guild",
+                                             "Notice",        "NameInput",
+                                             "LoadGame",      "StoppedMaintenance",
+                                             "StoppedUpdate", "StoppedBlocked",
+                                             "StoppedTables"};
     const auto index = static_cast<size_t>(step);
     return index < std::size(kNames) ? kNames[index] : "?";
 }
@@ -113,7 +122,8 @@ void Scene_Logo::Update() {
     Scene_Base::Update();
     if (UIManager* ui = UIManager::Instance()) {
         ui->RefreshPanelSizes();
-        if (auto* bars = dynamic_cast<UIPanel_LetterBox*>(ui->GetPanel(EUIPanelType::LetterBox))) bars->UpdateSize();
+        if (auto* bars = dynamic_cast<UIPanel_LetterBox*>(ui->GetPanel(EUIPanelType::LetterBox)))
+            bars->UpdateSize();
     }
 }
 
@@ -147,7 +157,8 @@ void Scene_Logo::ReadChannelConfig() {
     if (parsed) {
         _notice_to = *parsed;
     } else {
-        if (!noticeTo.empty()) engine::log::Error("title: notice_to '" + noticeTo + "' is not a date; no notice");
+        if (!noticeTo.empty())
+            engine::log::Error("title: notice_to '" + noticeTo + "' is not a date; no notice");
         _notice_to = engine::time::ToLocal(engine::time::NowUnix() - 1);
     }
     _isTester = global._channel_data && global._channel_data->IsTester_InChannel();
@@ -217,7 +228,8 @@ engine::Routine Scene_Logo::CoTitle() {
     ReadChannelConfig();
     if (!_isTester && _maintenance) {
         SetStep(ETitleStep::StoppedMaintenance);
-        ui->ShowMessageBox(_maintenanceMsg, EMessageBoxType::OK, [](bool) { engine::Application::RequestQuit(); });
+        ui->ShowMessageBox(_maintenanceMsg, EMessageBoxType::OK,
+                           [](bool) { engine::Application::RequestQuit(); });
         co_return;
     }
     const int32_t version = GameData::GetGameVersion();
@@ -316,7 +328,8 @@ engine::Routine Scene_Logo::CoTitle() {
     co_await CoNameInput();
 
     if (UIPanel_Logo* panel = TitlePanel())
-        if (engine::CanvasGroup* group = panel->pCanvasGroup()) engine::tween::Fade(group, 0.0f, 1.0f).SetUpdate(true);
+        if (engine::CanvasGroup* group = panel->pCanvasGroup())
+            engine::tween::Fade(group, 0.0f, 1.0f).SetUpdate(true);
     SoundManager::Instance()->StopMusic(1.0f);
     co_await engine::WaitForSecondsRealtime(1.0);
 

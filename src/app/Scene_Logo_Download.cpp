@@ -68,13 +68,15 @@ WebClient& Client() {
 }  // namespace
 
 engine::Routine Scene_Logo::CoGetQuestInfo() {
-    engine::Routine step = CoDownload([](Done done) { Client().GetQuestInfo(done, false); }, TextWithCode(kTextQuest));
+    engine::Routine step =
+        CoDownload([](Done done) { Client().GetQuestInfo(done, false); }, TextWithCode(kTextQuest));
     co_await std::move(step);
 }
 
 engine::Routine Scene_Logo::CoGetAttendance() {
-    engine::Routine step = CoDownload([](Done done) { Client().GetAttendance(true, done); },
-                        [](int32_t result) { return "ERROR_CODE = " + std::to_string(result); });
+    engine::Routine step =
+        CoDownload([](Done done) { Client().GetAttendance(true, done); },
+                   [](int32_t result) { return "ERROR_CODE = " + std::to_string(result); });
     co_await std::move(step);
 }
 
@@ -133,23 +135,27 @@ engine::Routine Scene_Logo::CoGetWeaponInfos() {
         main->InitMergeArea();
         main->Hide(false);
     }
-    engine::Routine step = CoDownload([](Done done) { Client().GetWeapons(AsResult(done)); }, Text(kTextWeapons));
+    engine::Routine step =
+        CoDownload([](Done done) { Client().GetWeapons(AsResult(done)); }, Text(kTextWeapons));
     co_await std::move(step);
 }
 
 engine::Routine Scene_Logo::CoGetRelicInfos() {
-    engine::Routine step = CoDownload([](Done done) { Client().GetRelics(AsResult(done)); }, Text(kTextRelics));
+    engine::Routine step =
+        CoDownload([](Done done) { Client().GetRelics(AsResult(done)); }, Text(kTextRelics));
     co_await std::move(step);
 }
 
 engine::Routine Scene_Logo::CoRefreshLabShopItems() {
     if (!GameData::Instance().pAbilityData().pLabShop_Products().empty()) co_return;
-    engine::Routine step = CoDownload([](Done done) { Client().RefreshLabShopItems(true, AsResult(done)); }, Text(kTextLabShop));
+    engine::Routine step =
+        CoDownload([](Done done) { Client().RefreshLabShopItems(true, AsResult(done)); }, Text(kTextLabShop));
     co_await std::move(step);
 }
 
 engine::Routine Scene_Logo::CoGetMineInfo() {
-    engine::Routine step = CoDownload([](Done done) { Client().GetMineInfo(done, false); }, TextWithCode(kTextMine));
+    engine::Routine step =
+        CoDownload([](Done done) { Client().GetMineInfo(done, false); }, TextWithCode(kTextMine));
     co_await std::move(step);
 }
 
@@ -161,13 +167,13 @@ engine::Routine Scene_Logo::CoGetMazeInfo() {
 engine::Routine Scene_Logo::CoRefreshMazeShopItems() {
     if (!GameData::Instance().pMazeData().pShopItems().empty()) co_return;
     engine::Routine step = CoDownload([](Done done) { Client().RefreshMazeShopItems(true, false, done); },
-                        TextWithCode(kTextMazeShop));
+                                      TextWithCode(kTextMazeShop));
     co_await std::move(step);
 }
 
 engine::Routine Scene_Logo::CoGetShopExchangeInfo() {
     engine::Routine step = CoDownload([](Done done) { Client().GetShopExchange(AsResult(done), false); },
-                        Text(kTextShopExchange));
+                                      Text(kTextShopExchange));
     co_await std::move(step);
 }
 

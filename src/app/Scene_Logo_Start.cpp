@@ -54,7 +54,8 @@ engine::Routine Scene_Logo::CoNotice() {
         // A date that does not read shows the notice.
         if (auto date = engine::time::Parse(storedDate, engine::time::kDateTimePattern)) {
             const auto today = engine::time::NowLocal();
-            if (date->year == today.year && date->month == today.month && date->day == today.day) show = false;
+            if (date->year == today.year && date->month == today.month && date->day == today.day)
+                show = false;
         } else {
             engine::log::Warning("title: NOTICE_DATE '" + storedDate + "' is not a date; the notice shows");
         }
@@ -92,13 +93,14 @@ engine::Routine Scene_Logo::CoNameInput() {
         *done = false;
         auto success = Flag();
         auto message = std::make_shared<std::string>();
-        WebClient::Instance()->SetPlayerName(*entered, [done, success, message](bool ok, const std::string& text) {
-            *success = ok;
-            *message = text;
-            *done = true;
-            // Only a registered name is a sign-up.
-            if (ok) engine::services::Analytics::LogEvent("sign_up");
-        });
+        WebClient::Instance()->SetPlayerName(*entered,
+                                             [done, success, message](bool ok, const std::string& text) {
+                                                 *success = ok;
+                                                 *message = text;
+                                                 *done = true;
+                                                 // Only a registered name is a sign-up.
+                                                 if (ok) engine::services::Analytics::LogEvent("sign_up");
+                                             });
         while (!*done) co_await engine::NextFrame();
         if (*success) {
             input->Hide(false);
