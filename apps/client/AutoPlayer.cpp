@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/frame/Frame.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -23,10 +24,16 @@ namespace {
 constexpr int kFramesBetweenActions = 6;
 // An action whose screen has not changed yet is tried again only after this long
 // (a request behind a confirm may still be on its way).
-constexpr int kFramesBeforeRetry = 600;
+constexpr int kFramesBeforeRetry = 180;
 
 bool Visible(engine::SceneObject* object) {
     return object != nullptr && object->activeInHierarchy();
+}
+
+// A panel takes taps once it has faded in.
+bool Opaque(UIPanel_Base* panel) {
+    engine::CanvasGroup* group = panel->pCanvasGroup();
+    return group == nullptr || group->alpha() >= 1.0f;
 }
 
 void Tap(engine::SceneObject* object, const char* what) {
@@ -56,9 +63,18 @@ bool Act(UIManager& ui) {
     // A message box is left for whoever reads the log: a failure must show as one.
     if (ui.IsShowPanel(EUIPanelType::MessageBox)) return false;
 
-    if (ui.IsShowPanel(EUIPanelType::NameInput)) {
+    if (ui.FindPanel(EUIPanelType::NoticeBox) != nullptr && ui.IsShowPanel(EUIPanelType::NoticeBox)) {
+        UIPanel_Base* notice = ui.FindPanel(EUIPanelType::NoticeBox);
+        engine::SceneObject* close = notice->gameObject()->Find("Container/BtnConfirm");
+        if (!notice->IsShow() || !Opaque(notice) || !Visible(close)) return false;
+        Tap(close, "the notice's confirm");
+        return true;
+    }
+
+    if (ui.FindPanel(EUIPanelType::NameInput) != nullptr && ui.IsShowPanel(EUIPanelType::NameInput)) {
         auto* input = dynamic_cast<UIPanel_NameInput*>(ui.FindPanel(EUIPanelType::NameInput));
-        if (input == nullptr || input->_inputField.Get() == nullptr) return false;
+        if (input == nullptr || input->_inputField.Get() == nullptr || !input->IsShow() || !Opaque(input))
+            return false;
         const std::string name = "Guest" + std::to_string(engine::random::Range(1000, 10000));
         engine::log::Info("player: enters the name " + name);
         input->_inputField->SetText(name);

@@ -36,7 +36,8 @@ void Cover(engine::RectTransform* rt) {
     Stretch(rt, 4000);
 }
 
-engine::Image* Picture(SceneObject* parent, const std::string& name, engine::Color color, Vec2 size, Vec2 pos) {
+engine::Image* Picture(SceneObject* parent, const std::string& name, engine::Color color, Vec2 size,
+                       Vec2 pos) {
     auto* image = Rect(parent, name, size, pos)->gameObject()->AddComponent<engine::Image>();
     image->SetColor(color);
     return image;

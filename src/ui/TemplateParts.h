@@ -52,9 +52,9 @@ engine::Text* Label(engine::SceneObject* parent, const std::string& name, engine
 engine::Image* AddButton(engine::Image* image);
 
 // A white button with its caption in a child "Text" of the same size.
-engine::SceneObject* TextButton(engine::SceneObject* parent, const std::string& name, engine::Vec2 pos,
-                                engine::Vec2 size,
-                                std::optional<engine::TextAnchor> alignment = engine::TextAnchor::MiddleCenter);
+engine::SceneObject* TextButton(
+    engine::SceneObject* parent, const std::string& name, engine::Vec2 pos, engine::Vec2 size,
+    std::optional<engine::TextAnchor> alignment = engine::TextAnchor::MiddleCenter);
 
 // Sets the caption of a button made as above.
 void SetButtonText(engine::SceneObject* button, const std::string& text);

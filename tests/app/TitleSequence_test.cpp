@@ -36,9 +36,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "fixtures/CleanWorld.h"
 #include "fixtures/DevServer.h"
@@ -149,17 +149,21 @@ public:
         barWidths.clear();
         if (returningSyncId) {
             const std::string device = engine::Device::UniqueId();
-            const nlohmann::json account = {{"playerId", 1001},     {"deviceId", device},
-                                            {"name", "Sam"},        {"agreedTerms", true},
+            const nlohmann::json account = {{"playerId", 1001},
+                                            {"deviceId", device},
+                                            {"name", "Sam"},
+                                            {"agreedTerms", true},
                                             {"nextSyncId", *returningSyncId}};
             const nlohmann::json accounts = {{"accounts", nlohmann::json::array({account})},
                                              {"devices", {{device, 1001}}},
                                              {"superseded", nlohmann::json::object()},
                                              {"transfer_codes", nlohmann::json::object()},
                                              {"next_player_id", 1002}};
-            std::ofstream(StatePath())
-                << nlohmann::json{{"format", 1}, {"accounts", accounts}, {"sessions", nlohmann::json::object()}}
-                       .dump();
+            std::ofstream(StatePath()) << nlohmann::json{
+                {"format", 1},
+                {"accounts", accounts},
+                {"sessions",
+                 nlohmann::json::object()}}.dump();
         }
         ASSERT_NO_FATAL_FAILURE(StartServer());
     }
@@ -216,9 +220,8 @@ public:
         r.method = engine::net::HttpMethod::Post;
         r.url = server.BaseUrl() + "/__control";
         r.form = std::move(form);
-        engine::net::Http().Send(std::move(r), [&](const auto&, const engine::net::HttpResponse& res) {
-            status = res.status;
-        });
+        engine::net::Http().Send(
+            std::move(r), [&](const auto&, const engine::net::HttpResponse& res) { status = res.status; });
         const auto deadline = Clock::now() + std::chrono::seconds(5);
         while (!status && Clock::now() < deadline) {
             driver.RunFrame();
@@ -269,7 +272,8 @@ public:
 
     // The box while it asks something; not one on its way out.
     UIPanel_MessageBox* Box() {
-        auto* box = Shown(EUIPanelType::MessageBox) ? Panel<UIPanel_MessageBox>(EUIPanelType::MessageBox) : nullptr;
+        auto* box =
+            Shown(EUIPanelType::MessageBox) ? Panel<UIPanel_MessageBox>(EUIPanelType::MessageBox) : nullptr;
         return box != nullptr && box->IsShow() && !box->Messages().empty() ? box : nullptr;
     }
     std::string BoxText() {
@@ -309,7 +313,8 @@ public:
             _cooldown = 3;
             return;
         }
-        if (Box()) return;
+        // A box on its way out still covers the screen until it is gone.
+        if (Box() || Shown(EUIPanelType::MessageBox)) return;
         if (Shown(EUIPanelType::NameInput)) {
             auto* input = Panel<UIPanel_NameInput>(EUIPanelType::NameInput);
             if (_nameAsked || !input || !input->_inputField || !Opaque(input)) return;
@@ -354,7 +359,9 @@ public:
         return false;
     }
     // Frames for `seconds` of real time, nobody acting.
-    void Idle(double seconds) { Run([] { return false; }, false, seconds); }
+    void Idle(double seconds) {
+        Run([] { return false; }, false, seconds);
+    }
     // Plays until `done`; every box that comes up is read and answered with OK.
     bool Play(const std::function<bool()>& done, double seconds = 15) {
         const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
@@ -372,7 +379,8 @@ public:
         const bool main = Shown(EUIPanelType::Main);
         if (main && !_mainShown) ++mainShows;
         _mainShown = main;
-        if (AppInitializer* app = AppInitializer::Find(); app && app->pIsGameInitializing()) initializingFrames++;
+        if (AppInitializer* app = AppInitializer::Find(); app && app->pIsGameInitializing())
+            initializingFrames++;
         if (UIPanel_Logo* logo = Title(); logo && logo->_rtProgress && Visible(logo->_gbjProgress.Get())) {
             const float width = logo->_rtProgress->sizeDelta().x;
             if (barWidths.empty() || barWidths.back() != width) barWidths.push_back(width);
@@ -405,7 +413,8 @@ Strings From(const Strings& requests, const std::string& first) {
 
 TEST_F(TitleSequenceTest, ANewAccountIsAskedEverythingOnceAndAReturningOneNothing) {
     ASSERT_NO_FATAL_FAILURE(StartTitle());
-    ASSERT_TRUE(Play(InGameEnter)) << ETitleStepName(Scene_Logo::pStep()) << " " << testing::PrintToString(boxes);
+    ASSERT_TRUE(Play(InGameEnter)) << ETitleStepName(Scene_Logo::pStep()) << " "
+                                   << testing::PrintToString(boxes);
     EXPECT_TRUE(boxes.empty()) << testing::PrintToString(boxes);
     // The server list, the sign-in, every document of the terms and the name.
     ASSERT_GE(taps.size(), 4u);
@@ -415,10 +424,21 @@ TEST_F(TitleSequenceTest, ANewAccountIsAskedEverythingOnceAndAReturningOneNothin
     EXPECT_EQ(Count(taps, "agree"), taps.size() - 3) << testing::PrintToString(taps);
     EXPECT_GE(Count(taps, "agree"), 2u);
 
-    const Strings expected = {"/login", "/get_tables", "/get_quest", "/get_attendance", "/get_player",
-                              "/agree_terms", "/get_mail", "/get_weapon",
-                              "/get_relics", "/refresh_lab_shop_items", "/get_mine", "/get_maze",
-                              "/refresh_maze_shop_items", "/get_shop_exchange", "/guild_get_player",
+    const Strings expected = {"/login",
+                              "/get_tables",
+                              "/get_quest",
+                              "/get_attendance",
+                              "/get_player",
+                              "/agree_terms",
+                              "/get_mail",
+                              "/get_weapon",
+                              "/get_relics",
+                              "/refresh_lab_shop_items",
+                              "/get_mine",
+                              "/get_maze",
+                              "/refresh_maze_shop_items",
+                              "/get_shop_exchange",
+                              "/guild_get_player",
                               "/set_player_name"};
     const Strings title = From(Requests(), "/login");
     ASSERT_GE(title.size(), expected.size()) << testing::PrintToString(title);
@@ -459,7 +479,8 @@ TEST_F(TitleSequenceTest, ChannelChecksBlockedAccountsFailingDownloadsAndTheDelt
         std::optional<int64_t> returningSyncId = std::nullopt;
     };
     const std::vector<Case> cases = {
-        {"maintenance", [](T& t) {
+        {"maintenance",
+         [](T& t) {
              t.ChannelConfig("maintenance", "TRUE");
              t.ChannelConfig("maintenance_msg_en", kMaintenanceText);
          },
@@ -471,7 +492,8 @@ TEST_F(TitleSequenceTest, ChannelChecksBlockedAccountsFailingDownloadsAndTheDelt
              ASSERT_NO_FATAL_FAILURE(t.AnswerBox());
              EXPECT_TRUE(engine::Application::IsQuitting() || engine::Application::QuitPending());
          }},
-        {"maintenance on a tester", [](T& t) {
+        {"maintenance on a tester",
+         [](T& t) {
              t.ChannelConfig("maintenance", "true");
              t.Control("tester", t.ThisDevice());
              t.Control("guild_switch", t.ThisDevice({{"value", "0"}}));
@@ -479,10 +501,12 @@ TEST_F(TitleSequenceTest, ChannelChecksBlockedAccountsFailingDownloadsAndTheDelt
          InGameEnter, true,
          [](T& t, const Strings& requests) {
              EXPECT_EQ(t.boxes, Strings{});
-             EXPECT_EQ(Count(requests, "/guild_get_player"), 1u) << "a tester has the guild whatever the switch";
+             EXPECT_EQ(Count(requests, "/guild_get_player"), 1u)
+                 << "a tester has the guild whatever the switch";
              EXPECT_FALSE(engine::Application::IsQuitting() || engine::Application::QuitPending());
          }},
-        {"version equal to the minimum", [](T& t) {
+        {"version equal to the minimum",
+         [](T& t) {
              engine::Device::SetKind(engine::DeviceKind::Android);
              t.ChannelConfig("version_aos", std::to_string(GameData::GetGameVersion()));
          },
@@ -491,7 +515,8 @@ TEST_F(TitleSequenceTest, ChannelChecksBlockedAccountsFailingDownloadsAndTheDelt
              EXPECT_EQ(t.Box(), nullptr) << t.BoxText();
              EXPECT_TRUE(engine::Application::OpenedURLs().empty());
          }},
-        {"version below the minimum", [](T& t) {
+        {"version below the minimum",
+         [](T& t) {
              engine::Device::SetKind(engine::DeviceKind::Android);
              t.ChannelConfig("version_aos", std::to_string(GameData::GetGameVersion() + 1));
              t.ChannelConfig("marketurl_aos", "market://details?id=title.test");
@@ -505,7 +530,8 @@ TEST_F(TitleSequenceTest, ChannelChecksBlockedAccountsFailingDownloadsAndTheDelt
              EXPECT_FALSE(engine::Application::IsQuitting());
              EXPECT_EQ(Count(requests, "/login"), 0u);
          }},
-        {"blocked by the sync", [](T& t) {
+        {"blocked by the sync",
+         [](T& t) {
              t.Control("account_blocked", t.ThisDevice({{"value", "1"}}));
              t.ReturningDevice({1});
          },
@@ -515,28 +541,39 @@ TEST_F(TitleSequenceTest, ChannelChecksBlockedAccountsFailingDownloadsAndTheDelt
              EXPECT_EQ(requests.back(), "/sync_infos") << testing::PrintToString(requests);
              EXPECT_EQ(Count(requests, "/get_quest"), 0u);
          }},
-        {"blocked by the download", [](T& t) { t.Control("account_blocked", t.ThisDevice({{"value", "1"}})); },
+        {"blocked by the download",
+         [](T& t) {
+             t.Control("account_blocked", t.ThisDevice({{"value", "1"}}));
+         },
          blocked, true,
          [](T&, const Strings& requests) {
              ASSERT_FALSE(requests.empty());
              EXPECT_EQ(requests.back(), "/get_player") << testing::PrintToString(requests);
          }},
-        {"guild switch off", [](T& t) { t.Control("guild_switch", t.ThisDevice({{"value", "0"}})); }, InGameEnter,
-         true,
+        {"guild switch off",
+         [](T& t) {
+             t.Control("guild_switch", t.ThisDevice({{"value", "0"}}));
+         },
+         InGameEnter, true,
          [](T&, const Strings& requests) {
              EXPECT_EQ(Count(requests, "/get_shop_exchange"), 1u);
              EXPECT_EQ(Count(requests, "/guild_get_player"), 0u);
          }},
         {"weapons failing twice",
-         [](T& t) { t.Control("fail", {{"key", "/get_weapon"}, {"mode", "status"}, {"status", "5"}, {"count", "2"}}); },
-         [] { return Past(ETitleStep::Relics); }, true,
+         [](T& t) {
+             t.Control("fail", {{"key", "/get_weapon"}, {"mode", "status"}, {"status", "5"}, {"count", "2"}});
+         },
+         InGameEnter, true,
          [](T& t, const Strings& requests) {
-             EXPECT_EQ(Count(t.boxes, TableManager::GetString(kTextWeapons)), 2u) << testing::PrintToString(t.boxes);
+             EXPECT_EQ(Count(t.boxes, TableManager::GetString(kTextWeapons)), 2u)
+                 << testing::PrintToString(t.boxes);
              EXPECT_EQ(Count(requests, "/get_weapon"), 3u);
              EXPECT_EQ(t.mainShows, 1) << "retries do not prepare the main panel again";
          }},
         {"quest status 5",
-         [](T& t) { t.Control("fail", {{"key", "/get_quest"}, {"mode", "status"}, {"status", "5"}, {"count", "1"}}); },
+         [](T& t) {
+             t.Control("fail", {{"key", "/get_quest"}, {"mode", "status"}, {"status", "5"}, {"count", "1"}});
+         },
          [] { return Past(ETitleStep::Attendance); }, true,
          [](T& t, const Strings& requests) {
              EXPECT_EQ(Count(t.boxes, TableManager::GetString(kTextQuest) + "5"), 1u)
@@ -545,14 +582,18 @@ TEST_F(TitleSequenceTest, ChannelChecksBlockedAccountsFailingDownloadsAndTheDelt
          }},
         {"attendance -3",
          [](T& t) {
-             t.Control("fail", {{"key", "/get_attendance"}, {"mode", "status"}, {"status", "-3"}, {"count", "1"}});
+             t.Control("fail",
+                       {{"key", "/get_attendance"}, {"mode", "status"}, {"status", "-3"}, {"count", "1"}});
          },
          [] { return Past(ETitleStep::Player); }, true,
          [](T& t, const Strings& requests) {
              EXPECT_EQ(Count(t.boxes, "ERROR_CODE = -3"), 1u) << testing::PrintToString(t.boxes);
              EXPECT_EQ(Count(requests, "/get_attendance"), 2u);
          }},
-        {"queue 5 6 7 against 6", [](T& t) { t.ReturningDevice({5, 6, 7}); },
+        {"queue 5 6 7 against 6",
+         [](T& t) {
+             t.ReturningDevice({5, 6, 7});
+         },
          [] { return Past(ETitleStep::Attendance); }, true,
          [](T& t, const Strings& requests) {
              EXPECT_EQ(t.boxes, Strings{});
@@ -565,8 +606,11 @@ TEST_F(TitleSequenceTest, ChannelChecksBlockedAccountsFailingDownloadsAndTheDelt
              EXPECT_EQ(account.value("gold", 0), 20) << "batch 5 was not sent again";
          },
          6},
-        {"queue 6 8 against 6", [](T& t) { t.ReturningDevice({6, 8}); }, [] { return Past(ETitleStep::Attendance); },
-         true,
+        {"queue 6 8 against 6",
+         [](T& t) {
+             t.ReturningDevice({6, 8});
+         },
+         [] { return Past(ETitleStep::Attendance); }, true,
          [](T& t, const Strings& requests) {
              EXPECT_EQ(t.boxes, Strings{TableManager::GetString(kTextQueueInconsistent)});
              EXPECT_EQ(Count(requests, "/sync_infos"), 0u);
@@ -577,7 +621,8 @@ TEST_F(TitleSequenceTest, ChannelChecksBlockedAccountsFailingDownloadsAndTheDelt
              EXPECT_EQ(t.ServerAccount().value("nextSyncId", 0), 6);
          },
          6},
-        {"empty queue", [](T& t) { t.ReturningDevice({}); }, [] { return Past(ETitleStep::Attendance); }, true,
+        {"empty queue", [](T& t) { t.ReturningDevice({}); }, [] { return Past(ETitleStep::Attendance); },
+         true,
          [](T& t, const Strings& requests) {
              EXPECT_EQ(t.boxes, Strings{});
              EXPECT_EQ(Count(requests, "/sync_infos"), 0u);
@@ -685,6 +730,7 @@ TEST_F(TitleSequenceTest, TheNoticeShowsOncePerDayPerTextAndUntilItsEnd) {
         ASSERT_TRUE(Visible(confirm));
         Settle(box);
         engine::ui::test::Tap(confirm);
-        EXPECT_TRUE(Play([] { return Past(ETitleStep::NameInput); }, 5)) << "the sequence goes on once it is closed";
+        EXPECT_TRUE(Play([] { return Past(ETitleStep::NameInput); }, 5))
+            << "the sequence goes on once it is closed";
     }
 }
