@@ -29,6 +29,7 @@
 #include "engine/data/Json.h"
 #include "engine/frame/TestDriver.h"
 #include "engine/net/Http.h"
+#include "engine/platform/Analytics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Preferences.h"
@@ -370,6 +371,7 @@ public:
             if (done()) return true;
             boxes.push_back(BoxText());
             AnswerBox();
+            _nameAsked = false;  // a refused name brings the panel back
         }
         return false;
     }
@@ -463,6 +465,25 @@ TEST_F(TitleSequenceTest, ANewAccountIsAskedEverythingOnceAndAReturningOneNothin
     EXPECT_EQ(Count(again, "/agree_terms"), 0u);
     EXPECT_EQ(Count(again, "/set_player_name"), 0u);
     EXPECT_EQ(Count(again, "/get_player"), 1u);
+}
+
+TEST_F(TitleSequenceTest, ANameTheServerRefusesIsToldAndAskedForAgain) {
+    // The first name is taken on the server: its refusal text, then the panel again.
+    Control("fail",
+            {{"key", "/set_player_name"}, {"mode", "status"}, {"status", "-100001995"}, {"count", "1"}});
+    ASSERT_NO_FATAL_FAILURE(StartTitle());
+    ASSERT_TRUE(Play(InGameEnter)) << ETitleStepName(Scene_Logo::pStep()) << " "
+                                   << testing::PrintToString(boxes);
+    EXPECT_EQ(boxes, Strings{TableManager::GetString(99101357)});
+    EXPECT_EQ(Count(taps, "name"), 2u) << testing::PrintToString(taps);
+    EXPECT_EQ(Count(Requests(), "/set_player_name"), 2u);
+    EXPECT_EQ(ServerAccount().value("name", ""), playerName);
+    // The attribution event goes out once per submitted name, the sign-up once.
+    EXPECT_EQ(engine::services::Attribution::Events().size(), 3u)
+        << "login, then two names: " << testing::PrintToString(engine::services::Attribution::Events());
+    size_t signUps = 0;
+    for (const auto& e : engine::services::Analytics::Events()) signUps += e.name == "sign_up";
+    EXPECT_EQ(signUps, 1u);
 }
 
 TEST_F(TitleSequenceTest, ChannelChecksBlockedAccountsFailingDownloadsAndTheDeltaQueue) {
