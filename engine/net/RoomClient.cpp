@@ -1,32 +1,15 @@
 #include "engine/net/RoomClient.h"
 
-#include <openssl/ssl.h>
-
-#include <boost/asio/connect.hpp>
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/post.hpp>
-#include <boost/asio/ssl.hpp>
-#include <boost/asio/steady_timer.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
 #include <nlohmann/json.hpp>
 
 #include <deque>
 #include <mutex>
-#include <thread>
-#include <type_traits>
 
 #include "engine/base/Log.h"
 #include "engine/base/Result.h"
 #include "engine/net/RoomProtocol.h"
+#include "engine/net/Streams.h"
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace websocket = boost::beast::websocket;
-using tcp = boost::asio::ip::tcp;
 using Json = nlohmann::ordered_json;
 
 namespace engine::net {
@@ -103,192 +86,6 @@ private:
     std::deque<Event> _events;
 };
 
-class SessionBase : public std::enable_shared_from_this<SessionBase> {
-public:
-    virtual ~SessionBase() = default;
-    virtual void Start() = 0;
-    virtual void Write(std::string bytes) = 0;
-    virtual void Close(int code, std::string reason) = 0;
-};
-
-// All members are touched on the socket thread only.
-template <bool Tls>
-class Session final : public SessionBase {
-    using Next = std::conditional_t<Tls, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
-    using Stream = websocket::stream<Next>;
-
-public:
-    Session(asio::io_context& ioc, asio::ssl::context* ssl, ParsedUrl url, std::chrono::milliseconds timeout,
-            std::shared_ptr<Sink> sink)
-        : _resolver(ioc), _deadline(ioc), _url(std::move(url)), _timeout(timeout), _sink(std::move(sink)) {
-        if constexpr (Tls)
-            _ws.emplace(ioc, *ssl);
-        else
-            _ws.emplace(ioc);
-    }
-
-    void Start() override {
-        _deadline.expires_after(_timeout);
-        _deadline.async_wait([self = Self()](beast::error_code ec) {
-            if (ec || self->_open || self->_finished) return;
-            self->_timedOut = true;
-            self->Abort();
-        });
-        _resolver.async_resolve(_url.host, _url.port,
-                                [self = Self()](beast::error_code ec, tcp::resolver::results_type results) {
-                                    if (ec) return self->ConnectFailed(ec, "resolve");
-                                    self->OnResolved(results);
-                                });
-    }
-
-    void Write(std::string bytes) override {
-        if (_finished || !_open || _closing) return;
-        _writes.push_back(std::move(bytes));
-        if (_writes.size() == 1) DoWrite();
-    }
-
-    void Close(int code, std::string reason) override {
-        if (_finished || _closing) return;
-        _closing = true;
-        _closeCode = code;
-        _closeReason = std::move(reason);
-        if (!_open) return Abort();
-        if (_writes.empty()) DoClose();
-        // Otherwise the close goes out once the queued frames are written.
-    }
-
-private:
-    std::shared_ptr<Session> Self() { return std::static_pointer_cast<Session>(shared_from_this()); }
-
-    void Abort() {
-        beast::error_code ignored;
-        _resolver.cancel();
-        beast::get_lowest_layer(*_ws).socket().close(ignored);
-    }
-
-    void OnResolved(const tcp::resolver::results_type& results) {
-        beast::get_lowest_layer(*_ws).async_connect(
-            results, [self = Self()](beast::error_code ec, const tcp::endpoint&) {
-                if (ec) return self->ConnectFailed(ec, "connect");
-                self->OnConnected();
-            });
-    }
-
-    void OnConnected() {
-        if constexpr (Tls) {
-            auto& tls = _ws->next_layer();
-            if (!SSL_set_tlsext_host_name(tls.native_handle(), _url.host.c_str()))
-                return ConnectFailed(
-                    beast::error_code(static_cast<int>(::ERR_get_error()), asio::error::get_ssl_category()),
-                    "TLS server name");
-            tls.set_verify_mode(asio::ssl::verify_peer);
-            tls.set_verify_callback(asio::ssl::host_name_verification(_url.host));
-            tls.async_handshake(asio::ssl::stream_base::client, [self = Self()](beast::error_code ec) {
-                if (ec) return self->ConnectFailed(ec, "TLS handshake");
-                self->Handshake();
-            });
-        } else {
-            Handshake();
-        }
-    }
-
-    void Handshake() {
-        websocket::stream_base::timeout t;
-        t.handshake_timeout = _timeout;
-        t.idle_timeout = websocket::stream_base::none();
-        t.keep_alive_pings = false;
-        _ws->set_option(t);
-        _ws->binary(true);
-        _ws->async_handshake(_url.host + ":" + _url.port, _url.target, [self = Self()](beast::error_code ec) {
-            if (ec) return self->ConnectFailed(ec, "WebSocket handshake");
-            self->_open = true;
-            self->_deadline.cancel();
-            if (self->_closing) return self->DoClose();
-            self->Read();
-        });
-    }
-
-    void ConnectFailed(beast::error_code ec, const char* step) {
-        if (_closing) return Finish(_closeCode, _closeReason);
-        std::string why =
-            _timedOut ? std::string("connect timed out") : std::string(step) + " failed: " + ec.message();
-        _sink->Push(
-            {Event::Kind::Error, {}, 0, "room connection to " + _url.host + ":" + _url.port + ": " + why});
-        Finish(rooms::kConnectionLost, why);
-    }
-
-    void Read() {
-        _ws->async_read(_buffer, [self = Self()](beast::error_code ec, size_t) {
-            if (ec) return self->ReadFailed(ec);
-            std::string bytes = beast::buffers_to_string(self->_buffer.data());
-            self->_buffer.consume(self->_buffer.size());
-            if (auto frame = rooms::DecodeFrame(bytes))
-                self->_sink->Push({Event::Kind::Frame, std::move(*frame), 0, {}});
-            else
-                self->_sink->Push({Event::Kind::Error,
-                                   {},
-                                   rooms::kBadFrame,
-                                   "bad frame from the room server: " + frame.error()});
-            self->Read();
-        });
-    }
-
-    void ReadFailed(beast::error_code ec) {
-        if (_closing) return Finish(_closeCode, _closeReason);
-        if (ec == websocket::error::closed) {
-            const auto& reason = _ws->reason();
-            return Finish(reason.code, std::string(reason.reason.c_str()));
-        }
-        _sink->Push({Event::Kind::Error, {}, 0, "room connection lost: " + ec.message()});
-        Finish(rooms::kConnectionLost, ec.message());
-    }
-
-    void DoWrite() {
-        _ws->async_write(asio::buffer(_writes.front()), [self = Self()](beast::error_code ec, size_t) {
-            self->_writes.pop_front();
-            if (ec) {
-                if (!self->_finished && !self->_closing)
-                    self->_sink->Push({Event::Kind::Error, {}, 0, "room send failed: " + ec.message()});
-                self->_writes.clear();
-                return;
-            }
-            if (!self->_writes.empty()) return self->DoWrite();
-            if (self->_closing && !self->_finished) self->DoClose();
-        });
-    }
-
-    void DoClose() {
-        _ws->async_close(
-            websocket::close_reason(static_cast<websocket::close_code>(_closeCode), _closeReason),
-            [self = Self()](beast::error_code) { self->Finish(self->_closeCode, self->_closeReason); });
-    }
-
-    void Finish(int code, std::string reason) {
-        if (_finished) return;
-        _finished = true;
-        _deadline.cancel();
-        _sink->Push({Event::Kind::Closed, {}, code, std::move(reason)});
-        beast::error_code ignored;
-        beast::get_lowest_layer(*_ws).socket().shutdown(tcp::socket::shutdown_both, ignored);
-        beast::get_lowest_layer(*_ws).socket().close(ignored);
-    }
-
-    tcp::resolver _resolver;
-    asio::steady_timer _deadline;
-    std::optional<Stream> _ws;
-    ParsedUrl _url;
-    std::chrono::milliseconds _timeout;
-    std::shared_ptr<Sink> _sink;
-    beast::flat_buffer _buffer;
-    std::deque<std::string> _writes;
-    bool _open = false;
-    bool _closing = false;
-    bool _finished = false;
-    bool _timedOut = false;
-    int _closeCode = rooms::kNormal;
-    std::string _closeReason;
-};
-
 Json Frame(const char* type) {
     Json f = Json::object();
     f["t"] = type;
@@ -298,24 +95,8 @@ Json Frame(const char* type) {
 }  // namespace
 
 struct RoomClient::Io {
-    asio::io_context ioc;
-    std::unique_ptr<asio::ssl::context> ssl;
     std::shared_ptr<Sink> sink = std::make_shared<Sink>();
-    std::shared_ptr<SessionBase> session;
-    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
-    std::thread thread;
-
-    ~Io() {
-        work.reset();
-        ioc.stop();
-        if (thread.joinable()) thread.join();
-        session.reset();
-    }
-
-    template <class F>
-    void Post(F f) {
-        if (session) asio::post(ioc, [s = session, f = std::move(f)]() mutable { f(*s); });
-    }
+    std::unique_ptr<WsClientStream> stream;
 };
 
 const char* RoomClientStateName(RoomClientState state) {
@@ -393,28 +174,48 @@ void RoomClient::Connect() {
     std::string failure;
     if (!url) {
         failure = url.error();
-    } else if (url->tls) {
-        _io->ssl = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_client);
-        SSL_CTX_set_min_proto_version(_io->ssl->native_handle(), TLS1_2_VERSION);
-        beast::error_code ec;
-        _io->ssl->set_default_verify_paths(ec);
-        if (!_settings.caFile.empty()) _io->ssl->load_verify_file(_settings.caFile, ec);
-        if (ec) failure = "room TLS trust store: " + ec.message();
+    } else {
+        // Called on the socket thread.
+        WsClientStream::Events events;
+        events.onFrame = [sink = _io->sink](std::string bytes) {
+            if (auto frame = rooms::DecodeFrame(bytes))
+                sink->Push({Event::Kind::Frame, std::move(*frame), 0, {}});
+            else
+                sink->Push({Event::Kind::Error,
+                            {},
+                            rooms::kBadFrame,
+                            "bad frame from the room server: " + frame.error()});
+        };
+        events.onFailure = [sink = _io->sink, where = url->host + ":" + url->port](
+                               WsClientStream::Failure failure, std::string detail) {
+            switch (failure) {
+                case WsClientStream::Failure::Connect:
+                    detail = "room connection to " + where + ": " + detail;
+                    break;
+                case WsClientStream::Failure::Lost:
+                    detail = "room connection lost: " + detail;
+                    break;
+                case WsClientStream::Failure::Send:
+                    detail = "room send failed: " + detail;
+                    break;
+            }
+            sink->Push({Event::Kind::Error, {}, 0, std::move(detail)});
+        };
+        events.onClosed = [sink = _io->sink](int code, std::string reason) {
+            sink->Push({Event::Kind::Closed, {}, code, std::move(reason)});
+        };
+        _io->stream = std::make_unique<WsClientStream>(std::move(events));
+        if (url->tls) {
+            if (auto trusted = _io->stream->UseTls(_settings.caFile); !trusted)
+                failure = "room TLS trust store: " + trusted.error();
+        }
     }
     if (!failure.empty()) {
         _io->sink->Push({Event::Kind::Error, {}, 0, failure});
         _io->sink->Push({Event::Kind::Closed, {}, rooms::kConnectionLost, failure});
         return;
     }
-    if (url->tls)
-        _io->session = std::make_shared<Session<true>>(_io->ioc, _io->ssl.get(), *url,
-                                                       _settings.connectTimeout, _io->sink);
-    else
-        _io->session =
-            std::make_shared<Session<false>>(_io->ioc, nullptr, *url, _settings.connectTimeout, _io->sink);
-    _io->work.emplace(_io->ioc.get_executor());
-    _io->Post([](SessionBase& s) { s.Start(); });
-    _io->thread = std::thread([io = _io.get()] { io->ioc.run(); });
+    _io->stream->Start(url->host, url->port, url->target, _settings.connectTimeout);
 }
 
 void RoomClient::Poll() {
@@ -461,14 +262,14 @@ void RoomClient::SendJoin(Room& room) {
 
 bool RoomClient::SendFrame(const Json& frame) {
     if (!IsOpen() || !_io) return false;
-    _io->Post([bytes = rooms::EncodeFrame(frame)](SessionBase& s) mutable { s.Write(std::move(bytes)); });
+    if (_io->stream) _io->stream->Write(rooms::EncodeFrame(frame));
     return true;
 }
 
 void RoomClient::Close(int code, const std::string& reason) {
     if (_state == RoomClientState::Closed || _state == RoomClientState::Closing) return;
     _state = RoomClientState::Closing;
-    if (_io) _io->Post([code, reason](SessionBase& s) { s.Close(code, reason); });
+    if (_io && _io->stream) _io->stream->Close(code, reason);
 }
 
 void RoomClient::DropPendingMessages() {

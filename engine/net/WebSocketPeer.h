@@ -1,8 +1,8 @@
 #pragma once
 // Blocking WebSocket peers that speak raw binary frames, for tests and tools that
 // need the wire below RoomClient: a client, and a TLS server that takes one
-// connection at a time. The WebSocket code is compiled here once, so their
-// users never build it again.
+// connection at a time. The WebSocket code is compiled once, in Streams.cpp, so
+// their users never build it again.
 #include <chrono>
 #include <cstdint>
 #include <functional>

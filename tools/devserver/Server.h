@@ -1,8 +1,6 @@
 #pragma once
 // HTTP and WebSocket on one port of 127.0.0.1, on one thread: plain routes, the
 // encrypted game API, the control endpoint and the rooms.
-#include <boost/asio/io_context.hpp>
-
 #include <memory>
 #include <optional>
 
@@ -14,12 +12,13 @@
 #include "State.h"
 #include "StateFile.h"
 #include "engine/base/Result.h"
+#include "engine/net/Streams.h"
 
 namespace devserver {
 
 class Server {
 public:
-    Server(boost::asio::io_context& ioc, const Settings& settings);
+    Server(engine::net::IoLoop& loop, const Settings& settings);
     ~Server();
 
     // Binds 127.0.0.1:port and starts accepting; returns the bound port.
