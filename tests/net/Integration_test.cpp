@@ -18,17 +18,6 @@ class RoadIntegrationTest : public testing_support::DevServerRoadTest {
 protected:
     void SetUp() override { DevServerRoadTest::SetUp(); }
 
-    bool Control(engine::net::FormFields form) {
-        std::optional<int> status;
-        engine::net::HttpRequest r;
-        r.method = engine::net::HttpMethod::Post;
-        r.url = server.BaseUrl() + "/__control";
-        r.form = std::move(form);
-        engine::net::Http().Send(
-            std::move(r), [&](const auto&, const engine::net::HttpResponse& res) { status = res.status; });
-        return RunUntil([&] { return status.has_value(); }) && *status == 200;
-    }
-
     void SelectAndLogin() {
         client->GetChannelData();
         ASSERT_TRUE(RunUntil([&] { return client->IsChannelServerDataLoaded(); }));

@@ -25,13 +25,7 @@ protected:
 
     void SetUp() override {
         DevServerRoadTest::SetUp();
-        client->GetChannelData();
-        ASSERT_TRUE(RunUntil([&] { return client->IsChannelServerDataLoaded(); }));
-        ASSERT_TRUE(client->SelectServer(1));
-        std::optional<bool> login;
-        client->Login([&](bool ok, int64_t, int32_t, int32_t) { login = ok; });
-        ASSERT_TRUE(RunUntil([&] { return login.has_value(); }));
-        ASSERT_TRUE(*login);
+        ASSERT_NO_FATAL_FAILURE(LogIn());
         GlobalData::Instance()._push_user_id = "push-user-7";
     }
 

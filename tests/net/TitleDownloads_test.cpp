@@ -381,27 +381,6 @@ TEST_F(TitleDownloadsTest, LabRenewalSendsNothingWhenTheFlushBeforeItFails) {
 
 class TitleDownloadsIntegrationTest : public testing_support::DevServerRoadTest {
 protected:
-    bool Control(engine::net::FormFields form) {
-        std::optional<int> status;
-        engine::net::HttpRequest r;
-        r.method = engine::net::HttpMethod::Post;
-        r.url = server.BaseUrl() + "/__control";
-        r.form = std::move(form);
-        engine::net::Http().Send(
-            std::move(r), [&](const auto&, const engine::net::HttpResponse& res) { status = res.status; });
-        return RunUntil([&] { return status.has_value(); }) && *status == 200;
-    }
-
-    void LogIn() {
-        client->GetChannelData();
-        ASSERT_TRUE(RunUntil([&] { return client->IsChannelServerDataLoaded(); }));
-        ASSERT_TRUE(client->SelectServer(1));
-        std::optional<bool> login;
-        client->Login([&](bool ok, int64_t, int32_t, int32_t) { login = ok; });
-        ASSERT_TRUE(RunUntil([&] { return login.has_value(); }));
-        ASSERT_TRUE(*login);
-    }
-
     // A fresh client state filled by "/get_player".
     void DownloadThePlayer() {
         Game().Init(true);

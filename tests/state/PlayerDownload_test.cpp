@@ -340,13 +340,7 @@ TEST_F(PlayerDownloadIntegrationTest, FillsAFreshAccountFromTheDevserver) {
     ego->_use = false;
     ego->_new = false;
 
-    client->GetChannelData();
-    ASSERT_TRUE(RunUntil([&] { return client->IsChannelServerDataLoaded(); }));
-    ASSERT_TRUE(client->SelectServer(1));
-    std::optional<bool> login;
-    client->Login([&](bool ok, int64_t, int32_t, int32_t) { login = ok; });
-    ASSERT_TRUE(RunUntil([&] { return login.has_value(); }));
-    ASSERT_TRUE(*login);
+    ASSERT_NO_FATAL_FAILURE(LogIn());
     std::optional<bool> named;
     client->SetPlayerName("Hero02", [&](bool ok, const std::string&) { named = ok; });
     ASSERT_TRUE(RunUntil([&] { return named.has_value(); }));
