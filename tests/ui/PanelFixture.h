@@ -2,6 +2,11 @@
 // A clean world with a phone screen and the panel manager built the way a scene builds it.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "core/SoundManager.h"
+#include "engine/media/AudioSource.h"
+
 #include "engine/frame/TestDriver.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Canvas.h"
@@ -39,6 +44,22 @@ protected:
     }
 
     float Alpha(const UIPanel_Base* panel) { return panel->pCanvasGroup()->alpha(); }
+
+    // Loads the effects the panels play (the title's and the game's).
+    static void PreloadSounds() {
+        SoundManager::Instance()->Preload_Title();
+        SoundManager::Instance()->Preload();
+    }
+    // The effects playing now, by id, one entry per playing source (the clicks
+    // last longer than the frames the tests run between a tap and the check).
+    static std::vector<int> Sounds() {
+        std::vector<int> playing;
+        for (const auto& r : SoundManager::SfxTable())
+            for (const auto& source :
+                 SoundManager::Instance()->SfxSources(static_cast<SoundManager::ESFX>(r.id)))
+                if (source && source->isPlaying()) playing.push_back(r.id);
+        return playing;
+    }
 
     engine::frame::TestDriver driver;
 

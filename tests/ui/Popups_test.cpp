@@ -26,18 +26,7 @@ class Popups : public PanelTest {
 protected:
     void SetUp() override {
         PanelTest::SetUp();
-        SoundManager::Instance()->Preload_Title();
-        SoundManager::Instance()->Preload();
-    }
-    // The effects playing now, by id, one entry per playing source (the clicks here
-    // last longer than the frames the tests run between a tap and the check).
-    std::vector<int> Sounds() {
-        std::vector<int> playing;
-        for (const auto& r : SoundManager::SfxTable())
-            for (const auto& source :
-                 SoundManager::Instance()->SfxSources(static_cast<SoundManager::ESFX>(r.id)))
-                if (source && source->isPlaying()) playing.push_back(r.id);
-        return playing;
+        PreloadSounds();
     }
     UIPanel_MessageBox* Box() { return Panel<UIPanel_MessageBox>(EUIPanelType::MessageBox); }
     std::string Label() { return Box()->_label->text(); }

@@ -32,17 +32,7 @@ protected:
     void SetUp() override {
         PanelTest::SetUp();
         testing_support::LoadBuiltTexts();
-        SoundManager::Instance()->Preload_Title();
-        SoundManager::Instance()->Preload();
-    }
-    // The effects playing now, by id.
-    std::vector<int> Sounds() {
-        std::vector<int> playing;
-        for (const auto& r : SoundManager::SfxTable())
-            for (const auto& source :
-                 SoundManager::Instance()->SfxSources(static_cast<SoundManager::ESFX>(r.id)))
-                if (source && source->isPlaying()) playing.push_back(r.id);
-        return playing;
+        PreloadSounds();
     }
     static constexpr int kBtnCommon = static_cast<int>(SoundManager::ESFX::BtnCommon);
 
