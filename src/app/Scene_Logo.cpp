@@ -193,9 +193,7 @@ engine::Routine Scene_Logo::CoTitle() {
     SetStep(ETitleStep::Initializing);
     AppInitializer& app = AppInitializer::Instance();
     if (!app.pIsGameInitialized()) {
-        float target = 0.0f;
         float shown = 0.0f;
-        std::string comment;
         auto progress = std::make_shared<std::pair<float, std::string>>(0.0f, std::string());
         app.InitGame([progress](float p, const std::string& c) {
             progress->first = p;
@@ -208,8 +206,7 @@ engine::Routine Scene_Logo::CoTitle() {
                 if (UIPanel_Logo* panel = TitlePanel()) panel->ShowLoadFailure(TableManager::LoadFailure());
                 co_return;
             }
-            target = progress->first;
-            comment = progress->second;
+            const auto& [target, comment] = *progress;
             if (shown < target) {
                 shown += kBarRisePerSecond * engine::Time::unscaledDeltaTime();
                 if (shown > target) shown = target;

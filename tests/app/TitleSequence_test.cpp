@@ -43,6 +43,7 @@
 #include "engine/ui/Text.h"
 #include "fixtures/CleanWorld.h"
 #include "fixtures/DevServer.h"
+#include "fixtures/DevServerRoad.h"
 #include "net/WebClient.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
@@ -217,12 +218,7 @@ public:
 
     void Control(engine::net::FormFields form) {
         std::optional<int> status;
-        engine::net::HttpRequest r;
-        r.method = engine::net::HttpMethod::Post;
-        r.url = server.BaseUrl() + "/__control";
-        r.form = std::move(form);
-        engine::net::Http().Send(
-            std::move(r), [&](const auto&, const engine::net::HttpResponse& res) { status = res.status; });
+        testing_support::SendControl(server, std::move(form), status);
         const auto deadline = Clock::now() + std::chrono::seconds(5);
         while (!status && Clock::now() < deadline) {
             driver.RunFrame();
