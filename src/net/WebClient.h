@@ -160,6 +160,20 @@ public:
     void GetShopExchange(std::function<void(bool ok)> callback, bool isShowWaitUI);  // "/get_shop_exchange"
     void Guild_GetPlayer(std::function<void(bool ok)> callback);                     // "/guild_get_player"
 
+    // --- content locks (defined with the quests)
+    // "/take_contents_lock_reward": on status 1 the row's gems, the reward marked taken
+    // and the unlock popup, then true; otherwise the error code box and false. An id
+    // without a content-lock row sends nothing and never calls back.
+    void TakeContentsLockReward(int32_t contentID, std::function<void(bool ok)> callback);
+
+    // --- coupons (defined with the option screens)
+    // "/use_coupon": (true, "") after a mailbox refresh on status 1; else (false, the
+    // status's text) and no box.
+    void UseCoupon(std::string couponCode,
+                   std::function<void(bool success, const std::string& message)> callback);
+    // "/check_coupon": 1 after a mailbox refresh; else the status, in a box when asked.
+    void CheckCoupon(std::string couponCode, bool isShowMsg, std::function<void(int32_t status)> callback);
+
     // --- local push notices (defined with the application shell)
     // "/noti_create": schedules `message` for the slot, replacing the slot's notice.
     void LocalPush_Create(ELocalPushKey msg_key, std::string message, int32_t delay_after_seconds);
