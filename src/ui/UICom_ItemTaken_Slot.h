@@ -32,7 +32,6 @@ public:
 
     engine::SceneObject* pGbj() const { return _gbj.Get(); }
     engine::RectTransform* pRT() const { return _rt.Get(); }
-    const InGameUtil::ItemInformStr& pItemInform() const { return _itemInform; }
 
     void Init(Table_Enums::EItemType itemType, int64_t count);
     void Init_MineKey(int64_t count);

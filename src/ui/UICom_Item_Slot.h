@@ -39,7 +39,6 @@ public:
     engine::RectTransform* pRT() const { return _rt.Get(); }
     engine::Image* pIcon() const { return _imgIcon.Get(); }
     UIShineEffect* pEffectShiny() const { return _effect_shiny.Get(); }
-    const InGameUtil::ItemInformStr& pItemInform() const { return _itemInform; }
 
     void Empty();
     // For Ability_Item the count is the ability's key.

@@ -108,7 +108,7 @@ protected:
     }
     std::vector<EItemType> ListedTypes() {
         std::vector<EItemType> types;
-        for (auto* row : Listed()) types.push_back(row->pItemInform().itemType);
+        for (auto* row : Listed()) types.push_back(row->_itemInform.itemType);
         return types;
     }
 
@@ -202,9 +202,9 @@ TEST_F(ItemPopups, TheGeneralIconShowsWeaponsRelicsAbilitiesAndSkinsByName) {
     UIShineEffect* shine = slot->pEffectShiny();
     ASSERT_NE(shine, nullptr);
     auto expectNamed = [&](const std::string& name) {
-        EXPECT_EQ(slot->pItemInform().desc, name);
-        EXPECT_EQ(slot->pItemInform().itemType, EItemType::None);
-        EXPECT_EQ(slot->pItemInform().count, 0);
+        EXPECT_EQ(slot->_itemInform.desc, name);
+        EXPECT_EQ(slot->_itemInform.itemType, EItemType::None);
+        EXPECT_EQ(slot->_itemInform.count, 0);
         EXPECT_EQ(slot->_textCount->text(), "");
         EXPECT_TRUE(slot->_gbjIcon->activeSelf());
     };
@@ -241,8 +241,8 @@ TEST_F(ItemPopups, TheGeneralIconShowsWeaponsRelicsAbilitiesAndSkinsByName) {
     EXPECT_EQ(slot->pIcon()->sprite(), resources->GetSprite_WeaponAbility(kDash));
     EXPECT_EQ(slot->pIcon()->gameObject()->localScale().x, 1);
     EXPECT_EQ(slot->_textCount->text(), "");
-    EXPECT_EQ(slot->pItemInform().itemType, EItemType::Ability_Item);
-    EXPECT_EQ(slot->pItemInform().count, kDash);
+    EXPECT_EQ(slot->_itemInform.itemType, EItemType::Ability_Item);
+    EXPECT_EQ(slot->_itemInform.count, kDash);
 
     slot->Init_Skin(kCloak);
     expectNamed("Traveler's Cloak");
@@ -287,14 +287,14 @@ TEST_F(ItemPopups, ReceivedRowsShowKeysWeaponsAndRelics) {
     EXPECT_EQ(SpriteName(rows[2]->_imgIcon.Get()), "Infinity_key");
     EXPECT_EQ(rows[2]->_textCount->text(), "2500");
     for (auto* key : {rows[1], rows[2]}) {
-        EXPECT_EQ(key->pItemInform().itemType, EItemType::None);
-        EXPECT_EQ(key->pItemInform().desc, "");
+        EXPECT_EQ(key->_itemInform.itemType, EItemType::None);
+        EXPECT_EQ(key->_itemInform.desc, "");
     }
 
-    EXPECT_EQ(rows[3]->pItemInform().desc, "Knight Blade 1★");
+    EXPECT_EQ(rows[3]->_itemInform.desc, "Knight Blade 1★");
     EXPECT_EQ(SpriteName(rows[3]->_imgBack.Get()), "IconBox_Ego_Sword");
     EXPECT_EQ(rows[3]->_imgIcon->sprite(), resources->GetSprite_Weapon(kKnightBlade));
-    EXPECT_EQ(rows[4]->pItemInform().desc, "Hat G1");
+    EXPECT_EQ(rows[4]->_itemInform.desc, "Hat G1");
     EXPECT_EQ(SpriteName(rows[4]->_imgBack.Get()), "IconBox_Revelry_Magic");
     for (auto* thing : {rows[3], rows[4]}) {
         EXPECT_EQ(thing->_imgIcon->gameObject()->localScale().x, 1);
