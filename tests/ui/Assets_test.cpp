@@ -7,6 +7,7 @@
 
 #include "PanelFixture.h"
 #include "core/GlobalColors.h"
+#include "engine/frame/Time.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
@@ -101,6 +102,7 @@ TEST_F(AssetsCounter, FirstRefreshShowsTheAmountWithoutChangeText) {
 }
 
 TEST_F(AssetsCounter, DropPulsesAndShowsTheNewAmountWithoutChangeText) {
+    engine::Time::SetTimeScale(0);  // a paused game still shows its currencies move
     Data().SetGold(500);
     auto* counter = Counter(EAssetType::Gold);
     driver.RunFor(1.0);
@@ -116,6 +118,7 @@ TEST_F(AssetsCounter, DropPulsesAndShowsTheNewAmountWithoutChangeText) {
 }
 
 TEST_F(AssetsCounter, RisesTakeFreeChangeTextsAndCopyOnlyWhenAllAreRising) {
+    engine::Time::SetTimeScale(0);
     Data().SetGold(100);
     auto* counter = Counter(EAssetType::Gold);
     const engine::Vec2 start = counter->_changeTextPos;
@@ -131,6 +134,8 @@ TEST_F(AssetsCounter, RisesTakeFreeChangeTextsAndCopyOnlyWhenAllAreRising) {
 
     Data().SetGold(200);
     Slow();
+    ASSERT_EQ(counter->_changeTexts.size(), 2u);
+    EXPECT_EQ(Rising(counter), 2);
     Data().SetGold(12345);
     Slow();
     ASSERT_EQ(counter->_changeTexts.size(), 3u);
