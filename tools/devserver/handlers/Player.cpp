@@ -157,15 +157,13 @@ Reply GetPlayer(Call&, Account& a) {
                             {"take_day_mission", 0},
                             {"cur_day", DayText()}});
     // Rows of the bundled content: ego weapon 103101, ability 139001,
-    // content locks 1 to 3, guide mission 1, hard mission 140001, lab items.
+    // guide mission 1, hard mission 140001, lab items.
     body["collection_ego"] = Json::array({Obj({{"data_key", 103101}})});
     body["collection_relic"] = RelicCollection(a);
     body["inapp"] = Json::array();
     body["pakage_limited"] = Json::array();
-    body["contents_lock"] = Json::array({Obj({{"contents_id", 1}, {"is_lock", false}}),
-                                         Obj({{"contents_id", 2}, {"is_lock", true}}),
-                                         Obj({{"contents_id", 3}, {"is_lock", true}})});
-    body["contents_lock_reward"] = Json::array({Obj({{"contents_id", 1}, {"is_take", true}})});
+    body["contents_lock"] = ContentsLockList(a);
+    body["contents_lock_reward"] = ContentsLockRewardList(a);
     body["missions"] =
         Json::array({Obj({{"mission_id", 1}, {"is_complete", false}, {"is_take_reward", false}})});
     body["mission_hard"] =
