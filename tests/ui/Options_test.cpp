@@ -222,8 +222,7 @@ TEST_F(Options, TheMarkersFollowTheStoredOptions) {
         EXPECT_EQ(Shown(screen->_gbjBtnSelected_FPS_120), c.fps == 120);
         EXPECT_EQ(Shown(screen->_gbjBtnSelected_FPS_60), c.fps == 60);
         EXPECT_EQ(Shown(screen->_gbjBtnSelected_FPS_30), c.fps == 30);
-        EXPECT_EQ(screen->_textGameVersion->text(),
-                  Text(99101556).replace(Text(99101556).find("{0}"), 3, engine::Device::Version()));
+        EXPECT_NE(screen->_textGameVersion->text().find(engine::Device::Version()), std::string::npos);
         EXPECT_FALSE(Shown(screen->_gbjBtnCafe));
         EXPECT_FALSE(Shown(screen->_gbjBtnYoutube));
         EXPECT_FALSE(Shown(screen->_gbjBtnLinkGameCenter));

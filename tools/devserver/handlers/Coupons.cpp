@@ -16,6 +16,7 @@
 //   -100030012  the coupon's time is over, not used
 //   -100030013  the coupon is not open yet
 // -100030011 and -100030023 are never sent: the hard-mission button counts those as a use.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
