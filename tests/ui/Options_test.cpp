@@ -233,7 +233,10 @@ TEST_F(Options, TheMarkersFollowTheStoredOptions) {
 
 TEST_F(Options, SwitchesAreSavedAtOnce) {
     Open();
+    engine::AudioSource* music = SoundManager::Instance()->PlayMusic(SoundManager::EMusic::Title);
+    ASSERT_NE(music, nullptr);
     Tap("BtnBGM_OFF");
+    EXPECT_TRUE(music->mute());
     EXPECT_TRUE(GameOption::_mute_music);
     EXPECT_EQ(engine::Preferences::GetInt("MUTE_MUSIC", -1), 1);
     EXPECT_FALSE(engine::Preferences::HasUnsavedChanges());
@@ -250,6 +253,7 @@ TEST_F(Options, SwitchesAreSavedAtOnce) {
     }
 
     Tap("BtnBGM_ON");
+    EXPECT_FALSE(music->mute());
     EXPECT_FALSE(GameOption::_mute_music);
     EXPECT_EQ(engine::Preferences::GetInt("MUTE_MUSIC", -1), 0);
 }
