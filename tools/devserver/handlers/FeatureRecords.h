@@ -10,5 +10,7 @@ Json RelicCollection(Account& account);   // Relics.cpp: the "collection_relic" 
 // ContentsLock.cpp: the "contents_lock" and "contents_lock_reward" arrays.
 Json ContentsLockList(Account& account);
 Json ContentsLockRewardList(Account& account);
+// Player.cpp: a mail with one reward into the account's mailbox record, listed by "/get_mail".
+void AddMail(Account& account, std::string title, std::string msg, std::int32_t itemId, std::int64_t count);
 
 }  // namespace devserver
