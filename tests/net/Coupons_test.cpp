@@ -149,9 +149,9 @@ TEST_F(CouponsRoad, AUsedCouponsRewardIsInTheMailboxAndASecondUseIsRefused) {
     EXPECT_EQ(Use("IDLEHERO"), (std::pair<bool, std::string>{true, ""}));
     // The request's own mailbox refresh, before anyone asks.
     ASSERT_TRUE(RunUntil([&] { return GameData::Instance().pMailData()._mailCount == 1; }));
-    EXPECT_EQ(Check("IDLEHERO"), 1);
+    EXPECT_EQ(Check("IDLEHERO"), -100030011);  // used: what the hard-mission button counts
 
-    EXPECT_EQ(Use("IDLEHERO"), (std::pair<bool, std::string>{false, Text(99102526)}));
+    EXPECT_EQ(Use("IDLEHERO"), (std::pair<bool, std::string>{false, Text(99102525)}));
     EXPECT_EQ(Mails(), 1) << "a refused use leaves the account as it was";
 
     EXPECT_EQ(Use("GOLDRUSH").first, true);
@@ -168,7 +168,7 @@ TEST_F(CouponsRoad, CodesAreComparedExactlyAndKeepTheirTimes) {
     };
     const Case cases[] = {
         {"idlehero", Text(99102455), -100030001},   {" IDLEHERO", Text(99102455), -100030001},
-        {"NOSUCHCODE", Text(99102455), -100030001}, {"OLDNEWS20", Text(99102525), -100030012},
+        {"NOSUCHCODE", Text(99102455), -100030001}, {"OLDNEWS20", Text(99102526), -100030021},
         {"SOON2099", Text(99102527), -100030013},
     };
     for (const Case& c : cases) {
@@ -185,7 +185,7 @@ TEST_F(CouponsRoad, TheMissionCouponOfTheSettingsIsTheServers) {
     ASSERT_FALSE(mission.empty());
     EXPECT_EQ(Check(mission), -100030002);
     EXPECT_TRUE(Use(mission).first);
-    EXPECT_EQ(Check(mission), 1);
+    EXPECT_EQ(Check(mission), -100030011);
 }
 
 // The coupon popup as the player uses it, against the devserver.
@@ -229,7 +229,7 @@ TEST_F(CouponsRoad, ThePopupsCouponReachesTheMailboxAndTheHardMission) {
     ASSERT_NO_FATAL_FAILURE(confirm(UICom_Option_Coupon::MissionCouponCode()));
     auto* error = screen->_popupCoupon->_textError.Get();
     ASSERT_TRUE(RunUntil([&] { return !error->text().empty(); }));
-    EXPECT_EQ(error->text(), Text(99102526));
+    EXPECT_EQ(error->text(), Text(99102525));
     EXPECT_TRUE(screen->_popupCoupon->gameObject()->activeSelf());
     EXPECT_EQ(GameData::Instance().pMissionData()._hardItems[kMission]._progress, 1);
     EXPECT_EQ(Mails(), 1);

@@ -6,16 +6,16 @@
 // "/use_coupon" statuses, with the client's text for each:
 //   1           used: the reward is in the mailbox ("/get_mail")
 //   -100023001  no coupon has this code             (99102455 "not valid")
-//   -100023021  this account has used it already     (99102526 "already used")
-//   -100023011  the coupon's time is over            (99102525 "expired")
+//   -100023011  this account has used it already     (99102525 "already used")
+//   -100023021  the coupon's time is over            (99102526 "expired")
 //   -100023013  the coupon is not open yet           (99102527 "cannot be used")
-// "/check_coupon" statuses:
-//   1           this account has used the code (the client refreshes its mailbox)
+// "/check_coupon" statuses, the same families:
+//   -100030011  this account has used the code (the hard-mission button counts it)
 //   -100030001  no coupon has this code
 //   -100030002  open, and this account has not used it
-//   -100030012  the coupon's time is over, not used
+//   -100030021  the coupon's time is over, not used
 //   -100030013  the coupon is not open yet
-// -100030011 and -100030023 are never sent: the hard-mission button counts those as a use.
+// A check never answers 1 here: it hands nothing out, so there is no mail to fetch.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -96,10 +96,10 @@ Reply UseCoupon(Call& call, Account& a) {
     const auto code = CodeOf(call);
     const Coupon* coupon = code ? Find(*code) : nullptr;
     if (!coupon) return StatusReply(-100023001);
-    if (HasUsed(a, coupon->code)) return StatusReply(-100023021);
+    if (HasUsed(a, coupon->code)) return StatusReply(-100023011);
     switch (WindowOf(*coupon)) {
         case Window::Ended:
-            return StatusReply(-100023011);
+            return StatusReply(-100023021);
         case Window::NotYet:
             return StatusReply(-100023013);
         case Window::Open:
@@ -114,10 +114,10 @@ Reply CheckCoupon(Call& call, Account& a) {
     const auto code = CodeOf(call);
     const Coupon* coupon = code ? Find(*code) : nullptr;
     if (!coupon) return StatusReply(-100030001);
-    if (HasUsed(a, coupon->code)) return StatusReply(1);
+    if (HasUsed(a, coupon->code)) return StatusReply(-100030011);
     switch (WindowOf(*coupon)) {
         case Window::Ended:
-            return StatusReply(-100030012);
+            return StatusReply(-100030021);
         case Window::NotYet:
             return StatusReply(-100030013);
         case Window::Open:
