@@ -31,6 +31,9 @@ void Release(int32_t key) {
 }  // namespace
 
 int32_t Entity::NextUniqueKey() {
+    static const bool registered =
+        (engine::world::RegisterReset("GlobalData._uniqueKey", [] { GlobalData::_uniqueKey = 1; }), true);
+    (void)registered;
     // Bounded: at most every key once, and there are never a million live entities.
     for (int32_t tries = 0; tries <= GlobalData::_uniqueKeyMax; ++tries) {
         int32_t key = GlobalData::_uniqueKey;

@@ -62,6 +62,7 @@ protected:
         hero->pJobType(job);
         hero->pPos({x, 0, z});
         MakeLane()->AddToMap(hero);
+        hero->ApplyPos();
         return hero;
     }
     // A spawned monster on the lane at x, of the given kind of row (none: a plain one).
@@ -73,6 +74,7 @@ protected:
         monster->pPos({x, 0, z});
         monster->pTableInfo(Row(kind));
         MakeLane()->AddToMap(monster);
+        monster->ApplyPos();
         return monster;
     }
     const _104_enemy::Values* Row(Table_Enums::EEnemyType kind) {
