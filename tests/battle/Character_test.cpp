@@ -1,14 +1,14 @@
 #include <cmath>
 #include <string>
 
-#include "battle/InGameTextManager.h"
 #include "BattleFixture.h"
-#include "fixtures/BuiltTableFiles.h"
+#include "battle/InGameTextManager.h"
 #include "core/ResourceManager.h"
 #include "engine/frame/Time.h"
 #include "engine/media/Skeleton.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Template.h"
+#include "fixtures/BuiltTableFiles.h"
 
 namespace {
 
@@ -38,13 +38,13 @@ protected:
             root.AddComponent<engine::SkeletonAnimation>(*data);
             engine::SceneObject::Create("Body", &root)->AddComponent<engine::SpriteRenderer>();
         });
-        res::RegisterTemplate("Objects/Test/Icon", [](engine::SceneObject& root) {
-            root.AddComponent<engine::SpriteRenderer>();
-        });
+        res::RegisterTemplate("Objects/Test/Icon",
+                              [](engine::SceneObject& root) { root.AddComponent<engine::SpriteRenderer>(); });
         res::RegisterTemplate("Effects/Test/Hit", [](engine::SceneObject&) {});
         MakeLane();
         monster = MonsterAt(2.0f, 0.2f);
-        auto* visual = ResourceManager::Instance()->SpawnGbj("Objects/Test/Fighter", monster->gameObject(), true);
+        auto* visual =
+            ResourceManager::Instance()->SpawnGbj("Objects/Test/Fighter", monster->gameObject(), true);
         monster->pGbjResource(visual);
         monster->pAnimator(visual->GetComponent<engine::SkeletonAnimation>());
     }
@@ -67,9 +67,10 @@ TEST_F(BattleCharacter, AnimationsPlayOncePerRequestUnlessForced) {
         const char* name;
         bool loop;
     };
-    const Case cases[] = {{ECharacterAnimType::Idle, "idle", true},     {ECharacterAnimType::Walk, "walk", true},
-                          {ECharacterAnimType::Die, "down", false},     {ECharacterAnimType::Freeze, "freeze", false},
-                          {ECharacterAnimType::Run, "skill31", true},   {ECharacterAnimType::Skill, "skill_1", false}};
+    const Case cases[] = {
+        {ECharacterAnimType::Idle, "idle", true},   {ECharacterAnimType::Walk, "walk", true},
+        {ECharacterAnimType::Die, "down", false},   {ECharacterAnimType::Freeze, "freeze", false},
+        {ECharacterAnimType::Run, "skill31", true}, {ECharacterAnimType::Skill, "skill_1", false}};
     for (const auto& c : cases) {
         auto entry = monster->PlayAnim(c.type, true, "skill_1");
         ASSERT_NE(entry, nullptr) << c.name;

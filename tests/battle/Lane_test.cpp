@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "BattleFixture.h"
 #include "battle/Background.h"
 #include "battle/BattleRandom.h"
-#include "BattleFixture.h"
 #include "core/ResourceManager.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Template.h"
@@ -90,10 +90,8 @@ TEST_F(BattleLane, NearestEnemyFacesAndMeasuresEdgeToEdge) {
         bool found;
     };
     const Case cases[] = {
-        {"gap 0.25 within range 0.5", 2.45f, true},
-        {"behind, even touching", 1.9f, false},
-        {"at exactly its x: negative gap", 2.0f, true},
-        {"gap equal to the range", 2.7f, false},
+        {"gap 0.25 within range 0.5", 2.45f, true},     {"behind, even touching", 1.9f, false},
+        {"at exactly its x: negative gap", 2.0f, true}, {"gap equal to the range", 2.7f, false},
         {"just inside the range", 2.69f, true},
     };
     for (const auto& c : cases) {
@@ -109,10 +107,12 @@ TEST_F(BattleLane, NearestEnemyFacesAndMeasuresEdgeToEdge) {
     left->Despawn();
     // Direction 0 filters nothing by side.
     Monster* behind = MonsterAt(1.0f);
-    EXPECT_EQ(lane->GetNearestEnemy(hero->pUniqueKey(), ETeamType::Alliance, 0.1f, hero->pPos(), 0, 5.0f), behind);
+    EXPECT_EQ(lane->GetNearestEnemy(hero->pUniqueKey(), ETeamType::Alliance, 0.1f, hero->pPos(), 0, 5.0f),
+              behind);
     // Its own team and itself never count.
     Hero* ally = HeroAt(2.2f);
-    EXPECT_EQ(lane->GetNearestEnemy(hero->pUniqueKey(), ETeamType::Alliance, 0.1f, hero->pPos(), 1, 5.0f), nullptr);
+    EXPECT_EQ(lane->GetNearestEnemy(hero->pUniqueKey(), ETeamType::Alliance, 0.1f, hero->pPos(), 1, 5.0f),
+              nullptr);
     EXPECT_EQ(lane->GetNearestEnemy(hero->pUniqueKey(), ETeamType::Enemy, 0.1f, hero->pPos(), 1, 5.0f), ally);
 }
 
@@ -176,7 +176,8 @@ TEST_F(BattleLane, AlliesByHpShareJobAndDistance) {
     };
     auto k = [](Character* c) { return c->pUniqueKey(); };
     // By job: a knight leaves out the squire; by position the two count as one job.
-    EXPECT_EQ(keys(lane->GetCharacters(ETeamType::Alliance, EJobType::Knight)), std::vector<int32_t>{k(knight)});
+    EXPECT_EQ(keys(lane->GetCharacters(ETeamType::Alliance, EJobType::Knight)),
+              std::vector<int32_t>{k(knight)});
     EXPECT_EQ(keys(lane->GetCharacters(ETeamType::Alliance, EJobType::None)),
               (std::vector<int32_t>{k(squire), k(knight), k(cleric)}));
     EXPECT_EQ(lane->GetCharacters(ETeamType::Enemy, EJobType::Knight).size(), 1u);  // monsters always
@@ -199,7 +200,8 @@ TEST_F(BattleLane, SortingOrdersGoBackToFrontAndMineMonstersKeepTheirs) {
     std::vector<Character*> made;
     for (const auto& c : cases) made.push_back(HeroAt(0, c.z));
     lane->RefreshSortingLayerAndOrder();
-    for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(made[i]->pSortingOrder(), cases[i].order) << cases[i].z;
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(made[i]->pSortingOrder(), cases[i].order) << cases[i].z;
     EXPECT_EQ(lane->pCharacters().front(), made[1]);
 
     Monster* mine = MonsterAt(0, 0.25f);
@@ -247,7 +249,9 @@ protected:
         stage1b._bg = 1;
         stage2._bg = 2;
     }
-    Background* Current() const { return lane->pBackground() ? lane->pBackground()->GetComponent<Background>() : nullptr; }
+    Background* Current() const {
+        return lane->pBackground() ? lane->pBackground()->GetComponent<Background>() : nullptr;
+    }
     _105_stage::Values stage1{}, stage1b{}, stage2{};
 };
 
