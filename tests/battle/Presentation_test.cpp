@@ -1,10 +1,10 @@
 #include <cmath>
 #include <string>
 
+#include "BattleFixture.h"
 #include "battle/Background.h"
 #include "battle/CameraManager.h"
 #include "battle/EffectTimers.h"
-#include "BattleFixture.h"
 #include "core/ParticleSystemRenderer.h"
 #include "core/ResourceManager.h"
 #include "engine/frame/Time.h"
@@ -37,11 +37,11 @@ TEST_F(BattleCamera, SizeAndTopEdgeFollowTheScreensShape) {
         float size, top;
     };
     const Case cases[] = {
-        {1080, 1920, 1280, 1280, 3.2f, 2.65f},                   // the reference shape
-        {1440, 1920, 1280, 1280, 3.2f, 2.65f},                   // wider
-        {1080, 2400, 1280, 1280, 4.0f, 2.65f},                   // narrower: width kept at 3.6
+        {1080, 1920, 1280, 1280, 3.2f, 2.65f},                    // the reference shape
+        {1440, 1920, 1280, 1280, 3.2f, 2.65f},                    // wider
+        {1080, 2400, 1280, 1280, 4.0f, 2.65f},                    // narrower: width kept at 3.6
         {1080, 2400, 1600, 1280, 4.0f, 4.0f * 0.2f * 2 + 2.65f},  // narrower with a taller canvas
-        {0, 1920, 1280, 1280, 3.2f, 2.65f},                      // no width: no division by it
+        {0, 1920, 1280, 1280, 3.2f, 2.65f},                       // no width: no division by it
         {1080, 0, 1280, 1280, 3.2f, 2.65f},
     };
     for (const auto& c : cases) {
@@ -196,7 +196,8 @@ TEST_F(BattleBackdrop, LayersScrollWithTheCameraAndTheirTexture) {
     auto* front = engine::SceneObject::Create("Front", bg);
     auto* backSprite = back->AddComponent<engine::SpriteRenderer>();
     auto* frontSprite = front->AddComponent<engine::SpriteRenderer>();
-    bg->AddComponent<Background>(std::vector<engine::SceneObject*>{back}, std::vector<engine::SceneObject*>{front}, 4);
+    bg->AddComponent<Background>(std::vector<engine::SceneObject*>{back},
+                                 std::vector<engine::SceneObject*>{front}, 4);
     EXPECT_EQ(backSprite->sortingLayerID(), SortingLayers::_background);
     EXPECT_EQ(frontSprite->sortingLayerID(), SortingLayers::_background_front);
     front->SetPosition({1, 2, 0});
@@ -212,9 +213,8 @@ TEST_F(BattleBackdrop, LayersScrollWithTheCameraAndTheirTexture) {
 }
 
 TEST_F(BattleBackdrop, TimersSwitchOffPoolOrDestroyTheirObject) {
-    res::RegisterTemplate("Effects/Test/Timed", [](engine::SceneObject& root) {
-        root.AddComponent<SelfDespawn>(0.5f);
-    });
+    res::RegisterTemplate("Effects/Test/Timed",
+                          [](engine::SceneObject& root) { root.AddComponent<SelfDespawn>(0.5f); });
     auto* resources = ResourceManager::Instance();
     auto* pooled = resources->SpawnGbj("Effects/Test/Timed", nullptr, true);
     engine::Time::SetTimeScale(0);  // unscaled time
