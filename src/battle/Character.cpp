@@ -10,6 +10,7 @@
 #include "core/ResourceManager.h"
 #include "core/Utils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Num.h"
 #include "engine/frame/Time.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/Skeleton.h"
@@ -180,7 +181,7 @@ void Character::Tick() {
         _hpRegen += status->pHpRegen() * dt;
         if (_hpRegen > 0) {
             const float n = std::floor(_hpRegen);
-            status->_hp += static_cast<int64_t>(n);
+            status->_hp = engine::num::SaturatingAdd(status->_hp, engine::num::TruncToInt64(n));
             _hpRegen -= n;
             if (status->_hp > hpMax) status->_hp = hpMax;
         }
@@ -194,7 +195,7 @@ void Character::Tick() {
         _mpRegen += mpRegen * dt;
         if (_mpRegen >= 1) {
             const float n = std::floor(_mpRegen);
-            status->_mp += static_cast<int64_t>(n);
+            status->_mp = engine::num::SaturatingAdd(status->_mp, engine::num::TruncToInt64(n));
             _mpRegen -= n;
             if (status->_mp > mpMax) status->_mp = mpMax;
         }

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/InGameTextManager.h"
 #include "BattleFixture.h"
+#include "battle/InGameTextManager.h"
 #include "core/ResourceManager.h"
 #include "engine/frame/Time.h"
 #include "engine/render/Renderer.h"
@@ -56,10 +56,12 @@ TEST_F(BattleFloatingText, NumbersLayOutAsGlyphsCentredOverThePosition) {
         std::vector<std::string> glyphs;
     };
     const Case cases[] = {
-        {12345, {"Damage_Enemy_1", "Damage_Enemy_2", "Damage_Enemy_point", "Damage_Enemy_3", "Damage_Enemy_a"}},
+        {12345,
+         {"Damage_Enemy_1", "Damage_Enemy_2", "Damage_Enemy_point", "Damage_Enemy_3", "Damage_Enemy_a"}},
         {7, {"Damage_Enemy_7"}},
         {9999, {"Damage_Enemy_9", "Damage_Enemy_9", "Damage_Enemy_9", "Damage_Enemy_9"}},
-        {1234567, {"Damage_Enemy_1", "Damage_Enemy_point", "Damage_Enemy_2", "Damage_Enemy_3", "Damage_Enemy_b"}},
+        {1234567,
+         {"Damage_Enemy_1", "Damage_Enemy_point", "Damage_Enemy_2", "Damage_Enemy_3", "Damage_Enemy_b"}},
     };
     for (const auto& c : cases) {
         texts->Clear();

@@ -212,6 +212,22 @@ TEST_F(BattleBackdrop, LayersScrollWithTheCameraAndTheirTexture) {
     EXPECT_NEAR(front->position().y, 2.0f, 1e-5);
 }
 
+TEST_F(BattleBackdrop, ADecorationSwingsAlongItsOwnDepthAxis) {
+    auto* ball = engine::SceneObject::Create("Ball");
+    auto* swing = ball->AddComponent<Balls_Moving_SC>();
+    driver.RunFrame(0.0f);  // started at the origin
+    driver.RunFor(1.4, 0.1f);
+    EXPECT_NEAR(ball->position().z, 3.5f, 1e-3);
+    EXPECT_EQ(swing->mult, 1.0f);
+    driver.RunFor(0.2, 0.1f);  // past 3.5 from the start: it turns back
+    EXPECT_EQ(swing->mult, -1.0f);
+    EXPECT_LT(ball->position().z, 3.75f + 1e-3);
+    ball->SetEulerAngles({0, 90, 0});  // its own axis now points along x
+    const float x = ball->position().x;
+    driver.RunFrame(0.1f);
+    EXPECT_NE(ball->position().x, x);
+}
+
 TEST_F(BattleBackdrop, TimersSwitchOffPoolOrDestroyTheirObject) {
     res::RegisterTemplate("Effects/Test/Timed",
                           [](engine::SceneObject& root) { root.AddComponent<SelfDespawn>(0.5f); });

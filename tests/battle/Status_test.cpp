@@ -234,6 +234,35 @@ TEST_F(BattleStatus, LevelChangesKeepMissingHpOnTheWayUpAndClampOnTheWayDown) {
     EXPECT_EQ(status._hp, 200);
 }
 
+TEST_F(BattleStatus, NormalWeaponInitTakesTheRowsBaseValuesOnly) {
+    _102_normal_weapon::Values row{};
+    row._move_speed = 1.1f;
+    row._hp = 300;
+    row._hp_ratio = 50;  // ratios are not used
+    row._atk_range = 0.8f;
+    row._attack = 12;
+    row._attack_ratio = 3;
+    row._ac = 4;
+    row._attack_speed = 1.25f;
+    row._critical = 0.1f;
+    row._critical_damage = 1.5f;
+    row._critical_res = 0.05f;
+    Status status;
+    status._attRate = 2;  // reset by the init
+    status.Init_NorWeapon(&row);
+    EXPECT_EQ(status.pHpMax_Cal(), 300);
+    EXPECT_EQ(status._hp, 0);
+    EXPECT_EQ(status.pAtt_Cal(), 12);
+    EXPECT_EQ(status.pDef_Cal(), 4);
+    EXPECT_FLOAT_EQ(status.pAttRange_Cal(), 0.8f);
+    EXPECT_FLOAT_EQ(status.pAttSpeed_CoolTime(), 0.8f);
+    EXPECT_FLOAT_EQ(status.pCriChance_Cal(), 0.1f);
+    EXPECT_FLOAT_EQ(status.pCriDmgRate_Cal(), 1.5f);
+    EXPECT_FLOAT_EQ(status.pCriResistant_Cal(), 0.05f);
+    EXPECT_FLOAT_EQ(status.pSkillAnimSpeed_Cal(), 1.0f);
+    EXPECT_EQ(status._reinforceRate, 0);
+}
+
 TEST_F(BattleStatus, MonsterInitFillsTheBlockOrResetsItWithoutARow) {
     _104_enemy::Values row{};
     row._hp = 60;
