@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,28 @@ TEST_F(BattleLane, SortingOrdersGoBackToFrontAndMineMonstersKeepTheirs) {
     EXPECT_EQ(made[1]->pSortingOrder(), 0);
     EXPECT_EQ(made[2]->pSortingOrder(), 2);  // the mine monster still takes index 1
     EXPECT_EQ(made[0]->pSortingOrder(), 3);
+}
+
+TEST_F(BattleLane, ManyEqualDepthsAndSharesSortWithoutLosingAnyone) {
+    // Comparators that never report equality, over more fighters than a short sort handles.
+    std::vector<Character*> made;
+    for (int i = 0; i < 40; ++i) {
+        Hero* hero = HeroAt(0.1f * static_cast<float>(i), i % 3 == 0 ? 0.2f : 0.15f);
+        hero->pStatus()->_hpMax = 100;
+        hero->pStatus()->_hp = i % 2 ? 50 : 100;
+        made.push_back(hero);
+    }
+    lane->RefreshSortingLayerAndOrder();
+    std::vector<int32_t> orders;
+    for (auto* c : made) orders.push_back(c->pSortingOrder());
+    std::sort(orders.begin(), orders.end());
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(orders[static_cast<size_t>(i)], i);
+    for (size_t i = 1; i < lane->pCharacters().size(); ++i)
+        EXPECT_GE(lane->pCharacters()[i - 1]->pPos().z, lane->pCharacters()[i]->pPos().z);
+    const auto byShare = lane->GetAlliancesHpLow(ETeamType::Alliance);
+    ASSERT_EQ(byShare.size(), 40u);
+    for (size_t i = 0; i < 20; ++i) EXPECT_FLOAT_EQ(byShare[i]->pStatus()->pHpPercent(), 0.5f);
+    for (size_t i = 20; i < 40; ++i) EXPECT_FLOAT_EQ(byShare[i]->pStatus()->pHpPercent(), 1.0f);
 }
 
 TEST_F(BattleLane, RegistrationFollowsTheKindAndDespawnUndoesIt) {
