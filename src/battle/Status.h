@@ -16,9 +16,9 @@
     X(_moveSpeedRate, pMoveSpeedRate)                                                                        \
     X(_hpRate, pHpRate)                                                                                      \
     X(_hpRegen, pHpRegen)                                                                                    \
-    X(_hpAccountRate, pHpAccountRate) X(_hpPenaltyRate, pHpPenaltyRate) X(_mpRate, pMpRate) X(               \
-        _mpRegen, pMpRegen) X(_mpReginRate, pMpRegenRate) X(_attRate, pAttRate) X(_attReduceRate,            \
-                                                                                  pAttReduceRate)            \
+    X(_hpAccountRate, pHpAccountRate)                                                                        \
+    X(_hpPenaltyRate, pHpPenaltyRate) X(_mpRate, pMpRate) X(_mpRegen, pMpRegen) X(                           \
+        _mpReginRate, pMpRegenRate) X(_attRate, pAttRate) X(_attReduceRate, pAttReduceRate)                  \
         X(_attAccountRate, pAttAccountRate) X(_attPenaltyRate, pAttPenaltyRate) X(_defRate, pDefRate) X(     \
             _defAccountRate,                                                                                 \
             pDefAccountRate) X(_attRange, pAttRange) X(_attRangeRate, pAttRangeRate) X(_attSpeed, pAttSpeed) \

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -313,18 +314,18 @@ TEST_F(BattleLaneBackgrounds, StageThemesSwapOnlyWhenTheThemeChanges) {
 TEST_F(BattleLaneBackgrounds, ModesSetTheirEdgeAndTheirNamedBackground) {
     struct Case {
         const char* name;
-        void (Map::*init)();
+        std::function<void()> init;
         float right;
     };
-    const Case cases[] = {{"Maze", &Map::Init_Maze, 6.25f},
-                          {"Mine", &Map::Init_Mine, 6.0f},
-                          {"PVP", &Map::Init_PVP, 7.2f},
-                          {"Infinity", &Map::Init_Infinity, 10.0f}};
+    const Case cases[] = {{"Maze", [this] { lane->Init_Maze(); }, 6.25f},
+                          {"Mine", [this] { lane->Init_Mine(); }, 6.0f},
+                          {"PVP", [this] { lane->Init_PVP(); }, 7.2f},
+                          {"Infinity", [this] { lane->Init_Infinity(); }, 10.0f}};
     lane->Init(&stage1, true);
     for (const auto& c : cases) {
         Monster* left = MonsterAt(1.0f);
         engine::SceneObject* effect = engine::SceneObject::Create("Spark", lane->gameObject());
-        (lane->*c.init)();
+        c.init();
         EXPECT_FLOAT_EQ(lane->pRight(), c.right) << c.name;
         ASSERT_NE(lane->pBackground(), nullptr) << c.name;
         EXPECT_EQ(lane->pBackground()->name(), c.name);
