@@ -1,5 +1,63 @@
 #pragma once
-#include "engine/scene/Component.h"
+// The base of every battle object: a logical lane position, a kind and a unique key by
+// which the lane, the hit queue, buffs and projectiles find it again. Pooled by the
+// manager of its kind, never destroyed during play.
+#include <cstdint>
 
-// The base of every battle object.
-class Entity : public engine::Component {};
+#include "battle/BattleEnums.h"
+#include "core/IGameTick.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class SceneObject;
+}
+
+class Entity : public engine::Component, public IGameTick {
+public:
+    engine::SceneObject* pGbj() const { return _gbj; }
+    engine::SceneObject* pTrans() const { return _trans; }
+    bool pIsSpawned() const { return _isSpawned; }
+    EEntityType pEntityType() const { return _entityType; }
+    int32_t pUniqueKey() const { return _uniqueKey; }
+    void pUniqueKey(int32_t key) { _uniqueKey = key; }
+
+    engine::Vec3 pPos() const { return _pos; }
+    void pPos(engine::Vec3 pos) { _pos = pos; }
+    // Where it is drawn: depth shows as height.
+    engine::Vec3 pRealPos() const { return {_pos.x, _pos.y + _pos.z, 0.0f}; }
+
+    virtual float pLeft() const { return _pos.x; }
+    virtual float pRight() const { return _pos.x; }
+
+    virtual void Init(int32_t uniqueKey, EEntityType entityType);
+    virtual void OnSpawn();
+    // Leaves the lane and returns to its pool (by the despawn event). Despawning an
+    // entity that is not spawned does nothing, so it never enters its pool twice.
+    virtual void Despawn();
+    void ApplyPos();
+
+    void Tick() override {}
+    void Tick_Slow() override {}
+    void Tick_Sec1() override {}
+    void Tick_Min1() override {}
+    void LateTick() override;
+
+    // The next free key: 1 to 1,000,000 and round again, skipping 0 ("no caster") and
+    // keys held by spawned entities.
+    static int32_t NextUniqueKey();
+    // Whether a spawned entity holds the key.
+    static bool IsKeyLive(int32_t key);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+    engine::SceneObject* _gbj = nullptr;
+    engine::SceneObject* _trans = nullptr;
+    bool _isSpawned = false;
+    int32_t _uniqueKey = 0;
+    EEntityType _entityType = EEntityType::None;
+    engine::Vec3 _pos{0, 0, 0};
+};

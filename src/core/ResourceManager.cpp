@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "battle/Background.h"
 #include "core/Utils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -295,8 +296,20 @@ size_t ResourceManager::RegisterBundledBackgrounds() {
             ++count;
             continue;
         }
-        res::RegisterTemplate(path, [shared](engine::SceneObject& root) {
-            root.AddComponent<engine::SpriteRenderer>()->SetSprite(shared);
+        // "<set>_<variant>" belongs to theme <set>; the modes' named ones to none.
+        int32_t index = -1;
+        if (const auto cut = name.find('_'); cut != std::string::npos) {
+            int32_t set = 0;
+            if (engine::text::TryParse(name.substr(0, cut), set)) index = set;
+        }
+        res::RegisterTemplate(path, [shared, index](engine::SceneObject& root) {
+            auto* back = engine::SceneObject::Create("Back", &root);
+            auto* sprite = back->AddComponent<engine::SpriteRenderer>();
+            sprite->SetSprite(shared);
+            sprite->SetDrawMode(engine::SpriteDrawMode::Tiled);
+            sprite->SetSize({shared->size.x * 0.01f, shared->size.y * 0.01f});
+            root.AddComponent<Background>(std::vector<engine::SceneObject*>{back},
+                                          std::vector<engine::SceneObject*>{}, index);
         });
         ++count;
     }

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-enum class ECampType : int32_t { None = 0, Player = 1, Enemy = 2 };
+#include "battle/ECampType.h"
 
 class SkinData {
 public:

@@ -17,7 +17,7 @@ class GlobalData : public GenericSingleton<GlobalData> {
 public:
     static constexpr const char* kLoginTypeKey = "login_type";
 
-    // Next key handed to a created or reused entity; wraps to 0 past the maximum.
+    // Next key handed to a created or reused entity; wraps to 1 past the maximum.
     static inline int32_t _uniqueKey = 1;
     static constexpr int32_t _uniqueKeyMax = 1000000;
 

@@ -354,7 +354,7 @@ void Monsters() {
                         {"_die_sound", type == 1   ? "MonsterDie"
                                        : type == 2 ? "BossDie"
                                                    : ""},
-                        {"_shadow", "Objects/Shadow"},
+                        {"_shadow", "Shadow"},
                         {"_body", type == 2 ? 0.9 : 0.5},
                         {"_att_skill", skill},
                         {"_move_speed", type >= 3 ? 0.0 : 1.2},

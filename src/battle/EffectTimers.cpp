@@ -1,0 +1,65 @@
+#include "battle/EffectTimers.h"
+
+#include "core/ResourceManager.h"
+#include "engine/frame/Time.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Shortcuts.h"
+
+AutoDeactive::AutoDeactive(Setup setup)
+    : _isRealTime(setup.isRealTime), _time(setup.time), _isFade(setup.isFade), _fadeTime(setup.fadeTime) {
+    for (auto* r : setup.renderers) _renderers.emplace_back(r);
+}
+
+void AutoDeactive::OnEnable() {
+    StartRoutine(CoDeactive());
+}
+
+engine::Routine AutoDeactive::CoDeactive() {
+    if (_isFade) {
+        for (auto& sprite : _renderers) {
+            if (!sprite) continue;
+            sprite->SetAlpha(1);
+            engine::tween::Fade(sprite.Get(), 0.0f, _fadeTime)
+                .SetDelay(_time - _fadeTime)
+                .SetUpdate(_isRealTime);
+        }
+    }
+    if (_isRealTime)
+        co_await engine::WaitForSecondsRealtime(_time);
+    else
+        co_await engine::WaitForSeconds(_time);
+    _gbj->SetActive(false);
+}
+
+void AutoDespawn::Awake() {
+    _gbj = gameObject();
+    _particle = GetComponent<engine::ParticleSystem>();
+}
+
+void AutoDespawn::OnEnable() {
+    StartRoutine(CoCheck());
+}
+
+engine::Routine AutoDespawn::CoCheck() {
+    for (;;) {
+        co_await engine::NextFrame();
+        if (!_particle) break;
+        if (engine::Time::timeScale() > 0 && _particle->isPaused()) _particle->Play(true);
+        if (!_particle->IsAlive(true)) break;
+    }
+    ResourceManager::Instance()->DespawnGbj(_gbj, 0);
+}
+
+void SelfDespawn::Update() {
+    _remainTime -= engine::Time::unscaledDeltaTime();
+    if (_remainTime < 0) {
+        _remainTime = _delay;
+        ResourceManager::Instance()->DespawnGbj(gameObject(), 0);
+    }
+}
+
+void SelfDestruct::Start() {
+    if (selfdestruct_in != 0) engine::Destroy(gameObject(), selfdestruct_in);
+}

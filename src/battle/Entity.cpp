@@ -1,0 +1,88 @@
+#include "battle/Entity.h"
+
+#include <unordered_map>
+
+#include "battle/Map.h"
+#include "core/Handler.h"
+#include "core/Msg.h"
+#include "engine/base/World.h"
+#include "engine/scene/SceneObject.h"
+#include "state/GlobalData.h"
+
+namespace {
+// Spawned entities by key.
+std::unordered_map<int32_t, int32_t>& LiveKeys() {
+    static std::unordered_map<int32_t, int32_t> keys;
+    static const bool registered =
+        (engine::world::RegisterReset("Entity.LiveKeys", [] { keys.clear(); }), true);
+    (void)registered;
+    return keys;
+}
+
+void Hold(int32_t key) {
+    ++LiveKeys()[key];
+}
+
+void Release(int32_t key) {
+    auto& keys = LiveKeys();
+    auto it = keys.find(key);
+    if (it != keys.end() && --it->second <= 0) keys.erase(it);
+}
+}  // namespace
+
+int32_t Entity::NextUniqueKey() {
+    static const bool registered =
+        (engine::world::RegisterReset("GlobalData._uniqueKey", [] { GlobalData::_uniqueKey = 1; }), true);
+    (void)registered;
+    // Bounded: at most every key once, and there are never a million live entities.
+    for (int32_t tries = 0; tries <= GlobalData::_uniqueKeyMax; ++tries) {
+        int32_t key = GlobalData::_uniqueKey;
+        if (key < 1 || key > GlobalData::_uniqueKeyMax) key = 1;
+        GlobalData::_uniqueKey = key >= GlobalData::_uniqueKeyMax ? 1 : key + 1;
+        if (!IsKeyLive(key)) return key;
+    }
+    return GlobalData::_uniqueKey;
+}
+
+bool Entity::IsKeyLive(int32_t key) {
+    return LiveKeys().count(key) != 0;
+}
+
+void Entity::Awake() {
+    _gbj = gameObject();
+    _trans = gameObject();
+}
+
+void Entity::OnDestroy() {
+    if (_isSpawned) Release(_uniqueKey);
+    _isSpawned = false;
+}
+
+void Entity::Init(int32_t uniqueKey, EEntityType entityType) {
+    _uniqueKey = uniqueKey;
+    _entityType = entityType;
+}
+
+void Entity::OnSpawn() {
+    if (!_isSpawned) Hold(_uniqueKey);
+    _isSpawned = true;
+    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnEntiySpawn(this));
+}
+
+void Entity::Despawn() {
+    if (!_isSpawned) return;
+    _isSpawned = false;
+    Release(_uniqueKey);
+    if (Map* map = Map::Instance()) map->RemoveFromMap(this);
+    StopAllRoutines();
+    engine::routine::StopByOwner(_gbj);
+    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnEntiyDespawn(this));
+}
+
+void Entity::ApplyPos() {
+    if (_trans) _trans->SetPosition(pRealPos());
+}
+
+void Entity::LateTick() {
+    if (_isSpawned) ApplyPos();
+}

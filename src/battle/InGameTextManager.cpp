@@ -1,0 +1,78 @@
+#include "battle/InGameTextManager.h"
+
+#include "battle/BattleTemplates.h"
+#include "core/ResourceManager.h"
+#include "engine/scene/SceneObject.h"
+
+using EType = IngameText::EType;
+
+const char* InGameTextManager::PathOf(EType type) {
+    switch (type) {
+        case EType::Ally:
+            return Damage_Ally;
+        case EType::Ally_Cri:
+            return Damage_Ally_Cri;
+        case EType::Ally_Dot:
+            return Damage_Ally_Dot;
+        case EType::Enemy:
+            return Damage_Enemy;
+        case EType::Enemy_Cri:
+            return Damage_Enemy_Cri;
+        case EType::Enemy_Dot:
+            return Damage_Enemy_Dot;
+        case EType::Heal:
+            return Heal;
+        case EType::None:
+            break;
+    }
+    return nullptr;
+}
+
+void InGameTextManager::Awake() {
+    Singleton::Awake();
+    _trans = gameObject();
+    BattleTemplates::Register();
+    Preload();
+}
+
+void InGameTextManager::Preload() {
+    for (int32_t k = static_cast<int32_t>(EType::Ally); k <= static_cast<int32_t>(EType::Heal); ++k) {
+        const auto type = static_cast<EType>(k);
+        _texts[type].clear();
+        for (int32_t i = 0; i < kPreloadCount; ++i) AddText(type);
+    }
+}
+
+IngameText* InGameTextManager::AddText(EType type) {
+    const char* path = PathOf(type);
+    if (!path) return nullptr;
+    // A copy of its own: the resource pool hands out any inactive instance, and a free
+    // text is an inactive one, so pooled copies would be handed to two texts at once.
+    auto* object = ResourceManager::Instance()->LoadGbj(path, _trans);
+    auto* text = object ? object->GetComponent<IngameText>() : nullptr;
+    if (!text) return nullptr;
+    object->SetActive(false);
+    _texts[type].push_back(text);
+    return text;
+}
+
+IngameText* InGameTextManager::GetText(EType type) {
+    if (type == EType::None) return nullptr;
+    for (auto* text : _texts[type])
+        if (text && !text->pGbj()->activeSelf()) return text;
+    return AddText(type);
+}
+
+void InGameTextManager::Show(EType type, int64_t number, engine::Vec3 pos) {
+    if (type == EType::None) return;
+    IngameText* text = GetText(type);
+    if (!text) return;
+    text->pGbj()->SetAsLastSibling();
+    text->Show(number, pos);
+}
+
+void InGameTextManager::Clear() {
+    for (auto& [type, list] : _texts)
+        for (auto* text : list)
+            if (text && text->pGbj()->activeSelf()) text->pGbj()->SetActive(false);
+}

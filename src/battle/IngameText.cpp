@@ -1,0 +1,175 @@
+#include "battle/IngameText.h"
+
+#include "battle/BattleRandom.h"
+#include "battle/SortingLayers.h"
+#include "core/BigIntegerUtils.h"
+#include "core/ResourceManager.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/Sprite.h"
+#include "engine/resources/Template.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Shortcuts.h"
+
+namespace tween = engine::tween;
+
+namespace {
+constexpr int32_t kOtherGlyph = 16;
+constexpr float kPixelsToWorld = 0.01f;
+}  // namespace
+
+const char* IngameText::ETypeName(EType type) {
+    switch (type) {
+        case EType::None:
+            return "None";
+        case EType::Ally:
+            return "Ally";
+        case EType::Ally_Cri:
+            return "Ally_Cri";
+        case EType::Ally_Dot:
+            return "Ally_Dot";
+        case EType::Enemy:
+            return "Enemy";
+        case EType::Enemy_Cri:
+            return "Enemy_Cri";
+        case EType::Enemy_Dot:
+            return "Enemy_Dot";
+        case EType::Heal:
+            return "Heal";
+    }
+    return "EType(?)";
+}
+
+int32_t IngameText::GlyphOf(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return 10 + (c - 'a');
+    return kOtherGlyph;
+}
+
+IngameText::IngameText(Setup setup)
+    : _sprNums(std::move(setup.sprNums)),
+      _transContainer(setup.transContainer),
+      _imgNumSorce(setup.imgNumSorce),
+      _effectType(setup.effectType),
+      _spacing(setup.spacing) {}
+
+void IngameText::Awake() {
+    _gbj = gameObject();
+    _trans = gameObject();
+    for (const auto& sprite : _sprNums) {
+        _fontWidths.push_back(sprite ? sprite->size.x * kPixelsToWorld : 0.0f);
+        _fontHeights.push_back(sprite ? sprite->size.y * kPixelsToWorld : 0.0f);
+    }
+    if (!_imgNumSorce) return;
+    _imgNumSorce->SetActive(false);
+    auto* renderer = _imgNumSorce->GetComponent<engine::SpriteRenderer>();
+    if (renderer) renderer->SetSortingLayerID(SortingLayers::_inGameText);
+    _gbjNums.push_back(_imgNumSorce);
+    _transNums.push_back(_imgNumSorce);
+    _imgNums.push_back(renderer);
+    for (int i = 0; i < 5; ++i) AddNumImg();
+}
+
+void IngameText::OnDisable() {
+    // A reused text never inherits a half-finished tween.
+    if (_trans) tween::Kill(_trans);
+    for (auto* img : _imgNums)
+        if (img) tween::Kill(img);
+}
+
+engine::SpriteRenderer* IngameText::AddNumImg() {
+    if (!_imgNumSorce || !_transContainer) return nullptr;
+    // A plain copy of the glyph template: a new object with the same renderer settings.
+    auto* glyph = engine::SceneObject::Create(_imgNumSorce->name(), _transContainer);
+    glyph->SetLocalPosition(_imgNumSorce->localPosition());
+    glyph->SetLocalScale(_imgNumSorce->localScale());
+    auto* renderer = glyph->AddComponent<engine::SpriteRenderer>();
+    if (auto* source = _imgNumSorce->GetComponent<engine::SpriteRenderer>()) {
+        renderer->SetSprite(source->sprite());
+        renderer->SetColor(source->color());
+        renderer->SetSortingLayerID(source->sortingLayerID());
+        renderer->SetSortingOrder(source->sortingOrder());
+    }
+    glyph->SetActive(false);
+    _gbjNums.push_back(glyph);
+    _transNums.push_back(glyph);
+    _imgNums.push_back(renderer);
+    return renderer;
+}
+
+engine::SpriteRenderer* IngameText::GetNumImg(int32_t index) {
+    while (static_cast<int32_t>(_imgNums.size()) <= index)
+        if (!AddNumImg()) return nullptr;
+    return _imgNums[static_cast<size_t>(index)];
+}
+
+void IngameText::Show(int64_t number, engine::Vec3 pos) {
+    if (_effectType == EType::None) {
+        ResourceManager::Instance()->DespawnGbj(_gbj, 0);
+        return;
+    }
+    _gbj->SetActive(true);
+    const float dx = BattleRandom::Range(-0.05f, 0.05f);
+    const float dy = BattleRandom::Range(-0.05f, 0.05f);
+    _trans->SetPosition({pos.x + dx, pos.y + dy, pos.z});
+    for (auto* glyph : _gbjNums) glyph->SetActive(false);
+
+    const std::string text = BigIntegerUtils::ConvertToUserAssetString(number, false);
+    float cursor = 0, offset = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int32_t k = GlyphOf(text[i]);
+        auto* img = GetNumImg(static_cast<int32_t>(i));
+        if (!img) break;
+        const bool known = static_cast<size_t>(k) < _sprNums.size();
+        img->SetSprite(known ? _sprNums[static_cast<size_t>(k)] : nullptr);
+        img->SetColor(engine::Color::white());
+        img->SetSortingLayerID(SortingLayers::_inGameText);
+        _gbjNums[i]->SetActive(true);
+        const float w = known ? _fontWidths[static_cast<size_t>(k)] : 0.0f;
+        const float h = known ? _fontHeights[static_cast<size_t>(k)] : 0.0f;
+        const float a = i == 0 ? w / 2 : (w + _spacing) / 2;
+        cursor += a;
+        _transNums[i]->SetLocalPosition({cursor, h / 2, 0});
+        offset -= a;
+        cursor += w / 2;
+    }
+    if (_transContainer) _transContainer->SetLocalPosition({offset, _transContainer->localPosition().y, 0});
+
+    switch (_effectType) {
+        case EType::Ally:
+        case EType::Enemy:
+            StartRoutine(CoPlay_Spring(1.35f, 1.1f), {.name = "motion"});
+            break;
+        case EType::Ally_Cri:
+        case EType::Enemy_Cri:
+            StartRoutine(CoPlay_Spring(1.5f, 1.15f), {.name = "motion"});
+            break;
+        default:
+            StartRoutine(CoPlay_Linear(), {.name = "motion"});
+            break;
+    }
+}
+
+engine::Routine IngameText::CoPlay_Spring(float scale_1, float scale_2) {
+    const float height = _trans->position().y + BattleRandom::Range(0.0f, 0.4f);
+    tween::MoveY(_trans, height, 2.0f);
+    _trans->SetLocalScale({0, 0, 0});
+    tween::Scale(_trans, scale_1, 0.25f).SetEase(tween::Ease::OutQuart);
+    co_await engine::WaitForSeconds(0.25);
+    tween::Scale(_trans, 1.0f, 0.25f).SetEase(tween::Ease::InQuart);
+    co_await engine::WaitForSeconds(0.25);
+    tween::Scale(_trans, scale_2, 0.2f).SetEase(tween::Ease::OutQuart);
+    co_await engine::WaitForSeconds(0.2);
+    tween::Scale(_trans, 1.0f, 0.2f).SetEase(tween::Ease::InQuart);
+    co_await engine::WaitForSeconds(0.8);
+    co_await engine::WaitForSeconds(0.5);
+    _gbj->SetActive(false);
+}
+
+engine::Routine IngameText::CoPlay_Linear() {
+    _trans->SetLocalScale({1, 1, 1});
+    const float height = _trans->position().y + BattleRandom::Range(0.0f, 0.1f);
+    tween::MoveY(_trans, height, 1.5f);
+    co_await engine::WaitForSeconds(1.0);
+    co_await engine::WaitForSeconds(0.5);
+    _gbj->SetActive(false);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// One floating battle text: a row of number glyphs in the world that springs or drifts
+// upward for a moment and then hides itself, free again in its pool.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class SceneObject;
+class SpriteRenderer;
+struct Sprite;
+}  // namespace engine
+
+class IngameText : public engine::Component {
+public:
+    enum class EType : int32_t {
+        None = 0,
+        Ally = 1,
+        Ally_Cri = 2,
+        Ally_Dot = 3,
+        Enemy = 4,
+        Enemy_Cri = 5,
+        Enemy_Dot = 6,
+        Heal = 7,
+    };
+    static const char* ETypeName(EType type);
+    // The glyph of a character: digits 0-9, units a-f 10-15, anything else 16.
+    static int32_t GlyphOf(char c);
+
+    // Set on the template (the builder passes them), before Awake.
+    struct Setup {
+        std::vector<std::shared_ptr<const engine::Sprite>> sprNums;
+        engine::SceneObject* transContainer = nullptr;
+        engine::SceneObject* imgNumSorce = nullptr;
+        EType effectType = EType::None;
+        float spacing = 0;
+    };
+    explicit IngameText(Setup setup);
+
+    engine::SceneObject* pGbj() const { return _gbj; }
+    EType effectType() const { return _effectType; }
+    engine::SceneObject* container() const { return _transContainer; }
+    size_t GlyphCount() const { return _imgNums.size(); }
+
+    void Show(int64_t number, engine::Vec3 pos);
+    engine::Routine CoPlay_Spring(float scale_1, float scale_2);
+    engine::Routine CoPlay_Linear();
+    engine::SpriteRenderer* AddNumImg();
+    engine::SpriteRenderer* GetNumImg(int32_t index);
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+
+private:
+    std::vector<std::shared_ptr<const engine::Sprite>> _sprNums;
+    engine::SceneObject* _transContainer = nullptr;
+    engine::SceneObject* _imgNumSorce = nullptr;
+    EType _effectType = EType::None;
+    float _spacing = 0;
+    engine::SceneObject* _gbj = nullptr;
+    engine::SceneObject* _trans = nullptr;
+    std::vector<engine::SceneObject*> _gbjNums;
+    std::vector<engine::SceneObject*> _transNums;
+    std::vector<engine::SpriteRenderer*> _imgNums;
+    std::vector<float> _fontWidths;
+    std::vector<float> _fontHeights;
+};

@@ -1,0 +1,115 @@
+#pragma once
+// The battle lane of every mode: its extent and anchors, the registry of what stands on
+// it, the targeting queries of fighters, hits, buffs and projectiles, the start
+// positions of each mode and the background swaps.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "battle/BattleEnums.h"
+#include "core/Singleton.h"
+#include "engine/base/Math.h"
+#include "tables/Table_Enums.h"
+#include "tables/_105_stage.h"
+
+class Entity;
+class Character;
+class Hero;
+class Monster;
+class Projectile;
+
+class Map : public Singleton<Map> {
+public:
+    engine::SceneObject* pTrans() const { return _trans; }
+    engine::SceneObject* pBackground() const { return _background.Get(); }
+    const std::vector<Entity*>& pEntities() const { return _entities; }
+    const std::vector<Character*>& pCharacters() const { return _characters; }
+    const std::vector<Hero*>& pHeros() const { return _heros; }
+    const std::vector<Monster*>& pMonsters() const { return _monsters; }
+    const std::vector<Projectile*>& pProjectiles() const { return _projectiles; }
+    const std::vector<Monster*>& pPortals() const { return _portals; }
+    const std::vector<Monster*>& pMazeBox() const { return _mazeBox; }
+    float pTop() const { return _top; }
+    float pRight() const { return _right; }
+    float pBottom() const { return _bottom; }
+    float pPortalX() const { return _portal_x; }
+    float pMazeBoxX() const { return _mazeBox_x; }
+    float pMineX() const { return _mine_x; }
+    float pPVPX() const { return _pvp_x; }
+    float pInfinityX() const { return _infinity_x; }
+
+    void Init(const _105_stage::Values* stageInfo, bool isChangeResource);
+    void Init_Maze();
+    void Init_Mine();
+    void Init_PVP();
+    void Init_Infinity();
+    void ChangeWidth(float mapWidth);
+    void DespawnAll();
+    void MoveChildrenToScreenOut();
+
+    void AddToMap(Entity* entity);
+    void RemoveFromMap(Entity* entity);
+    Character* GetCharacter(int32_t uniqueKey) const;
+    void RefreshSortingLayerAndOrder();
+
+    Character* GetNearestEnemy(int32_t requesterUniqueKey, ETeamType team, float body, engine::Vec3 pos,
+                               int32_t direction, float range) const;
+    Character* GetNearestEnemy(const Character* requester, float range) const;
+    Character* GetNearestEnemy_2(int32_t requesterUniqueKey, ETeamType team, float body, engine::Vec3 pos,
+                                 int32_t direction, float range) const;
+    Character* GetNearestEnemy_2(const Character* requester, float range) const;
+    std::vector<Character*> GetEnemies(int32_t requesterUniqueKey, ETeamType team, float body,
+                                       engine::Vec3 pos, int32_t direction, float range, bool isSort) const;
+    std::vector<Character*> GetEnemies(const Character* requester, float range, bool isSort) const;
+    bool IsEnemy(const Character* requester) const;
+    Character* GetAllianceHpLow(ETeamType team) const;
+    std::vector<Character*> GetAlliancesHpLow(ETeamType team) const;
+    std::vector<Character*> GetCharacters(ETeamType team, Table_Enums::EJobType jobType) const;
+    std::vector<Character*> GetCharacters(int32_t requesterUniqueKey, ETeamType team,
+                                          Table_Enums::EJobType jobType, float x, float range) const;
+    Character* GetNearestCharacter(int32_t requesterUniqueKey, ETeamType team, Table_Enums::EJobType jobType,
+                                   float x, float range) const;
+
+    engine::Vec3 GetPos_Alliance(int32_t index) const;
+    engine::Vec3 GetPos_AllianceInMazeEntry(int32_t index) const;
+    engine::Vec3 GetPos_AllianceInMineEntry(int32_t index) const;
+    engine::Vec3 GetPos_AllianceInPVPEntry_Enter(int32_t index) const;
+    engine::Vec3 GetPos_EnemyInPVPEntry_Enter(int32_t index) const;
+    engine::Vec3 GetPos_AllianceInPVPEntry_Game(int32_t index) const;
+    engine::Vec3 GetPos_EnemyInPVPEntry_Game(int32_t index) const;
+    engine::Vec3 GetPos_Enemy() const;
+    engine::Vec3 GetPos_Portal() const;
+    engine::Vec3 GetPos_MazeBox() const;
+    engine::Vec3 GetPos_Mine() const;
+    engine::Vec3 GetPos_TreasureBox() const;
+    float GetCenterZ() const { return (_bottom + _top) / 2.0f; }
+    float GetRandZ() const;
+
+protected:
+    void Awake() override;
+
+private:
+    template <bool kSkipDown>
+    Character* Nearest(int32_t key, ETeamType team, float body, engine::Vec3 pos, int32_t direction,
+                       float range) const;
+    void PrepareLane();
+    void ChangeModeBackground(const std::string& name);
+
+    engine::SceneObject* _trans = nullptr;
+    engine::Ref<engine::SceneObject> _background;
+    std::vector<Entity*> _entities;
+    std::vector<Character*> _characters;
+    std::vector<Hero*> _heros;
+    std::vector<Monster*> _monsters;
+    std::vector<Projectile*> _projectiles;
+    std::vector<Monster*> _portals;
+    std::vector<Monster*> _mazeBox;
+    float _right = 0;
+    float _top = 0.28f;
+    float _bottom = 0.11f;
+    float _portal_x = 0;
+    float _mazeBox_x = 0;
+    float _mine_x = 0;
+    float _pvp_x = 7.2f;
+    float _infinity_x = 0;
+};

@@ -1,0 +1,5 @@
+#pragma once
+// The treasure box on the lane. Until the map objects are built this is a stand-in entity.
+#include "battle/Entity.h"
+
+class MapObject_TresureBox : public Entity {};

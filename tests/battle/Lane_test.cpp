@@ -1,0 +1,339 @@
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BattleFixture.h"
+#include "battle/Background.h"
+#include "battle/BattleRandom.h"
+#include "core/ResourceManager.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/Template.h"
+
+namespace {
+
+namespace res = engine::resources;
+using Table_Enums::EEnemyType;
+using Table_Enums::EJobType;
+
+class BattleLane : public battle_test::BattleWorld {
+protected:
+    void SetUp() override {
+        BattleWorld::SetUp();
+        LaneAnchors();
+        lane = MakeLane();
+    }
+    Map* lane = nullptr;
+};
+
+TEST_F(BattleLane, AnchorsAndStartPositions) {
+    EXPECT_FLOAT_EQ(lane->pPortalX(), 8.0f);
+    EXPECT_FLOAT_EQ(lane->pMazeBoxX(), 6.0f);
+    EXPECT_FLOAT_EQ(lane->pMineX(), 5.0f);
+    EXPECT_FLOAT_EQ(lane->pInfinityX(), 9.0f);
+    EXPECT_FLOAT_EQ(lane->pPVPX(), 7.2f);
+    struct Case {
+        const char* what;
+        engine::Vec3 pos;
+        float x;
+        float z;  // negative: random within the band
+    };
+    const Case cases[] = {
+        {"alliance 0", lane->GetPos_Alliance(0), -0.3f, -1},
+        {"alliance 5", lane->GetPos_Alliance(5), -1.3f, -1},
+        {"maze entry 2", lane->GetPos_AllianceInMazeEntry(2), 1.1f, -1},
+        {"mine entry 1", lane->GetPos_AllianceInMineEntry(1), 1.45f, -1},
+        {"pvp enter ally 1", lane->GetPos_AllianceInPVPEntry_Enter(1), 2.78f, -1},
+        {"pvp enter enemy 1", lane->GetPos_EnemyInPVPEntry_Enter(1), 4.42f, -1},
+        {"pvp game ally 3", lane->GetPos_AllianceInPVPEntry_Game(3), -0.3f, -1},
+        {"pvp game enemy 0", lane->GetPos_EnemyInPVPEntry_Game(0), 7.5f, -1},
+        {"enemy", lane->GetPos_Enemy(), 8.0f, -1},
+        {"portal", lane->GetPos_Portal(), 8.0f, 0.28f},
+        {"maze box", lane->GetPos_MazeBox(), 6.0f, 0.28f},
+        {"mine", lane->GetPos_Mine(), 5.0f, 0.195f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(c.pos.x, c.x, 1e-5) << c.what;
+        EXPECT_EQ(c.pos.y, 0.0f) << c.what;
+        if (c.z < 0) {
+            EXPECT_GE(c.pos.z, 0.11f) << c.what;
+            EXPECT_LE(c.pos.z, 0.28f) << c.what;
+        } else {
+            EXPECT_NEAR(c.pos.z, c.z, 1e-5) << c.what;
+        }
+    }
+    for (int i = 0; i < 50; ++i) {
+        const auto box = lane->GetPos_TreasureBox();
+        EXPECT_GE(box.x, 6.0f);
+        EXPECT_LE(box.x, 7.4f);
+    }
+}
+
+TEST_F(BattleLane, TheSameSeedReplaysTheSameDraws) {
+    auto draw = [&] {
+        std::vector<float> values;
+        for (int i = 0; i < 6; ++i) values.push_back(lane->GetPos_Alliance(i).z);
+        values.push_back(lane->GetPos_TreasureBox().x);
+        return values;
+    };
+    BattleRandom::Seed(77);
+    const auto first = draw();
+    BattleRandom::Seed(77);
+    EXPECT_EQ(draw(), first);
+    BattleRandom::Seed(78);
+    EXPECT_NE(draw(), first);
+}
+
+TEST_F(BattleLane, NearestEnemyFacesAndMeasuresEdgeToEdge) {
+    Hero* hero = HeroAt(2.0f);
+    struct Case {
+        const char* what;
+        float enemyX;
+        bool found;
+    };
+    const Case cases[] = {
+        {"gap 0.25 within range 0.5", 2.45f, true},     {"behind, even touching", 1.9f, false},
+        {"at exactly its x: negative gap", 2.0f, true}, {"gap equal to the range", 2.7f, false},
+        {"just inside the range", 2.69f, true},
+    };
+    for (const auto& c : cases) {
+        Monster* enemy = MonsterAt(c.enemyX);
+        EXPECT_EQ(lane->GetNearestEnemy(hero, 0.5f) == enemy, c.found) << c.what;
+        EXPECT_EQ(lane->GetEnemies(hero, 0.5f, false).size(), c.found ? 1u : 0u) << c.what;
+        enemy->Despawn();
+    }
+    // Facing left, the same rules mirror.
+    hero->SetDirection(-1);
+    Monster* left = MonsterAt(1.55f);
+    EXPECT_EQ(lane->GetNearestEnemy(hero, 0.5f), left);
+    left->Despawn();
+    // Direction 0 filters nothing by side.
+    Monster* behind = MonsterAt(1.0f);
+    EXPECT_EQ(lane->GetNearestEnemy(hero->pUniqueKey(), ETeamType::Alliance, 0.1f, hero->pPos(), 0, 5.0f),
+              behind);
+    // Its own team and itself never count.
+    Hero* ally = HeroAt(2.2f);
+    EXPECT_EQ(lane->GetNearestEnemy(hero->pUniqueKey(), ETeamType::Alliance, 0.1f, hero->pPos(), 1, 5.0f),
+              nullptr);
+    EXPECT_EQ(lane->GetNearestEnemy(hero->pUniqueKey(), ETeamType::Enemy, 0.1f, hero->pPos(), 1, 5.0f), ally);
+}
+
+TEST_F(BattleLane, TiesKeepScanOrderAndTheSortedListRunsNearestFirst) {
+    Hero* hero = HeroAt(0.0f);
+    Monster* far = MonsterAt(1.5f);
+    Monster* tieA = MonsterAt(1.0f);
+    Monster* near = MonsterAt(0.5f);
+    Monster* tieB = MonsterAt(1.0f);
+    EXPECT_EQ(lane->GetNearestEnemy(hero, 5.0f), near);
+    EXPECT_EQ(lane->GetEnemies(hero, 5.0f, false), (std::vector<Character*>{far, tieA, near, tieB}));
+    EXPECT_EQ(lane->GetEnemies(hero, 5.0f, true), (std::vector<Character*>{near, tieA, tieB, far}));
+    near->Despawn();
+    EXPECT_EQ(lane->GetNearestEnemy(hero, 5.0f), tieA);
+}
+
+TEST_F(BattleLane, DownAndDeadFightersAreSkippedByTheRightQueries) {
+    Monster* enemy = MonsterAt(0.5f);
+    Hero* reviving = HeroAt(0.3f);
+    reviving->pIsRevival(true);
+    // A reviving hero is passed over by the nearest query but not by the second form.
+    EXPECT_EQ(lane->GetNearestEnemy(enemy, 5.0f), nullptr);
+    enemy->SetDirection(-1);
+    EXPECT_EQ(lane->GetNearestEnemy(enemy, 5.0f), nullptr);
+    EXPECT_EQ(lane->GetNearestEnemy_2(enemy, 5.0f), reviving);
+    reviving->pStatus()->_hp = -1;  // dead
+    EXPECT_EQ(lane->GetNearestEnemy_2(enemy, 5.0f), nullptr);
+    EXPECT_TRUE(lane->GetEnemies(enemy, 5.0f, true).empty());
+    EXPECT_FALSE(lane->IsEnemy(enemy));
+    // Any standing opponent anywhere makes IsEnemy true; HP of exactly 0 does not kill.
+    Hero* far = HeroAt(-30.0f);
+    far->pStatus()->_hp = 0;
+    EXPECT_TRUE(lane->IsEnemy(enemy));
+    EXPECT_TRUE(lane->IsEnemy(far));
+    EXPECT_EQ(lane->GetCharacter(reviving->pUniqueKey()), reviving);  // found whether down or not
+    EXPECT_EQ(lane->GetCharacter(-5), nullptr);
+}
+
+TEST_F(BattleLane, AlliesByHpShareJobAndDistance) {
+    Hero* squire = HeroAt(1.0f, 0.2f, EJobType::Squire);
+    Hero* knight = HeroAt(2.0f, 0.2f, EJobType::Knight);
+    Hero* cleric = HeroAt(3.0f, 0.2f, EJobType::Cleric);
+    for (Hero* h : {squire, knight, cleric}) h->pStatus()->_hpMax = 100;
+    squire->pStatus()->_hp = 50;
+    knight->pStatus()->_hp = 20;
+    cleric->pStatus()->_hp = 50;
+    MonsterAt(2.5f);
+    EXPECT_EQ(lane->GetAllianceHpLow(ETeamType::Alliance), knight);
+    knight->pStatus()->_hp = 50;
+    EXPECT_EQ(lane->GetAllianceHpLow(ETeamType::Alliance), squire);  // the first of equals
+    knight->pStatus()->_hp = 10;
+    const auto byShare = lane->GetAlliancesHpLow(ETeamType::Alliance);
+    ASSERT_EQ(byShare.size(), 3u);
+    EXPECT_EQ(byShare[0], knight);
+    EXPECT_EQ(lane->GetAllianceHpLow(ETeamType::Enemy)->pTeam(), ETeamType::Enemy);
+
+    auto keys = [](const std::vector<Character*>& list) {
+        std::vector<int32_t> out;
+        for (auto* c : list) out.push_back(c->pUniqueKey());
+        return out;
+    };
+    auto k = [](Character* c) { return c->pUniqueKey(); };
+    // By job: a knight leaves out the squire; by position the two count as one job.
+    EXPECT_EQ(keys(lane->GetCharacters(ETeamType::Alliance, EJobType::Knight)),
+              std::vector<int32_t>{k(knight)});
+    EXPECT_EQ(keys(lane->GetCharacters(ETeamType::Alliance, EJobType::None)),
+              (std::vector<int32_t>{k(squire), k(knight), k(cleric)}));
+    EXPECT_EQ(lane->GetCharacters(ETeamType::Enemy, EJobType::Knight).size(), 1u);  // monsters always
+    EXPECT_EQ(keys(lane->GetCharacters(-1, ETeamType::Alliance, EJobType::Knight, 2.0f, 1.0f)),
+              (std::vector<int32_t>{k(squire), k(knight)}));
+    // Exactly range away counts; the requester never does.
+    EXPECT_EQ(keys(lane->GetCharacters(k(knight), ETeamType::Alliance, EJobType::None, 2.0f, 1.0f)),
+              (std::vector<int32_t>{k(squire), k(cleric)}));
+    EXPECT_EQ(lane->GetNearestCharacter(k(knight), ETeamType::Alliance, EJobType::None, 2.0f, 1.0f), squire);
+    EXPECT_EQ(lane->GetNearestCharacter(-1, ETeamType::Alliance, EJobType::Cleric, 2.0f, 0.99f), nullptr);
+    EXPECT_EQ(lane->GetNearestCharacter(-1, ETeamType::Alliance, EJobType::Cleric, 2.5f, 1.0f), cleric);
+}
+
+TEST_F(BattleLane, SortingOrdersGoBackToFrontAndMineMonstersKeepTheirs) {
+    struct Case {
+        float z;
+        int32_t order;
+    };
+    const Case cases[] = {{0.12f, 2}, {0.27f, 0}, {0.20f, 1}};
+    std::vector<Character*> made;
+    for (const auto& c : cases) made.push_back(HeroAt(0, c.z));
+    lane->RefreshSortingLayerAndOrder();
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(made[i]->pSortingOrder(), cases[i].order) << cases[i].z;
+    EXPECT_EQ(lane->pCharacters().front(), made[1]);
+
+    Monster* mine = MonsterAt(0, 0.25f);
+    mine->pIsMine(true);
+    mine->SetSortingOrder(99);
+    lane->RefreshSortingLayerAndOrder();
+    EXPECT_EQ(mine->pSortingOrder(), 99);
+    EXPECT_EQ(made[1]->pSortingOrder(), 0);
+    EXPECT_EQ(made[2]->pSortingOrder(), 2);  // the mine monster still takes index 1
+    EXPECT_EQ(made[0]->pSortingOrder(), 3);
+}
+
+TEST_F(BattleLane, ManyEqualDepthsAndSharesSortWithoutLosingAnyone) {
+    // Comparators that never report equality, over more fighters than a short sort handles.
+    std::vector<Character*> made;
+    for (int i = 0; i < 40; ++i) {
+        Hero* hero = HeroAt(0.1f * static_cast<float>(i), i % 3 == 0 ? 0.2f : 0.15f);
+        hero->pStatus()->_hpMax = 100;
+        hero->pStatus()->_hp = i % 2 ? 50 : 100;
+        made.push_back(hero);
+    }
+    lane->RefreshSortingLayerAndOrder();
+    std::vector<int32_t> orders;
+    for (auto* c : made) orders.push_back(c->pSortingOrder());
+    std::sort(orders.begin(), orders.end());
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(orders[static_cast<size_t>(i)], i);
+    for (size_t i = 1; i < lane->pCharacters().size(); ++i)
+        EXPECT_GE(lane->pCharacters()[i - 1]->pPos().z, lane->pCharacters()[i]->pPos().z);
+    const auto byShare = lane->GetAlliancesHpLow(ETeamType::Alliance);
+    ASSERT_EQ(byShare.size(), 40u);
+    for (size_t i = 0; i < 20; ++i) EXPECT_FLOAT_EQ(byShare[i]->pStatus()->pHpPercent(), 0.5f);
+    for (size_t i = 20; i < 40; ++i) EXPECT_FLOAT_EQ(byShare[i]->pStatus()->pHpPercent(), 1.0f);
+}
+
+TEST_F(BattleLane, RegistrationFollowsTheKindAndDespawnUndoesIt) {
+    Monster* portal = MonsterAt(8.0f, 0.28f, EEnemyType::Portal);
+    Monster* box = MonsterAt(6.0f, 0.28f, EEnemyType::MazeBox);
+    EXPECT_EQ(lane->pEntities().size(), 2u);
+    EXPECT_EQ(lane->pCharacters().size(), 2u);
+    EXPECT_EQ(lane->pMonsters().size(), 2u);
+    EXPECT_EQ(lane->pPortals(), std::vector<Monster*>{portal});
+    EXPECT_EQ(lane->pMazeBox(), std::vector<Monster*>{box});
+    EXPECT_EQ(portal->gameObject()->parent(), lane->gameObject());
+    lane->AddToMap(portal);  // a second time does nothing
+    lane->AddToMap(nullptr);
+    EXPECT_EQ(lane->pEntities().size(), 2u);
+    portal->Despawn();
+    EXPECT_TRUE(lane->pPortals().empty());
+    EXPECT_EQ(lane->pMonsters(), std::vector<Monster*>{box});
+    EXPECT_EQ(lane->pCharacters().size(), 1u);
+    EXPECT_EQ(portal->gameObject()->parent(), Monsters()->gameObject());
+    lane->RemoveFromMap(portal);  // not registered: nothing
+    Hero* hero = HeroAt(0);
+    EXPECT_EQ(lane->pHeros(), std::vector<Hero*>{hero});
+    lane->DespawnAll();
+    EXPECT_TRUE(lane->pEntities().empty());
+    EXPECT_TRUE(lane->pHeros().empty());
+    EXPECT_FALSE(hero->pIsSpawned());
+}
+
+class BattleLaneBackgrounds : public BattleLane {
+protected:
+    void SetUp() override {
+        BattleLane::SetUp();
+        ResourceManager::Instance();  // registers the bundled backgrounds
+        stage1._bg = 1;
+        stage1b._bg = 1;
+        stage2._bg = 2;
+    }
+    Background* Current() const {
+        return lane->pBackground() ? lane->pBackground()->GetComponent<Background>() : nullptr;
+    }
+    _105_stage::Values stage1{}, stage1b{}, stage2{};
+};
+
+TEST_F(BattleLaneBackgrounds, StageThemesSwapOnlyWhenTheThemeChanges) {
+    lane->Init(&stage1, true);
+    EXPECT_FLOAT_EQ(lane->pRight(), 8.4f);
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->pIndex(), 1);
+    engine::SceneObject* first = lane->pBackground();
+    lane->Init(&stage1b, true);
+    EXPECT_EQ(lane->pBackground(), first);
+    lane->Init(&stage2, false);
+    EXPECT_EQ(lane->pBackground(), first);
+    lane->Init(&stage2, true);
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->pIndex(), 2);
+    EXPECT_FALSE(first->activeSelf());
+
+    // The sprites cover the lane from 0 to its right edge.
+    auto* sprite = lane->pBackground()->GetComponentInChildren<engine::SpriteRenderer>();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_FLOAT_EQ(sprite->size().x, 8.4f);
+    EXPECT_FLOAT_EQ(sprite->gameObject()->localPosition().x, 4.2f);
+    EXPECT_EQ(sprite->sortingLayerID(), SortingLayers::_background);
+    lane->ChangeWidth(7.2f);
+    EXPECT_FLOAT_EQ(lane->pRight(), 7.2f);
+    EXPECT_FLOAT_EQ(sprite->size().x, 7.2f);
+    EXPECT_FLOAT_EQ(sprite->gameObject()->localPosition().x, 3.6f);
+
+    stage2._bg = 97;  // no such theme
+    lane->Init(&stage2, true);
+    EXPECT_EQ(lane->pBackground(), nullptr);
+    EXPECT_TRUE(Log().Contains(engine::log::Level::Error, "background not found (index = 97)"));
+}
+
+TEST_F(BattleLaneBackgrounds, ModesSetTheirEdgeAndTheirNamedBackground) {
+    struct Case {
+        const char* name;
+        std::function<void()> init;
+        float right;
+    };
+    const Case cases[] = {{"Maze", [this] { lane->Init_Maze(); }, 6.25f},
+                          {"Mine", [this] { lane->Init_Mine(); }, 6.0f},
+                          {"PVP", [this] { lane->Init_PVP(); }, 7.2f},
+                          {"Infinity", [this] { lane->Init_Infinity(); }, 10.0f}};
+    lane->Init(&stage1, true);
+    for (const auto& c : cases) {
+        Monster* left = MonsterAt(1.0f);
+        engine::SceneObject* effect = engine::SceneObject::Create("Spark", lane->gameObject());
+        c.init();
+        EXPECT_FLOAT_EQ(lane->pRight(), c.right) << c.name;
+        ASSERT_NE(lane->pBackground(), nullptr) << c.name;
+        EXPECT_EQ(lane->pBackground()->name(), c.name);
+        EXPECT_EQ(Current()->pIndex(), -1);
+        EXPECT_FALSE(left->pIsSpawned()) << c.name;
+        EXPECT_FLOAT_EQ(effect->position().y, -20.0f) << c.name;
+        EXPECT_FLOAT_EQ(lane->pBackground()->position().y, 0.0f);
+    }
+}
+
+}  // namespace
