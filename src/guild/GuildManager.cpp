@@ -1,6 +1,9 @@
 #include "guild/GuildManager.h"
 
 #include "engine/base/World.h"
+#include "guild/GuildData.h"
+#include "state/GameData.h"
+#include "ui/UIManager.h"
 
 namespace {
 bool& Initialized() {
@@ -29,6 +32,17 @@ bool GuildManager::pIsInitialized() {
 }
 
 void GuildManager::ForceGuildRefresh() {}
+
+void GuildManager::Guild_Open(bool /*forcerefresh*/, bool DeActivePanels) {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    if (DeActivePanels)
+        for (auto type : {EUIPanelType::Guild_List, EUIPanelType::Guild_MakeGuild,
+                          EUIPanelType::Guild_FindGuild, EUIPanelType::Guild_Main})
+            ui->HidePanel(type, true);
+    const bool inGuild = GameData::Instance().pGuildData().pPlayerGuildId() >= 1;
+    ui->ShowPanel(inGuild ? EUIPanelType::Guild_Main : EUIPanelType::Guild_List);
+}
 
 int32_t GuildManager::pDirtyPlayerGuildID() {
     return DirtyPlayerGuildId();

@@ -10,6 +10,11 @@ public:
     static void Initialize();
     static bool pIsInitialized();
 
+    // Opens the guild screen: the guild list without a guild, the guild's own screen with
+    // one; DeActivePanels first hides the guild screens that are open. A stand-in until the
+    // guild screens are built: reloading the player's guild before opening comes with them.
+    static void Guild_Open(bool forcerefresh, bool DeActivePanels);
+
     // Restarts the guild refresh timer and asks the server for the player's guild at once.
     static void ForceGuildRefresh();
 

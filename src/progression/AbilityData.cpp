@@ -44,6 +44,7 @@ void AbilityData::Init() {
     _isAutoMerge = _isMakeSpeed2X = _isAutoGoldLvUp = _isGameSpeedUp = _isGameSpeedUpWanted = false;
     const auto* rate = _101_global_value::GetItem(kSpeedUpRateKey);
     _gameSpeedUpRate = rate ? rate->_value2 : 1.0f;
+    _gold_get_rate = _soul_get_rate = _soul_bonus_rate = 0;
     _gameAutoSkill.assign(kContentCount, false);
     _currentAutoSkill = false;
     _autoGoldLvUpWeaponKey.clear();
@@ -124,6 +125,22 @@ bool AbilityData::AddShopItemLevel(int32_t key) {
     int32_t& level = _shopItemLevels[key];
     if (level >= row->_max_lv) return false;
     ++level;
+    // Of the shop's effects only the gain rates are kept so far; the others come
+    // with the boosts that use them.
+    const float rise = row->_shop_params[1];
+    switch (row->_type) {
+        case Table_Enums::EShopType::GoldDrop:
+            _gold_get_rate += rise;
+            break;
+        case Table_Enums::EShopType::SoulDrop:
+            _soul_get_rate += rise;
+            break;
+        case Table_Enums::EShopType::SoulBonus:
+            _soul_bonus_rate += rise;
+            break;
+        default:
+            break;
+    }
     return true;
 }
 

@@ -103,6 +103,14 @@ public:
     void SetActiveGameSpeedUp(bool isActive);
     float GetGameSpeedUpRate() const { return _gameSpeedUpRate; }
 
+    // Gain rates (1.0 = 100 %) that the functional shop levels add, level by level.
+    float GetGoldGetRate() const { return _gold_get_rate; }
+    void SetGoldGetRate(float v) { _gold_get_rate = v; }
+    float GetSoulGetRate() const { return _soul_get_rate; }
+    void SetSoulGetRate(float v) { _soul_get_rate = v; }
+    float GetSoulBonusRate() const { return _soul_bonus_rate; }
+    void SetSoulBonusRate(float v) { _soul_bonus_rate = v; }
+
     const std::map<int32_t, int32_t>& pLabLevels_Gem() const { return _labLevelGem; }
     const std::map<int32_t, int32_t>& pLabLevels_Obsidian() const { return _labLevelObsidian; }
     const std::map<int32_t, int32_t>& pShopItemLevels() const { return _shopItemLevels; }
@@ -119,6 +127,7 @@ private:
     bool _isAutoMerge = false, _isMakeSpeed2X = false, _isAutoGoldLvUp = false, _isGameSpeedUp = false;
     bool _isGameSpeedUpWanted = false;
     float _gameSpeedUpRate = 1.0f;
+    float _gold_get_rate = 0, _soul_get_rate = 0, _soul_bonus_rate = 0;
     std::map<int32_t, bool> _autoGoldLvUpWeaponKey;
     std::vector<bool> _gameAutoSkill = std::vector<bool>(kContentCount, false);
     bool _currentAutoSkill = false;

@@ -1,6 +1,7 @@
 #include "progression/ExhibitionData.h"
 
 #include "net/ReplyReader.h"
+#include "state/GameData.h"
 #include "tables/_116_contents_weapon.h"
 
 void ExhibitionData::Init() {
@@ -40,5 +41,15 @@ bool ExhibitionData::IsAbleToTake() const {
     for (const auto& [key, e] : _exhibitions)
         for (const auto& s : e.slots)
             if (s.weapon_data_key != 0 && !s.is_taken && s.remain <= 0) return true;
+    return false;
+}
+
+bool ExhibitionData::IsAbleToRefresh() const {
+    const int32_t best = GameData::Instance().GetStageBest();
+    for (const auto& [key, e] : _exhibitions) {
+        if (!e.is_discover) continue;
+        if (const auto* row = _116_contents_weapon::GetItem(key); row && best >= row->_open_stage)
+            return true;
+    }
     return false;
 }

@@ -38,6 +38,8 @@ public:
     // Known exhibitions take their flags and slots; unknown keys and bad indexes are skipped.
     void Refresh(const Record& r);
     bool IsAbleToTake() const;
+    // An exhibition that is discovered and open by the best stage can be refreshed.
+    bool IsAbleToRefresh() const;
     const std::map<int32_t, Exhibition>& pExhibitions() const { return _exhibitions; }
 
 private:

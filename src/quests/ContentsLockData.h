@@ -69,24 +69,18 @@ public:
     // "contents_lock_reward" {"contents_id", "is_take"}.
     static Record Read(const ReplyReader& reply);
     // Init, then the flags of the content ids already known.
-    void Apply(const Record& r) {
-        Init();
-        for (const auto& f : r.locks)
-            if (auto it = _isLock.find(f.contentsId); it != _isLock.end()) it->second = f.on;
-        for (const auto& f : r.rewards)
-            if (auto it = _isTaken.find(f.contentsId); it != _isTaken.end()) it->second = f.on;
-    }
-    // A content without an entry is unlocked.
-    bool IsLock(ELockType key) const {
-        auto it = _isLock.find(static_cast<int32_t>(key));
-        return it != _isLock.end() && it->second;
-    }
+    void Apply(const Record& r);
+    // A content without an entry is unlocked. The arena and the infinity mode also open
+    // by account level (global value 101687), whatever the flag says.
+    bool IsLock(ELockType key) const;
     bool IsTaken(ELockType key) const {
-        auto it = _isTaken.find(static_cast<int32_t>(key));
-        return it != _isTaken.end() && it->second;
+        auto it = _dicLockReward.find(key);
+        return it != _dicLockReward.end() && it->second;
     }
-    void OnTakeReward(ELockType key) { _isTaken[static_cast<int32_t>(key)] = true; }
+    // Marks the content open and announces it (Msg::OnUnlockContents), also when it was open.
+    void Unlock(ELockType key);
+    void OnTakeReward(ELockType key) { _dicLockReward[key] = true; }
 
-    std::map<int32_t, bool> _isLock;
-    std::map<int32_t, bool> _isTaken;
+    std::map<ELockType, bool> _dicLock;        // true: locked
+    std::map<ELockType, bool> _dicLockReward;  // true: the unlock reward was taken
 };

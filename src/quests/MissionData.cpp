@@ -1,6 +1,8 @@
 #include "quests/MissionData.h"
 
+#include "engine/base/Num.h"
 #include "net/ReplyReader.h"
+#include "tables/_140_hard_mission.h"
 
 MissionData::Record MissionData::Read(const ReplyReader& reply) {
     Record r;
@@ -23,4 +25,13 @@ void MissionData::Apply(const Record& r) {
     for (const auto& [id, item] : r.hardItems) _hardItems[id] = item;
     _isGraduation = r.isGraduation;
     _isGraduation_Hard = r.isGraduation_Hard;
+}
+
+void MissionData::AddHardMissionProgress(Table_Enums::EQuestType type, int32_t amount) {
+    for (const auto* row : _140_hard_mission::_list()) {
+        if (row->_type != type) continue;
+        HardItem& item = _hardItems[row->_key];
+        item._progress = engine::num::SaturatingAdd(item._progress, amount);
+        return;
+    }
 }

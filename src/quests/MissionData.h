@@ -7,6 +7,9 @@
 #include <vector>
 
 class ReplyReader;
+namespace Table_Enums {
+enum class EQuestType : int32_t;
+}
 
 class MissionData {
 public:
@@ -36,6 +39,10 @@ public:
     // Init, then the record.
     void Apply(const Record& r);
     void Tick_Slow(double) {}
+    // Adds to the progress of the hard mission whose condition is `type` (its table
+    // row); nothing when the table has none. Until the missions are built, the
+    // progress is only counted here: nothing is sent or checked for completion.
+    void AddHardMissionProgress(Table_Enums::EQuestType type, int32_t amount);
     bool pIsGraduation() const { return _isGraduation; }
     bool pIsGraduation_Hard() const { return _isGraduation_Hard; }
 

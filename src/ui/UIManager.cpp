@@ -13,6 +13,7 @@
 #include "ui/UIPanelTemplates.h"
 #include "ui/UIPanel_Base.h"
 #include "ui/UIPanel_FadeInOut.h"
+#include "ui/UIPanel_ItemInformBox.h"
 #include "ui/UIPanel_Wait.h"
 
 using engine::SceneObject;
@@ -396,6 +397,15 @@ void UIManager::ShowWait(bool show, bool showIcon, float delay) {
                 if (auto* p = ref.Get(); p && p->IsShow()) p->Hide(false);
             },
             /*unscaled=*/true);
+}
+
+void UIManager::ShowItemInformBox(const InGameUtil::ItemInformStr& _inform) {
+    auto* box = dynamic_cast<UIPanel_ItemInformBox*>(ShowPanel(EUIPanelType::ItemInformBox));
+    if (!box) {
+        engine::log::Error("UIManager.ShowItemInformBox : no item information box");
+        return;
+    }
+    box->InIt(_inform, false);
 }
 
 void UIManager::FadeOut(float duration, bool isLockClick) {

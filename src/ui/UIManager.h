@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Handler.h"
+#include "core/ResourceManageHelper.h"
 #include "core/Singleton.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Ref.h"
@@ -88,6 +89,8 @@ public:
                             UIPanel_SimpleMsg::ShowPosition pos = UIPanel_SimpleMsg::ShowPosition::Middle,
                             engine::Color color_text = {0, 0, 0, 0});
     void ShowWait(bool show, bool showIcon, float delay = 0);
+    // Shows the item information box filled from the record.
+    void ShowItemInformBox(const InGameUtil::ItemInformStr& _inform);
     void FadeOut(float duration = 1.0f, bool isLockClick = false);
     void FadeIn(float duration = 1.0f, bool isLockClick = false);
     void PVPGateClose(float duration = 1.0f);

@@ -17,7 +17,6 @@
 #include "ui/UIPanel_FadeInOut.h"
 #include "ui/UIPanel_InGameTouchLock.h"
 #include "ui/UIPanel_LetterBox.h"
-#include "ui/UIPanel_Main.h"
 #include "ui/UIPanel_MessageBox.h"
 #include "ui/UIPanel_NoticeBox.h"
 #include "ui/UIPanel_PlayerBlocked.h"
@@ -279,8 +278,6 @@ engine::Template::Builder BuilderOf(EUIPanelType type) {
             return Cheater;
         case EUIPanelType::PVP_Gate:
             return PVPGate;
-        case EUIPanelType::Main:
-            return [](SceneObject& r) { r.AddComponent<UIPanel_Main>(); };
         default:
             return [type](SceneObject& root) { root.AddComponent<UIPanel_Placeholder>(type); };
     }

@@ -54,10 +54,12 @@
 #include "ui/UICom_Logo_Terms.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Logo.h"
+#include "ui/UIPanel_Main.h"
 #include "ui/UIPanel_MessageBox.h"
 #include "ui/UIPanel_NameInput.h"
 #include "ui/UIPanel_NoticeBox.h"
 #include "ui/UIRoadUI.h"
+#include "weapons/model/UICom_Main_Merge.h"
 
 namespace {
 
@@ -374,7 +376,10 @@ public:
 
     // Per frame: what a player could see come and go.
     void Watch() {
-        const bool main = Shown(EUIPanelType::Main);
+        // The main screen opens and closes in one step (it does not fade): its board's
+        // area tells that it was prepared.
+        const auto* mainPanel = Panel<UIPanel_Main>(EUIPanelType::Main);
+        const bool main = mainPanel && mainPanel->_merge && mainPanel->_merge->pIsMergeAreaReady();
         if (main && !_mainShown) ++mainShows;
         _mainShown = main;
         if (AppInitializer* app = AppInitializer::Find(); app && app->pIsGameInitializing())

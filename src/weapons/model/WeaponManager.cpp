@@ -43,3 +43,19 @@ std::shared_ptr<WeaponInfo> WeaponManager::CreateNormal(int32_t weaponKey, bool 
 int64_t WeaponManager::GetTeamAttPower() {
     return 0;
 }
+
+float WeaponManager::GetEquipGoldGetRate() {
+    return 0.0f;
+}
+
+float WeaponManager::GetEquipSoulGetRate() {
+    return 0.0f;
+}
+
+float WeaponManager::GetEquipSoulBonusRate() {
+    return 0.0f;
+}
+
+float WeaponManager::GetGoldLvUpReduceRate() {
+    return 0.0f;
+}

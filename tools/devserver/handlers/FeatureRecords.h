@@ -7,5 +7,10 @@ namespace devserver {
 bool NewUserEventDone(Account& account);  // Events.cpp
 Json LabShopItem(Account& account);       // Lab.cpp: the "lab_shop_item" object
 Json RelicCollection(Account& account);   // Relics.cpp: the "collection_relic" array
+// ContentsLock.cpp: the "contents_lock" and "contents_lock_reward" arrays.
+Json ContentsLockList(Account& account);
+Json ContentsLockRewardList(Account& account);
+// Player.cpp: a mail with one reward into the account's mailbox record, listed by "/get_mail".
+void AddMail(Account& account, std::string title, std::string msg, std::int32_t itemId, std::int64_t count);
 
 }  // namespace devserver

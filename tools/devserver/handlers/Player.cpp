@@ -157,15 +157,13 @@ Reply GetPlayer(Call&, Account& a) {
                             {"take_day_mission", 0},
                             {"cur_day", DayText()}});
     // Rows of the bundled content: ego weapon 103101, ability 139001,
-    // content locks 1 to 3, guide mission 1, hard mission 140001, lab items.
+    // guide mission 1, hard mission 140001, lab items.
     body["collection_ego"] = Json::array({Obj({{"data_key", 103101}})});
     body["collection_relic"] = RelicCollection(a);
     body["inapp"] = Json::array();
     body["pakage_limited"] = Json::array();
-    body["contents_lock"] = Json::array({Obj({{"contents_id", 1}, {"is_lock", false}}),
-                                         Obj({{"contents_id", 2}, {"is_lock", true}}),
-                                         Obj({{"contents_id", 3}, {"is_lock", true}})});
-    body["contents_lock_reward"] = Json::array({Obj({{"contents_id", 1}, {"is_take", true}})});
+    body["contents_lock"] = ContentsLockList(a);
+    body["contents_lock_reward"] = ContentsLockRewardList(a);
     body["missions"] =
         Json::array({Obj({{"mission_id", 1}, {"is_complete", false}, {"is_take_reward", false}})});
     body["mission_hard"] =
@@ -215,24 +213,39 @@ Reply GetEventSeven(Call&, Account&) {
                           {"event_seven_data", Json::array()}}));
 }
 
+constexpr std::int64_t kMailSeconds = 7 * 86400;
+constexpr std::int64_t kFirstRecordMailId = 100000;
+
+Json Mail(std::int64_t id, const std::string& title, const std::string& msg, std::int64_t itemId,
+          std::int64_t count) {
+    return Obj({{"id", id},
+                {"title", title},
+                {"msg", msg},
+                {"remain", kMailSeconds},
+                {"item_id", itemId},
+                {"item_count", count},
+                {"item_id_2", 0},
+                {"item_count_2", 0},
+                {"item_id_3", 0},
+                {"item_count_3", 0},
+                {"item_id_4", 0},
+                {"item_count_4", 0},
+                {"item_id_5", 0},
+                {"item_count_5", 0}});
+}
+
 Reply GetMail(Call&, Account& a) {
     Json mails = Json::array();
-    // A reward of 100 gems each (item type 3), a week to take it.
+    // The link and review rewards: 100 gems each (item type 3), a week to take them.
     for (std::int32_t i = 0; i < a.mailCount; ++i)
-        mails.push_back(Obj({{"id", i + 1},
-                             {"title", "Reward"},
-                             {"msg", "Thank you for playing."},
-                             {"remain", 7 * 86400},
-                             {"item_id", 3},
-                             {"item_count", 100},
-                             {"item_id_2", 0},
-                             {"item_count_2", 0},
-                             {"item_id_3", 0},
-                             {"item_count_3", 0},
-                             {"item_id_4", 0},
-                             {"item_count_4", 0},
-                             {"item_id_5", 0},
-                             {"item_count_5", 0}}));
+        mails.push_back(Mail(i + 1, "Reward", "Thank you for playing.", 3, 100));
+    // Then the mails other commands put into the account's record (coupons).
+    const nlohmann::json& box = FeatureRecord(a, "mail");
+    if (auto it = box.find("mails"); it != box.end() && it->is_array())
+        for (const auto& m : *it)
+            mails.push_back(Mail(m.value("id", std::int64_t{0}), m.value("title", std::string()),
+                                 m.value("msg", std::string()), m.value("item_id", std::int64_t{0}),
+                                 m.value("item_count", std::int64_t{0})));
     return Reply::Ok(Obj({{"status", 1}, {"mails", mails}}));
 }
 
@@ -271,5 +284,16 @@ Registration eventSeven{"/event_seven_get", &Authed<&GetEventSeven>};
 Registration getMail{"/get_mail", &Authed<&GetMail>};
 
 }  // namespace
+
+void AddMail(Account& account, std::string title, std::string msg, std::int32_t itemId, std::int64_t count) {
+    nlohmann::json& box = FeatureRecord(account, "mail");
+    if (!box.contains("mails") || !box["mails"].is_array()) box["mails"] = nlohmann::json::array();
+    const std::int64_t id = kFirstRecordMailId + static_cast<std::int64_t>(box["mails"].size());
+    box["mails"].push_back({{"id", id},
+                            {"title", std::move(title)},
+                            {"msg", std::move(msg)},
+                            {"item_id", itemId},
+                            {"item_count", count}});
+}
 
 }  // namespace devserver

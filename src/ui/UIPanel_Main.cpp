@@ -1,0 +1,221 @@
+#include "ui/UIPanel_Main.h"
+
+#include "core/BigIntegerUtils.h"
+#include "core/Msg.h"
+#include "core/SoundManager.h"
+#include "engine/resources/Template.h"
+#include "engine/routine/Routine.h"
+#include "engine/tween/Shortcuts.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "guild/UIPanel_Chat.h"
+#include "quests/ContentsLockData.h"
+#include "state/GameData.h"
+#include "tables/TableManager.h"
+#include "ui/TemplateParts.h"
+#include "ui/UIManager.h"
+#include "weapons/model/UICom_Main_Merge.h"
+#include "weapons/model/UICom_Main_WeaponHaveCount.h"
+
+using engine::SceneObject;
+using engine::Vec2;
+using ObserverSystem::EType;
+using ELockType = ContentsLockData::ELockType;
+
+namespace tp = template_parts;
+namespace tween = engine::tween;
+
+namespace {
+
+constexpr Vec2 kButtonSize = {110, 80};
+
+SceneObject* Button(SceneObject* parent, const char* name, Vec2 pos) {
+    return tp::AddButton(tp::Picture(parent, name, {0.8f, 0.8f, 0.85f, 1}, kButtonSize, pos))->gameObject();
+}
+
+// Nothing reaches the screen's corners: touches there go to the world.
+void Template(SceneObject& root) {
+    auto* board = tp::Picture(&root, "Merge", {0.2f, 0.25f, 0.2f, 0.6f}, {680, 520}, {0, -140});
+    board->SetRaycastTarget(false);
+    board->gameObject()->AddComponent<UICom_Main_Merge>();
+    auto* beam = tp::Picture(board->gameObject(), "MergeBeam", {1, 1, 0.6f, 0.3f}, {680, 40});
+    beam->SetRaycastTarget(false);
+    beam->gameObject()->SetActive(false);
+
+    auto* count = tp::Label(&root, "WeaponHaveCount", {160, 40}, {-250, 150}, 24);
+    count->gameObject()->AddComponent<UICom_Main_WeaponHaveCount>();
+
+    auto* effect = tp::Picture(&root, "TeamAttPowerEffect", {1, 0.9f, 0.4f, 0.5f}, {420, 56}, {0, 190});
+    effect->SetRaycastTarget(false);
+    effect->gameObject()->SetActive(false);
+    tp::Label(&root, "TextTeamAttPower", {400, 50}, {0, 190}, 28);
+
+    Button(&root, "BtnAuto", {-260, -450});
+    Button(&root, "BtnSpeed2X", {-130, -450});
+    Button(&root, "BtnSort", {0, -450});
+    Button(&root, "BtnLowPower", {130, -450});
+    Button(&root, "BtnChat", {260, -450});
+    root.AddComponent<UIPanel_Main>();
+}
+
+const bool kRegistered =
+    engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::Main), Template);
+
+void SetActive(const engine::Ref<SceneObject>& o, bool active) {
+    if (auto* p = o.Get()) p->SetActive(active);
+}
+
+engine::Routine Highlight(engine::Ref<SceneObject> effect) {
+    SetActive(effect, true);
+    co_await engine::WaitForSecondsRealtime(1.0);
+    SetActive(effect, false);
+}
+
+}  // namespace
+
+void UIPanel_Main::Awake() {
+    UIPanel_Base::Awake();
+    _uipanel_type = EUIPanelType::Main;
+    _isFade = false;
+    SceneObject* root = gameObject();
+    if (SceneObject* o = root->Find("Merge")) {
+        _merge = o->GetComponent<UICom_Main_Merge>();
+        if (auto* merge = _merge.Get()) merge->_gbjMergeBeam = o->Find("MergeBeam");
+    }
+    if (SceneObject* o = root->Find("WeaponHaveCount")) {
+        _weaponHaveCount = o->GetComponent<UICom_Main_WeaponHaveCount>();
+        if (auto* count = _weaponHaveCount.Get()) count->_textCount = o->GetComponent<engine::Text>();
+    }
+    _textTeamAttPower = tp::FindComponent<engine::Text>(root, "TextTeamAttPower");
+    _gbjTeamAttPowerEffect = root->Find("TeamAttPowerEffect");
+    _gbjBtnAuto = root->Find("BtnAuto");
+    _gbjBtnSpeed2X = root->Find("BtnSpeed2X");
+    _gbjBtnSort = root->Find("BtnSort");
+    _gbjBtnChat = root->Find("BtnChat");
+    _gbjBtnLowPower = root->Find("BtnLowPower");
+    tp::BindClick(_gbjBtnLowPower.Get(), [this] { OnBtnLowPower(); });
+    tp::BindClick(_gbjBtnChat.Get(), [this] { OnBtnShowChat(); });
+    if (UIManager* ui = UIManager::Instance()) ui->GetPanel(EUIPanelType::Chat_2);
+}
+
+void UIPanel_Main::OnDestroy() {
+    ObserverSystem::Handler::RemoveListner(this);
+}
+
+bool UIPanel_Main::Show() {
+    if (!UIPanel_Base::Show()) return false;
+    ObserverSystem::Handler::RegListner(this, EType::OnUnlockContents);
+    ObserverSystem::Handler::RegListner(this, EType::OnChatMessage);
+    const ContentsLockData& locks = GameData::Instance().pContentsLockData();
+    SetActive(_gbjBtnAuto, !locks.IsLock(ELockType::_merge_autoMerge));
+    SetActive(_gbjBtnSpeed2X, !locks.IsLock(ELockType::_merge_createSpeed));
+    const bool sortOpen = !locks.IsLock(ELockType::_merge_weaponSort);
+    SetActive(_gbjBtnSort, sortOpen);
+    SetActive(_gbjBtnChat, sortOpen);
+    if (auto* count = _weaponHaveCount.Get()) count->Show();
+    SetActive(_gbjTeamAttPowerEffect, false);
+    if (!_isChatTaken) {
+        _isChatTaken = true;
+        if (UIManager* ui = UIManager::Instance())
+            if (auto* chat = dynamic_cast<UIPanel_Chat*>(ui->GetPanel(EUIPanelType::Chat))) {
+                _gbjPanelChat = chat->gameObject();
+                chat->Hide(false);
+            }
+    }
+    return true;
+}
+
+bool UIPanel_Main::Hide(bool immediately) {
+    if (!UIPanel_Base::Hide(immediately)) return false;
+    ObserverSystem::Handler::RemoveListner(this);
+    if (auto* count = _weaponHaveCount.Get()) count->Hide();
+    return true;
+}
+
+void UIPanel_Main::OnEvent(const ObserverSystem::Msg::Base& msg) {
+    switch (msg._type) {
+        case EType::OnChatMessage: {
+            SceneObject* chat = _gbjBtnChat.Get();
+            if (!chat || tween::IsTweening(chat)) return;
+            tween::LocalJump(chat, chat->localPosition(), 5.0f, 1, 0.5f);
+            return;
+        }
+        case EType::OnUnlockContents: {
+            const auto* unlock = msg.As<ObserverSystem::Msg::OnUnlockContents>();
+            if (!unlock) return;
+            switch (unlock->_lockType) {
+                case ELockType::_merge_weaponSort:
+                    SetActive(_gbjBtnSort, true);
+                    SetActive(_gbjBtnChat, true);
+                    break;
+                case ELockType::_merge_createSpeed:
+                    SetActive(_gbjBtnSpeed2X, true);
+                    break;
+                case ELockType::_merge_autoMerge:
+                    SetActive(_gbjBtnAuto, true);
+                    break;
+                default:
+                    break;
+            }
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void UIPanel_Main::Init() {
+    if (auto* merge = _merge.Get()) merge->Init();
+}
+
+void UIPanel_Main::InitMergeArea() {
+    if (auto* merge = _merge.Get()) merge->InitMergeArea();
+}
+
+void UIPanel_Main::ShowMergeBeam(bool isShow) {
+    if (auto* merge = _merge.Get()) merge->ShowMergeBeam(isShow);
+}
+
+bool UIPanel_Main::IsDragingInMerge() const {
+    const auto* merge = _merge.Get();
+    return merge && merge->IsDraging();
+}
+
+void UIPanel_Main::SetIsAbleToEquip(bool isAble) {
+    if (auto* merge = _merge.Get()) merge->pIsAbleToEquip(isAble);
+}
+
+void UIPanel_Main::ShowSortBtn(bool isShow) {
+    SetActive(_gbjBtnSort, isShow);
+}
+
+void UIPanel_Main::LateTick() {
+    if (auto* merge = _merge.Get()) merge->LateTick();
+    Update_TeamAttPower();
+}
+
+void UIPanel_Main::Update_TeamAttPower() {
+    const int64_t power = GameData::Instance().GetTeamStatPower();
+    if (power == _teamAttPower) return;
+    _teamAttPower = power;
+    _sb.clear();
+    _sb += TableManager::GetString(kTextTeamAttPower);
+    _sb += "   ";
+    _sb += BigIntegerUtils::ConvertToUserAssetString(power, false);
+    if (auto* text = _textTeamAttPower.Get()) text->SetText(_sb);
+}
+
+void UIPanel_Main::ShowTeamAttPownEffect() {
+    StartRoutine(Highlight(_gbjTeamAttPowerEffect), {.name = "TeamAttPowerEffect"});
+}
+
+void UIPanel_Main::OnBtnLowPower() {
+    SoundManager::Instance()->PlaySFX(SoundManager::ESFX::BtnCommon);
+    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnBtnLowpower());
+}
+
+void UIPanel_Main::OnBtnShowChat() {
+    if (auto* o = _gbjPanelChat.Get())
+        if (auto* chat = o->GetComponent<UIPanel_Chat>()) chat->Show();
+}
