@@ -72,11 +72,12 @@ bool Ascii(const std::string& text) {
 
 const char* Usage() {
     return "usage: devserver [--port N] [--settings FILE | --settings-fd N] [--passphrase TEXT] [--iv TEXT]\n"
-           "                 [--state FILE] [--fail KEY=MODE[:ARG]]...\n"
+           "                 [--state FILE] [--seed N] [--fail KEY=MODE[:ARG]]...\n"
            "  listens on 127.0.0.1; port 0 (the default) picks a free one.\n"
            "  --settings-fd N reads the settings from an inherited descriptor, to its end\n"
            "  FILE is JSON: {\"passphrase\": 16 ASCII characters, \"iv\": 8 ASCII characters}\n"
            "  --state FILE keeps accounts and sessions across runs (default: in memory)\n"
+           "  --seed N (0 to 18446744073709551615) makes the accounts' draws repeat from run to run\n"
            "  MODE: status:CODE, 999, drop, delay:MS, non_json; KEY is a cmd, a plain path or *\n";
 }
 
@@ -101,6 +102,13 @@ Result<Settings> ParseCommandLine(int argc, char** argv) {
             if (auto st = ReadDescriptor(v, s); !st) return Result<Settings>::Fail(st.error());
         } else if (arg == "--state") {
             s.stateFile = v;
+        } else if (arg == "--seed") {
+            std::string_view text = v;
+            std::uint64_t seed = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+            if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+                return Result<Settings>::Fail("--seed needs a number from 0 to 18446744073709551615");
+            s.seed = seed;
         } else if (arg == "--passphrase") {
             s.passphrase = v;
         } else if (arg == "--iv") {

@@ -1,5 +1,7 @@
 #pragma once
 // Command line and settings file of the devserver.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,10 +19,12 @@ struct Settings {
     std::vector<std::pair<std::string, Fault>> faults;
     // Where accounts and sessions are kept across runs; empty: in memory only.
     std::string stateFile;
+    // Seeds the accounts' draws; none: a fresh seed each start.
+    std::optional<std::uint64_t> seed;
 };
 
 // devserver [--port N] [--settings FILE | --settings-fd N] [--passphrase TEXT] [--iv TEXT] [--state FILE]
-//           [--fail KEY=MODE[:ARG]]...
+//           [--seed N] [--fail KEY=MODE[:ARG]]...
 // The settings file is JSON: {"passphrase": "...", "iv": "..."}; flags given after it override it.
 engine::Result<Settings> ParseCommandLine(int argc, char** argv);
 const char* Usage();

@@ -29,6 +29,8 @@ public:
     Sessions sessions;
     // The port the server is bound to on 127.0.0.1: what the channel service lists.
     unsigned short port = 0;
+    // Where every account's draws start from (--seed), so a run can be repeated.
+    std::uint64_t seed = 0;
 };
 
 }  // namespace devserver

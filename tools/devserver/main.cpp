@@ -1,11 +1,13 @@
 // The local game server double. Prints "listening 127.0.0.1:PORT" as its first
 // line once it accepts connections; stops on SIGINT or SIGTERM.
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 
 #include "Server.h"
 #include "Settings.h"
 #include "engine/base/Log.h"
+#include "engine/data/Crypto.h"
 #include "engine/net/Streams.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +19,13 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     engine::net::IoLoop loop;
     devserver::Server server(loop, *settings);
+    if (settings->seed) {
+        server.state().seed = *settings->seed;
+    } else {
+        std::uint64_t seed = 0;
+        for (auto b : engine::crypto::RandomBytes(sizeof seed)) seed = seed << 8 | b;
+        server.state().seed = seed;
+    }
     auto port = server.Listen(settings->port);
     if (!port) {
         std::fprintf(stderr, "devserver: %s\n", port.error().c_str());

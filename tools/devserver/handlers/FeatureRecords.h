@@ -4,6 +4,8 @@
 
 namespace devserver {
 
+// WeaponModel.h: the weapons, currencies, stage, maker stock and boost times, which
+// "/get_weapon" and "/get_player" both send; features that pay or grant go through it.
 bool NewUserEventDone(Account& account);  // Events.cpp
 Json LabShopItem(Account& account);       // Lab.cpp: the "lab_shop_item" object
 Json RelicCollection(Account& account);   // Relics.cpp: the "collection_relic" array

@@ -9,6 +9,7 @@
 #include "Accounts.h"
 #include "ControlTarget.h"
 #include "FeatureRecords.h"
+#include "WeaponModel.h"
 
 namespace devserver {
 
@@ -61,7 +62,8 @@ Json ServerValues(Account& a) {
     return globals;
 }
 
-Reply GetPlayer(Call&, Account& a) {
+Reply GetPlayer(Call& call, Account& a) {
+    const WeaponModel weapons = WeaponModel::Of(call.state, a);
     Json body = Json::object();
     body["status"] = 1;
     body["tb_db_global"] = ServerValues(a);
@@ -83,14 +85,10 @@ Reply GetPlayer(Call&, Account& a) {
                           {"is_fan", false},
                           {"is_review", a.reviewRewarded},
                           {"is_term", a.agreedTerms}});
-    body["player_etc"] = Obj({{"remain_day_time", RemainOfDay()},
-                              {"remain_week_time", RemainOfWeek()},
-                              {"auto_merge_time", 120.0},
-                              {"make_speed_up_time", 60.0},
-                              {"remain_auto_gold_lv_up_time", 0.0},
-                              {"remain_auto_tresure_get_time", 30.0},
-                              {"remain_game_speed_up_time", 0},
-                              {"is_no_ads", false}});
+    Json etc = Obj({{"remain_day_time", RemainOfDay()}, {"remain_week_time", RemainOfWeek()}});
+    weapons.AddBoosts(etc);
+    etc["is_no_ads"] = false;
+    body["player_etc"] = std::move(etc);
     body["player_tutorial"] =
         Obj({{"main", -1}, {"ego", -1}, {"exhibition", -1}, {"mine", -1}, {"maze", -1}, {"relic", -1}});
     body["player_ad"] = Obj({{"remain_obsidian_time", 0},
@@ -98,44 +96,13 @@ Reply GetPlayer(Call&, Account& a) {
                              {"remain_maze_key_time", 0},
                              {"remain_mine_key_time", 0},
                              {"infinity_key_remain", 3}});
-    body["stage"] = Obj({{"rebirth_count", 0},
-                         {"stage_current", a.stage},
-                         {"stage_best", a.stage},
-                         {"stage_accum", a.stage},
-                         {"next_best_stage_reward_id", 1},
-                         {"next_accum_stage_reward_id", 1}});
-    body["weapon_slot"] = Obj({{"weapon_slot_1", true},
-                               {"weapon_slot_2", false},
-                               {"weapon_slot_3", false},
-                               {"weapon_slot_4", false},
-                               {"weapon_slot_5", false}});
+    Json stage = weapons.StageObject();
+    stage["next_best_stage_reward_id"] = 1;
+    stage["next_accum_stage_reward_id"] = 1;
+    body["stage"] = std::move(stage);
+    body["weapon_slot"] = weapons.WeaponSlots();
     body["ranking_reward"] = Obj({{"is_take_stage_reward", false}, {"is_take_mine_reward", false}});
-    body["asset"] = Obj({{"gem", a.gem},
-                         {"gem_cash", 0},
-                         {"obsidian", 10},
-                         {"quartz", 0},
-                         {"gold", a.gold},
-                         {"soul", 0},
-                         {"droped_soul", a.droppedSoul},
-                         {"total_soul", 0},
-                         {"relic_stone", 0},
-                         {"weapon_stone_1", 0},
-                         {"weapon_stone_2", 0},
-                         {"soul_stone_5star", 0},
-                         {"soul_stone_6star", 0},
-                         {"god_shard", 0},
-                         {"ego_piece", 0},
-                         {"relic_point", 0},
-                         {"maze_point", 0},
-                         {"honor_point", 0},
-                         {"infinity_stone", 0},
-                         {"infinity_marble", 0},
-                         {"relic_piece_magic", 0},
-                         {"relic_piece_rare", 0},
-                         {"relic_piece_unique", 0},
-                         {"relic_piece_legend", 0},
-                         {"relic_piece_set", 0},
-                         {"relic_piece_set_honor", 0}});
+    body["asset"] = weapons.Asset();
     body["pension"] = Obj({{"remain_pakage_18", 0},
                            {"remain_pakage_19", 0},
                            {"remain_pakage_20", 0},
@@ -143,8 +110,7 @@ Reply GetPlayer(Call&, Account& a) {
                            {"remain_pakage_40", 0},
                            {"remain_pakage_69", 0},
                            {"remain_pakage_70", 0}});
-    body["collection_reward"] =
-        Obj({{"level_knight", 0}, {"level_wizard", 0}, {"level_cleric", 0}, {"level_tank", 0}});
+    body["collection_reward"] = weapons.CollectionReward();
     body["mission_graduation"] = Obj({{"is_done", false}});
     body["mission_hard_graduation"] = Obj({{"is_done", false}});
     body["infinity"] = Obj({{"ticket", 3},
@@ -156,9 +122,9 @@ Reply GetPlayer(Call&, Account& a) {
                             {"stage_best", 0},
                             {"take_day_mission", 0},
                             {"cur_day", DayText()}});
-    // Rows of the bundled content: ego weapon 103101, ability 139001,
+    // Rows of the bundled content: ability 139001,
     // guide mission 1, hard mission 140001, lab items.
-    body["collection_ego"] = Json::array({Obj({{"data_key", 103101}})});
+    body["collection_ego"] = weapons.CollectionEgo();
     body["collection_relic"] = RelicCollection(a);
     body["inapp"] = Json::array();
     body["pakage_limited"] = Json::array();
@@ -168,7 +134,7 @@ Reply GetPlayer(Call&, Account& a) {
         Json::array({Obj({{"mission_id", 1}, {"is_complete", false}, {"is_take_reward", false}})});
     body["mission_hard"] =
         Json::array({Obj({{"mission_id", 140001}, {"progress", 0}, {"is_take_reward", false}})});
-    body["tb_global_data"] = Json::array({Obj({{"id", 101002}, {"value1", 11}})});
+    body["tb_global_data"] = Json::array({Obj({{"id", 101002}, {"value1", WeaponModel::kBoardMax}})});
     body["tb_data_shop_package_aos"] = Json::array();
     body["tb_data_shop_package_ios"] = Json::array();
     body["tb_data_shop_package_one"] = Json::array();
@@ -186,8 +152,7 @@ Reply GetPlayer(Call&, Account& a) {
     body["shop_functionality_level"] = Json::array();
     body["exhibition"] = Json::array();
     body["exhibition_slot"] = Json::array();
-    body["sync_info"] =
-        Obj({{"nor_weapon_create_cur", 2}, {"nor_weapon_time_cur", 5.0}, {"passed_sync_time", 0}});
+    body["sync_info"] = weapons.SyncInfo();
     body["is_event_newuser_done"] = NewUserEventDone(a);
     return Reply::Ok(std::move(body));
 }

@@ -1,0 +1,120 @@
+#pragma once
+// The account's weapons and what they are paid with, as one model: normal weapons as
+// counts per normal index (board) and per slot, ego weapons as records with ids that
+// are never reused, the six slots with their locks, the ego collection with its
+// levels, every currency, the maker's stock and timer, the boost times, the stage and
+// the account's seeded draws. Checked against the bundled tables; a change is made on
+// a copy and stored only when every check passed, so a refusal leaves the account as
+// it was.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Accounts.h"
+#include "engine/base/Result.h"
+
+namespace devserver {
+
+struct EgoWeapon {
+    std::int32_t key = 0;
+    std::int64_t id = 0;
+    std::int32_t reinforce = 0;
+    std::int32_t goldLevel = 0;
+    std::int32_t soulLevel = 0;
+    std::int64_t consumedSoul = 0;
+    std::int32_t skillLevel = 0;
+    std::int32_t equipIndex = -1;  // -1: on the board
+    bool locked = false;
+    std::array<std::int32_t, 2> abilities{};  // _139_ability keys, 0 for none
+};
+
+// What a new ego weapon is given with; the id comes from the model.
+struct EgoGrant {
+    std::int32_t key = 0;
+    std::int32_t goldLevel = 0;
+    std::int32_t soulLevel = 0;
+    std::int32_t reinforce = 0;
+    std::int32_t skillLevel = 0;
+    std::array<std::int32_t, 2> abilities{};
+    std::int32_t slot = -1;
+    bool locked = false;
+};
+
+class WeaponModel {
+public:
+    static constexpr int kNormalCount = 12;
+    static constexpr int kSlotCount = 6;
+    static constexpr int kGodIndex = 11;  // Normal_10_GOD: left out of the board count
+    // The board maximum the player download overrides global value 101002 with.
+    static constexpr std::int32_t kBoardMax = 11;
+    static constexpr std::int32_t kReinforceMax = 20;
+    static constexpr std::int32_t kSkillLevelMax = 20;
+    static constexpr std::size_t kEgoMax = 1000;
+
+    // The account's model; a new account's defaults where its record has none.
+    static WeaponModel Of(State& state, Account& account);
+    // Writes the model back into the account.
+    void Store(Account& account) const;
+
+    // Changes; each checks everything first and changes nothing when it refuses.
+    engine::Status GrantNormal(std::int32_t index, std::int32_t count, std::optional<std::int32_t> slot);
+    engine::Result<std::int64_t> GrantEgo(const EgoGrant& grant);
+    void ClearWeapons();
+    // An "asset" key of the player download ("gem", "gem_cash", "obsidian", ...).
+    engine::Status SetCurrency(std::string_view name, std::int64_t value);
+    std::optional<std::int64_t> Currency(std::string_view name) const;
+    engine::Status SetStage(std::int64_t cur, std::int64_t best, std::int64_t accum);
+    engine::Status SetSlotLock(std::int32_t slot, bool locked);
+    engine::Status SetMaker(std::optional<std::int64_t> stock, std::optional<double> timer);
+    // A "player_etc" boost key ("auto_merge_time", ...), in seconds.
+    engine::Status SetBoost(std::string_view name, double seconds);
+
+    // A draw of [0, bound) from the account's generator (bound > 0).
+    std::uint64_t Draw(std::uint64_t bound);
+
+    // The replies' parts.
+    Json GetWeaponReply() const;  // "normal_weapons", "ego_weapons", "weapon_equip"
+    Json WeaponSlots() const;     // "weapon_slot"
+    Json CollectionEgo() const;   // "collection_ego"
+    Json CollectionReward() const;
+    Json Asset() const;
+    Json StageObject() const;               // "stage" but its reward ids
+    void AddBoosts(Json& playerEtc) const;  // the boost keys of "player_etc"
+    Json SyncInfo() const;                  // "sync_info"
+
+    // Read access.
+    const std::array<std::int32_t, kNormalCount>& normals() const { return _normal; }
+    const std::vector<EgoWeapon>& egos() const { return _egos; }
+    std::int64_t stageBest() const { return _stageBest; }
+    // The cap of gold and soul levels at the current best stage.
+    std::int64_t LevelCap() const;
+
+    static const std::vector<std::string>& CurrencyNames();
+    static const std::vector<std::string>& BoostNames();
+
+private:
+    bool SlotTaken(std::int32_t slot) const;
+    std::int32_t BoardNormals(bool god) const;
+
+    std::array<std::int32_t, kNormalCount> _normal{};
+    std::array<std::int32_t, kSlotCount> _slotNormal{};  // normal index in the slot, -1 for none
+    std::vector<EgoWeapon> _egos;
+    std::int64_t _nextEgoId = 1;
+    std::array<bool, kSlotCount> _slotOpen{};
+    std::vector<std::int32_t> _collection;
+    std::array<std::int32_t, 4> _collectionLevel{};  // knight, wizard, cleric, tank
+    std::int32_t _makerStock = 0;
+    double _makerTimer = 0;
+    std::map<std::string, double, std::less<>> _boosts;
+    std::map<std::string, std::int64_t, std::less<>> _currencies;
+    std::int64_t _stageCur = 1;
+    std::int64_t _stageBest = 1;
+    std::int64_t _stageAccum = 1;
+    std::uint64_t _draw = 0;
+};
+
+}  // namespace devserver
