@@ -195,9 +195,11 @@ TEST_F(AssetsCounter, RefreshFollowsTheCounterThroughHidingAndEndsWithIt) {
     EXPECT_EQ(Shown(counter), "2");
     EXPECT_EQ(engine::routine::CountOwnedBy(object), 1u);
 
+    // The object is gone after the frame, so the count is taken over all routines.
+    const size_t running = engine::routine::RunningCount();
     engine::Destroy(object);
     driver.RunFrame();
-    EXPECT_EQ(engine::routine::CountOwnedBy(object), 0u);
+    EXPECT_EQ(engine::routine::RunningCount(), running - 1);
     Data().SetGem(3);
     Slow();
     EXPECT_FALSE(Log().Contains(engine::log::Level::Error, ""));
