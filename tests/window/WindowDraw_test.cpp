@@ -120,7 +120,8 @@ TEST_F(WindowDraw, DrawsWhatTheRaycastHitsAtEveryPoint) {
     // Pixels on the turned square's slanted edges may fall either way.
     EXPECT_LE(wrong.size(), static_cast<size_t>(samples / 200)) << testing::PrintToString(wrong);
     for (engine::Image* image : shown)
-        EXPECT_TRUE(hitObjects.contains(image->gameObject())) << image->gameObject()->name() << " never on top";
+        EXPECT_TRUE(hitObjects.contains(image->gameObject()))
+            << image->gameObject()->name() << " never on top";
 }
 
 struct FillCase {
@@ -140,7 +141,10 @@ TEST_F(WindowDraw, ImagesShowTheirColourAlphaFillAndSprite) {
     noArt->color = Color{0, 0, 1, 1};
     const Color red{1, 0, 0, 1};
     const std::vector<FillCase> cases = {
-        {"alpha", [](engine::Image& i) { i.SetColor({1, 0, 0, 0.5f}); },
+        {"alpha",
+         [](engine::Image& i) {
+             i.SetColor({1, 0, 0, 0.5f});
+         },
          {{{0.5f, 0.5f}, Color{0.55f, 0.05f, 0.05f, 1}}}},
         {"group alpha",
          [](engine::Image& i) {
@@ -172,7 +176,8 @@ TEST_F(WindowDraw, ImagesShowTheirColourAlphaFillAndSprite) {
              i.SetFillAmount(0.25f);
          },
          {{{0.75f, 0.75f}, red}, {{0.25f, 0.75f}, std::nullopt}, {{0.75f, 0.25f}, std::nullopt}}},
-        {"nothing filled", [](engine::Image& i) {
+        {"nothing filled",
+         [](engine::Image& i) {
              i.SetType(engine::ImageType::Filled);
              i.SetFillAmount(0);
          },
@@ -302,7 +307,8 @@ TEST_F(WindowDraw, WorldRenderersDrawInSortingOrderAndSkeletonsOnTheirBones) {
     int figure = 0;
     for (int dy = -20; dy <= 20; ++dy)
         for (int dx = -20; dx <= 20; ++dx)
-            if (!Close(At(frame, screen(-2 + 0.05f, 3.3f) + Vec2{static_cast<float>(dx), static_cast<float>(dy)}),
+            if (!Close(At(frame,
+                          screen(-2 + 0.05f, 3.3f) + Vec2{static_cast<float>(dx), static_cast<float>(dy)}),
                        kClear, 10.0f / 255))
                 ++figure;
     EXPECT_GT(figure, 400);

@@ -48,7 +48,9 @@ std::optional<Rgba> ParseHex(std::string hex) {
 }
 
 Rgba Shade(Rgba c, float k) {
-    auto f = [k](uint8_t v) { return static_cast<uint8_t>(std::clamp(static_cast<float>(v) * k, 0.0f, 255.0f)); };
+    auto f = [k](uint8_t v) {
+        return static_cast<uint8_t>(std::clamp(static_cast<float>(v) * k, 0.0f, 255.0f));
+    };
     return {f(c.r), f(c.g), f(c.b), c.a};
 }
 
@@ -65,12 +67,18 @@ Rgba Hashed(const std::string& text) {
     const float s = 0.55f, v = 0.80f;
     const float c = v * s, x = c * (1 - std::fabs(std::fmod(hue / 60.0f, 2.0f) - 1)), m = v - c;
     float r = 0, g = 0, b = 0;
-    if (hue < 60) r = c, g = x;
-    else if (hue < 120) r = x, g = c;
-    else if (hue < 180) g = c, b = x;
-    else if (hue < 240) g = x, b = c;
-    else if (hue < 300) r = x, b = c;
-    else r = c, b = x;
+    if (hue < 60)
+        r = c, g = x;
+    else if (hue < 120)
+        r = x, g = c;
+    else if (hue < 180)
+        g = c, b = x;
+    else if (hue < 240)
+        g = x, b = c;
+    else if (hue < 300)
+        r = x, b = c;
+    else
+        r = c, b = x;
     auto byte = [m](float v) { return static_cast<uint8_t>(std::lround((v + m) * 255)); };
     return {byte(r), byte(g), byte(b), 255};
 }
@@ -107,21 +115,25 @@ Rgba GradeColor(int grade) {
 
 Rgba JobColor(Job job) {
     switch (job) {
-        case Job::Squire: return {63, 127, 191};
-        case Job::Knight: return {176, 176, 200};
-        case Job::Wizard: return {126, 87, 194};
-        case Job::Cleric: return {244, 227, 161};
-        case Job::Tank: return {141, 110, 99};
+        case Job::Squire:
+            return {63, 127, 191};
+        case Job::Knight:
+            return {176, 176, 200};
+        case Job::Wizard:
+            return {126, 87, 194};
+        case Job::Cleric:
+            return {244, 227, 161};
+        case Job::Tank:
+            return {141, 110, 99};
     }
     return {63, 127, 191};
 }
 
 std::optional<Job> JobIn(const std::string& text) {
-    static const std::pair<const char*, Job> kJobs[] = {{"Squire", Job::Squire}, {"Sword", Job::Squire},
-                                                        {"Knight", Job::Knight}, {"Wizard", Job::Wizard},
-                                                        {"Magician", Job::Wizard}, {"Staff", Job::Wizard},
-                                                        {"Cleric", Job::Cleric}, {"Wand", Job::Cleric},
-                                                        {"Tank", Job::Tank}};
+    static const std::pair<const char*, Job> kJobs[] = {
+        {"Squire", Job::Squire}, {"Sword", Job::Squire},    {"Knight", Job::Knight},
+        {"Wizard", Job::Wizard}, {"Magician", Job::Wizard}, {"Staff", Job::Wizard},
+        {"Cleric", Job::Cleric}, {"Wand", Job::Cleric},     {"Tank", Job::Tank}};
     for (const auto& [word, job] : kJobs)
         if (Has(text, word)) return job;
     return std::nullopt;
@@ -138,7 +150,9 @@ Group Classify(const Art& a) {
     if (Has(n, "progress") || Has(n, "gauge") || Has(n, "_bar") || Has(n, "fill") || Has(n, "dim"))
         return Group::Bar;
     if (Has(n, "_back") || n.ends_with("Back")) return Group::Background;
-    if (Has(n, "btn") || Has(n, "button") || n.ends_with("_Item")) return Group::Button;
+    if (Has(n, "btn") || Has(n, "button") || n.ends_with("_Item") || Has(n, "agree") || Has(n, "confirm") ||
+        Has(n, "close"))
+        return Group::Button;
     if (Has(n, "monster") || Has(n, "enemy") || Has(n, "boss")) return Group::Monster;
     if (Has(n, "hero") || Has(n, "runner") || (JobIn(n).has_value() && !Has(n, "ticket"))) return Group::Hero;
     if (n.starts_with("Goods_") || n.starts_with("Large_Goods_") || n.starts_with("L_Goods_") ||
@@ -161,21 +175,30 @@ Rgba BaseColor(const Art& a) {
         case Group::Background:
         case Group::Other:
             return a.manifest ? *a.manifest : Hashed(a.name);
-        case Group::Currency: return {232, 185, 35};
-        case Group::Item: return a.grade > 0 ? GradeColor(a.grade) : Rgba{76, 175, 80};
-        case Group::Weapon: return GradeColor(a.grade);
-        case Group::Hero: return JobColor(a.job);
-        case Group::Monster: return Has(a.name, "boss") ? Rgba{91, 26, 110} : Rgba{142, 36, 48};
-        case Group::Frame: return a.grade > 0 ? GradeColor(a.grade) : Rgba{92, 107, 138};
-        case Group::Button: return {47, 143, 157};
+        case Group::Currency:
+            return {232, 185, 35};
+        case Group::Item:
+            return a.grade > 0 ? GradeColor(a.grade) : Rgba{76, 175, 80};
+        case Group::Weapon:
+            return GradeColor(a.grade);
+        case Group::Hero:
+            return JobColor(a.job);
+        case Group::Monster:
+            return Has(a.name, "boss") ? Rgba{91, 26, 110} : Rgba{142, 36, 48};
+        case Group::Frame:
+            return a.grade > 0 ? GradeColor(a.grade) : Rgba{92, 107, 138};
+        case Group::Button:
+            return {47, 143, 157};
     }
     return {255, 255, 255};
 }
 
 // A few letters that tell the pictures of one screen apart.
 std::string Label(const Art& a) {
-    if (a.group == Group::Weapon || a.folder.ends_with("Relics") || a.folder.ends_with("Skills")) return a.name;
-    static const char* kDrop[] = {"logo", "btn", "button", "goods", "large", "l", "ico", "icon", "s", "xl", "img", "ui"};
+    if (a.group == Group::Weapon || a.folder.ends_with("Relics") || a.folder.ends_with("Skills"))
+        return a.name;
+    static const char* kDrop[] = {"logo", "btn",  "button", "goods", "large", "l",
+                                  "ico",  "icon", "s",      "xl",    "img",   "ui"};
     std::vector<std::string> words;
     std::string word;
     auto flush = [&] {
@@ -187,8 +210,10 @@ std::string Label(const Art& a) {
         word.clear();
     };
     for (char c : a.name) {
-        if (c == '_' || c == ' ') flush();
-        else word.push_back(c);
+        if (c == '_' || c == ' ')
+            flush();
+        else
+            word.push_back(c);
     }
     flush();
     if (words.empty()) words.push_back(a.name);
@@ -235,10 +260,12 @@ public:
     void RoundRect(float x, float y, float w, float h, float r, Rgba c) {
         r = std::min({r, w / 2, h / 2});
         std::vector<SDL_FPoint> p;
-        const float cx[4] = {x + w - r, x + r, x + r, x + w - r}, cy[4] = {y + r, y + r, y + h - r, y + h - r};
+        const float cx[4] = {x + w - r, x + r, x + r, x + w - r},
+                    cy[4] = {y + r, y + r, y + h - r, y + h - r};
         for (int corner = 0; corner < 4; ++corner)
             for (int k = 0; k <= 6; ++k) {
-                const float a = (static_cast<float>(corner) * 90 + static_cast<float>(k) * 15) * 3.14159265f / 180;
+                const float a =
+                    (static_cast<float>(corner) * 90 + static_cast<float>(k) * 15) * 3.14159265f / 180;
                 p.push_back({cx[corner] + std::cos(a) * r, cy[corner] - std::sin(a) * r});
             }
         Polygon(p, c);
@@ -325,7 +352,10 @@ void Weapon(Canvas& c, Rgba color, Job job) {
     const Rgba wood{121, 85, 61, 255};
     switch (job) {
         case Job::Squire:  // a sword
-            c.Polygon({{w * 0.46f, h * 0.08f}, {w * 0.54f, h * 0.08f}, {w * 0.56f, h * 0.62f}, {w * 0.44f, h * 0.62f}},
+            c.Polygon({{w * 0.46f, h * 0.08f},
+                       {w * 0.54f, h * 0.08f},
+                       {w * 0.56f, h * 0.62f},
+                       {w * 0.44f, h * 0.62f}},
                       light);
             c.RoundRect(w * 0.28f, h * 0.62f, w * 0.44f, h * 0.07f, 2, dark);
             c.RoundRect(w * 0.46f, h * 0.69f, w * 0.08f, h * 0.20f, 2, wood);
@@ -344,10 +374,16 @@ void Weapon(Canvas& c, Rgba color, Job job) {
             c.RoundRect(w * 0.34f, h * 0.16f, w * 0.32f, h * 0.10f, 2, color);
             break;
         case Job::Tank:  // a shield
-            c.Polygon({{w * 0.18f, h * 0.12f}, {w * 0.82f, h * 0.12f}, {w * 0.82f, h * 0.50f}, {w * 0.50f, h * 0.90f},
+            c.Polygon({{w * 0.18f, h * 0.12f},
+                       {w * 0.82f, h * 0.12f},
+                       {w * 0.82f, h * 0.50f},
+                       {w * 0.50f, h * 0.90f},
                        {w * 0.18f, h * 0.50f}},
                       color);
-            c.Polygon({{w * 0.30f, h * 0.22f}, {w * 0.70f, h * 0.22f}, {w * 0.70f, h * 0.48f}, {w * 0.50f, h * 0.74f},
+            c.Polygon({{w * 0.30f, h * 0.22f},
+                       {w * 0.70f, h * 0.22f},
+                       {w * 0.70f, h * 0.48f},
+                       {w * 0.50f, h * 0.74f},
                        {w * 0.30f, h * 0.48f}},
                       dark);
             break;
@@ -373,13 +409,15 @@ void Draw(Canvas& c, const Art& a, TTF_Font* font) {
             c.Text(font, label, w / 2, h / 2, w * 0.72f, h * 0.26f, Ink(base));
             return;
         case Group::Item:
-            c.Polygon({{w / 2, h * 0.04f}, {w * 0.96f, h / 2}, {w / 2, h * 0.96f}, {w * 0.04f, h / 2}}, Shade(base, 0.7f));
+            c.Polygon({{w / 2, h * 0.04f}, {w * 0.96f, h / 2}, {w / 2, h * 0.96f}, {w * 0.04f, h / 2}},
+                      Shade(base, 0.7f));
             c.Polygon({{w / 2, h * 0.14f}, {w * 0.86f, h / 2}, {w / 2, h * 0.86f}, {w * 0.14f, h / 2}}, base);
             c.Text(font, label, w / 2, h / 2, w * 0.6f, h * 0.22f, Ink(base));
             return;
         case Group::Weapon:
             Weapon(c, base, a.job);
-            if (!a.folder.starts_with("Spines")) c.Text(font, label, w / 2, h * 0.92f, w * 0.9f, h * 0.14f, Ink({40, 40, 40}));
+            if (!a.folder.starts_with("Spines"))
+                c.Text(font, label, w / 2, h * 0.92f, w * 0.9f, h * 0.14f, Ink({40, 40, 40}));
             return;
         case Group::Hero:
         case Group::Monster:
@@ -389,20 +427,27 @@ void Draw(Canvas& c, const Art& a, TTF_Font* font) {
         case Group::Frame: {
             const float border = std::max(2.0f, m * 0.08f);
             c.RoundRect(0, 0, w, h, m * 0.16f, Shade(base, 0.75f));
-            c.RoundRect(border, border, w - 2 * border, h - 2 * border, m * 0.10f, Mix(base, {255, 255, 255, 255}, 0.55f));
-            c.Text(font, label, w / 2, border + h * 0.08f, w * 0.8f, std::min(h * 0.14f, 20.0f), Ink(Mix(base, {255, 255, 255, 255}, 0.55f)));
+            c.RoundRect(border, border, w - 2 * border, h - 2 * border, m * 0.10f,
+                        Mix(base, {255, 255, 255, 255}, 0.55f));
+            c.Text(font, label, w / 2, border + h * 0.08f, w * 0.8f, std::min(h * 0.14f, 20.0f),
+                   Ink(Mix(base, {255, 255, 255, 255}, 0.55f)));
             return;
         }
         case Group::Button:
             c.RoundRect(0, 0, w, h, m * 0.25f, Shade(base, 0.65f));
             c.RoundRect(0, 0, w, h * 0.90f, m * 0.25f, base);
             // In a corner: a button's own caption goes in its middle.
-            c.Text(font, label, m * 0.2f, h * 0.24f, std::min(w * 0.6f, h * 2.4f), h * 0.26f, Ink(base), true);
+            c.Text(font, label, m * 0.2f, h * 0.24f, std::min(w * 0.6f, h * 2.4f), h * 0.26f, Ink(base),
+                   true);
             return;
         case Group::Other:
             c.RoundRect(0, 0, w, h, m * 0.12f, Shade(base, 0.75f));
             c.RoundRect(m * 0.06f, m * 0.06f, w - m * 0.12f, h - m * 0.12f, m * 0.08f, base);
-            c.Text(font, label, w / 2, h / 2, w * 0.8f, std::min(h * 0.3f, 48.0f), Ink(base));
+            // Large pictures hold texts of their own: their label keeps to a corner.
+            if (m >= 150)
+                c.Text(font, label, m * 0.08f, m * 0.1f, w * 0.4f, 18, Ink(base), true);
+            else
+                c.Text(font, label, w / 2, h / 2, w * 0.8f, h * 0.3f, Ink(base));
             return;
     }
 }
@@ -469,8 +514,10 @@ void ReadAtlases(const fs::path& resources, Collection& out) {
     if (const auto doc = ReadJson(resources / "Objects/Background/Backgrounds.json");
         doc && doc->contains("backgrounds") && (*doc)["backgrounds"].is_array())
         for (const auto& b : (*doc)["backgrounds"]) {
-            if (!b.is_object() || !b.contains("name") || !b["name"].is_string() || !Usable(b["name"])) continue;
-            Art& a = out.Add("Sprites/Backgrounds", b["name"], b.value("width", 720), b.value("height", 1280));
+            if (!b.is_object() || !b.contains("name") || !b["name"].is_string() || !Usable(b["name"]))
+                continue;
+            Art& a =
+                out.Add("Sprites/Backgrounds", b["name"], b.value("width", 720), b.value("height", 1280));
             if (b.contains("color") && b["color"].is_string()) a.manifest = ParseHex(b["color"]);
         }
 }
@@ -487,7 +534,8 @@ std::vector<Json> Rows(const fs::path& tables, const char* table) {
 Job JobOf(const Json& row) {
     if (!row.contains("_job")) return Job::Squire;
     const Json& j = row["_job"];
-    if (j.is_number_integer() && j.get<int>() >= 1 && j.get<int>() <= 5) return static_cast<Job>(j.get<int>());
+    if (j.is_number_integer() && j.get<int>() >= 1 && j.get<int>() <= 5)
+        return static_cast<Job>(j.get<int>());
     if (j.is_string())
         if (auto job = JobIn(j.get<std::string>())) return *job;
     return Job::Squire;
@@ -508,7 +556,8 @@ void ReadTables(const fs::path& tables, Collection& out, std::map<std::string, W
             out.Add("Sprites/Weapon_XL", key, 192, 192);
         }
     for (const Json& row : Rows(tables, "_120_relic"))
-        out.Add("Sprites/Relics", std::to_string(row["_key"].get<int64_t>()), 96, 96).grade = row.value("_grade", 1);
+        out.Add("Sprites/Relics", std::to_string(row["_key"].get<int64_t>()), 96, 96).grade =
+            row.value("_grade", 1);
     for (const Json& row : Rows(tables, "_106_skill"))
         out.Add("Sprites/Skills", std::to_string(row["_key"].get<int64_t>()), 96, 96);
     for (const Json& row : Rows(tables, "_139_ability"))
@@ -518,7 +567,8 @@ void ReadTables(const fs::path& tables, Collection& out, std::map<std::string, W
         }
 }
 
-void ReadSkeletons(const fs::path& resources, Collection& out, const std::map<std::string, WeaponInfo>& weapons) {
+void ReadSkeletons(const fs::path& resources, Collection& out,
+                   const std::map<std::string, WeaponInfo>& weapons) {
     std::vector<fs::path> files;
     std::error_code ec;
     for (const auto& e : fs::recursive_directory_iterator(resources / "Spines", ec))
@@ -526,14 +576,16 @@ void ReadSkeletons(const fs::path& resources, Collection& out, const std::map<st
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
         const auto doc = ReadJson(file);
-        if (!doc || !doc->is_object() || !doc->contains("skeleton") || !(*doc)["skeleton"].is_string()) continue;
+        if (!doc || !doc->is_object() || !doc->contains("skeleton") || !(*doc)["skeleton"].is_string())
+            continue;
         const std::string skeleton = (*doc)["skeleton"];
         if (!Usable(skeleton) || !doc->contains("slots") || !(*doc)["slots"].is_array()) continue;
         const bool monster = Has(skeleton, "monster") || Has(skeleton, "enemy") || Has(skeleton, "boss") ||
                              skeleton.starts_with("104");
         const Job job = JobIn(skeleton).value_or(Job::Squire);
         for (const auto& slot : (*doc)["slots"]) {
-            if (!slot.is_object() || !slot.contains("attachments") || !slot["attachments"].is_array()) continue;
+            if (!slot.is_object() || !slot.contains("attachments") || !slot["attachments"].is_array())
+                continue;
             for (const auto& att : slot["attachments"]) {
                 if (!att.is_string() || !Usable(att) || att == "empty") continue;
                 const std::string name = att;
@@ -578,9 +630,12 @@ int main(int argc, char** argv) {
     fs::path out, resources, tables;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
-        if (arg == "--out") out = argv[i + 1];
-        else if (arg == "--resources") resources = argv[i + 1];
-        else if (arg == "--tables") tables = argv[i + 1];
+        if (arg == "--out")
+            out = argv[i + 1];
+        else if (arg == "--resources")
+            resources = argv[i + 1];
+        else if (arg == "--tables")
+            tables = argv[i + 1];
     }
     if (out.empty() || resources.empty() || tables.empty()) {
         std::fprintf(stderr, "usage: artgen --out DIR --resources DIR --tables DIR\n");
@@ -593,7 +648,8 @@ int main(int argc, char** argv) {
     IMG_Init(IMG_INIT_PNG);
     TTF_Font* font = nullptr;
     if (const auto file = FontFile()) font = TTF_OpenFont(file->c_str(), 24);
-    if (!font) std::fprintf(stderr, "artgen: no NotoSans-Bold.ttf (fonts-noto-core); pictures without labels\n");
+    if (!font)
+        std::fprintf(stderr, "artgen: no NotoSans-Bold.ttf (fonts-noto-core); pictures without labels\n");
 
     Collection arts;
     std::map<std::string, WeaponInfo> weapons;
@@ -612,7 +668,8 @@ int main(int argc, char** argv) {
             }
         }
         if (a.group == Group::Hero && !a.figure) a.job = JobIn(a.name).value_or(Job::Squire);
-        if (a.group == Group::Frame && a.grade == 0 && a.name.starts_with("Grade_")) a.grade = std::atoi(a.name.c_str() + 6);
+        if (a.group == Group::Frame && a.grade == 0 && a.name.starts_with("Grade_"))
+            a.grade = std::atoi(a.name.c_str() + 6);
         // Small pictures: the window scales them to their sprite's size.
         const float scale = std::min(1.0f, 512.0f / static_cast<float>(std::max({a.width, a.height, 1})));
         const int w = std::max(4, static_cast<int>(std::lround(a.width * scale)));

@@ -135,8 +135,9 @@ public:
             const Rect vr = camera->rect();
             if (vr.x != 0 || vr.y != 0 || vr.width != 1 || vr.height != 1) {
                 const float w = static_cast<float>(_out.width);
-                _clip = Bounds({Vec2{vr.xMin() * w, h - vr.yMin() * h}, Vec2{vr.xMin() * w, h - vr.yMax() * h},
-                                Vec2{vr.xMax() * w, h - vr.yMax() * h}, Vec2{vr.xMax() * w, h - vr.yMin() * h}});
+                _clip =
+                    Bounds({Vec2{vr.xMin() * w, h - vr.yMin() * h}, Vec2{vr.xMin() * w, h - vr.yMax() * h},
+                            Vec2{vr.xMax() * w, h - vr.yMax() * h}, Vec2{vr.xMax() * w, h - vr.yMin() * h}});
             }
             for (Renderer* r : renderers)
                 if (CameraOf(*r, cameras, worldCamera) == camera) DrawRenderer(*r, projector);
@@ -250,8 +251,7 @@ private:
                     QuadCommand({}, &o, Corners(map, rect), 0, 0, 1, 1, Faded(g->color(), alpha));
             }
         }
-        for (size_t i = 0; i < o.childCount(); ++i)
-            Visit(*o.GetChild(i), root, projector, m, rect, alpha);
+        for (size_t i = 0; i < o.childCount(); ++i) Visit(*o.GetChild(i), root, projector, m, rect, alpha);
         _clip = saved;
     }
 
@@ -284,7 +284,8 @@ private:
         }
         switch (image.type()) {
             case ImageType::Tiled:
-                if (sprite && sprite->size.x > 0 && sprite->size.y > 0) return DrawTiled(key, source, map, r, *sprite, color);
+                if (sprite && sprite->size.x > 0 && sprite->size.y > 0)
+                    return DrawTiled(key, source, map, r, *sprite, color);
                 break;
             case ImageType::Filled:
                 return DrawFilled(image, key, map, r, color);
@@ -301,7 +302,8 @@ private:
         const float w = std::fabs(r.width), h = std::fabs(r.height);
         // Past this many tiles it is a stretched picture: nobody counts them.
         constexpr float kMaxTiles = 1024;
-        if ((w / tw) * (h / th) > kMaxTiles) return QuadCommand(key, source, Corners(map, r), 0, 0, 1, 1, color);
+        if ((w / tw) * (h / th) > kMaxTiles)
+            return QuadCommand(key, source, Corners(map, r), 0, 0, 1, 1, color);
         DrawCommand& c = Begin(DrawCommand::Kind::Triangles, key, source);
         for (float y = 0; y < h; y += th)
             for (float x = 0; x < w; x += tw) {
@@ -313,7 +315,8 @@ private:
         End(c);
     }
 
-    void DrawFilled(const Image& image, const TextureKey& key, const Mapper& map, const Rect& r, Color color) {
+    void DrawFilled(const Image& image, const TextureKey& key, const Mapper& map, const Rect& r,
+                    Color color) {
         const float amount = image.fillAmount();
         if (amount <= 0) return;
         const SceneObject* source = image.gameObject();
@@ -364,7 +367,8 @@ private:
                 break;
             }
             case FillMethod::Radial180: {
-                const Vec2 edges[4] = {{r.center().x, y0}, {x0, r.center().y}, {r.center().x, y1}, {x1, r.center().y}};
+                const Vec2 edges[4] = {
+                    {r.center().x, y0}, {x0, r.center().y}, {r.center().x, y1}, {x1, r.center().y}};
                 const float starts[4] = {180, 90, 0, 270};
                 pivot = edges[origin];
                 start = starts[origin];
@@ -424,7 +428,8 @@ private:
     void DrawText(const Text& text, const Mapper& map, const Rect& r, float alpha) {
         const Color color = Faded(text.color(), alpha);
         if (color.a <= 0 || text.text().empty()) return;
-        const ui::RichText rich = ui::ParseRichText(engine::text::ToUtf16(text.text()), text.supportRichText());
+        const ui::RichText rich =
+            ui::ParseRichText(engine::text::ToUtf16(text.text()), text.supportRichText());
         const float size = static_cast<float>(text.fontSize());
         ui::TextMeasureInput in;
         in.fontSize = size;
@@ -438,7 +443,8 @@ private:
         if (text.verticalOverflow() == VerticalWrapMode::Truncate && lineHeight > 0) {
             // Lines below the rectangle are cut; the first always shows, as a label a
             // little too low for its font still says what it says.
-            const size_t fit = std::max<size_t>(1, static_cast<size_t>(std::floor(r.height / lineHeight + 1e-3f)));
+            const size_t fit =
+                std::max<size_t>(1, static_cast<size_t>(std::floor(r.height / lineHeight + 1e-3f)));
             if (lines.size() > fit) lines.resize(fit);
         }
         const float total = static_cast<float>(lines.size()) * lineHeight;
@@ -473,7 +479,8 @@ private:
                 if (cp != U' ' && cp != U'\t' && cp != 0x3000) {
                     Color g = color;
                     if (const auto& tag = rich.colors[i]) {
-                        g = Color::FromBytes(static_cast<uint8_t>(*tag >> 24), static_cast<uint8_t>(*tag >> 16),
+                        g = Color::FromBytes(static_cast<uint8_t>(*tag >> 24),
+                                             static_cast<uint8_t>(*tag >> 16),
                                              static_cast<uint8_t>(*tag >> 8), static_cast<uint8_t>(*tag));
                         g.a *= color.a;
                     }
@@ -523,10 +530,12 @@ private:
         const auto& points = line.positions();
         if (points.size() < 2) return;
         std::vector<Vec3> world(points.size());
-        for (size_t i = 0; i < points.size(); ++i) world[i] = line.useWorldSpace() ? points[i] : map.m.Apply(points[i]);
+        for (size_t i = 0; i < points.size(); ++i)
+            world[i] = line.useWorldSpace() ? points[i] : map.m.Apply(points[i]);
         if (line.loop()) world.push_back(world.front());
         std::vector<float> along(world.size(), 0);
-        for (size_t i = 1; i < world.size(); ++i) along[i] = along[i - 1] + (world[i] - world[i - 1]).magnitude();
+        for (size_t i = 1; i < world.size(); ++i)
+            along[i] = along[i - 1] + (world[i] - world[i - 1]).magnitude();
         const float length = along.back() > 0 ? along.back() : 1;
         const float ppu = projector.PixelsPerUnit(world.front());
         DrawCommand& c = Begin(DrawCommand::Kind::Triangles, {}, line.gameObject());
@@ -538,8 +547,8 @@ private:
             const float wa = line.WidthAt(ta) * ppu / 2, wb = line.WidthAt(tb) * ppu / 2;
             const Color ca = Lerp(line.startColor(), line.endColor(), ta) * tint;
             const Color cb = Lerp(line.startColor(), line.endColor(), tb) * tint;
-            const DrawVertex a0{a + n * wa, {0, 0}, ca}, a1{a - n * wa, {0, 1}, ca}, b0{b + n * wb, {1, 0}, cb},
-                b1{b - n * wb, {1, 1}, cb};
+            const DrawVertex a0{a + n * wa, {0, 0}, ca}, a1{a - n * wa, {0, 1}, ca},
+                b0{b + n * wb, {1, 0}, cb}, b1{b - n * wb, {1, 1}, cb};
             Triangle(a0, a1, b1);
             Triangle(a0, b1, b0);
         }
@@ -579,9 +588,11 @@ private:
             Bone* child = skeleton.FindBone(b.name);
             Bone* parent = child ? child->parent() : nullptr;
             if (!child || !parent) continue;
-            const Vec2 a = map({parent->worldX(), parent->worldY()}), e = map({child->worldX(), child->worldY()});
+            const Vec2 a = map({parent->worldX(), parent->worldY()}),
+                       e = map({child->worldX(), child->worldY()});
             const Vec2 d = (e - a).normalized(), n = Vec2{-d.y, d.x} * half;
-            const DrawVertex a0{a + n, {}, bone}, a1{a - n, {}, bone}, e0{e + n, {}, bone}, e1{e - n, {}, bone};
+            const DrawVertex a0{a + n, {}, bone}, a1{a - n, {}, bone}, e0{e + n, {}, bone},
+                e1{e - n, {}, bone};
             Triangle(a0, a1, e1);
             Triangle(a0, e1, e0);
         }

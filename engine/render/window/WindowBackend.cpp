@@ -80,11 +80,13 @@ public:
         const int face = fonts.FaceFor(cp);
         const uint64_t key = static_cast<uint64_t>(cp) | static_cast<uint64_t>(px) << 21 |
                              static_cast<uint64_t>(bold) << 31 | static_cast<uint64_t>(face) << 32;
-        if (auto it = _entries.find(key); it != _entries.end()) return it->second.page ? &it->second : nullptr;
+        if (auto it = _entries.find(key); it != _entries.end())
+            return it->second.page ? &it->second : nullptr;
         TTF_Font* font = fonts.Font(face, bold, px);
         Entry entry;
         entry.fontHeight = TTF_FontHeight(font);
-        SDL_Surface* glyph = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* glyph =
+            TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
         if (glyph) {
             SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(glyph);
@@ -153,8 +155,8 @@ struct WindowBackend::Impl final : TextureSizes {
     bool videoStarted = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Surface* surface = nullptr;   // offscreen target
-    SDL_Texture* target = nullptr;    // the screen, in a window
+    SDL_Surface* surface = nullptr;  // offscreen target
+    SDL_Texture* target = nullptr;   // the screen, in a window
     int32_t targetW = 0, targetH = 0;
     std::shared_ptr<FontLibrary> fonts;
     fs::path artRoot;
@@ -254,7 +256,8 @@ struct WindowBackend::Impl final : TextureSizes {
             pictures.erase(it);
             it = pictures.end();
         }
-        if (it == pictures.end()) it = pictures.emplace(id, Load(key.sprite ? "Sprites/" : "Spines/", a, b)).first;
+        if (it == pictures.end())
+            it = pictures.emplace(id, Load(key.sprite ? "Sprites/" : "Spines/", a, b)).first;
         return it->second.missing ? nullptr : &it->second.tex;
     }
 
@@ -320,12 +323,14 @@ struct WindowBackend::Impl final : TextureSizes {
     // Vertices bl, tl, tr, bl, tr, br of one colour, the rectangle upright on the target.
     static bool Upright(const DrawVertex* q) {
         auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
-        auto eq = [](const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+        auto eq = [](const Color& a, const Color& b) {
+            return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+        };
         return same(q[0].position.x, q[1].position.x) && same(q[2].position.x, q[5].position.x) &&
                same(q[0].position.y, q[5].position.y) && same(q[1].position.y, q[2].position.y) &&
-               q[1].position.x < q[2].position.x && q[1].position.y < q[0].position.y && q[1].uv.x <= q[2].uv.x &&
-               q[1].uv.y <= q[0].uv.y && eq(q[0].color, q[1].color) && eq(q[0].color, q[2].color) &&
-               eq(q[0].color, q[5].color);
+               q[1].position.x < q[2].position.x && q[1].position.y < q[0].position.y &&
+               q[1].uv.x <= q[2].uv.x && q[1].uv.y <= q[0].uv.y && eq(q[0].color, q[1].color) &&
+               eq(q[0].color, q[2].color) && eq(q[0].color, q[5].color);
     }
 
     void CopyQuad(const DrawVertex* q, const Texture* tex, Color tint) {
@@ -346,7 +351,8 @@ struct WindowBackend::Impl final : TextureSizes {
         }
         const float w = x1 - x0, h = y1 - y0;
         if (w <= 0 || h <= 0) return;
-        const float nx0 = std::max(x0, cx0), ny0 = std::max(y0, cy0), nx1 = std::min(x1, cx1), ny1 = std::min(y1, cy1);
+        const float nx0 = std::max(x0, cx0), ny0 = std::max(y0, cy0), nx1 = std::min(x1, cx1),
+                    ny1 = std::min(y1, cy1);
         if (nx1 <= nx0 || ny1 <= ny0) return;
         const float du = u1 - u0, dv = v1 - v0;
         u0 += du * (nx0 - x0) / w;
@@ -361,7 +367,8 @@ struct WindowBackend::Impl final : TextureSizes {
         }
         SDL_SetTextureColorMod(tex->texture, k.r, k.g, k.b);
         SDL_SetTextureAlphaMod(tex->texture, k.a);
-        SDL_SetTextureBlendMode(tex->texture, tex->opaque && k.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(tex->texture,
+                                tex->opaque && k.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         const int sx = std::clamp(static_cast<int>(std::floor(u0 * tex->w)), 0, tex->w - 1);
         const int sy = std::clamp(static_cast<int>(std::floor(v0 * tex->h)), 0, tex->h - 1);
         const int ex = std::clamp(static_cast<int>(std::ceil(u1 * tex->w)), sx + 1, tex->w);
@@ -390,7 +397,8 @@ struct WindowBackend::Impl final : TextureSizes {
         }
         scratch.resize(c.count);
         for (uint32_t i = 0; i < c.count; ++i)
-            scratch[i] = {{v[i].position.x, v[i].position.y}, ToSdl(v[i].color * tint), {v[i].uv.x, v[i].uv.y}};
+            scratch[i] = {
+                {v[i].position.x, v[i].position.y}, ToSdl(v[i].color * tint), {v[i].uv.x, v[i].uv.y}};
         if (tex) {
             SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(tex->texture, 255);
@@ -405,8 +413,8 @@ struct WindowBackend::Impl final : TextureSizes {
         const float ppx = c.xAxis.magnitude(), ppy = c.yAxis.magnitude();
         if (ppx <= 0 || ppy <= 0) return;
         const int px = std::clamp(static_cast<int>(std::lround(c.fontSize * ppy)), 1, 300);
-        const bool upright = std::fabs(c.xAxis.y) < 1e-4f && std::fabs(c.yAxis.x) < 1e-4f && c.xAxis.x > 0 &&
-                             c.yAxis.y < 0;
+        const bool upright =
+            std::fabs(c.xAxis.y) < 1e-4f && std::fabs(c.yAxis.x) < 1e-4f && c.xAxis.x > 0 && c.yAxis.y < 0;
         for (uint32_t i = 0; i < c.count; ++i) {
             const Glyph& g = list.glyphs[c.first + i];
             const GlyphAtlas::Entry* e = glyphs.Get(renderer, *fonts, g.codepoint, px, c.bold);
@@ -432,9 +440,9 @@ struct WindowBackend::Impl final : TextureSizes {
             const float v0 = static_cast<float>(e->src.y) / GlyphAtlas::kPage;
             const float u1 = static_cast<float>(e->src.x + e->src.w) / GlyphAtlas::kPage;
             const float v1 = static_cast<float>(e->src.y + e->src.h) / GlyphAtlas::kPage;
-            const SDL_Vertex q[6] = {{at(g.x, top - h), k, {u0, v1}},     {at(g.x, top), k, {u0, v0}},
-                                     {at(g.x + w, top), k, {u1, v0}},     {at(g.x, top - h), k, {u0, v1}},
-                                     {at(g.x + w, top), k, {u1, v0}},     {at(g.x + w, top - h), k, {u1, v1}}};
+            const SDL_Vertex q[6] = {{at(g.x, top - h), k, {u0, v1}}, {at(g.x, top), k, {u0, v0}},
+                                     {at(g.x + w, top), k, {u1, v0}}, {at(g.x, top - h), k, {u0, v1}},
+                                     {at(g.x + w, top), k, {u1, v0}}, {at(g.x + w, top - h), k, {u1, v1}}};
             SDL_SetTextureColorMod(e->page, 255, 255, 255);
             SDL_SetTextureAlphaMod(e->page, 255);
             SDL_RenderGeometry(renderer, e->page, q, 6, nullptr, 0);
@@ -497,7 +505,8 @@ struct WindowBackend::Impl final : TextureSizes {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window, &ww, &wh);
         const Vec2 out = OutputSize();
-        const float sx = ww > 0 ? out.x / static_cast<float>(ww) : 1, sy = wh > 0 ? out.y / static_cast<float>(wh) : 1;
+        const float sx = ww > 0 ? out.x / static_cast<float>(ww) : 1,
+                    sy = wh > 0 ? out.y / static_cast<float>(wh) : 1;
         return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
     }
 
@@ -528,7 +537,9 @@ struct WindowBackend::Impl final : TextureSizes {
                     }
                     break;
                 case SDL_MOUSEMOTION:
-                    if (pressed) ui::EventSystem::PointerMove(0, Clamped(ToScreen(MousePixels(e.motion.x, e.motion.y))));
+                    if (pressed)
+                        ui::EventSystem::PointerMove(0,
+                                                     Clamped(ToScreen(MousePixels(e.motion.x, e.motion.y))));
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button == SDL_BUTTON_LEFT && pressed) {
@@ -569,12 +580,14 @@ Result<std::unique_ptr<WindowBackend>> WindowBackend::Create(const WindowOptions
             w = std::max(1, static_cast<int>(sw * scale));
             h = std::max(1, static_cast<int>(sh * scale));
         }
-        impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                        SDL_WINDOW_RESIZABLE);
+        impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        w, h, SDL_WINDOW_RESIZABLE);
         if (!impl->window) return R::Fail(std::string("window: cannot open a window: ") + SDL_GetError());
-        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        impl->renderer =
+            SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (!impl->renderer)
-            impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+            impl->renderer =
+                SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
         if (!impl->renderer) return R::Fail(std::string("window: no renderer: ") + SDL_GetError());
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(impl->renderer, &info) == 0) {
@@ -596,14 +609,16 @@ Result<std::unique_ptr<WindowBackend>> WindowBackend::Create(const WindowOptions
     impl->artRoot = options.artRoot.empty() ? DefaultArtRoot() : options.artRoot;
     if (!impl->artRoot.empty()) {
         auto roots = resources::Roots();
-        if (std::find(roots.begin(), roots.end(), impl->artRoot) == roots.end()) roots.push_back(impl->artRoot);
+        if (std::find(roots.begin(), roots.end(), impl->artRoot) == roots.end())
+            roots.push_back(impl->artRoot);
         resources::SetRoots(std::move(roots));
     } else {
         log::Warning("window: no placeholder art found (the build makes it in <build>/art)");
     }
-    log::Info(std::string("window: ") + (options.window ? "window" : "offscreen") + " (" + impl->rendererName + ") " +
-              std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) +
-              (impl->fonts ? ", fonts: " + std::to_string(impl->fonts->faceCount()) + " faces" : std::string()));
+    log::Info(
+        std::string("window: ") + (options.window ? "window" : "offscreen") + " (" + impl->rendererName +
+        ") " + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) +
+        (impl->fonts ? ", fonts: " + std::to_string(impl->fonts->faceCount()) + " faces" : std::string()));
     return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(impl)));
 }
 
@@ -630,7 +645,8 @@ Pixels WindowBackend::ReadPixels() {
     out.height = s.targetH;
     out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
     if (s.window) SDL_SetRenderTarget(s.renderer, s.target);
-    const int read = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, out.rgba.data(), out.width * 4);
+    const int read =
+        SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, out.rgba.data(), out.width * 4);
     if (s.window) SDL_SetRenderTarget(s.renderer, nullptr);
     if (read != 0) {
         log::Error(std::string("window: cannot read the frame: ") + SDL_GetError());
@@ -640,10 +656,9 @@ Pixels WindowBackend::ReadPixels() {
 }
 
 Status WindowBackend::SaveScreenshot(const fs::path& file) {
-
     Pixels p = ReadPixels();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.width, p.height, 32, p.width * 4,
-                                                              SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.width, p.height, 32,
+                                                              p.width * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!surface) return Status::Fail(std::string("screenshot: ") + SDL_GetError());
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
@@ -665,7 +680,8 @@ Vec2 WindowBackend::ScreenToWindow(Vec2 screen) const {
     Vec2 offset;
     float scale = 1;
     _impl->Viewport(offset, scale);
-    return {offset.x + screen.x * scale, offset.y + (static_cast<float>(Screen::height()) - screen.y) * scale};
+    return {offset.x + screen.x * scale,
+            offset.y + (static_cast<float>(Screen::height()) - screen.y) * scale};
 }
 
 Vec2 WindowBackend::windowSize() const {
