@@ -68,9 +68,9 @@ protected:
         const char* bin = std::getenv("CLIENT_BINARY_DIR");
         const fs::path exe = fs::path(bin ? bin : ".") / "apps/client/client";
         // A screen of its own, larger than the phone, so the window opens at 720 x 1280.
-        const std::string command = "CLIENT_DATA_DIR='" + data.string() + "' timeout " + std::to_string(seconds + 30) +
-                                    " xvfb-run -a -s '-screen 0 1000x1400x24' '" + exe.string() + "' " + args +
-                                    " 2>&1";
+        const std::string command =
+            "CLIENT_DATA_DIR='" + data.string() + "' timeout " + std::to_string(seconds + 30) +
+            " xvfb-run -a -s '-screen 0 1000x1400x24' '" + exe.string() + "' " + args + " 2>&1";
         ClientRun run;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return run;
@@ -92,10 +92,12 @@ struct Screen {
 };
 
 TEST_F(ClientWindow, ScreenshotsOfTheTitleAndTheGameScene) {
-    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null"), 0) << "xvfb-run is missing (scripts/setup installs it)";
+    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null"), 0)
+        << "xvfb-run is missing (scripts/setup installs it)";
     const Screen screens[] = {
         // The server chosen before: nobody answers, so the sign-in buttons wait.
-        {"title", R"({"format":1,"entries":{"SELECTED_SERVER_ID":{"int":1}}})", "--no-player", 12, "title: Login",
+        {"title", R"({"format":1,"entries":{"SELECTED_SERVER_ID":{"int":1}}})", "--no-player", 12,
+         "title: Login",
          [](const Picture& p) {
              EXPECT_LT(Mode(p, 0, 0, p.width, p.height).second, 0.9f) << "blank";
              // The guest button: 420 x 96 at (0, -470) from the middle of the 720 x 1280
@@ -123,9 +125,10 @@ TEST_F(ClientWindow, ScreenshotsOfTheTitleAndTheGameScene) {
         if (s.preferences) std::ofstream(data / "preferences.json") << s.preferences;
         const fs::path shot = shots / (std::string("window-") + s.name + ".png");
         fs::remove(shot);
-        const ClientRun run = Client(data, "--window " + std::string(s.args) + " --seconds " + std::to_string(s.seconds) +
-                                         " --screenshot '" + shot.string() + "'",
-                               s.seconds);
+        const ClientRun run = Client(data,
+                                     "--window " + std::string(s.args) + " --seconds " +
+                                         std::to_string(s.seconds) + " --screenshot '" + shot.string() + "'",
+                                     s.seconds);
         EXPECT_EQ(run.code, 0) << run.output;
         EXPECT_NE(run.output.find("window: window"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find(s.reached), std::string::npos) << run.output;

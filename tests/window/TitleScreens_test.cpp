@@ -118,7 +118,8 @@ std::optional<uint32_t> PictureColour(const fs::path& file) {
 
 bool Near(uint32_t a, uint32_t b, int tolerance) {
     for (int shift : {16, 8, 0})
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >
+            tolerance)
             return false;
     return true;
 }
@@ -216,7 +217,8 @@ TEST_F(WindowTitle, TheTitleRoadDrawsItsScreensAndTakesClicks) {
     int hangulTexts = 0;
     for (engine::Text* text : logo->_terms->gameObject()->GetComponentsInChildren<engine::Text>()) {
         const std::u16string units = engine::text::ToUtf16(text->text());
-        const bool hangul = std::any_of(units.begin(), units.end(), [](char16_t c) { return c >= 0xAC00 && c <= 0xD7A3; });
+        const bool hangul =
+            std::any_of(units.begin(), units.end(), [](char16_t c) { return c >= 0xAC00 && c <= 0xD7A3; });
         if (!hangul || !Visible(text->gameObject())) continue;
         const PixelRect r = OnScreen(text->gameObject(), terms.height);
         const auto [back, share] = Mode(terms, r);
@@ -233,7 +235,8 @@ TEST_F(WindowTitle, TheTitleRoadDrawsItsScreensAndTakesClicks) {
     ASSERT_TRUE(Run(
         [&] {
             UIManager* ui = UIManager::Instance();
-            if (ui->FindPanel(EUIPanelType::NameInput) && ui->IsShowPanel(EUIPanelType::NameInput)) return true;
+            if (ui->FindPanel(EUIPanelType::NameInput) && ui->IsShowPanel(EUIPanelType::NameInput))
+                return true;
             static int wait = 0;
             if (++wait % 12 != 0) return false;
             if (UIPanel_Logo* l = Title(); l && l->_terms && Visible(l->_terms->gameObject()))
@@ -250,7 +253,8 @@ TEST_F(WindowTitle, TheTitleRoadDrawsItsScreensAndTakesClicks) {
     ASSERT_TRUE(Run([&] { return Opaque(name); }));
     name->_inputField->SetText("Window");
     Click(name->_gbjBtnConform.Get());
-    ASSERT_TRUE(Run([] { return engine::scene::ActiveSceneName() == "2_Game"; })) << ETitleStepName(Scene_Logo::pStep());
+    ASSERT_TRUE(Run([] { return engine::scene::ActiveSceneName() == "2_Game"; }))
+        << ETitleStepName(Scene_Logo::pStep());
     driver.RunFrames(30);
     const engine::render::Pixels game = Shot("game.png");
     EXPECT_EQ(game.width, 720);
