@@ -69,9 +69,7 @@ void Busy() {
             Text* text = nullptr;
             int value = 0;
             bool korean = false;
-            void Update() override {
-                text->SetText((korean ? "골드 " : "Gold ") + std::to_string(value++));
-            }
+            void Update() override { text->SetText((korean ? "골드 " : "Gold ") + std::to_string(value++)); }
         };
         auto* ticker = o->AddComponent<Ticker>();
         ticker->text = text;
@@ -112,8 +110,8 @@ void Drawn(benchmark::State& state, void (*build)()) {
     for (auto _ : state) driver.RunFrame();
     state.counters["draws"] = static_cast<double>(drawing->lastFrame().commands.size());
     state.counters["headless_us"] = headless * 1e6;
-    state.counters["x_headless"] = benchmark::Counter(headless, benchmark::Counter::kIsIterationInvariantRate |
-                                                                    benchmark::Counter::kInvert);
+    state.counters["x_headless"] = benchmark::Counter(
+        headless, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     render::SetBackend(nullptr);
     world::Reset();
 }

@@ -68,9 +68,12 @@ protected:
         const char* bin = std::getenv("CLIENT_BINARY_DIR");
         const fs::path exe = fs::path(bin ? bin : ".") / "apps/client/client";
         // A screen of its own, larger than the phone, so the window opens at 720 x 1280.
-        const std::string command =
-            "CLIENT_DATA_DIR='" + data.string() + "' timeout " + std::to_string(seconds + 30) +
-            " xvfb-run -a -s '-screen 0 1000x1400x24' '" + exe.string() + "' " + args + " 2>&1";
+        // Under the sanitizers the desktop's GL driver and D-Bus client leave memory
+        // behind at exit; the drawing code's own leaks are checked offscreen in-process.
+        const std::string command = "CLIENT_DATA_DIR='" + data.string() +
+                                    "' ASAN_OPTIONS=detect_leaks=0 timeout " + std::to_string(seconds + 30) +
+                                    " xvfb-run -a -s '-screen 0 1000x1400x24' '" + exe.string() + "' " +
+                                    args + " 2>&1";
         ClientRun run;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return run;
