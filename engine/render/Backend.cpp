@@ -1,5 +1,7 @@
 #include "engine/render/Backend.h"
 
+#include "engine/render/HeadlessBackend.h"
+
 #include "engine/base/World.h"
 #include "engine/frame/Frame.h"
 
@@ -17,10 +19,6 @@ std::unique_ptr<Backend>& Installed() {
 }
 
 }  // namespace
-
-Status HeadlessBackend::SaveScreenshot(const std::filesystem::path& file) {
-    return Status::Fail("headless: nothing is drawn, so there is no screenshot for " + file.string());
-}
 
 Backend& CurrentBackend() {
     static HeadlessBackend headless;

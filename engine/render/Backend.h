@@ -25,13 +25,7 @@ public:
     virtual Status SaveScreenshot(const std::filesystem::path& file) = 0;
 };
 
-class HeadlessBackend final : public Backend {
-public:
-    std::string_view name() const override { return "headless"; }
-    Status SaveScreenshot(const std::filesystem::path& file) override;
-};
-
-// The backend in use; the headless one unless replaced. A world reset restores it.
+// The backend in use; the headless one (HeadlessBackend.h) unless replaced. A world reset restores it.
 Backend& CurrentBackend();
 // Replaces the backend; none restores the headless one. The frame calls the backend in
 // use from then on (input in BeforeUpdate, drawing in EndOfFrame).

@@ -99,7 +99,7 @@ TEST_F(ClientWindow, ScreenshotsOfTheTitleAndTheGameScene) {
         << "xvfb-run is missing (scripts/setup installs it)";
     const Screen screens[] = {
         // The server chosen before: nobody answers, so the sign-in buttons wait.
-        {"title", R"({"format":1,"entries":{"SELECTED_SERVER_ID":{"int":1}}})", "--no-player", 12,
+        {"title", R"({"format":1,"entries":{"SELECTED_SERVER_ID":{"int":1}}})", "--no-player", 15,
          "title: Login",
          [](const Picture& p) {
              EXPECT_LT(Mode(p, 0, 0, p.width, p.height).second, 0.9f) << "blank";
@@ -113,7 +113,7 @@ TEST_F(ClientWindow, ScreenshotsOfTheTitleAndTheGameScene) {
              EXPECT_GT(share, 0.5f);
          }},
         // The stand-in player plays on to the game scene.
-        {"game", nullptr, "--player", 14, "client: game scene at frame",
+        {"game", nullptr, "--player", 15, "client: game scene at frame",
          [](const Picture& p) {
              EXPECT_EQ(p.width, 720);
              EXPECT_EQ(p.height, 1280);

@@ -56,7 +56,8 @@ TEST_F(WindowArt, EverySpriteAndAttachmentHasAPicture) {
         std::ifstream in(e.path());
         const auto doc = nlohmann::json::parse(in);
         for (const auto& s : doc["sprites"]) {
-            const fs::path picture = art / "Sprites" / doc["atlas"].get<std::string>() / (s["name"].get<std::string>() + ".png");
+            const fs::path picture =
+                art / "Sprites" / doc["atlas"].get<std::string>() / (s["name"].get<std::string>() + ".png");
             EXPECT_TRUE(fs::is_regular_file(picture)) << picture;
             ++sprites;
         }
