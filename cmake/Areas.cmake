@@ -1,12 +1,17 @@
-# engine_area(NAME DIRS dir... [DEPS area...] [LIBS target...])
+# engine_area(NAME DIRS dir... [EXCLUDE dir...] [DEPS area...] [LIBS target...] [OWN])
 # Builds engine/<dir>/*.cpp into the static library engine_NAME. An area with no
 # sources yet is an interface library, so later areas can already name it.
+# EXCLUDE leaves out a folder below DIRS that another area builds; an OWN area is
+# linked by name only, never through `engine`.
 set(ENGINE_AREA_TARGETS "")
 function(engine_area name)
-  cmake_parse_arguments(A "" "" "DIRS;DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(A "OWN" "" "DIRS;EXCLUDE;DEPS;LIBS" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS A_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/${dir}/*.cpp)
+    foreach(skip IN LISTS A_EXCLUDE)
+      list(FILTER found EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/engine/${skip}/")
+    endforeach()
     list(APPEND sources ${found})
     set_property(GLOBAL PROPERTY ENGINE_DIR_AREA_${dir} engine_${name})
   endforeach()
@@ -23,5 +28,7 @@ function(engine_area name)
     target_include_directories(engine_${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(engine_${name} INTERFACE ${deps} ${A_LIBS})
   endif()
-  set(ENGINE_AREA_TARGETS ${ENGINE_AREA_TARGETS} engine_${name} PARENT_SCOPE)
+  if(NOT A_OWN)
+    set(ENGINE_AREA_TARGETS ${ENGINE_AREA_TARGETS} engine_${name} PARENT_SCOPE)
+  endif()
 endfunction()

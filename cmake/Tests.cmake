@@ -17,6 +17,11 @@ foreach(src IN LISTS ALL_TEST_SOURCES)
 endforeach()
 list(REMOVE_DUPLICATES TEST_DIRS)
 
+# The window suite needs the window backend, which needs SDL2.
+if(NOT CLIENT_HAS_WINDOW)
+  list(FILTER TEST_DIRS EXCLUDE REGEX "^window")
+endif()
+
 foreach(rel IN LISTS TEST_DIRS)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${rel}/*.cpp)
   string(REPLACE "/" "_" name "tests_${rel}")
@@ -55,6 +60,12 @@ if(TARGET devserver AND TARGET tests_engine_net)
 endif()
 if(TARGET devserver AND TARGET tests_net)
   add_dependencies(tests_net devserver)
+endif()
+
+# The window suite draws with the backend and the placeholder art, and runs the client.
+if(TARGET tests_window)
+  target_link_libraries(tests_window PRIVATE engine_window)
+  add_dependencies(tests_window art_files client_app)
 endif()
 
 # The executable's own suite runs the built client.

@@ -1,5 +1,5 @@
-// The client executable: headless, runs frames until a frame or time limit,
-// a quit, or Ctrl-C. Unless told otherwise it boots like the game against the local
+// The client executable: headless (or in a window with --window), runs frames until
+// a frame or time limit, a quit, or Ctrl-C. Unless told otherwise it boots like the game against the local
 // game server double: the title scene's logos, the game initialization, the server
 // list, login, the local save, the sync and the downloads, then the game scene ticks;
 // the quit saves. Headless, a stand-in player answers the title's questions (guest
@@ -36,11 +36,15 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Services.h"
+#include "engine/render/Backend.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "net/WebClient.h"
+#if CLIENT_HAS_WINDOW
+#include "engine/render/window/WindowBackend.h"
+#endif
 #include "tables/TableLoaderList.h"
 #include "tables/TableManager.h"
 #include "tools/devserver/launcher/Launcher.h"
@@ -58,12 +62,14 @@ enum ExitCode : int {
     kExitLogin = 5,
     kExitSync = 6,
     kExitPlayer = 7,
+    kExitWindow = 8,
 };
 
 void Usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: client [--frames N] [--seconds S] [--fps N] [--services TEXT]\n"
-                 "              [--server URL | --offline] [--no-player]\n"
+                 "              [--server URL | --offline] [--no-player | --player]\n"
+                 "              [--window] [--screenshot FILE]\n"
                  "  --frames N       stop after N frames\n"
                  "  --seconds S      stop after S seconds of real time\n"
                  "  --fps N          frame rate for the whole run (default: the game's, 60)\n"
@@ -72,7 +78,10 @@ void Usage(std::FILE* to) {
                  "  --server URL     the channel service to play against (default: start the\n"
                  "                   bundled devserver on 127.0.0.1)\n"
                  "  --offline        no server: only frames run\n"
-                 "  --no-player      nobody answers the title's questions\n");
+                 "  --no-player      nobody answers the title's questions\n"
+                 "  --player         the stand-in player answers them in a window too\n"
+                 "  --window         draw in a desktop window (mouse: one finger, Escape: back)\n"
+                 "  --screenshot F   write the last frame as a PNG (offscreen without --window)\n");
 }
 
 // About 31 years: far inside what the real clock's deadline can hold.
@@ -124,7 +133,9 @@ struct Options {
     std::string services;
     std::string server;
     bool offline = false;
-    bool player = true;
+    std::optional<bool> player;  // default: headless yes, in a window no
+    bool window = false;
+    std::string screenshot;
 };
 
 // Parses the command line; returns the exit code when the run must not start.
@@ -139,12 +150,16 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
             o.offline = true;
             continue;
         }
-        if (arg == "--no-player") {
-            o.player = false;
+        if (arg == "--no-player" || arg == "--player") {
+            o.player = arg == "--player";
+            continue;
+        }
+        if (arg == "--window") {
+            o.window = true;
             continue;
         }
         const bool takesValue = arg == "--frames" || arg == "--seconds" || arg == "--fps" ||
-                                arg == "--services" || arg == "--server";
+                                arg == "--services" || arg == "--server" || arg == "--screenshot";
         if (!takesValue || i + 1 >= argc) {
             std::fprintf(stderr, "client: unknown or incomplete argument '%s'\n", argv[i]);
             Usage(stderr);
@@ -184,6 +199,12 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
                 return kExitArguments;
             }
             o.server = value;
+        } else if (arg == "--screenshot") {
+            if (*value == '\0') {
+                std::fprintf(stderr, "client: --screenshot needs a file name\n");
+                return kExitArguments;
+            }
+            o.screenshot = value;
         } else {
             o.services = value;
         }
@@ -297,6 +318,31 @@ int main(int argc, char** argv) {
     if (options.fps) engine::Device::SetTargetFrameRate(static_cast<int32_t>(*options.fps));
     engine::random::SeedFromEntropy();
 
+    // A window, or an offscreen target for a screenshot; headless draws nothing.
+    if (options.window || !options.screenshot.empty()) {
+#if CLIENT_HAS_WINDOW
+        engine::render::WindowOptions window;
+        window.window = options.window;
+        auto backend = engine::render::WindowBackend::Create(window);
+        if (!backend) {
+            std::fprintf(stderr, "client: failed: %s\n", backend.error().c_str());
+            return kExitWindow;
+        }
+        engine::render::SetBackend(std::move(*backend));
+#else
+        std::fprintf(
+            stderr,
+            "client: failed: this build has no window backend (SDL2 was not found; run scripts/setup)\n");
+        return kExitWindow;
+#endif
+    }
+    // The window closes before the libraries it draws with are unloaded.
+    struct CloseBackend {
+        ~CloseBackend() { engine::render::SetBackend(nullptr); }
+    } closeBackend;
+    // Someone at the window answers the title's questions; headless, the stand-in does.
+    const bool player = options.player.value_or(!options.window);
+
     engine::frame::RealTimeDriver driver(engine::Device::TargetFrameRate());
 
     // Ctrl-C and SIGTERM quit like the player does: the quit event goes out, then
@@ -344,7 +390,7 @@ int main(int argc, char** argv) {
             SceneController::LoadScene("1_Logo");
             // The title scene's root made the application object and its server client.
             if (WebClient* client = WebClient::Instance()) client->pChannelUrl(channel);
-            if (options.player) AutoPlayer::Install();
+            if (player) AutoPlayer::Install();
             engine::frame::RegisterSystem("client.first_game_frame", engine::frame::Phase::AfterUpdate, [] {
                 static bool logged = false;
                 if (logged || engine::scene::ActiveSceneName() != "2_Game") return;
@@ -357,6 +403,16 @@ int main(int argc, char** argv) {
     }
 
     const int64_t ran = driver.Run({.frames = options.frames, .seconds = options.seconds});
+    // The frame the run stopped on, before the quit's own frames.
+    bool screenshotFailed = false;
+    if (!options.screenshot.empty()) {
+        if (auto saved = engine::render::CurrentBackend().SaveScreenshot(options.screenshot)) {
+            engine::log::Info("client: screenshot " + options.screenshot);
+        } else {
+            engine::log::Error("client: " + saved.error());
+            screenshotFailed = true;
+        }
+    }
     const bool inGame = engine::scene::ActiveSceneName() == "2_Game";
     const ETitleStep step = Scene_Logo::pStep();
     UIManager* ui = UIManager::Instance();
@@ -380,6 +436,11 @@ int main(int argc, char** argv) {
             engine::log::Error("client: failed: " + outcome.failure);
             return outcome.code;
         }
+    }
+    if (screenshotFailed) {
+        engine::log::Info("client: stop");
+        engine::log::Error("client: failed: the screenshot was not written");
+        return kExitWindow;
     }
     engine::log::Info("client: stop");
     return kExitOk;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Math.h"
 #include "engine/base/Text.h"
 #include "engine/base/World.h"
 
@@ -70,25 +71,19 @@ std::u16string StripRichText(std::u16string_view text) {
     return out;
 }
 
-TextMeasure MeasureText(const TextMeasureInput& in) {
+std::vector<TextLine> LayoutLines(std::u16string_view units, const TextMeasureInput& in) {
     const FontMetrics& m = CurrentFontMetrics();
-    std::u16string units = text::ToUtf16(in.text);
-    if (in.richText) units = StripRichText(units);
-
-    TextMeasure out;
+    std::vector<TextLine> lines;
     float lineWidth = 0;
     // Wrapping breaks after the last space that fits; a word longer than the line is cut.
     size_t lineStart = 0;
     size_t lastSpace = std::u16string::npos;
     float widthAtSpace = 0;
-    auto endLine = [&](float w) {
-        out.width = std::max(out.width, w);
-        ++out.lines;
-    };
+    auto endLine = [&](size_t end, float w) { lines.push_back({lineStart, end, w}); };
     for (size_t i = 0; i < units.size(); ++i) {
         char16_t c = units[i];
         if (c == u'\n') {
-            endLine(lineWidth);
+            endLine(i, lineWidth);
             lineWidth = 0;
             lineStart = i + 1;
             lastSpace = std::u16string::npos;
@@ -98,18 +93,18 @@ TextMeasure MeasureText(const TextMeasureInput& in) {
         if (in.wrap && lineWidth + adv > in.width && i > lineStart) {
             if (c == u' ') {
                 // A space at the break is swallowed.
-                endLine(lineWidth);
+                endLine(i, lineWidth);
                 lineWidth = 0;
                 lineStart = i + 1;
                 lastSpace = std::u16string::npos;
                 continue;
             }
             if (lastSpace != std::u16string::npos) {
-                endLine(widthAtSpace);
+                endLine(lastSpace, widthAtSpace);
                 lineWidth -= widthAtSpace + m.Advance(u' ', in.fontSize);
                 lineStart = lastSpace + 1;
             } else {
-                endLine(lineWidth);
+                endLine(i, lineWidth);
                 lineWidth = 0;
                 lineStart = i;
             }
@@ -121,9 +116,58 @@ TextMeasure MeasureText(const TextMeasureInput& in) {
         }
         lineWidth += adv;
     }
-    if (!units.empty() || out.lines == 0) endLine(lineWidth);
-    if (units.empty()) out.lines = 0;
+    if (!units.empty()) endLine(units.size(), lineWidth);
+    return lines;
+}
+
+TextMeasure MeasureText(const TextMeasureInput& in) {
+    const FontMetrics& m = CurrentFontMetrics();
+    std::u16string units = text::ToUtf16(in.text);
+    if (in.richText) units = StripRichText(units);
+
+    TextMeasure out;
+    for (const TextLine& line : LayoutLines(units, in)) {
+        out.width = std::max(out.width, line.width);
+        ++out.lines;
+    }
     out.height = static_cast<float>(out.lines) * m.LineHeight(in.fontSize, in.lineSpacing);
+    return out;
+}
+
+RichText ParseRichText(std::u16string_view text, bool rich) {
+    RichText out;
+    out.units.reserve(text.size());
+    // An unreadable colour still opens a span (keeping the colour around it), so its
+    // closing tag pairs up.
+    std::vector<std::optional<uint32_t>> stack;
+    auto current = [&] { return stack.empty() ? std::nullopt : stack.back(); };
+    for (size_t i = 0; i < text.size();) {
+        if (rich && text[i] == u'<') {
+            if (size_t n = TagLength(text, i)) {
+                std::u16string_view body = text.substr(i + 1, n - 2);
+                if (body.starts_with(u"color=")) {
+                    std::string value;
+                    for (char16_t c : body.substr(6))
+                        if (c != u'"' && c != u'\'' && c < 0x80) value.push_back(static_cast<char>(c));
+                    if (const auto color = Color::FromHex(value)) {
+                        auto byte = [](float v) {
+                            return static_cast<uint32_t>(math::Clamp01(v) * 255.0f + 0.5f);
+                        };
+                        stack.emplace_back(byte(color->r) << 24 | byte(color->g) << 16 | byte(color->b) << 8 |
+                                           byte(color->a));
+                    } else {
+                        stack.push_back(current());
+                    }
+                } else if (body == u"/color") {
+                    if (!stack.empty()) stack.pop_back();
+                }
+                i += n;
+                continue;
+            }
+        }
+        out.units.push_back(text[i++]);
+        out.colors.push_back(current());
+    }
     return out;
 }
 

@@ -2,6 +2,7 @@
 // Font metrics for text measurement. Headless the provider is deterministic so
 // layouts are reproducible; a windowed backend installs one backed by real fonts.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,24 @@ struct TextMeasure {
 };
 
 TextMeasure MeasureText(const TextMeasureInput& in);
+
+// One laid-out line: units [begin, end) of the text as measured (markup removed when
+// rich), and its width. Drawing uses the same breaks as measuring.
+struct TextLine {
+    size_t begin = 0;
+    size_t end = 0;
+    float width = 0;
+};
+// Breaks `units` (already without markup) as MeasureText does; `in.text` is not read.
+std::vector<TextLine> LayoutLines(std::u16string_view units, const TextMeasureInput& in);
+
+// The text as drawn: its units without markup, and for each unit the colour of the
+// <color=...> span it lies in (none outside any).
+struct RichText {
+    std::u16string units;
+    std::vector<std::optional<uint32_t>> colors;  // 0xRRGGBBAA
+};
+RichText ParseRichText(std::u16string_view text, bool rich);
 
 // The text with markup tags (<color=...>, </color>, <b>, <i>, <size=...>, ...) removed.
 std::u16string StripRichText(std::u16string_view text);
