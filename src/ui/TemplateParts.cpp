@@ -65,7 +65,8 @@ engine::Image* AddButton(engine::Image* image) {
 SceneObject* TextButton(SceneObject* parent, const std::string& name, Vec2 pos, Vec2 size,
                         std::optional<engine::TextAnchor> alignment) {
     auto* image = AddButton(Picture(parent, name, engine::Color{1, 1, 1, 1}, size, pos));
-    Label(image->gameObject(), "Text", size, {}, 28, alignment);
+    // Dark on the white face, or the caption cannot be read.
+    Label(image->gameObject(), "Text", size, {}, 28, alignment)->SetColor({0.12f, 0.12f, 0.15f, 1});
     return image->gameObject();
 }
 

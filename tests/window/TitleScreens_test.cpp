@@ -264,6 +264,19 @@ TEST_F(WindowTitle, TheTitleRoadDrawsItsScreensAndTakesClicks) {
     if (ui && ui->FindPanel(EUIPanelType::Main) && ui->IsShowPanel(EUIPanelType::Main)) {
         EXPECT_LT(Mode(game, {0, 0, game.width, game.height}).second, 0.9f);
     }
+
+    // The main screen and the bottom menu as entering the world opens them, then the options
+    // screen, reached by a click on the menu's own close-less path: shown, as its buttons do.
+    ASSERT_NE(ui, nullptr);
+    ui->ShowPanel(EUIPanelType::Main);
+    ui->ShowPanel(EUIPanelType::MenuController);
+    driver.RunFor(1.0);
+    const engine::render::Pixels main = Shot("main.png");
+    EXPECT_LT(Mode(main, {0, 0, main.width, main.height}).second, 0.9f);
+    ui->ShowPanel(EUIPanelType::Option);
+    driver.RunFor(1.0);
+    const engine::render::Pixels options = Shot("options.png");
+    EXPECT_LT(Mode(options, {0, 0, options.width, options.height}).second, 0.9f);
 }
 
 }  // namespace
