@@ -1,7 +1,6 @@
 // Frame time with the window backend drawing (in a window when $DISPLAY is set, else
-// offscreen), against the same frame headless: the title's sign-in screen (the main
-// screen the game scene shows is not built yet),
-// and a busy screen of 200 pictures and 100 texts whose numbers change every frame.
+// offscreen), against the same frame headless: the title's sign-in screen, the main
+// screen with the bottom menu, and a busy screen of 200 pictures and 100 texts whose numbers change every frame.
 // The goal is 60 frames a second with room to spare: under 4 ms of CPU per frame.
 #include <benchmark/benchmark.h>
 
@@ -30,7 +29,7 @@ using namespace engine;
 
 namespace {
 
-// The title's sign-in screen: what the client shows until the main screen is built.
+// The title's sign-in screen.
 void Title() {
     UIManager::Create(nullptr);
     UIManager::Instance()->ShowPanel(EUIPanelType::Logo);
@@ -38,6 +37,13 @@ void Title() {
         logo->ShowGoogleLogin();
         logo->ShowGuestLogin();
     }
+}
+
+// The main screen and the bottom menu, as entering the game opens them.
+void Main() {
+    UIManager::Create(nullptr);
+    UIManager::Instance()->ShowPanel(EUIPanelType::Main);
+    UIManager::Instance()->ShowPanel(EUIPanelType::MenuController);
 }
 
 void Busy() {
@@ -120,6 +126,11 @@ void BM_WindowFrame_Title(benchmark::State& state) {
     Drawn(state, Title);
 }
 BENCHMARK(BM_WindowFrame_Title)->Unit(benchmark::kMillisecond);
+
+void BM_WindowFrame_Main(benchmark::State& state) {
+    Drawn(state, Main);
+}
+BENCHMARK(BM_WindowFrame_Main)->Unit(benchmark::kMillisecond);
 
 void BM_WindowFrame_Busy(benchmark::State& state) {
     Drawn(state, Busy);
