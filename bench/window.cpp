@@ -1,7 +1,7 @@
 // Frame time with the window backend drawing (in a window when $DISPLAY is set, else
 // offscreen), against the same frame headless: the title's sign-in screen, the main
-// screen with the bottom menu, and a busy screen of 200 pictures and 100 texts whose numbers change every frame.
-// The goal is 60 frames a second with room to spare: under 4 ms of CPU per frame.
+// screen with the bottom menu, and a busy screen of 200 pictures and 100 texts whose numbers change every
+// frame. The goal is 60 frames a second with room to spare: under 4 ms of CPU per frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

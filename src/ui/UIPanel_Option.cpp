@@ -188,8 +188,11 @@ void UIPanel_Option::Awake() {
         {"BtnFacebook", &UIPanel_Option::OnBtnFacebook},
         {"BtnSelectServer", &UIPanel_Option::OnBtnSelectServer},
     };
-    for (auto [name, handler] : buttons)
-        tp::BindClick(find(std::string("Container/") + name), [this, handler] { (this->*handler)(); });
+    for (const auto& button : buttons) {
+        const auto handler = button.second;
+        tp::BindClick(find(std::string("Container/") + button.first),
+                      [this, handler] { (this->*handler)(); });
+    }
     tp::BindClick(find("Container/BtnClose"), [this] { OnBtnCancel(true); });
     tp::BindClick(find("Container/BtnCoupon"), [this] { OnBtnCoupon(true); });
 
