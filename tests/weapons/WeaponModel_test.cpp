@@ -7,6 +7,7 @@
 #include "progression/AbilityData.h"
 #include "relics/WeaponAbilityData.h"
 #include "relics/WeaponAbilityInfo.h"
+#include "tables/TableEnumData.h"
 #include "tables/_103_ego_weapon.h"
 #include "tables/_111_passive_skill.h"
 #include "tables/_131_book.h"
@@ -402,6 +403,25 @@ TEST_F(WeaponModelManager, HeroColourAvoidsTheColoursOfTheSameJobWhereItCan) {
     EXPECT_EQ(WeaponManager::GetRandomHeroColor(EJobType::Knight), 1) << "0 is shown, so the next one";
     engine::random::ForceInts({3});
     EXPECT_EQ(WeaponManager::GetRandomHeroColor(EJobType::Tank), 3) << "no tank stands: any of six";
+}
+
+TEST_F(WeaponModelManager, ARewardOfNormalWeaponsPutsRealOnesOnTheBoard) {
+    TableEnumData::Init();
+    Ego(kKnightBlade1);
+    Weapons().SetNormalCreateCur(Weapons().GetNormalCreateMax());
+    Game().TakeReward(Table_Enums::EItemType::Weapon_Nor_3, 2);
+    ASSERT_EQ(Weapons().pWeapons().size(), 3u);
+    for (size_t i = 1; i < 3; ++i) {
+        const auto& w = Weapons().pWeapons()[i];
+        EXPECT_EQ(w->GetKey(), 102003);
+        EXPECT_EQ(w->GetWeaponType(), EWeaponType::Normal);
+        EXPECT_TRUE(GlobalDefines::_mergeArea.Contains(w->pPos()) ||
+                    w->pPos().x == GlobalDefines::_mergeArea.xMax() ||
+                    w->pPos().y == GlobalDefines::_mergeArea.yMax());
+        EXPECT_GT(w->pStatus().pAtt_Cal(), 0);
+    }
+    EXPECT_DOUBLE_EQ(Weapons().GetNormalTimeCur(), 0) << "a grant into a full stock starts a new period";
+    EXPECT_EQ(WeaponManager::CreateNormal(1, false, false, false), nullptr);
 }
 
 }  // namespace
