@@ -382,6 +382,7 @@ TEST_F(PlayerDownloadIntegrationTest, FillsAFreshAccountFromTheDevserver) {
     EXPECT_EQ(DBGlobalValues::GetValue(12), 1);
     // Table overrides.
     EXPECT_EQ(_101_global_value::GetItem(101002)->_value1, 11);
+    EXPECT_EQ(game.pWeaponData().GetHaveMax(), 11) << "the board maximum read at start-up takes it";
     EXPECT_TRUE(ego->_use);
     EXPECT_TRUE(ego->_new);
 }

@@ -261,7 +261,7 @@ TEST_F(WeaponModelDownload, SlotTablesAbilitiesAndUnknownKeys) {
         Download(Reply(
             "", Ego(103101, 1, 0, 0, 0, 139001) + "," + Ego(103102, 2, -1, 0, 0, 139999) + "," + Ego(1, 3, 1),
             R"("is_equip_1":true,"equip_1":-17,"is_equip_2":true,"equip_2":3,)"
-            R"("is_equip_3":false,"equip_3":-20)")),
+            R"("is_equip_3":true,"equip_3":2147483647,"is_equip_4":false,"equip_4":-20)")),
         true);
     auto slotEgo = std::dynamic_pointer_cast<WeaponInfo_Ego>(Weapons().GetEquip(0)->pWeapon());
     ASSERT_TRUE(slotEgo);
@@ -275,7 +275,8 @@ TEST_F(WeaponModelDownload, SlotTablesAbilitiesAndUnknownKeys) {
     EXPECT_EQ(Weapons().GetEquip(1)->pWeapon()->GetKey(), 102004);
     EXPECT_EQ(Weapons().GetEquip(1)->pWeapon()->pEquipIndex(), 1);
     EXPECT_FALSE(Weapons().GetEquip(2)->pWeapon()) << "a code off the ladder leaves the slot empty";
-    EXPECT_FALSE(Weapons().GetEquip(3)->pWeapon());
+    EXPECT_FALSE(Weapons().GetEquip(3)->pWeapon()) << "the largest code is off the ladder too";
+    EXPECT_FALSE(Weapons().GetEquip(4)->pWeapon()) << "a slot marked empty ignores its code";
 }
 
 TEST_F(WeaponModelDownload, ANewAccountCanMakeWeaponsAtOnce) {

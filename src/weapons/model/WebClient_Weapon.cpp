@@ -29,6 +29,12 @@ struct WeaponDownload {
     std::array<std::optional<int32_t>, WeaponData::kEquipCount> slotNormals;
 };
 
+// The normal index a slot's code names (code + 20), or -1 off the ladder.
+int32_t SlotNormalIndex(int32_t code) {
+    const int64_t index = int64_t{code} + 20;
+    return index >= 0 && index < WeaponInfo_Normal::kNormalCount ? static_cast<int32_t>(index) : -1;
+}
+
 std::string NormalKey(int32_t i) {
     return i < 10 ? "weapon_" + std::to_string(i) : i == 10 ? "weapon_9_shine" : "weapon_9_god";
 }
@@ -71,8 +77,8 @@ WeaponDownload ReadWeapons(const ReplyReader& reply, const std::array<bool, Weap
         if (!equip.Get<bool>("is_equip_" + n)) continue;
         const int32_t code = equip.Get<int32_t>("equip_" + n);
         d.slotNormals[static_cast<size_t>(i)] = code;
-        if (WeaponManager::GetNorWeaponKey(code + 20) != 0 &&
-            _102_normal_weapon::GetItem(WeaponManager::GetNorWeaponKey(code + 20)))
+        if (const int32_t index = SlotNormalIndex(code);
+            index >= 0 && _102_normal_weapon::GetItem(WeaponManager::GetNorWeaponKey(index)))
             claim(equip, i);
     }
     return d;
@@ -112,7 +118,9 @@ void ApplyWeapons(const WeaponDownload& d) {
     for (int32_t i = 0; i < WeaponData::kEquipCount; ++i) {
         const auto& code = d.slotNormals[static_cast<size_t>(i)];
         if (!code) continue;
-        auto weapon = std::make_shared<WeaponInfo_Normal>(*code + 20);
+        const int32_t index = SlotNormalIndex(*code);
+        if (index < 0) continue;
+        auto weapon = std::make_shared<WeaponInfo_Normal>(index);
         if (!weapon->pTableInfo()) continue;
         weapon->pEquipIndex(i);
         weapons.GetEquip(i)->pWeapon(std::move(weapon));
