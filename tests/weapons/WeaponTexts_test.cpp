@@ -67,6 +67,16 @@ TEST_F(WeaponModelTexts, ActivePlaceholdersTakeTheLevelRowAndTheSlotsBlock) {
     Weapons().GetEquip(0)->pStatus()._att = 5;
     EXPECT_EQ(Active("#ap"), "2") << "2.5 to the even 2";
     EXPECT_EQ(WeaponManager::GetActiveDesc(nullptr, &skill, &level), "");
+    // The bundled skill that uses every kind of placeholder reads as numbers at each level.
+    const auto* rally = _106_skill::GetItem(106117);
+    ASSERT_NE(rally, nullptr);
+    for (int32_t lv : {0, 20}) {
+        const auto* row = _107_skill_level::GetItem(107901 + lv);
+        ASSERT_NE(row, nullptr) << lv;
+        const std::string text = WeaponManager::GetActiveDesc(weapon.get(), rally, row);
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(text.find('#'), std::string::npos) << text;
+    }
     EXPECT_EQ(WeaponManager::GetActiveDesc(weapon.get(), &skill, nullptr), "");
 }
 
