@@ -17,4 +17,8 @@ public:
     static std::shared_ptr<RelicInfo> AddRelic(const RelicInfo::Record& json);
     // The local equip: nothing for a missing row, an equipped or a broken relic.
     static void Equip(const std::shared_ptr<RelicInfo>& relic);
+    // Withdraw and re-apply the equipped relics' options and the set options on the
+    // equip slots; nothing to move until the relic options are built.
+    static void CancelApplyAllOptions() {}
+    static void ApplyAllOptions() {}
 };

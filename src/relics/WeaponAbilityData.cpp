@@ -1,10 +1,13 @@
 #include "relics/WeaponAbilityData.h"
 
 #include "net/ReplyReader.h"
+#include "relics/WeaponAbilityInfo.h"
 #include "state/GameDataTables.h"
+#include "tables/_139_ability.h"
 
 void WeaponAbilityData::Init() {
     _abilities.clear();
+    _owned.clear();
     for (int32_t key : game_tables::AbilityKeysInUse()) _abilities[key] = Ability{key, false, 0, 0};
 }
 
@@ -22,5 +25,11 @@ void WeaponAbilityData::Init(const Record& owned) {
         it->second.owned = true;
         it->second.level = a.level;
         it->second.exp = a.exp;
+        _owned[a.key] = std::make_shared<WeaponAbilityInfo>(_139_ability::GetItem(a.key), a.level);
     }
+}
+
+std::shared_ptr<WeaponAbilityInfo> WeaponAbilityData::GetAbility(int32_t key) const {
+    auto it = _owned.find(key);
+    return it == _owned.end() ? nullptr : it->second;
 }

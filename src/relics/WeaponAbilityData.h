@@ -3,10 +3,11 @@
 // experience of each owned one.
 #include <cstdint>
 #include <map>
-
+#include <memory>
 #include <vector>
 
 class ReplyReader;
+class WeaponAbilityInfo;
 
 class WeaponAbilityData {
 public:
@@ -25,7 +26,14 @@ public:
     // Marks the owned ones; keys without a record are skipped.
     void Init(const Record& owned);
     const std::map<int32_t, Ability>& pAbilities() const { return _abilities; }
+    // The player's owned ability of the key; none when not owned or unknown.
+    std::shared_ptr<WeaponAbilityInfo> GetAbility(int32_t key) const;
+    // The critical-damage rate that all owned abilities give together; 0 until the
+    // ability effects are built.
+    float GetCriDmgRate() const { return _criDmgRate; }
 
 private:
     std::map<int32_t, Ability> _abilities;
+    std::map<int32_t, std::shared_ptr<WeaponAbilityInfo>> _owned;
+    float _criDmgRate = 0;
 };

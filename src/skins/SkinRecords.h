@@ -54,6 +54,9 @@ class SkinOption {
 public:
     SkinOption() = default;
     SkinOption(ECampType camp, int32_t equipIndex) : _campType(camp), _equipIndex(equipIndex) {}
+    // Applies the skin's options to its equip slot's block; the options come with the
+    // skin feature, so nothing is applied yet.
+    void OnWeaponEquip() {}
     void OnSkinEquip(int32_t tableKey, int32_t level) {
         _tableKey = tableKey;
         _level = level;

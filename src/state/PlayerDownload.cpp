@@ -24,6 +24,7 @@
 #include "tables/DBGlobalValues.h"
 #include "tutorial/TutorialData.h"
 #include "weapons/model/WeaponData.h"
+#include "weapons/model/WeaponManager.h"
 
 namespace PlayerDownload {
 
@@ -478,6 +479,9 @@ void ApplyRecord(Record& r, const Callback& callback) {
     for (const auto& row : r.abilityRows) game_tables::AbilityOverride(row.id, row.use, row.chances);
     game.pWeaponAbilityData().Init();
     ApplyGlobalValueOverrides(r.globalRows);
+    // Values cached at start-up take the server's overrides.
+    weapons.RefreshGlobalValues();
+    WeaponManager::RefreshGlobalValues();
     for (const auto& row : r.packageRows)
         game_tables::PackageOverride(row.store, row.id, row.name, row.order);
 

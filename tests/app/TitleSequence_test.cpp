@@ -60,6 +60,7 @@
 #include "ui/UIPanel_NoticeBox.h"
 #include "ui/UIRoadUI.h"
 #include "weapons/model/UICom_Main_Merge.h"
+#include "weapons/model/WeaponData.h"
 
 namespace {
 
@@ -591,6 +592,21 @@ TEST_F(TitleSequenceTest, ChannelChecksBlockedAccountsFailingDownloadsAndTheDelt
                  << testing::PrintToString(t.boxes);
              EXPECT_EQ(Count(requests, "/get_weapon"), 3u);
              EXPECT_EQ(t.mainShows, 1) << "retries do not prepare the main panel again";
+         }},
+        {"weapons answering non-JSON once",
+         [](T& t) {
+             t.Control("fail", {{"key", "/get_weapon"}, {"mode", "non_json"}, {"count", "1"}});
+         },
+         InGameEnter, true,
+         [](T& t, const Strings& requests) {
+             EXPECT_EQ(Count(t.boxes, TableManager::GetString(kTextWeapons)), 1u)
+                 << testing::PrintToString(t.boxes);
+             EXPECT_EQ(Count(t.boxes, TableManager::GetString(WebClient::kTextHandlerFailed)), 0u)
+                 << "the title's own question is the only one";
+             EXPECT_EQ(Count(requests, "/get_weapon"), 2u);
+             const WeaponData& weapons = GameData::Instance().pWeaponData();
+             EXPECT_EQ(weapons.pWeapons().size(), 3u) << "the new account's board, once";
+             EXPECT_TRUE(weapons.pEquips()[0].pWeapon());
          }},
         {"quest status 5",
          [](T& t) {

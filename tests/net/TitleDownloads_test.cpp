@@ -167,13 +167,6 @@ std::vector<RefusalCase> RefusalCases() {
          R"("event_newuser_data":[{"id":1,"item_id_1":3,"item_count_1":10,"item_id_2":0}]})",
          0, true,
          [] { return Game().pEventNewUser()._day_count == 0 && Game().pEventNewUser()._rewards.empty(); }},
-        {"weapons", [asBool](WebClient& c, std::optional<int64_t>& out) { c.GetWeapons(asBool(out)); },
-         R"({"normal_weapons":{"weapon_0":1,"weapon_1":0,"weapon_2":0,"weapon_3":0,"weapon_4":0,"weapon_5":0,)"
-         R"("weapon_6":0,"weapon_7":0,"weapon_8":0,"weapon_9":0,"weapon_9_shine":0,"weapon_9_god":0},)"
-         R"("ego_weapons":{"array":[{"weapon_key":103101,"id":5,"reinforce":0,"gold_level":1,"soul_level":0,)"
-         R"("consumed_soul":0,"skill_level":1,"equip_index":6,"is_locked":false,"ability_data_key_1":0,)"
-         R"("ability_data_key_2":0}]},"weapon_equip":{}})",
-         0, false, [] { return Game().pWeaponData().pWeapons().empty(); }},
         {"relics", [asBool](WebClient& c, std::optional<int64_t>& out) { c.GetRelics(asBool(out)); },
          R"({"status":1,"relic_slot_max":9,"relics":[{"id":1,"data_key":120001},{"id":"two","data_key":120002}]})",
          0, true,
@@ -220,7 +213,7 @@ TEST_F(TitleDownloadsTest, AMalformedReplyIsRefusedWholeBeforeAnythingIsApplied)
     }
 }
 
-// --- new-user event, weapons, relics, lab shop: what a success fills
+// --- new-user event, relics, lab shop: what a success fills
 
 TEST_F(TitleDownloadsTest, NewUserEventSuccessRefillsTheRewardsAndKeepsTheDoneFlag) {
     Game().pEventNewUser()._isDone = false;
@@ -244,70 +237,7 @@ TEST_F(TitleDownloadsTest, NewUserEventSuccessRefillsTheRewardsAndKeepsTheDoneFl
     EXPECT_EQ(e._rewards[1]._items[0]._itemType, Table_Enums::EItemType::Obsidian);
 }
 
-std::string WeaponReply(const std::string& egos, const std::string& equip) {
-    return R"({"normal_weapons":{"weapon_0":2,"weapon_1":0,"weapon_2":0,"weapon_3":0,"weapon_4":0,)"
-           R"("weapon_5":0,"weapon_6":0,"weapon_7":0,"weapon_8":0,"weapon_9":0,"weapon_9_shine":1,)"
-           R"("weapon_9_god":0},"ego_weapons":{"array":[)" +
-           egos + R"(]},"weapon_equip":{)" + equip + "}}";
-}
-
-std::string Ego(int key, int id, int equipIndex, int ability1) {
-    return R"({"weapon_key":)" + std::to_string(key) + R"(,"id":)" + std::to_string(id) +
-           R"(,"reinforce":2,"gold_level":5,"soul_level":1,"consumed_soul":30000000000,"skill_level":1,)"
-           R"("equip_index":)" +
-           std::to_string(equipIndex) + R"(,"is_locked":true,"ability_data_key_1":)" +
-           std::to_string(ability1) + R"(,"ability_data_key_2":0})";
-}
-
-TEST_F(TitleDownloadsTest, WeaponDownloadFillsTheBoardAndTheSlots) {
-    Game().pWeaponAbilityData().Init({{139001, true, 1, 0}});
-    Game().pWeaponData().SetNormalCreateCur(0);
-    // Slot 0 an ego weapon with an owned ability, slot 1 normal index 0 (-20), slot 2 a
-    // code outside the ladder; one ego weapon on the board with an ability not owned,
-    // one of an unknown key.
-    http->Script(ScriptedReply::Ok(
-        WeaponReply(Ego(103101, 7, 0, 139001) + "," + Ego(103101, 8, -1, 139999) + "," + Ego(1, 9, -1, 0),
-                    R"("is_equip_0":false,"is_equip_1":true,"equip_1":-20,"is_equip_2":true,"equip_2":5,)"
-                    R"("is_equip_3":false,"is_equip_4":false,"is_equip_5":false)")));
-    std::optional<bool> ok;
-    client->GetWeapons([&](bool b) { ok = b; });
-    ASSERT_EQ(Await(ok), true);
-
-    WeaponData& w = Game().pWeaponData();
-    ASSERT_EQ(w.pWeapons().size(), 4u) << "two of index 0, one of index 10, the unequipped ego weapon";
-    EXPECT_EQ(w.pWeapons()[2]->GetIndex(), 10);
-    auto board = std::dynamic_pointer_cast<WeaponInfo_Ego>(w.pWeapons()[3]);
-    ASSERT_TRUE(board);
-    EXPECT_EQ(board->pServerID(), 8);
-    EXPECT_EQ(board->GetAbility(0), 0) << "an ability the player lacks leaves the slot empty";
-    auto equipped = std::dynamic_pointer_cast<WeaponInfo_Ego>(w.pEquips()[0].pWeapon());
-    ASSERT_TRUE(equipped);
-    EXPECT_EQ(equipped->pServerID(), 7);
-    EXPECT_EQ(equipped->pEquipIndex(), 0);
-    EXPECT_EQ(equipped->pConsumedSoul(), 30000000000);
-    EXPECT_TRUE(equipped->pIsLocked());
-    EXPECT_EQ(equipped->GetAbility(0), 139001);
-    ASSERT_TRUE(w.pEquips()[1].pWeapon());
-    EXPECT_EQ(w.pEquips()[1].pWeapon()->GetKey(), 102001);
-    EXPECT_EQ(w.pEquips()[1].pWeapon()->pEquipIndex(), 1);
-    EXPECT_FALSE(w.pEquips()[2].pWeapon()) << "a slot code outside the ladder leaves the slot empty";
-    EXPECT_EQ(w.GetNormalCreateCur(), 0) << "the maker is left alone for a player with weapons";
-
-    // A player without any weapon can make them at once.
-    Game().Init(true);
-    w.SetNormalCreateCur(0);
-    http->Script(
-        ScriptedReply::Ok(R"({"normal_weapons":{"weapon_0":0,"weapon_1":0,"weapon_2":0,"weapon_3":0,)"
-                          R"("weapon_4":0,"weapon_5":0,"weapon_6":0,"weapon_7":0,"weapon_8":0,"weapon_9":0,)"
-                          R"("weapon_9_shine":0,"weapon_9_god":0},"ego_weapons":{"array":[]},)"
-                          R"("weapon_equip":{"is_equip_0":false,"is_equip_1":false,"is_equip_2":false,)"
-                          R"("is_equip_3":false,"is_equip_4":false,"is_equip_5":false}})"));
-    ok.reset();
-    client->GetWeapons([&](bool b) { ok = b; });
-    ASSERT_EQ(Await(ok), true);
-    EXPECT_EQ(w.GetNormalCreateCur(), w.GetNormalCreateMax());
-    EXPECT_DOUBLE_EQ(w.GetNormalTimeCur(), w.GetNormalTimeMax());
-}
+// The weapon download has its own suite (tests/weapons): a reply it refuses reports false.
 
 TEST_F(TitleDownloadsTest, RelicDownloadKeepsSortOrderEquipsMarkedRelicsAndCollectsThem) {
     // 120001 and 120002 are plain relics of sort orders 120001 and 120002; the

@@ -43,6 +43,9 @@ protected:
     void SetUp() override {
         CleanWorld::SetUp();
         game().Init(true);
+        // The maker limits the cases below are worked out with.
+        game().pWeaponData().SetNormalCreateMax(5);
+        game().pWeaponData().SetNormalTimeMax(30);
     }
     Outcome Apply(const Json& reply) {
         Outcome o;
@@ -270,6 +273,8 @@ TEST_F(PlayerDownloadTest, ASavedMakerStateWinsOverTheServers) {
     game().pWeaponData().SetNormalTimeCur(4);
     ASSERT_TRUE(game().Save());
     game().Init(true);
+    game().pWeaponData().SetNormalCreateMax(5);
+    game().pWeaponData().SetNormalTimeMax(30);
     game().Load();
     ASSERT_TRUE(game().pIsLoaded());
     Json r = MinimalReply();
@@ -347,6 +352,9 @@ TEST_F(PlayerDownloadIntegrationTest, FillsAFreshAccountFromTheDevserver) {
 
     GameData& game = GameData::Instance();
     game.Init(true);
+    // The maker limits the expectations below are worked out with.
+    game.pWeaponData().SetNormalCreateMax(5);
+    game.pWeaponData().SetNormalTimeMax(30);
     std::optional<std::pair<bool, bool>> done;
     WebClient::Instance()->GetPlayer([&](bool ok, bool blocked) { done.emplace(ok, blocked); });
     ASSERT_TRUE(RunUntil([&] { return done.has_value(); }));
@@ -374,6 +382,7 @@ TEST_F(PlayerDownloadIntegrationTest, FillsAFreshAccountFromTheDevserver) {
     EXPECT_EQ(DBGlobalValues::GetValue(12), 1);
     // Table overrides.
     EXPECT_EQ(_101_global_value::GetItem(101002)->_value1, 11);
+    EXPECT_EQ(game.pWeaponData().GetHaveMax(), 11) << "the board maximum read at start-up takes it";
     EXPECT_TRUE(ego->_use);
     EXPECT_TRUE(ego->_new);
 }

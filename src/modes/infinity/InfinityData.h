@@ -2,10 +2,12 @@
 // The infinity mode's tickets, day and best stages, and the timer of its next refresh.
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 #include <string>
 
 class ReplyReader;
+class OtherPlayerInfo;
 
 class InfinityData {
 public:
@@ -36,4 +38,7 @@ public:
     std::string _strInitedDate;  // the server day of the last load
     double _refreshTime = std::numeric_limits<double>::max();
     int32_t _stoneDroped = 0, _marblePlayed = 0;
+    // The co-op partner's snapshot; none until the infinity mode finds a partner.
+    std::shared_ptr<OtherPlayerInfo> _partner;
+    const std::shared_ptr<OtherPlayerInfo>& pPartner() const { return _partner; }
 };

@@ -1,11 +1,23 @@
 #pragma once
-// The merge board's weapons. Until the board exists, a new weapon is only
-// announced and the party has no attack power. The equip slots have no stat blocks
-// yet either, so the rates the equipped weapons add are all 0 until the slots come.
+// The weapon rules that every screen, the battle and the other features ask: keys and
+// kinds, counts, the equipped rates and the party's power, the stats refresh with the
+// passives and the collection bonus, the board's order and sorted layout, hero colours,
+// the collection reward test, and the skill and passive texts. It holds no weapons.
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tables/Table_Enums.h"
+#include "tables/_102_normal_weapon.h"
+#include "tables/_106_skill.h"
+#include "tables/_107_skill_level.h"
+#include "tables/_111_passive_skill.h"
 
 class WeaponInfo;
+class WeaponInfo_Ego;
 
 class WeaponManager {
 public:
@@ -13,17 +25,71 @@ public:
     // Once at game initialization: caches the player's data objects and the rule constants.
     static void Initialize();
     static bool pIsInitialized();
+    // The constants read again after the login's global-value overrides.
+    static void RefreshGlobalValues();
 
-    // One normal weapon of the key, announced with Msg.OnWeaponCreate; returns it.
+    // Keys and kinds.
+    static int32_t GetNorWeaponKey(int32_t normalIndex);
+    static int32_t GetNorWeaponIndex(int32_t weaponKey);
+    static Table_Enums::EWeaponType GetWeaponType(int32_t weaponKey);
+    static Table_Enums::EJobType GetJobType(int32_t weaponKey);
+
+    // One normal weapon of the key on the board, announced with Msg.OnWeaponCreate;
+    // none for a key without a row.
     static std::shared_ptr<WeaponInfo> CreateNormal(int32_t weaponKey, bool isGenerate, bool isSkipStep,
                                                     bool isBonus);
-    // The party's attack power over the equip slots: 0 while no slot holds a weapon.
-    static int64_t GetTeamAttPower();
+    static std::shared_ptr<WeaponInfo> CreateNormal(const _102_normal_weapon::Values* tableInfo,
+                                                    bool isGenerate, bool isSkipStep, bool isBonus);
 
-    // Rates (1.0 = 100 %) that the equipped weapons add to gold gain, soul gain, the
-    // soul bonus and the gold level-up cost reduction.
+    // Counts and levels.
+    static int32_t GetNorWeaponCount();
+    static int32_t GetEquipCount();
+    static int32_t GetEgoCount();
+    static bool IsNoWeapon();
+    static int32_t GetMaxLevel();
+    static int32_t GetHighestSoulLevel();
+    static int32_t GetTeamSoulLevel();
+
+    // Rates (1.0 = 100 %) that the equipped slots add; they allocate nothing.
     static float GetEquipGoldGetRate();
     static float GetEquipSoulGetRate();
     static float GetEquipSoulBonusRate();
     static float GetGoldLvUpReduceRate();
+    // The party's power over the equip slots.
+    static int64_t GetTeamAttPower();
+
+    // Stats.
+    static void RefreshAll(bool isContainGoldLevel);
+    // The passives of an ego weapon unlocked at levels from..to; none for other weapons.
+    static std::optional<std::vector<const _111_passive_skill::Values*>> AddPassiveBuffs(WeaponInfo* weapon,
+                                                                                         int32_t levelFrom,
+                                                                                         int32_t levelTo,
+                                                                                         bool apply);
+    static void AddPassiveBuffs(WeaponInfo* weapon, bool apply = true);
+    static void ResetCollectionStat();
+    static void ApplyCollectionStat(Table_Enums::EJobType job, int32_t levelBefore, int32_t levelAfter);
+    static void ApplySkinAttRateStat();
+    // The collection bonus rate of one job at a level.
+    static float GetCollectionBonus(Table_Enums::EJobType job, int32_t level);
+
+    // Board order and colours.
+    static void SortWeapons();
+    static void SortWeaponPositions();
+    static int32_t GetRandomHeroColor(Table_Enums::EJobType job);
+
+    // Collection reward.
+    static bool IsAbleToTakeRewardCollectionItem(Table_Enums::EJobType job);
+    static bool IsAbleToTakeRewardCollectionItem();
+
+    // Skill and passive texts (one shared builder: copy the result before the next call).
+    static std::string GetActiveDesc(const WeaponInfo* weapon, const _106_skill::Values* skill,
+                                     const _107_skill_level::Values* level);
+    static std::string GetPassiveDesc(const _111_passive_skill::Values* passive);
+    static bool IsActivePassive(const WeaponInfo* weapon, bool gold, bool soul, int32_t k);
+    static int32_t GetPassiveActiveLevel(int32_t k);
+
+    // The 20 passive unlock levels.
+    static const std::vector<int32_t>& pLevelCondition();
+    static std::array<int64_t, 4> pGoldLevelUpValues();
+    static int32_t& pRequestOvercount();
 };

@@ -1,19 +1,27 @@
 // The weapons' endpoints: the login download of the board and the equip slots, and
 // the boost-time reports, posted directly outside the queue.
 #include <array>
+#include <set>
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "net/ReplyReader.h"
 #include "net/WebClient.h"
 #include "relics/WeaponAbilityData.h"
+#include "relics/WeaponAbilityInfo.h"
 #include "state/GameData.h"
+#include "state/GlobalDefines.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponInfo_Normal.h"
+#include "weapons/model/WeaponManager.h"
 
 namespace {
 
-// "/get_weapon" as read, before anything is applied.
+// More normal weapons than any board holds: a reply claiming them is not believed.
+constexpr int64_t kMaxNormalWeapons = 1000;
+
+// "/get_weapon" as read and checked, before anything is applied.
 struct WeaponDownload {
     std::array<int32_t, WeaponInfo_Normal::kNormalCount> normalCounts{};
     std::vector<WeaponInfo_Ego::Record> egos;
@@ -21,42 +29,63 @@ struct WeaponDownload {
     std::array<std::optional<int32_t>, WeaponData::kEquipCount> slotNormals;
 };
 
-WeaponDownload ReadWeapons(const ReplyReader& reply) {
+// The normal index a slot's code names (code + 20), or -1 off the ladder.
+int32_t SlotNormalIndex(int32_t code) {
+    const int64_t index = int64_t{code} + 20;
+    return index >= 0 && index < WeaponInfo_Normal::kNormalCount ? static_cast<int32_t>(index) : -1;
+}
+
+std::string NormalKey(int32_t i) {
+    return i < 10 ? "weapon_" + std::to_string(i) : i == 10 ? "weapon_9_shine" : "weapon_9_god";
+}
+
+// Reads the whole reply and refuses one that contradicts itself or the open slots: a
+// slot claimed twice or locked, an id given twice, counts no board can hold.
+WeaponDownload ReadWeapons(const ReplyReader& reply, const std::array<bool, WeaponData::kEquipCount>& locks) {
     WeaponDownload d;
     const ReplyReader normal = reply.Object("normal_weapons");
+    int64_t total = 0;
     for (int32_t i = 0; i < WeaponInfo_Normal::kNormalCount; ++i) {
-        const std::string key = i < 10    ? "weapon_" + std::to_string(i)
-                                : i == 10 ? "weapon_9_shine"
-                                          : "weapon_9_god";
-        d.normalCounts[static_cast<size_t>(i)] = normal.Get<int32_t>(key);
+        const int32_t count = normal.Get<int32_t>(NormalKey(i));
+        if (count < 0) normal.Fail(NormalKey(i) + " is negative");
+        total += count;
+        if (total > kMaxNormalWeapons)
+            normal.Fail("more than " + std::to_string(kMaxNormalWeapons) + " weapons");
+        d.normalCounts[static_cast<size_t>(i)] = count;
     }
-    d.egos = reply.Object("ego_weapons").Items("array", [](const ReplyReader& e) {
-        WeaponInfo_Ego::Record r;
-        r.weapon_key = e.Get<int32_t>("weapon_key");
-        r.id = e.Get<int64_t>("id");
-        r.reinforce = e.Get<int32_t>("reinforce");
-        r.gold_level = e.Get<int32_t>("gold_level");
-        r.soul_level = e.Get<int32_t>("soul_level");
-        r.consumed_soul = e.Get<int64_t>("consumed_soul");
-        r.skill_level = e.Get<int32_t>("skill_level");
-        r.equip_index = e.Get<int32_t>("equip_index");
+    std::array<bool, WeaponData::kEquipCount> claimed{};
+    auto claim = [&](const ReplyReader& at, int32_t slot) {
+        const auto s = static_cast<size_t>(slot);
+        if (claimed[s]) at.Fail("slot " + std::to_string(slot) + " holds two weapons");
+        if (locks[s]) at.Fail("slot " + std::to_string(slot) + " is locked");
+        claimed[s] = true;
+    };
+    std::set<int64_t> ids;
+    d.egos = reply.Object("ego_weapons").Items("array", [&](const ReplyReader& e) {
+        WeaponInfo_Ego::Record r = WeaponInfo_Ego::Read(e);
         if (r.equip_index < -1 || r.equip_index >= WeaponData::kEquipCount)
             e.Fail("equip_index must be -1..5, got " + std::to_string(r.equip_index));
-        r.is_locked = e.Get<bool>("is_locked");
-        r.ability_data_key = {e.Get<int32_t>("ability_data_key_1"), e.Get<int32_t>("ability_data_key_2")};
+        // Records the client drops take no part in the checks.
+        if (!_103_ego_weapon::GetItem(r.weapon_key)) return r;
+        if (!ids.insert(r.id).second) e.Fail("id " + std::to_string(r.id) + " given twice");
+        if (r.equip_index != -1) claim(e, r.equip_index);
         return r;
     });
     const ReplyReader equip = reply.Object("weapon_equip");
     for (int32_t i = 0; i < WeaponData::kEquipCount; ++i) {
         const std::string n = std::to_string(i);
-        if (equip.Get<bool>("is_equip_" + n))
-            d.slotNormals[static_cast<size_t>(i)] = equip.Get<int32_t>("equip_" + n);
+        if (!equip.Get<bool>("is_equip_" + n)) continue;
+        const int32_t code = equip.Get<int32_t>("equip_" + n);
+        d.slotNormals[static_cast<size_t>(i)] = code;
+        if (const int32_t index = SlotNormalIndex(code);
+            index >= 0 && _102_normal_weapon::GetItem(WeaponManager::GetNorWeaponKey(index)))
+            claim(equip, i);
     }
     return d;
 }
 
-// Board and slots from the download, on top of the freshly initialised state; weapons
-// without a row are dropped. Positions and hero colours belong to the board screen.
+// Board and slots from the download on top of the freshly initialised state; weapons
+// without a row are dropped.
 void ApplyWeapons(const WeaponDownload& d) {
     GameData& game = GameData::Instance();
     WeaponData& weapons = game.pWeaponData();
@@ -65,34 +94,63 @@ void ApplyWeapons(const WeaponDownload& d) {
             auto weapon = std::make_shared<WeaponInfo_Normal>(i);
             if (weapon->pTableInfo()) weapons.pWeapons().push_back(std::move(weapon));
         }
-    const auto& abilities = game.pWeaponAbilityData().pAbilities();
+    const WeaponInfo_Ego::Bonus bonus = WeaponInfo_Ego::PlayerBonus();
+    std::vector<std::shared_ptr<WeaponInfo_Ego>> made;
     for (const auto& record : d.egos) {
-        auto weapon = std::make_shared<WeaponInfo_Ego>(record);
+        auto weapon = std::make_shared<WeaponInfo_Ego>(record, ECampType::Player, bonus);
+        made.push_back(weapon);
+        if (!weapon->pTableInfo()) continue;
+        if (EquipInfo* slot = weapons.GetEquip(weapon->pEquipIndex())) {
+            slot->pWeapon(weapon);
+        } else {
+            weapons.pWeapons().push_back(weapon);
+        }
+    }
+    const WeaponAbilityData& abilities = game.pWeaponAbilityData();
+    for (size_t r = 0; r < d.egos.size(); ++r) {
+        const auto& weapon = made[r];
         if (!weapon->pTableInfo()) continue;
         for (int32_t slot = 0; slot < WeaponInfo_Ego::kAbilitySlotCount; ++slot) {
-            const int32_t key = record.ability_data_key[static_cast<size_t>(slot)];
-            if (key == 0) continue;
-            auto it = abilities.find(key);
-            weapon->SetAbility(slot, it != abilities.end() && it->second.owned ? key : 0);
-        }
-        if (EquipInfo* slot = weapons.GetEquip(record.equip_index)) {
-            slot->pWeapon(std::move(weapon));
-        } else {
-            weapons.pWeapons().push_back(std::move(weapon));
+            const int32_t key = d.egos[r].ability_data_key[static_cast<size_t>(slot)];
+            if (key != 0) weapon->SetAbility(slot, abilities.GetAbility(key));
         }
     }
     for (int32_t i = 0; i < WeaponData::kEquipCount; ++i) {
         const auto& code = d.slotNormals[static_cast<size_t>(i)];
         if (!code) continue;
-        auto weapon = std::make_shared<WeaponInfo_Normal>(*code + 20);
+        const int32_t index = SlotNormalIndex(*code);
+        if (index < 0) continue;
+        auto weapon = std::make_shared<WeaponInfo_Normal>(index);
         if (!weapon->pTableInfo()) continue;
         weapon->pEquipIndex(i);
         weapons.GetEquip(i)->pWeapon(std::move(weapon));
     }
-    bool anyEquipped = false;
-    for (const auto& slot : weapons.pEquips()) anyEquipped = anyEquipped || slot.pWeapon() != nullptr;
+
+    const engine::Rect& area = GlobalDefines::_mergeArea;
+    if (auto& positions = weapons.pWeaponPositions()) {
+        for (auto& w : weapons.pWeapons()) {
+            auto it = positions->find(w->GetKey());
+            if (it != positions->end() && !it->second.empty()) {
+                const engine::Vec2 p = it->second.front();
+                it->second.erase(it->second.begin());
+                w->pPos(
+                    {std::clamp(p.x, area.xMin(), area.xMax()), std::clamp(p.y, area.yMin(), area.yMax())});
+            } else {
+                w->pPos({engine::random::Range(area.xMin(), area.xMax()),
+                         engine::random::Range(area.yMin(), area.yMax())});
+            }
+        }
+    } else {
+        WeaponManager::SortWeaponPositions();
+    }
+
+    const auto& colors = weapons.pEquipHeroColor();
+    for (int32_t i = 0; i < WeaponData::kEquipCount; ++i)
+        if (const auto& w = weapons.GetEquip(i)->pWeapon())
+            if (static_cast<size_t>(i) < colors.size()) w->pHeroColor(colors[static_cast<size_t>(i)]);
+
     // A new player can make weapons at once.
-    if (weapons.pWeapons().empty() && !anyEquipped) {
+    if (WeaponManager::IsNoWeapon()) {
         weapons.SetNormalCreateCur(weapons.GetNormalCreateMax());
         weapons.SetNormalTimeCur(weapons.GetNormalTimeMax());
     }
@@ -147,13 +205,21 @@ void WebClient::GetWeapons(std::function<void(bool ok)> callback) {
     AddRequest(
         "/get_weapon", std::nullopt,
         [callback = std::move(callback)](const std::string& body) {
-            const ReplyReader reply = ReplyReader::Parse(body, "/get_weapon");
-            // The reply carries a status only when it failed; a 1 is read as success too.
-            if (reply.Has("status") && reply.Status() != 1) {
+            // A success carries no "status"; a reply that does not check out is refused
+            // whole and reported as a failure, so the title asks again on a clean state.
+            std::optional<WeaponDownload> download;
+            try {
+                const ReplyReader reply = ReplyReader::Parse(body, "/get_weapon");
+                if (!reply.Has("status"))
+                    download = ReadWeapons(reply, GameData::Instance().pWeaponData().pIsEquipLocks());
+            } catch (const WebClient::ReplyError& e) {
+                engine::log::Error(e.what());
+            }
+            if (!download) {
                 if (callback) callback(false);
                 return;
             }
-            ApplyWeapons(ReadWeapons(reply));
+            ApplyWeapons(*download);
             if (callback) callback(true);
         },
         false, true);
