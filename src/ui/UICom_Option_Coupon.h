@@ -3,8 +3,7 @@
 // a refusal is shown under the field and the popup stays for another try.
 #include <string>
 
-#include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "ui/UICom_Option_CodeEntry.h"
 
 namespace engine {
 class SceneObject;
@@ -13,7 +12,7 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
-class UICom_Option_Coupon : public engine::Component {
+class UICom_Option_Coupon : public UICom_Option_CodeEntry {
 public:
     // Builds the popup's pieces and the component under `root` (inside the options template).
     static void Build(engine::SceneObject& root);
@@ -27,12 +26,7 @@ public:
     void Show();
     void OnChangeCoupon();
     void OnBtnConfirm();
-    void OnBtnClose();
-    void ShowErrorMsg(const std::string& msg);
 
-    engine::Ref<engine::InputField> _inputField;
-    engine::Ref<engine::RectTransform> _rtTextError;
-    engine::Ref<engine::Text> _textError;
     std::string _coupon;
 
 protected:

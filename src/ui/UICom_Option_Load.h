@@ -3,8 +3,7 @@
 // starts the game over at the title.
 #include <string>
 
-#include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "ui/UICom_Option_CodeEntry.h"
 
 namespace engine {
 class SceneObject;
@@ -13,7 +12,7 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
-class UICom_Option_Load : public engine::Component {
+class UICom_Option_Load : public UICom_Option_CodeEntry {
 public:
     // Builds the popup's pieces and the component under `root` (inside the options template).
     static void Build(engine::SceneObject& root);
@@ -24,12 +23,7 @@ public:
     void OnChangeCode();
     void OnBtnPaste();
     void OnBtnLoad();
-    void OnBtnClose();
-    void ShowErrorMsg(const std::string& msg);
 
-    engine::Ref<engine::InputField> _inputField;
-    engine::Ref<engine::RectTransform> _rtTextError;
-    engine::Ref<engine::Text> _textError;
     std::string _code;
 
 protected:
