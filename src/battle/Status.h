@@ -9,38 +9,62 @@
 #include "tables/_103_ego_weapon.h"
 #include "tables/_104_enemy.h"
 
-#define STATUS_FLOAT_FIELDS(X)                                                                               \
-    X(_moveAnimDefault, pMoveAnimDefault)                                                                    \
-    X(_skillAnimSpeedRate, pSkillAnimSpeedRate)                                                              \
-    X(_moveSpeed, pMoveSpeed)                                                                                \
-    X(_moveSpeedRate, pMoveSpeedRate)                                                                        \
-    X(_hpRate, pHpRate)                                                                                      \
-    X(_hpRegen, pHpRegen)                                                                                    \
-    X(_hpAccountRate, pHpAccountRate)                                                                        \
-    X(_hpPenaltyRate, pHpPenaltyRate) X(_mpRate, pMpRate) X(_mpRegen, pMpRegen) X(                           \
-        _mpReginRate, pMpRegenRate) X(_attRate, pAttRate) X(_attReduceRate, pAttReduceRate)                  \
-        X(_attAccountRate, pAttAccountRate) X(_attPenaltyRate, pAttPenaltyRate) X(_defRate, pDefRate) X(     \
-            _defAccountRate,                                                                                 \
-            pDefAccountRate) X(_attRange, pAttRange) X(_attRangeRate, pAttRangeRate) X(_attSpeed, pAttSpeed) \
-            X(_attSpeedRate, pAttSpeedRate) X(_attSpeedReduceRate, pAttSpeedReduceRate) X(                   \
-                _criChance, pCriChance) X(_criDmgRate, pCriDmgRate) X(_criResistant, pCriResistant)          \
-                X(_damagedRate, pDamagedRate) X(_skillRangeRate, pSkillRangeRate) X(_pieRate, pPieRate) X(   \
-                    _dmgRate, pDmgRate) X(_skillDmgRate, pSkillDmgRate) X(_norDmgRate, pNorDmgRate)          \
-                    X(_bossDmgRate, pBossDmgRate) X(_dmgResistant, pDmgResistant) X(                         \
-                        _coolTimeReduceRate, pCoolTimeReduceRate) X(_bonusTargetChance, pBonusTargetChance)  \
-                        X(_bonusTargetCoolTime, pBonusTargetCoolTime) X(_bonusHitChance, pBonusHitChance) X( \
-                            _bonusHitCoolTime, pBonusHitCoolTime) X(_hardAttRate, pHardAttRate)              \
-                            X(_hardAttChance, pHardAttChance) X(_hardAttCoolTime, pHardAttCoolTime) X(       \
-                                _accountLvDmgRate, pAccountLvDmgRate)                                        \
-                                X(_teamAttPowerDmgRate, pTeamAttPowerDmgRate) X(_goldGetRate, pGoldGetRate)  \
-                                    X(_soulGetRate, pSoulGetRate) X(_soulBonusRate, pSoulBonusRate)          \
-                                        X(_goldLvUpReduceRate, pGoldLvUpReduceRate)                          \
-                                            X(_collectionStat_AttRate, pCollectionStat_AttRate)              \
-                                                X(_collectionStat_DmgRate, pCollectionStat_DmgRate)          \
-                                                    X(_collectionStat_DefRate, pCollectionStat_DefRate)      \
-                                                        X(_collectionStat_HpRate, pCollectionStat_HpRate)    \
-                                                            X(_abilityCriDmgRate, pAbilityCriDmgRate)        \
-                                                                X(_skinHpRate, pSkinAttRate)
+// clang-format off
+#define STATUS_FLOAT_FIELDS(X) \
+    X(_moveAnimDefault, pMoveAnimDefault) \
+    X(_skillAnimSpeedRate, pSkillAnimSpeedRate) \
+    X(_moveSpeed, pMoveSpeed) \
+    X(_moveSpeedRate, pMoveSpeedRate) \
+    X(_hpRate, pHpRate) \
+    X(_hpRegen, pHpRegen) \
+    X(_hpAccountRate, pHpAccountRate) \
+    X(_hpPenaltyRate, pHpPenaltyRate) \
+    X(_mpRate, pMpRate) \
+    X(_mpRegen, pMpRegen) \
+    X(_mpReginRate, pMpRegenRate) \
+    X(_attRate, pAttRate) \
+    X(_attReduceRate, pAttReduceRate) \
+    X(_attAccountRate, pAttAccountRate) \
+    X(_attPenaltyRate, pAttPenaltyRate) \
+    X(_defRate, pDefRate) \
+    X(_defAccountRate, pDefAccountRate) \
+    X(_attRange, pAttRange) \
+    X(_attRangeRate, pAttRangeRate) \
+    X(_attSpeed, pAttSpeed) \
+    X(_attSpeedRate, pAttSpeedRate) \
+    X(_attSpeedReduceRate, pAttSpeedReduceRate) \
+    X(_criChance, pCriChance) \
+    X(_criDmgRate, pCriDmgRate) \
+    X(_criResistant, pCriResistant) \
+    X(_damagedRate, pDamagedRate) \
+    X(_skillRangeRate, pSkillRangeRate) \
+    X(_pieRate, pPieRate) \
+    X(_dmgRate, pDmgRate) \
+    X(_skillDmgRate, pSkillDmgRate) \
+    X(_norDmgRate, pNorDmgRate) \
+    X(_bossDmgRate, pBossDmgRate) \
+    X(_dmgResistant, pDmgResistant) \
+    X(_coolTimeReduceRate, pCoolTimeReduceRate) \
+    X(_bonusTargetChance, pBonusTargetChance) \
+    X(_bonusTargetCoolTime, pBonusTargetCoolTime) \
+    X(_bonusHitChance, pBonusHitChance) \
+    X(_bonusHitCoolTime, pBonusHitCoolTime) \
+    X(_hardAttRate, pHardAttRate) \
+    X(_hardAttChance, pHardAttChance) \
+    X(_hardAttCoolTime, pHardAttCoolTime) \
+    X(_accountLvDmgRate, pAccountLvDmgRate) \
+    X(_teamAttPowerDmgRate, pTeamAttPowerDmgRate) \
+    X(_goldGetRate, pGoldGetRate) \
+    X(_soulGetRate, pSoulGetRate) \
+    X(_soulBonusRate, pSoulBonusRate) \
+    X(_goldLvUpReduceRate, pGoldLvUpReduceRate) \
+    X(_collectionStat_AttRate, pCollectionStat_AttRate) \
+    X(_collectionStat_DmgRate, pCollectionStat_DmgRate) \
+    X(_collectionStat_DefRate, pCollectionStat_DefRate) \
+    X(_collectionStat_HpRate, pCollectionStat_HpRate) \
+    X(_abilityCriDmgRate, pAbilityCriDmgRate) \
+    X(_skinHpRate, pSkinAttRate)
+// clang-format on
 
 class Status {
 public:
