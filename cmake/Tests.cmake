@@ -61,6 +61,10 @@ endif()
 if(TARGET devserver AND TARGET tests_net)
   add_dependencies(tests_net devserver)
 endif()
+# The weapon login is tested over the devserver road too.
+if(TARGET devserver AND TARGET tests_weapons)
+  add_dependencies(tests_weapons devserver)
+endif()
 
 # The window suite draws with the backend and the placeholder art, and runs the client.
 if(TARGET tests_window)
