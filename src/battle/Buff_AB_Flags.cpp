@@ -1,0 +1,29 @@
+#include "battle/Buff_AB_Flags.h"
+
+#include "engine/base/World.h"
+
+namespace buff_flags {
+
+CampFlags& Make(CampFlags& flags, const char* name) {
+    engine::world::RegisterReset(name, [&flags] { flags.fill(false); });
+    return flags;
+}
+
+bool IsCamp(ECampType campType) {
+    return campType == ECampType::Player || campType == ECampType::InfinityPartner ||
+           campType == ECampType::PVPEnemy;
+}
+
+}  // namespace buff_flags
+
+buff_flags::CampFlags& Buff_AB_Sacrifice::_isAbleToSacrifice() {
+    static buff_flags::CampFlags flags{};
+    static buff_flags::CampFlags& made = buff_flags::Make(flags, "Buff_AB_Sacrifice");
+    return made;
+}
+
+buff_flags::CampFlags& Buff_AB_Bomb::_isAbleToBomb() {
+    static buff_flags::CampFlags flags{};
+    static buff_flags::CampFlags& made = buff_flags::Make(flags, "Buff_AB_Bomb");
+    return made;
+}
