@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "WeaponFixture.h"
 #include "engine/base/Random.h"
 #include "fixtures/BuiltTableFiles.h"
 #include "guild/GuildData.h"
@@ -14,7 +15,6 @@
 #include "state/SyncInfo.h"
 #include "tables/_103_ego_weapon.h"
 #include "tables/_140_hard_mission.h"
-#include "WeaponFixture.h"
 
 namespace {
 
@@ -171,10 +171,8 @@ TEST_F(WeaponMakeMerge, PairsTheBoardCannotMergeLocallyAreRefusedUntouched) {
         std::shared_ptr<WeaponInfo> a, b;
     };
     const Case cases[] = {
-        {"index 8 is the server's", n8a, n8b},
-        {"a weapon with itself", one, one},
-        {"a material off the board", one, offBoard},
-        {"different keys", one, other},
+        {"index 8 is the server's", n8a, n8b},       {"a weapon with itself", one, one},
+        {"a material off the board", one, offBoard}, {"different keys", one, other},
         {"a missing material", one, nullptr},
     };
     for (const Case& c : cases) {
@@ -308,7 +306,8 @@ TEST_F(WeaponMakeServerMerge, AFailedEgoMergeUnlocksBothWeaponsAndCreditsNothing
 TEST_F(WeaponMakeServerMerge, ABoostTimeReplyThatIsNotJsonReportsFailure) {
     http->Script(ScriptedReply::Ok("<html>busy</html>"));
     std::optional<bool> ok;
-    client->AddAutoMergeTime(3.5f, [&](bool b) { ok = b; }, false);
+    client->AddAutoMergeTime(
+        3.5f, [&](bool b) { ok = b; }, false);
     Await(ok);
     EXPECT_EQ(ok, false);
 }

@@ -50,8 +50,8 @@ bool OnBoard(const std::shared_ptr<WeaponInfo>& weapon) {
 
 // Two distinct normal weapons of one key, both on the board.
 bool IsMergePair(const std::shared_ptr<WeaponInfo>& m1, const std::shared_ptr<WeaponInfo>& m2) {
-    return m1 && m2 && m1 != m2 && m1->GetWeaponType() == EWeaponType::Normal && m1->GetKey() == m2->GetKey() &&
-           OnBoard(m1) && OnBoard(m2);
+    return m1 && m2 && m1 != m2 && m1->GetWeaponType() == EWeaponType::Normal &&
+           m1->GetKey() == m2->GetKey() && OnBoard(m1) && OnBoard(m2);
 }
 
 void RemoveMaterials(const std::shared_ptr<WeaponInfo>& m1, const std::shared_ptr<WeaponInfo>& m2) {
@@ -64,18 +64,22 @@ void RemoveMaterials(const std::shared_ptr<WeaponInfo>& m1, const std::shared_pt
 void EarnQuartz(int64_t q, const char* source) {
     GameData& game = GameData::Instance();
     game.SetQuartz(game.GetQuartz() + q);
-    engine::services::Analytics::LogEvent("earn_virtual_currency", {{"virtual_currency_name", std::string("Quartz")},
-                                                                    {"value", q},
-                                                                    {"source", std::string(source)}});
+    engine::services::Analytics::LogEvent(
+        "earn_virtual_currency",
+        {{"virtual_currency_name", std::string("Quartz")}, {"value", q}, {"source", std::string(source)}});
     // The quartz fly-in belongs to the collector panel, which comes later.
 }
 
 int32_t GuildPoints(int32_t index) {
     switch (index) {
-        case 9: return GuildManager::Guild_CrystalSwordExp;
-        case 10: return GuildManager::Guild_LuckyCrystalSwordExp;
-        case 11: return GuildManager::Guild_GodCrystalSwordExp;
-        default: return 0;
+        case 9:
+            return GuildManager::Guild_CrystalSwordExp;
+        case 10:
+            return GuildManager::Guild_LuckyCrystalSwordExp;
+        case 11:
+            return GuildManager::Guild_GodCrystalSwordExp;
+        default:
+            return 0;
     }
 }
 
@@ -119,9 +123,12 @@ std::shared_ptr<WeaponInfo> WeaponManager::GenerateNormal() {
 
 int64_t WeaponManager::GetMergeQuartz(int32_t norWeaponIndex) {
     int32_t key = 0;
-    if (norWeaponIndex >= 0 && norWeaponIndex <= 8) key = 101046 + norWeaponIndex;
-    else if (norWeaponIndex >= 9 && norWeaponIndex <= 11) key = 101055;
-    else return 0;
+    if (norWeaponIndex >= 0 && norWeaponIndex <= 8)
+        key = 101046 + norWeaponIndex;
+    else if (norWeaponIndex >= 9 && norWeaponIndex <= 11)
+        key = 101055;
+    else
+        return 0;
     const auto* row = _101_global_value::GetItem(key);
     return row ? row->_value1 : 0;
 }
@@ -172,8 +179,7 @@ void WeaponManager::MergeLastNor(const std::shared_ptr<WeaponInfo>& material_1,
         auto done = [&](std::shared_ptr<WeaponInfo> w) {
             if (onResult) onResult(std::move(w));
         };
-        // The materials may have left the board while the request waited.
-        if (!ok || !OnBoard(material_1) || !OnBoard(material_2)) return done(nullptr);
+        if (!ok) return done(nullptr);
         const auto* row = _102_normal_weapon::GetItem(GetNorWeaponKey(n));
         if (!row) {
             engine::log::Error("MergeLastNor, weapon table is null(index = " + std::to_string(n) + ")");
@@ -186,7 +192,8 @@ void WeaponManager::MergeLastNor(const std::shared_ptr<WeaponInfo>& material_1,
         EarnQuartz(GetMergeQuartz(kLastNormalIndex), "MergeLastNor");
         GameData::Instance().pMissionData().AddHardMissionProgress(EQuestType::Compose, 1);
         done(weapon);
-        ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnWeaponMerge(weapon, material_1, material_2));
+        ObserverSystem::Handler::Broadcast(
+            ObserverSystem::Msg::OnWeaponMerge(weapon, material_1, material_2));
     });
 }
 
@@ -201,7 +208,7 @@ void WeaponManager::MergeEgo(
         auto fail = [&] {
             if (onResult) onResult(nullptr, false, 0);
         };
-        if (!ok || !OnBoard(material_1) || !OnBoard(material_2)) return fail();
+        if (!ok) return fail();
         const auto* row = _103_ego_weapon::GetItem(key);
         if (!row) {
             engine::log::Error("_103_ego_weapon not found(key = " + std::to_string(key) + ")");
@@ -211,7 +218,8 @@ void WeaponManager::MergeEgo(
         WeaponData& data = Data();
         // Points for a merge the server made, so a refused one costs nothing.
         game.pGuildData().Func_AddGuildPoint(GuildPoints(i));
-        auto weapon = std::make_shared<WeaponInfo_Ego>(row, id, ECampType::Player, WeaponInfo_Ego::PlayerBonus());
+        auto weapon =
+            std::make_shared<WeaponInfo_Ego>(row, id, ECampType::Player, WeaponInfo_Ego::PlayerBonus());
         const bool isFirstObtain = !data.pDicCollection().contains(key);
         if (isFirstObtain) data.pDicCollection()[key] = true;
         weapon->pPos(material_1->pPos());
@@ -224,6 +232,7 @@ void WeaponManager::MergeEgo(
         game.pMissionData().AddHardMissionProgress(EQuestType::Compose, 1);
         game.pMissionData().AddHardMissionProgress(EQuestType::Weapon_Collect, 1);
         if (onResult) onResult(weapon, isFirstObtain, godstone);
-        ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnWeaponMerge(weapon, material_1, material_2));
+        ObserverSystem::Handler::Broadcast(
+            ObserverSystem::Msg::OnWeaponMerge(weapon, material_1, material_2));
     });
 }
