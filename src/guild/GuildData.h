@@ -45,6 +45,9 @@ public:
     void RefreshOnedayGuildExp() { _onedayGuildExp = 0; }
 
     int32_t pPlayerGuildId() const { return _playerGuildId; }
+    // Stand-in until guild points have their own rules: adds to the guild experience.
+    void Func_AddGuildPoint(int64_t point) { _guildExp += point; }
+    int64_t pGuildExp() const { return _guildExp; }
     double pRemainAttendanceTime() const { return _remainAttendanceTime; }
 
     int32_t _playerGuildId = 0;

@@ -21,5 +21,10 @@ public:
     // The guild id the guild chat room was last set for; a new value tells the chat
     // client that the player's guild changed.
     static int32_t pDirtyPlayerGuildID();
+    // Guild points per ego merge of normal index 9, 10, 11. Stand-in: set by the caller
+    // until the guild service reads them from its global values.
+    static inline int32_t Guild_CrystalSwordExp = 0;
+    static inline int32_t Guild_LuckyCrystalSwordExp = 0;
+    static inline int32_t Guild_GodCrystalSwordExp = 0;
     static void pDirtyPlayerGuildID(int32_t id);
 };

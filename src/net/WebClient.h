@@ -150,7 +150,10 @@ public:
     void GetQuestInfo(std::function<void(int32_t status)> callback, bool isShowWaitUI);  // "/get_quest"
     void GetEventNewUser(std::function<void(bool ok)> callback);  // "/event_newuser_get"
     void GetWeapons(std::function<void(bool ok)> callback);       // "/get_weapon"
-    void GetRelics(std::function<void(bool ok)> callback);        // "/get_relics"
+    void MergeLastNorWeapon(std::function<void(bool ok, int32_t norWeaponIndex)> callback);
+    void MergeEgoWeapon(int32_t norWeaponIndex,
+                        std::function<void(bool ok, int32_t egoWeaponKey, int64_t egoServerID)> callback);
+    void GetRelics(std::function<void(bool ok)> callback);  // "/get_relics"
     void RefreshLabShopItems(bool isFree,
                              std::function<void(bool ok)> callback);  // "/refresh_lab_shop_items"
     void GetMineInfo(std::function<void(int32_t status)> callback, bool isShowWaitUI);  // "/get_mine"

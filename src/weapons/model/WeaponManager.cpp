@@ -47,6 +47,26 @@ WeaponData& Data() {
     return GameData::Instance().pWeaponData();
 }
 
+// A free point of the board: away from the ego weapons, the last of 100 draws otherwise.
+engine::Vec2 FreeBoardPoint(WeaponData& data) {
+    const engine::Rect& area = GlobalDefines::_mergeArea;
+    engine::Vec2 point{};
+    for (int32_t attempt = 0; attempt < 100; ++attempt) {
+        point = {engine::random::Range(area.xMin(), area.xMax()),
+                 engine::random::Range(area.yMin(), area.yMax())};
+        bool overlaps = false;
+        for (const auto& w : data.pWeapons()) {
+            if (!w || w->GetWeaponType() == EWeaponType::Normal) continue;
+            if (std::abs(w->pPos().x - point.x) <= 60 && std::abs(w->pPos().y - point.y) <= 60) {
+                overlaps = true;
+                break;
+            }
+        }
+        if (!overlaps) break;
+    }
+    return point;
+}
+
 int64_t IntValue(int32_t key) {
     const auto* row = _101_global_value::GetItem(key);
     return row ? row->_value1 : 0;
@@ -243,27 +263,29 @@ std::shared_ptr<WeaponInfo> WeaponManager::CreateNormal(const _102_normal_weapon
     if (!tableInfo) return nullptr;
     WeaponData& data = Data();
     auto weapon = std::make_shared<WeaponInfo_Normal>(tableInfo);
-    // A free point of the board: away from the ego weapons, the last of 100 draws otherwise.
-    const engine::Rect& area = GlobalDefines::_mergeArea;
-    engine::Vec2 point{};
-    for (int32_t attempt = 0; attempt < 100; ++attempt) {
-        point = {engine::random::Range(area.xMin(), area.xMax()),
-                 engine::random::Range(area.yMin(), area.yMax())};
-        bool overlaps = false;
-        for (const auto& w : data.pWeapons()) {
-            if (!w || w->GetWeaponType() == EWeaponType::Normal) continue;
-            if (std::abs(w->pPos().x - point.x) <= 60 && std::abs(w->pPos().y - point.y) <= 60) {
-                overlaps = true;
-                break;
-            }
-        }
-        if (!overlaps) break;
-    }
-    weapon->pPos(point);
+    weapon->pPos(FreeBoardPoint(data));
     data.pWeapons().push_back(weapon);
     if (data.GetNormalCreateCur() >= data.GetNormalCreateMax()) data.SetNormalTimeCur(0);
     ObserverSystem::Handler::Broadcast(
         ObserverSystem::Msg::OnWeaponCreate(weapon, isGenerate, isSkipStep, isBonus));
+    return weapon;
+}
+
+std::shared_ptr<WeaponInfo> WeaponManager::CreateEgo(int32_t weaponKey, int64_t serverID) {
+    const auto* row = _103_ego_weapon::GetItem(weaponKey);
+    if (!row) {
+        engine::log::Error("CreateEgo, weapon table is null(key = " + std::to_string(weaponKey) + ")");
+        return nullptr;
+    }
+    // A ghost-slot row makes no board weapon, so nothing is recorded or announced.
+    if (row->_categori != EWeaponType::Ego && row->_categori != EWeaponType::SuperEgo) return nullptr;
+    WeaponData& data = Data();
+    auto weapon =
+        std::make_shared<WeaponInfo_Ego>(row, serverID, ECampType::Player, WeaponInfo_Ego::PlayerBonus());
+    weapon->pPos(FreeBoardPoint(data));
+    data.pWeapons().push_back(weapon);
+    if (serverID >= 0 && !data.pDicCollection().contains(weaponKey)) data.pDicCollection()[weaponKey] = true;
+    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnWeaponCreate(weapon, false, false, false));
     return weapon;
 }
 

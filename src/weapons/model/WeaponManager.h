@@ -5,6 +5,7 @@
 // the collection reward test, and the skill and passive texts. It holds no weapons.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,30 @@ public:
                                                     bool isBonus);
     static std::shared_ptr<WeaponInfo> CreateNormal(const _102_normal_weapon::Values* tableInfo,
                                                     bool isGenerate, bool isSkipStep, bool isBonus);
+
+    // One ego weapon of the key with its server id; a ghost-slot key makes none.
+    static std::shared_ptr<WeaponInfo> CreateEgo(int32_t weaponKey, int64_t serverID);
+    // Makes one normal weapon from the stock at a rolled level; none on a full board or no stock.
+    static std::shared_ptr<WeaponInfo> GenerateNormal();
+
+    // Merging two equal normal weapons of the board.
+    static int64_t GetMergeQuartz(int32_t norWeaponIndex);
+    struct MergeResult {
+        std::shared_ptr<WeaponInfo> outWeapon;
+        bool isDoubleUp = false;
+    };
+    // Index 0..7, decided here.
+    static MergeResult MergeNormal(const std::shared_ptr<WeaponInfo>& material_1,
+                                   const std::shared_ptr<WeaponInfo>& material_2);
+    // Index 8, decided by the server; none on failure.
+    static void MergeLastNor(const std::shared_ptr<WeaponInfo>& material_1,
+                             const std::shared_ptr<WeaponInfo>& material_2,
+                             std::function<void(std::shared_ptr<WeaponInfo> result)> onResult);
+    // Index 9..11 into an ego weapon the server chooses; none, false, 0 on failure.
+    static void MergeEgo(
+        const std::shared_ptr<WeaponInfo>& material_1, const std::shared_ptr<WeaponInfo>& material_2,
+        std::function<void(std::shared_ptr<WeaponInfo> result, bool isFirstObtain, int32_t godstone)>
+            onResult);
 
     // Counts and levels.
     static int32_t GetNorWeaponCount();

@@ -6,11 +6,13 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "net/ReplyReader.h"
+#include "net/RoadUI.h"
 #include "net/WebClient.h"
 #include "relics/WeaponAbilityData.h"
 #include "relics/WeaponAbilityInfo.h"
 #include "state/GameData.h"
 #include "state/GlobalDefines.h"
+#include "tables/TableManager.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponInfo_Normal.h"
@@ -171,8 +173,14 @@ void PostBoostTime(WebClient& client, const char* cmd, WebClient::Json fields,
     client.Post(
         "/api", {{"request", *sealed}},
         [callback = std::move(callback), cmd = std::string(cmd)](const std::string& body) {
-            const int64_t status = ReplyReader::Parse(body, cmd).Status();
-            if (status != 1) WebClient::ShowErrorCode(status);
+            // A reply that is not the expected JSON is a failure like any other.
+            std::optional<int64_t> status;
+            try {
+                status = ReplyReader::Parse(body, cmd).Status();
+            } catch (const WebClient::ReplyError& e) {
+                engine::log::Error(e.what());
+            }
+            if (status && *status != 1) WebClient::ShowErrorCode(*status);
             if (callback) callback(status == 1);
         },
         isShowWaitUI, isShowWaitUI);
@@ -223,4 +231,80 @@ void WebClient::GetWeapons(std::function<void(bool ok)> callback) {
             if (callback) callback(true);
         },
         false, true);
+}
+
+namespace {
+
+constexpr int32_t kTextEgoMergeMinus1 = 99101362;
+constexpr int32_t kTextEgoMergeMinus2 = 99101363;
+
+}  // namespace
+
+void WebClient::MergeLastNorWeapon(std::function<void(bool ok, int32_t norWeaponIndex)> callback) {
+    auto failed = [callback](int32_t) {
+        if (callback) callback(false, 0);
+    };
+    SyncInfosFirst(
+        [this, callback]() {
+            AddRequest(
+                "/merge_last_nor_weapon", std::nullopt,
+                [callback](const std::string& body) {
+                    // A reply without its fields is a failure, so the board unlocks its slots.
+                    std::optional<int32_t> index;
+                    try {
+                        const ReplyReader reply = ReplyReader::Parse(body, "/merge_last_nor_weapon");
+                        const int32_t status = reply.Status32(0);
+                        if (status != 1)
+                            ShowErrorCode(status);
+                        else
+                            index = reply.Get<int32_t>("nor_weapon_index");
+                    } catch (const ReplyError& e) {
+                        engine::log::Error(e.what());
+                    }
+                    if (callback) callback(index.has_value(), index.value_or(0));
+                },
+                true, true);
+        },
+        failed);
+}
+
+void WebClient::MergeEgoWeapon(
+    int32_t norWeaponIndex,
+    std::function<void(bool ok, int32_t egoWeaponKey, int64_t egoServerID)> callback) {
+    auto failed = [callback](int32_t) {
+        if (callback) callback(false, -1, -1);
+    };
+    SyncInfosFirst(
+        [this, norWeaponIndex, callback]() {
+            Json fields = Json::object();
+            fields["nor_weapon_index"] = norWeaponIndex;
+            AddRequest(
+                "/merge_ego_weapon", std::move(fields),
+                [callback](const std::string& body) {
+                    std::optional<std::pair<int32_t, int64_t>> made;
+                    try {
+                        const ReplyReader reply = ReplyReader::Parse(body, "/merge_ego_weapon");
+                        if (reply.Has("status")) {
+                            const int32_t status = reply.Status32();
+                            if (status == -2)
+                                RoadUI::ShowMessageBox(TableManager::GetString(kTextEgoMergeMinus2));
+                            else if (status == -1)
+                                RoadUI::ShowMessageBox(TableManager::GetString(kTextEgoMergeMinus1));
+                            else
+                                ShowErrorCode(status);
+                        } else {
+                            made = {reply.Get<int32_t>("ego_weapon_key"), reply.Get<int64_t>("ego_id")};
+                        }
+                    } catch (const ReplyError& e) {
+                        engine::log::Error(e.what());
+                    }
+                    if (!made) {
+                        if (callback) callback(false, -1, -1);
+                        return;
+                    }
+                    if (callback) callback(true, made->first, made->second);
+                },
+                true, true);
+        },
+        failed);
 }
