@@ -262,22 +262,7 @@ TEST_F(WeaponServerTest, CurrenciesStageMakerAndBoostsAreSetAndTheStageFollowsSy
               -100017004);
 
     // Stages played later move the current and the accumulated stage alike.
-    const Json batch = {{"sync_id", 1},
-                        {"add_stage", 20},
-                        {"add_gold", 0},
-                        {"add_droped_soul", 0},
-                        {"treasure_count", 0},
-                        {"gold_level_up_infos", Json::array()},
-                        {"soul_level_up_infos", Json::array()},
-                        {"nor_weapon_changes", Json::array()},
-                        {"treasure_gem", Json::array()},
-                        {"treasure_obsidian", Json::array()},
-                        {"quest_daily", Json::array()},
-                        {"quest_weekly", Json::array()},
-                        {"quest_achievement", Json::array()},
-                        {"hard_mission", Json::array()},
-                        {"nor_weapon_create_cur", 0},
-                        {"nor_weapon_time_cur", 0.0}};
+    const Json batch = testing_support::SyncBatch(1, {{"add_stage", 20}});
     ASSERT_EQ(Api(Json{{"cmd", "/sync_infos"}, {"infos", Json::array({batch})}}).value("status", 0), 1);
     p = Player();
     EXPECT_EQ(p["stage"]["stage_current"], 35);

@@ -28,26 +28,8 @@ std::string Seal(std::string_view text) {
     return cipher ? engine::crypto::Base64Encode(*cipher) : std::string{};
 }
 
-// One batch of progress with nothing in it but what `changes` sets.
-Json Batch(std::int64_t syncId, Json changes) {
-    Json b = {{"sync_id", syncId},
-              {"add_stage", 0},
-              {"add_gold", 0},
-              {"add_droped_soul", 0},
-              {"treasure_count", 0},
-              {"gold_level_up_infos", Json::array()},
-              {"soul_level_up_infos", Json::array()},
-              {"nor_weapon_changes", Json::array()},
-              {"treasure_gem", Json::array()},
-              {"treasure_obsidian", Json::array()},
-              {"quest_daily", Json::array()},
-              {"quest_weekly", Json::array()},
-              {"quest_achievement", Json::array()},
-              {"hard_mission", Json::array()},
-              {"nor_weapon_create_cur", 0},
-              {"nor_weapon_time_cur", 0.0}};
-    for (auto& [key, value] : changes.items()) b[key] = value;
-    return b;
+Json Batch(std::int64_t syncId, const Json& changes) {
+    return testing_support::SyncBatch(syncId, changes);
 }
 
 class DevServerLimitsTest : public net_test::SuiteServerTest {
