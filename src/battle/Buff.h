@@ -76,8 +76,8 @@ private:
 
 class Buff_Creator {
 public:
-    using Maker = std::function<std::shared_ptr<Buff>(std::span<const float> parameters, CharacterBuffs* target,
-                                                      int32_t casterUniqueKey, int64_t att)>;
+    using Maker = std::function<std::shared_ptr<Buff>(
+        std::span<const float> parameters, CharacterBuffs* target, int32_t casterUniqueKey, int64_t att)>;
 
     // Rolls a debuff's landing, then makes the kind's class; none when resisted, when the
     // kind has no battle class or when the buff table lacks it.

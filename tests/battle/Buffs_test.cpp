@@ -37,9 +37,9 @@ public:
     void CancelApply() override { _status->pAddMp(_status->pAddMp() - 10); }
     void OnRemoved() override {
         if (gJournal)
-            gJournal->push_back("removed " + name + (pOwner()->HasBuff(pType()) && pOwner()->GetBuff(pType()) == this
-                                                         ? " (still listed)"
-                                                         : ""));
+            gJournal->push_back(
+                "removed " + name +
+                (pOwner()->HasBuff(pType()) && pOwner()->GetBuff(pType()) == this ? " (still listed)" : ""));
         CancelApply();
         Buff::OnRemoved();
     }
@@ -61,16 +61,18 @@ protected:
         gJournal = &journal;
         engine::resources::RegisterTemplate("Effects/Test/World", [](engine::SceneObject&) {});
         engine::resources::RegisterTemplate("Effects/Test/Local", [](engine::SceneObject&) {});
-        for (auto kind : {EBuffType::Buff_Ac, EBuffType::Stun, EBuffType::Virus, EBuffType::Buff_Mark,
-                          EBuffType::Heal}) {
+        for (auto kind :
+             {EBuffType::Buff_Ac, EBuffType::Stun, EBuffType::Virus, EBuffType::Buff_Mark, EBuffType::Heal}) {
             if (kind == EBuffType::Heal)
                 Row(kind, 300, "Test/World", "Test/Local");
             else if (kind == EBuffType::Buff_Mark)
                 Row(kind, 1200, "Test/World", "  ");
             else
                 Row(kind, static_cast<int32_t>(kind) * 100);
-            Buff_Creator::SetMaker(kind, [kind](std::span<const float> p, CharacterBuffs* target, int32_t caster,
-                                                int64_t) { return std::make_shared<TestBuff>(kind, p, target, caster); });
+            Buff_Creator::SetMaker(
+                kind, [kind](std::span<const float> p, CharacterBuffs* target, int32_t caster, int64_t) {
+                    return std::make_shared<TestBuff>(kind, p, target, caster);
+                });
         }
         // Only the rows above: no bundled tables.
         engine::resources::SetRoots({});
@@ -114,10 +116,10 @@ TEST_F(BattleBuffTest, AddRefusesKindsThatMakeNoBuffAndLeavesTheListAlone) {
     EXPECT_EQ(Add(EBuffType::Weapon_Att, {1, 5}), nullptr);  // a plain stat, never a battle buff
     EXPECT_EQ(Add(EBuffType::Buff_Cri, {1, 5}), nullptr);    // a battle kind whose class is not there
     EXPECT_TRUE(Log().Contains(engine::log::Level::Warning, "Buff_Cri"));
-    Buff_Creator::SetMaker(EBuffType::Buff_Fury, [](std::span<const float> p, CharacterBuffs* t, int32_t c,
-                                                    int64_t) {
-        return std::make_shared<TestBuff>(EBuffType::Buff_Fury, p, t, c);
-    });
+    Buff_Creator::SetMaker(EBuffType::Buff_Fury,
+                           [](std::span<const float> p, CharacterBuffs* t, int32_t c, int64_t) {
+                               return std::make_shared<TestBuff>(EBuffType::Buff_Fury, p, t, c);
+                           });
     EXPECT_EQ(Add(EBuffType::Buff_Fury, {1, 5}), nullptr);  // no buff-table row
     ASSERT_EQ(buffs->pBuffs().size(), 1u);
     EXPECT_EQ(hero->pStatus()->pAddMp(), 10);
@@ -136,10 +138,13 @@ TEST_F(BattleBuffTest, OnlyDebuffsRollToLandAndMissingParametersReadZero) {
         int tolerance;
     };
     const Case cases[] = {
-        {EBuffType::Stun, {1.0f, 0}, 400, 0},      {EBuffType::Stun, {2.5f, 0}, 400, 0},
-        {EBuffType::Stun, {0.0f, 0}, 0, 0},        {EBuffType::Stun, {-1.0f, 0}, 0, 0},
-        {EBuffType::Stun, {0.25f, 0}, 100, 30},    {EBuffType::Buff_Mark, {0.75f, 0}, 300, 30},
-        {EBuffType::Stun, {}, 0, 0},  // an empty skill row: chance 0
+        {EBuffType::Stun, {1.0f, 0}, 400, 0},
+        {EBuffType::Stun, {2.5f, 0}, 400, 0},
+        {EBuffType::Stun, {0.0f, 0}, 0, 0},
+        {EBuffType::Stun, {-1.0f, 0}, 0, 0},
+        {EBuffType::Stun, {0.25f, 0}, 100, 30},
+        {EBuffType::Buff_Mark, {0.75f, 0}, 300, 30},
+        {EBuffType::Stun, {}, 0, 0},              // an empty skill row: chance 0
         {EBuffType::Buff_Ac, {0.0f, 0}, 400, 0},  // not a debuff: parameters[0] is no chance
         {EBuffType::Buff_Ac, {}, 400, 0},
     };
