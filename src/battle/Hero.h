@@ -11,6 +11,7 @@ public:
     Table_Enums::EJobType pJobType() const { return _jobType; }
     void pJobType(Table_Enums::EJobType job) { _jobType = job; }
     ECampType pCampType() const { return _campType; }
+    ECampType GetCampType() const { return _campType; }
     void pCampType(ECampType camp) { _campType = camp; }
     bool pIsRevival() const { return _isRevival; }
     void pIsRevival(bool reviving) { _isRevival = reviving; }

@@ -12,6 +12,20 @@ public:
     static constexpr int32_t kSlotCount = 6;
     std::array<engine::Ref<Hero>, kSlotCount>& pPlayers() { return _players; }
     std::array<engine::Ref<Hero>, kSlotCount>& pInfinityPartners() { return _infinityPartners; }
+    std::array<engine::Ref<Hero>, kSlotCount>& pPVPEnemies() { return _pvpEnemies; }
+    // The camp's six entries; none for a camp without heroes.
+    std::array<engine::Ref<Hero>, kSlotCount>* GetHeros(ECampType campType) {
+        switch (campType) {
+            case ECampType::Player:
+                return &_players;
+            case ECampType::InfinityPartner:
+                return &_infinityPartners;
+            case ECampType::PVPEnemy:
+                return &_pvpEnemies;
+            default:
+                return nullptr;
+        }
+    }
 
 protected:
     void Awake() override {
@@ -23,4 +37,5 @@ protected:
 private:
     std::array<engine::Ref<Hero>, kSlotCount> _players;
     std::array<engine::Ref<Hero>, kSlotCount> _infinityPartners;
+    std::array<engine::Ref<Hero>, kSlotCount> _pvpEnemies;
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ArrayPool.h"
 #include "core/ClassPool.h"
 #include "core/ETypeManager.h"
 #include "core/EnumDictionary.h"
@@ -136,6 +137,34 @@ TEST(ClassPoolTest, HandsOutOldestFirstAndGrowsWhenEmpty) {
     EXPECT_EQ(pool.Count(), 2);
     EXPECT_EQ(pool.Pop().get(), first);
     EXPECT_EQ(pool.Pop().get(), second);
+}
+
+TEST(ArrayPoolTest, LendsByExactLengthKeepsOldValuesAndClearsTheCallersReference) {
+    engine::world::Reset();
+    auto a = ArrayPool<float>::ClaimWithExactLength(5);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a[4], 0.0f);  // a new array starts at 0
+    a[0] = 0.75f;
+    float* held = a.get();
+    ArrayPool<float>::Release(a, 5);
+    EXPECT_EQ(a, nullptr);
+    EXPECT_EQ(ArrayPool<float>::FreeCount(5), 1u);
+
+    auto shorter = ArrayPool<float>::ClaimWithExactLength(4);  // another length: a new array
+    EXPECT_NE(shorter.get(), held);
+    auto again = ArrayPool<float>::ClaimWithExactLength(5);
+    EXPECT_EQ(again.get(), held);
+    EXPECT_EQ(again[0], 0.75f);  // not cleared
+    EXPECT_EQ(ArrayPool<float>::ClaimWithExactLength(0), nullptr);
+
+    {
+        PooledArray<float> scoped(9);
+        EXPECT_EQ(scoped.size(), 9u);
+        EXPECT_EQ(scoped.span().size(), 9u);
+    }
+    EXPECT_EQ(ArrayPool<float>::FreeCount(9), 1u);  // back on leaving the scope
+    engine::world::Reset();
+    EXPECT_EQ(ArrayPool<float>::FreeCount(9), 0u);
 }
 
 TEST(ValueCastToTest, NumbersThatDoNotFitFail) {
