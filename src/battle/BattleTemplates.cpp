@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/HeroArt.h"
 #include "battle/InGameTextManager.h"
 #include "battle/IngameText.h"
 #include "core/ResourceManager.h"
@@ -42,6 +43,7 @@ void RegisterText(EType type) {
 }  // namespace
 
 void BattleTemplates::Register() {
+    HeroArt::Register();
     for (int32_t k = static_cast<int32_t>(EType::Ally); k <= static_cast<int32_t>(EType::Heal); ++k)
         RegisterText(static_cast<EType>(k));
     if (!res::HasTemplate(kShadowPath))

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "battle/Background.h"
+#include "battle/HeroArt.h"
 #include "core/Utils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -265,6 +266,7 @@ ResourceManager* ResourceManager::Instance() {
     auto& slot = InstanceSlot();
     if (slot) return slot.Get();
     RegisterBundledBackgrounds();
+    HeroArt::Register();
     auto* object = engine::SceneObject::Create("ResourceManger");
     object->DontDestroyOnLoad();
     auto* manager = object->AddComponent<ResourceManager>();

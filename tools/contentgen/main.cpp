@@ -1,8 +1,12 @@
 // Writes the bundled game content that formulas make (stages, monsters, levels,
 // the content lists and their texts) as table sources. Sources that exist
 // already keep their rows of other keys: generated rows replace rows of the
-// same key, so hand-written rows live beside generated ones.
+// same key, so hand-written rows live beside generated ones. Given the resource
+// folder too, it then writes the heroes' skeletons from the finished tables.
+//
+//   contentgen <data/tables folder> [<resources folder>]
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -1444,16 +1448,154 @@ void WriteTexts() {
     Write("_991_text", rows);
 }
 
+// ---- hero skeletons -------------------------------------------------------------
+
+// The rows of a table source as they stand now.
+Json ReadRows(const std::string& table) {
+    std::ifstream in(gOut / (table + ".json"));
+    if (!in) throw std::runtime_error("no source " + table);
+    return Json::parse(in);
+}
+
+// A manifest object, each element of its arrays on a line of its own.
+void WriteJson(const fs::path& path, const Json& doc) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path);
+    out << "{\n";
+    size_t member = 0;
+    for (const auto& [key, value] : doc.items()) {
+        out << "  " << Json(key).dump() << ": ";
+        if (value.is_array()) {
+            out << "[\n";
+            for (size_t i = 0; i < value.size(); ++i)
+                out << "    " << value[i].dump() << (i + 1 < value.size() ? ",\n" : "\n");
+            out << "  ]";
+        } else {
+            out << value.dump();
+        }
+        out << (++member < doc.size() ? ",\n" : "\n");
+    }
+    out << "}\n";
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+// Skeleton units to the millimetre, so the manifests read as written.
+double Mm(double v) {
+    return std::round(v * 1000.0) / 1000.0;
+}
+
+Json Events(const std::vector<double>& times) {
+    Json events = Json::array();
+    for (double t : times) events.push_back({{"name", "hit"}, {"time", t}});
+    return events;
+}
+
+Json Anim(const std::string& name, double duration, const std::vector<double>& hits = {}) {
+    Json anim = {{"name", name}, {"duration", duration}};
+    if (!hits.empty()) anim["events"] = Events(hits);
+    return anim;
+}
+
+// How a job looks and swings. Default attacks hit once, so the jobs' damage per
+// swing stays what the tables say; the skills hit two or three times.
+struct JobArt {
+    const char* job;
+    double height;  // scales the bones' heights
+    double attack;
+    std::vector<double> attackHits;
+    double skill;
+    std::vector<double> skillHits;
+};
+
+const JobArt kJobArt[] = {
+    {"Squire", 1.0, 0.8, {0.35}, 1.2, {0.4, 0.8}}, {"Knight", 1.05, 0.8, {0.3}, 1.2, {0.35, 0.65, 0.95}},
+    {"Wizard", 1.1, 0.9, {0.5}, 1.3, {0.6, 1.0}},  // the bolt leaves the staff late
+    {"Cleric", 1.0, 0.9, {0.45}, 1.2, {0.5, 0.9}}, {"Tank", 1.15, 0.9, {0.4}, 1.4, {0.45, 0.85, 1.2}},
+};
+constexpr int kHeroColours = 6;
+
+void HeroSkeletons(const fs::path& resources) {
+    // Every weapon's image, and the animations the weapons' attack and active skills play.
+    std::vector<std::string> weapons{"empty"};
+    std::vector<int64_t> skillKeys;
+    for (const char* table : {"_102_normal_weapon", "_103_ego_weapon"})
+        for (const auto& row : ReadRows(table)) {
+            weapons.push_back(std::to_string(row["_key"].get<int64_t>()));
+            for (const char* column : {"_att_skill", "_active"})
+                if (row.contains(column) && row[column].get<int64_t>() != 0)
+                    skillKeys.push_back(row[column].get<int64_t>());
+        }
+    std::map<int64_t, std::string> animationOf;
+    for (const auto& row : ReadRows("_106_skill"))
+        animationOf[row["_key"].get<int64_t>()] = row.value("_animation", std::string());
+    std::vector<std::string> skillAnims{"Attack", "Skill"};
+    for (int64_t key : skillKeys) {
+        const auto it = animationOf.find(key);
+        if (it == animationOf.end()) throw std::runtime_error("no _106_skill row " + std::to_string(key));
+        if (!it->second.empty() &&
+            std::find(skillAnims.begin(), skillAnims.end(), it->second) == skillAnims.end())
+            skillAnims.push_back(it->second);
+    }
+
+    // The hand slot lists every weapon too: the window draws an attachment by the
+    // skeleton it is shown on, so each body needs the weapon pictures of its own.
+    Json handAttachments(weapons);
+    WriteJson(resources / "Spines" / "Weapon" / "Weapon.skel.json",
+              {{"skeleton", "Weapon"},
+               {"bones", Json::array({{{"name", "root"}}, {{"name", "hand"}, {"parent", "root"}}})},
+               {"slots", Json::array({{{"name", "hand_front"},
+                                       {"bone", "hand"},
+                                       {"attachment", "empty"},
+                                       {"attachments", handAttachments}}})}});
+
+    for (const auto& art : kJobArt) {
+        const double h = art.height;
+        auto bone = [](const char* name, const char* parent, double x, double y) {
+            return Json{{"name", name}, {"parent", parent}, {"x", Mm(x)}, {"y", Mm(y)}};
+        };
+        const Json bones = Json::array({{{"name", "root"}},
+                                        bone("bottom", "root", 0, 0),
+                                        bone("body_center", "root", 0, 0.3 * h),
+                                        bone("shot", "body_center", 0.2, 0.05 * h),
+                                        bone("hand", "body_center", 0.15, -0.02 * h),
+                                        bone("hit", "root", 0, 0.25 * h),
+                                        bone("forehead", "root", 0.03, 0.5 * h),
+                                        bone("head_top", "root", 0, 0.6 * h),
+                                        bone("top", "root", 0, 0.7 * h)});
+        Json anims =
+            Json::array({Anim("idle", 1.0), Anim("walk", 0.8), Anim("down", 0.6), Anim("freeze", 0.5),
+                         Anim("skill31", 0.5), Anim("Attack", art.attack, art.attackHits)});
+        for (const auto& name : skillAnims)
+            if (name != "Attack") anims.push_back(Anim(name, art.skill, art.skillHits));
+        for (int n = 1; n <= kHeroColours; ++n) {
+            const std::string name = std::string(art.job) + "_" + std::to_string(n);
+            const std::string body = "body_" + std::to_string(n);  // the colour is the body's only
+            Json slots = Json::array(
+                {{{"name", "body"}, {"bone", "body_center"}, {"attachment", body}, {"attachments", {body}}},
+                 {{"name", "hand_front"},
+                  {"bone", "hand"},
+                  {"attachment", "empty"},
+                  {"attachments", handAttachments}}});
+            WriteJson(resources / "Spines" / "Heros" / art.job / (name + ".skel.json"),
+                      {{"skeleton", name}, {"bones", bones}, {"slots", slots}, {"animations", anims}});
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: contentgen <data/tables folder>\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: contentgen <data/tables folder> [<resources folder>]\n";
         return 2;
     }
     gOut = argv[1];
     if (!fs::is_directory(gOut)) {
         std::cerr << "contentgen: no folder " << gOut << "\n";
+        return 1;
+    }
+    if (argc == 3 && !fs::is_directory(argv[2])) {
+        std::cerr << "contentgen: no folder " << argv[2] << "\n";
         return 1;
     }
     try {
@@ -1466,6 +1608,7 @@ int main(int argc, char** argv) {
         Progression();
         OptionTexts();
         WriteTexts();
+        if (argc == 3) HeroSkeletons(argv[2]);
     } catch (const std::exception& e) {
         std::cerr << "contentgen: " << e.what() << "\n";
         return 1;
