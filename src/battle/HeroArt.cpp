@@ -45,6 +45,7 @@ void RegisterSkeleton(const std::string& path, const std::string& skeleton) {
     res::RegisterTemplate(path, [skeleton](engine::SceneObject& root) {
         auto data = res::Load<engine::SkeletonData>(skeleton);
         if (!data) throw std::runtime_error("no skeleton " + skeleton);
+        root.AddComponent<engine::Renderer>();  // draws the skeleton; carries its sorting layer
         root.AddComponent<engine::SkeletonAnimation>(data);
     });
 }

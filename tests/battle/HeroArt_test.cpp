@@ -63,6 +63,8 @@ protected:
                 EXPECT_NE(body, nullptr) << path;
                 auto* anim = body ? body->GetComponent<engine::SkeletonAnimation>() : nullptr;
                 EXPECT_TRUE(anim && anim->valid()) << path;
+                // Without a renderer the body is neither drawn nor sorted.
+                EXPECT_TRUE(body && body->GetComponent<engine::Renderer>()) << path;
                 if (anim && anim->valid()) bodies.push_back({path, anim});
             }
         EXPECT_EQ(bodies.size(), 30u);
