@@ -155,6 +155,7 @@ TEST_F(HeroArtContent, EverySkillAnimationLandsItsHitsWithinItsLength) {
                 [&hits, i](engine::TrackEntry&, const engine::EventData&) { ++hits[i]; });
         }
         driver.RunFor(longest + 0.1);
+        for (const auto& body : bodies) body.anim->state().SetEventHandler(nullptr);  // `hits` ends here
         for (size_t i = 0; i < bodies.size(); ++i)
             EXPECT_EQ(hits[i], static_cast<int>(events[i])) << bodies[i].path;
     }
