@@ -287,6 +287,18 @@ TEST_F(AnvilWorld, TheBarFillsWithTheTimerAndABrokenPeriodNeverBreaksIt) {
     }
 }
 
+TEST_F(AnvilWorld, TheMainScreenBringsTheAnvilAndTheQuartzLabelsAndTakesThemAway) {
+    _manager->ShowPanel(EUIPanelType::Main);
+    EXPECT_TRUE(_manager->IsShowPanel(EUIPanelType::WeaponGenerator));
+    EXPECT_TRUE(_manager->IsShowPanel(EUIPanelType::QuartzCollector));
+    driver.RunFrames(10, kFrame);
+    ASSERT_NO_FATAL_FAILURE(Press());
+    EXPECT_EQ(Weapons().pWeapons().size(), 1u) << "the anvil takes its taps over the main screen";
+    _manager->HidePanel(EUIPanelType::Main, true);
+    EXPECT_FALSE(_manager->IsShowPanel(EUIPanelType::WeaponGenerator));
+    EXPECT_FALSE(_manager->IsShowPanel(EUIPanelType::QuartzCollector));
+}
+
 TEST_F(AnvilWorld, TheBalloonPopsUpStaysTwoSecondsAndFades) {
     auto* balloon =
         dynamic_cast<UIPanel_MakeSpeedBalloon*>(_manager->ShowPanel(EUIPanelType::MakeSpeedBalloon));
