@@ -36,8 +36,13 @@ UIGlow::~UIGlow() {
     std::erase(Live(), this);
 }
 
+// Glows are few and the window asks for every UI object each frame: the list is quicker
+// than the object's components.
 UIGlow* UIGlow::Of(const SceneObject* o) {
-    return o ? o->GetComponent<UIGlow>() : nullptr;
+    if (!o) return nullptr;
+    for (UIGlow* g : Live())
+        if (g->gameObject() == o) return g;
+    return nullptr;
 }
 
 void UIGlow::SetFactor(float factor) {

@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "WeaponFixture.h"
+#include "app/AppInitializer.h"
+#include "app/SceneController.h"
+#include "app/Scene_Game.h"
+#include "app/Scenes.h"
 #include "core/Handler.h"
 #include "core/Msg.h"
 #include "core/ResourceManager.h"
@@ -216,8 +220,13 @@ TEST_F(AnvilWorld, APressShakesTheLitAnvilOnceAndPutsItBackDark) {
     EXPECT_EQ(body->localPosition(), rest);
 }
 
-TEST_F(AnvilWorld, PlayerVersusPlayerMakesInSilence) {
-    Open();
+TEST_F(AnvilWorld, PlayerVersusPlayerMakesInSilenceAndTheTutorialCanLockTheAnvil) {
+    UIPanel_WeaponGenerator* anvil = Open();
+    anvil->SetIsGenerate(false);
+    ASSERT_NO_FATAL_FAILURE(Press());
+    EXPECT_TRUE(Weapons().pWeapons().empty());
+    anvil->SetIsGenerate(true);
+
     ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnPVPEnter());
     ASSERT_NO_FATAL_FAILURE(Press());
     EXPECT_EQ(Weapons().pWeapons().size(), 1u);
@@ -326,6 +335,34 @@ TEST_F(AnvilWorld, TheBalloonPopsUpStaysTwoSecondsAndFades) {
     EXPECT_TRUE(balloon->Show()) << "gone, it can pop up again";
     driver.RunFrame(kFrame);
     EXPECT_EQ(balloon->_cs->alpha(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class AnvilGameScene : public testing_support::CleanWorld {
+protected:
+    engine::frame::TestDriver driver;
+};
+
+TEST_F(AnvilGameScene, TheGameSceneRunsTheAnvilInEveryStateShownOrNot) {
+    Scenes::Register();
+    SceneController::LoadScene("2_Game");
+    ASSERT_NE(Scene_Game::Find(), nullptr);
+    for (int i = 0; i < 600 && !AppInitializer::Instance().pIsGameInitialized(); ++i) driver.RunFrame();
+    ASSERT_TRUE(AppInitializer::Instance().pIsGameInitialized());
+    ASSERT_NE(UIManager::Instance(), nullptr);
+    EXPECT_FALSE(UIManager::Instance()->IsShowPanel(EUIPanelType::WeaponGenerator));
+
+    WeaponData& weapons = GameData::Instance().pWeaponData();
+    weapons.pWeapons().clear();
+    weapons.SetHaveMax(40);
+    weapons.SetNormalCreateCur(5);
+    GameData::Instance().pAbilityData().SetIsAutoMerge(true);
+    driver.RunFor(1.0, kFrame);
+    EXPECT_GE(weapons.pWeapons().size(), 2u);
+    EXPECT_LT(weapons.GetNormalCreateCur(), 5);
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ std::vector<Shown> Labels(UIPanel_QuartzCollector* panel) {
         UICom_QuartzCollector_Item* item = ref.Get();
         if (!item || !item->pGbj()->activeSelf()) continue;
         const auto& sprite = item->_imgIcon->sprite();
-        out.push_back({item->pRT()->anchoredPosition(), item->_textCount->text(), sprite ? sprite->name : ""});
+        out.push_back(
+            {item->pRT()->anchoredPosition(), item->_textCount->text(), sprite ? sprite->name : ""});
     }
     return out;
 }
