@@ -114,6 +114,11 @@ bool UIPanel_Main::Show() {
     SetActive(_gbjBtnSort, sortOpen);
     SetActive(_gbjBtnChat, sortOpen);
     if (auto* count = _weaponHaveCount.Get()) count->Show();
+    // The anvil and the quartz labels belong with the board.
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->ShowPanel(EUIPanelType::WeaponGenerator);
+        ui->ShowPanel(EUIPanelType::QuartzCollector);
+    }
     SetActive(_gbjTeamAttPowerEffect, false);
     if (!_isChatTaken) {
         _isChatTaken = true;
@@ -130,6 +135,10 @@ bool UIPanel_Main::Hide(bool immediately) {
     if (!UIPanel_Base::Hide(immediately)) return false;
     ObserverSystem::Handler::RemoveListner(this);
     if (auto* count = _weaponHaveCount.Get()) count->Hide();
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->HidePanel(EUIPanelType::WeaponGenerator, immediately);
+        ui->HidePanel(EUIPanelType::QuartzCollector, immediately);
+    }
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIGlow.h"
 
 namespace engine::render {
 namespace {
@@ -241,6 +242,7 @@ private:
         const bool masking = mask && mask->isActiveAndEnabled() && rt;
         if (masking) _clip = Intersect(_clip, Bounds(Corners(map, rect)));
         if (alpha > 0 && rt) {
+            if (UIGlow* glow = UIGlow::Of(&o)) DrawGlow(*glow, map, rect, alpha);
             Graphic* g = Graphic::Of(&o);
             if (g && g->isActiveAndEnabled() && !(masking && !mask->showMaskGraphic())) {
                 if (auto* image = dynamic_cast<Image*>(g))
@@ -253,6 +255,17 @@ private:
         }
         for (size_t i = 0; i < o.childCount(); ++i) Visit(*o.GetChild(i), root, projector, m, rect, alpha);
         _clip = saved;
+    }
+
+    // Behind the object's own graphic: its rectangle grown with the factor, fading with it.
+    void DrawGlow(const UIGlow& glow, const Mapper& map, const Rect& r, float alpha) {
+        const float f = glow.visibleFactor();
+        if (f <= 0) return;
+        const Color color = Faded(glow.color(), alpha * f);
+        if (color.a <= 0) return;
+        const float grow = glow.spread() * f;
+        const Rect grown = Rect::MinMax(r.xMin() - grow, r.yMin() - grow, r.xMax() + grow, r.yMax() + grow);
+        QuadCommand({}, glow.gameObject(), Corners(map, grown), 0, 0, 1, 1, color);
     }
 
     static Color Faded(Color c, float alpha) {

@@ -17,6 +17,8 @@
 #include "tables/_101_global_value.h"
 #include "tables/_103_ego_weapon.h"
 #include "ui/UIManager.h"
+#include "weapons/model/UICom_QuartzCollector_Item.h"
+#include "weapons/model/UIPanel_QuartzCollector.h"
 #include "weapons/model/WeaponBuffs.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
@@ -67,7 +69,16 @@ void EarnQuartz(int64_t q, const char* source) {
     engine::services::Analytics::LogEvent(
         "earn_virtual_currency",
         {{"virtual_currency_name", std::string("Quartz")}, {"value", q}, {"source", std::string(source)}});
-    // The quartz fly-in belongs to the collector panel, which comes later.
+}
+
+using ECollectorItemType = UICom_QuartzCollector_Item::ECollectorItemType;
+
+// The gain floats up over the board where the merge happened.
+void FlyIn(ECollectorItemType type, int64_t count, engine::Vec2 boardPos) {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    if (auto* collector = dynamic_cast<UIPanel_QuartzCollector*>(ui->GetPanel(EUIPanelType::QuartzCollector)))
+        collector->AddItem(static_cast<int32_t>(type), count, boardPos);
 }
 
 int32_t GuildPoints(int32_t index) {
@@ -163,6 +174,7 @@ WeaponManager::MergeResult WeaponManager::MergeNormal(const std::shared_ptr<Weap
     int64_t q = 0;
     for (int32_t k = i; k < r; ++k) q += GetMergeQuartz(k);
     EarnQuartz(q, "MergeNormal");
+    FlyIn(ECollectorItemType::QUARTZ, q, material_1->pPos());
     // Quest progress by type comes with the quest service's own rules.
     GameData::Instance().pMissionData().AddHardMissionProgress(EQuestType::Compose, 1);
     ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnWeaponMerge(weapon, material_1, material_2));
@@ -189,7 +201,9 @@ void WeaponManager::MergeLastNor(const std::shared_ptr<WeaponInfo>& material_1,
         weapon->pPos(material_1->pPos());
         Data().pWeapons().push_back(weapon);
         RemoveMaterials(material_1, material_2);
-        EarnQuartz(GetMergeQuartz(kLastNormalIndex), "MergeLastNor");
+        const int64_t q = GetMergeQuartz(kLastNormalIndex);
+        EarnQuartz(q, "MergeLastNor");
+        FlyIn(ECollectorItemType::QUARTZ, q, material_1->pPos());
         GameData::Instance().pMissionData().AddHardMissionProgress(EQuestType::Compose, 1);
         done(weapon);
         ObserverSystem::Handler::Broadcast(
@@ -226,9 +240,14 @@ void WeaponManager::MergeEgo(
         data.pWeapons().push_back(weapon);
         // The chat ticker for six-star weapons belongs to the chat client, which comes later.
         RemoveMaterials(material_1, material_2);
-        EarnQuartz(GetMergeQuartz(i), "MergeEgo");
+        const int64_t q = GetMergeQuartz(i);
+        EarnQuartz(q, "MergeEgo");
         const int32_t godstone = i == 11 ? 1 : 0;
         if (godstone) game.SetGodStone(game.GetGodStone() + 1);
+        // Side by side when both float up.
+        const engine::Vec2 at = material_1->pPos();
+        FlyIn(ECollectorItemType::QUARTZ, q, {at.x - 20, at.y - 10});
+        if (godstone) FlyIn(ECollectorItemType::GODSHARD, 1, {at.x + 20, at.y + 10});
         game.pMissionData().AddHardMissionProgress(EQuestType::Compose, 1);
         game.pMissionData().AddHardMissionProgress(EQuestType::Weapon_Collect, 1);
         if (onResult) onResult(weapon, isFirstObtain, godstone);
