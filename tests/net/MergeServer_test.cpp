@@ -127,7 +127,7 @@ protected:
     Json Held() {
         const Json player = Player();
         Json held = Weapons();
-        for (const char* key : {"collection_ego", "asset", "sync_info", "tb_event"})
+        for (const char* key : {"collection_ego", "asset", "stage", "sync_info", "tb_event"})
             held[key] = player.value(key, Json());
         for (const char* key : {"auto_merge_time", "make_speed_up_time"})
             held[key] = player["player_etc"].value(key, Json());
@@ -444,8 +444,9 @@ TEST_F(MergeServerTest, AChanceUpEventDrawsTheGodMergeByItsShares) {
     EXPECT_TRUE(chanceUpEvents().empty());
     EXPECT_TRUE(Api({{"cmd", "/merge_ego_weapon"}, {"nor_weapon_index", 11}}).contains("ego_id"));
 
-    for (FormFields bad : {FormFields{{"five", "1"}}, FormFields{{"featured", "103206"}, {"six", "-1"}},
-                           FormFields{{"featured", "103206"}, {"extra", "x"}}}) {
+    for (FormFields bad :
+         {FormFields{{"five", "1"}}, FormFields{{"featured", "103206"}, {"six", "-1"}},
+          FormFields{{"featured", "103206"}, {"extra", "x"}}, FormFields{{"featured", "103206x"}}}) {
         auto [status, body] = Control("set_chance_up", bad);
         EXPECT_EQ(status, 400) << body.dump();
     }

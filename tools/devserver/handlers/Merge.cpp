@@ -120,8 +120,10 @@ Reply SetChanceUp(State& state, const FormFields& form) {
     }
     const std::string* featured = engine::net::FindField(form, "featured");
     std::int32_t key = 0;
-    if (!featured ||
-        std::from_chars(featured->data(), featured->data() + featured->size(), key).ec != std::errc())
+    const auto parsed = featured ? std::from_chars(featured->data(), featured->data() + featured->size(), key)
+                                 : std::from_chars_result{nullptr, std::errc::invalid_argument};
+    if (!featured || featured->empty() || parsed.ec != std::errc() ||
+        parsed.ptr != featured->data() + featured->size())
         return Reply::Error(400, action + "needs \"featured\" (a six-star ego key), or \"off\"");
     event.featured = key;
     model.SetChanceUp(event);
