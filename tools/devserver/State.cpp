@@ -1,5 +1,7 @@
 #include "State.h"
 
+#include <chrono>
+
 #include "engine/data/Crypto.h"
 
 namespace devserver {
@@ -20,6 +22,12 @@ std::optional<std::int64_t> Sessions::Check(std::string_view token) const {
     auto it = _tokens.find(token);
     if (it == _tokens.end()) return std::nullopt;
     return it->second;
+}
+
+double State::MakerNow() const {
+    if (stoppedClock) return *stoppedClock;
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
 void Sessions::Revoke(std::string_view token) {

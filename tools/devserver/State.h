@@ -31,6 +31,10 @@ public:
     unsigned short port = 0;
     // Where every account's draws start from (--seed), so a run can be repeated.
     std::uint64_t seed = 0;
+    // The clock the weapon maker refills by, Unix seconds. A test may stop it and move
+    // it on ("weapon_clock"), so how much the maker could make does not hang on timing.
+    std::optional<double> stoppedClock;
+    double MakerNow() const;
 };
 
 }  // namespace devserver

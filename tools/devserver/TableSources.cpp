@@ -25,8 +25,13 @@ std::vector<std::string> SplitCsvLine(const std::string& line) {
     return cells;
 }
 
-std::map<std::int64_t, std::int64_t> ReadGlobalValues() {
-    std::map<std::int64_t, std::int64_t> values;
+struct GlobalRow {
+    std::int64_t value1 = 0;
+    std::optional<double> value2;
+};
+
+std::map<std::int64_t, GlobalRow> ReadGlobalValues() {
+    std::map<std::int64_t, GlobalRow> values;
     std::ifstream in(SourcePath("_101_global_value.csv"));
     std::string line;
     if (!in || !std::getline(in, line)) {
@@ -34,16 +39,26 @@ std::map<std::int64_t, std::int64_t> ReadGlobalValues() {
         return values;
     }
     const auto header = SplitCsvLine(line);
-    size_t keyAt = header.size(), valueAt = header.size();
+    size_t keyAt = header.size(), valueAt = header.size(), value2At = header.size();
     for (size_t i = 0; i < header.size(); ++i) {
         if (header[i] == "_key") keyAt = i;
         if (header[i] == "_value1") valueAt = i;
+        if (header[i] == "_value2") value2At = i;
     }
     while (std::getline(in, line)) {
         const auto cells = SplitCsvLine(line);
         if (keyAt >= cells.size() || valueAt >= cells.size()) continue;
         try {
-            values[std::stoll(cells[keyAt])] = std::stoll(cells[valueAt]);
+            GlobalRow row;
+            row.value1 = std::stoll(cells[valueAt]);
+            if (value2At < cells.size()) {
+                try {
+                    row.value2 = std::stod(cells[value2At]);
+                } catch (const std::exception&) {
+                    // The row's first value stands on its own.
+                }
+            }
+            values[std::stoll(cells[keyAt])] = row;
         } catch (const std::exception&) {
             // A row that is not plain numbers is no value of ours.
         }
@@ -68,11 +83,25 @@ const nlohmann::json& Rows(std::string_view table) {
     return cache.emplace(std::string(table), std::move(rows)).first->second;
 }
 
+namespace {
+
+const std::map<std::int64_t, GlobalRow>& GlobalValues() {
+    static const std::map<std::int64_t, GlobalRow> values = ReadGlobalValues();
+    return values;
+}
+
+}  // namespace
+
 std::optional<std::int64_t> GlobalValue1(std::int64_t key) {
-    static const std::map<std::int64_t, std::int64_t> values = ReadGlobalValues();
-    auto it = values.find(key);
-    if (it == values.end()) return std::nullopt;
-    return it->second;
+    auto it = GlobalValues().find(key);
+    if (it == GlobalValues().end()) return std::nullopt;
+    return it->second.value1;
+}
+
+std::optional<double> GlobalValue2(std::int64_t key) {
+    auto it = GlobalValues().find(key);
+    if (it == GlobalValues().end()) return std::nullopt;
+    return it->second.value2;
 }
 
 std::optional<std::int64_t> Int(const nlohmann::json& row, const char* column) {

@@ -16,6 +16,10 @@ const nlohmann::json& Rows(std::string_view table);
 // `_value1` of a row of _101_global_value; none when the row or the file is missing.
 std::optional<std::int64_t> GlobalValue1(std::int64_t key);
 
+// `_value2` of a row of _101_global_value (the float the client reads); none when the
+// row or the file is missing.
+std::optional<double> GlobalValue2(std::int64_t key);
+
 // An integer (or boolean) cell of a row; none when absent or of another kind.
 std::optional<std::int64_t> Int(const nlohmann::json& row, const char* column);
 

@@ -67,18 +67,7 @@ Reply GetPlayer(Call& call, Account& a) {
     Json body = Json::object();
     body["status"] = 1;
     body["tb_db_global"] = ServerValues(a);
-    body["tb_event"] = Json::array({Obj({{"id", 1},
-                                         {"type", 1},
-                                         {"begin", "2026-01-01 00:00:00"},
-                                         {"end", "2099-12-31 23:59:59"},
-                                         {"param_1", 2},
-                                         {"param_2", 0},
-                                         {"param_3", 0},
-                                         {"param_4", 0},
-                                         {"param_float_1", 1.5},
-                                         {"param_float_2", 0.0},
-                                         {"passed_time", 3600},
-                                         {"remain_time", 86400 * 30}})});
+    body["tb_event"] = weapons.EventList();
     body["player"] = Obj({{"blocked", IsBlocked(a)},
                           {"id", a.playerId},
                           {"player_name", a.name},

@@ -2,11 +2,19 @@
 // Batches the account already has are skipped (a client may send them twice);
 // the first new one must be the id the account expects, and the rest must follow
 // it without a gap. A request with any bad batch is refused whole.
+//
+// The normal-weapon changes of the new batches are applied to the weapon model in
+// order (WeaponModel::ApplyNormalChanges): weapons made from the maker, which can have
+// made no more than its stock and what its timer refilled since the last sync (twice as
+// fast under make x2), merges of two equal weapons up to index 7 with their quartz,
+// and the board maximum. A refusal says why in "error".
 #include <limits>
 #include <vector>
 
 #include "Accounts.h"
 #include "ControlTarget.h"
+#include "State.h"
+#include "WeaponModel.h"
 
 namespace devserver {
 
@@ -22,6 +30,9 @@ struct Batch {
     std::int64_t addStage = 0;
     std::int64_t addGold = 0;
     std::int64_t addSoul = 0;
+    std::vector<std::int32_t> norWeaponChanges;
+    std::int64_t makerStock = 0;
+    double makerTimer = 0;
 };
 
 bool IsInt(const Json& v, std::int64_t min, std::int64_t max) {
@@ -81,13 +92,17 @@ std::optional<Batch> ReadBatch(const Json& info) {
     b.addStage = info["add_stage"].get<std::int64_t>();
     b.addGold = info["add_gold"].get<std::int64_t>();
     b.addSoul = info["add_droped_soul"].get<std::int64_t>();
+    b.norWeaponChanges = info["nor_weapon_changes"].get<std::vector<std::int32_t>>();
+    b.makerStock = info["nor_weapon_create_cur"].get<std::int64_t>();
+    b.makerTimer = time->get<double>();
     return b;
 }
 
-Reply Refuse(std::int64_t code, Account& account) {
+Reply Refuse(std::int64_t code, Account& account, const std::string& why = {}) {
     Json body = Json::object();
     body["status"] = code;
     body["expected_sync_id"] = account.nextSyncId;
+    if (!why.empty()) body["error"] = why;
     return Reply::Ok(std::move(body));
 }
 
@@ -126,6 +141,17 @@ Reply SyncInfos(Call& call, Account& account) {
         if (b.addStage > kI32Max - stage || b.addSoul > kI64Max - soul) return Refuse(kSyncInvalid, account);
         stage += b.addStage;
         soul += b.addSoul;
+    }
+    // The weapons on a copy of the model, kept only when every batch passed.
+    if (!fresh.empty()) {
+        WeaponModel weapons = WeaponModel::Of(call.state, account);
+        std::int64_t units = weapons.MakerUnits();
+        for (const auto& b : fresh)
+            if (auto st = weapons.ApplyNormalChanges(b.norWeaponChanges, units); !st)
+                return Refuse(kSyncInvalid, account,
+                              "sync_id " + std::to_string(b.syncId) + ": " + st.error());
+        weapons.SettleMaker(units, fresh.back().makerStock, fresh.back().makerTimer);
+        weapons.Store(account);
     }
     account.stage = stage;
     account.droppedSoul = soul;

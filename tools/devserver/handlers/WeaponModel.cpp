@@ -12,6 +12,7 @@ namespace devserver {
 
 namespace {
 
+using engine::Result;
 using engine::Status;
 
 constexpr std::int64_t kI32Max = std::numeric_limits<std::int32_t>::max();
@@ -24,6 +25,26 @@ constexpr const char* kGem = "gem";
 constexpr const char* kGold = "gold";
 constexpr const char* kDropedSoul = "droped_soul";
 constexpr const char* kObsidian = "obsidian";
+constexpr const char* kQuartz = "quartz";
+constexpr const char* kGodShard = "god_shard";
+constexpr const char* kMakeSpeed = "make_speed_up_time";
+
+// The maker's stock maximum and period; the seconds of one make x2 grant.
+constexpr std::int64_t kMakerMaxValue = 101004;
+constexpr std::int64_t kMakerPeriodValue = 101005;
+constexpr std::int64_t kMakeSpeedGrantValue = 101423;
+// The client reports boost use once a minute: a make x2 grant may come while up to that
+// much unreported use is still on the account's time.
+constexpr double kReportInterval = 65;
+// Float rounding on the client's side of a report.
+constexpr double kReportSlack = 1;
+
+// The highest normal index the client merges on its own, and the last normal weapon.
+constexpr std::int32_t kClientMergeMax = 7;
+constexpr std::int32_t kLastNormal = 8;
+// The last normal merge gives Normal_10, or its shine form one time in ten.
+constexpr std::uint64_t kShineOneIn = 10;
+constexpr std::int64_t kEgoCategory = 2;
 
 // The first weapons of a new account: a few normal weapons on the board and the ego
 // weapon of its collection in slot 0 with its first ability.
@@ -52,6 +73,18 @@ const nlohmann::json* EgoRow(std::int32_t key) {
 std::int64_t GroupOf(std::int32_t key) {
     const nlohmann::json* row = EgoRow(key);
     return row ? tables::Int(*row, "_group").value_or(0) : 0;
+}
+
+// Quartz of one level step from normal index k, as the client reads it.
+std::int64_t MergeQuartz(std::int32_t k) {
+    if (k >= 0 && k <= kLastNormal) return tables::GlobalValue1(101046 + k).value_or(0);
+    if (k >= 9 && k <= 11) return tables::GlobalValue1(101055).value_or(0);
+    return 0;
+}
+
+// The grade weights of the ego merge of normal index 9, 10 and 11 (six per source).
+std::int64_t GradeWeightBase(std::int32_t index) {
+    return index == 9 ? 1010867 : index == 10 ? 1010877 : 1010887;
 }
 
 std::string NormalKey(int i) {
@@ -199,6 +232,14 @@ WeaponModel WeaponModel::Of(State& state, Account& account) {
         const nlohmann::json maker = w.value("maker", nlohmann::json::object());
         m._makerStock = maker.value("stock", 2);
         m._makerTimer = maker.value("timer", 5.0);
+        // A maker never stored has run since the account's first login.
+        m._now = state.MakerNow();
+        m._makerAt =
+            maker.value("at", account.firstLogin > 0 ? static_cast<double>(account.firstLogin) : m._now);
+        if (auto it = w.find("chance_up"); it != w.end() && it->is_object())
+            m._chanceUp =
+                ChanceUp{it->at("featured").get<std::int32_t>(), it->at("extra").get<std::int64_t>(),
+                         it->at("five").get<std::int64_t>(), it->at("six").get<std::int64_t>()};
         m._boosts = {{"auto_merge_time", 120.0},
                      {"make_speed_up_time", 60.0},
                      {"remain_auto_gold_lv_up_time", 0.0},
@@ -252,7 +293,12 @@ void WeaponModel::Store(Account& account) const {
     w["slot_open"] = _slotOpen;
     w["collection"] = _collection;
     w["collection_level"] = _collectionLevel;
-    w["maker"] = {{"stock", _makerStock}, {"timer", _makerTimer}};
+    w["maker"] = {{"stock", _makerStock}, {"timer", _makerTimer}, {"at", _makerAt}};
+    if (_chanceUp)
+        w["chance_up"] = {{"featured", _chanceUp->featured},
+                          {"extra", _chanceUp->extra},
+                          {"five", _chanceUp->five},
+                          {"six", _chanceUp->six}};
     w["boosts"] = _boosts;
     nlohmann::json asset = nlohmann::json::object();
     for (const auto& [name, value] : _currencies)
@@ -399,6 +445,7 @@ Status WeaponModel::SetMaker(std::optional<std::int64_t> stock, std::optional<do
         return Fail("timer must be 0 to 86400 seconds");
     if (stock) _makerStock = static_cast<std::int32_t>(*stock);
     if (timer) _makerTimer = *timer;
+    _makerAt = _now;
     return engine::Ok{};
 }
 
@@ -421,6 +468,256 @@ std::uint64_t WeaponModel::Draw(std::uint64_t bound) {
         const std::uint64_t v = SplitMix(_draw);
         if (v < limit) return v % bound;
     }
+}
+
+bool WeaponModel::HasNoWeapons() const {
+    return BoardNormals(false) + BoardNormals(true) == 0 && _egos.empty() &&
+           std::all_of(_slotNormal.begin(), _slotNormal.end(), [](std::int32_t i) { return i < 0; });
+}
+
+Status WeaponModel::AddQuartz(std::int64_t amount) {
+    std::int64_t& quartz = _currencies.at(kQuartz);
+    if (amount > kI64Max - quartz) return Fail("the quartz would pass its range");
+    quartz += amount;
+    return engine::Ok{};
+}
+
+double WeaponModel::MakerPeriod() {
+    return tables::GlobalValue2(kMakerPeriodValue).value_or(0);
+}
+
+std::int32_t WeaponModel::MakerMax() {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(tables::GlobalValue1(kMakerMaxValue).value_or(0), 0, kI32Max));
+}
+
+std::int64_t WeaponModel::MakerUnits() const {
+    const double period = MakerPeriod();
+    const double elapsed = std::max(0.0, _now - _makerAt);
+    // Under make x2 the timer runs twice as fast, for as long as the boost lasts.
+    const double run = elapsed + std::min(elapsed, std::max(0.0, _boosts.at(kMakeSpeed)));
+    // A full stock holds its timer at the period: the first make starts a new one.
+    const double credit = (_makerStock >= MakerMax() ? 0.0 : _makerTimer) + run;
+    double refills = period > 0 ? std::floor(credit / period) : 0;
+    refills = std::min(refills, 1e12);
+    return _makerStock + static_cast<std::int64_t>(refills);
+}
+
+Status WeaponModel::ApplyNormalChanges(const std::vector<std::int32_t>& codes, std::int64_t& units) {
+    // A merge's result code follows its merge code at once (the client appends both together).
+    std::optional<std::int32_t> mergedBefore;
+    for (size_t n = 0; n < codes.size(); ++n) {
+        const std::int32_t code = codes[n];
+        const std::string at =
+            "nor_weapon_changes[" + std::to_string(n) + "] = " + std::to_string(code) + ": ";
+        const std::optional<std::int32_t> pair = mergedBefore;
+        mergedBefore.reset();
+        if (code >= 0 && code <= 9) {
+            if (units <= 0) return Fail(at + "more weapons made than the maker had ready");
+            if (BoardNormals(false) >= kBoardMax)
+                return Fail(at + "the board already holds " + std::to_string(kBoardMax) + " normal weapons");
+            if (!HasNormalRow(code)) return Fail(at + "no normal weapon of index " + std::to_string(code));
+            --units;
+            ++_normal[code];
+        } else if (code >= 10 && code < 20) {
+            const std::int32_t i = code - 10;
+            if (i > kClientMergeMax)
+                return Fail(at + "index " + std::to_string(i) + " is merged by the server, not in a batch");
+            if (_normal[i] < 2)
+                return Fail(at + "a merge of index " + std::to_string(i) + " needs two, the board holds " +
+                            std::to_string(_normal[i]));
+            _normal[i] -= 2;
+            ++_normal[i + 1];
+            if (auto st = AddQuartz(MergeQuartz(i)); !st) return Fail(at + st.error());
+            mergedBefore = i;
+        } else if (code >= 20 && code < 30) {
+            const std::int32_t r = code - 20;
+            if (!pair) return Fail(at + "a merge result without its merge right before it");
+            if (r != *pair + 1 && r != *pair + 2)
+                return Fail(at + "a merge of index " + std::to_string(*pair) + " gives index " +
+                            std::to_string(*pair + 1) + " or " + std::to_string(*pair + 2));
+            // A double merge: the result of the merge steps up once more.
+            if (r == *pair + 2) {
+                if (!HasNormalRow(r)) return Fail(at + "no normal weapon of index " + std::to_string(r));
+                --_normal[r - 1];
+                ++_normal[r];
+                if (auto st = AddQuartz(MergeQuartz(r - 1)); !st) return Fail(at + st.error());
+            }
+        } else {
+            return Fail(at + "no such normal-weapon change (0-9 made, 10-17 merged, 20-29 merge result)");
+        }
+    }
+    return engine::Ok{};
+}
+
+void WeaponModel::SettleMaker(std::int64_t units, std::int64_t stock, double timer) {
+    const double period = MakerPeriod();
+    const std::int64_t most = std::max<std::int64_t>(0, std::min<std::int64_t>(units, MakerMax()));
+    _makerStock = static_cast<std::int32_t>(std::clamp<std::int64_t>(stock, 0, most));
+    _makerTimer = std::isfinite(timer) ? std::clamp(timer, 0.0, std::max(period, 0.0)) : 0.0;
+    _makerAt = _now;
+}
+
+void WeaponModel::FillMakerIfNoWeapons() {
+    if (!HasNoWeapons()) return;
+    _makerStock = MakerMax();
+    _makerTimer = std::max(MakerPeriod(), 0.0);
+    _makerAt = _now;
+}
+
+Result<std::int32_t> WeaponModel::MergeLastNormal() {
+    using R = Result<std::int32_t>;
+    if (_normal[kLastNormal] < 2)
+        return R::Fail("a merge of index 8 needs two, the board holds " +
+                       std::to_string(_normal[kLastNormal]));
+    const std::int32_t result = Draw(kShineOneIn) == 0 ? 10 : 9;
+    if (!HasNormalRow(result)) return R::Fail("no normal weapon of index " + std::to_string(result));
+    _normal[kLastNormal] -= 2;
+    ++_normal[result];
+    if (auto st = AddQuartz(MergeQuartz(kLastNormal)); !st) return R::Fail(st.error());
+    return result;
+}
+
+std::optional<std::int32_t> WeaponModel::DrawEgoKey(std::int32_t index) {
+    struct Row {
+        std::int32_t key;
+        std::int64_t grade;
+        std::int64_t weight;  // the event's share
+    };
+    std::vector<Row> rows;
+    for (const auto& row : tables::Rows("_103_ego_weapon")) {
+        if (tables::Int(row, "_use").value_or(0) == 0) continue;
+        const auto key = tables::Int(row, "_key");
+        if (!key || *key <= 0 || *key > kI32Max) continue;
+        const bool ego = tables::Int(row, "_categori").value_or(0) == kEgoCategory;
+        const std::int64_t grade = tables::Int(row, "_star_grade").value_or(0);
+        rows.push_back({static_cast<std::int32_t>(*key), ego ? grade : -1,
+                        std::max<std::int64_t>(0, tables::Int(row, "_chance_god").value_or(0))});
+    }
+    const auto count = [&](std::int64_t grade) {
+        return std::count_if(rows.begin(), rows.end(), [&](const Row& r) { return r.grade == grade; });
+    };
+    if (index == 11 && _chanceUp) {
+        // The chance-up event shares its five- and six-star weights among those rows, the
+        // featured weapon with its extra shares; other rows keep their table share.
+        const std::int64_t c5 = count(5);
+        const std::int64_t c6 = count(6) + _chanceUp->extra;
+        std::int64_t total = 0;
+        for (auto& r : rows) {
+            if (r.grade == 5) r.weight = c5 > 0 ? _chanceUp->five / c5 : 0;
+            if (r.grade == 6) {
+                r.weight = c6 > 0 ? _chanceUp->six / c6 : 0;
+                if (r.key == _chanceUp->featured) r.weight *= _chanceUp->extra + 1;
+            }
+            total += r.weight;
+        }
+        if (total <= 0) return std::nullopt;
+        std::int64_t pick = static_cast<std::int64_t>(Draw(static_cast<std::uint64_t>(total)));
+        for (const auto& r : rows) {
+            if (pick < r.weight) return r.key;
+            pick -= r.weight;
+        }
+        return std::nullopt;
+    }
+    // A grade by its weight among the grades that have rows, then one of its rows.
+    std::array<std::int64_t, 7> weights{};
+    std::int64_t total = 0;
+    for (std::int64_t s = 1; s <= 6; ++s) {
+        const std::int64_t w =
+            std::max<std::int64_t>(0, tables::GlobalValue1(GradeWeightBase(index) + s - 1).value_or(0));
+        weights[s] = count(s) > 0 ? w : 0;
+        total += weights[s];
+    }
+    if (total <= 0) return std::nullopt;
+    std::int64_t pick = static_cast<std::int64_t>(Draw(static_cast<std::uint64_t>(total)));
+    std::int64_t grade = 1;
+    while (grade < 6 && pick >= weights[grade]) pick -= weights[grade++];
+    std::vector<std::int32_t> keys;
+    for (const auto& r : rows)
+        if (r.grade == grade) keys.push_back(r.key);
+    if (keys.empty()) return std::nullopt;
+    return keys[Draw(keys.size())];
+}
+
+std::optional<EgoMade> WeaponModel::MergeEgo(std::int32_t index, EgoMergeRefusal& refusal) {
+    // -1: the materials are not there; -2: this merge cannot be made.
+    const auto refuse = [&](std::int64_t status, std::string why) {
+        refusal = {status, std::move(why)};
+        return std::nullopt;
+    };
+    if (index < 9 || index > 11) return refuse(-2, "nor_weapon_index must be 9 to 11");
+    if (_normal[index] < 2)
+        return refuse(-1, "a merge of index " + std::to_string(index) + " needs two, the board holds " +
+                              std::to_string(_normal[index]));
+    const auto key = DrawEgoKey(index);
+    if (!key) return refuse(-2, "no ego weapon can be drawn for index " + std::to_string(index));
+    _normal[index] -= 2;
+    EgoGrant grant;
+    grant.key = *key;
+    auto id = GrantEgo(grant);
+    if (!id) return refuse(-2, id.error());
+    if (auto st = AddQuartz(MergeQuartz(index)); !st) return refuse(-2, st.error());
+    if (index == kGodIndex) {
+        std::int64_t& shards = _currencies.at(kGodShard);
+        if (shards == kI64Max) return refuse(-2, "the god stones would pass their range");
+        ++shards;
+    }
+    return EgoMade{*key, *id};
+}
+
+Status WeaponModel::ReportBoost(std::string_view name, double add, bool mayGrant) {
+    auto it = _boosts.find(name);
+    if (it == _boosts.end()) return Fail("no boost \"" + std::string(name) + "\"");
+    if (!std::isfinite(add)) return Fail(std::string(name) + ": the time must be a finite number");
+    double& seconds = it->second;
+    if (add > kReportSlack) {
+        // Time only falls by reports; the one rise is the make x2 grant of one period,
+        // asked for once the time ran out.
+        const double grant = static_cast<double>(tables::GlobalValue1(kMakeSpeedGrantValue).value_or(0));
+        if (!mayGrant) return Fail(std::string(name) + ": more time than the account was granted");
+        if (add > grant + kReportSlack)
+            return Fail(std::string(name) + ": a grant is " +
+                        std::to_string(static_cast<std::int64_t>(grant)) + " seconds");
+        if (seconds > kReportInterval) return Fail(std::string(name) + ": granted while time remains");
+        seconds += add;
+        return engine::Ok{};
+    }
+    if (seconds + add < -kReportSlack)
+        return Fail(std::string(name) + ": more time used than the account has");
+    seconds = std::max(0.0, seconds + std::min(add, 0.0));
+    return engine::Ok{};
+}
+
+Json WeaponModel::EventList() const {
+    const auto event = [](std::int32_t id, std::int32_t type) {
+        Json e = Json::object();
+        e["id"] = id;
+        e["type"] = type;
+        e["begin"] = "2026-01-01 00:00:00";
+        e["end"] = "2099-12-31 23:59:59";
+        e["param_1"] = 0;
+        e["param_2"] = 0;
+        e["param_3"] = 0;
+        e["param_4"] = 0;
+        e["param_float_1"] = 0.0;
+        e["param_float_2"] = 0.0;
+        e["passed_time"] = 3600;
+        e["remain_time"] = 86400 * 30;
+        return e;
+    };
+    // Every account has a running payment event, which no weapon rule reads.
+    Json payment = event(1, 2);
+    payment["param_1"] = 2;
+    payment["param_float_1"] = 1.5;
+    Json list = Json::array({std::move(payment)});
+    if (!_chanceUp) return list;
+    Json chanceUp = event(2, 1);  // the weapon chance-up
+    chanceUp["param_1"] = _chanceUp->featured;
+    chanceUp["param_2"] = _chanceUp->extra;
+    chanceUp["param_3"] = _chanceUp->five;
+    chanceUp["param_4"] = _chanceUp->six;
+    list.push_back(std::move(chanceUp));
+    return list;
 }
 
 Json WeaponModel::GetWeaponReply() const {

@@ -44,6 +44,26 @@ struct EgoGrant {
     bool locked = false;
 };
 
+// A weapon chance-up event of the account: the god merge draws by its shares.
+struct ChanceUp {
+    std::int32_t featured = 0;  // the featured six-star key
+    std::int64_t extra = 0;     // the featured weapon's extra shares
+    std::int64_t five = 0;      // total weight of the five-star grade
+    std::int64_t six = 0;       // total weight of the six-star grade
+};
+
+// The ego weapon a merge made.
+struct EgoMade {
+    std::int32_t key = 0;
+    std::int64_t id = 0;
+};
+
+// A refused ego merge: the reply's status and the reason.
+struct EgoMergeRefusal {
+    std::int64_t status = 0;
+    std::string why;
+};
+
 class WeaponModel {
 public:
     static constexpr int kNormalCount = 12;
@@ -76,6 +96,27 @@ public:
     // A draw of [0, bound) from the account's generator (bound > 0).
     std::uint64_t Draw(std::uint64_t bound);
 
+    // The maker: its period (seconds) and stock maximum from the tables.
+    static double MakerPeriod();
+    static std::int32_t MakerMax();
+    // The most weapons the maker can have made by now since its state was stored.
+    std::int64_t MakerUnits() const;
+    // Applies one batch's normal-weapon change codes, each make taking one of `units`.
+    engine::Status ApplyNormalChanges(const std::vector<std::int32_t>& codes, std::int64_t& units);
+    // Stores the maker as the client reports it, never above what is left of `units`.
+    void SettleMaker(std::int64_t units, std::int64_t stock, double timer);
+    // The client fills the maker of an account that has no weapon at all; so does the server.
+    void FillMakerIfNoWeapons();
+    // Two of normal index 8 into the drawn result; its normal index.
+    engine::Result<std::int32_t> MergeLastNormal();
+    // Two of normal index 9, 10 or 11 into a drawn ego weapon.
+    std::optional<EgoMade> MergeEgo(std::int32_t index, EgoMergeRefusal& refusal);
+    // A boost-time report: `add` seconds (negative: used); only the make x2 report may grant.
+    engine::Status ReportBoost(std::string_view name, double add, bool mayGrant);
+    void SetChanceUp(std::optional<ChanceUp> event) { _chanceUp = event; }
+    const std::optional<ChanceUp>& chanceUp() const { return _chanceUp; }
+    Json EventList() const;  // "tb_event"
+
     // The replies' parts.
     Json GetWeaponReply() const;  // "normal_weapons", "ego_weapons", "weapon_equip"
     Json WeaponSlots() const;     // "weapon_slot"
@@ -98,6 +139,9 @@ public:
 
 private:
     bool SlotTaken(std::int32_t slot) const;
+    bool HasNoWeapons() const;
+    engine::Status AddQuartz(std::int64_t amount);
+    std::optional<std::int32_t> DrawEgoKey(std::int32_t index);
     std::int32_t BoardNormals(bool god) const;
 
     std::array<std::int32_t, kNormalCount> _normal{};
@@ -109,6 +153,9 @@ private:
     std::array<std::int32_t, 4> _collectionLevel{};  // knight, wizard, cleric, tank
     std::int32_t _makerStock = 0;
     double _makerTimer = 0;
+    double _makerAt = 0;  // when the maker's stock and timer were stored (MakerNow)
+    double _now = 0;
+    std::optional<ChanceUp> _chanceUp;
     std::map<std::string, double, std::less<>> _boosts;
     std::map<std::string, std::int64_t, std::less<>> _currencies;
     std::int64_t _stageCur = 1;

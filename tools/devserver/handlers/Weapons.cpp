@@ -1,7 +1,8 @@
 // The weapons: "/get_weapon" sends the account's weapon model (WeaponModel.h): the
 // normal weapons as a count per normal index, the ego weapons with their slots and
 // abilities, and the normal weapons in slots. A success carries no "status": the
-// client reads one as a failure.
+// client reads one as a failure. An account without any weapon gets a full maker, as
+// the client gives itself at this download.
 //
 // Control actions (POST /__control, with device_id or player_id); a refusal is HTTP
 // 400 with the reason and leaves the account unchanged:
@@ -31,7 +32,11 @@ namespace {
 using engine::net::FormFields;
 
 Reply GetWeapon(Call& call, Account& a) {
-    return Reply::Ok(WeaponModel::Of(call.state, a).GetWeaponReply());
+    WeaponModel model = WeaponModel::Of(call.state, a);
+    // The client fills the maker of an account without weapons at this download.
+    model.FillMakerIfNoWeapons();
+    model.Store(a);
+    return Reply::Ok(model.GetWeaponReply());
 }
 
 // A whole decimal integer; none when absent. `bad` names the field when it is not one.
