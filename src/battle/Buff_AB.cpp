@@ -53,6 +53,12 @@ engine::SceneObject* ShowWorldEffectOnce(Character* character, const _109_Buff::
     return character->ShowEffect(row->_eff_world, row->_eff_world_pos, false);
 }
 
+// The row's local effect placed on the character, not following it and not kept.
+void ShowLocalEffectOnce(Character* character, const _109_Buff::Values* row) {
+    if (engine::text::Trim(row->_eff_local).empty()) return;
+    character->ShowEffect(row->_eff_local, row->_eff_local_pos, false);
+}
+
 }  // namespace
 
 // ---- attack-on
@@ -177,7 +183,7 @@ bool Buff_AB_Hp_Refill::Tick() {
 void Buff_AB_Hp_Refill::Refill() {
     if (_isApplied) return;
     PlayAbilitySfx(SoundManager::ESFX::Refill);
-    ShowEffect_Local(false);
+    ShowLocalEffectOnce(_owner->pOwner(), _tableInfo);
     const int64_t max = _status->pHpMax_Cal();
     const int64_t add = engine::num::TruncToInt64(static_cast<double>(max) * _hpAddRate);
     _status->_hp = std::min(engine::num::SaturatingAdd(_status->_hp, add), max);
@@ -198,7 +204,7 @@ bool Buff_AB_Mp_Refill::Tick() {
 void Buff_AB_Mp_Refill::Refill() {
     if (_isApplied) return;
     PlayAbilitySfx(SoundManager::ESFX::Refill);
-    ShowEffect_Local(false);
+    ShowLocalEffectOnce(_owner->pOwner(), _tableInfo);
     const int64_t max = _status->pMpMax_Cal();
     _status->pMp(std::min(engine::num::SaturatingAdd(_status->pMp(), static_cast<int64_t>(_addMp)), max));
     _isApplied = true;
