@@ -303,9 +303,8 @@ protected:
     // An equipped ego weapon of the camp's slot with abilities of these buff kinds.
     std::shared_ptr<WeaponInfo_Ego> Weapon(int32_t slot,
                                            std::vector<std::pair<EBuffType, std::vector<float>>> abilities,
-                                           int32_t level = 0) {
-        auto weapon =
-            std::make_shared<WeaponInfo_Ego>(nullptr, 1, ECampType::Player, WeaponInfo_Ego::Bonus{});
+                                           int32_t level = 0, ECampType camp = ECampType::Player) {
+        auto weapon = std::make_shared<WeaponInfo_Ego>(nullptr, 1, camp, WeaponInfo_Ego::Bonus{});
         weapon->pEquipIndex(slot);
         for (size_t i = 0; i < abilities.size(); ++i) {
             auto& row = _rows.emplace_back();
@@ -316,7 +315,8 @@ protected:
             row._params_ratio = {0.01f, 0.01f, 0, 0};
             weapon->SetAbility(static_cast<int32_t>(i), std::make_shared<WeaponAbilityInfo>(&row, level));
         }
-        GameData::Instance().pWeaponData().pEquips()[static_cast<size_t>(slot)].pWeapon(weapon);
+        if (camp == ECampType::Player)
+            GameData::Instance().pWeaponData().pEquips()[static_cast<size_t>(slot)].pWeapon(weapon);
         return weapon;
     }
     static void FightStarts() {
@@ -376,6 +376,20 @@ TEST_F(AbilityFightStart, EachEquippedWeaponsAbilitiesGoToItsHeroFreshAtEveryFig
     FightStarts();
     EXPECT_EQ(hero->pBuffs()->GetBuffs<Buff_AB_Double_Att>().size(), 1u) << "the hero's own buff stays";
     EXPECT_EQ(hero->pBuffs()->GetBuffs<Buff_AB_Smash>().size(), 1u);
+}
+
+TEST_F(AbilityFightStart, TheKnockoutCompetitorsWeaponsArmTheirOwnHeroes) {
+    GameData::Instance().SetContentType(EContentType::PVP_KnockoutStage);
+    Character* mine = PartyHero(0);
+    Character* theirs = PartyHero(0, {}, EJobType::Squire, ECampType::PVPEnemy);
+    Weapon(0, {{EBuffType::Weapon_Ability_Smash, {0.5f}}});
+    GameData::Instance()._knockout_stage_competitor._weapons.push_back(
+        Weapon(0, {{EBuffType::Weapon_Ability_Bomb, {0.2f}}}, 0, ECampType::PVPEnemy));
+    FightStarts();
+    EXPECT_TRUE(mine->pBuffs()->GetBuff<Buff_AB_Smash>());
+    EXPECT_FALSE(mine->pBuffs()->GetBuff<Buff_AB_Bomb>());
+    EXPECT_TRUE(theirs->pBuffs()->GetBuff<Buff_AB_Bomb>());
+    EXPECT_FALSE(theirs->pBuffs()->GetBuff<Buff_AB_Smash>());
 }
 
 TEST_F(AbilityFightStart, EquippingAKnightWeaponHandsTheRevivalToThatSlotsHero) {

@@ -352,6 +352,24 @@ TEST_F(DamagePath, AListenerThatStartsANewFightMidWalkLeavesAnEmptyQueue) {
     EXPECT_EQ(Battle()->pPoolCount(), BattleManager::kPoolSize);
 }
 
+TEST_F(DamagePath, AListenerThatDropsAnotherEntryLeavesTheRestCountingRight) {
+    StartTicking();
+    Character* striker = Ally(0, {.att = 10});
+    Foe(1, {.hp = 100000, .hpMax = 100000});
+    const auto& level = Level(1, 2, 0.1f, 0.1f);
+    for (int i = 0; i < 3; ++i) Strike(striker, Skill(), level);
+    bool dropped = false;
+    journal.onDamage = [&](const auto&) {
+        if (!dropped) Battle()->RemoveSkillInfo(0);  // the oldest, below the one being struck
+        dropped = true;
+    };
+    driver.RunFor(0.5, 0.05f);
+    EXPECT_EQ(journal.events.size(), 4u) << "the two left strike twice each; the dropped one never";
+    EXPECT_TRUE(Battle()->pSkillInfos().empty());
+    EXPECT_EQ(Battle()->pPoolCount(), BattleManager::kPoolSize);
+    Battle()->RemoveSkillInfo(5);  // outside the queue: nothing
+}
+
 TEST_F(DamagePath, BonusAbilitiesWaitOutTheHerosCoolTimeWhileMonstersRollFreely) {
     Character* hero = Ally(0, {.att = 100});
     Character* monster = Foe(5, {.att = 100});
