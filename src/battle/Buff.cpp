@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "battle/BattleRandom.h"
+#include "battle/Buff_AB.h"
 #include "battle/Character.h"
+#include "battle/SkillBuffs.h"
 #include "core/ResourceManager.h"
 #include "core/SoundManager.h"
 #include "engine/base/Log.h"
@@ -107,10 +109,47 @@ namespace {
 
 constexpr size_t kKinds = 69;
 
-std::array<Buff_Creator::Maker, kKinds>& Makers() {
-    static std::array<Buff_Creator::Maker, kKinds> makers;
+using Makers_t = std::array<Buff_Creator::Maker, kKinds>;
+
+template <class T>
+Buff_Creator::Maker MakerOf() {
+    return [](std::span<const float> parameters, CharacterBuffs* target, int32_t casterUniqueKey, int64_t) {
+        return std::make_shared<T>(parameters, target, casterUniqueKey);
+    };
+}
+
+// The classes built so far; the other battle kinds are plugged in as they come.
+void FillDefaults(Makers_t& makers) {
+    makers.fill(nullptr);
+    auto set = [&makers](EBuffType type, Buff_Creator::Maker maker) {
+        makers[static_cast<size_t>(type)] = std::move(maker);
+    };
+    set(EBuffType::Buff_Immortal, MakerOf<Buff_Immortal>());
+    set(EBuffType::Thorns, MakerOf<Buff_Thorns>());
+    set(EBuffType::Buff_Fury, MakerOf<Buff_Fury>());
+    set(EBuffType::Buff_Mark, MakerOf<Buff_Mark>());
+    set(EBuffType::Buff_AttRateFromStruggle, MakerOf<Buff_AttRateFromStruggle>());
+    set(EBuffType::Weapon_Ability_ViolentForce, MakerOf<Buff_AB_ViolentForce>());
+    set(EBuffType::Weapon_Ability_AttOn, MakerOf<Buff_AB_AttOn>());
+    set(EBuffType::Weapon_Ability_Double_Att, MakerOf<Buff_AB_Double_Att>());
+    set(EBuffType::Weapon_Ability_Multi_Att, MakerOf<Buff_AB_Multi_Att>());
+    set(EBuffType::Weapon_Ability_Sacrifice, MakerOf<Buff_AB_Sacrifice>());
+    set(EBuffType::Weapon_Ability_Struggle, MakerOf<Buff_AB_Struggle>());
+    set(EBuffType::Weapon_Ability_Smash, MakerOf<Buff_AB_Smash>());
+    set(EBuffType::Weapon_Ability_Revival_Tank, MakerOf<Buff_AB_Revival_Tank>());
+    set(EBuffType::Weapon_Ability_Revival_Knight, MakerOf<Buff_AB_Revival_Knight>());
+    set(EBuffType::Weapon_Ability_Revival_Magic, MakerOf<Buff_AB_Revival_Magic>());
+    set(EBuffType::Weapon_Ability_Revival_Priest, MakerOf<Buff_AB_Revival_Priest>());
+    set(EBuffType::Weapon_Ability_Bomb, MakerOf<Buff_AB_Bomb>());
+    set(EBuffType::Weapon_Ability_Mp_Refill, MakerOf<Buff_AB_Mp_Refill>());
+    set(EBuffType::Weapon_Ability_Hp_Refill, MakerOf<Buff_AB_Hp_Refill>());
+}
+
+Makers_t& Makers() {
+    static Makers_t makers;
     static const bool registered =
-        (engine::world::RegisterReset("Buff_Creator", [] { makers.fill(nullptr); }), true);
+        (FillDefaults(makers), engine::world::RegisterReset("Buff_Creator", [] { FillDefaults(makers); }),
+         true);
     (void)registered;
     return makers;
 }

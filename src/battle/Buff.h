@@ -86,7 +86,7 @@ public:
                                         int64_t att);
     // Whether the kind exists as a battle buff.
     static bool IsBattleKind(Table_Enums::EBuffType type);
-    // The battle kinds' classes come later; until then each kind's class is plugged in here
-    // (none clears it). A battle kind without a class logs a warning and makes nothing.
+    // Replaces the class made for a kind (none clears it); every world reset restores the
+    // built classes. A battle kind without a class logs a warning and makes nothing.
     static void SetMaker(Table_Enums::EBuffType type, Maker maker);
 };

@@ -15,15 +15,3 @@ bool IsCamp(ECampType campType) {
 }
 
 }  // namespace buff_flags
-
-buff_flags::CampFlags& Buff_AB_Sacrifice::_isAbleToSacrifice() {
-    static buff_flags::CampFlags flags{};
-    static buff_flags::CampFlags& made = buff_flags::Make(flags, "Buff_AB_Sacrifice");
-    return made;
-}
-
-buff_flags::CampFlags& Buff_AB_Bomb::_isAbleToBomb() {
-    static buff_flags::CampFlags flags{};
-    static buff_flags::CampFlags& made = buff_flags::Make(flags, "Buff_AB_Bomb");
-    return made;
-}

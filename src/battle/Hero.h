@@ -16,6 +16,14 @@ public:
     bool pIsRevival() const { return _isRevival; }
     void pIsRevival(bool reviving) { _isRevival = reviving; }
 
+    // Left of the cool times of the bonus-target, bonus-hit and hard-attack abilities.
+    float pBonusTargetRemainTime() const { return _bonusTargetRemainTime; }
+    void pBonusTargetRemainTime(float t) { _bonusTargetRemainTime = t; }
+    float pBonusHitRemainTime() const { return _bonusHitRemainTime; }
+    void pBonusHitRemainTime(float t) { _bonusHitRemainTime = t; }
+    float pHardAttRemainTime() const { return _hardAttRemainTime; }
+    void pHardAttRemainTime(float t) { _hardAttRemainTime = t; }
+
     bool IsDied() const override { return _status._hp < 0; }
     bool IsDown() const override { return IsDied() || _isRevival; }
 
@@ -24,4 +32,7 @@ private:
     Table_Enums::EJobType _jobType = Table_Enums::EJobType::None;
     ECampType _campType = ECampType::Player;
     bool _isRevival = false;
+    float _bonusTargetRemainTime = 0;
+    float _bonusHitRemainTime = 0;
+    float _hardAttRemainTime = 0;
 };

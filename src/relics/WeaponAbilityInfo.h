@@ -10,6 +10,9 @@ public:
     WeaponAbilityInfo(const _139_ability::Values* tableInfo, int32_t level)
         : _tableInfo(tableInfo), _level(level) {}
 
+    const _139_ability::Values* pTableInfo() const { return _tableInfo; }
+    int32_t GetLevel() const { return _level; }
+
     const _139_ability::Values* _tableInfo = nullptr;
     int32_t _level = 0;
 };

@@ -1,6 +1,12 @@
 #include "relics/WeaponAbilityManager.h"
 
 #include "engine/base/World.h"
+#include "modes/infinity/InfinityData.h"
+#include "pvp/OtherPlayerInfo.h"
+#include "state/GameData.h"
+#include "weapons/model/WeaponBuffs.h"
+#include "weapons/model/WeaponData.h"
+#include "weapons/model/WeaponInfo_Ego.h"
 
 namespace {
 bool& Initialized() {
@@ -15,4 +21,29 @@ void WeaponAbilityManager::Initialize() {
 
 bool WeaponAbilityManager::pIsInitialized() {
     return Initialized();
+}
+
+namespace {
+template <class List>
+void ApplyAll(const List& weapons) {
+    for (const auto& weapon : weapons)
+        if (weapon) weapon->pBuffs().Apply_Abuff_OnStageStart();
+}
+}  // namespace
+
+void WeaponAbilityManager::Apply_Abuff_OnStageStart() {
+    GameData& game = GameData::Instance();
+    switch (game.pContentType()) {
+        case EContentType::Infinity:
+            if (const auto& partner = game.pInfinityData().pPartner()) ApplyAll(partner->pWeapons());
+            break;
+        case EContentType::PVP_KnockoutStage:
+            ApplyAll(game._knockout_stage_competitor.pWeapons());
+            break;
+        default:
+            // The normal league keeps no opponent snapshot yet; its heroes get theirs when it does.
+            break;
+    }
+    for (auto& equip : game.pWeaponData().pEquips())
+        if (const auto& weapon = equip.pWeapon()) weapon->pBuffs().Apply_Abuff_OnStageStart();
 }

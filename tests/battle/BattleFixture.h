@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "battle/BattleManager.h"
 #include "battle/HeroManager.h"
 #include "battle/Map.h"
 #include "battle/MonsterManager.h"
@@ -48,6 +49,11 @@ protected:
         if (!_heroes) _heroes = engine::SceneObject::Create("HeroManager")->AddComponent<HeroManager>();
         return _heroes;
     }
+    // The hit queue; made after the global values it reads at creation.
+    BattleManager* Battle() {
+        if (!_battle) _battle = engine::SceneObject::Create("BattleManager")->AddComponent<BattleManager>();
+        return _battle;
+    }
     MonsterManager* Monsters() {
         if (!_monsters)
             _monsters = engine::SceneObject::Create("MonsterManager")->AddComponent<MonsterManager>();
@@ -89,6 +95,7 @@ private:
     Map* _lane = nullptr;
     HeroManager* _heroes = nullptr;
     MonsterManager* _monsters = nullptr;
+    BattleManager* _battle = nullptr;
     _104_enemy::Values _rows[5]{};
 };
 

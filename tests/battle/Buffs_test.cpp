@@ -7,7 +7,7 @@
 #include "BattleFixture.h"
 #include "battle/BattleRandom.h"
 #include "battle/Buff.h"
-#include "battle/Buff_AB_Flags.h"
+#include "battle/Buff_AB.h"
 #include "battle/Status.h"
 #include "core/ResourceManager.h"
 #include "engine/frame/Frame.h"
