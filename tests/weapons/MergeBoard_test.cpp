@@ -4,6 +4,7 @@
 
 #include "MergeBoardFixture.h"
 #include "engine/frame/Time.h"
+#include "engine/media/AudioSource.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "guild/GuildData.h"
@@ -469,6 +470,90 @@ TEST_F(MergeBoardServer, AnEgoWeaponAlreadyCollectedIsPlacedAtOnceWithoutTheReve
     ASSERT_NE(SlotOf(ego), nullptr);
     EXPECT_EQ(PosOf(ego), (Vec2{150, 100}));
     EXPECT_FALSE(UIManager::Instance()->IsShowPanel(EUIPanelType::WeaponNewItem));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace merge_board_test;
+namespace M = ObserverSystem::Msg;
+
+class MergeBoardEvents : public MergeBoardWorld {
+protected:
+    static std::shared_ptr<WeaponInfo_Ego> Ego(int64_t id, Vec2 pos) {
+        WeaponInfo_Ego::Record r;
+        r.weapon_key = 103101;
+        r.id = id;
+        auto w = std::make_shared<WeaponInfo_Ego>(r, ECampType::Player, WeaponInfo_Ego::PlayerBonus());
+        w->pPos(pos);
+        return w;
+    }
+};
+
+TEST_F(MergeBoardEvents, OtherFeaturesWeaponChangesAddAndRemoveSlots) {
+    auto kept = Normal(1, {0, 0});
+    auto e1 = Ego(1, {-200, 0}), e2 = Ego(2, {200, 0}), e3 = Ego(3, {0, 150});
+    for (const auto& e : {e1, e2, e3}) Weapons().pWeapons().push_back(e);
+    Open();
+    ASSERT_EQ(board->pSlots().size(), 4u);
+    const size_t pooled = board->pPoolCount();
+
+    ObserverSystem::Handler::Broadcast(M::OnWeaponReinforce(kept, {e1}));
+    EXPECT_EQ(SlotOf(e1), nullptr);
+    ObserverSystem::Handler::Broadcast(M::OnWeaponDisassemble({e2}));
+    EXPECT_EQ(SlotOf(e2), nullptr);
+    EXPECT_EQ(board->pPoolCount(), pooled + 2) << "slots go back to the pool";
+
+    auto evolved = Ego(4, {-100, -100});
+    ObserverSystem::Handler::Broadcast(M::OnWeaponEvolution(evolved, e3, nullptr));
+    EXPECT_EQ(SlotOf(e3), nullptr);
+    ASSERT_NE(SlotOf(evolved), nullptr);
+    EXPECT_EQ(PosOf(evolved), (Vec2{-100, -100}));
+
+    auto leaving = Ego(5, {150, -150});
+    ObserverSystem::Handler::Broadcast(M::OnWeaponEquip(0, evolved, leaving));
+    EXPECT_EQ(SlotOf(evolved), nullptr);
+    ASSERT_NE(SlotOf(leaving), nullptr) << "the weapon that left the slot lands on the board";
+    ObserverSystem::Handler::Broadcast(M::OnWeaponUnequip(1, evolved));
+    EXPECT_NE(SlotOf(evolved), nullptr);
+
+    leaving->SetLevelSoul(3);
+    EXPECT_FALSE(SlotOf(leaving)->_soulLvIcon->activeSelf());
+    ObserverSystem::Handler::Broadcast(M::OnChangedWeaponSoulLevel(leaving));
+    EXPECT_TRUE(SlotOf(leaving)->_soulLvIcon->activeSelf());
+
+    kept->pPos({100, 100});
+    ObserverSystem::Handler::Broadcast(M::OnChangeWeaponPositionForTutorial_2(kept));
+    EXPECT_EQ(PosOf(kept), (Vec2{100, 100}));
+    kept->pPos({-100, 100});
+    ObserverSystem::Handler::Broadcast(M::OnChangeWeaponPositionForTutorial(kept));
+    driver.RunFor(0.6);
+    EXPECT_EQ(PosOf(kept), (Vec2{-100, 100}));
+    EXPECT_EQ(board->pSlots().size(), 3u);
+}
+
+TEST_F(MergeBoardEvents, DuringPlayerVersusPlayerMergesAndTheSortAreSilent) {
+    auto a = Normal(1, {-200, 0});
+    auto b = Normal(1, {100, 0});
+    Open();
+    main->ShowSortBtn(true);
+    ObserverSystem::Handler::Broadcast(M::OnPVPEnter());
+    auto playing = [](SoundManager::ESFX sfx) {
+        for (auto* s : SoundManager::Instance()->SfxSources(sfx))
+            if (s && s->isPlaying()) return true;
+        return false;
+    };
+    DragTo(a, {100, 0});
+    EXPECT_FALSE(OnBoard(a)) << "the merge itself still happens";
+    EXPECT_FALSE(playing(SoundManager::ESFX::Merge));
+    tap::Tap(main->_gbjBtnSort.Get());
+    driver.RunFrames(2);
+    EXPECT_FALSE(playing(SoundManager::ESFX::BtnCommon));
+    ObserverSystem::Handler::Broadcast(M::OnPVPExit());
+    tap::Tap(main->_gbjBtnSort.Get());
+    driver.RunFrames(2);
+    EXPECT_TRUE(playing(SoundManager::ESFX::BtnCommon));
 }
 
 }  // namespace
