@@ -531,6 +531,14 @@ TEST_F(MergeBoardEvents, OtherFeaturesWeaponChangesAddAndRemoveSlots) {
     driver.RunFor(0.6);
     EXPECT_EQ(PosOf(kept), (Vec2{-100, 100}));
     EXPECT_EQ(board->pSlots().size(), 3u);
+
+    // A made weapon flies in from the anvil's spot to its place.
+    auto made = WeaponManager::CreateNormal(102003, true, false, false);
+    ASSERT_NE(SlotOf(made), nullptr);
+    EXPECT_EQ(PosOf(made), (Vec2{0, -230}));
+    driver.RunFor(0.6);
+    EXPECT_EQ(PosOf(made), made->pPos());
+    EXPECT_TRUE(board->pMergeArea().Contains(made->pPos()));
 }
 
 TEST_F(MergeBoardEvents, DuringPlayerVersusPlayerMergesAndTheSortAreSilent) {

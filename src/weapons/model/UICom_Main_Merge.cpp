@@ -66,8 +66,10 @@ void SetLocalPos(UICom_Main_Merge_Slot* slot, Vec2 p) {
 
 template <class T>
 T* FindUp(SceneObject* o, const SceneObject* stop) {
-    for (; o && o != stop; o = o->parent())
-        for (T* t : o->GetComponents<T>()) return t;
+    for (; o && o != stop; o = o->parent()) {
+        const std::vector<T*> found = o->GetComponents<T>();
+        if (!found.empty()) return found.front();
+    }
     return nullptr;
 }
 
