@@ -14,7 +14,9 @@
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "ui/TemplateParts.h"
+#include "ui/UICom_Event.h"
 #include "ui/UIManager.h"
+#include "weapons/model/MergeBeam.h"
 #include "weapons/model/UICom_Main_Merge.h"
 #include "weapons/model/UICom_Main_WeaponHaveCount.h"
 
@@ -36,15 +38,26 @@ SceneObject* Button(SceneObject* parent, const char* name, Vec2 pos) {
 
 // Nothing reaches the screen's corners: touches there go to the world.
 void Template(SceneObject& root) {
+    // The board takes the presses itself and finds the weapon under the finger.
     auto* board = tp::Picture(&root, "Merge", {0.2f, 0.25f, 0.2f, 0.6f}, {680, 520}, {0, -140});
-    board->SetRaycastTarget(false);
-    board->gameObject()->AddComponent<UICom_Main_Merge>();
-    auto* beam = tp::Picture(board->gameObject(), "MergeBeam", {1, 1, 0.6f, 0.3f}, {680, 40});
-    beam->SetRaycastTarget(false);
-    beam->gameObject()->SetActive(false);
+    SceneObject* b = board->gameObject();
+    tp::Stretch(tp::Rect(b, "Slots", {0, 0}));
+    tp::Rect(b, "GeneratePosition", {10, 10}, {0, -230});
+    auto* sortEffect = tp::Picture(b, "SortEffect", {1, 1, 1, 0.25f}, {680, 520});
+    sortEffect->SetRaycastTarget(false);
+    sortEffect->gameObject()->SetActive(false);
+    b->AddComponent<MergeBeam>();
+    b->AddComponent<UICom_Event>();
+    b->AddComponent<UICom_Main_Merge>();
 
-    auto* count = tp::Label(&root, "WeaponHaveCount", {160, 40}, {-250, 150}, 24);
-    count->gameObject()->AddComponent<UICom_Main_WeaponHaveCount>();
+    auto* count = tp::Rect(&root, "WeaponHaveCount", {460, 40}, {-100, 150})->gameObject();
+    tp::AddButton(tp::Picture(count, "Count", {1, 1, 1, 0}, {160, 40}, {-150, 0}));
+    tp::Label(count->Find("Count"), "Text", {160, 40}, {}, 24);
+    auto* pips = tp::Rect(count, "Pips", {300, 30}, {40, -30})->gameObject();
+    engine::resources::Instantiate(UICom_Main_WeaponHaveCount::kPipTemplatePath, pips)->SetName("Source");
+    auto* detail = tp::Picture(count, "Detail", {0.1f, 0.1f, 0.15f, 0.9f}, {360, 80}, {0, 70});
+    detail->SetRaycastTarget(false);
+    count->AddComponent<UICom_Main_WeaponHaveCount>();
 
     auto* effect = tp::Picture(&root, "TeamAttPowerEffect", {1, 0.9f, 0.4f, 0.5f}, {420, 56}, {0, 190});
     effect->SetRaycastTarget(false);
@@ -81,12 +94,14 @@ void UIPanel_Main::Awake() {
     SceneObject* root = gameObject();
     if (SceneObject* o = root->Find("Merge")) {
         _merge = o->GetComponent<UICom_Main_Merge>();
-        if (auto* merge = _merge.Get()) merge->_gbjMergeBeam = o->Find("MergeBeam");
+        if (auto* merge = _merge.Get()) {
+            merge->_slotContainer = o->Find("Slots");
+            merge->_rtGeneratePosition = engine::RectTransform::Of(o->Find("GeneratePosition"));
+            merge->_gbjSortEffect = o->Find("SortEffect");
+        }
     }
-    if (SceneObject* o = root->Find("WeaponHaveCount")) {
+    if (SceneObject* o = root->Find("WeaponHaveCount"))
         _weaponHaveCount = o->GetComponent<UICom_Main_WeaponHaveCount>();
-        if (auto* count = _weaponHaveCount.Get()) count->_textCount = o->GetComponent<engine::Text>();
-    }
     _textTeamAttPower = tp::FindComponent<engine::Text>(root, "TextTeamAttPower");
     _gbjTeamAttPowerEffect = root->Find("TeamAttPowerEffect");
     _gbjBtnAuto = root->Find("BtnAuto");
@@ -96,6 +111,9 @@ void UIPanel_Main::Awake() {
     _gbjBtnLowPower = root->Find("BtnLowPower");
     tp::BindClick(_gbjBtnLowPower.Get(), [this] { OnBtnLowPower(); });
     tp::BindClick(_gbjBtnChat.Get(), [this] { OnBtnShowChat(); });
+    tp::BindClick(_gbjBtnSort.Get(), [this] {
+        if (auto* merge = _merge.Get()) merge->OnBtnSortPosition();
+    });
     if (UIManager* ui = UIManager::Instance()) ui->GetPanel(EUIPanelType::Chat_2);
 }
 

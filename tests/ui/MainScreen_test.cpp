@@ -20,6 +20,7 @@
 #include "tables/TableManager.h"
 #include "tables/_135_contents_lock.h"
 #include "ui/UIPanel_Main.h"
+#include "weapons/model/MergeBeam.h"
 #include "weapons/model/UICom_Main_Merge.h"
 
 namespace {
@@ -171,9 +172,9 @@ TEST_F(MainMenuScreen, TheTitleSequenceLaysOutTheBoardBeforeTheGame) {
     EXPECT_FALSE(main->IsShow());
 
     main->ShowMergeBeam(true);
-    EXPECT_TRUE(main->_merge->_gbjMergeBeam->activeSelf());
+    EXPECT_TRUE(main->_merge->_mergeBeam->pIsShow());
     main->ShowMergeBeam(false);
-    EXPECT_FALSE(main->_merge->_gbjMergeBeam->activeSelf());
+    EXPECT_FALSE(main->_merge->_mergeBeam->pIsShow());
     main->SetIsAbleToEquip(false);
     EXPECT_FALSE(main->_merge->pIsAbleToEquip());
     EXPECT_FALSE(main->IsDragingInMerge());
