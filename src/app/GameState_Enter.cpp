@@ -4,6 +4,9 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Ref.h"
 #include "state/GameData.h"
+#include "ui/UIManager.h"
+#include "ui/UIPanel_Main.h"
+#include "weapons/model/UIPanel_WeaponGenerator.h"
 
 void GameState_Enter::Enter(const FSMParams& parameters) {
     (void)parameters;
@@ -20,6 +23,10 @@ engine::Routine GameState_Enter::CoEnter() {
                 state->_isInitDone = true;
         });
     while (!_isInitDone) co_await engine::NextFrame();
+    if (UIManager* ui = UIManager::Instance()) {
+        _uiMain = dynamic_cast<UIPanel_Main*>(ui->ShowPanel(EUIPanelType::Main));
+        if (UIPanel_Main* main = _uiMain.Get()) main->Init();
+    }
     engine::log::Info("game scene: entered, player " + std::to_string(_gameData->GetPlayerID()) +
                       " at stage " + std::to_string(_gameData->GetStageCur()));
 }
@@ -30,4 +37,12 @@ void GameState_Enter::Tick() {
 
 void GameState_Enter::Tick_Slow() {
     if (_gameData != nullptr) _gameData->Tick_Slow();
+}
+
+void GameState_Enter::LateTick() {
+    if (UIPanel_Main* main = _uiMain.Get()) main->LateTick();
+    if (UIManager* ui = UIManager::Instance())
+        if (auto* anvil =
+                dynamic_cast<UIPanel_WeaponGenerator*>(ui->FindPanel(EUIPanelType::WeaponGenerator)))
+            anvil->LateTick();
 }

@@ -38,8 +38,6 @@
 #include "stage/GameState_Stage_Rebirth.h"
 #include "state/GameData.h"
 #include "state/GameOption.h"
-#include "ui/UIManager.h"
-#include "weapons/model/UIPanel_WeaponGenerator.h"
 #include "weapons/model/WeaponData.h"
 
 namespace {
@@ -125,10 +123,6 @@ void Scene_Game::Update() {
 
 void Scene_Game::LateUpdate() {
     _fsm.LateTick();
-    // Every game state makes weapons on the anvil's clock, shown or not.
-    if (UIManager* ui = UIManager::Instance())
-        if (auto* anvil = dynamic_cast<UIPanel_WeaponGenerator*>(ui->GetPanel(EUIPanelType::WeaponGenerator)))
-            anvil->LateTick();
 }
 
 void Scene_Game::OnDestroy() {

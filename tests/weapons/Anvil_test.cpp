@@ -38,7 +38,9 @@
 #include "tables/TableManager.h"
 #include "tables/_140_hard_mission.h"
 #include "ui/UIManager.h"
+#include "ui/UIPanel_Main.h"
 #include "ui/UIPanel_SimpleMsg.h"
+#include "weapons/model/UICom_Main_Merge.h"
 #include "weapons/model/UIPanel_MakeSpeedBalloon.h"
 #include "weapons/model/UIPanel_WeaponGenerator.h"
 
@@ -346,14 +348,16 @@ protected:
     engine::frame::TestDriver driver;
 };
 
-TEST_F(AnvilGameScene, TheGameSceneRunsTheAnvilInEveryStateShownOrNot) {
+TEST_F(AnvilGameScene, EnteringTheGameSceneOpensTheBoardAndTheAnvilAndRunsTheirClocks) {
     Scenes::Register();
     SceneController::LoadScene("2_Game");
     ASSERT_NE(Scene_Game::Find(), nullptr);
     for (int i = 0; i < 600 && !AppInitializer::Instance().pIsGameInitialized(); ++i) driver.RunFrame();
     ASSERT_TRUE(AppInitializer::Instance().pIsGameInitialized());
     ASSERT_NE(UIManager::Instance(), nullptr);
-    EXPECT_FALSE(UIManager::Instance()->IsShowPanel(EUIPanelType::WeaponGenerator));
+    for (int i = 0; i < 10; ++i) driver.RunFrame();
+    EXPECT_TRUE(UIManager::Instance()->IsShowPanel(EUIPanelType::Main));
+    EXPECT_TRUE(UIManager::Instance()->IsShowPanel(EUIPanelType::WeaponGenerator));
 
     WeaponData& weapons = GameData::Instance().pWeaponData();
     weapons.pWeapons().clear();
@@ -363,6 +367,11 @@ TEST_F(AnvilGameScene, TheGameSceneRunsTheAnvilInEveryStateShownOrNot) {
     driver.RunFor(1.0, kFrame);
     EXPECT_GE(weapons.pWeapons().size(), 2u);
     EXPECT_LT(weapons.GetNormalCreateCur(), 5);
+    // The board shows each made weapon.
+    auto* main = dynamic_cast<UIPanel_Main*>(UIManager::Instance()->FindPanel(EUIPanelType::Main));
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->_merge.Get(), nullptr);
+    for (const auto& weapon : weapons.pWeapons()) EXPECT_NE(main->_merge->GetSlot(weapon), nullptr);
 }
 
 }  // namespace
