@@ -150,6 +150,8 @@ protected:
                     return std::make_shared<HeroTestBuff>(kind, p, target);
                 });
         }
+        // The caps from the values above (and the bundled collection rows), read once.
+        Status::GetStatics();
         // The rows above only: the bundled tables stay out, the resources stay in.
         const auto roots = engine::resources::Roots();
         engine::resources::SetRoots({});

@@ -74,6 +74,8 @@ TEST_F(HeroStatesTest, ADefaultAttackSwingsAtATargetInRangeAndFiresEachHitOnce) 
     EXPECT_EQ(_hits.CountOf(kAttack), 2u);
     RunFor(0.3f);
     EXPECT_EQ(hero->GetCurrentStateID(), EHeroState::Skill);
+    for (const auto& line : Log().Entries())
+        EXPECT_LT(line.level, engine::log::Level::Warning) << line.message;
 }
 
 TEST_F(HeroStatesTest, ADefaultAttackWhoseTargetLeavesBeforeTheFirstHitFiresAllAtOnce) {
@@ -355,6 +357,77 @@ TEST_F(HeroStatesTest, ControlEffectsHoldTheHeroUntilTheyEnd) {
     GiveBuff(hero, EBuffType::Stun, 1.0f);
     hero->ControlCC();
     EXPECT_EQ(hero->GetCurrentStateID(), EHeroState::Die);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeroStatesTest, ModeOrdersMoveTheHeroAndEscapeRunsOnUnscaledTime) {
+    Hero* forward = SpawnHero(Normal(), ECampType::Player, 0.0f, false, 0);
+    Hero* retreat = SpawnHero(Normal(), ECampType::Player, 0.0f, false, 1);
+    Hero* still = SpawnHero(Normal(), ECampType::Player, 0.0f, false, 2);
+    Hero* escape = SpawnHero(Normal(), ECampType::Player, 0.0f, false, 3);
+    forward->ChangeStateToForward();
+    retreat->DoRetreat();
+    still->ChangeStateToNothing();
+    escape->DoEscape();
+    RunFor(0.5f);
+    EXPECT_NEAR(forward->pPos().x, 0.5f, 0.03f);  // move speed 1
+    EXPECT_NEAR(retreat->pPos().x, -0.5f * HeroState_Run::kSpeed, 0.05f);
+    EXPECT_EQ(retreat->pDirection(), -1);
+    EXPECT_FLOAT_EQ(still->pPos().x, 0.0f);
+    // The escape goes on while the game is paused, and the hero is not down.
+    engine::Time::SetTimeScale(0);
+    RunFor(0.1f);
+    EXPECT_NEAR(escape->gameObject()->localScale().x, 0.0f, 1e-4);
+    EXPECT_FALSE(escape->IsDown());
+    EXPECT_EQ(escape->GetCurrentStateID(), EHeroState::Escape);
+    engine::Time::SetTimeScale(1);
+    EXPECT_FALSE(Log().Contains(engine::log::Level::Error, ""));
+}
+
+TEST_F(HeroStatesTest, TheSkillRangeMarkerShowsAtTheCappedRangeAndFades) {
+    Hero* hero = SpawnHero(Ego(EJobType::Wizard, kRangeOn), ECampType::Player, 0.0f);
+    engine::SceneObject* marker = hero->pEffectSkillRange();
+    ASSERT_NE(marker, nullptr);
+    auto* sprite = marker->GetComponentInChildren<engine::SpriteRenderer>(true);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_FLOAT_EQ(sprite->color().a, 0.0f);
+    struct Case {
+        float rate;
+        float x;
+    };
+    // Range 1 grown by the rate, never past the skill's maximum of 8.
+    for (const Case& c : {Case{0.5f, 1.5f}, Case{20.0f, 8.0f}}) {
+        hero->pStatus()->pSkillRangeRate(c.rate);
+        hero->ShowActiveRangeEffect();
+        engine::Time::SetTimeScale(0);  // fades run on unscaled time
+        RunFor(0.25f);
+        engine::Time::SetTimeScale(1);
+        EXPECT_FLOAT_EQ(marker->localPosition().x, c.x);
+        EXPECT_FLOAT_EQ(sprite->color().a, 1.0f);
+        hero->ShowActiveRangeEffect();  // already shown: nothing moves
+        EXPECT_FLOAT_EQ(marker->localPosition().x, c.x);
+        hero->HideActiveRangeEffect();
+        RunFor(0.25f);
+        EXPECT_FLOAT_EQ(sprite->color().a, 0.0f);
+    }
+}
+
+TEST_F(HeroStatesTest, AnySkinChangeRebuildsTheBodyOfEverySpawnedHero) {
+    Hero* a = SpawnHero(Normal(), ECampType::Player, 0.0f, false, 0);
+    Hero* b = SpawnHero(Ego(EJobType::Tank), ECampType::PVPEnemy, 3.0f);
+    engine::SceneObject* bodyA = a->pGbjResource();
+    engine::SceneObject* bodyB = b->pGbjResource();
+    ASSERT_NE(bodyA, nullptr);
+    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnChangeHeroSkin(nullptr, 4));
+    EXPECT_NE(a->pGbjResource(), nullptr);
+    EXPECT_NE(a->pGbjResource(), bodyA);
+    EXPECT_NE(b->pGbjResource(), bodyB);
+    b->Despawn();
+    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnChangeHeroSkin(nullptr, 4));
+    EXPECT_EQ(b->pGbjResource(), nullptr);  // a pooled hero no longer listens
 }
 
 }  // namespace
