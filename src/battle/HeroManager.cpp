@@ -52,6 +52,7 @@ void HeroManager::Awake() {
     EntityManager::Awake();
     InitPool<Hero>(kPoolSize);
     _heros.reserve(kListCapacity);
+    _walk.reserve(kListCapacity);
     _weaponData = Hero::WeaponDataOf();
     const auto* row = _101_global_value::GetItem(kAutoSkillKey);
     _autoSkillMaxTime = row ? row->_value2 : 0.0f;
@@ -147,23 +148,25 @@ void HeroManager::Despawn(Entity* entity) {
 
 // ---- ticks
 
+template <class F>
+void HeroManager::ForEachHero(F&& f) {
+    // A hero's tick can despawn heroes (a death a mode acts on): walk a copy, kept for
+    // the next frame so no frame allocates, and skip whoever has left meanwhile.
+    _walk.assign(_heros.begin(), _heros.end());
+    for (Hero* hero : _walk)
+        if (std::find(_heros.begin(), _heros.end(), hero) != _heros.end()) f(hero);
+}
+
 void HeroManager::Tick() {
-    // A hero's tick can despawn heroes (a death of a mode); walk a copy.
-    const std::vector<Hero*> heroes = _heros;
-    for (Hero* hero : heroes)
-        if (std::find(_heros.begin(), _heros.end(), hero) != _heros.end()) hero->Tick();
+    ForEachHero([](Hero* hero) { hero->Tick(); });
 }
 
 void HeroManager::Tick_Slow() {
-    const std::vector<Hero*> heroes = _heros;
-    for (Hero* hero : heroes)
-        if (std::find(_heros.begin(), _heros.end(), hero) != _heros.end()) hero->Tick_Slow();
+    ForEachHero([](Hero* hero) { hero->Tick_Slow(); });
 }
 
 void HeroManager::LateTick() {
-    const std::vector<Hero*> heroes = _heros;
-    for (Hero* hero : heroes)
-        if (std::find(_heros.begin(), _heros.end(), hero) != _heros.end()) hero->LateTick();
+    ForEachHero([](Hero* hero) { hero->LateTick(); });
     const float dt = engine::Time::deltaTime();
     _autoSkillRemainTime_Ally -= dt;
     _autoSkillRemainTime_Enemy -= dt;

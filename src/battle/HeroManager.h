@@ -78,9 +78,12 @@ private:
                      const std::vector<std::shared_ptr<WeaponInfo_Ego>>& weapons,
                      const std::vector<const _137_Skins::Values*>& skins);
     void InsertByDepth(Hero* hero);
+    template <class F>
+    void ForEachHero(F&& f);
 
     WeaponData* _weaponData = nullptr;
     std::vector<Hero*> _heros;
+    std::vector<Hero*> _walk;
     Heroes _players;
     Heroes _infinityPartners;
     Heroes _pvpEnemies;
