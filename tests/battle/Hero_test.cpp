@@ -195,6 +195,14 @@ TEST_F(HeroTest, OnlyEgoWeaponsBringAnActiveSkillAtSpawnAndWhenReArmed) {
     EXPECT_EQ(knight->pActiveSkillInfo()->_key, kRangeOn);
     EXPECT_EQ(knight->pActiveLevelInfo()->_active_Lv, 1);
     EXPECT_NE(knight->pEffectSkillRange(), nullptr);
+    // A reinforced skill level is picked up again; a level without a row drops the level row.
+    auto ego = std::dynamic_pointer_cast<WeaponInfo_Ego>(knight->pWeapon());
+    ego->SetSkillLevel(0);
+    knight->RefreshActiveSkillLevel();
+    EXPECT_EQ(knight->pActiveLevelInfo()->_active_Lv, 0);
+    ego->SetSkillLevel(5);
+    knight->RefreshActiveSkillLevel();
+    EXPECT_EQ(knight->pActiveLevelInfo(), nullptr);
 
     auto normal = Normal();
     Equip(normal, 1);
@@ -276,6 +284,10 @@ TEST_F(HeroTest, TheBarShowsTheSlotAndLeavesTheNumberAloneForASlotOutsideItsImag
     const int32_t back = bar->_sprBack->sortingOrder();
     EXPECT_EQ(bar->_sprHp->sortingOrder(), back + 1);
     EXPECT_EQ(HeroInfo::pLastSortingOrder(), back + 2);
+    // The lane's order puts the bar in pairs above the body's.
+    hero->SetSortingOrder(7);
+    EXPECT_EQ(bar->_sprBack->sortingOrder(), 14);
+    EXPECT_EQ(bar->_sprMp->sortingOrder(), 15);
 }
 
 TEST_F(HeroTest, DespawningLetsGoOfTheCampTheBlockAndTheBar) {
