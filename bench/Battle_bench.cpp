@@ -3,6 +3,7 @@
 // empty frame. The goal is well under 0.2 ms per battle frame.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 #include "battle/BattleRandom.h"
@@ -14,6 +15,7 @@
 #include "engine/base/World.h"
 #include "engine/frame/TestDriver.h"
 #include "engine/scene/SceneObject.h"
+#include "weapons/model/WeaponInfo_Normal.h"
 
 namespace {
 
@@ -29,8 +31,13 @@ Lane Build(int heroes, int monsters) {
     lane.map = engine::SceneObject::Create("Map")->AddComponent<Map>();
     auto* heroManager = engine::SceneObject::Create("Heroes")->AddComponent<HeroManager>();
     auto* monsterManager = engine::SceneObject::Create("Monsters")->AddComponent<MonsterManager>();
+    static _102_normal_weapon::Values row{};
+    row._body = 0.1f;
     for (int i = 0; i < heroes; ++i) {
         Hero* hero = heroManager->Spawn<Hero>("");
+        auto weapon = std::make_shared<WeaponInfo_Normal>(&row);
+        weapon->pEquipIndex(-1);  // off the slots: the weapon's own block
+        hero->Init(weapon, ECampType::Player, false, nullptr);
         hero->pTeam(ETeamType::Alliance);
         hero->pBody(0.1f);
         hero->pPos(lane.map->GetPos_Alliance(i % 6));

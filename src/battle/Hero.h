@@ -1,38 +1,128 @@
 #pragma once
-// A hero of the party. Until the heroes are built this is a stand-in: it fights with a
-// stat block of its own, carries the job of its weapon and its camp, counts as dead when
-// its HP falls below 0 and as down while dead or reviving.
+// A hero of a party: a fighter driven by one weapon. The weapon gives the job, body,
+// colour, default attack and (ego weapons) the active skill; the stat block is the equip
+// slot's for the player's own heroes and the weapon's own for the other camps. Each hero
+// runs its own machine over EHeroState and carries a small HP/MP bar.
+#include <cstdint>
+#include <memory>
+
 #include "battle/Character.h"
-#include "battle/Status.h"
+#include "battle/EHeroState.h"
+#include "core/FSMSystem.h"
+#include "core/Handler.h"
+#include "tables/_106_skill.h"
+#include "tables/_107_skill_level.h"
+#include "tables/_137_Skins.h"
 
-class Hero : public Character {
+class HeroInfo;
+class Status;
+class WeaponData;
+class WeaponInfo;
+
+namespace engine {
+class SpriteRenderer;
+}
+
+class Hero : public Character, public ObserverSystem::Listener {
 public:
-    Status* pStatus() const override { return &_status; }
-    Table_Enums::EJobType pJobType() const { return _jobType; }
-    void pJobType(Table_Enums::EJobType job) { _jobType = job; }
-    ECampType pCampType() const { return _campType; }
+    static constexpr const char* kHeroInfoPath = "Objects/EntityInfo/HeroInfo";
+    static constexpr const char* kSkillRangePath = "Common/Skill_Range";  // under "Effects/"
+
+    // The player's weapon state, taken on first use.
+    static WeaponData* WeaponDataOf();
+
+    using Entity::Init;
+    // Binds a freshly spawned hero and starts its machine at Enter.
+    void Init(std::shared_ptr<WeaponInfo> weapon, ECampType campType, bool isRun,
+              const _137_Skins::Values* skin);
+    // Re-arms a player hero with another weapon of its slot.
+    void ChangeWeapon(std::shared_ptr<WeaponInfo> weapon, bool isEffect);
+    void RefreshResource();
+    void SetPlayerSkinData();
+
+    bool DoSkill(bool isShowMsg);
+    void ChangeCoolTimeToMax();
+    void InitCoolTime();
+    void InitCoolTime_Active();
+    void RefreshActiveSkillLevel();
+    void ShowActiveRangeEffect();
+    void HideActiveRangeEffect();
+
+    void Damage(int64_t damage) override;
+    void DoDie(bool isDieSound, bool isCheckRevive);
+    void DoEscape();
+    void DoRetreat();
+    void ControlCC() override;
+    void ChangeStateToNothing();
+    void ChangeStateToIdle();
+    void ChangeStateToRun();
+    void ChangeStateToForward();
+
+    bool IsIdle() const;
+    bool IsDied() const override;
+    bool IsDown() const override;
     ECampType GetCampType() const { return _campType; }
-    void pCampType(ECampType camp) { _campType = camp; }
-    bool pIsRevival() const { return _isRevival; }
-    void pIsRevival(bool reviving) { _isRevival = reviving; }
+    // The weapon's job; none without a weapon.
+    Table_Enums::EJobType pJobType() const;
 
-    // Left of the cool times of the bonus-target, bonus-hit and hard-attack abilities.
-    float pBonusTargetRemainTime() const { return _bonusTargetRemainTime; }
-    void pBonusTargetRemainTime(float t) { _bonusTargetRemainTime = t; }
-    float pBonusHitRemainTime() const { return _bonusHitRemainTime; }
-    void pBonusHitRemainTime(float t) { _bonusHitRemainTime = t; }
-    float pHardAttRemainTime() const { return _hardAttRemainTime; }
-    void pHardAttRemainTime(float t) { _hardAttRemainTime = t; }
+    FSMSystem<EHeroState>& pFsm() { return _fsm; }
+    EHeroState GetCurrentStateID() const { return _fsm.GetCurrentStateID(); }
+    int32_t pEquipIndex() const { return _equipIndex; }
+    void pEquipIndex(int32_t index) { _equipIndex = index; }
+    Status* pStatus() const override { return _status.get(); }
+    const std::shared_ptr<Status>& pStatusShared() const { return _status; }
+    const std::shared_ptr<WeaponInfo>& pWeapon() const { return _weapon; }
+    HeroInfo* pHeroInfo() const { return _heroInfo.Get(); }
+    void pHeroInfo(HeroInfo* info);
+    _106_skill::Values* pActiveSkillInfo() const { return _activeSkillInfo; }
+    void pActiveSkillInfo(_106_skill::Values* row) { _activeSkillInfo = row; }
+    _107_skill_level::Values* pActiveLevelInfo() const { return _activeLevelInfo; }
+    void pActiveLevelInfo(_107_skill_level::Values* row) { _activeLevelInfo = row; }
+    engine::SceneObject* pEffectSkillRange() const { return _gbjEffectSkillRange.Get(); }
+    void pEffectSkillRange(engine::SceneObject* marker);
+    bool pIsShowEffectSkillRange() const { return _isShowEffectSkillRange; }
+    double pActiveRemainTime() const { return _activeRemainTime; }
+    double pBonusTargetRemainTime() const { return _bonusTargetRemainTime; }
+    double pBonusHitRemainTime() const { return _bonusHitRemainTime; }
+    double pHardAttRemainTime() const { return _hardAttRemainTime; }
+    // The damage step restarts a bonus ability's wait when the ability fires.
+    void pBonusTargetRemainTime(double t) { _bonusTargetRemainTime = t; }
+    void pBonusHitRemainTime(double t) { _bonusHitRemainTime = t; }
+    void pHardAttRemainTime(double t) { _hardAttRemainTime = t; }
+    const _137_Skins::Values* pSkin() const { return _skin; }
 
-    bool IsDied() const override { return _status._hp < 0; }
-    bool IsDown() const override { return IsDied() || _isRevival; }
+    void Tick() override;
+    void LateTick() override;
+    void OnSpawn() override;
+    void Despawn() override;
+    void SetSortingOrder(int32_t order) override;
+    void OnEvent(const ObserverSystem::Msg::Base& msg) override;
+    virtual void InitStates();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+public:
+    // The active skill rows of an ego weapon's active key; logs what is missing.
+    void LoadActiveSkill();
 
 private:
-    mutable Status _status;
-    Table_Enums::EJobType _jobType = Table_Enums::EJobType::None;
-    ECampType _campType = ECampType::Player;
-    bool _isRevival = false;
-    float _bonusTargetRemainTime = 0;
-    float _bonusHitRemainTime = 0;
-    float _hardAttRemainTime = 0;
+    FSMSystem<EHeroState> _fsm;
+    ECampType _campType = ECampType::None;
+    int32_t _equipIndex = 0;
+    std::shared_ptr<Status> _status;
+    std::shared_ptr<WeaponInfo> _weapon;
+    engine::Ref<HeroInfo> _heroInfo;
+    _106_skill::Values* _activeSkillInfo = nullptr;
+    _107_skill_level::Values* _activeLevelInfo = nullptr;
+    bool _isShowEffectSkillRange = false;
+    engine::Ref<engine::SceneObject> _gbjEffectSkillRange;
+    engine::Ref<engine::SceneObject> _transEffectSkillRange;
+    engine::Ref<engine::SpriteRenderer> _sprEffectSkillRange;
+    double _activeRemainTime = 0;
+    double _bonusTargetRemainTime = 0;
+    double _bonusHitRemainTime = 0;
+    double _hardAttRemainTime = 0;
+    const _137_Skins::Values* _skin = nullptr;
 };

@@ -95,6 +95,12 @@ void AbilityData::OnChangeContent(EContentType contentType) {
     _currentAutoSkill = i < _gameAutoSkill.size() && _gameAutoSkill[i];
 }
 
+void AbilityData::SetActiveGameAutoSkill(bool isActive) {
+    const auto i = static_cast<size_t>(GameData::Instance().pContentType());
+    if (i < _gameAutoSkill.size()) _gameAutoSkill[i] = isActive;
+    _currentAutoSkill = isActive;
+}
+
 void AbilityData::SetActiveGameSpeedUp(bool isActive) {
     if (isActive == _isGameSpeedUp) return;
     if (isActive) {

@@ -119,6 +119,10 @@ public:
     const std::vector<bool>& pGameAutoSkill() const { return _gameAutoSkill; }
     std::map<int32_t, bool>& pAutoGoldLvUp_WeaponKey() { return _autoGoldLvUpWeaponKey; }
     bool pCurrentAutoSkill() const { return _currentAutoSkill; }
+    // The automatic-skill option of the current content.
+    bool GetIsGameAutoSkill() const { return _currentAutoSkill; }
+    // Stores the option for the current content and as the current one.
+    void SetActiveGameAutoSkill(bool isActive);
 
 private:
     double _autoMergeRemainTime = 0, _autoMergeSyncTime = 0;

@@ -2,8 +2,11 @@
 // The league state the account keeps for the run, and the normal league's battle
 // records in their own file.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class OtherPlayerInfo;
 
 class PVPData {
 public:
@@ -13,6 +16,8 @@ public:
     struct NorInfo {
         std::vector<RankRecord> pRankRecords;
         std::vector<std::string> _battleRecords;  // saved record maps, as JSON text
+        // The current opponent; none until the league finds one (the league fills it later).
+        std::shared_ptr<OtherPlayerInfo> pEnemy;
     };
 
     void Init() {

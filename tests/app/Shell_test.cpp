@@ -130,7 +130,8 @@ TEST_F(Shell, GameInitializationReportsItsStepsInOrderAndEndsWithTheManagers) {
     EXPECT_TRUE(RelicManager::pIsInitialized());
     EXPECT_TRUE(GuildManager::pIsInitialized());
     EXPECT_NE(ADManagerWrapper::Instance(), nullptr);
-    EXPECT_NE(app.gameObject()->GetComponentInChildren<HeroPartsChanger>(), nullptr);
+    // It only serves as an image source, so its object is put away.
+    EXPECT_NE(app.gameObject()->GetComponentInChildren<HeroPartsChanger>(true), nullptr);
 
     // Finished: the answer comes at once.
     Progress again;

@@ -36,11 +36,10 @@ protected:
                       .camp = camp,
                       .slot = slot});
     }
-    // A final death as the hero's death state reports it: the message, then the list cleared.
+    // A final death through the hero's death state: the message, then the list cleared.
     static void DiesForGood(Character* hero) {
-        hero->pStatus()->_hp = -1;
-        Handler::Broadcast(Msg::OnCharacterDie(hero));
-        hero->pBuffs()->Clear();
+        hero->pStatus()->_hp = 0;
+        static_cast<Hero*>(hero)->DoDie(false, false);
     }
     static void NormalAttackEvent(Character* hero, bool isDefault = true) {
         Handler::Broadcast(Msg::OnHeroSkill(hero->pUniqueKey(), isDefault, nullptr, nullptr));
@@ -173,7 +172,8 @@ TEST_F(AbilityBuffs, StruggleGivesTheLivingHeroesOfItsCampAttackOnce) {
         SCOPED_TRACE(diesFirst ? "dies before falling low" : "falls low");
         Character* struggler = PartyHero(0, {.hp = 1000});
         Character* mate = PartyHero(1);
-        Character* dead = PartyHero(2, {.hp = -1});
+        Character* dead = PartyHero(2);
+        DiesForGood(dead);
         Character* enemy = PartyHero(0, {}, EJobType::Squire, ECampType::PVPEnemy);
         ASSERT_TRUE(Give(struggler, EBuffType::Weapon_Ability_Struggle, {0.2f, 0.3f}));
         struggler->pStatus()->_hp = 290;

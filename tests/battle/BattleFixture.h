@@ -16,6 +16,8 @@
 #include "fixtures/CleanWorld.h"
 #include "tables/_101_global_value.h"
 #include "tables/_104_enemy.h"
+#include "weapons/model/WeaponInfo_Ego.h"
+#include "weapons/model/WeaponInfo_Normal.h"
 
 namespace battle_test {
 
@@ -60,16 +62,33 @@ protected:
         return _monsters;
     }
 
-    // A spawned hero on the lane at x (depth z), facing +1, body 0.1.
+    // A spawned player hero on the lane at x (depth z), facing +1, body 0.1, holding a
+    // plain weapon of the job (a normal one for a squire) with its own stat block.
     Hero* HeroAt(float x, float z = 0.2f, Table_Enums::EJobType job = Table_Enums::EJobType::Squire) {
+        MakeLane();
         Hero* hero = Heroes()->Spawn<Hero>("");
+        hero->Init(PlainWeapon(job), ECampType::Player, false, nullptr);
         hero->pTeam(ETeamType::Alliance);
         hero->pBody(0.1f);
-        hero->pJobType(job);
         hero->pPos({x, 0, z});
-        MakeLane()->AddToMap(hero);
         hero->ApplyPos();
         return hero;
+    }
+    // A weapon off the slots (its own block) from rows of this fixture, no table needed.
+    std::shared_ptr<WeaponInfo> PlainWeapon(Table_Enums::EJobType job) {
+        std::shared_ptr<WeaponInfo> weapon;
+        if (job == Table_Enums::EJobType::Squire) {
+            _normalRow._body = 0.1f;
+            weapon = std::make_shared<WeaponInfo_Normal>(&_normalRow);
+        } else {
+            auto& row = _egoRows[static_cast<int>(job) % 8];
+            row._job = job;
+            row._categori = Table_Enums::EWeaponType::Ego;
+            row._body = 0.1f;
+            weapon = std::make_shared<WeaponInfo_Ego>(&row, 0, ECampType::Player, WeaponInfo_Ego::Bonus{});
+        }
+        weapon->pEquipIndex(-1);
+        return weapon;
     }
     // A spawned monster on the lane at x, of the given kind of row (none: a plain one).
     Monster* MonsterAt(float x, float z = 0.2f,
@@ -97,6 +116,8 @@ private:
     MonsterManager* _monsters = nullptr;
     BattleManager* _battle = nullptr;
     _104_enemy::Values _rows[5]{};
+    _102_normal_weapon::Values _normalRow{};
+    _103_ego_weapon::Values _egoRows[8]{};
 };
 
 }  // namespace battle_test

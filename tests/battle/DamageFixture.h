@@ -27,12 +27,7 @@ using Table_Enums::EEnemyType;
 using Table_Enums::EJobType;
 using Table_Enums::ETarget_Type;
 
-// Heroes and monsters whose hits take HP off. The stand-ins take nothing; once the real
-// fighters land, this helper spawns them instead.
-class FighterHero : public Hero {
-public:
-    void Damage(int64_t amount) override { pStatus()->_hp -= amount; }
-};
+// Monsters whose hits take HP off: the stand-in takes nothing. Heroes are the real ones.
 class FighterMonster : public Monster {
 public:
     void Damage(int64_t amount) override { pStatus()->_hp -= amount; }
@@ -122,9 +117,10 @@ protected:
     Character* Spawn(const FighterSpec& spec) {
         Character* c = nullptr;
         if (spec.isHero) {
-            auto* hero = Heroes()->Spawn<FighterHero>("");
-            hero->pJobType(spec.job);
-            hero->pCampType(spec.camp);
+            // A real hero of that job and camp that holds still, so only the test strikes.
+            auto* hero = Heroes()->Spawn<Hero>("");
+            hero->Init(PlainWeapon(spec.job), spec.camp, false, nullptr);
+            hero->ChangeStateToNothing();
             if (auto* slots = Heroes()->GetHeros(spec.camp); slots && spec.slot >= 0)
                 (*slots)[static_cast<size_t>(spec.slot)] = hero;
             c = hero;
@@ -154,7 +150,7 @@ protected:
         s->pAttSpeed(spec.stats.attSpeed);
         // A visual to shake.
         c->pGbjResource(engine::SceneObject::Create("Visual", c->gameObject()));
-        MakeLane()->AddToMap(c);
+        if (!spec.isHero) MakeLane()->AddToMap(c);  // a hero's entry registers it
         c->ApplyPos();
         return c;
     }

@@ -200,7 +200,7 @@ TEST_F(DamagePath, EachTargetKindStrikesItsOwnSet) {
     Strike(caster, Skill(ETarget_Type::EnyAll), Level(1, 1, 0, 0.5f, 2));
     EXPECT_EQ(journal.events.size(), 2u) << "the first two of the other side";
 
-    static_cast<Hero*>(caster)->pIsRevival(true);  // down
+    static_cast<Hero*>(caster)->DoDie(false, false);  // down
     journal.events.clear();
     Strike(caster, Skill(ETarget_Type::Me), Level(1));
     EXPECT_TRUE(journal.events.empty()) << "Me skips a caster that is down";

@@ -134,13 +134,13 @@ TEST_F(BattleLane, TiesKeepScanOrderAndTheSortedListRunsNearestFirst) {
 TEST_F(BattleLane, DownAndDeadFightersAreSkippedByTheRightQueries) {
     Monster* enemy = MonsterAt(0.5f);
     Hero* reviving = HeroAt(0.3f);
-    reviving->pIsRevival(true);
+    reviving->pFsm().ChangeState(EHeroState::Revive, true, {0.0f, std::string()});
     // A reviving hero is passed over by the nearest query but not by the second form.
     EXPECT_EQ(lane->GetNearestEnemy(enemy, 5.0f), nullptr);
     enemy->SetDirection(-1);
     EXPECT_EQ(lane->GetNearestEnemy(enemy, 5.0f), nullptr);
     EXPECT_EQ(lane->GetNearestEnemy_2(enemy, 5.0f), reviving);
-    reviving->pStatus()->_hp = -1;  // dead
+    reviving->DoDie(false, false);
     EXPECT_EQ(lane->GetNearestEnemy_2(enemy, 5.0f), nullptr);
     EXPECT_TRUE(lane->GetEnemies(enemy, 5.0f, true).empty());
     EXPECT_FALSE(lane->IsEnemy(enemy));
