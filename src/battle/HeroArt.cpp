@@ -97,6 +97,11 @@ void HeroArt::Register() {
     RegisterBurst(kHeroEscape, {1.0f, 1.0f, 1.0f, 1.0f}, true);
     RegisterBurst(kHeroChange, {1.0f, 0.9f, 0.4f, 1.0f}, false);
     RegisterBurst(kHeroSpawn, {0.6f, 0.85f, 1.0f, 1.0f}, false);
+    // The hit and skill effects the bundled skill rows name, and the mine's hit.
+    RegisterBurst("Effects/Hit/Normal", {1.0f, 1.0f, 0.8f, 1.0f}, false);
+    RegisterBurst("Effects/Hit/Killed", {1.0f, 0.4f, 0.3f, 1.0f}, false);
+    RegisterBurst("Effects/Skill/Active", {0.7f, 0.5f, 1.0f, 1.0f}, false);
+    RegisterBurst("Effects/Common/MineHit", {0.9f, 0.8f, 0.6f, 1.0f}, false);
 
     if (!res::HasTemplate(kSkillRange))
         res::RegisterTemplate(kSkillRange, [](engine::SceneObject& root) {

@@ -235,6 +235,14 @@ TEST_F(HeroArtContent, EffectsLoadAndTheOneShotsGoBackToTheirPool) {
                 << row->_key;
         }
     }
+    // Every skill, hit and kill effect the skill rows name, under "Effects/" as fighters show them.
+    for (const auto* row : _106_skill::_list())
+        for (const std::string& name :
+             {std::string(row->_effect), std::string(row->_hit_effect), std::string(row->_hit_effect_killed)})
+            if (!name.empty()) {
+                EXPECT_NE(resources->SpawnGbj("Effects/" + name, nullptr, true, 3), nullptr)
+                    << row->_key << " " << name;
+            }
 }
 
 }  // namespace
