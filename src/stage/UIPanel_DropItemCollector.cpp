@@ -108,6 +108,12 @@ void UIPanel_DropItemCollector::Awake() {
     PreloadItems();
 }
 
+bool UIPanel_DropItemCollector::Show() {
+    if (!UIPanel_Base::Show()) return false;
+    ClearDropItems();
+    return true;
+}
+
 void UIPanel_DropItemCollector::PreloadItems() {
     for (int32_t index = 0; index < kPoolCount; ++index)
         for (int32_t n = 0; n < kPreloadCount; ++n) CreateItem(index);

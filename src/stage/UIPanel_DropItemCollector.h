@@ -27,6 +27,9 @@ public:
     // The pool of a kind (gold 0, gem 1, obsidian 2, soul 3, quartz 4); -1 for others.
     static int32_t PoolIndex(EItemType itemType);
 
+    // Icons left standing when the panel went away mid-flight (they were credited then)
+    // are freed.
+    bool Show() override;
     void AddDropItem(EItemType itemType, int64_t count, engine::Vec3 startPos);
     // Hides every flying icon at once; what they carried is credited, not lost.
     void ClearDropItems();

@@ -147,6 +147,21 @@ TEST_F(BattleDropCollector, APanelThatIsNotUpCreditsAtOnce) {
     ui->ShowPanel(EUIPanelType::DropItemCollector);
     driver.RunFor(1);
     EXPECT_EQ(Game().GetGold(), 12);
+
+    // Gone mid-flight: what the icons carried is credited, and they are free once it is back.
+    Land(EItemType::Gold, 5);
+    Land(EItemType::Soul, 9);
+    driver.RunFor(0.1);
+    ui->HidePanel(EUIPanelType::DropItemCollector, true);
+    EXPECT_EQ(Game().GetGold(), 17);
+    EXPECT_EQ(Game().GetDropedSoul(), 9);
+    ui->ShowPanel(EUIPanelType::DropItemCollector);
+    EXPECT_EQ(FlyingIcon(EItemType::Gold), nullptr);
+    EXPECT_EQ(FlyingIcon(EItemType::Soul), nullptr);
+    driver.RunFor(2);
+    EXPECT_EQ(Game().GetGold(), 17);
+    EXPECT_EQ(Batch()._addGold, 17);
+    EXPECT_EQ(Batch()._addDropedSoul, 9);
 }
 
 TEST_F(BattleDropCollector, EachKindHasAPoolThatGrowsForABurstAndReusesFreeIcons) {
