@@ -10,6 +10,7 @@
 #include "engine/media/Skeleton.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/resources/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontMetrics.h"
@@ -242,6 +243,8 @@ private:
         const bool masking = mask && mask->isActiveAndEnabled() && rt;
         if (masking) _clip = Intersect(_clip, Bounds(Corners(map, rect)));
         if (alpha > 0 && rt) {
+            if (TrailRenderer* trail = TrailRenderer::Of(&o))
+                DrawTrail(*trail, projector, Faded(Color::white(), alpha));
             if (UIGlow* glow = UIGlow::Of(&o)) DrawGlow(*glow, map, rect, alpha);
             Graphic* g = Graphic::Of(&o);
             if (g && g->isActiveAndEnabled() && !(masking && !mask->showMaskGraphic())) {
@@ -514,6 +517,10 @@ private:
         if (const auto& material = r.sharedMaterial()) tint = material->color();
         if (auto* sprite = dynamic_cast<SpriteRenderer*>(&r)) return DrawSprite(*sprite, map, tint);
         if (auto* line = dynamic_cast<LineRenderer*>(&r)) return DrawLine(*line, projector, map, tint);
+        if (auto* trail = dynamic_cast<TrailRenderer*>(&r)) {
+            if (RectTransform::Of(o)) return;  // a UI trail is drawn in its canvas
+            return DrawTrail(*trail, projector, tint);
+        }
         if (auto* skeleton = o->GetComponent<SkeletonAnimation>(); skeleton && skeleton->valid())
             return DrawSkeleton(*skeleton, projector, map, tint);
         if (auto* particles = o->GetComponent<ParticleSystem>()) return DrawParticles(*particles, map, tint);
@@ -560,6 +567,29 @@ private:
             const float wa = line.WidthAt(ta) * ppu / 2, wb = line.WidthAt(tb) * ppu / 2;
             const Color ca = Lerp(line.startColor(), line.endColor(), ta) * tint;
             const Color cb = Lerp(line.startColor(), line.endColor(), tb) * tint;
+            const DrawVertex a0{a + n * wa, {0, 0}, ca}, a1{a - n * wa, {0, 1}, ca},
+                b0{b + n * wb, {1, 0}, cb}, b1{b - n * wb, {1, 1}, cb};
+            Triangle(a0, a1, b1);
+            Triangle(a0, b1, b0);
+        }
+        End(c);
+    }
+
+    // A strip through the trail's points, from its tail (end width and colour) to its head.
+    void DrawTrail(const TrailRenderer& trail, const Projector& projector, Color tint) {
+        const std::vector<Vec3> world = trail.StripPositions();
+        if (world.size() < 2) return;
+        const float last = static_cast<float>(world.size() - 1);
+        const float ppu = projector.PixelsPerUnit(world.back());
+        DrawCommand& c = Begin(DrawCommand::Kind::Triangles, {}, trail.gameObject());
+        for (size_t i = 0; i + 1 < world.size(); ++i) {
+            const float ta = static_cast<float>(i) / last, tb = static_cast<float>(i + 1) / last;
+            const Vec2 a = projector(world[i]), b = projector(world[i + 1]);
+            if ((b - a).sqrMagnitude() < 1e-8f) continue;
+            const Vec2 d = (b - a).normalized();
+            const Vec2 n{-d.y, d.x};
+            const float wa = trail.WidthAt(ta) * ppu / 2, wb = trail.WidthAt(tb) * ppu / 2;
+            const Color ca = trail.ColorAt(ta) * tint, cb = trail.ColorAt(tb) * tint;
             const DrawVertex a0{a + n * wa, {0, 0}, ca}, a1{a - n * wa, {0, 1}, ca},
                 b0{b + n * wb, {1, 0}, cb}, b1{b - n * wb, {1, 1}, cb};
             Triangle(a0, a1, b1);

@@ -1,0 +1,87 @@
+#include "engine/render/TrailRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/frame/Frame.h"
+#include "engine/frame/Time.h"
+
+namespace engine {
+namespace {
+
+constexpr float kMinTime = 1e-3f;
+
+std::vector<TrailRenderer*>& Live() {
+    static std::vector<TrailRenderer*> trails;
+    return trails;
+}
+
+}  // namespace
+
+// Takes the points after everything has moved, and records what the frame showed.
+struct TrailRecorder {
+    static void Step() {
+        for (TrailRenderer* t : Live()) t->Step();
+    }
+    static void Record() {
+        for (TrailRenderer* t : Live()) t->Record();
+    }
+};
+
+TrailRenderer::TrailRenderer() {
+    frame::RegisterSystem("render.trail.step", frame::Phase::AfterLateUpdate, [] { TrailRecorder::Step(); });
+    frame::RegisterSystem("render.trail.record", frame::Phase::EndOfFrame, [] { TrailRecorder::Record(); });
+    Live().push_back(this);
+}
+
+TrailRenderer::~TrailRenderer() {
+    std::erase(Live(), this);
+}
+
+TrailRenderer* TrailRenderer::Of(const SceneObject* o) {
+    return o ? dynamic_cast<TrailRenderer*>(o->slot(ComponentSlot::Renderer)) : nullptr;
+}
+
+void TrailRenderer::SetTime(float seconds) {
+    _time = std::isfinite(seconds) ? std::max(kMinTime, seconds) : kMinTime;
+}
+
+void TrailRenderer::SetMinVertexDistance(float distance) {
+    _minVertexDistance = std::isfinite(distance) ? std::max(0.0f, distance) : 0.0f;
+}
+
+void TrailRenderer::Step() {
+    if (!isActiveAndEnabled()) return;
+    const float dt = _unscaled ? Time::unscaledDeltaTime() : Time::deltaTime();
+    for (Point& p : _points) p.age += dt;
+    std::erase_if(_points, [this](const Point& p) { return p.age >= _time; });
+    if (!_emitting) return;
+    const Vec3 at = gameObject()->position();
+    if (_points.empty() || Distance(_points.back().position, at) >= _minVertexDistance)
+        _points.push_back({at, 0});
+}
+
+void TrailRenderer::Record() {
+    _drawnPointCount = StripPositions().size();
+    if (_drawnPointCount >= 2) ++_drawnFrames;
+}
+
+std::vector<Vec3> TrailRenderer::StripPositions() const {
+    std::vector<Vec3> strip;
+    if (!isVisible() || _points.empty()) return strip;
+    strip.reserve(_points.size() + 1);
+    for (const Point& p : _points) strip.push_back(p.position);
+    const Vec3 head = gameObject()->position();
+    if (_emitting && Distance(strip.back(), head) > 1e-6f) strip.push_back(head);
+    return strip;
+}
+
+float TrailRenderer::WidthAt(float t) const {
+    return math::Lerp(_endWidth, _startWidth, math::Clamp01(t));
+}
+
+Color TrailRenderer::ColorAt(float t) const {
+    return Lerp(_endColor, _startColor, math::Clamp01(t));
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "battle/DropItemManager.h"
+
+#include <algorithm>
+
+#include "engine/base/Num.h"
+#include "progression/AbilityData.h"
+#include "state/GameData.h"
+#include "weapons/model/WeaponManager.h"
+
+void DropItemManager::Awake() {
+    pEntityType(EEntityType::DropItem);
+    EntityManager::Awake();
+    DropItem::RegisterTemplates();
+    InitPool<DropItem>(kPoolSize);
+    _dropItems.reserve(kPoolSize);
+}
+
+int64_t DropItemManager::ApplyGainRate(int64_t count, float equipRate, float boostRate) {
+    const float rate = 1.0f + equipRate + boostRate;
+    return engine::num::TruncToInt64(static_cast<double>(count) * static_cast<double>(rate));
+}
+
+std::vector<int64_t> DropItemManager::SplitPieces(int64_t count, int32_t maxCount) {
+    std::vector<int64_t> pieces;
+    if (count <= 0 || maxCount <= 0) return pieces;
+    const int64_t n = count < 5 ? count : std::min<int64_t>(maxCount, 4 + (count - 4) / 10);
+    pieces.reserve(static_cast<size_t>(n));
+    int64_t remain = count;
+    for (int64_t i = 1; i <= n; ++i) {
+        const int64_t amount = i < n ? remain / n : remain;
+        remain -= amount;
+        pieces.push_back(amount);
+    }
+    return pieces;
+}
+
+void DropItemManager::SpawnItem(EItemType itemType, engine::Vec3 pos, int64_t count, bool isAddAsset) {
+    // The boosts are read at each drop: the account data may be replaced by a reload.
+    const AbilityData& ability = GameData::Instance().pAbilityData();
+    int32_t maxCount = kMaxPieces;
+    switch (itemType) {
+        case EItemType::Soul:
+            count = ApplyGainRate(count, WeaponManager::GetEquipSoulGetRate(), ability.GetSoulGetRate());
+            maxCount = kMaxSoulPieces;
+            break;
+        case EItemType::Gold:
+            count = ApplyGainRate(count, WeaponManager::GetEquipGoldGetRate(), ability.GetGoldGetRate());
+            break;
+        default:
+            break;
+    }
+    Spawn_LargeAsset(itemType, pos, count, isAddAsset, maxCount);
+}
+
+void DropItemManager::Spawn_LargeAsset(EItemType itemType, engine::Vec3 pos, int64_t count, bool isAddAsset,
+                                       int32_t maxCount) {
+    for (int64_t amount : SplitPieces(count, maxCount)) {
+        DropItem* item = Spawn<DropItem>("");
+        _dropItems.push_back(item);
+        item->Init(itemType, pos, amount, isAddAsset);
+    }
+}
+
+void DropItemManager::Despawn(Entity* entity) {
+    EntityManager::Despawn(entity);
+    if (!entity || entity->pEntityType() != _entityType) return;
+    auto it = std::find(_dropItems.begin(), _dropItems.end(), entity);
+    if (it != _dropItems.end()) _dropItems.erase(it);
+}
