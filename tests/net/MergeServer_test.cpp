@@ -19,7 +19,9 @@
 #include "fixtures/BuiltTableFiles.h"
 #include "fixtures/CleanWorld.h"
 #include "fixtures/DevServer.h"
+#include "fixtures/DevServerApi.h"
 #include "fixtures/DevServerRoad.h"
+#include "fixtures/WeaponRoad.h"
 #include "state/GameData.h"
 #include "state/GlobalDefines.h"
 #include "state/SyncData.h"
@@ -35,25 +37,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::int64_t kSyncInvalid = -101001002;
 
-std::string Seal(const std::string& text) {
-    std::string key = testing_support::kTestPassphrase;
-    std::string iv = testing_support::kTestIv;
-    auto cipher = engine::crypto::TripleDesCbcEncrypt(
-        engine::crypto::AsBytes(key), engine::crypto::AsBytes(iv), engine::crypto::AsBytes(text));
-    return cipher ? engine::crypto::Base64Encode(*cipher) : std::string{};
-}
-
-std::optional<HttpResponse> Exchange(HttpClient& client, HttpRequest request) {
-    std::optional<HttpResponse> got;
-    client.Send(std::move(request), [&](const HttpRequest&, const HttpResponse& r) { got = r; });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!got && std::chrono::steady_clock::now() < deadline) {
-        client.Poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return got;
-}
-
 // `pattern` repeated `times` times.
 std::vector<int> Repeat(const std::vector<int>& pattern, int times) {
     std::vector<int> out;
@@ -61,67 +44,17 @@ std::vector<int> Repeat(const std::vector<int>& pattern, int times) {
     return out;
 }
 
-class MergeServerTest : public testing_support::CleanWorld {
+class MergeServerTest : public testing_support::DevServerApiTest {
 protected:
-    static void SetUpTestSuite() {
-        server = new testing_support::DevServer;
-        if (!server->Start({"--seed", "7"})) std::fprintf(stderr, "%s\n", server->Error().c_str());
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override {
-        CleanWorld::SetUp();
-        ASSERT_TRUE(server && server->Running()) << (server ? server->Error() : "");
-        device = std::string("merge-") + testing::UnitTest::GetInstance()->current_test_info()->name();
-        ASSERT_NO_FATAL_FAILURE(Login());
+        ASSERT_NO_FATAL_FAILURE(SetUpDevice("merge-"));
         // The maker's refills come from the time the test gives them.
         MustControl("weapon_clock", {{"advance", "0"}});
     }
     void TearDown() override {
-        at = nullptr;
         Control("weapon_clock", {{"run", "1"}});
-        CleanWorld::TearDown();
+        DevServerApiTest::TearDown();
     }
-
-    HttpResponse Post(const std::string& path, FormFields form, HttpHeaders headers = {}) {
-        HttpRequest r;
-        r.method = HttpMethod::Post;
-        r.url = (at ? at : server)->BaseUrl() + path;
-        r.form = std::move(form);
-        r.headers = std::move(headers);
-        r.useCache = false;
-        auto got = Exchange(client, std::move(r));
-        return got ? *got : HttpResponse{};
-    }
-
-    // A request as text, so it may hold what no JSON value of ours can.
-    Json ApiText(const std::string& text) {
-        HttpHeaders headers = {{"Authorization", token}, {"Cookie", cookie}};
-        const HttpResponse r = Post("/api", {{"request", Seal(text)}}, headers);
-        return Json::parse(r.body, nullptr, false);
-    }
-    Json Api(const Json& request) { return ApiText(request.dump()); }
-
-    void Login() {
-        HttpHeaders none;
-        const HttpResponse r = Post(
-            "/api",
-            {{"request",
-              Seal(Json{{"cmd", "/login"}, {"deviceid", device}, {"version", 40}, {"os", "aos"}}.dump())}},
-            none);
-        const Json body = Json::parse(r.body, nullptr, false);
-        ASSERT_TRUE(body.contains("token")) << r.body;
-        token = body["token"].get<std::string>();
-        nextSync = body["sync_id"].get<std::int64_t>();
-        const std::string* set = FirstHeaderValue(r.headers, "Set-Cookie");
-        ASSERT_NE(set, nullptr);
-        cookie = set->substr(0, set->find(';'));
-    }
-
-    Json Weapons() { return Api(Json{{"cmd", "/get_weapon"}}); }
-    Json Player() { return Api(Json{{"cmd", "/get_player"}}); }
 
     // What the account holds of the weapon model in both downloads.
     Json Held() {
@@ -134,15 +67,6 @@ protected:
         return held;
     }
 
-    std::pair<int, Json> Control(const std::string& action, FormFields fields = {}) {
-        fields.insert(fields.begin(), {{"action", action}, {"device_id", device}});
-        const HttpResponse r = Post("/__control", std::move(fields));
-        return {r.status, Json::parse(r.body, nullptr, false)};
-    }
-    void MustControl(const std::string& action, FormFields fields = {}) {
-        auto [status, body] = Control(action, std::move(fields));
-        ASSERT_EQ(status, 200) << action << ": " << body.dump();
-    }
     void Grant(int index, int count) {
         MustControl("grant_normal_weapon",
                     {{"index", std::to_string(index)}, {"count", std::to_string(count)}});
@@ -176,14 +100,6 @@ protected:
     void Advance(double seconds) { MustControl("weapon_clock", {{"advance", std::to_string(seconds)}}); }
 
     std::int64_t Quartz() { return Player()["asset"]["quartz"].get<std::int64_t>(); }
-
-    static inline testing_support::DevServer* server = nullptr;
-    testing_support::DevServer* at = nullptr;  // another server than the suite's
-    HttpClient client;
-    std::string device;
-    std::string token;
-    std::string cookie;
-    std::int64_t nextSync = 1;
 };
 
 TEST_F(MergeServerTest, MakesSpendTheStockAndItsRefillsAndMakeX2DoublesThem) {
@@ -487,21 +403,8 @@ std::vector<std::shared_ptr<WeaponInfo>> NormalsOf(int32_t index) {
     return out;
 }
 
-class MergeServerRoad : public testing_support::DevServerRoadTest {
+class MergeServerRoad : public testing_support::WeaponRoadTest {
 protected:
-    void SetUp() override {
-        DevServerRoadTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(testing_support::LoadEveryBuiltTable());
-        GlobalDefines::_mergeArea = engine::Rect::MinMax(-250, -180, 250, 220);
-        GameData::Instance().Init(true);
-        WeaponManager::Initialize();
-    }
-
-    bool Seed(engine::net::FormFields form) {
-        form.insert(form.begin(), {"device_id", engine::Device::UniqueId()});
-        return Control(std::move(form));
-    }
-
     // A login of this device; its queue opens at the id the server expects.
     void LogInAgain() {
         std::optional<std::pair<bool, int64_t>> login;

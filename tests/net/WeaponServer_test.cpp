@@ -17,85 +17,16 @@
 #include "engine/net/HttpClient.h"
 #include "fixtures/CleanWorld.h"
 #include "fixtures/DevServer.h"
+#include "fixtures/DevServerApi.h"
 
 namespace {
 
 using namespace engine::net;
 using Json = nlohmann::ordered_json;
 
-std::string Seal(const std::string& text) {
-    std::string key = testing_support::kTestPassphrase;
-    std::string iv = testing_support::kTestIv;
-    auto cipher = engine::crypto::TripleDesCbcEncrypt(
-        engine::crypto::AsBytes(key), engine::crypto::AsBytes(iv), engine::crypto::AsBytes(text));
-    return cipher ? engine::crypto::Base64Encode(*cipher) : std::string{};
-}
-
-std::optional<HttpResponse> Exchange(HttpClient& client, HttpRequest request) {
-    std::optional<HttpResponse> got;
-    client.Send(std::move(request), [&](const HttpRequest&, const HttpResponse& r) { got = r; });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!got && std::chrono::steady_clock::now() < deadline) {
-        client.Poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return got;
-}
-
-class WeaponServerTest : public testing_support::CleanWorld {
+class WeaponServerTest : public testing_support::DevServerApiTest {
 protected:
-    static void SetUpTestSuite() {
-        server = new testing_support::DevServer;
-        if (!server->Start({"--seed", "7"})) std::fprintf(stderr, "%s\n", server->Error().c_str());
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override {
-        CleanWorld::SetUp();
-        ASSERT_TRUE(server && server->Running()) << (server ? server->Error() : "");
-        // A device of its own per test.
-        device = std::string("weapon-") + testing::UnitTest::GetInstance()->current_test_info()->name();
-        ASSERT_NO_FATAL_FAILURE(Login());
-    }
-
-    HttpResponse Post(const std::string& path, FormFields form, HttpHeaders headers = {}) {
-        HttpRequest r;
-        r.method = HttpMethod::Post;
-        r.url = (at ? at : server)->BaseUrl() + path;
-        r.form = std::move(form);
-        r.headers = std::move(headers);
-        r.useCache = false;
-        auto got = Exchange(client, std::move(r));
-        return got ? *got : HttpResponse{};
-    }
-
-    Json Api(const Json& request) {
-        HttpHeaders headers;
-        if (!token.empty()) headers = {{"Authorization", token}, {"Cookie", cookie}};
-        const HttpResponse r = Post("/api", {{"request", Seal(request.dump())}}, headers);
-        return Json::parse(r.body, nullptr, false);
-    }
-
-    void Login() {
-        token.clear();
-        HttpHeaders none;
-        const HttpResponse r = Post(
-            "/api",
-            {{"request",
-              Seal(Json{{"cmd", "/login"}, {"deviceid", device}, {"version", 40}, {"os", "aos"}}.dump())}},
-            none);
-        const Json body = Json::parse(r.body, nullptr, false);
-        ASSERT_TRUE(body.contains("token")) << r.body;
-        token = body["token"].get<std::string>();
-        const std::string* set = FirstHeaderValue(r.headers, "Set-Cookie");
-        ASSERT_NE(set, nullptr);
-        cookie = set->substr(0, set->find(';'));
-    }
-
-    Json Weapons() { return Api(Json{{"cmd", "/get_weapon"}}); }
-    Json Player() { return Api(Json{{"cmd", "/get_player"}}); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(SetUpDevice("weapon-")); }
 
     // What the account holds of the weapon model in both downloads.
     Json Held() {
@@ -110,29 +41,11 @@ protected:
         return held;
     }
 
-    // A control action on this test's device; the HTTP status and the body.
-    std::pair<int, Json> Control(const std::string& action, FormFields fields = {}) {
-        fields.insert(fields.begin(), {{"action", action}, {"device_id", device}});
-        const HttpResponse r = Post("/__control", std::move(fields));
-        return {r.status, Json::parse(r.body, nullptr, false)};
-    }
-    void MustControl(const std::string& action, FormFields fields = {}) {
-        auto [status, body] = Control(action, std::move(fields));
-        ASSERT_EQ(status, 200) << action << ": " << body.dump();
-    }
-
     static const Json* EgoWithId(const Json& weapons, std::int64_t id) {
         for (const auto& e : weapons["ego_weapons"]["array"])
             if (e["id"] == id) return &e;
         return nullptr;
     }
-
-    static inline testing_support::DevServer* server = nullptr;
-    testing_support::DevServer* at = nullptr;  // another server than the suite's
-    HttpClient client;
-    std::string device;
-    std::string token;
-    std::string cookie;
 };
 
 TEST_F(WeaponServerTest, ANewAccountHasTheStartingWeaponsInBothDownloads) {

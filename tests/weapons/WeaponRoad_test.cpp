@@ -15,6 +15,7 @@
 #include "engine/platform/Device.h"
 #include "fixtures/BuiltTableFiles.h"
 #include "fixtures/DevServerRoad.h"
+#include "fixtures/WeaponRoad.h"
 #include "state/GameData.h"
 #include "state/GlobalDefines.h"
 #include "tables/_101_global_value.h"
@@ -34,22 +35,8 @@ WeaponData& Weapons() {
     return GameData::Instance().pWeaponData();
 }
 
-class WeaponRoad : public testing_support::DevServerRoadTest {
+class WeaponRoad : public testing_support::WeaponRoadTest {
 protected:
-    void SetUp() override {
-        DevServerRoadTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(testing_support::LoadEveryBuiltTable());
-        // Not the area of any other test, so a layout from elsewhere would show.
-        GlobalDefines::_mergeArea = engine::Rect::MinMax(-250, -180, 250, 220);
-        GameData::Instance().Init(true);
-        WeaponManager::Initialize();
-    }
-
-    bool Seed(engine::net::FormFields form) {
-        form.insert(form.begin(), {"device_id", engine::Device::UniqueId()});
-        return Control(std::move(form));
-    }
-
     // The seeded account: two normal weapons of index 3 and one of 11 on the board, the
     // ego weapon at gold and soul 30 in slot 0, a super-ego weapon on the board.
     void SeedAccount() {
