@@ -666,16 +666,33 @@ void UICom_Main_Merge::AfterRealtime(double since, double seconds, std::function
     tween::DelayedCall(static_cast<float>(remain), std::move(fn), true);
 }
 
-void UICom_Main_Merge::MergeLastNor(const std::shared_ptr<WeaponInfo>& material_1,
-                                    const std::shared_ptr<WeaponInfo>& material_2) {
+bool UICom_Main_Merge::LockForServerMerge(const std::shared_ptr<WeaponInfo>& material_1,
+                                          const std::shared_ptr<WeaponInfo>& material_2) {
     Slot* s1 = GetSlot(material_1);
     Slot* s2 = GetSlot(material_2);
     // Without a road the request would never answer and the slots would stay locked.
-    if (!s1 || !s2 || s1->pIsLock() || s2->pIsLock() || !WebClient::Instance()) return;
+    if (!s1 || !s2 || s1->pIsLock() || s2->pIsLock() || !WebClient::Instance()) return false;
     for (Slot* s : {s1, s2}) {
         s->pIsLock(true);
         tween::Scale(s->gameObject(), 0.0f, kShrinkTime).SetUpdate(true);
     }
+    return true;
+}
+
+void UICom_Main_Merge::RemoveMergedSlots(const std::shared_ptr<WeaponInfo>& material_1,
+                                         const std::shared_ptr<WeaponInfo>& material_2) {
+    for (const auto* w : {&material_1, &material_2})
+        if (Slot* s = GetSlot(*w)) {
+            tween::Kill(s->gameObject());
+            s->gameObject()->SetLocalScale(Vec3::one());
+        }
+    PushSlot(material_1);
+    PushSlot(material_2);
+}
+
+void UICom_Main_Merge::MergeLastNor(const std::shared_ptr<WeaponInfo>& material_1,
+                                    const std::shared_ptr<WeaponInfo>& material_2) {
+    if (!LockForServerMerge(material_1, material_2)) return;
     const double started = Now();
     Ref<UICom_Main_Merge> self(this);
     WeaponManager::MergeLastNor(
@@ -696,13 +713,7 @@ void UICom_Main_Merge::MergeLastNor(const std::shared_ptr<WeaponInfo>& material_
                     self->RestoreSlots(material_1, material_2);
                     return;
                 }
-                for (const auto* w : {&material_1, &material_2})
-                    if (Slot* s = self->GetSlot(*w)) {
-                        tween::Kill(s->gameObject());
-                        s->gameObject()->SetLocalScale(Vec3::one());
-                    }
-                self->PushSlot(material_1);
-                self->PushSlot(material_2);
+                self->RemoveMergedSlots(material_1, material_2);
                 self->PlaySound(static_cast<int32_t>(ESFX::Merge));
                 if (Slot* slot = self->ActivateSlot(result, false, false, false)) {
                     const int32_t key = result->GetKey();
@@ -717,13 +728,7 @@ void UICom_Main_Merge::MergeLastNor(const std::shared_ptr<WeaponInfo>& material_
 
 void UICom_Main_Merge::MergeWeapon_Ego(const std::shared_ptr<WeaponInfo>& material_1,
                                        const std::shared_ptr<WeaponInfo>& material_2) {
-    Slot* s1 = GetSlot(material_1);
-    Slot* s2 = GetSlot(material_2);
-    if (!s1 || !s2 || s1->pIsLock() || s2->pIsLock() || !WebClient::Instance()) return;
-    for (Slot* s : {s1, s2}) {
-        s->pIsLock(true);
-        tween::Scale(s->gameObject(), 0.0f, kShrinkTime).SetUpdate(true);
-    }
+    if (!LockForServerMerge(material_1, material_2)) return;
     const double started = Now();
     Ref<UICom_Main_Merge> self(this);
     WeaponManager::MergeEgo(
@@ -758,13 +763,7 @@ void UICom_Main_Merge::MergeWeapon_Ego(const std::shared_ptr<WeaponInfo>& materi
                     self->RestoreSlots(material_1, material_2);
                     return;
                 }
-                for (const auto* w : {&material_1, &material_2})
-                    if (Slot* s = self->GetSlot(*w)) {
-                        tween::Kill(s->gameObject());
-                        s->gameObject()->SetLocalScale(Vec3::one());
-                    }
-                self->PushSlot(material_1);
-                self->PushSlot(material_2);
+                self->RemoveMergedSlots(material_1, material_2);
             });
         });
 }

@@ -117,6 +117,13 @@ private:
                       const std::shared_ptr<WeaponInfo>& material_2);
     // Runs `fn` once `seconds` of real time have passed since `since`.
     void AfterRealtime(double since, double seconds, std::function<void()> fn);
+    // Locks and shrinks both materials' slots for a server merge; false when either is
+    // missing or locked, or no request can go out.
+    bool LockForServerMerge(const std::shared_ptr<WeaponInfo>& material_1,
+                            const std::shared_ptr<WeaponInfo>& material_2);
+    // The merged materials' slots back at full size and in the pool.
+    void RemoveMergedSlots(const std::shared_ptr<WeaponInfo>& material_1,
+                           const std::shared_ptr<WeaponInfo>& material_2);
     void PlaySound(int32_t sfx, float delay = 0) const;
     bool AnySlotLocked() const;
 
