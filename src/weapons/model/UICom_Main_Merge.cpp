@@ -516,15 +516,26 @@ void UICom_Main_Merge::OnDoubleClick(Slot* slot) {
     twin->gameObject()->SetAsLastSibling();
     slot->gameObject()->SetAsLastSibling();
 
-    auto beam = std::make_shared<MergeBeam::Beam>();
     Ref<UICom_Main_Merge> self(this);
     Ref<Slot> a(slot), b(twin);
+    MoveWithBeam(twin, to, slot, twin, [self, a, b, weapon, twinWeapon] {
+        if (Slot* s = a.Get(); s && s->pWeapon() == weapon) s->pIsLock(false);
+        if (Slot* s = b.Get(); s && s->pWeapon() == twinWeapon) s->pIsLock(false);
+        self->MergeWeapon(weapon, twinWeapon);
+    });
+}
+
+void UICom_Main_Merge::MoveWithBeam(Slot* moving, Vec2 to, Slot* from, Slot* towards,
+                                    std::function<void()> done) {
+    auto beam = std::make_shared<MergeBeam::Beam>();
+    Ref<UICom_Main_Merge> self(this);
+    Ref<Slot> a(from), b(towards);
     auto draw = [self, a, b, beam] {
         if (self && a && b)
             if (MergeBeam* m = self->_mergeBeam.Get())
                 m->UpdateBeam(*beam, a->gameObject()->position(), b->gameObject()->position());
     };
-    tween::LocalMove(twin->gameObject(), {to.x, to.y, 0}, kMoveTime)
+    tween::LocalMove(moving->gameObject(), {to.x, to.y, 0}, kMoveTime)
         .SetEase(tween::Ease::OutCubic)
         .SetUpdate(true)
         .OnStart([self, beam, draw] {
@@ -533,12 +544,10 @@ void UICom_Main_Merge::OnDoubleClick(Slot* slot) {
             draw();
         })
         .OnUpdate(draw)
-        .OnComplete([self, a, b, beam, weapon, twinWeapon] {
+        .OnComplete([self, beam, done = std::move(done)] {
             if (!self) return;
             if (MergeBeam* m = self->_mergeBeam.Get()) m->Despawn(*beam);
-            if (Slot* s = a.Get(); s && s->pWeapon() == weapon) s->pIsLock(false);
-            if (Slot* s = b.Get(); s && s->pWeapon() == twinWeapon) s->pIsLock(false);
-            self->MergeWeapon(weapon, twinWeapon);
+            if (done) done();
         });
 }
 
@@ -584,30 +593,12 @@ void UICom_Main_Merge::Update_AutoMerge() {
     w2->pPos(mid);
     slot_1->pIsLock(true);
     slot_2->pIsLock(true);
-    auto beam = std::make_shared<MergeBeam::Beam>();
     Ref<UICom_Main_Merge> self(this);
     Ref<Slot> a(slot_1), b(slot_2);
-    auto draw = [self, a, b, beam] {
-        if (self && a && b)
-            if (MergeBeam* m = self->_mergeBeam.Get())
-                m->UpdateBeam(*beam, a->gameObject()->position(), b->gameObject()->position());
-    };
     tween::LocalMove(slot_1->gameObject(), {mid.x, mid.y, 0}, kMoveTime)
         .SetEase(tween::Ease::OutCubic)
         .SetUpdate(true);
-    tween::LocalMove(slot_2->gameObject(), {mid.x, mid.y, 0}, kMoveTime)
-        .SetEase(tween::Ease::OutCubic)
-        .SetUpdate(true)
-        .OnStart([self, beam, draw] {
-            if (!self) return;
-            if (MergeBeam* m = self->_mergeBeam.Get()) *beam = m->SpawnBeam();
-            draw();
-        })
-        .OnUpdate(draw)
-        .OnComplete([self, beam] {
-            if (!self) return;
-            if (MergeBeam* m = self->_mergeBeam.Get()) m->Despawn(*beam);
-        });
+    MoveWithBeam(slot_2, mid, slot_1, slot_2, nullptr);
     slot_1->SetFocus_Once();
     slot_2->SetFocus_Once();
     tween::DelayedCall(

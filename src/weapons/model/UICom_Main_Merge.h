@@ -121,6 +121,9 @@ private:
     // missing or locked, or no request can go out.
     bool LockForServerMerge(const std::shared_ptr<WeaponInfo>& material_1,
                             const std::shared_ptr<WeaponInfo>& material_2);
+    // Moves `moving` to `to` in real time with a beam from `from` to `towards` drawn along
+    // the move; `done` runs once the move has ended and the beam is gone.
+    void MoveWithBeam(Slot* moving, engine::Vec2 to, Slot* from, Slot* towards, std::function<void()> done);
     // The merged materials' slots back at full size and in the pool.
     void RemoveMergedSlots(const std::shared_ptr<WeaponInfo>& material_1,
                            const std::shared_ptr<WeaponInfo>& material_2);
