@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "AllocationCounter.h"
 #include "engine/base/World.h"
 #include "state/GameData.h"
 #include "state/GlobalDefines.h"
@@ -17,24 +18,7 @@
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponManager.h"
 
-// Every allocation of the program is counted; the replaced operators pair malloc and free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<int64_t> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+using bench_support::gAllocations;
 
 namespace {
 
