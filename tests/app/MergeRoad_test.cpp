@@ -154,6 +154,16 @@ protected:
         }
         FAIL() << "pairs never ran out";
     }
+    // Every quest's key and progress, as the client counts them.
+    static std::vector<std::pair<int32_t, int32_t>> QuestProgress() {
+        QuestData& quests = GameData::Instance().pQuestData();
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for (auto group : {Table_Enums::EQuestGroup::Daily, Table_Enums::EQuestGroup::Weekly})
+            for (const auto& q : *quests.GetRepeatQuests(group))
+                out.emplace_back(q._tableInfo->_key, q._progress);
+        for (const auto& a : quests.pAchievements()) out.emplace_back(a._tableInfo->_key, a._progress);
+        return out;
+    }
     static int32_t DailyProgress(int32_t key) {
         for (const auto& q :
              *GameData::Instance().pQuestData().GetRepeatQuests(Table_Enums::EQuestGroup::Daily))
@@ -196,9 +206,12 @@ TEST_F(MergeRoadTest, MakeAndMergeUpToAnEgoWeaponAndFindItAllOnTheServerAfterARe
 
     // Climbing to index 8 from twenty makes would need hundreds more, and minutes of the
     // maker's clock: the server grants the upper rungs, the next start brings them.
+    const auto counted = QuestProgress();
     Control("grant_normal_weapon", ThisDevice({{"index", "7"}, {"count", "2"}}));
     Control("grant_normal_weapon", ThisDevice({{"index", "8"}, {"count", "3"}}));
     ASSERT_NO_FATAL_FAILURE(Restart());
+    EXPECT_EQ(QuestProgress(), counted) << "the server keeps the quest progress it was sent";
+    EXPECT_EQ(DailyProgress(kDailyProduction), 10);
     ASSERT_NO_FATAL_FAILURE(MergeLocally());  // the 7s make an 8
 
     // The 8s go through the server, one pair after the other, until a pair of 9 stands.
@@ -263,9 +276,11 @@ TEST_F(MergeRoadTest, MakeAndMergeUpToAnEgoWeaponAndFindItAllOnTheServerAfterARe
     const Held board = HeldOf(Weapons().pWeapons());
     const int64_t quartz = GameData::Instance().GetQuartz();
     EXPECT_GT(quartz, 0);
+    const auto quests = QuestProgress();
     ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_EQ(HeldOf(Weapons().pWeapons()), board);
     EXPECT_EQ(GameData::Instance().GetQuartz(), quartz);
+    EXPECT_EQ(QuestProgress(), quests);
     EXPECT_EQ(Board()->pSlots().size(), Weapons().pWeapons().size());
     EXPECT_TRUE(boxes.empty()) << testing::PrintToString(boxes);
 }
