@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -72,9 +73,13 @@ protected:
         ASSERT_TRUE(Run([this] { return Board() && Board()->pIsMergeAreaReady() && Anvil(); }));
         Idle(0.3);
     }
-    // Quits as the player would after the batch went out, and starts the game again.
-    void Restart() {
+    // Quits as the player would after the batch went out, and starts the game again;
+    // `meanwhile` changes the account on the server after the last batch.
+    void Restart(const std::function<void()>& meanwhile = {}) {
         ASSERT_NO_FATAL_FAILURE(Flush());
+        if (meanwhile) {
+            ASSERT_NO_FATAL_FAILURE(meanwhile());
+        }
         ASSERT_TRUE(engine::Preferences::Save().ok());
         engine::world::Reset();
         taps.clear();
@@ -176,8 +181,7 @@ TEST_F(MergeRoadTest, MakeAndMergeUpToAnEgoWeaponAndFindItAllOnTheServerAfterARe
     ASSERT_NO_FATAL_FAILURE(EnterGame());
     // A new account starts with a short stock; the twenty of a full maker would take the
     // maker's clock minutes, so the server fills it and the next start brings it.
-    Control("set_weapon_maker", ThisDevice({{"stock", "20"}}));
-    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(Restart([this] { Control("set_weapon_maker", ThisDevice({{"stock", "20"}})); }));
     SyncData& sync = GameData::Instance().pSyncData();
     ASSERT_EQ(Weapons().GetNormalCreateCur(), 20);
     ASSERT_TRUE(sync.GetLastSyncInfo()->_norWeaponChanges.empty());
@@ -202,14 +206,14 @@ TEST_F(MergeRoadTest, MakeAndMergeUpToAnEgoWeaponAndFindItAllOnTheServerAfterARe
     EXPECT_EQ(DailyProgress(kDailyProduction), 10) << "twenty makes fill the daily quest of ten";
 
     ASSERT_NO_FATAL_FAILURE(MergeLocally());
-    ASSERT_NO_FATAL_FAILURE(Flush());
 
     // Climbing to index 8 from twenty makes would need hundreds more, and minutes of the
     // maker's clock: the server grants the upper rungs, the next start brings them.
     const auto counted = QuestProgress();
-    Control("grant_normal_weapon", ThisDevice({{"index", "7"}, {"count", "2"}}));
-    Control("grant_normal_weapon", ThisDevice({{"index", "8"}, {"count", "3"}}));
-    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(Restart([this] {
+        Control("grant_normal_weapon", ThisDevice({{"index", "7"}, {"count", "2"}}));
+        Control("grant_normal_weapon", ThisDevice({{"index", "8"}, {"count", "3"}}));
+    }));
     EXPECT_EQ(QuestProgress(), counted) << "the server keeps the quest progress it was sent";
     EXPECT_EQ(DailyProgress(kDailyProduction), 10);
     ASSERT_NO_FATAL_FAILURE(MergeLocally());  // the 7s make an 8
