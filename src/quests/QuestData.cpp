@@ -4,8 +4,12 @@
 #include <limits>
 #include <string>
 
+#include "core/Handler.h"
+#include "core/Msg.h"
 #include "engine/base/Log.h"
 #include "net/ReplyReader.h"
+#include "state/GameData.h"
+#include "state/SyncData.h"
 
 namespace {
 
@@ -140,6 +144,35 @@ void QuestData::RefreshWeekly(int32_t crypto, int32_t passedTime) {
     _remainTime_weekly = kWeekSeconds - passedTime;
     ResetGroup(EQuestGroup::Weekly);
     RefreshRewardFlag();
+}
+
+void QuestData::Process(EQuestType type, int32_t progress) {
+    // Best values, not sums: they have their own raises.
+    if (type == EQuestType::Relic_BestUpValue || type == EQuestType::Stage_Best ||
+        type == EQuestType::User_Lv || type == EQuestType::Infinite_Record)
+        return;
+    SyncData& sync = GameData::Instance().pSyncData();
+    for (EQuestGroup group : {EQuestGroup::Daily, EQuestGroup::Weekly}) {
+        auto it = _repeatQuests.find(group);
+        if (it == _repeatQuests.end()) continue;
+        for (auto& quest : it->second) {
+            const int32_t condition = quest._tableInfo->_condition;
+            if (quest._tableInfo->_type != type || quest._progress >= condition) continue;
+            const int32_t old = quest._progress;
+            quest._progress = AddCapped(old, progress, condition);
+            if (quest._progress == condition) RefreshRewardFlag();
+            sync.AddQuestProgress(group, quest._tableInfo->_key, quest._progress - old);
+        }
+    }
+    for (auto& achievement : _achievements) {
+        if (achievement._tableInfo->_type != type || achievement.IsFinish()) continue;
+        const int32_t old = achievement._progress;
+        achievement._progress = AddCapped(old, progress, achievement.GetMaxLevelCondition());
+        RefreshRewardFlag();
+        sync.AddQuestProgress(EQuestGroup::Achievement, achievement._tableInfo->_key,
+                              achievement._progress - old);
+    }
+    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnQuestProcess(type));
 }
 
 void QuestData::Process(int32_t key, int32_t progress) {

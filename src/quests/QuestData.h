@@ -66,6 +66,11 @@ public:
     void RefreshDaily(int32_t crypto, int32_t passedTime);
     void RefreshWeekly(int32_t crypto, int32_t passedTime);
 
+    using EQuestType = Table_Enums::EQuestType;
+    // Adds progress to every unfinished daily, weekly and achievement quest of the
+    // kind, each clamped to its target, queues the deltas for the server and
+    // broadcasts the progress event. The four record kinds (best values) are ignored.
+    void Process(EQuestType type, int32_t progress);
     // Lays an unsent delta over a fresh download: no sync delta, no event.
     void Process(int32_t key, int32_t progress);
 

@@ -194,6 +194,38 @@ TEST_F(MergeServerTest, ForgedBatchesAreRefusedWholeAndLeaveTheAccountAsItWas) {
     ASSERT_NO_FATAL_FAILURE(MustSync({10, 21}));
 }
 
+TEST_F(MergeServerTest, QuestDeltasOfAcceptedBatchesAreKeptWithinTheirTargets) {
+    // Bundled: daily Production (127007, target 10), the Production achievement (127025,
+    // 20 levels of 10 + 10 each: at most 200).
+    const auto progress = [this](const char* group, int key) {
+        const Json quests = Api(Json{{"cmd", "/get_quest"}});
+        for (const auto& q : quests[group])
+            if (q["data_key"] == key) return q["progress"].get<int>();
+        return -1;
+    };
+    ASSERT_EQ(progress("dailys", 127007), 0);
+    const auto sync = [this](const Json& changes) {
+        Json reply = Api(Json{{"cmd", "/sync_infos"},
+                              {"infos", Json::array({testing_support::SyncBatch(nextSync, changes)})}});
+        if (reply.value("status", 0) == 1) ++nextSync;
+        return reply;
+    };
+    ASSERT_EQ(sync({{"quest_daily", {127007, 4, 999999, 5}}, {"quest_achievement", {127025, 4}}})
+                  .value("status", 0),
+              1);
+    EXPECT_EQ(progress("dailys", 127007), 4);
+    EXPECT_EQ(progress("achievements", 127025), 4);
+    ASSERT_EQ(sync({{"quest_daily", {127007, 40}}, {"quest_achievement", {127025, 5000}}}).value("status", 0),
+              1);
+    EXPECT_EQ(progress("dailys", 127007), 10);
+    EXPECT_EQ(progress("achievements", 127025), 200);
+
+    // A refused batch keeps none of its quest progress.
+    const Json refused = sync({{"quest_daily", {127007, -3}}, {"nor_weapon_changes", {15}}});
+    EXPECT_NE(refused.value("status", 0), 1);
+    EXPECT_EQ(progress("dailys", 127007), 10);
+}
+
 TEST_F(MergeServerTest, BoostReportsSpendTheGrantedTimeAndRefuseWhatWasNotGranted) {
     MustControl("set_boosts", {{"auto_merge_time", "120"}, {"make_speed_up_time", "100"}});
     const Json before = Held();

@@ -18,6 +18,7 @@
 #include "engine/ui/UIGlow.h"
 #include "progression/AbilityData.h"
 #include "quests/MissionData.h"
+#include "quests/QuestData.h"
 #include "state/GameData.h"
 #include "ui/EUIPanelType.h"
 #include "ui/TemplateParts.h"
@@ -180,7 +181,7 @@ std::shared_ptr<WeaponInfo> UIPanel_WeaponGenerator::Generate() {
         ShakeAnvil(kShakeStock, true);
         SpawnHammer();
     }
-    // Quest progress by kind waits for the quest service's own call.
+    GameData::Instance().pQuestData().Process(Table_Enums::EQuestType::Production, 1);
     GameData::Instance().pMissionData().AddHardMissionProgress(Table_Enums::EQuestType::Production, 1);
     return weapon;
 }

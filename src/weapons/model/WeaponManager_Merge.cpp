@@ -11,6 +11,7 @@
 #include "guild/GuildManager.h"
 #include "net/WebClient.h"
 #include "quests/MissionData.h"
+#include "quests/QuestData.h"
 #include "state/GameData.h"
 #include "state/SyncData.h"
 #include "tables/TableManager.h"
@@ -175,7 +176,7 @@ WeaponManager::MergeResult WeaponManager::MergeNormal(const std::shared_ptr<Weap
     for (int32_t k = i; k < r; ++k) q += GetMergeQuartz(k);
     EarnQuartz(q, "MergeNormal");
     FlyIn(ECollectorItemType::QUARTZ, q, material_1->pPos());
-    // Quest progress by type comes with the quest service's own rules.
+    GameData::Instance().pQuestData().Process(EQuestType::Compose, 1);
     GameData::Instance().pMissionData().AddHardMissionProgress(EQuestType::Compose, 1);
     ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnWeaponMerge(weapon, material_1, material_2));
     return out;
@@ -204,6 +205,7 @@ void WeaponManager::MergeLastNor(const std::shared_ptr<WeaponInfo>& material_1,
         const int64_t q = GetMergeQuartz(kLastNormalIndex);
         EarnQuartz(q, "MergeLastNor");
         FlyIn(ECollectorItemType::QUARTZ, q, material_1->pPos());
+        GameData::Instance().pQuestData().Process(EQuestType::Compose, 1);
         GameData::Instance().pMissionData().AddHardMissionProgress(EQuestType::Compose, 1);
         done(weapon);
         ObserverSystem::Handler::Broadcast(
@@ -236,6 +238,7 @@ void WeaponManager::MergeEgo(
             std::make_shared<WeaponInfo_Ego>(row, id, ECampType::Player, WeaponInfo_Ego::PlayerBonus());
         const bool isFirstObtain = !data.pDicCollection().contains(key);
         if (isFirstObtain) data.pDicCollection()[key] = true;
+        game.pQuestData().Process(EQuestType::EgoProduction_Count, 1);
         weapon->pPos(material_1->pPos());
         data.pWeapons().push_back(weapon);
         // The chat ticker for six-star weapons belongs to the chat client, which comes later.
@@ -248,6 +251,7 @@ void WeaponManager::MergeEgo(
         const engine::Vec2 at = material_1->pPos();
         FlyIn(ECollectorItemType::QUARTZ, q, {at.x - 20, at.y - 10});
         if (godstone) FlyIn(ECollectorItemType::GODSHARD, 1, {at.x + 20, at.y + 10});
+        game.pQuestData().Process(EQuestType::Compose, 1);
         game.pMissionData().AddHardMissionProgress(EQuestType::Compose, 1);
         game.pMissionData().AddHardMissionProgress(EQuestType::Weapon_Collect, 1);
         if (onResult) onResult(weapon, isFirstObtain, godstone);

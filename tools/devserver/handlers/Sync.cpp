@@ -8,12 +8,18 @@
 // made no more than its stock and what its timer refilled since the last sync (twice as
 // fast under make x2), merges of two equal weapons up to index 7 with their quartz,
 // and the board maximum. A refusal says why in "error".
+//
+// The quest deltas of the new batches ([key, progress] pairs) are added to the
+// account's quest record ("/get_quest"), each quest kept within [0, its target]; a key
+// the account does not hold in that group is skipped.
+#include <algorithm>
 #include <limits>
 #include <vector>
 
 #include "Accounts.h"
 #include "ControlTarget.h"
 #include "State.h"
+#include "TableSources.h"
 #include "WeaponModel.h"
 
 namespace devserver {
@@ -31,6 +37,7 @@ struct Batch {
     std::int64_t addGold = 0;
     std::int64_t addSoul = 0;
     std::vector<std::int32_t> norWeaponChanges;
+    Json questDaily, questWeekly, questAchievement;
     std::int64_t makerStock = 0;
     double makerTimer = 0;
 };
@@ -93,9 +100,41 @@ std::optional<Batch> ReadBatch(const Json& info) {
     b.addGold = info["add_gold"].get<std::int64_t>();
     b.addSoul = info["add_droped_soul"].get<std::int64_t>();
     b.norWeaponChanges = info["nor_weapon_changes"].get<std::vector<std::int32_t>>();
+    b.questDaily = info["quest_daily"];
+    b.questWeekly = info["quest_weekly"];
+    b.questAchievement = info["quest_achievement"];
     b.makerStock = info["nor_weapon_create_cur"].get<std::int64_t>();
     b.makerTimer = time->get<double>();
     return b;
+}
+
+// A quest's highest progress: a repeat quest's condition, an achievement's last-level
+// target (none for an endless one).
+std::int64_t QuestCap(std::int64_t key, bool achievement) {
+    for (const auto& row : tables::Rows("_127_quest")) {
+        if (tables::Int(row, "_key") != key) continue;
+        const std::int64_t condition = tables::Int(row, "_condition").value_or(0);
+        if (!achievement) return condition;
+        const std::int64_t maxLv = tables::Int(row, "_max_lv").value_or(-1);
+        if (maxLv == -1) return kI32Max;
+        return std::clamp<std::int64_t>(
+            condition + tables::Int(row, "_condition_ratio").value_or(0) * (maxLv - 1), 0, kI32Max);
+    }
+    return 0;
+}
+
+// Adds [key, delta] pairs to the quests of one group of the account's record.
+void AddQuestDeltas(nlohmann::json& quests, const Json& pairs, bool achievement) {
+    if (!quests.is_array()) return;
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        const std::int64_t key = pairs[i].get<std::int64_t>();
+        const std::int64_t delta = pairs[i + 1].get<std::int64_t>();
+        for (auto& quest : quests) {
+            if (quest.value("data_key", std::int64_t{-1}) != key) continue;
+            const std::int64_t progress = quest.value("progress", std::int64_t{0}) + delta;
+            quest["progress"] = std::clamp<std::int64_t>(progress, 0, QuestCap(key, achievement));
+        }
+    }
 }
 
 Reply Refuse(std::int64_t code, Account& account, const std::string& why = {}) {
@@ -153,6 +192,13 @@ Reply SyncInfos(Call& call, Account& account) {
         weapons.SettleMaker(units, fresh.back().makerStock, fresh.back().makerTimer);
         weapons.Store(account);
     }
+    // Quests the account has not downloaded yet are started by "/get_quest".
+    if (nlohmann::json& quest = FeatureRecord(account, "quest"); quest.contains("dailys"))
+        for (const auto& b : fresh) {
+            AddQuestDeltas(quest["dailys"], b.questDaily, false);
+            AddQuestDeltas(quest["weeklys"], b.questWeekly, false);
+            AddQuestDeltas(quest["achievements"], b.questAchievement, true);
+        }
     account.stage = stage;
     account.droppedSoul = soul;
     account.gold = gold;
