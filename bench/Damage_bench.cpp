@@ -23,6 +23,7 @@
 #include "engine/frame/TestDriver.h"
 #include "engine/scene/SceneObject.h"
 #include "tables/_101_global_value.h"
+#include "weapons/model/WeaponInfo_Normal.h"
 
 // Every allocation of the program is counted; the replaced operators pair malloc and free.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -85,8 +86,16 @@ void BM_HitQueueFrame_12Fighters(benchmark::State& state) {
     if (state.range(0)) engine::SceneObject::Create("Texts")->AddComponent<InGameTextManager>();
     auto* battle = engine::SceneObject::Create("Battle")->AddComponent<BattleManager>();
     std::vector<Character*> fighters;
+    static _102_normal_weapon::Values weaponRow{};
+    weaponRow._body = 0.1f;
     for (int i = 0; i < 6; ++i) {
         auto* hero = heroes->Spawn<Hero>("");
+        // A hero fights with its weapon's stat block (off the slots) and holds still here,
+        // so only the bench's queued attacks strike.
+        auto weapon = std::make_shared<WeaponInfo_Normal>(&weaponRow);
+        weapon->pEquipIndex(-1);
+        hero->Init(weapon, ECampType::Player, false, nullptr);
+        hero->ChangeStateToNothing();
         Fighter(hero, ETeamType::Alliance, -0.2f * static_cast<float>(i));
         fighters.push_back(hero);
         auto* monster = monsters->Spawn<Monster>("");
