@@ -9,23 +9,23 @@
 #include <vector>
 
 #include "battle/BattleManager.h"
-#include "battle/HeroManager.h"
-#include "battle/Map.h"
-#include "battle/SortingLayers.h"
-#include "engine/frame/TestDriver.h"
-#include "fixtures/CleanWorld.h"
 #include "battle/BattleRandom.h"
 #include "battle/Buff_AB.h"
 #include "battle/Hero.h"
 #include "battle/HeroInfo.h"
+#include "battle/HeroManager.h"
 #include "battle/HeroPartsChanger.h"
 #include "battle/InGameTextManager.h"
+#include "battle/Map.h"
+#include "battle/SortingLayers.h"
 #include "battle/Status.h"
 #include "core/Handler.h"
 #include "core/Msg.h"
 #include "engine/base/Random.h"
 #include "engine/frame/Frame.h"
+#include "engine/frame/TestDriver.h"
 #include "fixtures/BuiltTableFiles.h"
+#include "fixtures/CleanWorld.h"
 #include "progression/AbilityData.h"
 #include "pvp/OtherPlayerInfo.h"
 #include "pvp/PVPData.h"
@@ -54,8 +54,10 @@ const std::map<EJobType, Table_Enums::EBuffType> kRevivalBuff = {
     {EJobType::Knight, Table_Enums::EBuffType::Weapon_Ability_Revival_Knight},
     {EJobType::Wizard, Table_Enums::EBuffType::Weapon_Ability_Revival_Magic},
     {EJobType::Cleric, Table_Enums::EBuffType::Weapon_Ability_Revival_Priest}};
-const std::map<EJobType, int32_t> kRevivalAbility = {
-    {EJobType::Tank, 139013}, {EJobType::Knight, 139014}, {EJobType::Wizard, 139015}, {EJobType::Cleric, 139016}};
+const std::map<EJobType, int32_t> kRevivalAbility = {{EJobType::Tank, 139013},
+                                                     {EJobType::Knight, 139014},
+                                                     {EJobType::Wizard, 139015},
+                                                     {EJobType::Cleric, 139016}};
 
 // Everything one fight showed, frame by frame.
 struct FightRecord {
@@ -128,7 +130,8 @@ protected:
     }
 
     std::shared_ptr<WeaponInfo_Ego> Ego(int32_t key, ECampType camp) {
-        auto weapon = std::make_shared<WeaponInfo_Ego>(_103_ego_weapon::GetItem(key), 0, camp, WeaponInfo_Ego::Bonus{});
+        auto weapon =
+            std::make_shared<WeaponInfo_Ego>(_103_ego_weapon::GetItem(key), 0, camp, WeaponInfo_Ego::Bonus{});
         const auto* ability = _139_ability::GetItem(kRevivalAbility.at(weapon->GetJobType()));
         EXPECT_NE(ability, nullptr);
         weapon->SetAbility(0, std::make_shared<WeaponAbilityInfo>(ability, 0));
@@ -149,7 +152,8 @@ protected:
         engine::random::Seed(seed);
         Equip(std::make_shared<WeaponInfo_Normal>(TableManager::GetNormalWeapon(0)), 0);
         const int32_t mine[] = {kKnight, kWizard, kCleric, kTank, kKnight2};
-        for (int32_t slot = 1; slot < HeroManager::kSlotCount; ++slot) Equip(Ego(mine[slot - 1], ECampType::Player), slot);
+        for (int32_t slot = 1; slot < HeroManager::kSlotCount; ++slot)
+            Equip(Ego(mine[slot - 1], ECampType::Player), slot);
         Heroes()->SpawnPlayers(false);
         auto enemy = std::make_shared<OtherPlayerInfo>();
         for (int32_t key : {kFoeKnight, kFoeWizard, kFoeCleric, kFoeTank, kFoeKnight2, kFoeCleric2})
@@ -181,8 +185,10 @@ protected:
 
     std::vector<Hero*> AllHeroes() {
         std::vector<Hero*> all;
-        for (int32_t i = 0; i < HeroManager::kSlotCount; ++i) all.push_back(Heroes()->GetPlayer_WithEquipIndex(i));
-        for (int32_t i = 0; i < HeroManager::kSlotCount; ++i) all.push_back(Heroes()->GetPvpEnemy_WithEquipIndex(i));
+        for (int32_t i = 0; i < HeroManager::kSlotCount; ++i)
+            all.push_back(Heroes()->GetPlayer_WithEquipIndex(i));
+        for (int32_t i = 0; i < HeroManager::kSlotCount; ++i)
+            all.push_back(Heroes()->GetPvpEnemy_WithEquipIndex(i));
         return all;
     }
     static bool Wiped(const HeroManager::Heroes& side) {
@@ -216,7 +222,8 @@ protected:
                 Hero* hero = heroes[i];
                 digest = (digest ^ static_cast<uint64_t>(hero->pStatus()->_hp)) * 1099511628211ull;
                 // Spent MP is an active skill begun: nothing else takes MP in this fight.
-                if (hero->pStatus()->pMp() < mp[i]) record.activeFrames[hero->GetCampType()].push_back(record.frames);
+                if (hero->pStatus()->pMp() < mp[i])
+                    record.activeFrames[hero->GetCampType()].push_back(record.frames);
                 mp[i] = hero->pStatus()->pMp();
                 const EHeroState now = hero->GetCurrentStateID();
                 if (now == EHeroState::Revive && state[i] != EHeroState::Revive)
