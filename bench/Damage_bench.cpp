@@ -1,8 +1,8 @@
 // One battle frame of the hit queue: six heroes and six monsters each queue a normal
 // attack (its first hit lands at once, a second one a frame later from the queue), then the
 // late tick runs. The "allocs_per_hit" counter shows what a landing hit still allocates: the
-// queue, its entry pool and the pooled parameter arrays allocate nothing once warm; what is
-// left comes from the lane's target lists and the floating texts.
+// queue, its entry pool, the pooled parameter arrays, the lent target lists and the floating
+// texts allocate nothing once warm; what is left is the target's shake tween.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
