@@ -77,7 +77,8 @@ public:
 };
 
 std::shared_ptr<WeaponInfo_Ego> Ego(int32_t key, ECampType camp) {
-    auto weapon = std::make_shared<WeaponInfo_Ego>(_103_ego_weapon::GetItem(key), 0, camp, WeaponInfo_Ego::Bonus{});
+    auto weapon =
+        std::make_shared<WeaponInfo_Ego>(_103_ego_weapon::GetItem(key), 0, camp, WeaponInfo_Ego::Bonus{});
     // Each job's revival ability, as the fight test gives it.
     const int32_t ability = weapon->GetJobType() == EJobType::Tank     ? 139013
                             : weapon->GetJobType() == EJobType::Knight ? 139014
@@ -127,7 +128,8 @@ void BM_LeagueFightFrame_12Heroes(benchmark::State& state) {
     engine::random::Seed(1);
     Equip(std::make_shared<WeaponInfo_Normal>(TableManager::GetNormalWeapon(0)), 0);
     const int32_t mine[] = {103101, 103201, 103301, 103401, 103102};
-    for (int32_t slot = 1; slot < HeroManager::kSlotCount; ++slot) Equip(Ego(mine[slot - 1], ECampType::Player), slot);
+    for (int32_t slot = 1; slot < HeroManager::kSlotCount; ++slot)
+        Equip(Ego(mine[slot - 1], ECampType::Player), slot);
     heroes->SpawnPlayers(false);
     auto enemy = std::make_shared<OtherPlayerInfo>();
     for (int32_t key : {103103, 103202, 103302, 103402, 103104, 103303})
@@ -137,7 +139,8 @@ void BM_LeagueFightFrame_12Heroes(benchmark::State& state) {
     for (int32_t i = 0; i < HeroManager::kSlotCount; ++i) {
         for (Hero* hero : {heroes->GetPlayer_WithEquipIndex(i), heroes->GetPvpEnemy_WithEquipIndex(i)}) {
             const bool mineSide = hero->GetCampType() == ECampType::Player;
-            hero->pPos(mineSide ? lane->GetPos_AllianceInPVPEntry_Game(i) : lane->GetPos_EnemyInPVPEntry_Game(i));
+            hero->pPos(mineSide ? lane->GetPos_AllianceInPVPEntry_Game(i)
+                                : lane->GetPos_EnemyInPVPEntry_Game(i));
             hero->ApplyPos();
             hero->ChangeStateToIdle();
         }
@@ -156,8 +159,10 @@ void BM_LeagueFightFrame_12Heroes(benchmark::State& state) {
 
     {
         using engine::frame::Phase;
-        engine::frame::ScopedSystem tick("bench.fight.tick", Phase::BeforeUpdate, [heroes] { heroes->Tick(); });
-        engine::frame::ScopedSystem slow("bench.fight.slow", Phase::SlowUpdate, [heroes] { heroes->Tick_Slow(); });
+        engine::frame::ScopedSystem tick("bench.fight.tick", Phase::BeforeUpdate,
+                                         [heroes] { heroes->Tick(); });
+        engine::frame::ScopedSystem slow("bench.fight.slow", Phase::SlowUpdate,
+                                         [heroes] { heroes->Tick_Slow(); });
         engine::frame::ScopedSystem late("bench.fight.late", Phase::AfterLateUpdate, [heroes, battle] {
             heroes->LateTick();
             battle->LateTick();
