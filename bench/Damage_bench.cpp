@@ -1,8 +1,8 @@
 // One battle frame of the hit queue: six heroes and six monsters each queue a normal
 // attack (its first hit lands at once, a second one a frame later from the queue), then the
 // late tick runs. The "allocs_per_hit" counter shows what a landing hit still allocates: the
-// queue, its entry pool and the pooled parameter arrays allocate nothing once warm; what is
-// left comes from the lane's target lists and the floating texts.
+// queue, its entry pool, the pooled parameter arrays, the lent target lists and the floating
+// texts allocate nothing once warm; what is left is the target's shake tween.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -24,6 +24,7 @@
 #include "engine/frame/TestDriver.h"
 #include "engine/scene/SceneObject.h"
 #include "tables/_101_global_value.h"
+#include "weapons/model/WeaponInfo_Normal.h"
 
 using bench_support::gAllocations;
 
@@ -69,8 +70,16 @@ void BM_HitQueueFrame_12Fighters(benchmark::State& state) {
     if (state.range(0)) engine::SceneObject::Create("Texts")->AddComponent<InGameTextManager>();
     auto* battle = engine::SceneObject::Create("Battle")->AddComponent<BattleManager>();
     std::vector<Character*> fighters;
+    static _102_normal_weapon::Values weaponRow{};
+    weaponRow._body = 0.1f;
     for (int i = 0; i < 6; ++i) {
         auto* hero = heroes->Spawn<Hero>("");
+        // A hero fights with its weapon's stat block (off the slots) and holds still here,
+        // so only the bench's queued attacks strike.
+        auto weapon = std::make_shared<WeaponInfo_Normal>(&weaponRow);
+        weapon->pEquipIndex(-1);
+        hero->Init(weapon, ECampType::Player, false, nullptr);
+        hero->ChangeStateToNothing();
         Fighter(hero, ETeamType::Alliance, -0.2f * static_cast<float>(i));
         fighters.push_back(hero);
         auto* monster = monsters->Spawn<Monster>("");

@@ -36,6 +36,8 @@ constexpr int32_t kPvpDmgRateKey = 101642;
 constexpr size_t kVirusParams = 9;
 constexpr size_t kHellDescentParams = 8;
 constexpr size_t kMarkParams = 5;
+// Room for every character the lane holds at its start capacity.
+constexpr size_t kTargetListCapacity = 70;
 
 // A chance roll at a resolution of one millionth; 1 or more always succeeds, 0 or less
 // (or not a number) never does.
@@ -79,6 +81,14 @@ bool AbilityFires(const Hero* hero, float remainTime, float chance) {
 
 }  // namespace
 
+BattleManager::TargetList::TargetList(BattleManager& owner)
+    : _owner(owner),
+      _list(owner._targetDepth < owner._targetLists.size() ? owner._targetLists[owner._targetDepth]
+                                                           : owner._targetLists.emplace_back()) {
+    ++_owner._targetDepth;
+    if (_list.capacity() < kTargetListCapacity) _list.reserve(kTargetListCapacity);
+}
+
 void BattleManager::Awake() {
     Singleton::Awake();
     _gameData = &GameData::Instance();
@@ -120,6 +130,7 @@ void BattleManager::AddSkillInfo(Character* caster, const _106_skill::Values* ta
     Hero* hero = dynamic_cast<Hero*>(caster);
 
     auto entry = _skillInfoPool.Pop();
+    ++_skillUseCount;
     SkillInfo& s = *entry;
     s._tableInfo = tableInfo;
     s._levelInfo = levelInfo;
@@ -230,7 +241,9 @@ void BattleManager::Hit(SkillInfo* s) {
 
     const auto team = static_cast<ETeamType>(s->_team);
     const auto count = static_cast<size_t>(std::max(0, s->_targetCount));
-    auto strikeFirst = [&](const std::vector<Character*>& list, size_t n) {
+    TargetList lent(*this);
+    std::vector<Character*>& list = *lent;
+    auto strikeFirst = [&](size_t n) {
         n = std::min(n, list.size());
         for (size_t i = 0; i < n; ++i) Hit(s, list[i]);
     };
@@ -241,33 +254,40 @@ void BattleManager::Hit(SkillInfo* s) {
             break;
         }
         case ETarget_Type::Enys:
-            strikeFirst(map->GetEnemies(s->_casterUniqueKey, team, s->_body, s->_pos, s->_direction,
-                                        s->_skillRange, true),
-                        count);
+            map->GetEnemies(s->_casterUniqueKey, team, s->_body, s->_pos, s->_direction, s->_skillRange, true,
+                            list);
+            strikeFirst(count);
             break;
         case ETarget_Type::Knight:
-            strikeFirst(map->GetCharacters(team, EJobType::Knight), SIZE_MAX);
+            map->GetCharacters(team, EJobType::Knight, list);
+            strikeFirst(SIZE_MAX);
             break;
         case ETarget_Type::Wizard:
-            strikeFirst(map->GetCharacters(team, EJobType::Wizard), SIZE_MAX);
+            map->GetCharacters(team, EJobType::Wizard, list);
+            strikeFirst(SIZE_MAX);
             break;
         case ETarget_Type::Cleric:
-            strikeFirst(map->GetCharacters(team, EJobType::Cleric), SIZE_MAX);
+            map->GetCharacters(team, EJobType::Cleric, list);
+            strikeFirst(SIZE_MAX);
             break;
         case ETarget_Type::Tank:
-            strikeFirst(map->GetCharacters(team, EJobType::Tank), SIZE_MAX);
+            map->GetCharacters(team, EJobType::Tank, list);
+            strikeFirst(SIZE_MAX);
             break;
         case ETarget_Type::FrdAll:
-            strikeFirst(map->GetCharacters(team, EJobType::None), SIZE_MAX);
+            map->GetCharacters(team, EJobType::None, list);
+            strikeFirst(SIZE_MAX);
             break;
         case ETarget_Type::EnyAll:
-            strikeFirst(map->GetCharacters(Other(team), EJobType::None), count);
+            map->GetCharacters(Other(team), EJobType::None, list);
+            strikeFirst(count);
             break;
         case ETarget_Type::FrdHpLow:
             if (s->_targetCount == 1) {
                 if (Character* low = map->GetAllianceHpLow(team)) Hit(s, low);
             } else {
-                strikeFirst(map->GetAlliancesHpLow(team), count);
+                map->GetAlliancesHpLow(team, list);
+                strikeFirst(count);
             }
             break;
         default:  // None and the slot kinds strike no one
@@ -387,7 +407,9 @@ void BattleManager::Hit(const HitInfo& h) {
                 if (Chance(twice->GetChance()) && count < targets.size()) targets[count++] = target;
             } else if (auto* multi = dynamic_cast<Buff_AB_Multi_Att*>(buff)) {
                 if (!Chance(multi->GetChance())) continue;
-                auto near = map->GetCharacters(Other(striker->pTeam()), EJobType::None);
+                TargetList lent(*this);
+                std::vector<Character*>& near = *lent;
+                map->GetCharacters(Other(striker->pTeam()), EJobType::None, near);
                 const float x = striker->pPos().x;
                 engine::algo::Sort(near, [x](const Character* a, const Character* b) {
                     return std::fabs(a->pPos().x - x) < std::fabs(b->pPos().x - x);

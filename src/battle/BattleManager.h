@@ -4,6 +4,7 @@
 // hit timer down, and every hit chooses its targets and runs the damage formula.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -84,6 +85,9 @@ public:
     const std::vector<std::unique_ptr<SkillInfo>>& pSkillInfos() const { return _skillInfos; }
     int32_t pPoolCount() const { return _skillInfoPool.Count(); }
     double pPvpDmgRate() const { return _pvpDmgRate; }
+    // Every skill use AddSkillInfo took (queued, or struck at once and done), for the checks
+    // that each hit event of a fight makes exactly one.
+    uint64_t pSkillUseCount() const { return _skillUseCount; }
 
 protected:
     void Awake() override;
@@ -93,6 +97,22 @@ private:
     bool IsPVP() const;
     void ToPool(std::unique_ptr<SkillInfo> entry);
 
+    // A target list of the hit in progress, lent for the length of one hit. A damage listener
+    // may strike a hit of its own inside it, so each nesting level has a list of its own;
+    // the lists are kept, so no hit allocates once they are warm.
+    class TargetList {
+    public:
+        explicit TargetList(BattleManager& owner);
+        ~TargetList() { --_owner._targetDepth; }
+        TargetList(const TargetList&) = delete;
+        TargetList& operator=(const TargetList&) = delete;
+        std::vector<Character*>& operator*() { return _list; }
+
+    private:
+        BattleManager& _owner;
+        std::vector<Character*>& _list;
+    };
+
     GameData* _gameData = nullptr;
     engine::Ref<Map> _map;
     ClassPool<SkillInfo> _skillInfoPool;
@@ -101,4 +121,8 @@ private:
     // Bumped by every clear, so a walk or a first hit can tell that a listener started a
     // new fight under it.
     uint64_t _clearCount = 0;
+    uint64_t _skillUseCount = 0;
+    // A deque, so a deeper level added meanwhile never moves the lists lent further out.
+    std::deque<std::vector<Character*>> _targetLists;
+    size_t _targetDepth = 0;
 };

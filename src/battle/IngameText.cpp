@@ -1,9 +1,12 @@
 #include "battle/IngameText.h"
 
+#include <iterator>
+
 #include "battle/BattleRandom.h"
 #include "battle/SortingLayers.h"
 #include "core/BigIntegerUtils.h"
 #include "core/ResourceManager.h"
+#include "engine/frame/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Sprite.h"
 #include "engine/resources/Template.h"
@@ -15,6 +18,25 @@ namespace tween = engine::tween;
 namespace {
 constexpr int32_t kOtherGlyph = 16;
 constexpr float kPixelsToWorld = 0.01f;
+
+// The spring: the rise lasts the whole motion, the scale swings through four steps.
+constexpr float kSpringTime = 2.0f;
+struct ScaleStep {
+    float end;  // seconds into the motion
+    float length;
+    engine::tween::Ease ease;
+};
+constexpr ScaleStep kSpringSteps[] = {
+    {0.25f, 0.25f, engine::tween::Ease::OutQuart},  // 0 to the first peak
+    {0.5f, 0.25f, engine::tween::Ease::InQuart},    // back to 1
+    {0.7f, 0.2f, engine::tween::Ease::OutQuart},    // to the second peak
+    {0.9f, 0.2f, engine::tween::Ease::InQuart},     // back to 1, held to the end
+};
+constexpr float kLinearTime = 1.5f;
+
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 }  // namespace
 
 const char* IngameText::ETypeName(EType type) {
@@ -70,7 +92,9 @@ void IngameText::Awake() {
 }
 
 void IngameText::OnDisable() {
-    // A reused text never inherits a half-finished tween.
+    // Hidden by its motion or by a clear: the motion stops with it, and a reused text never
+    // inherits a half-finished motion or tween.
+    _motion = EMotion::None;
     if (_trans) tween::Kill(_trans);
     for (auto* img : _imgNums)
         if (img) tween::Kill(img);
@@ -137,39 +161,62 @@ void IngameText::Show(int64_t number, engine::Vec3 pos) {
     switch (_effectType) {
         case EType::Ally:
         case EType::Enemy:
-            StartRoutine(CoPlay_Spring(1.35f, 1.1f), {.name = "motion"});
+            CoPlay_Spring(1.35f, 1.1f);
             break;
         case EType::Ally_Cri:
         case EType::Enemy_Cri:
-            StartRoutine(CoPlay_Spring(1.5f, 1.15f), {.name = "motion"});
+            CoPlay_Spring(1.5f, 1.15f);
             break;
         default:
-            StartRoutine(CoPlay_Linear(), {.name = "motion"});
+            CoPlay_Linear();
             break;
     }
 }
 
-engine::Routine IngameText::CoPlay_Spring(float scale_1, float scale_2) {
-    const float height = _trans->position().y + BattleRandom::Range(0.0f, 0.4f);
-    tween::MoveY(_trans, height, 2.0f);
+void IngameText::CoPlay_Spring(float scale_1, float scale_2) {
+    _motion = EMotion::Spring;
+    _time = 0;
+    _scale_1 = scale_1;
+    _scale_2 = scale_2;
+    _startY = _trans->position().y;
+    _targetY = _startY + BattleRandom::Range(0.0f, 0.4f);
+    _riseEase = tween::Main().DefaultEase();  // the rise keeps the tweens' default easing
     _trans->SetLocalScale({0, 0, 0});
-    tween::Scale(_trans, scale_1, 0.25f).SetEase(tween::Ease::OutQuart);
-    co_await engine::WaitForSeconds(0.25);
-    tween::Scale(_trans, 1.0f, 0.25f).SetEase(tween::Ease::InQuart);
-    co_await engine::WaitForSeconds(0.25);
-    tween::Scale(_trans, scale_2, 0.2f).SetEase(tween::Ease::OutQuart);
-    co_await engine::WaitForSeconds(0.2);
-    tween::Scale(_trans, 1.0f, 0.2f).SetEase(tween::Ease::InQuart);
-    co_await engine::WaitForSeconds(0.8);
-    co_await engine::WaitForSeconds(0.5);
-    _gbj->SetActive(false);
 }
 
-engine::Routine IngameText::CoPlay_Linear() {
+void IngameText::CoPlay_Linear() {
+    _motion = EMotion::Linear;
+    _time = 0;
     _trans->SetLocalScale({1, 1, 1});
-    const float height = _trans->position().y + BattleRandom::Range(0.0f, 0.1f);
-    tween::MoveY(_trans, height, 1.5f);
-    co_await engine::WaitForSeconds(1.0);
-    co_await engine::WaitForSeconds(0.5);
-    _gbj->SetActive(false);
+    _startY = _trans->position().y;
+    _targetY = _startY + BattleRandom::Range(0.0f, 0.1f);
+    _riseEase = tween::Main().DefaultEase();
+}
+
+void IngameText::Update() {
+    if (_motion == EMotion::None) return;
+    _time += engine::Time::deltaTime();  // game time: held at time scale 0
+    const bool isSpring = _motion == EMotion::Spring;
+    const float length = isSpring ? kSpringTime : kLinearTime;
+    if (_time >= length) {
+        _gbj->SetActive(false);  // free in its pool again
+        return;
+    }
+    engine::Vec3 pos = _trans->position();
+    pos.y = Lerp(_startY, _targetY, tween::Evaluate(_riseEase, _time / length));
+    _trans->SetPosition(pos);
+    if (!isSpring) return;
+    float scale = 1;
+    float from = 0;
+    const float peaks[] = {_scale_1, 1, _scale_2, 1};
+    for (size_t i = 0; i < std::size(kSpringSteps); ++i) {
+        const ScaleStep& step = kSpringSteps[i];
+        if (_time < step.end) {
+            const float t = 1 - (step.end - _time) / step.length;
+            scale = Lerp(from, peaks[i], tween::Evaluate(step.ease, t));
+            break;
+        }
+        from = peaks[i];
+    }
+    _trans->SetLocalScale({scale, scale, scale});
 }

@@ -1,15 +1,17 @@
 #pragma once
 // One floating battle text: a row of number glyphs in the world that springs or drifts
-// upward for a moment and then hides itself, free again in its pool.
+// upward for a moment and then hides itself, free again in its pool. A text plays its
+// motion itself, frame by frame on game time, so a show starts no routine and no tween
+// and a busy fight allocates nothing per hit.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/Math.h"
-#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/tween/Ease.h"
 
 namespace engine {
 class SceneObject;
@@ -49,13 +51,15 @@ public:
     size_t GlyphCount() const { return _imgNums.size(); }
 
     void Show(int64_t number, engine::Vec3 pos);
-    engine::Routine CoPlay_Spring(float scale_1, float scale_2);
-    engine::Routine CoPlay_Linear();
+    // Start the two motions from their first step; Update plays them.
+    void CoPlay_Spring(float scale_1, float scale_2);
+    void CoPlay_Linear();
     engine::SpriteRenderer* AddNumImg();
     engine::SpriteRenderer* GetNumImg(int32_t index);
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnDisable() override;
 
 private:
@@ -71,4 +75,13 @@ private:
     std::vector<engine::SpriteRenderer*> _imgNums;
     std::vector<float> _fontWidths;
     std::vector<float> _fontHeights;
+
+    enum class EMotion : int32_t { None, Spring, Linear };
+    EMotion _motion = EMotion::None;
+    float _time = 0;
+    float _startY = 0;
+    float _targetY = 0;
+    float _scale_1 = 1;
+    float _scale_2 = 1;
+    engine::tween::Ease _riseEase = engine::tween::Ease::OutQuad;
 };

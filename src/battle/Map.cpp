@@ -278,23 +278,30 @@ Character* Map::GetNearestEnemy_2(const Character* r, float range) const {
     return Nearest<false>(r->pUniqueKey(), r->pTeam(), r->pBody(), r->pPos(), r->pDirection(), range);
 }
 
-std::vector<Character*> Map::GetEnemies(int32_t key, ETeamType team, float body, engine::Vec3 pos,
-                                        int32_t direction, float range, bool isSort) const {
-    std::vector<Character*> found;
-    std::vector<float> gaps;
+void Map::GetEnemies(int32_t key, ETeamType team, float body, engine::Vec3 pos, int32_t direction,
+                     float range, bool isSort, std::vector<Character*>& out) const {
+    out.clear();
     for (Character* c : _characters) {
         if (!Faces(c, key, team, pos, direction) || c->IsDown()) continue;
         const float gap = Gap(c, body, pos, direction);
         if (!(gap < range)) continue;
         if (!isSort) {
-            found.push_back(c);
+            out.push_back(c);
             continue;
         }
-        // Before the first one strictly farther: nearest first, equal gaps in scan order.
-        const auto at = std::upper_bound(gaps.begin(), gaps.end(), gap);
-        found.insert(found.begin() + (at - gaps.begin()), c);
-        gaps.insert(at, gap);
+        // Before the first one strictly farther: nearest first, equal gaps in scan order. The
+        // listed gaps are worked out again rather than kept, so the query needs no list of its own.
+        auto at = std::find_if(out.begin(), out.end(), [&](const Character* listed) {
+            return Gap(listed, body, pos, direction) > gap;
+        });
+        out.insert(at, c);
     }
+}
+
+std::vector<Character*> Map::GetEnemies(int32_t key, ETeamType team, float body, engine::Vec3 pos,
+                                        int32_t direction, float range, bool isSort) const {
+    std::vector<Character*> found;
+    GetEnemies(key, team, body, pos, direction, range, isSort, found);
     return found;
 }
 
@@ -323,31 +330,47 @@ Character* Map::GetAllianceHpLow(ETeamType team) const {
     return best;
 }
 
-std::vector<Character*> Map::GetAlliancesHpLow(ETeamType team) const {
-    std::vector<Character*> list;
+void Map::GetAlliancesHpLow(ETeamType team, std::vector<Character*>& out) const {
+    out.clear();
     for (Character* c : _characters)
-        if (c->pTeam() == team && !c->IsDown()) list.push_back(c);
+        if (c->pTeam() == team && !c->IsDown()) out.push_back(c);
     auto share = [](const Character* c) { return c->pStatus() ? c->pStatus()->pHpPercent() : 0.0f; };
     // The comparator never reports equality; the engine's sort is safe with it.
-    engine::algo::Sort(list, [&](const Character* a, const Character* b) { return share(a) < share(b); });
+    engine::algo::Sort(out, [&](const Character* a, const Character* b) { return share(a) < share(b); });
+}
+
+std::vector<Character*> Map::GetAlliancesHpLow(ETeamType team) const {
+    std::vector<Character*> list;
+    GetAlliancesHpLow(team, list);
     return list;
+}
+
+void Map::GetCharacters(ETeamType team, EJobType jobType, std::vector<Character*>& out) const {
+    out.clear();
+    for (Character* c : _characters)
+        if (c->pTeam() == team && !c->IsDown() && HasJob(c, jobType, false)) out.push_back(c);
 }
 
 std::vector<Character*> Map::GetCharacters(ETeamType team, EJobType jobType) const {
     std::vector<Character*> list;
-    for (Character* c : _characters)
-        if (c->pTeam() == team && !c->IsDown() && HasJob(c, jobType, false)) list.push_back(c);
+    GetCharacters(team, jobType, list);
     return list;
+}
+
+void Map::GetCharacters(int32_t key, ETeamType team, EJobType jobType, float x, float range,
+                        std::vector<Character*>& out) const {
+    out.clear();
+    for (Character* c : _characters) {
+        if (c->pTeam() != team || c->IsDown() || c->pUniqueKey() == key) continue;
+        if (std::fabs(x - c->pPos().x) > range || !HasJob(c, jobType, true)) continue;
+        out.push_back(c);
+    }
 }
 
 std::vector<Character*> Map::GetCharacters(int32_t key, ETeamType team, EJobType jobType, float x,
                                            float range) const {
     std::vector<Character*> list;
-    for (Character* c : _characters) {
-        if (c->pTeam() != team || c->IsDown() || c->pUniqueKey() == key) continue;
-        if (std::fabs(x - c->pPos().x) > range || !HasJob(c, jobType, true)) continue;
-        list.push_back(c);
-    }
+    GetCharacters(key, team, jobType, x, range, list);
     return list;
 }
 

@@ -58,13 +58,22 @@ public:
     Character* GetNearestEnemy_2(int32_t requesterUniqueKey, ETeamType team, float body, engine::Vec3 pos,
                                  int32_t direction, float range) const;
     Character* GetNearestEnemy_2(const Character* requester, float range) const;
+    // The list queries come in two forms: one fills the caller's list (emptied first), so a
+    // caller that keeps its list allocates nothing once it is warm, as every hit does; the
+    // other returns a new list.
+    void GetEnemies(int32_t requesterUniqueKey, ETeamType team, float body, engine::Vec3 pos,
+                    int32_t direction, float range, bool isSort, std::vector<Character*>& out) const;
     std::vector<Character*> GetEnemies(int32_t requesterUniqueKey, ETeamType team, float body,
                                        engine::Vec3 pos, int32_t direction, float range, bool isSort) const;
     std::vector<Character*> GetEnemies(const Character* requester, float range, bool isSort) const;
     bool IsEnemy(const Character* requester) const;
     Character* GetAllianceHpLow(ETeamType team) const;
+    void GetAlliancesHpLow(ETeamType team, std::vector<Character*>& out) const;
     std::vector<Character*> GetAlliancesHpLow(ETeamType team) const;
+    void GetCharacters(ETeamType team, Table_Enums::EJobType jobType, std::vector<Character*>& out) const;
     std::vector<Character*> GetCharacters(ETeamType team, Table_Enums::EJobType jobType) const;
+    void GetCharacters(int32_t requesterUniqueKey, ETeamType team, Table_Enums::EJobType jobType, float x,
+                       float range, std::vector<Character*>& out) const;
     std::vector<Character*> GetCharacters(int32_t requesterUniqueKey, ETeamType team,
                                           Table_Enums::EJobType jobType, float x, float range) const;
     Character* GetNearestCharacter(int32_t requesterUniqueKey, ETeamType team, Table_Enums::EJobType jobType,

@@ -3,6 +3,7 @@
 #include "engine/base/World.h"
 #include "modes/infinity/InfinityData.h"
 #include "pvp/OtherPlayerInfo.h"
+#include "pvp/PVPData.h"
 #include "state/GameData.h"
 #include "weapons/model/WeaponBuffs.h"
 #include "weapons/model/WeaponData.h"
@@ -40,8 +41,10 @@ void WeaponAbilityManager::Apply_Abuff_OnStageStart() {
         case EContentType::PVP_KnockoutStage:
             ApplyAll(game._knockout_stage_competitor.pWeapons());
             break;
+        case EContentType::PVP_NormalLeague:
+            if (const auto& enemy = game.pPVPData().pNorInfo().pEnemy) ApplyAll(enemy->pWeapons());
+            break;
         default:
-            // The normal league keeps no opponent snapshot yet; its heroes get theirs when it does.
             break;
     }
     for (auto& equip : game.pWeaponData().pEquips())

@@ -9,7 +9,8 @@ public:
     static void Initialize();
     static bool pIsInitialized();
     // At every fight start, after the once-per-fight flags are re-armed: first the
-    // abilities of the other player in the fight (the infinity partner or the knockout
-    // competitor), then those of the player's six equip slots. Each gives a fresh buff.
+    // abilities of the other player in the fight (the infinity partner, the league
+    // opponent or the knockout competitor), then those of the player's six equip slots. Each gives a fresh
+    // buff.
     static void Apply_Abuff_OnStageStart();
 };

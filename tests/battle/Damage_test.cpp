@@ -352,6 +352,26 @@ TEST_F(DamagePath, AListenerThatStartsANewFightMidWalkLeavesAnEmptyQueue) {
     EXPECT_EQ(Battle()->pPoolCount(), BattleManager::kPoolSize);
 }
 
+TEST_F(DamagePath, AHitStruckInsideAnotherKeepsTheOuterTargetsApart) {
+    // The outer hit strikes three enemies from its target list; the first damage starts a
+    // hit of the struck side's own, whose list must not overwrite the outer one.
+    Character* striker = Ally(0, {.att = 10});
+    Character* foes[] = {Foe(1), Foe(1.2f), Foe(1.4f)};
+    Character* guard = Ally(-0.5f, {.hp = 1000, .hpMax = 1000});
+    const auto& counter = Level(1, 1, 0, 0.5f, 2);
+    const auto& counterSkill = Skill(ETarget_Type::EnyAll);
+    const auto& volley = Level(1, 1, 0, 0.5f, 3);
+    bool answered = false;
+    journal.onDamage = [&](const auto& d) {
+        if (answered || d._target != foes[0]) return;
+        answered = true;
+        Strike(foes[0], counterSkill, counter, false);
+    };
+    Strike(striker, Skill(), volley);
+    const std::vector<Character*> expected = {foes[0], striker, guard, foes[1], foes[2]};
+    EXPECT_EQ(Struck(), expected);
+}
+
 TEST_F(DamagePath, AListenerThatDropsAnotherEntryLeavesTheRestCountingRight) {
     StartTicking();
     Character* striker = Ally(0, {.att = 10});

@@ -191,6 +191,14 @@ TEST_F(BattleLane, AlliesByHpShareJobAndDistance) {
     EXPECT_EQ(lane->GetNearestCharacter(k(knight), ETeamType::Alliance, EJobType::None, 2.0f, 1.0f), squire);
     EXPECT_EQ(lane->GetNearestCharacter(-1, ETeamType::Alliance, EJobType::Cleric, 2.0f, 0.99f), nullptr);
     EXPECT_EQ(lane->GetNearestCharacter(-1, ETeamType::Alliance, EJobType::Cleric, 2.5f, 1.0f), cleric);
+    // A kept list is emptied by every query that fills it, whatever it held before.
+    std::vector<Character*> kept{knight, knight, knight, knight};
+    lane->GetCharacters(ETeamType::Alliance, EJobType::Cleric, kept);
+    EXPECT_EQ(kept, std::vector<Character*>{cleric});
+    lane->GetCharacters(-1, ETeamType::Alliance, EJobType::Tank, 2.0f, 1.0f, kept);
+    EXPECT_TRUE(kept.empty());
+    lane->GetAlliancesHpLow(ETeamType::Alliance, kept);
+    EXPECT_EQ(kept.size(), 3u);
 }
 
 TEST_F(BattleLane, SortingOrdersGoBackToFrontAndMineMonstersKeepTheirs) {
