@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleRandom.h"
 #include "battle/Buff_AB.h"
@@ -45,24 +46,7 @@
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponInfo_Normal.h"
 
-// Every allocation of the program is counted; the replaced operators pair malloc and free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<int64_t> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+using bench_support::gAllocations;
 
 namespace {
 
