@@ -194,7 +194,16 @@ void AnimationState::SetTimeScale(float scale) {
 
 void AnimationState::Update(float delta) {
     if (!std::isfinite(delta)) return;
-    std::vector<std::shared_ptr<TrackEntry>> entries = _tracks;  // as they are now
+    // The entries as they are now. A step inside a handler's step walks a list of its own.
+    if (!_stepEntries || _stepEntries.use_count() > 1)
+        _stepEntries = std::make_shared<std::vector<std::shared_ptr<TrackEntry>>>();
+    const auto held = _stepEntries;
+    auto& entries = *held;
+    entries.assign(_tracks.begin(), _tracks.end());
+    struct Release {
+        std::vector<std::shared_ptr<TrackEntry>>& list;
+        ~Release() { list.clear(); }  // keeps the capacity, lets the entries go
+    } release{entries};
     auto alive = _alive;
     for (auto& entry : entries) {
         if (!entry || !entry->_active) continue;

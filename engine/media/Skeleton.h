@@ -171,6 +171,9 @@ private:
     float _timeScale = 1.0f;
     AnimationEventHandler _onEvent;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    // The list one step walks, kept between steps so a step allocates nothing; shared so a
+    // handler that destroys the state cannot pull it from under the walk.
+    std::shared_ptr<std::vector<std::shared_ptr<TrackEntry>>> _stepEntries;
 };
 
 // The component: a skeleton and its animation state, moved once per frame on
