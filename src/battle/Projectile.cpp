@@ -81,12 +81,13 @@ engine::Routine Projectile::CoUpdate_Linear() {
     const float speed = _projectileInfo->_speed;
     const float endX = _pos.x + _skillRange * static_cast<float>(_direction);
     while (true) {
-        Character* target = _map ? _map->GetNearestEnemy(_casterUniqueKey, static_cast<ETeamType>(_team), _body,
-                                                         _pos, _direction, _skillRange)
+        Character* target = _map ? _map->GetNearestEnemy(_casterUniqueKey, static_cast<ETeamType>(_team),
+                                                         _body, _pos, _direction, _skillRange)
                                  : nullptr;
         _hitInfo._target = target;
         float goalX = endX;
-        if (target) goalX = _direction < 1 ? target->pPos().x + target->pBody() : target->pPos().x - target->pBody();
+        if (target)
+            goalX = _direction < 1 ? target->pPos().x + target->pBody() : target->pPos().x - target->pBody();
 
         engine::Vec3 pos = pPos();
         pos.x += speed * engine::Time::deltaTime() * static_cast<float>(_direction);

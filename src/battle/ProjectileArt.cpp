@@ -17,7 +17,8 @@ engine::SpriteRenderer* Body(engine::SceneObject* parent, const char* name, engi
                              engine::Color color) {
     auto* body = engine::SceneObject::Create(name, parent);
     auto* sprite = body->AddComponent<engine::SpriteRenderer>();
-    if (auto* resources = ResourceManager::Instance()) sprite->SetSprite(resources->GetSprite_InGame("White"));
+    if (auto* resources = ResourceManager::Instance())
+        sprite->SetSprite(resources->GetSprite_InGame("White"));
     sprite->SetColor(color);
     body->SetLocalScale(scale);
     return sprite;

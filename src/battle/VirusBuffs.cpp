@@ -158,7 +158,8 @@ void Buff_Virus::InfectToAlliance() {
 
 // ---- hell descent
 
-Buff_HellDescent::Buff_HellDescent(std::span<const float> p, CharacterBuffs* owner, int32_t caster, int64_t att)
+Buff_HellDescent::Buff_HellDescent(std::span<const float> p, CharacterBuffs* owner, int32_t caster,
+                                   int64_t att)
     : Buff(EBuffType::HellDescent, owner, caster) {
     if (Buff* older = owner->GetBuff(EBuffType::HellDescent)) owner->Remove(older);
     _att = att;
@@ -181,8 +182,8 @@ void Buff_HellDescent::OnDamaged() {
     if (isCri) d *= _criDmgRate;
     const auto def = static_cast<float>(status->pDef_Cal());
     const float rate = _dmgRate + MonsterRate(host, _norDmgRate, _bossDmgRate);
-    d = (d - (static_cast<double>(def) - static_cast<double>(def) * _pieRate)) * static_cast<double>(rate + 1.0f) *
-        (1.0 - static_cast<double>(status->pDmgResistant_Cal()));
+    d = (d - (static_cast<double>(def) - static_cast<double>(def) * _pieRate)) *
+        static_cast<double>(rate + 1.0f) * (1.0 - static_cast<double>(status->pDmgResistant_Cal()));
     const int64_t amount = FinalAmount(d, host);
     const int64_t h = std::max<int64_t>(status->_hp, 0);
     status->_hp = engine::num::SaturatingSub(status->_hp, amount);

@@ -11,7 +11,8 @@ class Buff_Virus : public Buff {
 public:
     // 9 parameters from a skill, 11 from an infection (the last two: where the previous
     // host stood).
-    Buff_Virus(std::span<const float> parameters, CharacterBuffs* owner, int32_t casterUniqueKey, int64_t att);
+    Buff_Virus(std::span<const float> parameters, CharacterBuffs* owner, int32_t casterUniqueKey,
+               int64_t att);
     void OnRemoved() override;
     bool Tick() override;
     void InfectToAlliance();
