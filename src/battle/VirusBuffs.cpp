@@ -115,20 +115,17 @@ bool Buff_Virus::Tick() {
     const int64_t amount = FinalAmount(d, host);
 
     const int64_t h0 = status->_hp;
-    const uint64_t removed = _removedCount;
     host->Damage(amount);  // may kill the host, whose death removes this virus
     ObserverSystem::Handler::Broadcast(
         ObserverSystem::Msg::OnDamage(_casterUniqueKey, host, amount, std::min(amount, h0)));
     ShowAmount(host, amount, isCri);
     _remainTime += _maxTime;
-    // Once removed, nothing would return a kept effect to the pool: it plays out alone.
-    ShowEffect_World(removed == _removedCount);
+    ShowEffect_World(true);
     _remainCount -= 1;
     return _remainCount < 1;
 }
 
 void Buff_Virus::OnRemoved() {
-    ++_removedCount;
     InfectToAlliance();
     Buff::OnRemoved();
 }

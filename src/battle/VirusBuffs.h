@@ -36,7 +36,6 @@ private:
     int32_t _remainCount = 0;
     float _maxTime = 0;
     float _infectRange = 0;
-    uint64_t _removedCount = 0;
 };
 
 class Buff_HellDescent : public Buff {

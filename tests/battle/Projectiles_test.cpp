@@ -45,9 +45,8 @@ protected:
         AddRow(kUnseen, EProjectile_Type::Linear, "Effects/Projectile/Nowhere", 12.0f);
         projectiles = engine::SceneObject::Create("ProjectileManager")->AddComponent<ProjectileManager>();
         // Ticked as the battle states tick it; the late tick draws the shots where they are.
-        _tick = std::make_unique<engine::frame::ScopedSystem>("test.projectiles.tick",
-                                                              engine::frame::Phase::BeforeUpdate,
-                                                              [this] { projectiles->Tick(); });
+        _tick = std::make_unique<engine::frame::ScopedSystem>(
+            "test.projectiles.tick", engine::frame::Phase::BeforeUpdate, [this] { projectiles->Tick(); });
         _lateTick = std::make_unique<engine::frame::ScopedSystem>("test.projectiles.late",
                                                                   engine::frame::Phase::AfterLateUpdate,
                                                                   [this] { projectiles->LateTick(); });
@@ -221,6 +220,27 @@ TEST_F(ProjectileFlight, ManyShotsGrowTheListAndEveryOneComesBack) {
     EXPECT_EQ(journal.events.size(), 25u);
     EXPECT_TRUE(projectiles->pProjectiles().empty());
     EXPECT_GE(projectiles->pool().size(), 25u);
+}
+
+TEST_F(ProjectileFlight, ClearingTheLaneTakesEveryShotAndItsEffectBackWithoutAHit) {
+    Character* shooter = Ally(0);
+    Foe(5);
+    Fire(shooter, kArrow, 2);
+    Fire(shooter, kOrb);
+    ASSERT_EQ(projectiles->pProjectiles().size(), 3u);
+    std::vector<engine::SceneObject*> effects;
+    for (auto* p : projectiles->pProjectiles()) effects.push_back(p->pResource()->gameObject());
+    driver.RunFor(0.1, kDt);
+    projectiles->DespawnAll();
+    EXPECT_TRUE(projectiles->pProjectiles().empty());
+    EXPECT_TRUE(MakeLane()->pProjectiles().empty());
+    EXPECT_EQ(projectiles->pool().size(), static_cast<size_t>(ProjectileManager::kPoolSize));
+    driver.RunFor(1.5, kDt);
+    EXPECT_TRUE(journal.events.empty());
+    for (auto* effect : effects) {
+        EXPECT_FALSE(effect->activeSelf());
+        EXPECT_EQ(effect->parent(), ResourceManager::Instance()->pTrans());
+    }
 }
 
 TEST_F(ProjectileFlight, EffectsDrawOnTheProjectileLayerLaterShotsAboveAndTurnWithTheFlight) {
