@@ -32,7 +32,8 @@ protected:
         StartTicking();
     }
     template <size_t N>
-    static Buff* Give(Character* c, EBuffType kind, const float (&p)[N], int64_t att = 0, int32_t caster = 0) {
+    static Buff* Give(Character* c, EBuffType kind, const float (&p)[N], int64_t att = 0,
+                      int32_t caster = 0) {
         return c->pBuffs()->Add(caster, kind, p, att);
     }
     static size_t CountOf(Character* c, EBuffType kind) {
@@ -41,8 +42,9 @@ protected:
         return n;
     }
     // Virus parameters as a skill hands them over: ticks, interval, attack share, range.
-    static std::vector<float> Virus(float ticks, float interval, float attRate, float range, float dmgRate = 0,
-                                    float nor = 0, float boss = 0, float cri = 0, float criDmg = 2) {
+    static std::vector<float> Virus(float ticks, float interval, float attRate, float range,
+                                    float dmgRate = 0, float nor = 0, float boss = 0, float cri = 0,
+                                    float criDmg = 2) {
         return {ticks, interval, attRate, range, dmgRate, nor, boss, cri, criDmg};
     }
     static Buff* GiveVirus(Character* c, const std::vector<float>& p, int64_t att, int32_t caster = 77) {
@@ -272,7 +274,8 @@ TEST_F(StatBuffWorld, AVirusTickIsRaisedByRatesAndMarksCutInTheLeagueAndZeroOnTh
         {"a portal", false, EEnemyType::Portal, EContentType::Stage, 0, 0, false, 110, T::Enemy_Dot},
         {"a marked host", true, EEnemyType::Normal, EContentType::Stage, 0.4f, 0, false, 150, T::Ally_Dot},
         {"a critical tick", false, EEnemyType::Portal, EContentType::Stage, 0, 1, false, 330, T::Enemy_Cri},
-        {"the league", true, EEnemyType::Normal, EContentType::PVP_NormalLeague, 0, 0, false, 55, T::Ally_Dot},
+        {"the league", true, EEnemyType::Normal, EContentType::PVP_NormalLeague, 0, 0, false, 55,
+         T::Ally_Dot},
         {"an immortal host", true, EEnemyType::Normal, EContentType::Stage, 0, 0, true, 0, T::Ally_Dot},
     };
     for (const auto& c : cases) {
