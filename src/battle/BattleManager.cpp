@@ -9,6 +9,7 @@
 #include "battle/Hero.h"
 #include "battle/Map.h"
 #include "battle/Monster.h"
+#include "battle/ProjectileManager.h"
 #include "battle/SkillBuffs.h"
 #include "battle/Status.h"
 #include "core/ArrayPool.h"
@@ -236,8 +237,12 @@ void BattleManager::RemoveSkillInfo(int32_t index) {
 void BattleManager::Hit(SkillInfo* s) {
     Map* map = GetMap();
     if (!map || !s || !s->_tableInfo) return;
-    // Projectile skills fly their own way once projectiles exist; until then they strike nobody.
-    if (s->_tableInfo->_projectile != 0) return;
+    if (s->_tableInfo->_projectile != 0) {
+        // Each projectile finds its own target when it flies.
+        if (auto* projectiles = ProjectileManager::Instance())
+            for (int32_t i = 0; i < s->_targetCount; ++i) projectiles->Spawn(s, nullptr);
+        return;
+    }
 
     const auto team = static_cast<ETeamType>(s->_team);
     const auto count = static_cast<size_t>(std::max(0, s->_targetCount));

@@ -5,6 +5,7 @@
 #include "battle/HeroArt.h"
 #include "battle/InGameTextManager.h"
 #include "battle/IngameText.h"
+#include "battle/ProjectileArt.h"
 #include "core/ResourceManager.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
@@ -44,6 +45,7 @@ void RegisterText(EType type) {
 
 void BattleTemplates::Register() {
     HeroArt::Register();
+    ProjectileArt::Register();
     for (int32_t k = static_cast<int32_t>(EType::Ally); k <= static_cast<int32_t>(EType::Heal); ++k)
         RegisterText(static_cast<EType>(k));
     if (!res::HasTemplate(kShadowPath))

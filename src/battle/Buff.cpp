@@ -7,6 +7,8 @@
 #include "battle/Buff_AB.h"
 #include "battle/Character.h"
 #include "battle/SkillBuffs.h"
+#include "battle/StatBuffs.h"
+#include "battle/VirusBuffs.h"
 #include "core/ResourceManager.h"
 #include "core/SoundManager.h"
 #include "engine/base/Log.h"
@@ -118,12 +120,33 @@ Buff_Creator::Maker MakerOf() {
     };
 }
 
-// The classes built so far; the other battle kinds are plugged in as they come.
+// The kinds that work from their caster's attack.
+template <class T>
+Buff_Creator::Maker MakerWithAtt() {
+    return [](std::span<const float> parameters, CharacterBuffs* target, int32_t casterUniqueKey,
+              int64_t att) { return std::make_shared<T>(parameters, target, casterUniqueKey, att); };
+}
+
 void FillDefaults(Makers_t& makers) {
     makers.fill(nullptr);
     auto set = [&makers](EBuffType type, Buff_Creator::Maker maker) {
         makers[static_cast<size_t>(type)] = std::move(maker);
     };
+    set(EBuffType::Buff_Ac, MakerOf<Buff_Ac>());
+    set(EBuffType::Buff_Cri, MakerOf<Buff_Cri>());
+    set(EBuffType::Buff_CriResistant, MakerOf<Buff_CriResistant>());
+    set(EBuffType::Buff_DamageRes, MakerOf<Buff_DamageRes>());
+    set(EBuffType::Buff_DefenceCut, MakerOf<Buff_DefenceCut>());
+    set(EBuffType::Buff_MoveSpeed, MakerOf<Buff_MoveSpeed>());
+    set(EBuffType::Buff_HpMaxUp, MakerOf<Buff_HpMaxUp>());
+    set(EBuffType::Debuff_AttDown, MakerOf<Buff_AttDown>());
+    set(EBuffType::Debuff_SlowAttSpd, MakerOf<Buff_SlowAttSpd>());
+    set(EBuffType::Stun, MakerOf<Buff_Stun>());
+    set(EBuffType::Heal, MakerWithAtt<Buff_Heal>());
+    set(EBuffType::Heal_Power, MakerWithAtt<Buff_Heal_Power>());
+    set(EBuffType::Heal_Dot, MakerWithAtt<Buff_Heal_Dot>());
+    set(EBuffType::Virus, MakerWithAtt<Buff_Virus>());
+    set(EBuffType::HellDescent, MakerWithAtt<Buff_HellDescent>());
     set(EBuffType::Buff_Immortal, MakerOf<Buff_Immortal>());
     set(EBuffType::Thorns, MakerOf<Buff_Thorns>());
     set(EBuffType::Buff_Fury, MakerOf<Buff_Fury>());
