@@ -46,7 +46,7 @@ bool Monster::Bind(int32_t tableKey) {
     return true;
 }
 
-void Monster::Start(const FSMParams& parameters) {
+void Monster::StartMachine(const FSMParams& parameters) {
     _fsm.ChangeState(EMonsterState::Enter, true, parameters);
 }
 
@@ -55,7 +55,7 @@ bool Monster::Init(int32_t tableKey, int32_t level, bool isBoss) {
     pTeam(ETeamType::Enemy);
     _isBoss = isBoss;
     _isMine = false;
-    Start({tableKey, level});
+    StartMachine({tableKey, level});
     return true;
 }
 
@@ -64,7 +64,7 @@ bool Monster::InitForPortal(ETeamType team, int64_t hp, int64_t def) {
     pTeam(team);
     _isBoss = false;
     _isMine = false;
-    Start({kPortalKey, hp, def});
+    StartMachine({kPortalKey, hp, def});
     return true;
 }
 
@@ -73,7 +73,7 @@ bool Monster::InitForMazeBox() {
     pTeam(ETeamType::Enemy);
     _isBoss = false;
     _isMine = false;
-    Start({kMazeBoxKey});
+    StartMachine({kMazeBoxKey});
     return true;
 }
 
@@ -82,7 +82,7 @@ bool Monster::InitForMine(int32_t tableKey, int32_t level) {
     pTeam(ETeamType::Enemy);
     _isBoss = false;
     _isMine = true;
-    Start({tableKey, level});
+    StartMachine({tableKey, level});
     return true;
 }
 

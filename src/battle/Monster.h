@@ -92,7 +92,7 @@ protected:
 
 private:
     bool Bind(int32_t tableKey);
-    void Start(const FSMParams& parameters);
+    void StartMachine(const FSMParams& parameters);
 
     engine::Ref<engine::SceneObject> _transMineShake;
     engine::Ref<engine::SceneObject> _transMinePivot;

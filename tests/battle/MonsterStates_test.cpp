@@ -58,6 +58,7 @@ protected:
     static constexpr int32_t kTripleFoe = 9104002;
     static constexpr int32_t kBoss = 9104101;
     static constexpr int32_t kMine = 9104901;
+    static constexpr int32_t kNoReach = 9104003;  // reaches nobody: walks up and waits
     // The fixture's "Close" skill; this body plays it as three hits in a flash.
     static constexpr int32_t kTriple = kClose;
 
@@ -82,9 +83,10 @@ protected:
         Enemy(kTripleFoe, EEnemyType::Normal, kTriple);
         Enemy(kBoss, EEnemyType::Boss, kAttack, kRangeOn, 12);
         Enemy(kMine, EEnemyType::Normal, kAttack);
+        Enemy(kNoReach, EEnemyType::Normal, kAttack, 0, 0, -1.0f);
         Enemy(Monster::kMazeBoxKey, EEnemyType::MazeBox, kAttack);
         Enemy(Monster::kPortalKey, EEnemyType::Portal, kAttack);
-        for (int32_t key : {kFoe, kTripleFoe, kBoss})
+        for (int32_t key : {kFoe, kTripleFoe, kBoss, kNoReach})
             if (!engine::resources::HasTemplate(MonsterArt::BodyPath(key)))
                 engine::resources::RegisterTemplate(MonsterArt::BodyPath(key), [](engine::SceneObject& root) {
                     root.AddComponent<engine::SkeletonAnimation>(hero_test::Skeleton(kMonsterSkeleton));
@@ -116,8 +118,8 @@ protected:
         HeroWorld::TearDown();
     }
 
-    static void Enemy(int32_t key, EEnemyType type, int32_t attack, int32_t active = 0,
-                      int32_t coolTime = 0) {
+    static void Enemy(int32_t key, EEnemyType type, int32_t attack, int32_t active = 0, int32_t coolTime = 0,
+                      float range = 0.5f) {
         _104_enemy::Values row{};
         row._key = key;
         row._table = 104;
@@ -126,7 +128,7 @@ protected:
         row._body = 0.1f;
         row._att_skill = attack;
         row._move_speed = 1.0f;
-        row._atk_range = 0.5f;
+        row._atk_range = range;
         row._attack = 5;
         row._hp = 30;
         row._attack_speed = 1.0f;
@@ -209,6 +211,16 @@ TEST_F(MonsterFight, AMonsterWalksUpToAHeroAndStrikesIt) {
     EXPECT_LT(foe->pPos().x, hero->pPos().x + 0.5f + 0.2f + 0.05f) << "stopped within its reach";
     EXPECT_FALSE(strikes.frames.empty());
     EXPECT_LT(hero->pStatus()->_hp, hero->pStatus()->pHpMax_Cal());
+}
+
+TEST_F(MonsterFight, AMonsterOutOfReachStopsJustShortOfTheHero) {
+    Hero* hero = Target(1.0f);
+    Monster* foe = Foe(2.0f, kNoReach);
+    RunFor(4.0f);
+    EXPECT_EQ(foe->GetCurrentStateID(), EMonsterState::Move) << "it keeps looking every frame";
+    EXPECT_NEAR(foe->pPos().x, hero->pPos().x + 0.05f, 1e-5);
+    EXPECT_EQ(foe->pCurAnimType(), ECharacterAnimType::Idle);
+    EXPECT_TRUE(strikes.frames.empty());
 }
 
 TEST_F(MonsterFight, TheActiveSkillGoesFirstAndTheAttackOneIntervalLater) {
