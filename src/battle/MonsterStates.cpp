@@ -303,6 +303,7 @@ engine::Routine MonsterState_Skill::CoSkill(uint32_t run) {
     while (t < duration) {
         if (fired < times.size() && t >= times[fired]) {
             if (battle) battle->AddSkillInfo(_monster, _skillInfo, _levelInfo, _isDefaultAtt);
+            if (run != _run || !isActiveAndEnabled()) co_return;  // the use changed the monster's state
             ++fired;
         }
         co_await engine::NextFrame();
