@@ -1,26 +1,109 @@
 #pragma once
-// A monster on the lane. Until the monsters are built this is a stand-in: its own stat
-// block, its table row (which makes it a portal or a maze box), the mine flag, and death
-// when its HP falls below 0.
+// A fighter of the enemy side that the game puts on the lane: a wave monster, a boss, the
+// stage's portal, the maze's reward box or the mine's block. Its row of the enemy table
+// says which; the boss and mine flags come with its initialization. It carries the
+// rewards it drops at death, an optional active skill with its own cool-down and (all
+// but the mine block) a small HP bar. Its machine over EMonsterState does the rest.
+#include <cstdint>
+#include <vector>
+
 #include "battle/Character.h"
+#include "battle/EMonsterState.h"
 #include "battle/Status.h"
+#include "core/FSMSystem.h"
+#include "tables/Table_Enums.h"
 #include "tables/_104_enemy.h"
+#include "tables/_106_skill.h"
+
+class MonsterInfo;
 
 class Monster : public Character {
 public:
-    Status* pStatus() const override { return &_status; }
-    const _104_enemy::Values* pTableInfo() const { return _tableInfo; }
-    void pTableInfo(const _104_enemy::Values* row) { _tableInfo = row; }
+    static constexpr int32_t kMazeBoxKey = 104998;
+    static constexpr int32_t kPortalKey = 104999;
+    static constexpr const char* kMinePath = "Objects/Monsters/Mine";
+    static constexpr float kMinePivotTop = 0.77f;
+    static constexpr float kMinePivotBottom = -0.3f;
+
+    struct Reward {
+        int32_t _itemType = 0;
+        int64_t _count = 0;
+        bool _isAddAsset = false;
+    };
+
+    using Entity::Init;
+    // Each binds the row and flags and starts the machine at Enter. False (and the
+    // monster left as it was) when the enemy table has no row for the key.
+    bool Init(int32_t tableKey, int32_t level, bool isBoss);
+    bool InitForPortal(ETeamType team, int64_t hp, int64_t def);
+    bool InitForMazeBox();
+    bool InitForMine(int32_t tableKey, int32_t level);
+
+    void AddReward(Table_Enums::EItemType itemType, int64_t count, bool isAddAsset);
+    bool IsDied() const override;
+    bool IsDown() const override;
     bool IsPortal() const { return _tableInfo && _tableInfo->_type == Table_Enums::EEnemyType::Portal; }
     bool IsMazeBox() const { return _tableInfo && _tableInfo->_type == Table_Enums::EEnemyType::MazeBox; }
+    engine::Vec3 GetBonePos(Table_Enums::ECharBoneType boneType) const override;
+    void Damage(int64_t damage) override;
+    void DoDie();
+    void ControlCC() override;
+    void Shake() override;
+    void PlayPortalSpawnAnim();
+    void ChangeStateToNothing();
+    virtual void InitStates();
+
+    // The mine block's height for a share of its HP.
+    static float MinePivotHeight(float hpFraction);
+
+    Status* pStatus() const override { return &_status; }
+    const _104_enemy::Values* pTableInfo() const { return _tableInfo; }
+    // Binds a row without the rest of an initialization (lane tests stand monsters up so).
+    void pTableInfo(const _104_enemy::Values* row) { _tableInfo = row; }
+    engine::SceneObject* pTransMineShake() const { return _transMineShake.Get(); }
+    void pTransMineShake(engine::SceneObject* t) { _transMineShake = t; }
+    engine::SceneObject* pTransMinePivot() const { return _transMinePivot.Get(); }
+    void pTransMinePivot(engine::SceneObject* t) { _transMinePivot = t; }
+    MonsterInfo* pMonsterInfo() const { return _mosterInfo.Get(); }
+    void pMonsterInfo(MonsterInfo* info);
+    FSMSystem<EMonsterState>& pFsm() { return _fsm; }
+    bool HasState() const { return _fsm.GetCurrentState() != nullptr; }
+    EMonsterState GetCurrentStateID() const { return _fsm.GetCurrentStateID(); }
+    bool pIsBoss() const { return _isBoss; }
     bool pIsMine() const { return _isMine; }
     void pIsMine(bool isMine) { _isMine = isMine; }
+    const std::vector<Reward>& pRewards() const { return _rewards; }
+    const _106_skill::Values* pActiveSkill() const { return _activeSkill; }
+    void pActiveSkill(const _106_skill::Values* row) { _activeSkill = row; }
+    double pActiveSkillRemainTime() const { return _activeSkillRemainTime; }
+    void pActiveSkillRemainTime(double t) { _activeSkillRemainTime = t; }
+    engine::SceneObject* pGbjSpawnEffect() const { return _gbjSpawnEffect.Get(); }
+    void pGbjSpawnEffect(engine::SceneObject* effect) { _gbjSpawnEffect = effect; }
 
-    bool IsDied() const override { return _status._hp < 0; }
-    bool IsDown() const override { return IsDied(); }
+    void Tick() override;
+    void Tick_Slow() override;
+    void Tick_Sec1() override;
+    void Tick_Min1() override;
+    void LateTick() override;
+    void Despawn() override;
+
+protected:
+    void Awake() override;
 
 private:
-    mutable Status _status;
+    bool Bind(int32_t tableKey);
+    void StartMachine(const FSMParams& parameters);
+
+    engine::Ref<engine::SceneObject> _transMineShake;
+    engine::Ref<engine::SceneObject> _transMinePivot;
     const _104_enemy::Values* _tableInfo = nullptr;
+    mutable Status _status;
+    engine::Ref<MonsterInfo> _mosterInfo;
+    FSMSystem<EMonsterState> _fsm;
+    bool _isBoss = false;
     bool _isMine = false;
+    std::vector<Reward> _rewards;
+    const _106_skill::Values* _activeSkill = nullptr;
+    double _activeSkillRemainTime = 0;
+    engine::Ref<engine::SceneObject> _gbjSpawnEffect;
 };

@@ -27,12 +27,6 @@ using Table_Enums::EEnemyType;
 using Table_Enums::EJobType;
 using Table_Enums::ETarget_Type;
 
-// Monsters whose hits take HP off: the stand-in takes nothing. Heroes are the real ones.
-class FighterMonster : public Monster {
-public:
-    void Damage(int64_t amount) override { pStatus()->_hp -= amount; }
-};
-
 struct Stats {
     int64_t hp = 1000;
     int64_t hpMax = 1000;
@@ -125,7 +119,7 @@ protected:
                 (*slots)[static_cast<size_t>(spec.slot)] = hero;
             c = hero;
         } else {
-            auto* monster = Monsters()->Spawn<FighterMonster>("");
+            auto* monster = Monsters()->Spawn<Monster>("");
             monster->pTableInfo(Row(spec.kind));
             c = monster;
         }
@@ -150,7 +144,11 @@ protected:
         s->pAttSpeed(spec.stats.attSpeed);
         // A visual to shake.
         c->pGbjResource(engine::SceneObject::Create("Visual", c->gameObject()));
-        if (!spec.isHero) MakeLane()->AddToMap(c);  // a hero's entry registers it
+        if (!spec.isHero) {
+            MakeLane()->AddToMap(c);  // a hero's entry registers it
+            // A monster given HP below 0 stands dead on the lane, as a killed one does.
+            if (spec.stats.hp < 0) static_cast<Monster*>(c)->DoDie();
+        }
         c->ApplyPos();
         return c;
     }

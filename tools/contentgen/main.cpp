@@ -1583,6 +1583,68 @@ void HeroSkeletons(const fs::path& resources) {
     }
 }
 
+// ---- monster skeletons ----------------------------------------------------------
+
+// One skeleton per enemy row: the bones the lane asks for, the animations the monster
+// states play, and a hit event on every animation a skill row names. The portal has its
+// spawn animation, the maze box its opening; the mine block is one skeleton of its own.
+void MonsterSkeletons(const fs::path& resources) {
+    std::map<int64_t, std::string> animationOf;
+    for (const auto& row : ReadRows("_106_skill"))
+        animationOf[row["_key"].get<int64_t>()] = row.value("_animation", std::string());
+    auto bones = [](double h) {
+        auto bone = [](const char* name, double x, double y) {
+            return Json{{"name", name}, {"parent", "root"}, {"x", Mm(x)}, {"y", Mm(y)}};
+        };
+        return Json::array({{{"name", "root"}},
+                            bone("bottom", 0, 0),
+                            bone("body_center", 0, 0.3 * h),
+                            bone("shot", 0.15, 0.35 * h),
+                            bone("hit", 0, 0.25 * h),
+                            bone("forehead", 0.03, 0.5 * h),
+                            bone("head_top", 0, 0.6 * h),
+                            bone("top", 0, 0.7 * h)});
+    };
+    auto write = [&](const std::string& name, double h, const Json& anims) {
+        Json slots = Json::array(
+            {{{"name", "body"}, {"bone", "body_center"}, {"attachment", "body"}, {"attachments", {"body"}}}});
+        WriteJson(resources / "Spines" / "Monsters" / (name + ".skel.json"),
+                  {{"skeleton", name}, {"bones", bones(h)}, {"slots", slots}, {"animations", anims}});
+    };
+    for (const auto& row : ReadRows("_104_enemy")) {
+        const int64_t key = row["_key"].get<int64_t>();
+        const int type = row["_type"].get<int>();
+        Json anims;
+        double h = 1.0;
+        if (type == 4) {  // the portal: standing, and the burst that sends a wave out
+            h = 1.5;
+            anims = Json::array({Anim("idle", 1.0), Anim("skill3", 1.0)});
+        } else if (type == 3) {  // the maze box: closed, and opening when struck
+            h = 0.6;
+            anims = Json::array({Anim("idle", 1.0), Anim("down", 0.8)});
+        } else {
+            const bool boss = type == 2;
+            h = boss ? 1.6 : 1.0;
+            anims =
+                Json::array({Anim("idle", 1.0), Anim("walk", 0.8), Anim("down", 0.6), Anim("freeze", 0.5)});
+            std::vector<std::string> names;
+            for (const char* column : {"_att_skill", "_active"}) {
+                const int64_t skill = row.value(column, int64_t{0});
+                if (skill == 0) continue;
+                const auto it = animationOf.find(skill);
+                if (it == animationOf.end())
+                    throw std::runtime_error("no _106_skill row " + std::to_string(skill));
+                if (!it->second.empty() && std::find(names.begin(), names.end(), it->second) == names.end())
+                    names.push_back(it->second);
+            }
+            for (const auto& name : names)
+                anims.push_back(boss ? Anim(name, 1.0, {0.45}) : Anim(name, 0.8, {0.4}));
+        }
+        write(std::to_string(key), h, anims);
+    }
+    write("Mine", 0.8, Json::array({Anim("idle", 1.0)}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1609,7 +1671,10 @@ int main(int argc, char** argv) {
         Progression();
         OptionTexts();
         WriteTexts();
-        if (argc == 3) HeroSkeletons(argv[2]);
+        if (argc == 3) {
+            HeroSkeletons(argv[2]);
+            MonsterSkeletons(argv[2]);
+        }
     } catch (const std::exception& e) {
         std::cerr << "contentgen: " << e.what() << "\n";
         return 1;

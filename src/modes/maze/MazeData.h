@@ -16,6 +16,13 @@ class MazeData {
 public:
     using Reward = std::pair<Table_Enums::EItemType, Table_Enums::EOption_Grade>;
 
+    // One reward of a maze stage, as the battle hands it to the box and the boss.
+    struct RewardInfo {
+        int32_t _itemType = 0;  // an EItemType; None for an empty slot
+        int32_t _optionGrade = 0;
+        int32_t _parameter = 0;  // the amount, for every type but Relic
+    };
+
     // One maze with the player's progress in it.
     class ItemInfo {
     public:

@@ -1,0 +1,55 @@
+#pragma once
+// The small bar over a monster: its HP fill, which eases towards the real share, and
+// for a monster with an active skill the skill's cool-down. Bars take fresh sorting
+// orders from one counter so the bar that changed last is drawn on top.
+#include <array>
+#include <cstdint>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+class Monster;
+class Status;
+
+namespace engine {
+class SpriteRenderer;
+class SceneObject;
+}  // namespace engine
+
+class MonsterInfo : public engine::Component {
+public:
+    static constexpr const char* kPath = "Objects/EntityInfo/MonsterInfo";
+    // Registers the bar template once (it survives world resets).
+    static void RegisterTemplate();
+    static void InitSortingOrder() { _lastSortingOrder = 0; }
+
+    void Init(Monster* monster);
+    void LateTick();
+    void SetAlpha(float a);
+    void Hide();
+    engine::SceneObject* pGbj() const { return gameObject(); }
+    float pHpPercent() const { return _hp_percent; }
+    // The share of the cool-down fill hidden: 0 shows it whole (the skill is ready).
+    float pCoolTimeClip() const { return _coolTimeClip; }
+
+    static inline int32_t _lastSortingOrder = 0;
+    engine::Ref<engine::SceneObject> _containerTrans;
+    engine::Ref<engine::SpriteRenderer> _sprBack, _sprHp;
+    engine::Ref<engine::SceneObject> _gbjCoolTimeBack;
+    engine::Ref<engine::SpriteRenderer> _sprCoolTimeBack;
+    engine::Ref<engine::SceneObject> _gbjCoolTime;
+    engine::Ref<engine::SpriteRenderer> _sprCoolTime;
+
+    // The clip share of a remaining time; a cool-down of 0 or less shows the fill whole.
+    static float ClipOf(double remainTime, int32_t coolTime);
+
+private:
+    std::array<engine::SpriteRenderer*, 4> Sprites() const;
+    bool HasActive() const;
+
+    engine::Ref<Monster> _monster;
+    Status* _status = nullptr;
+    int64_t _hp = -1;
+    float _hp_percent = -1;
+    float _coolTimeClip = 0;
+};
