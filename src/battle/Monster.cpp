@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/CharacterBuffs.h"
 #include "battle/MonsterInfo.h"
 #include "battle/MonsterStates.h"
+#include "battle/VirusBuffs.h"
 #include "core/ResourceManager.h"
 #include "core/ScriptExtensions.h"
 #include "engine/base/Log.h"
@@ -118,7 +120,8 @@ void Monster::Damage(int64_t damage) {
     if (_isNoDamage) return;
     if (_animator) ScriptExtensions::ChangeFillPhase(_animator.Get(), 0, 1, 0, 0.1f);
     _status._hp = engine::num::SaturatingSub(_status._hp, damage);
-    // The hell-descent buff's reaction to damage comes with the control and stat buffs.
+    if (auto* hell = dynamic_cast<Buff_HellDescent*>(pBuffs()->GetBuff(Table_Enums::EBuffType::HellDescent)))
+        hell->OnDamaged();
     if (_status._hp < 0) {
         _status._hp = 0;
         _fsm.ChangeState(EMonsterState::Die, true);

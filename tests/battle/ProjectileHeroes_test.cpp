@@ -56,6 +56,7 @@ protected:
 TEST_F(ProjectileHeroWorld, AnArchersSwingsFlyToTheMonsterAndStrikeItOnArrival) {
     SpawnHero(Normal(), ECampType::Player, 0.0f);
     Monster* target = MonsterAt(0.5f);
+    target->pStatus()->_hpMax = target->pStatus()->_hp = 1000000;  // outlives both shots
     RunFor(0.75f);
     // Both hits of the swing fired a shot; the first has landed, about 0.2 s after it left.
     ASSERT_EQ(_hits.CountOf(kAttack), 2u);

@@ -143,7 +143,7 @@ TEST_F(ProjectileFlight, AShotWhoseTargetGoesRetargetsOrFliesToTheEndOfItsRangeW
         driver.RunFor(0.5, kDt);
         ASSERT_NE(Shot(), nullptr);
         if (c.how == Gone::Dies)
-            first->pStatus()->_hp = -1;
+            first->Damage(first->pStatus()->_hp + 1);
         else
             first->Despawn();
         driver.RunFor(2.6, kDt);

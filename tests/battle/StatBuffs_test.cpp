@@ -1,6 +1,7 @@
 // The stat, control and healing buffs and the two damage debuffs, put on real heroes and
 // on monsters that take their hits, with the game's frames and the seeded battle roll.
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -357,10 +358,10 @@ TEST_F(StatBuffWorld, AShortParameterArrayReadsItsMissingEntriesAsZero) {
     ASSERT_NE(descent, nullptr);
     EXPECT_EQ(descent->pDamage(), 0);
     driver.RunFor(0.2, kDt);
-    ASSERT_EQ(journal.events.size(), 1u);
-    EXPECT_EQ(journal.events[0].damage1, 50);
-    descent->OnDamaged();
-    EXPECT_EQ(journal.events.back().damage1, 1);  // at least 1
+    // The virus's tick, and the descent's own hit that every hit on the monster brings.
+    ASSERT_EQ(journal.events.size(), 2u);
+    std::multiset<int64_t> amounts{journal.events[0].damage1, journal.events[1].damage1};
+    EXPECT_EQ(amounts, (std::multiset<int64_t>{1, 50}));  // the descent's at least 1
 }
 
 TEST_F(StatBuffWorld, HellDescentAddsItsOwnHitAndANewerOneReplacesTheOlder) {
@@ -383,6 +384,12 @@ TEST_F(StatBuffWorld, HellDescentAddsItsOwnHitAndANewerOneReplacesTheOlder) {
     EXPECT_EQ(journal.events[0].damage1, 1472);  // (1000 − 80) × 1.6
     EXPECT_EQ(boss->pStatus()->_hp, 100000 - 1472);
     EXPECT_EQ(Showing(IngameText::EType::Enemy_Dot), 1);
+
+    // Every hit the monster takes brings the descent's own hit with it.
+    boss->Damage(10);
+    ASSERT_EQ(journal.events.size(), 2u);
+    EXPECT_EQ(journal.events[1].damage1, 1472);
+    EXPECT_EQ(boss->pStatus()->_hp, 100000 - 1472 - 10 - 1472);
 
     // The second figure is what the HP could still take; immortality makes it 0.
     boss->pStatus()->_hp = 100;
