@@ -300,24 +300,29 @@ void BattleManager::Hit(SkillInfo* s) {
     }
 }
 
+BattleManager::HitInfo BattleManager::HitInfo::Of(const SkillInfo& s, Character* target) {
+    HitInfo hit;
+    hit._isDefaultAtt = s._isDefaultAtt;
+    hit._casterUniqueKey = s._casterUniqueKey;
+    hit._target = target;
+    hit._skillInfo = s._tableInfo;
+    hit._levelInfo = s._levelInfo;
+    hit._att = s._att;
+    hit._def = s._def;
+    hit._criChance = s._criChance;
+    hit._criDmgRate = s._criDmgRate;
+    hit._pieRate = s._pieRate;
+    hit._dmgRate = s._dmgRate;
+    hit._norDmgRate = s._norDmgRate;
+    hit._bossDmgRate = s._bossDmgRate;
+    return hit;
+}
+
 void BattleManager::Hit(SkillInfo* s, Character* target) {
     if (!target || !s || !s->_levelInfo) return;
     const auto* level = s->_levelInfo;
     if (level->_value > 0 || level->_value_2 > 0) {
-        HitInfo hit;
-        hit._isDefaultAtt = s->_isDefaultAtt;
-        hit._casterUniqueKey = s->_casterUniqueKey;
-        hit._target = target;
-        hit._skillInfo = s->_tableInfo;
-        hit._levelInfo = level;
-        hit._att = s->_att;
-        hit._def = s->_def;
-        hit._criChance = s->_criChance;
-        hit._criDmgRate = s->_criDmgRate;
-        hit._pieRate = s->_pieRate;
-        hit._dmgRate = s->_dmgRate;
-        hit._norDmgRate = s->_norDmgRate;
-        hit._bossDmgRate = s->_bossDmgRate;
+        HitInfo hit = HitInfo::Of(*s, target);
         Hit(hit);
     }
     if (level->_buff == EBuffType::None) return;

@@ -67,6 +67,9 @@ public:
         float _dmgRate = 0;
         float _norDmgRate = 0;
         float _bossDmgRate = 0;
+
+        // One strike of a queued skill use on `target`, with the use's snapshot.
+        static HitInfo Of(const SkillInfo& s, Character* target);
     };
 
     // Queues one use of a skill by `caster`, snapshotting its stats.

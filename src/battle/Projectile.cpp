@@ -37,20 +37,7 @@ void Projectile::Init(const BattleManager::SkillInfo* s, Character* target) {
     _direction = s->_direction;
     _pos = s->_pos;
     _skillRange = s->_skillRange;
-    _hitInfo = BattleManager::HitInfo{};
-    _hitInfo._isDefaultAtt = s->_isDefaultAtt;
-    _hitInfo._casterUniqueKey = s->_casterUniqueKey;
-    _hitInfo._target = target;
-    _hitInfo._skillInfo = s->_tableInfo;
-    _hitInfo._levelInfo = s->_levelInfo;
-    _hitInfo._att = s->_att;
-    _hitInfo._def = s->_def;
-    _hitInfo._criChance = s->_criChance;
-    _hitInfo._criDmgRate = s->_criDmgRate;
-    _hitInfo._pieRate = s->_pieRate;
-    _hitInfo._dmgRate = s->_dmgRate;
-    _hitInfo._norDmgRate = s->_norDmgRate;
-    _hitInfo._bossDmgRate = s->_bossDmgRate;
+    _hitInfo = BattleManager::HitInfo::Of(*s, target);
 
     _resource = nullptr;
     if (auto* resources = ResourceManager::Instance()) {
