@@ -131,12 +131,7 @@ void BM_LeagueFightFrame_12Heroes(benchmark::State& state) {
     }
     heroes->pAutoSkillRemainTime_Ally(0);
     heroes->pAutoSkillRemainTime_Enemy(0);
-    Buff_AB_Revival_Tank::InitIsAbleToRevive();
-    Buff_AB_Revival_Knight::InitIsAbleToRevive();
-    Buff_AB_Revival_Magic::InitIsAbleToRevive();
-    Buff_AB_Revival_Priest::InitIsAbleToRevive();
-    Buff_AB_Sacrifice::InitIsAbleToSacrifice();
-    Buff_AB_Bomb::InitIsAbleToBomb();
+    InitOncePerFightFlags();
     WeaponAbilityManager::Apply_Abuff_OnStageStart();
     lane->RefreshSortingLayerAndOrder();
     battle->ClearSkillInfo();

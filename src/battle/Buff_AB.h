@@ -223,3 +223,13 @@ BUFF_AB_REVIVAL(Buff_AB_Revival_Knight, Weapon_Ability_Revival_Knight)
 BUFF_AB_REVIVAL(Buff_AB_Revival_Magic, Weapon_Ability_Revival_Magic)
 BUFF_AB_REVIVAL(Buff_AB_Revival_Priest, Weapon_Ability_Revival_Priest)
 #undef BUFF_AB_REVIVAL
+
+// Re-arms every once-per-fight flag, in the order each battle entry calls them.
+inline void InitOncePerFightFlags() {
+    Buff_AB_Revival_Tank::InitIsAbleToRevive();
+    Buff_AB_Revival_Knight::InitIsAbleToRevive();
+    Buff_AB_Revival_Magic::InitIsAbleToRevive();
+    Buff_AB_Revival_Priest::InitIsAbleToRevive();
+    Buff_AB_Sacrifice::InitIsAbleToSacrifice();
+    Buff_AB_Bomb::InitIsAbleToBomb();
+}
