@@ -424,8 +424,7 @@ void MonsterState_Die::OnDisable() {
     MonsterStateBase::OnDisable();
 }
 
-engine::Routine MonsterState_Die::CoPortal() {
-    FadeShadow(0.5f);
+engine::Routine MonsterState_Die::CoFadeOutAndDespawn() {
     float t = 0;
     for (;;) {
         if (auto* a = _monster->pAnimator(); a && a->valid())
@@ -435,6 +434,11 @@ engine::Routine MonsterState_Die::CoPortal() {
         t += engine::Time::deltaTime();
     }
     _monster->Despawn();
+}
+
+engine::Routine MonsterState_Die::CoPortal() {
+    FadeShadow(0.5f);
+    co_await CoFadeOutAndDespawn();
 }
 
 engine::Routine MonsterState_Die::CoMazeBox() {
@@ -465,13 +469,5 @@ engine::Routine MonsterState_Die::CoNormal() {
     FadeShadow(0.5f);
     auto entry = _monster->PlayAnim(ECharacterAnimType::Die, true);
     if (entry) co_await engine::WaitForSeconds(entry->animationEnd());
-    float t = 0;
-    for (;;) {
-        if (auto* a = _monster->pAnimator(); a && a->valid())
-            a->skeleton().SetAlpha(std::max(1.0f - 2 * t, 0.0f));
-        if (t >= 0.5f) break;
-        co_await engine::NextFrame();
-        t += engine::Time::deltaTime();
-    }
-    _monster->Despawn();
+    co_await CoFadeOutAndDespawn();
 }

@@ -116,6 +116,8 @@ private:
     engine::Routine CoMazeBox();
     engine::Routine CoBoss();
     engine::Routine CoNormal();
+    // The body fades out over 0.5 s of game time, then the monster leaves the lane.
+    engine::Routine CoFadeOutAndDespawn();
     void FadeShadow(float duration);
     Monster* _monster = nullptr;
     bool _isPausing = false;
