@@ -681,6 +681,17 @@ void UICom_Main_Merge::RemoveMergedSlots(const std::shared_ptr<WeaponInfo>& mate
     PushSlot(material_2);
 }
 
+bool UICom_Main_Merge::SettleServerMerge(const std::shared_ptr<WeaponInfo>& result,
+                                         const std::shared_ptr<WeaponInfo>& material_1,
+                                         const std::shared_ptr<WeaponInfo>& material_2) {
+    if (!result) {
+        RestoreSlots(material_1, material_2);
+        return false;
+    }
+    RemoveMergedSlots(material_1, material_2);
+    return true;
+}
+
 void UICom_Main_Merge::MergeLastNor(const std::shared_ptr<WeaponInfo>& material_1,
                                     const std::shared_ptr<WeaponInfo>& material_2) {
     if (!LockForServerMerge(material_1, material_2)) return;
@@ -699,12 +710,7 @@ void UICom_Main_Merge::MergeLastNor(const std::shared_ptr<WeaponInfo>& material_
                 self->_lastNorRetryTime = 0;
             }
             self->AfterRealtime(started, kShrinkTime, [self, result, material_1, material_2] {
-                if (!self) return;
-                if (!result) {
-                    self->RestoreSlots(material_1, material_2);
-                    return;
-                }
-                self->RemoveMergedSlots(material_1, material_2);
+                if (!self || !self->SettleServerMerge(result, material_1, material_2)) return;
                 self->PlaySound(static_cast<int32_t>(ESFX::Merge));
                 if (Slot* slot = self->ActivateSlot(result, false, false, false)) {
                     const int32_t key = result->GetKey();
@@ -749,12 +755,7 @@ void UICom_Main_Merge::MergeWeapon_Ego(const std::shared_ptr<WeaponInfo>& materi
                     slot->PlayGenerationAnim_Ego_1();
             }
             self->AfterRealtime(started, kShrinkTime, [self, result, material_1, material_2] {
-                if (!self) return;
-                if (!result) {
-                    self->RestoreSlots(material_1, material_2);
-                    return;
-                }
-                self->RemoveMergedSlots(material_1, material_2);
+                if (self) self->SettleServerMerge(result, material_1, material_2);
             });
         });
 }

@@ -124,6 +124,11 @@ private:
     // Moves `moving` to `to` in real time with a beam from `from` to `towards` drawn along
     // the move; `done` runs once the move has ended and the beam is gone.
     void MoveWithBeam(Slot* moving, engine::Vec2 to, Slot* from, Slot* towards, std::function<void()> done);
+    // A server merge's end on the board: without a result both slots grow back and unlock
+    // (false), with one they leave it (true).
+    bool SettleServerMerge(const std::shared_ptr<WeaponInfo>& result,
+                           const std::shared_ptr<WeaponInfo>& material_1,
+                           const std::shared_ptr<WeaponInfo>& material_2);
     // The merged materials' slots back at full size and in the pool.
     void RemoveMergedSlots(const std::shared_ptr<WeaponInfo>& material_1,
                            const std::shared_ptr<WeaponInfo>& material_2);
