@@ -45,6 +45,9 @@ void AbilityData::Init() {
     const auto* rate = _101_global_value::GetItem(kSpeedUpRateKey);
     _gameSpeedUpRate = rate ? rate->_value2 : 1.0f;
     _gold_get_rate = _soul_get_rate = _soul_bonus_rate = 0;
+    _jump_buffCount = _jump_step = 0;
+    _jump_chance = _stageJumpChance_1 = _stageJumpChance_5 = _stageJumpChance_10 = 0;
+    _tresureBoxChance = _goldBoxRate = _goldBoxJackpotChance = _boxAutoGetChance = _offlineStageRate = 0;
     _gameAutoSkill.assign(kContentCount, false);
     _currentAutoSkill = false;
     _autoGoldLvUpWeaponKey.clear();

@@ -111,6 +111,34 @@ public:
     float GetSoulBonusRate() const { return _soul_bonus_rate; }
     void SetSoulBonusRate(float v) { _soul_bonus_rate = v; }
 
+    // The stage-jump, treasure-box and offline boosts. Plain stored values: the
+    // laboratory and shop levels that set them come with those features, so until then
+    // they hold what was set (0 at start).
+    int32_t GetJump_buffCount() const { return _jump_buffCount; }
+    void SetJump_buffCount(int32_t v) { _jump_buffCount = v; }
+    int32_t GetJump_step() const { return _jump_step; }
+    void SetJump_Setp(int32_t v) { _jump_step = v; }
+    float GetJump_chance() const { return _jump_chance; }
+    void SetJump_chance(float v) { _jump_chance = v; }
+    float GetStageJumpChance_1() const { return _stageJumpChance_1; }
+    float GetStageJumpChance_5() const { return _stageJumpChance_5; }
+    float GetStageJumpChance_10() const { return _stageJumpChance_10; }
+    void SetStageJumpChances(float chance1, float chance5, float chance10) {
+        _stageJumpChance_1 = chance1;
+        _stageJumpChance_5 = chance5;
+        _stageJumpChance_10 = chance10;
+    }
+    float GetTresureBoxChance() const { return _tresureBoxChance; }
+    void SetTresureBoxChance(float v) { _tresureBoxChance = v; }
+    float GetGoldBoxRate() const { return _goldBoxRate; }
+    void SetGoldBoxRate(float v) { _goldBoxRate = v; }
+    float GetGoldBoxJackpotChance() const { return _goldBoxJackpotChance; }
+    void SetGoldBoxJackpotChance(float v) { _goldBoxJackpotChance = v; }
+    float GetBoxAutoGetChance() const { return _boxAutoGetChance; }
+    void SetBoxAutoGetChance(float v) { _boxAutoGetChance = v; }
+    float GetOfflineStageRate() const { return _offlineStageRate; }
+    void SetOfflineStageRate(float v) { _offlineStageRate = v; }
+
     const std::map<int32_t, int32_t>& pLabLevels_Gem() const { return _labLevelGem; }
     const std::map<int32_t, int32_t>& pLabLevels_Obsidian() const { return _labLevelObsidian; }
     const std::map<int32_t, int32_t>& pShopItemLevels() const { return _shopItemLevels; }
@@ -132,6 +160,10 @@ private:
     bool _isGameSpeedUpWanted = false;
     float _gameSpeedUpRate = 1.0f;
     float _gold_get_rate = 0, _soul_get_rate = 0, _soul_bonus_rate = 0;
+    int32_t _jump_buffCount = 0, _jump_step = 0;
+    float _jump_chance = 0, _stageJumpChance_1 = 0, _stageJumpChance_5 = 0, _stageJumpChance_10 = 0;
+    float _tresureBoxChance = 0, _goldBoxRate = 0, _goldBoxJackpotChance = 0, _boxAutoGetChance = 0;
+    float _offlineStageRate = 0;
     std::map<int32_t, bool> _autoGoldLvUpWeaponKey;
     std::vector<bool> _gameAutoSkill = std::vector<bool>(kContentCount, false);
     bool _currentAutoSkill = false;
