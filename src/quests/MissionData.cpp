@@ -35,3 +35,12 @@ void MissionData::AddHardMissionProgress(Table_Enums::EQuestType type, int32_t a
         return;
     }
 }
+
+void MissionData::SetHardMissionProgress(Table_Enums::EQuestType type, int32_t value) {
+    for (const auto* row : _140_hard_mission::_list()) {
+        if (row->_type != type) continue;
+        HardItem& item = _hardItems[row->_key];
+        if (value > item._progress) item._progress = value;
+        return;
+    }
+}

@@ -43,6 +43,9 @@ public:
     // row); nothing when the table has none. Until the missions are built, the
     // progress is only counted here: nothing is sent or checked for completion.
     void AddHardMissionProgress(Table_Enums::EQuestType type, int32_t amount);
+    // Raises that hard mission's progress to `value`, never lowering it; counted like
+    // AddHardMissionProgress until the missions are built.
+    void SetHardMissionProgress(Table_Enums::EQuestType type, int32_t value);
     bool pIsGraduation() const { return _isGraduation; }
     bool pIsGraduation_Hard() const { return _isGraduation_Hard; }
 
