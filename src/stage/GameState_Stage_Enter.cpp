@@ -13,8 +13,8 @@
 #include "battle/HeroInfo.h"
 #include "battle/HeroManager.h"
 #include "battle/InGameTextManager.h"
-#include "battle/MapObjectManager.h"
 #include "battle/Map.h"
+#include "battle/MapObjectManager.h"
 #include "battle/Monster.h"
 #include "battle/MonsterInfo.h"
 #include "battle/MonsterManager.h"
@@ -101,16 +101,17 @@ double GameState_Stage_Enter::SkippedStageGold(int32_t stage) {
     const double power = std::pow(static_cast<double>(stage), static_cast<double>(G(101034)));
     const double base =
         static_cast<double>(G(101033)) + (divisor == 0 ? 0.0 : power / static_cast<double>(divisor));
-    const double box = static_cast<double>(F(101703)) +
-                       static_cast<double>(ability.GetTresureBoxChance()) *
-                           (static_cast<double>(F(101704)) * static_cast<double>(ability.GetGoldBoxJackpotChance()) +
-                            1.0) *
-                           static_cast<double>(ability.GetGoldBoxRate());
+    const double box =
+        static_cast<double>(F(101703)) +
+        static_cast<double>(ability.GetTresureBoxChance()) *
+            (static_cast<double>(F(101704)) * static_cast<double>(ability.GetGoldBoxJackpotChance()) + 1.0) *
+            static_cast<double>(ability.GetGoldBoxRate());
     return base * (static_cast<double>(ability.GetGoldGetRate()) + 1.0) * box;
 }
 
 int64_t GameState_Stage_Enter::MonsterGold(int32_t stage) {
-    const int64_t sum = num::SaturatingAdd(num::DivOr(PowTrunc(stage, G(101034)), G(101035), int64_t{0}), G(101033));
+    const int64_t sum =
+        num::SaturatingAdd(num::DivOr(PowTrunc(stage, G(101034)), G(101035), int64_t{0}), G(101033));
     const int64_t divisor = G(101654);
     if (divisor == 0) return 0;
     return num::TruncToInt64(static_cast<double>(sum) / static_cast<double>(divisor));
@@ -130,8 +131,8 @@ void GameState_Stage_Enter::OnInited() {
 }
 
 void GameState_Stage_Enter::Enter(const FSMParams& parameters) {
-    for (Msg type : {Msg::DoEnterMaze, Msg::DoEnterMine, Msg::DoEnter_PVP_NormalLeague, Msg::DoEnter_PVP_KnockoutStage,
-                     Msg::DoEnter_PVP_Championship, Msg::DoEnter_Infinity})
+    for (Msg type : {Msg::DoEnterMaze, Msg::DoEnterMine, Msg::DoEnter_PVP_NormalLeague,
+                     Msg::DoEnter_PVP_KnockoutStage, Msg::DoEnter_PVP_Championship, Msg::DoEnter_Infinity})
         ObserverSystem::Handler::RegListner(this, type);
     _isFadeOut = Param<bool>(parameters, 0);
     _isFadeIn = Param<bool>(parameters, 1);
@@ -140,7 +141,8 @@ void GameState_Stage_Enter::Enter(const FSMParams& parameters) {
     _playTime = Param<float>(parameters, 4);
     if (UIManager* ui = UIManager::Instance()) {
         _uiMain = dynamic_cast<UIPanel_Main*>(ui->GetPanel(EUIPanelType::Main));
-        _uiWeaponGenerator = dynamic_cast<UIPanel_WeaponGenerator*>(ui->GetPanel(EUIPanelType::WeaponGenerator));
+        _uiWeaponGenerator =
+            dynamic_cast<UIPanel_WeaponGenerator*>(ui->GetPanel(EUIPanelType::WeaponGenerator));
     }
     _gameData->SetContentType(EContentType::Stage);
     _pendingMode.reset();
@@ -149,11 +151,10 @@ void GameState_Stage_Enter::Enter(const FSMParams& parameters) {
 
     const std::string rebirths = "MaxRebirth";
     if (_isNext)
-        engine::services::Analytics::LogEvent(
-            "level_up", {{"level", int64_t{_gameData->GetStageCur()}},
-                         {"character", _gameData->GetPlayerName()},
-                         {"virtual_currency_name", rebirths},
-                         {"value", int64_t{_gameData->GetRebirthCount()}}});
+        engine::services::Analytics::LogEvent("level_up", {{"level", int64_t{_gameData->GetStageCur()}},
+                                                           {"character", _gameData->GetPlayerName()},
+                                                           {"virtual_currency_name", rebirths},
+                                                           {"value", int64_t{_gameData->GetRebirthCount()}}});
     engine::services::Analytics::LogEvent("level_start", {{"level", int64_t{_gameData->GetStageCur()}},
                                                           {"virtual_currency_name", rebirths},
                                                           {"value", int64_t{_gameData->GetRebirthCount()}}});
@@ -164,7 +165,8 @@ void GameState_Stage_Enter::OnEvent(const ObserverSystem::Msg::Base& msg) {
     std::optional<PendingMode> mode;
     switch (msg._type) {
         case Msg::DoEnterMaze:
-            if (const auto* maze = msg.As<M::DoEnterMaze>()) mode = PendingMode{EGameState::Maze_Enter, {maze->_mazeItem}};
+            if (const auto* maze = msg.As<M::DoEnterMaze>())
+                mode = PendingMode{EGameState::Maze_Enter, {maze->_mazeItem}};
             break;
         case Msg::DoEnterMine:
             mode = PendingMode{EGameState::Mine_Enter, {}};
@@ -224,14 +226,16 @@ engine::Routine GameState_Stage_Enter::CoProcess() {
                 if (monster) monster->DoDie();
         }
         UIManager* ui = UIManager::Instance();
-        auto* panel = ui ? dynamic_cast<UIPanel_StageClear*>(ui->ShowPanel(EUIPanelType::StageClear)) : nullptr;
+        auto* panel =
+            ui ? dynamic_cast<UIPanel_StageClear*>(ui->ShowPanel(EUIPanelType::StageClear)) : nullptr;
         const auto clearTime = num::TruncToInt32(std::floor(_playTime));
         using EEffect = UICom_StageClear_Jumping::EEffectType;
         if (_abilityData->GetJump_buffCount() < 1) {
             if (panel) panel->Init(clearTime, false, 0, EEffect::Normal);
         } else {
             // A step from the save or the server may lie outside the eight marbles.
-            const int32_t step = std::clamp(_abilityData->GetJump_step(), 0, UICom_StageClear_Jumping::kMarbleCount - 1);
+            const int32_t step =
+                std::clamp(_abilityData->GetJump_step(), 0, UICom_StageClear_Jumping::kMarbleCount - 1);
             EEffect effect = EEffect::Normal;
             if (step <= 6) {
                 _abilityData->SetJump_Setp(step + 1);
@@ -298,7 +302,8 @@ engine::Routine GameState_Stage_Enter::CoProcess() {
         const int32_t bestBefore = _gameData->GetStageBest();
         _gameData->SetStageCur(cur + n);
         _gameData->SetStageAccum(num::SaturatingAdd(_gameData->GetStageAccum(), int64_t{n}));
-        if (_gameData->GetStageBest() < _gameData->GetStageCur()) _gameData->SetStageBest(_gameData->GetStageCur());
+        if (_gameData->GetStageBest() < _gameData->GetStageCur())
+            _gameData->SetStageBest(_gameData->GetStageCur());
         _syncData->AddStage(n);
         _gameData->RefreshAccountLevel();
         _gameData->RefreshStageRank();
@@ -374,12 +379,12 @@ void GameState_Stage_Enter::SpawnPortal(int32_t stage) {
             if (*it == 0) continue;
             const auto* enemy = _104_enemy::GetItem(*it);
             if (!enemy) {
-                engine::log::Error("_104_enemy not found(key = " + std::to_string(*it) + ") for the portal of stage " +
-                                   std::to_string(stage));
+                engine::log::Error("_104_enemy not found(key = " + std::to_string(*it) +
+                                   ") for the portal of stage " + std::to_string(stage));
                 continue;
             }
-            hp = num::SaturatingMul(num::SaturatingAdd(num::SaturatingMul(enemy->_hp_ratio, level), int64_t{enemy->_hp}),
-                                    ratio);
+            hp = num::SaturatingMul(
+                num::SaturatingAdd(num::SaturatingMul(enemy->_hp_ratio, level), int64_t{enemy->_hp}), ratio);
             def = num::SaturatingAdd(
                 int64_t{enemy->_ac},
                 num::TruncToInt64(std::floor(static_cast<float>(level) * enemy->_ac_ratio)));
@@ -403,9 +408,13 @@ void GameState_Stage_Enter::Tick_Slow() {
     if (auto* m = MonsterManager::Instance()) m->Tick_Slow();
 }
 
-void GameState_Stage_Enter::Tick_Sec1() { _gameData->Tick_Sec1(); }
+void GameState_Stage_Enter::Tick_Sec1() {
+    _gameData->Tick_Sec1();
+}
 
-void GameState_Stage_Enter::Tick_Min1() { _gameData->Tick_Min1(); }
+void GameState_Stage_Enter::Tick_Min1() {
+    _gameData->Tick_Min1();
+}
 
 void GameState_Stage_Enter::LateTick() {
     if (auto* m = BattleManager::Instance()) m->LateTick();

@@ -31,7 +31,8 @@ namespace {
 
 void SetRebirthLook(bool isActive) {
     if (UIManager* ui = UIManager::Instance())
-        if (auto* hud = dynamic_cast<UIPanel_HUD*>(ui->GetPanel(EUIPanelType::HUD))) hud->SetActiveRebirthBtn(isActive);
+        if (auto* hud = dynamic_cast<UIPanel_HUD*>(ui->GetPanel(EUIPanelType::HUD)))
+            hud->SetActiveRebirthBtn(isActive);
 }
 
 }  // namespace
@@ -49,7 +50,8 @@ void GameState_Stage_Play::Enter(const FSMParams& parameters) {
         ObserverSystem::Handler::RegListner(this, type);
     if (UIManager* ui = UIManager::Instance()) {
         _uiMain = dynamic_cast<UIPanel_Main*>(ui->GetPanel(EUIPanelType::Main));
-        _uiWeaponGenerator = dynamic_cast<UIPanel_WeaponGenerator*>(ui->GetPanel(EUIPanelType::WeaponGenerator));
+        _uiWeaponGenerator =
+            dynamic_cast<UIPanel_WeaponGenerator*>(ui->GetPanel(EUIPanelType::WeaponGenerator));
     }
     SetRebirthLook(true);
     _playTime = 0;
@@ -68,7 +70,8 @@ void GameState_Stage_Play::OnEvent(const ObserverSystem::Msg::Base& msg) {
     switch (msg._type) {
         case Msg::DoRebirth:
             if (const auto* rebirth = msg.As<M::DoRebirth>())
-                fsm->ChangeState(EGameState::Stage_Rebirth, true, {rebirth->needGemFor2X, rebirth->_soulTotal});
+                fsm->ChangeState(EGameState::Stage_Rebirth, true,
+                                 {rebirth->needGemFor2X, rebirth->_soulTotal});
             return;
         case Msg::DoEnterMaze:
             if (const auto* maze = msg.As<M::DoEnterMaze>())
@@ -117,14 +120,19 @@ void GameState_Stage_Play::Tick_Slow() {
     if (auto* m = MonsterManager::Instance()) m->Tick_Slow();
 }
 
-void GameState_Stage_Play::Tick_Sec1() { _gameData->Tick_Sec1(); }
+void GameState_Stage_Play::Tick_Sec1() {
+    _gameData->Tick_Sec1();
+}
 
-void GameState_Stage_Play::Tick_Min1() { _gameData->Tick_Min1(); }
+void GameState_Stage_Play::Tick_Min1() {
+    _gameData->Tick_Min1();
+}
 
 void GameState_Stage_Play::TryAutoGet(MapObject_TresureBox* box) {
     _isAbleToBoxAutoGet = false;
     const float chance = _abilityData->GetBoxAutoGetChance();
-    if (_abilityData->GetAutoTresureGetRemainTime() > 0 || (chance > 0 && ChanceCalculator::IsSuccess(chance)))
+    if (_abilityData->GetAutoTresureGetRemainTime() > 0 ||
+        (chance > 0 && ChanceCalculator::IsSuccess(chance)))
         box->Take();
 }
 

@@ -44,14 +44,13 @@ void UICom_StageClear_Jumping::PlayShine(int32_t index) {
     engine::UIGlow* glow = _shinyMarbles[static_cast<size_t>(index)].Get();
     if (!glow) return;
     const engine::Ref<engine::UIGlow> ref(glow);
-    _shineTweens[static_cast<size_t>(index)] =
-        tween::To<float>([ref] { return ref ? ref->factor() : 0.0f; },
-                         [ref](float v) {
-                             if (ref) ref->SetFactor(v);
-                         },
-                         1.0f, 0.5f)
-            .SetLoops(-1, tween::LoopType::Yoyo)
-            .SetUpdate(true);
+    _shineTweens[static_cast<size_t>(index)] = tween::To<float>([ref] { return ref ? ref->factor() : 0.0f; },
+                                                                [ref](float v) {
+                                                                    if (ref) ref->SetFactor(v);
+                                                                },
+                                                                1.0f, 0.5f)
+                                                   .SetLoops(-1, tween::LoopType::Yoyo)
+                                                   .SetUpdate(true);
 }
 
 void UICom_StageClear_Jumping::StopShine(int32_t index) {

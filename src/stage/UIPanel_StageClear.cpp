@@ -79,7 +79,8 @@ void UIPanel_StageClear::Awake() {
 void UIPanel_StageClear::Init(int32_t clearTime, bool iSShowJump, int32_t jumpStep,
                               UICom_StageClear_Jumping::EEffectType jumpEffectType) {
     StopAllRoutines();
-    if (auto* anim = _anim.Get(); anim && !anim->currentState().empty()) anim->Play(anim->currentState(), 0.0f);
+    if (auto* anim = _anim.Get(); anim && !anim->currentState().empty())
+        anim->Play(anim->currentState(), 0.0f);
     if (auto* title = _textTitle.Get()) {
         auto text = engine::text::Format("STAGE {0}", _gameData->GetStageCur());
         title->SetText(text ? *text : "STAGE");

@@ -136,8 +136,8 @@ protected:
         fsm.AddState<GameState_Mine_Enter>(root, EGameState::Mine_Enter);
         fsm.AddState<GameState_PVP_Enter>(root, EGameState::PVP_Enter);
         fsm.AddState<GameState_Infinity_Enter>(root, EGameState::Infinity_Enter);
-        _slow = std::make_unique<engine::frame::ScopedSystem>("test.stage.slow", engine::frame::Phase::SlowUpdate,
-                                                              [this] { host->fsm.Tick_Slow(); });
+        _slow = std::make_unique<engine::frame::ScopedSystem>(
+            "test.stage.slow", engine::frame::Phase::SlowUpdate, [this] { host->fsm.Tick_Slow(); });
     }
     void TearDown() override {
         _slow.reset();
@@ -165,8 +165,8 @@ protected:
         Equip(std::make_shared<WeaponInfo_Normal>(TableManager::GetNormalWeapon(0)), 0);
         const int32_t egos[] = {103101, 103201, 103301, 103401, 103102};
         for (int32_t slot = 1; slot < HeroManager::kSlotCount; ++slot)
-            Equip(std::make_shared<WeaponInfo_Ego>(_103_ego_weapon::GetItem(egos[slot - 1]), 0, ECampType::Player,
-                                                   WeaponInfo_Ego::Bonus{}),
+            Equip(std::make_shared<WeaponInfo_Ego>(_103_ego_weapon::GetItem(egos[slot - 1]), 0,
+                                                   ECampType::Player, WeaponInfo_Ego::Bonus{}),
                   slot);
     }
     static void Equip(const std::shared_ptr<WeaponInfo>& weapon, int32_t slot) {

@@ -12,6 +12,9 @@
 #include "core/BuildSettings.h"
 #include "engine/platform/Analytics.h"
 #include "progression/AbilityData.h"
+#include "progression/ExhibitionData.h"
+#include "quests/MissionData.h"
+#include "quests/QuestData.h"
 #include "stage/UICom_StageClear_Jumping.h"
 #include "stage/UIPanel_StageClear.h"
 #include "stage/UIPanel_StageJump.h"
@@ -34,7 +37,9 @@ protected:
     UIPanel_StageClear* ClearPanel() {
         return dynamic_cast<UIPanel_StageClear*>(ui->FindPanel(EUIPanelType::StageClear));
     }
-    UIPanel_StageJump* JumpPanel() { return dynamic_cast<UIPanel_StageJump*>(ui->FindPanel(EUIPanelType::StageJump)); }
+    UIPanel_StageJump* JumpPanel() {
+        return dynamic_cast<UIPanel_StageJump*>(ui->FindPanel(EUIPanelType::StageJump));
+    }
     static void SetGlobal(int32_t key, int64_t value) { _101_global_value::GetItem(key)->_value1 = value; }
     int64_t EarnEvents(const std::string& currency) {
         int64_t n = 0;
@@ -109,10 +114,10 @@ TEST_F(StageLoopEnter, JumpsStopAtTheBestAndTheLastStage) {
     };
     // Every roll succeeds: 11 + 5 + 1 = 17 stages rolled, 16 announced.
     const Case cases[] = {
-        {5, 100, 22},    // room for the whole roll
-        {5, 10, 10},     // shrinks to best - current
-        {10, 10, 11},    // at the best stage: one step
-        {12, 10, 13},    // past the best (a rebirth lowered nothing): still one step
+        {5, 100, 22},       // room for the whole roll
+        {5, 10, 10},        // shrinks to best - current
+        {10, 10, 11},       // at the best stage: one step
+        {12, 10, 13},       // past the best (a rebirth lowered nothing): still one step
         {990, 1000, 1000},  // the last stage caps the roll
         {999, 1000, 1000},
     };
@@ -365,6 +370,50 @@ TEST_F(StageLoopEnter, ZeroDivisorsGiveZeroAndHugePowersSaturate) {
     EnterAfterClear();
     EXPECT_EQ(Game().GetStageCur(), 36);
     EXPECT_EQ(Game().GetGold(), std::numeric_limits<int64_t>::max());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageLoopEnter, TheAdvanceReachesQuestsMissionsExhibitionsAndAnalytics) {
+    QuestData& quests = Game().pQuestData();
+    quests.Init({}, {{127004, 0, false}}, {}, {{127016, 0, 0}, {127028, 0, 3}, {127029, 0, 1}});
+    MissionData& missions = Game().pMissionData();
+    AtStage(49, 49);
+    EnterAfterClear();
+    ASSERT_EQ(Game().GetStageCur(), 50);
+
+    auto achievement = [&](int32_t key) {
+        for (const auto& a : quests.pAchievements())
+            if (a._tableInfo->_key == key) return a._progress;
+        return -1;
+    };
+    EXPECT_EQ(quests.GetRepeatQuests(Table_Enums::EQuestGroup::Daily)->at(0)._progress, 1);
+    EXPECT_EQ(achievement(127016), 1) << "stages cleared";
+    EXPECT_EQ(achievement(127028), 50) << "raised to the best stage";
+    EXPECT_EQ(achievement(127029), Game().GetAccountLevel());
+    EXPECT_EQ(missions._hardItems[140015]._progress, 50);
+    EXPECT_EQ(missions._hardItems[140003]._progress, 1);
+    const auto& shows = Game().pExhibitionData().pExhibitions();
+    EXPECT_TRUE(shows.at(1).is_discover) << "opens at stage 50";
+    EXPECT_FALSE(shows.at(2).is_discover);
+
+    // An entry without a clear changes none of them and never lowers a best value.
+    missions.SetHardMissionProgress(Table_Enums::EQuestType::Stage_Best, 10);
+    EnterStage();
+    EXPECT_EQ(missions._hardItems[140015]._progress, 50);
+    EXPECT_EQ(missions._hardItems[140003]._progress, 1);
+    EXPECT_EQ(achievement(127016), 1);
+
+    // The stage's analytics: the level reached and the start of the next level.
+    int levelUps = 0, levelStarts = 0;
+    for (const auto& e : engine::services::Analytics::Events()) {
+        levelUps += e.name == "level_up";
+        levelStarts += e.name == "level_start";
+    }
+    EXPECT_EQ(levelUps, 1);
+    EXPECT_EQ(levelStarts, 2);
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ protected:
     // The marbles that are up, as a string of 0 and 1.
     std::string Lit() {
         std::string s;
-        for (int i = 0; i < UICom_StageClear_Jumping::kMarbleCount; ++i) s += Marble(i)->activeSelf() ? '1' : '0';
+        for (int i = 0; i < UICom_StageClear_Jumping::kMarbleCount; ++i)
+            s += Marble(i)->activeSelf() ? '1' : '0';
         return s;
     }
     // Runs until `seconds` of real time have passed since `start`.
@@ -56,7 +57,8 @@ TEST_F(StageLoopPanels, TheClearPanelShowsTheStageAndTimeAndHidesAfterTwoRealSec
         int32_t seconds;
         const char* shown;
     };
-    const Case cases[] = {{0, "Clear time 00 : 00"}, {75, "Clear time 01 : 15"}, {3700, "Clear time 01 : 40"}};
+    const Case cases[] = {
+        {0, "Clear time 00 : 00"}, {75, "Clear time 01 : 15"}, {3700, "Clear time 01 : 40"}};
     for (const Case& c : cases) {
         auto* panel = ShowClear(c.seconds);
         EXPECT_EQ(panel->_textTitle->text(), "STAGE 12");

@@ -183,11 +183,10 @@ protected:
     void SetUp() override {
         StageLoopWorld::SetUp();
         // The rebirth screen's own template comes with the rebirth; a bare panel stands in.
-        engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::Rebirth),
-                                            [](engine::SceneObject& root) {
-                                                root.AddComponent<UIPanel_Placeholder>(EUIPanelType::Rebirth)
-                                                    ->pIsFade(false);
-                                            });
+        engine::resources::RegisterTemplate(
+            ui_panel_type::TemplatePath(EUIPanelType::Rebirth), [](engine::SceneObject& root) {
+                root.AddComponent<UIPanel_Placeholder>(EUIPanelType::Rebirth)->pIsFade(false);
+            });
         AtStage(1000, 1000);
         EnterAfterClear();
         ASSERT_EQ(Current(), EGameState::Stage_Finished);

@@ -37,7 +37,8 @@ TEST_F(StageLoopRun, SixHeroesClearStagesOneToFiveInARow) {
     RecordProperty("game_seconds", std::to_string(took));
 
     ASSERT_EQ(Game().GetStageCur(), 6) << "after " << took << " s";
-    const std::vector<std::pair<int32_t, int32_t>> expected = {{1, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}};
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{1, 1}, {1, 2}, {2, 3},
+                                                               {3, 4}, {4, 5}, {5, 6}};
     EXPECT_EQ(ear.changes, expected);
     EXPECT_EQ(ear.Count(EType::OnStartStage), 6);
     EXPECT_EQ(ear.Count(EType::OnEndStage), 5);
