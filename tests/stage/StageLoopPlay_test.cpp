@@ -183,8 +183,9 @@ protected:
     void SetUp() override {
         StageLoopWorld::SetUp();
         // The rebirth screen's own template comes with the rebirth; a bare panel stands in.
-        engine::resources::RegisterTemplate(
-            ui_panel_type::TemplatePath(EUIPanelType::Rebirth), [](engine::SceneObject& root) {
+        const auto rebirthPath = ui_panel_type::TemplatePath(EUIPanelType::Rebirth);
+        if (!engine::resources::HasTemplate(rebirthPath))
+            engine::resources::RegisterTemplate(rebirthPath, [](engine::SceneObject& root) {
                 root.AddComponent<UIPanel_Placeholder>(EUIPanelType::Rebirth)->pIsFade(false);
             });
         AtStage(1000, 1000);
@@ -216,6 +217,7 @@ TEST_F(StageLoopFinished, TheAllClearPanelComesBackUnlessTheRebirthPanelIsUp) {
     RunFor(2.0);
     EXPECT_FALSE(ui->IsShowPanel(EUIPanelType::AllStageClear)) << "not over the rebirth panel";
     ui->HidePanel(EUIPanelType::Rebirth, true);
+    for (int i = 0; i < 60 && ui->IsShowPanel(EUIPanelType::Rebirth); ++i) RunFrames(1);  // its fade, if any
     RunFrames(1);
     EXPECT_TRUE(ui->IsShowPanel(EUIPanelType::AllStageClear));
     EXPECT_EQ(Current(), EGameState::Stage_Finished);
