@@ -135,6 +135,17 @@ TEST_F(StageLoopPlay, WithoutABoxTheAutomaticPickupIsGivenUpAtOnce) {
     EXPECT_FALSE(PlayState()->pIsAbleToBoxAutoGet());
 }
 
+TEST_F(StageLoopPlay, EachNewWaveMakesThePortalPlayItsSpawn) {
+    EquipParty();
+    Play(900);
+    Monster* portal = lane->pPortals()[0];
+    RunFrames(30);
+    ASSERT_NE(portal->GetCurrentStateID(), EMonsterState::Portal_Spawn);
+    // What the wave timer sends after each wave.
+    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnMonstersInStage());
+    EXPECT_EQ(portal->GetCurrentStateID(), EMonsterState::Portal_Spawn);
+}
+
 TEST_F(StageLoopPlay, TheRunTimeIsScaledGameTimeAndReachesTheClearPanel) {
     EquipParty();
     Play(900);  // a portal that stands for a while
