@@ -77,8 +77,10 @@ std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) {
 Ray ScreenPointToRay(const Camera& camera, Vec2 screen) {
     const SceneObject* o = camera.gameObject();
     if (camera.orthographic()) {
-        const Vec3 from = camera.ScreenToWorldPoint({screen.x, screen.y, camera.nearClipPlane()});
-        return {from, o->TransformDirection({0, 0, 1}).normalized()};
+        // The drawing clips no depth, so the ray starts the far distance behind the camera.
+        const Vec3 forward = o->TransformDirection({0, 0, 1}).normalized();
+        const Vec3 through = camera.ScreenToWorldPoint({screen.x, screen.y, 0});
+        return {through - forward * camera.farClipPlane(), forward};
     }
     const Vec3 through = camera.ScreenToWorldPoint({screen.x, screen.y, camera.nearClipPlane()});
     return {o->position(), (through - o->position()).normalized()};
@@ -86,8 +88,7 @@ Ray ScreenPointToRay(const Camera& camera, Vec2 screen) {
 
 std::optional<RaycastHit> RaycastScreen(const Camera& camera, Vec2 screen) {
     const Ray ray = ScreenPointToRay(camera, screen);
-    const float reach = camera.orthographic() ? camera.farClipPlane() - camera.nearClipPlane()
-                                              : camera.farClipPlane();
+    const float reach = camera.orthographic() ? 2 * camera.farClipPlane() : camera.farClipPlane();
     return Raycast(ray, reach);
 }
 

@@ -51,11 +51,13 @@ namespace physics {
 // The nearest active and enabled collider on the ray, or none.
 std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance);
 
-// The ray from the camera through a screen point: along the camera's forward axis from
-// its near plane (orthographic), or from the camera through the point (perspective).
+// The ray from the camera through a screen point. An orthographic camera draws every
+// depth, so its ray runs along the camera's forward axis from the far distance behind
+// the camera; a perspective one runs from the camera through the point.
 Ray ScreenPointToRay(const Camera& camera, Vec2 screen);
 
-// The nearest collider under a screen point as the camera sees it, up to its far plane.
+// The nearest collider under a screen point as the camera sees it: within the far
+// distance on both sides of an orthographic camera, in front of a perspective one.
 std::optional<RaycastHit> RaycastScreen(const Camera& camera, Vec2 screen);
 
 }  // namespace physics

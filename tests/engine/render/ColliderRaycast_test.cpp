@@ -16,7 +16,8 @@ protected:
         CleanWorld::SetUp();
         Device::SetScreenSize(720, 1280);
     }
-    static BoxCollider* Box(const char* name, Vec3 pos, Vec3 center, Vec3 size, SceneObject* parent = nullptr) {
+    static BoxCollider* Box(const char* name, Vec3 pos, Vec3 center, Vec3 size,
+                            SceneObject* parent = nullptr) {
         auto* o = SceneObject::Create(name, parent);
         o->SetLocalPosition(pos);
         auto* c = o->AddComponent<BoxCollider>();
@@ -42,11 +43,11 @@ TEST_F(RenderColliderRaycast, BoxesAreHitByTheirLocalCentreAndSizeOrMissed) {
         bool hit;
     };
     const Case cases[] = {
-        {{3, 1.25f, -5}, true},    // the centre
+        {{3, 1.25f, -5}, true},      // the centre
         {{2.01f, 0.96f, -5}, true},  // just inside the lower left corner
-        {{3, 0.9f, -5}, false},    // below: the centre lifts the box
+        {{3, 0.9f, -5}, false},      // below: the centre lifts the box
         {{4.2f, 1.25f, -5}, false},  // right of it
-        {{3, 1.25f, 1}, false},    // behind the ray's start
+        {{3, 1.25f, 1}, false},      // behind the ray's start
     };
     for (const Case& c : cases) {
         auto t = box->Raycast({c.origin, {0, 0, 1}}, 100);
@@ -99,6 +100,24 @@ TEST_F(RenderColliderRaycast, ScreenPointsCastThroughOrthographicAndPerspectiveC
         EXPECT_FALSE(physics::RaycastScreen(*cam, {at.x + 200, at.y}));
         DestroyImmediate(cam->gameObject());
     }
+}
+
+TEST_F(RenderColliderRaycast, AnOrthographicCameraPicksAtEveryDepthItDraws) {
+    // The camera stands level with the box (or past it), as the battle camera does.
+    BoxCollider* level = Box("Level", {0, 0, 0}, {}, {1, 1, 0});
+    Camera* cam = MakeCamera(true);
+    cam->gameObject()->SetPosition({0, 0, 0});
+    auto hit = physics::RaycastScreen(*cam, {360, 640});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, level);
+    BoxCollider* behind = Box("Behind", {0, 0, -5}, {}, {1, 1, 0});
+    hit = physics::RaycastScreen(*cam, {360, 640});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, behind) << "the nearest along the view, wherever the camera stands";
+    cam->SetFarClipPlane(4);
+    hit = physics::RaycastScreen(*cam, {360, 640});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, level) << "beyond the far distance behind it";
 }
 
 }  // namespace
