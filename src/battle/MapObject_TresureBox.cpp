@@ -70,8 +70,8 @@ const std::vector<int32_t>& MapObject_TresureBox::JackpotChances() {
         for (int32_t i = 0; i < kJackpotGrades; ++i) {
             const auto* row = _101_global_value::GetItem(kJackpotFirstKey + i);
             const int64_t w = row ? row->_value1 : 0;
-            chances.push_back(static_cast<int32_t>(
-                std::clamp<int64_t>(w, 0, std::numeric_limits<int32_t>::max())));
+            chances.push_back(
+                static_cast<int32_t>(std::clamp<int64_t>(w, 0, std::numeric_limits<int32_t>::max())));
         }
     }
     return chances;

@@ -34,7 +34,8 @@ void RegisterBox(EItemType kind, engine::Color color) {
     if (!path || res::HasTemplate(path)) return;
     res::RegisterTemplate(path, [color](engine::SceneObject& root) {
         Shape(&root, "Body", {0, 0.2f, 0}, {0.6f, 0.35f, 1}, color);
-        Shape(&root, "Lid", {0, 0.42f, 0}, {0.66f, 0.12f, 1}, {color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, 1});
+        Shape(&root, "Lid", {0, 0.42f, 0}, {0.66f, 0.12f, 1},
+              {color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, 1});
     });
 }
 

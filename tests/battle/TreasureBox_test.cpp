@@ -9,8 +9,8 @@
 #include "core/Handler.h"
 #include "core/Msg.h"
 #include "engine/base/Random.h"
-#include "engine/media/Animator.h"
 #include "engine/frame/Time.h"
+#include "engine/media/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Collider.h"
 #include "engine/render/Renderer.h"
@@ -272,8 +272,8 @@ TEST_F(TreasureBoxWorld, AnObsidianBoxPaysWithinItsRange) {
 class TreasureBoxTap : public TreasureBoxWorld {
 protected:
     engine::Vec2 ScreenOf(MapObject_TresureBox* box) {
-        const engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(box->pTrans()->position() +
-                                                                           engine::Vec3{0, 0.25f, 0});
+        const engine::Vec3 s =
+            engine::Camera::main()->WorldToScreenPoint(box->pTrans()->position() + engine::Vec3{0, 0.25f, 0});
         return {s.x, s.y};
     }
 };
