@@ -335,10 +335,10 @@ bool UIPanel_HUD::GetActiveRebirthBtn() const {
 
 void UIPanel_HUD::Update_Stage(bool isEffect) {
     const GameData& game = GameData::Instance();
-    _sb = "STAGE " + std::to_string(game.GetStageCur());
-    if (_textStageCur) _textStageCur->SetText(_sb);
-    _sb = "BEST " + std::to_string(game.GetStageBest());
-    if (_textStageBest) _textStageBest->SetText(_sb);
+    _stageText = "STAGE " + std::to_string(game.GetStageCur());
+    if (_textStageCur) _textStageCur->SetText(_stageText);
+    _bestText = "BEST " + std::to_string(game.GetStageBest());
+    if (_textStageBest) _textStageBest->SetText(_bestText);
     if (isEffect && _effect_stage_info && !_effect_stage_info->IsPlaying()) _effect_stage_info->Play();
 }
 
@@ -411,7 +411,7 @@ void UIPanel_HUD::Tick() {
     if (roulette.claim_count <= 9 && r < today) {
         if (r > 0) {
             SetActive(_roulette_remains_bg, true);
-            const auto whole = static_cast<int32_t>(engine::num::TruncToInt64(r));
+            const int32_t whole = engine::num::TruncToInt32(r);
             if (whole != _remainRouletteTime) {
                 _remainRouletteTime = whole;
                 if (_text_roulette_remains)

@@ -41,6 +41,9 @@ public:
     void OnBtnRebirth() { OnBtnRebirth(true); }
 
     void Update_Stage(bool isEffect);
+    // The two stage lines as last written.
+    const std::string& pStageText() const { return _stageText; }
+    const std::string& pBestText() const { return _bestText; }
     void Update_Collection(bool isEffect);
     void Update_Respawn();
     void Tick();
@@ -97,6 +100,7 @@ private:
     void RefreshEventBadge();
 
     std::string _sb;
+    std::string _stageText, _bestText;
     int32_t _autoTresureGetRemainTime = -1;
     int32_t _remainRouletteTime = -1;
 };

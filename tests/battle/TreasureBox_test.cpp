@@ -271,7 +271,12 @@ TEST_F(TreasureBoxWorld, AnObsidianBoxPaysWithinItsRange) {
 // The player's finger, through the engine's input, on the box as the battle camera shows it.
 class TreasureBoxTap : public TreasureBoxWorld {
 protected:
+    // The camera where the party's advance brings it: the box in view.
+    void LookAt(MapObject_TresureBox* box) {
+        camera->gameObject()->SetPosition({box->pPos().x - CameraManager::_defaultCameraWidth / 2, 0, 0});
+    }
     engine::Vec2 ScreenOf(MapObject_TresureBox* box) {
+        LookAt(box);
         const engine::Vec3 s =
             engine::Camera::main()->WorldToScreenPoint(box->pTrans()->position() + engine::Vec3{0, 0.25f, 0});
         return {s.x, s.y};
@@ -286,6 +291,18 @@ TEST_F(TreasureBoxTap, ATapOnTheBoxOpensIt) {
     EXPECT_EQ(manager->GetTresureBox(), nullptr);
     EXPECT_EQ(Batch()._tresureBoxCount, 1);
     EXPECT_EQ(Dropped(EItemType::Gold), 12);
+}
+
+TEST_F(TreasureBoxTap, TheHudLeavesTheLaneOpenToTaps) {
+    ASSERT_NE(ui->ShowPanel(EUIPanelType::HUD), nullptr);
+    driver.RunFrames(2);
+    MapObject_TresureBox* box = StartStage(kDrawGold);
+    ASSERT_NE(box, nullptr);
+    const engine::Vec2 at = ScreenOf(box);
+    EXPECT_TRUE(at.x >= 0 && at.x <= 720 && at.y >= 0 && at.y <= 1280) << at.x << "," << at.y;
+    engine::ui::test::TapScreen(at);
+    driver.RunFrames(3);
+    EXPECT_EQ(manager->GetTresureBox(), nullptr);
 }
 
 TEST_F(TreasureBoxTap, ATapOnAnInterfaceElementOverTheBoxDoesNot) {
