@@ -383,8 +383,7 @@ void UIPanel_HUD::Tick() {
     RefreshBadge(_gbjQuestNew.Get(), _shinyQuestIcon.Get(), game.pQuestData().pIsAbleToTakeReward());
     RefreshBadge(_gbjPostNew.Get(), _shinyPostIcon.Get(), game.pMailData()._mailCount >= 1);
 
-    const auto pickup =
-        static_cast<int32_t>(engine::num::TruncToInt64(game.pAbilityData().GetAutoTresureGetRemainTime()));
+    const int32_t pickup = engine::num::TruncToInt32(game.pAbilityData().GetAutoTresureGetRemainTime());
     if (pickup != _autoTresureGetRemainTime) {
         _autoTresureGetRemainTime = pickup;
         if (pickup >= 1) {
