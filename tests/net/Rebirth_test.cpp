@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/Scene_Game.h"
 #include "battle/CameraManager.h"
 #include "battle/Map.h"
 #include "battle/SortingLayers.h"
@@ -17,6 +18,7 @@
 #include "core/TimeScaler.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/EventSystem.h"
+#include "fixtures/TitleRoad.h"
 #include "fixtures/WeaponRoad.h"
 #include "net/WebClient.h"
 #include "stage/GameState_Stage_Enter.h"
@@ -26,6 +28,7 @@
 #include "state/GameData.h"
 #include "state/SyncData.h"
 #include "tables/TableManager.h"
+#include "tutorial/TutorialData.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_MessageBox.h"
 #include "weapons/model/WeaponData.h"
@@ -239,6 +242,43 @@ TEST_F(RebirthRoad, RefusedRebirthsLeaveTheAccountAsItWas) {
     EXPECT_EQ(Game().GetGem(), 380);
     EXPECT_EQ(Game().GetSoul(), 2 * soul);
     EXPECT_EQ(Game().GetStageCur(), 1);
+}
+
+// The time away granted in the game scene goes to the devserver at once and is kept there.
+class OfflinePlayRoad : public testing_support::TitleRoad {};
+
+TEST_F(OfflinePlayRoad, TenMinutesAwayReachTheServerAsStagesGoldAndSoul) {
+    // A new player who has got to stage 10 of a best of 12; the title takes it to the game.
+    ASSERT_NO_FATAL_FAILURE(
+        Control("set_stage", ThisDevice({{"cur", "10"}, {"best", "12"}, {"accum", "40"}})));
+    ASSERT_NO_FATAL_FAILURE(StartTitle());
+    ASSERT_TRUE(Play(testing_support::InGameEnter, 30)) << testing::PrintToString(boxes);
+    Scene_Game* scene = Scene_Game::Find();
+    ASSERT_NE(scene, nullptr);
+    GameData& game = GameData::Instance();
+    ASSERT_EQ(game.GetStageCur(), 10);
+    ASSERT_EQ(game.pTutorialData()._step_Main, -1);
+    const int64_t gold = game.GetGold();
+    const int64_t soul = game.GetDropedSoul();
+
+    ASSERT_TRUE(scene->DoOfflinePlay(600, false));
+    ASSERT_TRUE(
+        Run([&] { return !game.pSyncData().IsChaned() && WebClient::Instance()->pRequests().empty(); }));
+    EXPECT_EQ(Requests().back(), "/sync_infos");
+
+    // A fresh download: the server took the stages, gold and soul; the best stage stays
+    // and the accumulated count grew by the two stages.
+    game.SetStageCur(1);
+    game.SetGold(0);
+    game.SetDropedSoul(0);
+    std::optional<bool> player;
+    WebClient::Instance()->GetPlayer([&](bool ok, bool) { player = ok; });
+    ASSERT_TRUE(Run([&] { return player.has_value(); }));
+    EXPECT_EQ(game.GetStageCur(), 12);
+    EXPECT_EQ(game.GetStageBest(), 12);
+    EXPECT_EQ(game.GetStageAccum(), 42);
+    EXPECT_EQ(game.GetGold(), gold + 114);
+    EXPECT_EQ(game.GetDropedSoul(), soul + 21);
 }
 
 }  // namespace
