@@ -11,6 +11,7 @@
 #include "app/SceneController.h"
 #include "app/Scene_Game.h"
 #include "app/Scenes.h"
+#include "battle/UIPanel_HUD.h"
 #include "core/TimeUtils.h"
 #include "engine/frame/Time.h"
 #include "engine/platform/Application.h"
@@ -125,8 +126,11 @@ TEST_F(OfflinePlayScene, TheTimeAwayPaysOnlyWhenItCounts) {
 TEST_F(OfflinePlayScene, TenMinutesAwayMarchOnToTheBestStageAndFlushWhatTheyPaid) {
     // Bundled: half a stage a minute, so 5 stages; the best stage stops the party at 12.
     Game().pSyncData().ClearInfos(7);
+    auto* hud = dynamic_cast<UIPanel_HUD*>(UIManager::Instance()->ShowPanel(EUIPanelType::HUD));
+    ASSERT_NE(hud, nullptr);
     ASSERT_TRUE(scene->DoOfflinePlay(600, false));
     EXPECT_EQ(Game().GetStageCur(), 12);
+    EXPECT_EQ(hud->pStageText(), "STAGE 12");  // the battle screen follows at once
     // Stages 10 and 11 pay their own gold (s²/10 + 10) and soul (s²/20 + 5); the three
     // stages at the best pay its gold and no soul.
     EXPECT_EQ(Game().GetGold(), 20 + 22 + 3 * 24);
