@@ -287,6 +287,14 @@ void GameData::RefreshStageRank() {
         [](const StageRankingInfo& a, const StageRankingInfo& b) { return a._rank < b._rank; });
 }
 
+void GameData::RefreshStageRankTotalSoul() {
+    for (auto& row : _stageRanking)
+        if (row._userName == _playerName) {
+            row._totalSoul = GetTotalSoul();
+            return;
+        }
+}
+
 // ---------------------------------------------------------------- ticks
 
 void GameData::Tick() {

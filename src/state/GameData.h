@@ -107,6 +107,8 @@ public:
     void LateTick() {}
     void OnPassedTime(int32_t) {}
     void RefreshStageRank();
+    // Copies the total soul into the player's own row of the cached ranking.
+    void RefreshStageRankTotalSoul();
 
     // ---- reward granting (the server already holds the result)
     void TakeReward(Table_Enums::EItemType type, int64_t count);

@@ -165,6 +165,20 @@ void AddQuestDeltas(nlohmann::json& quests, const Json& pairs, bool achievement)
     }
 }
 
+// The stage figures once the batches are in: the best stage follows the current one up
+// and the accumulated count grows by every stage gained. The weapon record keeps the
+// accumulated count as its distance above the current stage, so it has moved on with
+// it already; the best stage is raised and kept here.
+void KeepStageFigures(State& state, Account& account, std::int64_t gained) {
+    if (gained <= 0) return;
+    WeaponModel model = WeaponModel::Of(state, account);
+    const Json figures = model.StageObject();
+    const std::int64_t cur = figures["stage_current"].get<std::int64_t>();
+    const std::int64_t best = std::max(figures["stage_best"].get<std::int64_t>(), cur);
+    const std::int64_t accum = std::max(figures["stage_accum"].get<std::int64_t>(), best);
+    if (model.SetStage(cur, best, accum)) model.Store(account);
+}
+
 Reply Refuse(std::int64_t code, Account& account, const std::string& why = {}) {
     Json body = Json::object();
     body["status"] = code;
@@ -227,10 +241,12 @@ Reply SyncInfos(Call& call, Account& account) {
             AddQuestDeltas(quest["weeklys"], b.questWeekly, false);
             AddQuestDeltas(quest["achievements"], b.questAchievement, true);
         }
+    const std::int64_t stageBefore = account.stage;
     account.stage = stage;
     account.droppedSoul = soul;
     account.gold = gold;
     account.nextSyncId = expected;
+    KeepStageFigures(call.state, account, stage - stageBefore);
 
     Json body = Json::object();
     body["status"] = 1;
