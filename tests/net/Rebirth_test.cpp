@@ -261,10 +261,16 @@ TEST_F(OfflinePlayRoad, TenMinutesAwayReachTheServerAsStagesGoldAndSoul) {
     const int64_t gold = game.GetGold();
     const int64_t soul = game.GetDropedSoul();
 
+    // The battle stands still, so the only progress is the time away.
+    TimeScaler* scaler = TimeScaler::Instance();
+    ASSERT_NE(scaler, nullptr);
+    scaler->Pause(TimeScaler::EPauseOwnerType::Tutorial);
+    const size_t flushes = testing_support::Count(Requests(), "/sync_infos");
     ASSERT_TRUE(scene->DoOfflinePlay(600, false));
-    ASSERT_TRUE(
-        Run([&] { return !game.pSyncData().IsChaned() && WebClient::Instance()->pRequests().empty(); }));
-    EXPECT_EQ(Requests().back(), "/sync_infos");
+    ASSERT_TRUE(Run([&] {
+        return testing_support::Count(Requests(), "/sync_infos") > flushes &&
+               WebClient::Instance()->pRequests().empty();
+    }));
 
     // A fresh download: the server took the stages, gold and soul; the best stage stays
     // and the accumulated count grew by the two stages.

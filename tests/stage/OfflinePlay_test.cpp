@@ -12,6 +12,8 @@
 #include "app/Scene_Game.h"
 #include "app/Scenes.h"
 #include "battle/UIPanel_HUD.h"
+#include "core/Handler.h"
+#include "core/Msg.h"
 #include "core/TimeUtils.h"
 #include "engine/frame/Time.h"
 #include "engine/platform/Application.h"
@@ -196,13 +198,18 @@ TEST_F(OfflinePlayScene, ResumingInTheRebirthCompletesItThenBuildsTheStageTheTim
         int32_t best;
         int32_t stage;
         int32_t rebirths;
-        EGameState previous;  // the state the last change left
+        std::vector<int32_t> built;  // the stage of every stage start after the resume
     } cases[] = {
-        {"59 s: the departure goes on", 59, 50, 40, 0, EGameState::Enter},
-        // Reborn at stage 1, then 10 minutes march on to stage 6: stage 6 is entered again.
-        {"10 minutes", 600, 50, 6, 1, EGameState::Stage_Enter},
-        {"a minute with no stage to gain", 61, 1, 1, 1, EGameState::Stage_Rebirth},
+        {"59 s: the departure goes on", 59, 50, 40, 0, {}},
+        // Reborn at stage 1, then 10 minutes march on to stage 6: stage 6 is built again.
+        {"10 minutes", 600, 50, 6, 1, {1, 6}},
+        {"a minute with no stage to gain", 61, 1, 1, 1, {1}},
     };
+    struct Starts : ObserverSystem::Listener {
+        void OnEvent(const ObserverSystem::Msg::Base&) override { built.push_back(Game().GetStageCur()); }
+        std::vector<int32_t> built;
+    } starts;
+    ObserverSystem::Handler::RegListner(&starts, ObserverSystem::EType::OnStartStage);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Game().SetRebirthCount(0);
@@ -212,6 +219,7 @@ TEST_F(OfflinePlayScene, ResumingInTheRebirthCompletesItThenBuildsTheStageTheTim
         scene->pFsm().ChangeState(EGameState::Stage_Rebirth, true, {int64_t{0}, int64_t{500}});
         engine::Application::RaisePause();
         driver.RunFrame(c.away);
+        starts.built.clear();
         engine::Application::RaiseResume();
         EXPECT_EQ(Game().GetRebirthCount(), c.rebirths);
         if (c.rebirths == 0) {
@@ -219,8 +227,9 @@ TEST_F(OfflinePlayScene, ResumingInTheRebirthCompletesItThenBuildsTheStageTheTim
             EXPECT_EQ(Game().GetStageCur(), c.stage);
             continue;
         }
-        EXPECT_EQ(Current(), EGameState::Stage_Enter);
-        EXPECT_EQ(scene->pFsm().GetPreviousStateID(), c.previous);
+        // Without a fade the entry builds the stage at once and plays it.
+        EXPECT_EQ(Current(), EGameState::Stage_Play);
+        EXPECT_EQ(starts.built, c.built);
         EXPECT_EQ(Game().GetStageCur(), c.stage);
         EXPECT_EQ(Game().GetSoul(), 500);
         // The departure does not rebirth a second time.
@@ -228,6 +237,7 @@ TEST_F(OfflinePlayScene, ResumingInTheRebirthCompletesItThenBuildsTheStageTheTim
         EXPECT_EQ(Game().GetRebirthCount(), 1);
         Game().SetSoul(0);
     }
+    ObserverSystem::Handler::RemoveListner(&starts);
 }
 
 // The stage formulas with table values that would divide by 0 or leave the 64-bit range.
