@@ -36,6 +36,7 @@
 #include "quests/MissionData.h"
 #include "quests/QuestData.h"
 #include "relics/WeaponAbilityManager.h"
+#include "stage/StageRewards.h"
 #include "stage/UICom_StageClear_Jumping.h"
 #include "stage/UIPanel_StageClear.h"
 #include "stage/UIPanel_StageJump.h"
@@ -54,23 +55,12 @@
 namespace num = engine::num;
 using Msg = ObserverSystem::EType;
 
+using stage_rewards::F;
+using stage_rewards::G;
+
 namespace {
 
 constexpr const char* kSource = "GameState_Stage_Enter.CoProcess";
-
-int64_t G(int32_t key) {
-    const auto* row = _101_global_value::GetItem(key);
-    return row ? row->_value1 : 0;
-}
-float F(int32_t key) {
-    const auto* row = _101_global_value::GetItem(key);
-    return row ? row->_value2 : 0.0f;
-}
-
-// pow of a stage number truncated to 64 bits; TruncToInt64 saturates a huge power.
-int64_t PowTrunc(int32_t stage, int64_t exponent) {
-    return num::TruncToInt64(std::pow(static_cast<double>(stage), static_cast<double>(exponent)));
-}
 
 void LogEarn(const char* currency, std::variant<std::string, int64_t, double> value) {
     engine::services::Analytics::LogEvent("earn_virtual_currency",
@@ -88,11 +78,8 @@ T Param(const FSMParams& parameters, size_t index) {
 }  // namespace
 
 int64_t GameState_Stage_Enter::SkippedStageSoul(int32_t stage) {
-    // The portal's soul formula: guarded divisors, saturated steps.
-    const int64_t c = MonsterManager::PortalSoul(stage, G(101078), G(101079), G(101077), G(101653));
     const AbilityData& ability = GameData::Instance().pAbilityData();
-    const float rate = WeaponManager::GetEquipSoulGetRate() + ability.GetSoulGetRate() + 1.0f;
-    return num::TruncToInt64(static_cast<float>(c) * rate);
+    return stage_rewards::StageSoul(stage, {WeaponManager::GetEquipSoulGetRate(), ability.GetSoulGetRate()});
 }
 
 double GameState_Stage_Enter::SkippedStageGold(int32_t stage) {
@@ -110,11 +97,7 @@ double GameState_Stage_Enter::SkippedStageGold(int32_t stage) {
 }
 
 int64_t GameState_Stage_Enter::MonsterGold(int32_t stage) {
-    const int64_t sum =
-        num::SaturatingAdd(num::DivOr(PowTrunc(stage, G(101034)), G(101035), int64_t{0}), G(101033));
-    const int64_t divisor = G(101654);
-    if (divisor == 0) return 0;
-    return num::TruncToInt64(static_cast<double>(sum) / static_cast<double>(divisor));
+    return stage_rewards::MonsterGold(stage);
 }
 
 std::string GameState_Stage_Enter::MilestoneSetting(int32_t milestone) {

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <algorithm>
+
+#include "battle/MonsterManager.h"
 #include "engine/base/Num.h"
 #include "tables/DBGlobalValues.h"
 #include "tables/_101_global_value.h"
@@ -62,9 +65,10 @@ float F(int32_t key) {
 }
 
 int64_t StageSoul(int64_t stage, SoulRates rates) {
-    const int64_t b =
-        num::SaturatingAdd(Quotient(TruncPow(stage, G(kSoulPower)), G(kSoulDivisor)), G(kSoulBase));
-    const int64_t c = num::TruncToInt64(Quotient(static_cast<double>(b), G(kSoulScale)));
+    // The portal pays the same soul before the rates.
+    const int64_t c =
+        MonsterManager::PortalSoul(static_cast<int32_t>(std::clamp<int64_t>(stage, 0, INT32_MAX)),
+                                   G(kSoulPower), G(kSoulDivisor), G(kSoulBase), G(kSoulScale));
     const float rate = rates.equip + rates.ability + 1.0f;
     return num::TruncToInt64(static_cast<double>(c) * static_cast<double>(rate));
 }
