@@ -6,6 +6,7 @@
 #include "battle/BattleRandom.h"
 #include "battle/Buff_AB.h"
 #include "battle/Character.h"
+#include "battle/HeroArt.h"
 #include "battle/SkillBuffs.h"
 #include "battle/StatBuffs.h"
 #include "battle/VirusBuffs.h"
@@ -60,11 +61,20 @@ void Buff::OnRemoved() {
     _effects.clear();
 }
 
+namespace {
+constexpr float kShownEffectTime = 1.0f;
+}  // namespace
+
 void Buff::Spawn(const std::string& path, Table_Enums::ECharBoneType bone, bool isFollow, bool isAdd) {
     const auto trimmed = engine::text::Trim(path);
     if (trimmed.empty()) return;
-    auto* effect = _owner->pOwner()->ShowEffect(path, bone, isFollow);
-    if (effect && isAdd) _effects.emplace_back(effect);
+    HeroArt::EnsureBuffEffect("Effects/" + std::string(trimmed));
+    auto* effect = _owner->pOwner()->ShowEffect(std::string(trimmed), bone, isFollow);
+    if (!effect) return;
+    if (isAdd)
+        _effects.emplace_back(effect);
+    else if (auto* resources = ResourceManager::Instance())
+        resources->DespawnGbj(effect, kShownEffectTime);  // a one-off show plays for a moment
 }
 
 void Buff::ShowEffect_World(bool isAdd) {

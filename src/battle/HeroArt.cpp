@@ -67,6 +67,18 @@ void RegisterBurst(const char* path, engine::Color color, bool unscaled) {
 
 }  // namespace
 
+void HeroArt::EnsureBuffEffect(const std::string& path) {
+    if (res::HasTemplate(path)) return;
+    res::RegisterTemplate(path, [](engine::SceneObject& root) {
+        engine::ParticleSystem::Settings settings;
+        settings.duration = 1.0f;
+        settings.loop = true;
+        settings.startLifetime = 0.6f;
+        settings.startColor = {0.8f, 0.9f, 1.0f, 0.6f};
+        root.AddComponent<engine::ParticleSystem>(settings);
+    });
+}
+
 std::string HeroArt::BodyPath(EJobType job, int colour) {
     const char* name = JobName(job);
     if (!name || colour < 1 || colour > kColours) return {};

@@ -24,4 +24,7 @@ public:
     static std::string BodyPath(Table_Enums::EJobType job, int colour);
     // Idempotent: paths already registered are left alone.
     static void Register();
+    // A soft looping glow at `path` unless a template is there: the buff rows name one
+    // effect each, and the buff takes its effect back when it ends.
+    static void EnsureBuffEffect(const std::string& path);
 };

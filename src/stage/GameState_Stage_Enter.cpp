@@ -238,6 +238,7 @@ engine::Routine GameState_Stage_Enter::CoProcess() {
 
     if (_gameData->pIsStageFinish() || (_isNext && _gameData->GetStageCur() >= lastStage)) {
         _gameData->pIsStageFinish(true);
+        engine::log::Info("stage: the last stage " + std::to_string(_gameData->GetStageCur()) + " cleared");
         Finish(EGameState::Stage_Finished, {});
         co_return;
     }
@@ -305,6 +306,14 @@ engine::Routine GameState_Stage_Enter::CoProcess() {
         _missionData->SetHardMissionProgress(Table_Enums::EQuestType::Stage_Best, _gameData->GetStageBest());
     _missionData->AddHardMissionProgress(Table_Enums::EQuestType::Stage_Clear, current - stageBefore);
     ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnChangeStage(stageBefore, current));
+    // One line per run, so a long unattended session can be read back.
+    if (_isNext)
+        engine::log::Info("stage: " + std::to_string(stageBefore) + " cleared in " +
+                          std::to_string(engine::num::TruncToInt32(std::floor(_playTime))) + " s, now " +
+                          std::to_string(current) + " (best " + std::to_string(_gameData->GetStageBest()) +
+                          ")");
+    else
+        engine::log::Info("stage: " + std::to_string(current) + " entered");
 
     for (EquipInfo& equip : _weaponData->pEquips()) {
         if (equip.pWeapon() || !equip.pStatusShared()) continue;

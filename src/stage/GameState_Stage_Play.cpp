@@ -16,6 +16,7 @@
 #include "core/FSMSystem.h"
 #include "core/Handler.h"
 #include "core/Msg.h"
+#include "engine/base/Log.h"
 #include "engine/frame/Time.h"
 #include "engine/platform/Analytics.h"
 #include "engine/scene/SceneObject.h"
@@ -170,6 +171,8 @@ void GameState_Stage_Play::LateTick() {
             for (const auto& slot : heroes->pPlayers())
                 if (Hero* hero = slot.Get(); hero && !hero->IsDied()) return;
     }
+    if (!isNext)
+        engine::log::Info("stage: " + std::to_string(_gameData->GetStageCur()) + " failed, the party fell");
     engine::services::Analytics::LogEvent("level_end", {{"level", int64_t{_gameData->GetStageCur()}},
                                                         {"success", std::string(isNext ? "true" : "false")}});
     ChangeStateToStageEnter(true, true, isNext, true);
