@@ -130,8 +130,8 @@ TEST_F(StageRoad, ARebirthFromItsStageStartsOverWithTheSoulTheServerGrants) {
     Tap(panel->gameObject()->Find("Container/Btn1X"), "rebirth 1X");
     ASSERT_TRUE(Run([&] { return Box() != nullptr; }));
     AnswerBox();
-    ASSERT_TRUE(Run([] { return Game().GetStageCur() == 1 && CurrentState() == EGameState::Stage_Play; },
-                    false, 20));
+    ASSERT_TRUE(
+        Run([] { return Game().GetStageCur() == 1 && CurrentState() == EGameState::Stage_Play; }, false, 20));
     const int64_t soul = Game().GetSoul();
     EXPECT_GT(soul, 0);
     EXPECT_EQ(Game().GetGold(), 0);
@@ -154,7 +154,8 @@ TEST_F(StageRoad, TenMinutesAwayAdvanceTheStageByTheTimeCappedAtTheBest) {
     const auto* rate = _101_global_value::GetItem(101435);
     ASSERT_NE(rate, nullptr);
     // Stages per minute away, rounded half to even, from stage 3 and never past the best.
-    const double perMinute = static_cast<double>(rate->_value2 * (Game().pAbilityData().GetOfflineStageRate() + 1));
+    const double perMinute =
+        static_cast<double>(rate->_value2 * (Game().pAbilityData().GetOfflineStageRate() + 1));
     const int32_t expected = std::min(40, 3 + static_cast<int32_t>(std::nearbyint(10.0 * perMinute)));
 
     engine::Application::RaisePause();
@@ -179,10 +180,12 @@ TEST_F(StageRoad, ATreasureBoxOpenedOnTheWayGoesThroughTheFlush) {
     ability.SetGoldBoxRate(1.0f);
     int32_t opened = 0;
     const int32_t before = Game().pTresureBoxStage();
-    Fight([&] {
-        if (Game().pTresureBoxStage() != before) opened = Game().pTresureBoxStage();
-        return opened != 0;
-    }, 120.0);
+    Fight(
+        [&] {
+            if (Game().pTresureBoxStage() != before) opened = Game().pTresureBoxStage();
+            return opened != 0;
+        },
+        120.0);
     ASSERT_NE(opened, 0) << "no box was opened";
     ASSERT_NO_FATAL_FAILURE(SettleAndFlush());
     EXPECT_TRUE(boxes.empty()) << testing::PrintToString(boxes);
