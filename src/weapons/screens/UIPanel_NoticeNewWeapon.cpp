@@ -50,6 +50,7 @@ void UIPanel_NoticeNewWeapon::Awake() {
 
 void UIPanel_NoticeNewWeapon::OnDestroy() {
     _delayed.Kill();
+    _autoHide.Kill();
 }
 
 void UIPanel_NoticeNewWeapon::Show(float delay) {
@@ -65,6 +66,15 @@ void UIPanel_NoticeNewWeapon::Show(float delay) {
                 box->SetLocalScale({0, 0, 1});
                 tween::Scale(box, 1.0f, 0.3f).SetEase(tween::Ease::OutBack).SetUpdate(true);
             }
+            // Without its closing button yet, the notice goes by itself rather than
+            // standing over the battle for the rest of the run.
+            panel->_autoHide.Kill();
+            panel->_autoHide = tween::DelayedCall(
+                kShownTime,
+                [self] {
+                    if (UIPanel_NoticeNewWeapon* shown = self.Get()) shown->Hide();
+                },
+                /*unscaled=*/true);
         },
         /*unscaled=*/true);
 }

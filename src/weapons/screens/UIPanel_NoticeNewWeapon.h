@@ -1,7 +1,8 @@
 #pragma once
 // The notice of newly added ego weapons. A stand-in until the weapon screens are built:
 // asked to show itself after a delay, it comes up with a scale-in only when some new
-// weapon has not been shown to the player yet; its content and its closing come later.
+// weapon has not been shown to the player yet, and goes after a few seconds; its content
+// and its closing button come later.
 #include <string>
 
 #include "engine/scene/Ref.h"
@@ -11,6 +12,8 @@
 class UIPanel_NoticeNewWeapon : public UIPanel_Base {
 public:
     static constexpr int32_t kShownKeyCount = 5;
+    // Real seconds the notice stays up.
+    static constexpr float kShownTime = 3.0f;
     // The preference of the i-th new weapon key already shown.
     static std::string ShownKey(int32_t index);
     // Some ego weapon marked new is not among the shown ones.
@@ -28,4 +31,5 @@ protected:
 
 private:
     engine::tween::Tween _delayed;
+    engine::tween::Tween _autoHide;
 };
