@@ -21,10 +21,7 @@ using Table_Enums::EJobType;
 
 namespace {
 
-float F(int32_t key) {
-    const auto* row = _101_global_value::GetItem(key);
-    return row ? row->_value2 : 0.0f;
-}
+constexpr auto* F = &_101_global_value::Value2;
 
 template <class T>
 void AddOnce(std::vector<T*>& list, T* item) {

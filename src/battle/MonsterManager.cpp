@@ -24,14 +24,8 @@ constexpr size_t kListCapacity = 50;
 constexpr size_t kListGrowth = 10;
 constexpr size_t kRow = 5;  // monsters stand in rows of five
 
-int64_t G(int32_t key) {
-    const auto* row = _101_global_value::GetItem(key);
-    return row ? row->_value1 : 0;
-}
-float F(int32_t key) {
-    const auto* row = _101_global_value::GetItem(key);
-    return row ? row->_value2 : 0.0f;
-}
+constexpr auto* G = &_101_global_value::Value1;
+constexpr auto* F = &_101_global_value::Value2;
 }  // namespace
 
 void MonsterManager::Awake() {

@@ -12,10 +12,7 @@ namespace num = engine::num;
 
 namespace {
 
-float F(int32_t key) {
-    const auto* row = _101_global_value::GetItem(key);
-    return row ? row->_value2 : 0.0f;
-}
+constexpr auto* F = &_101_global_value::Value2;
 
 Status::Statics::Book BookOf(int32_t key) {
     const auto* row = _131_book::GetItem(key);

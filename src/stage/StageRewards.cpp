@@ -55,13 +55,11 @@ int64_t GoldBase(int64_t stage) {
 }  // namespace
 
 int64_t G(int32_t key) {
-    const auto* row = _101_global_value::GetItem(key);
-    return row ? row->_value1 : 0;
+    return _101_global_value::Value1(key);
 }
 
 float F(int32_t key) {
-    const auto* row = _101_global_value::GetItem(key);
-    return row ? row->_value2 : 0.0f;
+    return _101_global_value::Value2(key);
 }
 
 int64_t StageSoul(int64_t stage, SoulRates rates) {

@@ -15,6 +15,15 @@ public:
     struct Values {
         _101_global_value_COLUMNS(TABLE_FIELD)
     };
+    // The integer and the float of a key; 0 when the table has no such row.
+    static int64_t Value1(int32_t key) {
+        const Values* row = GetItem(key);
+        return row ? row->_value1 : 0;
+    }
+    static float Value2(int32_t key) {
+        const Values* row = GetItem(key);
+        return row ? row->_value2 : 0.0f;
+    }
 };
 
 class _101_global_value_Loader final : public TableLoader<_101_global_value> {

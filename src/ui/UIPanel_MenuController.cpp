@@ -109,8 +109,7 @@ void PlayButtonSound() {
 }
 
 int64_t GuildLevel() {
-    const auto* row = _101_global_value::GetItem(UIPanel_MenuController::kGuildLevelKey);
-    return row ? row->_value1 : 0;
+    return _101_global_value::Value1(UIPanel_MenuController::kGuildLevelKey);
 }
 
 // A panel counts as shown from its show until its hide, not while it fades out.

@@ -108,8 +108,7 @@ bool UIPanel_NameInput::Show() {
 }
 
 int64_t UIPanel_NameInput::ChangePrice() {
-    const auto* row = _101_global_value::GetItem(kChangePriceKey);
-    return row ? row->_value1 : 0;
+    return _101_global_value::Value1(kChangePriceKey);
 }
 
 void UIPanel_NameInput::Init(EType type, const std::string& defaultName,

@@ -27,8 +27,7 @@ int32_t IntValue(int32_t key) {
 }
 
 float FloatValue(int32_t key) {
-    const auto* row = _101_global_value::GetItem(key);
-    return row ? row->_value2 : 0.0f;
+    return _101_global_value::Value2(key);
 }
 
 std::optional<double> Number(const bson::Value& v) {

@@ -67,15 +67,8 @@ engine::Vec2 FreeBoardPoint(WeaponData& data) {
     return point;
 }
 
-int64_t IntValue(int32_t key) {
-    const auto* row = _101_global_value::GetItem(key);
-    return row ? row->_value1 : 0;
-}
-
-float FloatValue(int32_t key) {
-    const auto* row = _101_global_value::GetItem(key);
-    return row ? row->_value2 : 0.0f;
-}
+constexpr auto* IntValue = &_101_global_value::Value1;
+constexpr auto* FloatValue = &_101_global_value::Value2;
 
 void ReadConstants(State& s) {
     s.levelCondition.clear();

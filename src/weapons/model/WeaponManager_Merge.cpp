@@ -141,8 +141,7 @@ int64_t WeaponManager::GetMergeQuartz(int32_t norWeaponIndex) {
         key = 101055;
     else
         return 0;
-    const auto* row = _101_global_value::GetItem(key);
-    return row ? row->_value1 : 0;
+    return _101_global_value::Value1(key);
 }
 
 WeaponManager::MergeResult WeaponManager::MergeNormal(const std::shared_ptr<WeaponInfo>& material_1,
