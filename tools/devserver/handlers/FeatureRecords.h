@@ -12,6 +12,10 @@ Json RelicCollection(Account& account);   // Relics.cpp: the "collection_relic" 
 // ContentsLock.cpp: the "contents_lock" and "contents_lock_reward" arrays.
 Json ContentsLockList(Account& account);
 Json ContentsLockRewardList(Account& account);
+// StageRewards.cpp: "next_best_stage_reward_id" and "next_accum_stage_reward_id" into "stage".
+void AddStageRewardIds(Account& account, Json& stage);
+// StageRanking.cpp: the "ranking_reward" object, whether the day's rewards were taken.
+Json RankingRewardTaken(State& state, Account& account);
 // Player.cpp: a mail with one reward into the account's mailbox record, listed by "/get_mail".
 void AddMail(Account& account, std::string title, std::string msg, std::int32_t itemId, std::int64_t count);
 
