@@ -376,6 +376,20 @@ TEST_F(StageRankingRoad, BestStageRewardsFollowTheAccountLevelAndShowWhatCameIn)
     EXPECT_EQ(Game().GetGem(), nowGem);
     EXPECT_EQ(Game().GetObsidian(), nowObsidian);
     EXPECT_EQ(Normals(EWeaponKey::Normal_01), normals + 1);
+
+    // The queued progress goes first: a failed flush sends no claim; once it goes
+    // through, the server judges the claim on the stages it brought.
+    Game().pSyncData().AddStage(10);  // best stage 35: level 4
+    ASSERT_TRUE(FailNext("/sync_infos", -5));
+    const size_t boxes = roadUI.boxes.size();
+    EXPECT_EQ(TakeBest(), false);
+    ASSERT_GT(roadUI.boxes.size(), boxes);  // the flush's own box, then the claim's
+    EXPECT_EQ(roadUI.BoxTexts().back(), TableManager::GetString(99101351) + " (-5)")
+        << roadUI.BoxTexts()[boxes];
+    EXPECT_EQ(Game().pNextBestStageRewardID(), 4);
+    ASSERT_TRUE(ClearFaults());
+    EXPECT_EQ(TakeBest(), true);
+    EXPECT_EQ(Game().pNextBestStageRewardID(), 5);
 }
 
 // Replies the devserver never sends (its table names real weapons), over the scripted transport.
