@@ -83,9 +83,11 @@ bool ParticleSystem::SelfAlive() const {
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
-    for (ParticleSystem* p : Family(withChildren))
-        if (p->SelfAlive()) return true;
-    return false;
+    // The same family as Family(), walked in place: despawn checks ask this every frame.
+    if (SelfAlive()) return true;
+    if (!withChildren || !gameObject()) return false;
+    return gameObject()->AnyComponentInChildren<ParticleSystem>(
+        false, [](const ParticleSystem* p) { return p->SelfAlive(); });
 }
 
 void ParticleSystem::Awake() {

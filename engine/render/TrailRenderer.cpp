@@ -62,8 +62,15 @@ void TrailRenderer::Step() {
 }
 
 void TrailRenderer::Record() {
-    _drawnPointCount = StripPositions().size();
+    // Only the count is kept: every live trail records each frame.
+    _drawnPointCount = StripPointCount();
     if (_drawnPointCount >= 2) ++_drawnFrames;
+}
+
+size_t TrailRenderer::StripPointCount() const {
+    if (!isVisible() || _points.empty()) return 0;
+    const bool head = _emitting && Distance(_points.back().position, gameObject()->position()) > 1e-6f;
+    return _points.size() + (head ? 1 : 0);
 }
 
 std::vector<Vec3> TrailRenderer::StripPositions() const {

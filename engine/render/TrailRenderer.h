@@ -62,6 +62,8 @@ public:
     // The strip as drawn now: the points oldest first, then the object's own position
     // when it lies apart from the newest point. Empty while the trail is not visible.
     std::vector<Vec3> StripPositions() const;
+    // StripPositions().size(), without building the strip.
+    size_t StripPointCount() const;
     // Width and colour at `t` along the strip: 0 at the tail, 1 at the head.
     float WidthAt(float t) const;
     Color ColorAt(float t) const;

@@ -97,6 +97,11 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // Asks `visit` about each T of this object and its children, in the order of
+    // GetComponentsInChildren, until it answers true; true when it did. Allocates nothing,
+    // for checks made every frame.
+    template <class T, class F>
+    bool AnyComponentInChildren(bool includeInactive, F&& visit) const;
     // This object first, then its ancestors.
     template <class T>
     T* GetComponentInParent() const;
@@ -236,6 +241,17 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
         for (size_t i = o->_children.size(); i-- > 0;) stack.push_back(o->_children[i].get());
     }
     return out;
+}
+
+template <class T, class F>
+bool SceneObject::AnyComponentInChildren(bool includeInactive, F&& visit) const {
+    if (!includeInactive && !_activeInHierarchy) return false;
+    for (const auto& c : _components)
+        if (!c->_destroyed)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && visit(t)) return true;
+    for (const auto& child : _children)
+        if (child->AnyComponentInChildren<T>(includeInactive, visit)) return true;
+    return false;
 }
 
 template <class T>

@@ -80,6 +80,7 @@ struct Engine::State {
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> active;  // top-level tweens and sequences, oldest first
     std::vector<uint32_t> dead;
+    std::vector<Core> released;  // Sweep's holding list, kept so a sweep allocates nothing
     int live = 0;
     int limit = 0;
     Ease defaultEase = Ease::OutQuad;
@@ -123,7 +124,6 @@ struct Engine::State {
         if (updating || sweeping || callDepth > 0 || !compact) return;
         sweeping = true;
         std::erase_if(active, [this](uint32_t i) { return !At(i)->live || At(i)->nested; });
-        std::vector<Core> released;
         released.reserve(dead.size());
         for (uint32_t index : dead) {
             Core* c = At(index);

@@ -13,6 +13,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenSpace.h"
+#include "engine/ui/WorldPointer.h"
 
 namespace engine {
 namespace {
@@ -296,8 +297,10 @@ void EventSystem::Process() {
                 Notify(ui::FingerEvent::Up, p);
                 {
                     const float t = s.dragThreshold;
-                    if ((p.position - p.pressPosition).sqrMagnitude() < t * t)
+                    if ((p.position - p.pressPosition).sqrMagnitude() < t * t) {
+                        ui::detail::DeliverWorldTap(p);
                         Notify(ui::FingerEvent::Tap, p);
+                    }
                 }
                 break;
             case InputKind::Back:

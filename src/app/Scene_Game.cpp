@@ -146,13 +146,6 @@ bool Scene_Game::IsStagePlaying() const {
            (state->Id() == EGameState::Stage_Enter || state->Id() == EGameState::Stage_Play);
 }
 
-bool Scene_Game::DoOfflinePlay(double timePassed, bool isShowNoticeNewWeapon) {
-    // The stage loop grants the time away; until it exists there is nothing to grant.
-    (void)timePassed;
-    (void)isShowNoticeNewWeapon;
-    return false;
-}
-
 void Scene_Game::OnPause() {
     if (!AppInitializer::Instance().pIsGameInitialized()) {
         _isPause = false;
@@ -186,7 +179,9 @@ void Scene_Game::OnResume() {
         if (away < kRebirthAwaySeconds) return;
         if (auto* rebirth = dynamic_cast<GameState_Stage_Rebirth*>(_fsm.GetState(EGameState::Stage_Rebirth)))
             rebirth->DoRebirth();
-        DoOfflinePlay(away, false);
+        // The rebirth built stage 1; the time away moved the stage on from there.
+        if (DoOfflinePlay(away, false))
+            _fsm.ChangeState(EGameState::Stage_Enter, true, {false, false, false, true, 0.0f});
         return;
     }
     if (DoOfflinePlay(away, false) && current == EGameState::Stage_Play)

@@ -23,7 +23,8 @@ public:
 
     // The stage is being entered or played.
     bool IsStagePlaying() const;
-    // Grants the progress of `timePassed` seconds away; true when it granted something.
+    // Grants the progress of `timePassed` seconds away; true when it granted something
+    // (defined with the stage loop).
     bool DoOfflinePlay(double timePassed, bool isShowNoticeNewWeapon);
 
     FSMSystem<EGameState>& pFsm() { return _fsm; }

@@ -20,14 +20,25 @@ int64_t DropItemManager::ApplyGainRate(int64_t count, float equipRate, float boo
     return engine::num::TruncToInt64(static_cast<double>(count) * static_cast<double>(rate));
 }
 
+namespace {
+// How many pieces a count makes, and the amount of piece i (1-based) given what is not yet
+// given: every piece divides by the same count, the last takes the rest.
+int64_t PieceCount(int64_t count, int32_t maxCount) {
+    if (count <= 0 || maxCount <= 0) return 0;
+    return count < 5 ? count : std::min<int64_t>(maxCount, 4 + (count - 4) / 10);
+}
+int64_t PieceAmount(int64_t i, int64_t n, int64_t remain) {
+    return i < n ? remain / n : remain;
+}
+}  // namespace
+
 std::vector<int64_t> DropItemManager::SplitPieces(int64_t count, int32_t maxCount) {
     std::vector<int64_t> pieces;
-    if (count <= 0 || maxCount <= 0) return pieces;
-    const int64_t n = count < 5 ? count : std::min<int64_t>(maxCount, 4 + (count - 4) / 10);
+    const int64_t n = PieceCount(count, maxCount);
     pieces.reserve(static_cast<size_t>(n));
     int64_t remain = count;
     for (int64_t i = 1; i <= n; ++i) {
-        const int64_t amount = i < n ? remain / n : remain;
+        const int64_t amount = PieceAmount(i, n, remain);
         remain -= amount;
         pieces.push_back(amount);
     }
@@ -54,7 +65,13 @@ void DropItemManager::SpawnItem(EItemType itemType, engine::Vec3 pos, int64_t co
 
 void DropItemManager::Spawn_LargeAsset(EItemType itemType, engine::Vec3 pos, int64_t count, bool isAddAsset,
                                        int32_t maxCount) {
-    for (int64_t amount : SplitPieces(count, maxCount)) {
+    // The pieces are worked out as they are made (as SplitPieces lists them): a shower of
+    // drops builds no list per reward.
+    const int64_t n = PieceCount(count, maxCount);
+    int64_t remain = count;
+    for (int64_t i = 1; i <= n; ++i) {
+        const int64_t amount = PieceAmount(i, n, remain);
+        remain -= amount;
         DropItem* item = Spawn<DropItem>("");
         _dropItems.push_back(item);
         item->Init(itemType, pos, amount, isAddAsset);

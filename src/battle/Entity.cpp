@@ -1,6 +1,7 @@
 #include "battle/Entity.h"
 
 #include <unordered_map>
+#include <vector>
 
 #include "battle/Map.h"
 #include "core/Handler.h"
@@ -10,23 +11,53 @@
 #include "state/GlobalData.h"
 
 namespace {
+using KeyMap = std::unordered_map<int32_t, int32_t>;
 // Spawned entities by key.
-std::unordered_map<int32_t, int32_t>& LiveKeys() {
-    static std::unordered_map<int32_t, int32_t> keys;
+KeyMap& LiveKeys() {
+    static KeyMap keys;
     static const bool registered =
         (engine::world::RegisterReset("Entity.LiveKeys", [] { keys.clear(); }), true);
     (void)registered;
     return keys;
 }
+// Nodes of released keys, reused by the next spawns: drops and shots come and go every
+// frame, and a fresh node each time would be an allocation per spawn.
+std::vector<KeyMap::node_type>& FreeNodes() {
+    static std::vector<KeyMap::node_type> nodes;
+    static const bool registered =
+        (engine::world::RegisterReset("Entity.FreeNodes", [] { nodes.clear(); }), true);
+    (void)registered;
+    return nodes;
+}
+constexpr size_t kMaxFreeNodes = 512;
 
 void Hold(int32_t key) {
-    ++LiveKeys()[key];
+    auto& keys = LiveKeys();
+    if (auto it = keys.find(key); it != keys.end()) {
+        ++it->second;
+        return;
+    }
+    auto& nodes = FreeNodes();
+    if (nodes.empty()) {
+        keys.emplace(key, 1);
+        return;
+    }
+    KeyMap::node_type node = std::move(nodes.back());
+    nodes.pop_back();
+    node.key() = key;
+    node.mapped() = 1;
+    keys.insert(std::move(node));
 }
 
 void Release(int32_t key) {
     auto& keys = LiveKeys();
     auto it = keys.find(key);
-    if (it != keys.end() && --it->second <= 0) keys.erase(it);
+    if (it == keys.end() || --it->second > 0) return;
+    auto& nodes = FreeNodes();
+    if (nodes.size() < kMaxFreeNodes)
+        nodes.push_back(keys.extract(it));
+    else
+        keys.erase(it);
 }
 }  // namespace
 

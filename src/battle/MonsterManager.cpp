@@ -153,7 +153,9 @@ void MonsterManager::Spawn_Stage_Group() {
 }
 
 int64_t MonsterManager::PortalSoul(int32_t stage, int64_t e, int64_t d, int64_t a, int64_t r) {
-    if (d == 0 || r == 0) return 0;
+    // A 0 divisor drops its quotient (the base alone stays), as in the stage's gold; a 0
+    // scale pays nothing.
+    if (r == 0) return 0;
     // TruncToInt64 saturates, so a huge stage power holds at the largest value.
     const int64_t p = engine::num::TruncToInt64(std::pow(static_cast<double>(stage), static_cast<double>(e)));
     const int64_t sum = engine::num::SaturatingAdd(engine::num::DivOr(p, d, int64_t{0}), a);

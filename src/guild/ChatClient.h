@@ -15,6 +15,9 @@ public:
     void Connect() {}
     // Joins the room once connected; otherwise it only logs why not.
     void JoinRoom();
+    // The server of the next connection; empty until one is given.
+    const std::string& pAddress() const { return _address; }
+    const std::string& pPort() const { return _port; }
     bool SetServer(std::string address, std::string port) {
         if (address.empty() || port.empty()) return false;
         _address = std::move(address);

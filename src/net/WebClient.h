@@ -184,6 +184,12 @@ public:
     // without a content-lock row sends nothing and never calls back.
     void TakeContentsLockReward(int32_t contentID, std::function<void(bool ok)> callback);
 
+    // --- rebirth (defined with the stage loop)
+    // Flushes the deltas first; "/rebirth" then answers with the soul the server grants:
+    // (true, add_soul) on status 1, else the error code box and (false, 0).
+    void Rebirth(uint8_t isDoubleReward, int64_t addSoul, float passiveRate, float abilityRate,
+                 float magnetBuffRate, std::function<void(bool ok, int64_t addSoul)> callback);
+
     // --- coupons (defined with the option screens)
     // "/use_coupon": (true, "") after a mailbox refresh on status 1; else (false, the
     // status's text) and no box.

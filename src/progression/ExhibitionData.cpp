@@ -37,6 +37,13 @@ void ExhibitionData::Refresh(const Record& r) {
     }
 }
 
+void ExhibitionData::OnChangeStage(int32_t before, int32_t after) {
+    for (auto& [key, e] : _exhibitions) {
+        const auto* row = _116_contents_weapon::GetItem(key);
+        if (row && row->_open_stage > before && row->_open_stage <= after) e.is_discover = true;
+    }
+}
+
 bool ExhibitionData::IsAbleToTake() const {
     for (const auto& [key, e] : _exhibitions)
         for (const auto& s : e.slots)

@@ -37,6 +37,8 @@ public:
     static Record Read(const ReplyReader& reply);
     // Known exhibitions take their flags and slots; unknown keys and bad indexes are skipped.
     void Refresh(const Record& r);
+    // Discovers every exhibition whose opening stage lies in (before, after].
+    void OnChangeStage(int32_t before, int32_t after);
     bool IsAbleToTake() const;
     // An exhibition that is discovered and open by the best stage can be refreshed.
     bool IsAbleToRefresh() const;

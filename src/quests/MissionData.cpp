@@ -25,13 +25,46 @@ void MissionData::Apply(const Record& r) {
     for (const auto& [id, item] : r.hardItems) _hardItems[id] = item;
     _isGraduation = r.isGraduation;
     _isGraduation_Hard = r.isGraduation_Hard;
+    DropHiddenHardItems();
 }
 
 void MissionData::AddHardMissionProgress(Table_Enums::EQuestType type, int32_t amount) {
+    if (IsHardMissionTypeHidden(type)) return;
     for (const auto* row : _140_hard_mission::_list()) {
         if (row->_type != type) continue;
         HardItem& item = _hardItems[row->_key];
         item._progress = engine::num::SaturatingAdd(item._progress, amount);
         return;
     }
+}
+
+void MissionData::SetHardMissionProgress(Table_Enums::EQuestType type, int32_t value) {
+    if (IsHardMissionTypeHidden(type)) return;
+    for (const auto* row : _140_hard_mission::_list()) {
+        if (row->_type != type) continue;
+        HardItem& item = _hardItems[row->_key];
+        if (value > item._progress) item._progress = value;
+        return;
+    }
+}
+
+void MissionData::HideHardMissionType(Table_Enums::EQuestType type) {
+    _hiddenHardTypes.insert(type);
+    DropHiddenHardItems();
+}
+
+void MissionData::DropHiddenHardItems() {
+    if (_hiddenHardTypes.empty()) return;
+    for (const auto* row : _140_hard_mission::_list())
+        if (IsHardMissionTypeHidden(row->_type)) _hardItems.erase(row->_key);
+}
+
+std::vector<MissionData::HardEntry> MissionData::HardItemList() const {
+    std::vector<HardEntry> list;
+    for (const auto* row : _140_hard_mission::_list()) {
+        if (IsHardMissionTypeHidden(row->_type)) continue;
+        const auto it = _hardItems.find(row->_key);
+        list.push_back({row->_key, row->_type, it != _hardItems.end() ? it->second : HardItem{}});
+    }
+    return list;
 }

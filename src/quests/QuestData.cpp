@@ -175,6 +175,31 @@ void QuestData::Process(EQuestType type, int32_t progress) {
     ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnQuestProcess(type));
 }
 
+void QuestData::OnChangeStage(int32_t before, int32_t after) {
+    if (after > before) Process(EQuestType::Stage_Clear, after - before);
+    const GameData& game = GameData::Instance();
+    if (Raise(EQuestType::Stage_Best, game.GetStageBest()))
+        ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnQuestProcess(EQuestType::Stage_Best));
+    if (Raise(EQuestType::User_Lv, game.GetAccountLevel()))
+        ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnQuestProcess(EQuestType::User_Lv));
+}
+
+bool QuestData::Raise(EQuestType type, int32_t value) {
+    SyncData& sync = GameData::Instance().pSyncData();
+    bool rose = false;
+    for (auto& achievement : _achievements) {
+        if (achievement._tableInfo->_type != type || achievement.IsFinish()) continue;
+        const int32_t old = achievement._progress;
+        const int32_t raised = std::min(value, achievement.GetMaxLevelCondition());
+        if (raised <= old) continue;
+        achievement._progress = raised;
+        sync.AddQuestProgress(EQuestGroup::Achievement, achievement._tableInfo->_key, raised - old);
+        rose = true;
+    }
+    if (rose) RefreshRewardFlag();
+    return rose;
+}
+
 void QuestData::Process(int32_t key, int32_t progress) {
     if (!_127_quest::GetItem(key)) {
         engine::log::Error("_127_quest not found(key = " + std::to_string(key) + ")");

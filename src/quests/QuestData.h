@@ -71,6 +71,9 @@ public:
     // kind, each clamped to its target, queues the deltas for the server and
     // broadcasts the progress event. The four record kinds (best values) are ignored.
     void Process(EQuestType type, int32_t progress);
+    // A stage change: the stages gained count for the stage-clear quests, and the
+    // best-stage and account-level achievements rise to the account's new values.
+    void OnChangeStage(int32_t before, int32_t after);
     // Lays an unsent delta over a fresh download: no sync delta, no event.
     void Process(int32_t key, int32_t progress);
 
@@ -111,6 +114,8 @@ public:
 
 private:
     void ResetGroup(EQuestGroup group);
+    // Lifts the unfinished achievements of a best-value kind to `value`; true when one rose.
+    bool Raise(EQuestType type, int32_t value);
     void RefreshRewardFlag() { _isAbleToTakeReward = IsAbleToTakeReward(EQuestGroup::None); }
 
     std::map<EQuestGroup, std::vector<RepeatQuest>> _repeatQuests;

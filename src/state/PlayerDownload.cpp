@@ -473,6 +473,8 @@ void ApplyRecord(Record& r, const Callback& callback) {
         weapons.SetNormalCreateCur(stock);
         weapons.SetNormalTimeCur(time + r.makerPassed);
     }
+    // The server's passed time is this login's time away; the game entry must not add it again.
+    weapons.pIsAwayCaughtUp(!game.pIsLoaded());
     weapons.CatchUpMaker();
 
     for (const auto& row : r.egoRows) game_tables::EgoWeaponOverride(row.id, row.use, row.isNew);

@@ -177,6 +177,9 @@ void PlayerBlocked(SceneObject& root) {
 
 void Banner(SceneObject& root) {
     auto* image = Picture(&root, "Banner", {1, 1, 1, 1}, {720, 110});
+    // Only the place of the advert, which the ad network draws and takes touches on: the
+    // screens' buttons under it stay reachable.
+    image->SetRaycastTarget(false);
     image->rectTransform()->SetAnchors({0.5f, 0}, {0.5f, 0});
     image->rectTransform()->SetPivot({0.5f, 0});
     root.AddComponent<UIPanel_Banner>();

@@ -13,7 +13,11 @@ void UIShineEffect::Play() {
                  .SetTarget(this);
 }
 
-void UIShineEffect::OnDisable() {
+void UIShineEffect::Stop() {
     _sweep.Kill();
     _progress = 0;
+}
+
+void UIShineEffect::OnDisable() {
+    Stop();
 }

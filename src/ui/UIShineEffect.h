@@ -9,6 +9,8 @@ public:
     float _duration = 0.5f;
 
     void Play();
+    // Ends a running sweep where it is, with no light left on the element.
+    void Stop();
     bool IsPlaying() const { return _sweep.IsActive(); }
     float Progress() const { return _progress; }
     int32_t PlayCount() const { return _plays; }

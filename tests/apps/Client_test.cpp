@@ -263,7 +263,11 @@ TEST_F(ClientExecutable, ASecondRunContinuesTheAccountTheFirstEndedWith) {
     EXPECT_EQ(nlohmann::json::parse(ReadText(stateFile))["accounts"]["accounts"][0]["gold"], 56789);
 
     // A damaged state file is kept aside and the server starts empty; the client still plays.
+    // The local saves go too: the progress the second run left unsent belongs to the account
+    // the server lost, and the title would stop to ask the player what to do with it.
     WriteText(stateFile, "{\"format\": 1, \"accounts\": ");
+    for (const auto& entry : fs::directory_iterator(data))
+        if (entry.path().filename().string().starts_with("save_")) fs::remove(entry.path());
     const ClientRun third = Client("--seconds 3 --fps 240");
     EXPECT_EQ(third.code, 0) << third.output;
     EXPECT_TRUE(third.Has("devserver-state.json is damaged")) << third.output;

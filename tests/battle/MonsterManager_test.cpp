@@ -152,7 +152,7 @@ TEST(MonsterPortalSoul, DivisorsAreGuardedAndHugePowersSaturate) {
         {3, 2, 20, 5, 1, 5},
         {10, 2, 20, 5, 1, 10},
         {10, 2, 20, 5, 2, 5},
-        {10, 2, 0, 5, 1, 0},
+        {10, 2, 0, 5, 1, 5},
         {10, 2, 20, 5, 0, 0},
         {1000000, 10, 1, 0, 1, kMax},
         {1000000, 10, 1, kMax, 1, kMax},

@@ -400,7 +400,7 @@ void Monsters() {
         const bool third = s > 10;
         const bool boss = s % 10 == 0;
         stages.push_back({{"_key", s},
-                          {"_bg", band % 5},
+                          {"_bg", band % 5 + 1},  // the background sets are numbered from 1
                           {"_regen_time", s < 100 ? 10 : 8},
                           {"_boss", boss ? 104101 + std::min(9, (s - 1) / 100) : 0},
                           {"_mon", IArr({a, b, third ? c : 0})},

@@ -71,6 +71,7 @@ engine::Result<WeaponData::Positions> ReadPositions(const bson::Value& value) {
 }  // namespace
 
 void WeaponData::Init() {
+    _isAwayCaughtUp = false;
     _saveFilePath = (engine::world::DataFolder() / kFileName).string();
     _weapons.clear();
     for (int32_t i = 0; i < kEquipCount; ++i) _equips[static_cast<size_t>(i)] = EquipInfo(i);
@@ -145,6 +146,13 @@ void WeaponData::CatchUpMaker() {
             break;
         }
     }
+}
+
+void WeaponData::CatchUpMakerAway(double seconds) {
+    if (_isAwayCaughtUp) return;
+    _isAwayCaughtUp = true;
+    if (seconds > 0) _normalTimeCur += seconds;
+    CatchUpMaker();
 }
 
 void WeaponData::Save(bson::Document& saveData) const {

@@ -39,6 +39,13 @@ public:
     void OnPassedTime(int32_t seconds) { _normalTimeCur += seconds; }
     // The login's catch-up: whole periods of the timer become stock, up to the maximum.
     void CatchUpMaker();
+    // The maker's share of the time away since the last login, given once per login: the
+    // player download gives it when it takes the server's stock and timer (their own
+    // passed time), else the game entry gives the login's time away here. A second call
+    // at the same login gives nothing.
+    void CatchUpMakerAway(double seconds);
+    bool pIsAwayCaughtUp() const { return _isAwayCaughtUp; }
+    void pIsAwayCaughtUp(bool caughtUp) { _isAwayCaughtUp = caughtUp; }
 
     void Save(engine::bson::Document& saveData) const;
     // Both keys are required; then the weapon file is read.
@@ -104,6 +111,7 @@ private:
     int32_t _normalCreateMax = 0;
     double _normalTimeCur = 0;
     double _normalTimeMax = 0;
+    bool _isAwayCaughtUp = false;
     std::optional<Positions> _weaponPositions;
     std::vector<int32_t> _equipHeroColor;
     std::map<int32_t, bool> _dicCollection;

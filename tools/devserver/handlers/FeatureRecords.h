@@ -1,5 +1,7 @@
 #pragma once
 // The feature records that "/get_player" repeats, read from the same place as their own commands.
+#include <optional>
+
 #include "Accounts.h"
 
 namespace devserver {
@@ -16,6 +18,9 @@ Json ContentsLockRewardList(Account& account);
 void AddStageRewardIds(Account& account, Json& stage);
 // StageRanking.cpp: the "ranking_reward" object, whether the day's rewards were taken.
 Json RankingRewardTaken(State& state, Account& account);
+// Player.cpp: a value of "tb_db_global" as the account's player download sends it; none
+// for an id it does not send.
+std::optional<std::int64_t> ServerValue(Account& account, std::int32_t id);
 // Player.cpp: a mail with one reward into the account's mailbox record, listed by "/get_mail".
 void AddMail(Account& account, std::string title, std::string msg, std::int32_t itemId, std::int64_t count);
 

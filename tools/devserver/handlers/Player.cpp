@@ -44,16 +44,16 @@ Json Obj(std::initializer_list<std::pair<const char*, Json>> members) {
 // thresholds, 5 to 8 the percent paid below each), friend matching (9), the newer
 // roulette (10), the tournament entry (11), the guild (12, per account), every language
 // (13 to 18) and package 113 (19).
+constexpr std::pair<int, std::int64_t> kServerValues[] = {
+    {1, 100000}, {2, 1000000}, {3, 10000000}, {4, 100000000}, {5, 10}, {6, 20}, {7, 30},
+    {8, 40},     {9, 1},       {10, 1},       {11, 1},        {12, 1}, {13, 1}, {14, 1},
+    {15, 1},     {16, 1},      {17, 1},       {18, 1},        {19, 1}};
+
 Json ServerValues(Account& a) {
-    const std::pair<int, std::int64_t> values[] = {
-        {1, 100000}, {2, 1000000}, {3, 10000000}, {4, 100000000}, {5, 10}, {6, 20}, {7, 30},
-        {8, 40},     {9, 1},       {10, 1},       {11, 1},        {12, 1}, {13, 1}, {14, 1},
-        {15, 1},     {16, 1},      {17, 1},       {18, 1},        {19, 1}};
-    const nlohmann::json& guild = FeatureRecord(a, "guild");
     Json globals = Json::array();
-    for (auto [id, value] : values) {
-        if (id == 12) value = guild.value("switch", 1);
-        globals.push_back(Obj({{"id", id}, {"value_1", value}}));
+    for (const auto& entry : kServerValues) {
+        const int id = entry.first;
+        globals.push_back(Obj({{"id", id}, {"value_1", ServerValue(a, id).value_or(entry.second)}}));
     }
     return globals;
 }
@@ -229,6 +229,13 @@ Registration eventSeven{"/event_seven_get", &Authed<&GetEventSeven>};
 Registration getMail{"/get_mail", &Authed<&GetMail>};
 
 }  // namespace
+
+std::optional<std::int64_t> ServerValue(Account& account, std::int32_t id) {
+    if (id == 12) return FeatureRecord(account, "guild").value("switch", std::int64_t{1});
+    for (auto [key, value] : kServerValues)
+        if (key == id) return value;
+    return std::nullopt;
+}
 
 void AddMail(Account& account, std::string title, std::string msg, std::int32_t itemId, std::int64_t count) {
     nlohmann::json& box = FeatureRecord(account, "mail");

@@ -71,8 +71,39 @@ bool Member(const Json& info, std::string_view key, std::int64_t min, std::int64
     return it != info.end() && IsInt(*it, min, max);
 }
 
-// Checks one batch as far as the server can: kinds, signs, group sizes and that each
-// opened box has its gem and obsidian amount.
+// Item kinds of the stage-box rows whose amounts the client reports.
+constexpr std::int64_t kBoxObsidian = 1;
+constexpr std::int64_t kBoxGem = 3;
+
+// Whether a box amount of the kind lies in the [_min, _max] range of a stage-box row of
+// that kind; the jackpot multiplies only gold, which is not reported per box.
+bool IsBoxAmount(std::int64_t kind, std::int64_t amount) {
+    for (const auto& row : tables::Rows("_112_stagebox")) {
+        if (tables::Int(row, "_asset_type") != kind) continue;
+        const std::int64_t lo = tables::Int(row, "_min").value_or(0);
+        const std::int64_t hi = tables::Int(row, "_max").value_or(-1);
+        if (amount >= lo && amount <= hi) return true;
+    }
+    return false;
+}
+
+// Each opened box reports one amount of its own kind: a gem box a gem amount, an
+// obsidian box an obsidian amount, a gold box none. So the amounts never outnumber the
+// boxes, and each one must be one that a box of its kind can pay.
+bool IsTreasureValid(const Json& info) {
+    const auto boxes = info["treasure_count"].get<std::int64_t>();
+    const auto& gems = info["treasure_gem"];
+    const auto& obsidians = info["treasure_obsidian"];
+    if (static_cast<std::int64_t>(gems.size() + obsidians.size()) > boxes) return false;
+    for (const auto& v : gems)
+        if (!IsBoxAmount(kBoxGem, v.get<std::int64_t>())) return false;
+    for (const auto& v : obsidians)
+        if (!IsBoxAmount(kBoxObsidian, v.get<std::int64_t>())) return false;
+    return true;
+}
+
+// Checks one batch as far as the server can: kinds, signs, group sizes and the opened
+// boxes' amounts.
 std::optional<Batch> ReadBatch(const Json& info) {
     if (!info.is_object()) return std::nullopt;
     if (!Member(info, "sync_id", 0, kI64Max) || !Member(info, "add_stage", 0, kI32Max) ||
@@ -87,10 +118,7 @@ std::optional<Batch> ReadBatch(const Json& info) {
         return std::nullopt;
     for (const char* key : {"quest_daily", "quest_weekly", "quest_achievement", "hard_mission"})
         if (!IsIntList(info, key, kI32Min, kI32Max, 2)) return std::nullopt;
-    const auto boxes = info["treasure_count"].get<std::int64_t>();
-    if (static_cast<std::int64_t>(info["treasure_gem"].size()) != boxes ||
-        static_cast<std::int64_t>(info["treasure_obsidian"].size()) != boxes)
-        return std::nullopt;
+    if (!IsTreasureValid(info)) return std::nullopt;
     if (!Member(info, "nor_weapon_create_cur", 0, kI32Max)) return std::nullopt;
     auto time = info.find("nor_weapon_time_cur");
     if (time == info.end() || !time->is_number() || time->get<double>() < 0) return std::nullopt;
@@ -135,6 +163,20 @@ void AddQuestDeltas(nlohmann::json& quests, const Json& pairs, bool achievement)
             quest["progress"] = std::clamp<std::int64_t>(progress, 0, QuestCap(key, achievement));
         }
     }
+}
+
+// The stage figures once the batches are in: the best stage follows the current one up
+// and the accumulated count grows by every stage gained. The weapon record keeps the
+// accumulated count as its distance above the current stage, so it has moved on with
+// it already; the best stage is raised and kept here.
+void KeepStageFigures(State& state, Account& account, std::int64_t gained) {
+    if (gained <= 0) return;
+    WeaponModel model = WeaponModel::Of(state, account);
+    const Json figures = model.StageObject();
+    const std::int64_t cur = figures["stage_current"].get<std::int64_t>();
+    const std::int64_t best = std::max(figures["stage_best"].get<std::int64_t>(), cur);
+    const std::int64_t accum = std::max(figures["stage_accum"].get<std::int64_t>(), best);
+    if (model.SetStage(cur, best, accum)) model.Store(account);
 }
 
 Reply Refuse(std::int64_t code, Account& account, const std::string& why = {}) {
@@ -199,10 +241,12 @@ Reply SyncInfos(Call& call, Account& account) {
             AddQuestDeltas(quest["weeklys"], b.questWeekly, false);
             AddQuestDeltas(quest["achievements"], b.questAchievement, true);
         }
+    const std::int64_t stageBefore = account.stage;
     account.stage = stage;
     account.droppedSoul = soul;
     account.gold = gold;
     account.nextSyncId = expected;
+    KeepStageFigures(call.state, account, stage - stageBefore);
 
     Json body = Json::object();
     body["status"] = 1;

@@ -264,6 +264,7 @@ WeaponModel WeaponModel::Of(State& state, Account& account) {
         m._stageBest = std::max(stage.value("best", m._stageCur), m._stageCur);
         const std::int64_t over = stage.value("accum_over_cur", std::int64_t{0});
         m._stageAccum = over > kI64Max - m._stageCur ? kI64Max : m._stageCur + over;
+        m._rebirthCount = stage.value("rebirth_count", 0);
         if (auto it = w.find("draw"); it != w.end()) {
             m._draw = it->get<std::uint64_t>();
         } else {
@@ -304,7 +305,8 @@ void WeaponModel::Store(Account& account) const {
     for (const auto& [name, value] : _currencies)
         if (name != kGem && name != kGold && name != kDropedSoul) asset[name] = value;
     w["asset"] = std::move(asset);
-    w["stage"] = {{"best", _stageBest}, {"accum_over_cur", _stageAccum - _stageCur}};
+    w["stage"] = {
+        {"best", _stageBest}, {"accum_over_cur", _stageAccum - _stageCur}, {"rebirth_count", _rebirthCount}};
     w["draw"] = _draw;
     FeatureRecord(account, "weapon") = std::move(w);
     account.gem = _currencies.at(kGem);
@@ -426,6 +428,14 @@ Status WeaponModel::SetStage(std::int64_t cur, std::int64_t best, std::int64_t a
     _stageBest = best;
     _stageAccum = accum;
     return engine::Ok{};
+}
+
+void WeaponModel::StartOver() {
+    _stageCur = 1;
+    _currencies[kGold] = 0;
+    _currencies[kDropedSoul] = 0;
+    for (auto& e : _egos) e.goldLevel = 0;
+    if (_rebirthCount < std::numeric_limits<std::int32_t>::max()) ++_rebirthCount;
 }
 
 Status WeaponModel::SetSlotLock(std::int32_t slot, bool locked) {
@@ -767,7 +777,7 @@ Json WeaponModel::Asset() const {
 
 Json WeaponModel::StageObject() const {
     Json stage = Json::object();
-    stage["rebirth_count"] = 0;
+    stage["rebirth_count"] = _rebirthCount;
     stage["stage_current"] = _stageCur;
     stage["stage_best"] = _stageBest;
     stage["stage_accum"] = _stageAccum;

@@ -88,6 +88,10 @@ public:
     engine::Status SetCurrency(std::string_view name, std::int64_t value);
     std::optional<std::int64_t> Currency(std::string_view name) const;
     engine::Status SetStage(std::int64_t cur, std::int64_t best, std::int64_t accum);
+    // A rebirth's reset of the run: stage 1 (the best and accumulated stages stay), no
+    // gold and no dropped soul, every ego weapon at gold level 0, one rebirth more.
+    void StartOver();
+    std::int32_t rebirthCount() const { return _rebirthCount; }
     engine::Status SetSlotLock(std::int32_t slot, bool locked);
     engine::Status SetMaker(std::optional<std::int64_t> stock, std::optional<double> timer);
     // A "player_etc" boost key ("auto_merge_time", ...), in seconds.
@@ -162,6 +166,7 @@ private:
     std::int64_t _stageCur = 1;
     std::int64_t _stageBest = 1;
     std::int64_t _stageAccum = 1;
+    std::int32_t _rebirthCount = 0;
     std::uint64_t _draw = 0;
 };
 
