@@ -1,8 +1,11 @@
 #pragma once
 // The player's guild state the account keeps for the run.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "guild/GuildInfo.h"
 
 class ReplyReader;
 
@@ -45,6 +48,11 @@ public:
     void RefreshOnedayGuildExp() { _onedayGuildExp = 0; }
 
     int32_t pPlayerGuildId() const { return _playerGuildId; }
+    // The player's guild; none without one (a guild id of 0 or less).
+    std::optional<GuildInfo> pPlayerGuild() const {
+        if (_playerGuildId <= 0) return std::nullopt;
+        return GuildInfo{_playerGuildName};
+    }
     // Stand-in until guild points have their own rules: adds to the guild experience.
     void Func_AddGuildPoint(int64_t point) { _guildExp += point; }
     int64_t pGuildExp() const { return _guildExp; }

@@ -136,8 +136,6 @@ public:
     // --- the account download and the account's clocks
     // "/get_attendance": the six counters and the timer; clears the pending flag.
     void GetAttendance(bool isFirstGet, std::function<void(int32_t status)> callback);
-    // "/get_ranking_reward": the stage and mine reward-taken flags.
-    void GetRankingReward(std::function<void(bool ok)> callback);
     // "/event_seven_get": re-arms the seven-day timer to the next server day.
     void GetEventSeven(std::function<void(bool ok)> callback);
     // "/get_player": the whole account (see state/PlayerDownload.h).
@@ -162,6 +160,23 @@ public:
                               std::function<void(int32_t status)> callback);  // "/refresh_maze_shop_items"
     void GetShopExchange(std::function<void(bool ok)> callback, bool isShowWaitUI);  // "/get_shop_exchange"
     void Guild_GetPlayer(std::function<void(bool ok)> callback);                     // "/guild_get_player"
+
+    // --- stage ranking and stage rewards (defined with the stage)
+    // "/get_stage_ranking" when the cached ranking is not fresh enough; true when the
+    // cache may be shown, false (after the error code box) when the download failed.
+    void GetStageRanking(std::function<void(bool ok)> callback);
+    using OnTakeStageRankingReward = std::function<void(bool result, int32_t lastRanking, int32_t myRanking,
+                                                        int64_t addGem, int64_t addHonorPoint)>;
+    // "/take_stage_ranking_reward": credits the day's ranking reward.
+    void TakeStageRankingReward(OnTakeStageRankingReward callback);
+    // "/get_ranking_reward": the stage and mine reward-taken flags; `callback` may be empty.
+    void GetRankingReward(std::function<void(bool ok)> callback);
+    // Flush, then "/take_accum_stage_reward"; true once the server has paid the next
+    // accumulated-stage reward (the caller credits it).
+    void TakeAccumStageReward(std::function<void(bool ok)> callback);
+    // Flush, then "/take_best_stage_reward": credits the next account-level reward,
+    // shows what came in, then calls back.
+    void TakeBestStageReward(std::function<void(bool ok)> callback);
 
     // --- content locks (defined with the quests)
     // "/take_contents_lock_reward": on status 1 the row's gems, the reward marked taken

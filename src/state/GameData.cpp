@@ -185,6 +185,7 @@ void GameData::ResetAccount() {
     *_attendance = Attendance{};
     _shopLimited.clear();
     _isTakenStageRankingReward = _isAskTakenRankingReward = _isRecvTakenRankingReward = false;
+    _askRankingRewardRetry = 0;
     _roulette = RouletteData{};
     _skin_info = PlayerSkinInfo{};
     _skin_formation = SkinFormation{};
@@ -225,7 +226,7 @@ void GameData::Init(bool isForce) {
     _infinityData->Init();
     _guildData->InIt();
     _saveTime = static_cast<float>(Now() + 10.0);
-    _stageRanking.clear();
+    _stageRanking.reset();
     _stageLastRanking = 0;
     _stageMyRanking = 0;
     _recvedStageRankingTime = 0;
@@ -278,21 +279,6 @@ bool GameData::IsAbleToTakeAttendance() const {
     for (int32_t combo : game_tables::ComboAttendanceCounts())
         if (combo <= a._comboCount && combo > a._comboReward) return true;
     return false;
-}
-
-void GameData::RefreshStageRank() {
-    // Never reports equality, as the ranking's own order does; the safe sort takes it.
-    engine::algo::Sort(
-        _stageRanking.begin(), _stageRanking.end(),
-        [](const StageRankingInfo& a, const StageRankingInfo& b) { return a._rank < b._rank; });
-}
-
-void GameData::RefreshStageRankTotalSoul() {
-    for (auto& row : _stageRanking)
-        if (row._userName == _playerName) {
-            row._totalSoul = GetTotalSoul();
-            return;
-        }
 }
 
 // ---------------------------------------------------------------- ticks
@@ -415,7 +401,8 @@ void GameData::Tick_Date(double dt) {
             true);
         ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnChangeDay());
     }
-    if (!_isAskTakenRankingReward && _remainTimeOfToday < kAskRankingBelow) {
+    CountDownToZero(_askRankingRewardRetry, dt);
+    if (!_isAskTakenRankingReward && _remainTimeOfToday < kAskRankingBelow && _askRankingRewardRetry <= 0) {
         _isAskTakenRankingReward = true;
         if (WebClient* web = WebClient::Instance()) web->GetRankingReward(nullptr);
     }
@@ -499,6 +486,56 @@ bool GameData::Skin_CanLevelUp(const _137_Skins::Values& data) const {
 }
 
 // ---------------------------------------------------------------- rewards
+
+bool GameData::IsTakeRewardType(Table_Enums::EItemType type) {
+    // The types TakeReward's switch names; keep the two in step.
+    using T = Table_Enums::EItemType;
+    switch (type) {
+        case T::Obsidian:
+        case T::Gem:
+        case T::gem_cash:
+        case T::Quartz:
+        case T::MazePoint:
+        case T::MazeKey:
+        case T::RelicStone:
+        case T::WeaponStone_1:
+        case T::WeaponStone_2:
+        case T::Ego_Piece:
+        case T::RelicPoint:
+        case T::HonorPoint:
+        case T::Relic_shard1:
+        case T::Relic_shard2:
+        case T::Relic_shard3:
+        case T::Relic_shard4:
+        case T::Relic_shard5:
+        case T::Relic_shard6:
+        case T::Infinite_crystal:
+        case T::Ability_orb:
+        case T::Soulstone_5star:
+        case T::Soulstone_6star:
+        case T::God_shard:
+        case T::Weapon_Nor_1:
+        case T::Weapon_Nor_2:
+        case T::Weapon_Nor_3:
+        case T::Weapon_Nor_4:
+        case T::Weapon_Nor_5:
+        case T::Weapon_Nor_6:
+        case T::Weapon_Nor_7:
+        case T::Weapon_Nor_8:
+        case T::Weapon_Nor_9:
+        case T::Weapon_Nor_10:
+        case T::Weapon_Nor_10_Shine:
+        case T::Weapon_Nor_10_God:
+        case T::Add_AutoMergeTime_Ticket:
+        case T::Add_MakeSpeedUpTime_Ticket:
+        case T::Add_GameSpeedUpTime_Ticket:
+        case T::Add_AutoGetBoxTime_Ticket:
+        case T::Add_AutoGoldUpTime_Ticket:
+            return true;
+        default:
+            return false;
+    }
+}
 
 void GameData::TakeReward(Table_Enums::EItemType type, int64_t count) {
     using T = Table_Enums::EItemType;

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
 #include "core/EAssetType.h"
 #include "core/EContentType.h"
 #include "core/GenericSingleton.h"
+
 #include "engine/base/Time.h"
 #include "pvp/KnockoutRecords.h"
 #include "pvp/OtherPlayerInfo.h"
@@ -23,12 +25,13 @@
 #include "tables/Table_Enums.h"
 #include "tables/_137_Skins.h"
 
+// One row of the stage ranking.
 struct StageRankingInfo {
     int32_t _rank = 0;
     std::string _guildName;
     std::string _userName;
     int64_t _totalSoul = 0;
-    int32_t _stageBest = 0;
+    int32_t _bestStage = 0;
 };
 
 // clang-format off
@@ -106,12 +109,11 @@ public:
     void Tick_Min1() {}
     void LateTick() {}
     void OnPassedTime(int32_t) {}
-    void RefreshStageRank();
-    // Copies the total soul into the player's own row of the cached ranking.
-    void RefreshStageRankTotalSoul();
 
     // ---- reward granting (the server already holds the result)
     void TakeReward(Table_Enums::EItemType type, int64_t count);
+    // Whether TakeReward credits anything for the type.
+    static bool IsTakeRewardType(Table_Enums::EItemType type);
 
     // ---- local save file
     void InitFilePath();
@@ -240,8 +242,9 @@ public:
     Attendance& pAttendance();
     std::vector<ShopLimited>& pShopLimited() { return _shopLimited; }
 
-    const std::vector<StageRankingInfo>& pStageRanking() const { return _stageRanking; }
-    std::vector<StageRankingInfo>& StageRankingList() { return _stageRanking; }
+    // ---- stage ranking (stage/StageRanking.cpp)
+    // The cached ranking: none until the first download, then possibly empty.
+    const std::optional<std::vector<StageRankingInfo>>& pStageRanking() const { return _stageRanking; }
     int32_t pStageLastRanking() const { return _stageLastRanking; }
     int32_t pStageMyRanking() const { return _stageMyRanking; }
     double pRecvedStageRankingTime() const { return _recvedStageRankingTime; }
@@ -252,6 +255,20 @@ public:
     void pIsAskTakenRankingReward(bool v) { _isAskTakenRankingReward = v; }
     bool pIsRecvTakenRankingReward() const { return _isRecvTakenRankingReward; }
     void pIsRecvTakenRankingReward(bool v) { _isRecvTakenRankingReward = v; }
+    // Replaces the cache with a downloaded ranking; throws the reply error for a row it
+    // cannot read, leaving the cache as it was.
+    void Init_StageRanking(const nlohmann::json& jsonRankingInfos, int32_t lastRanking, int32_t myRanking);
+    // Merges the player's own progress into the cache.
+    void RefreshStageRank();
+    // Copies the player's total soul into his own row (after a rebirth).
+    void RefreshStageRankTotalSoul();
+    // The 0 to 5 tier of the best stage.
+    int32_t GetStageTier() const;
+    // The day's reward may be claimed now: its state is known, it is not taken and more
+    // than 600 whole seconds of the server day remain.
+    bool IsAbleToTakeStageRankingReward() const;
+    // A failed ask of the day's reward state: asked again after a pause.
+    void OnAskTakenRankingRewardFailed();
 
     // ---- feature data objects
     TutorialData& pTutorialData();
@@ -337,11 +354,13 @@ private:
     std::unique_ptr<Attendance> _attendance;
     std::vector<ShopLimited> _shopLimited;
 
-    std::vector<StageRankingInfo> _stageRanking;
+    std::optional<std::vector<StageRankingInfo>> _stageRanking;
     int32_t _stageLastRanking = 0, _stageMyRanking = 0;
     double _recvedStageRankingTime = 0;
     bool _isTakenStageRankingReward = false, _isAskTakenRankingReward = false,
          _isRecvTakenRankingReward = false;
+    // Seconds before a failed ask of the day's reward state is sent again.
+    double _askRankingRewardRetry = 0;
 
     std::unique_ptr<TutorialData> _tutorialData;
     std::unique_ptr<SyncData> _syncData;

@@ -1,7 +1,6 @@
 #include "net/ReplyReader.h"
 #include "net/WebClient.h"
 
-#include "modes/mine/MineData.h"
 #include "quests/Attendance.h"
 #include "state/GameData.h"
 #include "state/PlayerDownload.h"
@@ -31,25 +30,6 @@ void WebClient::GetAttendance(bool isFirstGet, std::function<void(int32_t)> call
             if (callback) callback(status);
         },
         !isFirstGet, !isFirstGet);
-}
-
-void WebClient::GetRankingReward(std::function<void(bool)> callback) {
-    AddRequest(
-        "/get_ranking_reward", std::nullopt,
-        [callback](const std::string& text) {
-            const ReplyReader reply = ReplyReader::Parse(text, "/get_ranking_reward");
-            const bool ok = reply.Status32() == 1;
-            if (ok) {
-                const bool stage = reply.Flag("is_take_stage_reward");
-                const bool mine = reply.Flag("is_take_mine_reward");
-                auto& game = GameData::Instance();
-                game.pIsTakenStageRankingReward(stage);
-                game.pMineData().pIsTakenRankingReward(mine);
-                game.pIsRecvTakenRankingReward(true);
-            }
-            if (callback) callback(ok);
-        },
-        true, true);
 }
 
 void WebClient::GetEventSeven(std::function<void(bool)> callback) {

@@ -35,6 +35,8 @@ public:
     // it on ("weapon_clock"), so how much the maker could make does not hang on timing.
     std::optional<double> stoppedClock;
     double MakerNow() const;
+    // The server day's clock, Unix seconds; a test may stop and set it ("server_day").
+    std::optional<double> stoppedDayClock;
 };
 
 }  // namespace devserver

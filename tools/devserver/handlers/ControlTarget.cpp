@@ -1,8 +1,72 @@
+// Also the server-day clock's control:
+//   server_day   remain=seconds (1 to 86400) stops the clock with that much of the current
+//                day left; advance=seconds (0 to 86400) stops it and moves it on; run=1
+//                lets it run on real time again
 #include "ControlTarget.h"
 
 #include <charconv>
+#include <chrono>
+#include <cmath>
+
+#include "State.h"
 
 namespace devserver {
+
+namespace {
+
+constexpr double kDay = 86400;
+
+double DayClock(const State& state) {
+    if (state.stoppedDayClock) return *state.stoppedDayClock;
+    using namespace std::chrono;
+    return std::floor(duration<double>(system_clock::now().time_since_epoch()).count());
+}
+
+std::optional<double> Seconds(const engine::net::FormFields& form, const char* name, bool& bad) {
+    const std::string* text = engine::net::FindField(form, name);
+    if (!text) return std::nullopt;
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (text->empty() || ec != std::errc() || end != text->data() + text->size()) {
+        bad = true;
+        return std::nullopt;
+    }
+    return static_cast<double>(value);
+}
+
+Reply ServerDayControl(State& state, const engine::net::FormFields& form) {
+    if (engine::net::FindField(form, "run")) {
+        state.stoppedDayClock.reset();
+        return StatusReply(1);
+    }
+    bool bad = false;
+    const auto remain = Seconds(form, "remain", bad);
+    const auto advance = Seconds(form, "advance", bad);
+    const double now = DayClock(state);
+    if (!bad && remain && *remain >= 1 && *remain <= kDay) {
+        state.stoppedDayClock = std::floor(now / kDay) * kDay + kDay - *remain;
+        return StatusReply(1);
+    }
+    if (!bad && !remain && advance && *advance >= 0 && *advance <= kDay) {
+        state.stoppedDayClock = now + *advance;
+        return StatusReply(1);
+    }
+    return Reply::Error(400,
+                        "server_day: needs \"remain\" (1 to 86400), \"advance\" (0 to 86400) or \"run\"");
+}
+
+ControlAction serverDay{"server_day", &ServerDayControl};
+
+}  // namespace
+
+std::int64_t ServerDay(State& state) {
+    return static_cast<std::int64_t>(std::floor(DayClock(state) / kDay));
+}
+
+std::int64_t RemainOfServerDay(State& state) {
+    const double now = DayClock(state);
+    return static_cast<std::int64_t>(kDay - (now - std::floor(now / kDay) * kDay));
+}
 
 Account* ControlTarget(State& state, const engine::net::FormFields& form, std::optional<Reply>& refused) {
     Accounts& accounts = Accounts::Of(state);

@@ -14,6 +14,10 @@ Json RelicCollection(Account& account);   // Relics.cpp: the "collection_relic" 
 // ContentsLock.cpp: the "contents_lock" and "contents_lock_reward" arrays.
 Json ContentsLockList(Account& account);
 Json ContentsLockRewardList(Account& account);
+// StageRewards.cpp: "next_best_stage_reward_id" and "next_accum_stage_reward_id" into "stage".
+void AddStageRewardIds(Account& account, Json& stage);
+// StageRanking.cpp: the "ranking_reward" object, whether the day's rewards were taken.
+Json RankingRewardTaken(State& state, Account& account);
 // Player.cpp: a value of "tb_db_global" as the account's player download sends it; none
 // for an id it does not send.
 std::optional<std::int64_t> ServerValue(Account& account, std::int32_t id);

@@ -1,7 +1,6 @@
 // The player download and the requests the client's day clock sends: the whole
 // account for "/get_player", built from the account and rows of the bundled
-// content, and small answers for the ranking reward, attendance, the seven-day
-// event and the mailbox.
+// content, and small answers for attendance, the seven-day event and the mailbox.
 #include <chrono>
 #include <ctime>
 #include <string>
@@ -21,10 +20,7 @@ std::int64_t NowSeconds() {
         .count();
 }
 
-// Seconds left of the server day and week (days start at midnight UTC, weeks on Monday).
-std::int64_t RemainOfDay() {
-    return 86400 - NowSeconds() % 86400;
-}
+// Seconds left of the server week (weeks start on Monday, midnight UTC).
 // The server day as text, "yyyy-MM-dd" (UTC).
 std::string DayText() {
     const std::time_t now = static_cast<std::time_t>(NowSeconds());
@@ -74,7 +70,8 @@ Reply GetPlayer(Call& call, Account& a) {
                           {"is_fan", false},
                           {"is_review", a.reviewRewarded},
                           {"is_term", a.agreedTerms}});
-    Json etc = Obj({{"remain_day_time", RemainOfDay()}, {"remain_week_time", RemainOfWeek()}});
+    Json etc =
+        Obj({{"remain_day_time", RemainOfServerDay(call.state)}, {"remain_week_time", RemainOfWeek()}});
     weapons.AddBoosts(etc);
     etc["is_no_ads"] = false;
     body["player_etc"] = std::move(etc);
@@ -86,11 +83,10 @@ Reply GetPlayer(Call& call, Account& a) {
                              {"remain_mine_key_time", 0},
                              {"infinity_key_remain", 3}});
     Json stage = weapons.StageObject();
-    stage["next_best_stage_reward_id"] = 1;
-    stage["next_accum_stage_reward_id"] = 1;
+    AddStageRewardIds(a, stage);
     body["stage"] = std::move(stage);
     body["weapon_slot"] = weapons.WeaponSlots();
-    body["ranking_reward"] = Obj({{"is_take_stage_reward", false}, {"is_take_mine_reward", false}});
+    body["ranking_reward"] = RankingRewardTaken(call.state, a);
     body["asset"] = weapons.Asset();
     body["pension"] = Obj({{"remain_pakage_18", 0},
                            {"remain_pakage_19", 0},
@@ -146,11 +142,7 @@ Reply GetPlayer(Call& call, Account& a) {
     return Reply::Ok(std::move(body));
 }
 
-Reply GetRankingReward(Call&, Account&) {
-    return Reply::Ok(Obj({{"status", 1}, {"is_take_stage_reward", false}, {"is_take_mine_reward", false}}));
-}
-
-Reply GetAttendance(Call&, Account&) {
+Reply GetAttendance(Call& call, Account&) {
     return Reply::Ok(Obj({{"status", 1},
                           {"attendance", Obj({{"_day_count", 1},
                                               {"_day_reward", 0},
@@ -158,7 +150,7 @@ Reply GetAttendance(Call&, Account&) {
                                               {"_combo_reward", 0},
                                               {"_special_count", 0},
                                               {"_special_reward", 0},
-                                              {"_remain_time", RemainOfDay()}})}}));
+                                              {"_remain_time", RemainOfServerDay(call.state)}})}}));
 }
 
 Reply GetEventSeven(Call&, Account&) {
@@ -232,7 +224,6 @@ Registration getPlayer{"/get_player", &Authed<&GetPlayer>};
 ControlAction accountNew{"account_new", &MakeNew};
 ControlAction accountBlocked{"account_blocked", &Block};
 ControlAction termsPending{"terms_pending", &TermsPending};
-Registration getRankingReward{"/get_ranking_reward", &Authed<&GetRankingReward>};
 Registration getAttendance{"/get_attendance", &Authed<&GetAttendance>};
 Registration eventSeven{"/event_seven_get", &Authed<&GetEventSeven>};
 Registration getMail{"/get_mail", &Authed<&GetMail>};

@@ -135,6 +135,7 @@ public:
     const std::array<std::int32_t, kNormalCount>& normals() const { return _normal; }
     const std::vector<EgoWeapon>& egos() const { return _egos; }
     std::int64_t stageBest() const { return _stageBest; }
+    std::int64_t stageAccum() const { return _stageAccum; }
     // The cap of gold and soul levels at the current best stage.
     std::int64_t LevelCap() const;
 
