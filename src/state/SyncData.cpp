@@ -1,6 +1,7 @@
 #include "state/SyncData.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Num.h"
 #include "net/WebClient.h"
 #include "quests/QuestData.h"
 #include "state/GameData.h"
@@ -45,16 +46,18 @@ SyncInfo* SyncData::GetLastSyncInfo() {
     return _syncInfos.empty() ? nullptr : &_syncInfos.back();
 }
 
+// The deltas saturate: a batch that would wrap would tell the server the opposite.
 void SyncData::AddStage(int32_t stage) {
-    if (auto* s = GetLastSyncInfo()) s->_addStage += stage;
+    if (auto* s = GetLastSyncInfo()) s->_addStage = engine::num::SaturatingAdd(s->_addStage, stage);
 }
 
 void SyncData::AddGold(int64_t gold) {
-    if (auto* s = GetLastSyncInfo()) s->_addGold += gold;
+    if (auto* s = GetLastSyncInfo()) s->_addGold = engine::num::SaturatingAdd(s->_addGold, gold);
 }
 
 void SyncData::AddDropedSoul(int64_t dropedSoul) {
-    if (auto* s = GetLastSyncInfo()) s->_addDropedSoul += dropedSoul;
+    if (auto* s = GetLastSyncInfo())
+        s->_addDropedSoul = engine::num::SaturatingAdd(s->_addDropedSoul, dropedSoul);
 }
 
 void SyncData::AddGoldLevelUpInfo(int64_t serverID, int32_t addLevel) {

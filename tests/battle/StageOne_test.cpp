@@ -154,7 +154,7 @@ TEST_F(StageOneLane, TheFirstWaveComesAtOnceAndTheNextAfterTenSecondsInRowsOfFiv
     fight.Start();
     ASSERT_EQ(log.waves.size(), 1u);
     EXPECT_DOUBLE_EQ(fight.monsters->pMaxSpawnTime(), 10.0);
-    const auto& first = log.waves[0];
+    const auto first = log.waves[0];      // a copy: later waves grow the list
     EXPECT_GE(first.spawned.size(), 5u);  // 3..5 of the first group, 2..4 of the second
     EXPECT_LE(first.spawned.size(), 9u);
     EXPECT_EQ(fight.Wave().size(), first.spawned.size());
