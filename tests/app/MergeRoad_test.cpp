@@ -184,8 +184,11 @@ TEST_F(MergeRoadTest, MakeAndMergeUpToAnEgoWeaponAndFindItAllOnTheServerAfterARe
     // is told the same: a batch it saves before the restart reports its stock, and on a slow
     // machine the maker's clock may have moved that since the flush.
     ASSERT_NO_FATAL_FAILURE(Restart([this] {
-        Control("set_weapon_maker", ThisDevice({{"stock", "20"}}));
         Weapons().SetNormalCreateCur(20);
+        Control("set_weapon_maker", ThisDevice({{"stock", "20"}}));
+        // The fight keeps the client flushing; its last report must be the full stock too,
+        // or a report sent before the change (slow on a loaded machine) could set it back.
+        Flush();
     }));
     SyncData& sync = GameData::Instance().pSyncData();
     ASSERT_EQ(Weapons().GetNormalCreateCur(), 20);
