@@ -33,22 +33,12 @@ protected:
         drops = engine::SceneObject::Create("DropItemManager")->AddComponent<DropItemManager>();
     }
 
-    int64_t Login() {
-        client->GetChannelData();
-        EXPECT_TRUE(RunUntil([&] { return client->IsChannelServerDataLoaded(); }));
-        EXPECT_TRUE(client->SelectServer(1));
-        std::optional<std::tuple<bool, int64_t>> login;
-        client->Login([&](bool ok, int64_t id, int32_t, int32_t) { login.emplace(ok, id); });
-        EXPECT_TRUE(RunUntil([&] { return login.has_value(); }));
-        EXPECT_TRUE(login && std::get<0>(*login));
-        return login ? std::get<1>(*login) : -1;
-    }
-
     DropItemManager* drops = nullptr;
 };
 
 TEST_F(DropsSyncRoad, TheServerTakesTheDroppedGoldFromTheBatch) {
-    const int64_t syncId = Login();
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    const int64_t syncId = loginSyncId;
     ASSERT_GE(syncId, 0);
     GameData& game = GameData::Instance();
     game.pSyncData().ClearInfos(syncId);

@@ -82,14 +82,8 @@ protected:
 
     // Logs in and downloads the account; the queue opens at the id the server expects.
     void Download() {
-        std::optional<std::tuple<bool, int64_t>> login;
-        client->GetChannelData();
-        ASSERT_TRUE(RunUntil([&] { return client->IsChannelServerDataLoaded(); }));
-        ASSERT_TRUE(client->SelectServer(1));
-        client->Login([&](bool ok, int64_t id, int32_t, int32_t) { login.emplace(ok, id); });
-        ASSERT_TRUE(RunUntil([&] { return login.has_value(); }));
-        ASSERT_TRUE(std::get<0>(*login));
-        Game().pSyncData().ClearInfos(std::get<1>(*login));
+        ASSERT_NO_FATAL_FAILURE(LogIn());
+        Game().pSyncData().ClearInfos(loginSyncId);
         ASSERT_NO_FATAL_FAILURE(Refresh());
     }
     // A fresh download of the account and its weapons.

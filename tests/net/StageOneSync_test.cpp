@@ -23,16 +23,6 @@ protected:
         DevServerRoadTest::TearDown();
     }
 
-    int64_t Login() {
-        client->GetChannelData();
-        EXPECT_TRUE(RunUntil([&] { return client->IsChannelServerDataLoaded(); }));
-        EXPECT_TRUE(client->SelectServer(1));
-        std::optional<std::tuple<bool, int64_t>> login;
-        client->Login([&](bool ok, int64_t id, int32_t, int32_t) { login.emplace(ok, id); });
-        EXPECT_TRUE(RunUntil([&] { return login.has_value(); }));
-        EXPECT_TRUE(login && std::get<0>(*login));
-        return login ? std::get<1>(*login) : -1;
-    }
     bool GetPlayer() {
         std::optional<bool> downloaded;
         client->GetPlayer([&](bool ok, bool) { downloaded = ok; });
@@ -51,7 +41,8 @@ struct Kills : ObserverSystem::Listener {
 };
 
 TEST_F(StageOneSyncRoad, TheGoldOfAFewKillsIsFlushedAndTheServerKeepsIt) {
-    const int64_t syncId = Login();
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    const int64_t syncId = loginSyncId;
     ASSERT_GE(syncId, 0);
     GameData& game = GameData::Instance();
     // The account starts with gold of its own, so a lost or doubled delta shows.

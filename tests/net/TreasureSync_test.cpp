@@ -42,16 +42,6 @@ protected:
         Game().pAbilityData().SetGoldBoxJackpotChance(0);
     }
 
-    int64_t Login() {
-        client->GetChannelData();
-        EXPECT_TRUE(RunUntil([&] { return client->IsChannelServerDataLoaded(); }));
-        EXPECT_TRUE(client->SelectServer(1));
-        std::optional<std::tuple<bool, int64_t>> login;
-        client->Login([&](bool ok, int64_t id, int32_t, int32_t) { login.emplace(ok, id); });
-        EXPECT_TRUE(RunUntil([&] { return login.has_value(); }));
-        EXPECT_TRUE(login && std::get<0>(*login));
-        return login ? std::get<1>(*login) : -1;
-    }
     static GameData& Game() { return GameData::Instance(); }
     static SyncData& Sync() { return Game().pSyncData(); }
 
@@ -81,7 +71,8 @@ protected:
 };
 
 TEST_F(TreasureSyncRoad, BoxesOfEveryKindFlushTogetherAndAgain) {
-    const int64_t syncId = Login();
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    const int64_t syncId = loginSyncId;
     ASSERT_GE(syncId, 0);
     Sync().ClearInfos(syncId);
     Open(kGemBox);
@@ -98,7 +89,8 @@ TEST_F(TreasureSyncRoad, BoxesOfEveryKindFlushTogetherAndAgain) {
 }
 
 TEST_F(TreasureSyncRoad, ForgedBoxAmountsAreRefusedAndChangeNothing) {
-    const int64_t syncId = Login();
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    const int64_t syncId = loginSyncId;
     ASSERT_GE(syncId, 0);
     const int64_t gold = ServerGold();
     struct Case {
