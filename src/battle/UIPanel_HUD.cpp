@@ -22,6 +22,7 @@
 #include "quests/QuestData.h"
 #include "quests/UICom_HUD_Mission.h"
 #include "quests/UICom_HUD_MissionHard.h"
+#include "quests/UIPanel_Attendance.h"
 #include "shop/ShopRecords.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
@@ -500,8 +501,9 @@ void UIPanel_HUD::OnBtnRebirth(bool isSound) {
 
 void UIPanel_HUD::OnBtnAttendance() {
     PlayButtonSound();
-    // The attendance window fills itself when it is built; shown by type until then.
-    ShowPanel(EUIPanelType::Attendance);
+    // Opened from the HUD, closing it asks for no new-weapon notice.
+    if (auto* attendance = dynamic_cast<UIPanel_Attendance*>(ShowPanel(EUIPanelType::Attendance)))
+        attendance->Init(false);
 }
 
 void UIPanel_HUD::OnBtnQuest() {

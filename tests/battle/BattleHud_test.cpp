@@ -21,6 +21,7 @@
 #include "quests/ContentsLockData.h"
 #include "quests/MailData.h"
 #include "quests/UICom_HUD_Mission.h"
+#include "quests/UIPanel_Attendance.h"
 #include "shop/ShopRecords.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
@@ -327,11 +328,18 @@ TEST_F(BattleHud, ShortcutsOpenTheirScreensByTypeAndMissingOnesAreHarmless) {
         {"Left/BtnAttendance", EUIPanelType::Attendance},
         {"Right/BtnCollection", EUIPanelType::Collection},
     };
+    // Left by the game entry's greeting, which asks for the notice.
+    auto* attendance =
+        dynamic_cast<UIPanel_Attendance*>(UIManager::Instance()->GetPanel(EUIPanelType::Attendance));
+    ASSERT_NE(attendance, nullptr);
+    attendance->Init(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         Tap(hud->gameObject()->Find(c.button));
         EXPECT_TRUE(Shown(c.panel));
     }
+    // The attendance window opened here asks for no new-weapon notice when it closes.
+    EXPECT_FALSE(attendance->pIsShowNoticeNewWeapon());
     // The collection button closes its own screen when it is up.
     Tap(hud->gameObject()->Find("Right/BtnCollection"));
     driver.RunFor(0.5, 0.05f);
