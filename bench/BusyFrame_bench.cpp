@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "BundledParty.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleRandom.h"
 #include "battle/Buff_AB.h"
@@ -59,6 +60,8 @@
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponInfo_Normal.h"
 
+using bench_support::EgoWithRevival;
+using bench_support::Equip;
 using bench_support::gAllocations;
 
 namespace {
@@ -76,24 +79,6 @@ constexpr size_t kBurst = 35;
 constexpr int32_t kMonsterLevel = 60;
 constexpr int32_t kMonsterKeys[2] = {104001, 104002};
 constexpr int32_t kArrowSkill = 106003;  // the wizard's attack: a projectile
-
-std::shared_ptr<WeaponInfo_Ego> Ego(int32_t key) {
-    auto weapon = std::make_shared<WeaponInfo_Ego>(_103_ego_weapon::GetItem(key), 0, ECampType::Player,
-                                                   WeaponInfo_Ego::Bonus{});
-    const int32_t ability = weapon->GetJobType() == EJobType::Tank     ? 139013
-                            : weapon->GetJobType() == EJobType::Knight ? 139014
-                            : weapon->GetJobType() == EJobType::Wizard ? 139015
-                                                                       : 139016;
-    weapon->SetAbility(0, std::make_shared<WeaponAbilityInfo>(_139_ability::GetItem(ability), 0));
-    return weapon;
-}
-
-void Equip(const std::shared_ptr<WeaponInfo>& weapon, int32_t slot) {
-    weapon->pEquipIndex(slot);
-    EquipInfo* equip = GameData::Instance().pWeaponData().GetEquip(slot);
-    equip->pWeapon(weapon);
-    equip->pStatus(std::make_shared<Status>(weapon->pStatus()));
-}
 
 void Full(Character* c) {
     Status* status = c ? c->pStatus() : nullptr;
@@ -146,7 +131,8 @@ public:
         engine::random::Seed(1);
         Equip(std::make_shared<WeaponInfo_Normal>(TableManager::GetNormalWeapon(0)), 0);
         const int32_t mine[] = {103101, 103201, 103301, 103401, 103102};
-        for (int32_t slot = 1; slot < HeroManager::kSlotCount; ++slot) Equip(Ego(mine[slot - 1]), slot);
+        for (int32_t slot = 1; slot < HeroManager::kSlotCount; ++slot)
+            Equip(EgoWithRevival(mine[slot - 1], ECampType::Player), slot);
         heroes->SpawnPlayers(false);
         for (const auto& ref : heroes->pPlayers()) {
             ref->ApplyPos();

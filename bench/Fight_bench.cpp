@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "BundledParty.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleRandom.h"
 #include "battle/Buff_AB.h"
@@ -46,7 +47,10 @@
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponInfo_Normal.h"
 
+using bench_support::Equip;
 using bench_support::gAllocations;
+// Each job's revival ability, as the fight test gives it.
+constexpr auto* Ego = &bench_support::EgoWithRevival;
 
 namespace {
 
@@ -59,25 +63,6 @@ public:
     void OnEvent(const ObserverSystem::Msg::Base&) override { ++heard; }
     int64_t heard = 0;
 };
-
-std::shared_ptr<WeaponInfo_Ego> Ego(int32_t key, ECampType camp) {
-    auto weapon =
-        std::make_shared<WeaponInfo_Ego>(_103_ego_weapon::GetItem(key), 0, camp, WeaponInfo_Ego::Bonus{});
-    // Each job's revival ability, as the fight test gives it.
-    const int32_t ability = weapon->GetJobType() == EJobType::Tank     ? 139013
-                            : weapon->GetJobType() == EJobType::Knight ? 139014
-                            : weapon->GetJobType() == EJobType::Wizard ? 139015
-                                                                       : 139016;
-    weapon->SetAbility(0, std::make_shared<WeaponAbilityInfo>(_139_ability::GetItem(ability), 0));
-    return weapon;
-}
-
-void Equip(const std::shared_ptr<WeaponInfo>& weapon, int32_t slot) {
-    weapon->pEquipIndex(slot);
-    EquipInfo* equip = GameData::Instance().pWeaponData().GetEquip(slot);
-    equip->pWeapon(weapon);
-    equip->pStatus(std::make_shared<Status>(weapon->pStatus()));
-}
 
 void TopUp(const HeroManager::Heroes& side) {
     for (const auto& hero : side) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
+#include "BundledParty.h"
 #include "app/EGameState.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleRandom.h"
@@ -48,6 +49,7 @@
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponInfo_Normal.h"
 
+using bench_support::Equip;
 using bench_support::gAllocations;
 
 namespace {
@@ -63,13 +65,6 @@ protected:
     void Update() override { fsm.Tick(); }
     void LateUpdate() override { fsm.LateTick(); }
 };
-
-void Equip(const std::shared_ptr<WeaponInfo>& weapon, int32_t slot) {
-    weapon->pEquipIndex(slot);
-    EquipInfo* equip = GameData::Instance().pWeaponData().GetEquip(slot);
-    equip->pWeapon(weapon);
-    equip->pStatus(std::make_shared<Status>(weapon->pStatus()));
-}
 
 void BM_StageLoop_GameTimePerCpuSecond(benchmark::State& state) {
     engine::world::Reset();
