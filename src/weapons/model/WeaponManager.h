@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "tables/Table_Enums.h"
 #include "tables/_102_normal_weapon.h"
 #include "tables/_106_skill.h"
@@ -65,6 +66,25 @@ public:
         const std::shared_ptr<WeaponInfo>& material_1, const std::shared_ptr<WeaponInfo>& material_2,
         std::function<void(std::shared_ptr<WeaponInfo> result, bool isFirstObtain, int32_t godstone)>
             onResult);
+
+    // Equip slots. Each asks the server first and changes nothing when it refuses.
+    static void Equip(int32_t index, const std::shared_ptr<WeaponInfo>& weapon,
+                      std::function<void(bool)> onResult);
+    // pos: where on the board the weapon is put down.
+    static void Unequip(int32_t index, engine::Vec2 pos, std::function<void(bool)> onResult);
+    static void EquipSwap(int32_t index_1, int32_t index_2, std::function<void(bool)> onResult);
+    // Applies a slot purchase the server has confirmed.
+    static bool ActivateSlot(int32_t index);
+
+    // Gold and soul levels, paid on the client and reported through the sync deltas.
+    static int64_t GetGoldLevelUpNeedGold(const WeaponInfo* weapon, int32_t addLevel);
+    static int64_t GetSoulLevelUpNeedSoul(const WeaponInfo* weapon, int32_t addLevel);
+    // buffs: the passives the call unlocked; none when it returns false.
+    static bool DoWeaponLevelUp_Gold(WeaponInfo* weapon, int32_t addLevel,
+                                     std::optional<std::vector<const _111_passive_skill::Values*>>& buffs,
+                                     bool isShowMsg);
+    static bool DoWeaponLevelUp_Soul(WeaponInfo* weapon, int32_t addLevel,
+                                     std::optional<std::vector<const _111_passive_skill::Values*>>& buffs);
 
     // Counts and levels.
     static int32_t GetNorWeaponCount();
