@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,16 @@ struct Hook {
 std::vector<Hook>& Hooks() {
     static std::vector<Hook> hooks;
     return hooks;
+}
+// The names already registered. Many lookups register on every call, so the check must
+// be cheap; the names are owned here (a hook's string moves when the vector grows).
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+std::unordered_set<std::string, NameHash, std::equal_to<>>& Names() {
+    static std::unordered_set<std::string, NameHash, std::equal_to<>> names;
+    return names;
 }
 std::filesystem::path& Folder() {
     static std::filesystem::path folder = [] {
@@ -28,8 +40,9 @@ std::filesystem::path& Folder() {
 }  // namespace
 
 void RegisterReset(std::string_view name, std::function<void()> reset) {
-    for (const auto& h : Hooks())
-        if (h.name == name) return;
+    auto& names = Names();
+    if (names.find(name) != names.end()) return;
+    names.emplace(name);
     Hooks().push_back({std::string(name), std::move(reset)});
 }
 

@@ -175,8 +175,11 @@ std::vector<std::unique_ptr<SceneObject>>& SceneAccess::Siblings(SceneObject* o)
 
 std::unique_ptr<SceneObject> SceneAccess::Detach(SceneObject* o) {
     auto& list = Siblings(o);
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == o; });
-    if (it == list.end()) return nullptr;
+    // From the back: pools hand out and take back their newest objects, and the erase
+    // then moves few siblings.
+    auto rit = std::find_if(list.rbegin(), list.rend(), [&](const auto& p) { return p.get() == o; });
+    if (rit == list.rend()) return nullptr;
+    auto it = std::next(rit).base();
     std::unique_ptr<SceneObject> owned = std::move(*it);
     list.erase(it);
     ++St().version;

@@ -71,11 +71,9 @@ void MonsterInfo::Init(Monster* monster) {
     gameObject()->SetActive(true);
     _monster = monster;
     _status = monster ? monster->pStatus() : nullptr;
+    KillFade();
     for (auto* s : Sprites())
-        if (s) {
-            engine::tween::Kill(s);
-            s->SetSortingLayerID(SortingLayers::_monsterInfo);
-        }
+        if (s) s->SetSortingLayerID(SortingLayers::_monsterInfo);
     if (auto* hp = _sprHp.Get()) {
         hp->gameObject()->SetLocalPosition({0, 0, 0});
         hp->gameObject()->SetLocalScale({1, 1, 1});
@@ -111,14 +109,14 @@ void MonsterInfo::LateTick() {
     const float p = _status->pHpPercent();
     if (_status->_hp != _hp) {
         const bool active = HasActive();
+        KillFade();
         for (auto* s : Sprites())
-            if (s) {
-                engine::tween::Kill(s);
-                s->SetColor({1, 1, 1, 1});
-            }
-        if (active && (p == 0.0f || p == 1.0f))
+            if (s) s->SetColor({1, 1, 1, 1});
+        if (active && (p == 0.0f || p == 1.0f)) {
             for (auto* s : Sprites())
                 if (s) engine::tween::Fade(s, 0.0f, 0.25f).SetDelay(p == 0.0f ? 0.5f : 1.0f);
+            _isFading = true;
+        }
         if (auto* back = _sprBack.Get()) back->SetSortingOrder(_lastSortingOrder);
         if (auto* hp = _sprHp.Get()) hp->SetSortingOrder(_lastSortingOrder + 1);
         _lastSortingOrder += 2;
@@ -135,6 +133,13 @@ void MonsterInfo::LateTick() {
     if (HasActive())
         _coolTimeClip = ClipOf(monster->pActiveSkillRemainTime(),
                                monster->pTableInfo() ? monster->pTableInfo()->_cooltime : 0);
+}
+
+void MonsterInfo::KillFade() {
+    if (!_isFading) return;
+    for (auto* s : Sprites())
+        if (s) engine::tween::Kill(s);
+    _isFading = false;
 }
 
 void MonsterInfo::SetAlpha(float a) {

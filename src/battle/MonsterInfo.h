@@ -46,10 +46,13 @@ public:
 private:
     std::array<engine::SpriteRenderer*, 4> Sprites() const;
     bool HasActive() const;
+    // Stops the bar's fade, if one was started (a kill walks every running tween).
+    void KillFade();
 
     engine::Ref<Monster> _monster;
     Status* _status = nullptr;
     int64_t _hp = -1;
     float _hp_percent = -1;
     float _coolTimeClip = 0;
+    bool _isFading = false;
 };

@@ -135,11 +135,20 @@ void Handler::RemoveListner(Listener* listener, EType type) {
 
 void Handler::RemoveListner(Listener* listener) {
     State& s = Ready();
-    for (int32_t t = 1; t <= kETypeCount; ++t) {
-        const auto type = static_cast<EType>(t);
-        auto it = s._listeners.find(type);
-        RemoveListner(it == s._listeners.end() ? nullptr : &it->second, listener, type);
+    // One walk over the lists that exist and one over the running deliveries: a state
+    // machine leaves the bus on every state change, so this runs often.
+    const auto inRange = [](EType type) {
+        const auto t = static_cast<int32_t>(type);
+        return t >= 1 && t <= kETypeCount;
+    };
+    for (auto& [type, list] : s._listeners) {
+        if (!inRange(type)) continue;
+        auto it = std::find(list.begin(), list.end(), listener);
+        if (it != list.end()) list.erase(it);
     }
+    for (auto& slot : s._broadcastingInfos)
+        if (slot->_inUse && inRange(slot->_deliveringType))
+            RemoveListner(nullptr, listener, slot->_deliveringType);
 }
 
 void Handler::Forget(Listener* listener) {

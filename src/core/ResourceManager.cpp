@@ -224,18 +224,26 @@ engine::SceneObject* SpawnPool::NextInstance(const TemplatePtr& source, bool& is
         return nullptr;
     }
     Pool& pool = it->second;
-    // Instances destroyed by someone else leave the pool.
-    std::erase_if(pool.items,
-                  [](const engine::Ref<engine::SceneObject>& r) { return !r || r->destroyPending(); });
+    // Instances destroyed by someone else leave the pool; the walk notices them, so the
+    // list is compacted only when one is found (a burst of spawns walks a large pool).
+    const auto gone = [](const engine::Ref<engine::SceneObject>& r) { return !r || r->destroyPending(); };
     const size_t count = pool.items.size();
-    for (size_t step = 0; step < count; ++step) {
+    bool sawGone = false;
+    engine::SceneObject* found = nullptr;
+    for (size_t step = 0; step < count && !found; ++step) {
         const size_t at = (pool.cursor + step) % count;
-        engine::SceneObject* candidate = pool.items[at].Get();
-        if (!candidate->activeSelf()) {
-            pool.cursor = (at + 1) % count;
-            candidate->SetActive(true);
-            return candidate;
+        const auto& ref = pool.items[at];
+        if (gone(ref)) {
+            sawGone = true;
+        } else if (!ref->activeSelf()) {
+            found = ref.Get();
+            pool.cursor = at + 1;  // taken modulo the size on the next call
         }
+    }
+    if (sawGone) std::erase_if(pool.items, gone);
+    if (found) {
+        found->SetActive(true);
+        return found;
     }
     engine::SceneObject* made = Grow(pool, 0, 0);
     if (!made) return nullptr;

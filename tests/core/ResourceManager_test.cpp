@@ -168,6 +168,33 @@ TEST_F(ResourceManagerTest, ResetFlagsAndDelayedDespawn) {
     EXPECT_TRUE(again->activeSelf());
 }
 
+// A pooled instance that someone else destroys is never handed out again, wherever the
+// pool's walk starts, and the pool still reuses the free ones before it grows.
+TEST_F(ResourceManagerTest, PoolSkipsInstancesDestroyedElsewhere) {
+    RegisterCoin();
+    ResourceManager* manager = ResourceManager::Instance();
+    auto source = manager->LoadPrefab("Objects/Test/Coin");
+    std::vector<engine::SceneObject*> coins;
+    for (int i = 0; i < 10; ++i) coins.push_back(manager->SpawnGbj(source, nullptr, false, 10, 0, 0));
+    ASSERT_EQ(manager->pool()->PoolSize(source), 10u);
+    manager->DespawnGbj(coins[2]);
+    manager->DespawnGbj(coins[7]);
+    engine::Destroy(coins[2]);
+    driver.RunFrames(1);
+    engine::SceneObject* reused = manager->SpawnGbj(source, nullptr, false, 10, 0, 0);
+    EXPECT_EQ(reused, coins[7]);
+    EXPECT_EQ(manager->pool()->PoolSize(source), 9u);
+    engine::SceneObject* grown = manager->SpawnGbj(source, nullptr, false, 10, 0, 0);
+    ASSERT_NE(grown, nullptr);
+    for (size_t i = 0; i < coins.size(); ++i) {
+        // The destroyed one's address may be reused.
+        if (i != 2) {
+            EXPECT_NE(grown, coins[i]) << i;
+        }
+    }
+    EXPECT_EQ(manager->pool()->PoolSize(source), 10u);
+}
+
 TEST_F(ResourceManagerTest, ALaterDespawnOrSpawnCancelsThePendingDelayedDespawn) {
     RegisterCoin();
     auto* manager = ResourceManager::Instance();
