@@ -527,12 +527,21 @@ std::string SceneObject::path() const {
 
 void SceneObject::SetLocalRotation(Quaternion q) {
     _localRotation = q;
-    _localEuler = q.eulerAngles();
+    _isEulerStale = true;
 }
 
 void SceneObject::SetLocalEulerAngles(Vec3 degrees) {
     _localEuler = degrees;
+    _isEulerStale = false;
     _localRotation = Quaternion::Euler(degrees);
+}
+
+Vec3 SceneObject::localEulerAngles() const {
+    if (_isEulerStale) {
+        _localEuler = _localRotation.eulerAngles();
+        _isEulerStale = false;
+    }
+    return _localEuler;
 }
 
 Vec3 SceneObject::TransformPoint(Vec3 p) const {

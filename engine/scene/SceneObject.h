@@ -118,7 +118,7 @@ public:
     Quaternion localRotation() const { return _localRotation; }
     void SetLocalRotation(Quaternion q);
     // The angles last set, or those of the rotation if it was set as a quaternion.
-    Vec3 localEulerAngles() const { return _localEuler; }
+    Vec3 localEulerAngles() const;
     void SetLocalEulerAngles(Vec3 degrees);
     Vec3 localScale() const { return _localScale; }
     void SetLocalScale(Vec3 s) { _localScale = s; }
@@ -152,7 +152,10 @@ private:
     std::array<Component*, kComponentSlotCount> _slots{};
     Vec3 _localPosition;
     Quaternion _localRotation;
-    Vec3 _localEuler;
+    // Worked out from the rotation only when asked: most rotations set are never read back
+    // as angles, and the conversion is the dearest part of setting one.
+    mutable Vec3 _localEuler;
+    mutable bool _isEulerStale = false;
     Vec3 _localScale = Vec3::one();
     int32_t _layer = 0;
     bool _activeSelf = true;
