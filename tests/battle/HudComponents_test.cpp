@@ -262,6 +262,24 @@ TEST_F(HudComponents, TheSwitchesShowTheBoostsAndFollowTheirPresses) {
     EXPECT_FALSE(On(switches->_gbjSpeedUp_On));
 }
 
+TEST_F(HudComponents, LockedSwitchesAndButtonsStayHiddenUntilUnlocked) {
+    auto& locks = Game().pContentsLockData();
+    for (ELockType t : {ELockType::_hud_gameSpeed, ELockType::_hud_autoSkill, ELockType::_hud_fan})
+        locks._dicLock[t] = true;
+    UIPanel_HUD* hud = Hud();
+    EXPECT_FALSE(On(hud->_gbjBtnGameSpeed));
+    EXPECT_FALSE(On(hud->_gbjBtnAutoSkill));
+    EXPECT_FALSE(On(hud->_gbjBtnFan));
+    locks.Unlock(ELockType::_hud_gameSpeed);
+    EXPECT_TRUE(On(hud->_gbjBtnGameSpeed));
+    EXPECT_FALSE(On(hud->_gbjBtnAutoSkill));
+    locks.Unlock(ELockType::_hud_autoSkill);
+    locks.Unlock(ELockType::_hud_fan);
+    driver.RunFrame();
+    EXPECT_TRUE(Switches()->_gbjGameAutoSkill_Off->activeInHierarchy());
+    EXPECT_TRUE(Fan()->_gbjBtnFanBuff_Disabled->activeInHierarchy());
+}
+
 TEST_F(HudComponents, TheSpeedFactorShowsOneDecimal) {
     struct Case {
         float factor;
