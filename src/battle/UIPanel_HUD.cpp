@@ -6,6 +6,10 @@
 #include <tuple>
 
 #include "battle/MonsterManager.h"
+#include "battle/UICom_HUD_Account.h"
+#include "battle/UICom_HUD_AutoSkills.h"
+#include "battle/UICom_HUD_FanBuff.h"
+#include "battle/UICom_HUD_HP.h"
 #include "core/Msg.h"
 #include "core/SoundManager.h"
 #include "core/TimeUtils.h"
@@ -86,10 +90,10 @@ void Template(SceneObject& root) {
     tp::Label(rebirth, "Text", {150, 60}, {}, 28)->SetText("Rebirth");
     rebirth->Find("Text")->GetComponent<engine::Text>()->SetRaycastTarget(false);
 
-    // Left column: account (its own component comes later), fan buff, attendance, event, roulette.
+    // Left column: account, fan buff, attendance, event, roulette.
     auto* left = tp::Rect(&root, "Left", {110, 700}, {-300, 160})->gameObject();
-    tp::AddButton(tp::Picture(left, "BtnAccount", {0.3f, 0.5f, 0.8f, 1}, kIcon, {0, 300}));
-    tp::AddButton(tp::Picture(left, "BtnFan", {0.8f, 0.4f, 0.6f, 1}, kIcon, {0, 190}));
+    UICom_HUD_Account::AddTo(left, "BtnAccount", {45, 300});
+    UICom_HUD_FanBuff::AddTo(left, "BtnFan", {0, 190});
     IconButton(left, "BtnAttendance", {0, 80}, {0.4f, 0.7f, 0.4f, 1});
     IconButton(left, "BtnEvent", {0, -30}, {0.9f, 0.7f, 0.2f, 1})->SetActive(false);
     auto* roulette = IconButton(left, "BtnRoulette", {0, -140}, {0.7f, 0.3f, 0.9f, 1});
@@ -103,8 +107,7 @@ void Template(SceneObject& root) {
     IconButton(right, "BtnPost", {0, 190}, {0.9f, 0.9f, 0.9f, 1});
     IconButton(right, "BtnCollection", {0, 80}, {0.6f, 0.4f, 0.2f, 1});
     tp::AddButton(tp::Picture(right, "BtnOption", {0.5f, 0.5f, 0.5f, 1}, kIcon, {0, -30}));
-    tp::AddButton(tp::Picture(right, "BtnGameSpeed", {0.2f, 0.8f, 0.8f, 1}, kIcon, {0, -140}));
-    tp::AddButton(tp::Picture(right, "BtnAutoSkill", {0.8f, 0.8f, 0.2f, 1}, kIcon, {0, -250}));
+    UICom_HUD_AutoSkills::AddTo(right, "Switches", {0, -195});
     tp::AddButton(tp::Picture(right, "BtnMission", {0.9f, 0.5f, 0.1f, 1}, kIcon, {-110, -360}))
         ->gameObject()
         ->AddComponent<UICom_HUD_Mission>();
@@ -114,6 +117,8 @@ void Template(SceneObject& root) {
     auto* pickup = tp::Rect(&root, "AutoTresureGet", {220, 40}, {0, 370})->gameObject();
     tp::Label(pickup, "Text", {220, 40}, {}, 22)->SetRaycastTarget(false);
     pickup->SetActive(false);
+    // The mine monster's gauge, shown by the mode that fights it.
+    UICom_HUD_HP::AddTo(&root, "MineHp", {0, 280});
     tp::AddButton(tp::Picture(&root, "BtnUserAssetsAll", {0.2f, 0.2f, 0.2f, 0.8f}, {80, 50}, {0, 580}));
 
     root.AddComponent<UIPanel_HUD>();
@@ -210,8 +215,8 @@ void UIPanel_HUD::Awake() {
     _gbjBtnQuest = obj("Right/BtnQuest");
     _gbjBtnPost = obj("Right/BtnPost");
     _gbjBtnCollection = obj("Right/BtnCollection");
-    _gbjBtnGameSpeed = obj("Right/BtnGameSpeed");
-    _gbjBtnAutoSkill = obj("Right/BtnAutoSkill");
+    _gbjBtnGameSpeed = obj("Right/Switches/BtnGameSpeed");
+    _gbjBtnAutoSkill = obj("Right/Switches/BtnAutoSkill");
     _gbjAttendanceNew = obj("Left/BtnAttendance/New");
     _shinyAttendanceIcon = shine("Left/BtnAttendance/Icon");
     _gbjQuestNew = obj("Right/BtnQuest/New");

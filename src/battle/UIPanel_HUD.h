@@ -2,7 +2,8 @@
 // The heads-up display over the battle lane: the stage lines, the wave countdown, the
 // rebirth button, the shortcut buttons with their "new" badges, the event and roulette
 // buttons and the automatic treasure pickup indicator. It refreshes itself every slow
-// update while shown and listens to the events that change what it shows.
+// update while shown and listens to the events that change what it shows. The account,
+// fan-buff and switch buttons and the mine gauge are components of their own on its template.
 #include <array>
 #include <cstdint>
 #include <string>

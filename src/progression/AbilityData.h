@@ -102,6 +102,8 @@ public:
     // On only with time left; off restores speed 1.
     void SetActiveGameSpeedUp(bool isActive);
     float GetGameSpeedUpRate() const { return _gameSpeedUpRate; }
+    // The speed-up factor, as the HUD's switch shows it.
+    float GetGameSpeedUp() const { return _gameSpeedUpRate; }
 
     // Gain rates (1.0 = 100 %) that the functional shop levels add, level by level.
     float GetGoldGetRate() const { return _gold_get_rate; }

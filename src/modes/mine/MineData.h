@@ -83,6 +83,10 @@ public:
     int64_t pBestDamage() const { return _bestDamage; }
     int64_t pDayDamage() const { return _dayDamage; }
     int32_t pCrypto() const { return _crypto; }
+    // The level row of the run being fought; its key is the mine level. A stand-in: the
+    // mine run that sets it comes with the mine mode, so until then it is none.
+    const _124_mine_level::Values* pPlayLevel() const { return _playLevel; }
+    void pPlayLevel(const _124_mine_level::Values* level) { _playLevel = level; }
     bool pIsTakenRankingReward() const { return _isTakenRankingReward; }
     void pIsTakenRankingReward(bool taken) { _isTakenRankingReward = taken; }
     std::vector<MineRankingInfo>& pRankingInfos() { return _rankingInfos; }
@@ -109,5 +113,6 @@ private:
     }
 
     bool _isTakenRankingReward = false;
+    const _124_mine_level::Values* _playLevel = nullptr;  // owned by its table
     std::vector<MineRankingInfo> _rankingInfos;
 };
