@@ -113,14 +113,14 @@ bool DoLevelUp(ELevel kind, WeaponInfo* weapon, int32_t addLevel, Buffs& buffs, 
 
     const int32_t stage = game.GetStageCur();
     if (gold) {
-        game.SetGold(held - cost);
+        game.SetGold(engine::num::SaturatingSub(held, cost));
         engine::services::Analytics::LogEvent("spend_virtual_currency",
                                               {{"virtual_currency_name", std::string("Gold")},
                                                {"value", cost},
                                                {"source", std::string("DoWeaponLevelUp_Gold")},
                                                {"level", static_cast<int64_t>(stage)}});
     } else {
-        game.SetSoul(held - cost);
+        game.SetSoul(engine::num::SaturatingSub(held, cost));
     }
 
     const int32_t before = ego->GetTotalLevel();
