@@ -152,13 +152,18 @@ std::optional<Batch> ReadBatch(const Json& info) {
     return b;
 }
 
-// The client's price of one gold level before its reduction, L x (L^E / D + A) + B with
-// the bundled values; none when it leaves 64 bits or there is no divisor.
-std::optional<std::int64_t> GoldLevelTerm(std::int64_t level) {
-    const std::int64_t exponent = tables::GlobalValue1(101039).value_or(0);
-    const std::int64_t divisor = tables::GlobalValue1(101040).value_or(0);
-    const std::int64_t addend = tables::GlobalValue1(101038).value_or(0);
-    const std::int64_t perLevel = tables::GlobalValue1(101037).value_or(0);
+// The gold-cost values the client reads: L x (L^E / D + A) + B for the level L bought from.
+struct GoldCost {
+    std::int64_t exponent = tables::GlobalValue1(101039).value_or(0);
+    std::int64_t divisor = tables::GlobalValue1(101040).value_or(0);
+    std::int64_t addend = tables::GlobalValue1(101038).value_or(0);
+    std::int64_t perLevel = tables::GlobalValue1(101037).value_or(0);
+};
+
+// The client's price of one gold level before its reduction; none when it leaves 64 bits
+// or there is no divisor.
+std::optional<std::int64_t> GoldLevelTerm(std::int64_t level, const GoldCost& c) {
+    const auto [exponent, divisor, addend, perLevel] = c;
     if (divisor == 0) return std::nullopt;
     const double power = std::pow(static_cast<double>(level), static_cast<double>(exponent));
     if (!(std::fabs(power) < 9223372036854775808.0)) return std::nullopt;
@@ -174,9 +179,10 @@ std::optional<std::int64_t> GoldLevelTerm(std::int64_t level) {
 // The most gold `levels` gold levels from `from` can have cost: no reduction, and each
 // level bought on its own at no less than 1 gold. None when a price passes 64 bits.
 std::optional<std::int64_t> GoldLevelsFullPrice(std::int64_t from, std::int64_t levels) {
+    const GoldCost cost;
     std::int64_t total = 0;
     for (std::int64_t level = from; level < from + levels; ++level) {
-        const auto term = GoldLevelTerm(level);
+        const auto term = GoldLevelTerm(level, cost);
         if (!term || __builtin_add_overflow(total, std::max<std::int64_t>(*term, 1), &total))
             return std::nullopt;
     }
