@@ -147,7 +147,12 @@ void SyncData::AddHardMissionProgress(int32_t key, int32_t progress) {
 }
 
 void SyncData::ClearGold() {
-    for (auto& s : _syncInfos) s._addGold = 0;
+    // The server's rebirth zeroed the gold and the gold levels: levels still held here
+    // would reach it after that and give its weapons levels this side has dropped.
+    for (auto& s : _syncInfos) {
+        s._addGold = 0;
+        s._goldLevelUpInfos.clear();
+    }
 }
 
 SyncInfo SyncData::MakeBatch(int64_t syncID) const {

@@ -43,6 +43,7 @@ public:
     void AddQuestProgress(Table_Enums::EQuestGroup group, int32_t key, int32_t progress);
     void AddHardMissionProgress(int32_t key, int32_t progress);
 
+    // What a rebirth leaves: no gold and no gold levels in any held batch.
     void ClearGold();
 
     // --- queue upkeep for the login sequence and the flush

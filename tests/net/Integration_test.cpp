@@ -77,7 +77,7 @@ TEST_F(RoadIntegrationTest, LogInGetTablesSetANameAndSyncThreeBatches) {
     for (int i = 0; i < 3; ++i) {
         sync.AddGold(100);
         sync.AddStage(1);
-        sync.AddGoldLevelUpInfo(5000 + i, 2);
+        sync.AddGoldLevelUpInfo(1, 2);  // the first weapon of a new account, well below its cap
         EXPECT_EQ(Flush(), 1) << "batch " << i;
     }
     ASSERT_EQ(sync.pSyncInfos().size(), 1u);

@@ -1,6 +1,7 @@
-// "/rebirth": the run starts over at stage 1 and the soul dropped since the last rebirth is
-// banked, with its three bonuses; doubled for gems. The client flushes its deltas first,
-// so the dropped soul, the stage and the gems are the server's own.
+// "/rebirth": the run starts over at stage 1 with no gold and every ego weapon at gold
+// level 0 (soul levels stay), and the soul dropped since the last rebirth is banked, with
+// its three bonuses; doubled for gems. The client flushes its deltas first, so the
+// dropped soul, the stage and the gems are the server's own.
 //
 // The soul is the server's: its dropped soul plus the passive, account and tier bonuses.
 // Of the client's fields only the two rates the server cannot work out itself are used,

@@ -9,11 +9,23 @@
 // fast under make x2), merges of two equal weapons up to index 7 with their quartz,
 // and the board maximum. A refusal says why in "error".
 //
+// The gold and soul levels of the new batches ([id, levels] pairs and [id, levels,
+// soul] triples) go onto the account's ego weapons in order: each id one of its own, each
+// new level within the cap of the best stage the batch reaches (account level x 101427).
+// Soul levels must have been paid exactly the soul table's difference, out of the held
+// soul. Gold levels are paid within the batch's own "add_gold", which also carries the
+// gold gained, so the server can bound the price only from one side: the batch may lose
+// no more gold than the levels cost without any reduction, and a level whose price passes
+// 64 bits cannot have been bought at all.
+//
 // The quest deltas of the new batches ([key, progress] pairs) are added to the
 // account's quest record ("/get_quest"), each quest kept within [0, its target]; a key
 // the account does not hold in that group is skipped.
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "Accounts.h"
@@ -37,6 +49,8 @@ struct Batch {
     std::int64_t addGold = 0;
     std::int64_t addSoul = 0;
     std::vector<std::int32_t> norWeaponChanges;
+    std::vector<std::int64_t> goldLevelUps;  // [id, levels] pairs
+    std::vector<std::int64_t> soulLevelUps;  // [id, levels, soul] triples
     Json questDaily, questWeekly, questAchievement;
     std::int64_t makerStock = 0;
     double makerTimer = 0;
@@ -128,12 +142,75 @@ std::optional<Batch> ReadBatch(const Json& info) {
     b.addGold = info["add_gold"].get<std::int64_t>();
     b.addSoul = info["add_droped_soul"].get<std::int64_t>();
     b.norWeaponChanges = info["nor_weapon_changes"].get<std::vector<std::int32_t>>();
+    b.goldLevelUps = info["gold_level_up_infos"].get<std::vector<std::int64_t>>();
+    b.soulLevelUps = info["soul_level_up_infos"].get<std::vector<std::int64_t>>();
     b.questDaily = info["quest_daily"];
     b.questWeekly = info["quest_weekly"];
     b.questAchievement = info["quest_achievement"];
     b.makerStock = info["nor_weapon_create_cur"].get<std::int64_t>();
     b.makerTimer = time->get<double>();
     return b;
+}
+
+// The gold-cost values the client reads: L x (L^E / D + A) + B for the level L bought from.
+struct GoldCost {
+    std::int64_t exponent = tables::GlobalValue1(101039).value_or(0);
+    std::int64_t divisor = tables::GlobalValue1(101040).value_or(0);
+    std::int64_t addend = tables::GlobalValue1(101038).value_or(0);
+    std::int64_t perLevel = tables::GlobalValue1(101037).value_or(0);
+};
+
+// The client's price of one gold level before its reduction; none when it leaves 64 bits
+// or there is no divisor.
+std::optional<std::int64_t> GoldLevelTerm(std::int64_t level, const GoldCost& c) {
+    const auto [exponent, divisor, addend, perLevel] = c;
+    if (divisor == 0) return std::nullopt;
+    const double power = std::pow(static_cast<double>(level), static_cast<double>(exponent));
+    if (!(std::fabs(power) < 9223372036854775808.0)) return std::nullopt;
+    const auto p = static_cast<std::int64_t>(power);
+    const std::int64_t q = divisor == -1 ? (p == kI64Min ? p : -p) : p / divisor;
+    std::int64_t inner = 0, scaled = 0, term = 0;
+    if (__builtin_add_overflow(q, addend, &inner) || __builtin_mul_overflow(level, inner, &scaled) ||
+        __builtin_add_overflow(scaled, perLevel, &term))
+        return std::nullopt;
+    return term;
+}
+
+// The most gold `levels` gold levels from `from` can have cost: no reduction, and each
+// level bought on its own at no less than 1 gold. None when a price passes 64 bits.
+std::optional<std::int64_t> GoldLevelsFullPrice(std::int64_t from, std::int64_t levels) {
+    const GoldCost cost;
+    std::int64_t total = 0;
+    for (std::int64_t level = from; level < from + levels; ++level) {
+        const auto term = GoldLevelTerm(level, cost);
+        if (!term || __builtin_add_overflow(total, std::max<std::int64_t>(*term, 1), &total))
+            return std::nullopt;
+    }
+    return total;
+}
+
+// Applies one batch's gold and soul levels to the model, each within `cap`.
+engine::Status ApplyLevelUps(WeaponModel& weapons, const Batch& b, std::int64_t cap) {
+    std::int64_t fullPrice = 0;
+    for (size_t i = 0; i + 1 < b.goldLevelUps.size(); i += 2) {
+        const std::int64_t id = b.goldLevelUps[i], levels = b.goldLevelUps[i + 1];
+        auto from = weapons.AddGoldLevels(id, levels, cap);
+        if (!from) return engine::Status::Fail("gold_level_up_infos: " + from.error());
+        const auto price = GoldLevelsFullPrice(*from, levels);
+        if (!price)
+            return engine::Status::Fail("gold_level_up_infos: the price of weapon " + std::to_string(id) +
+                                        "'s gold levels from " + std::to_string(*from) + " passes 64 bits");
+        fullPrice = fullPrice > kI64Max - *price ? kI64Max : fullPrice + *price;
+    }
+    if (b.addGold < -fullPrice)
+        return engine::Status::Fail("add_gold " + std::to_string(b.addGold) + " spends more than " +
+                                    std::to_string(fullPrice) + ", the gold levels' full price");
+    for (size_t i = 0; i + 2 < b.soulLevelUps.size(); i += 3)
+        if (auto st =
+                weapons.AddSoulLevels(b.soulLevelUps[i], b.soulLevelUps[i + 1], b.soulLevelUps[i + 2], cap);
+            !st)
+            return engine::Status::Fail("soul_level_up_infos: " + st.error());
+    return engine::Ok{};
 }
 
 // A quest's highest progress: a repeat quest's condition, an achievement's last-level
@@ -227,10 +304,18 @@ Reply SyncInfos(Call& call, Account& account) {
     if (!fresh.empty()) {
         WeaponModel weapons = WeaponModel::Of(call.state, account);
         std::int64_t units = weapons.MakerUnits();
-        for (const auto& b : fresh)
+        // Levels bought in a batch may use the cap of the stages it reached.
+        std::int64_t reached = account.stage;
+        for (const auto& b : fresh) {
             if (auto st = weapons.ApplyNormalChanges(b.norWeaponChanges, units); !st)
                 return Refuse(kSyncInvalid, account,
                               "sync_id " + std::to_string(b.syncId) + ": " + st.error());
+            reached += b.addStage;
+            const std::int64_t cap = WeaponModel::LevelCapAt(std::max(weapons.stageBest(), reached));
+            if (auto st = ApplyLevelUps(weapons, b, cap); !st)
+                return Refuse(kSyncInvalid, account,
+                              "sync_id " + std::to_string(b.syncId) + ": " + st.error());
+        }
         weapons.SettleMaker(units, fresh.back().makerStock, fresh.back().makerTimer);
         weapons.Store(account);
     }

@@ -328,10 +328,60 @@ std::int32_t WeaponModel::BoardNormals(bool god) const {
 }
 
 std::int64_t WeaponModel::LevelCap() const {
+    return LevelCapAt(_stageBest);
+}
+
+std::int64_t WeaponModel::LevelCapAt(std::int64_t best) {
     const std::int64_t perLevel = tables::GlobalValue1(101076).value_or(0);
-    const std::int64_t accountLevel = (perLevel > 0 ? _stageBest / perLevel : 0) + 1;
+    const std::int64_t accountLevel = (perLevel > 0 ? best / perLevel : 0) + 1;
     const std::int64_t step = std::max<std::int64_t>(tables::GlobalValue1(101427).value_or(0), 0);
     return step > 0 && accountLevel > kI32Max / step ? kI32Max : accountLevel * step;
+}
+
+EgoWeapon* WeaponModel::FindEgo(std::int64_t id) {
+    for (auto& e : _egos)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+engine::Result<std::int32_t> WeaponModel::AddGoldLevels(std::int64_t id, std::int64_t levels,
+                                                        std::int64_t cap) {
+    using R = engine::Result<std::int32_t>;
+    EgoWeapon* e = FindEgo(id);
+    if (!e) return R::Fail("the account has no ego weapon of id " + std::to_string(id));
+    if (levels < 1) return R::Fail("a gold level-up of weapon " + std::to_string(id) + " without a level");
+    if (levels > cap - e->goldLevel)
+        return R::Fail("weapon " + std::to_string(id) + " at gold level " + std::to_string(e->goldLevel) +
+                       " cannot gain " + std::to_string(levels) + " (the cap is " + std::to_string(cap) +
+                       ")");
+    const std::int32_t before = e->goldLevel;
+    e->goldLevel = static_cast<std::int32_t>(before + levels);
+    return before;
+}
+
+Status WeaponModel::AddSoulLevels(std::int64_t id, std::int64_t levels, std::int64_t soul, std::int64_t cap) {
+    EgoWeapon* e = FindEgo(id);
+    if (!e) return Fail("the account has no ego weapon of id " + std::to_string(id));
+    if (levels < 1) return Fail("a soul level-up of weapon " + std::to_string(id) + " without a level");
+    if (levels > cap - e->soulLevel)
+        return Fail("weapon " + std::to_string(id) + " at soul level " + std::to_string(e->soulLevel) +
+                    " cannot gain " + std::to_string(levels) + " (the cap is " + std::to_string(cap) + ")");
+    const auto target = static_cast<std::int32_t>(e->soulLevel + levels);
+    const auto from = SoulFor(e->soulLevel);
+    const auto to = SoulFor(target);
+    if (!from || !to) return Fail("no soul cost for soul level " + std::to_string(target));
+    const std::int64_t price = *to - *from;
+    if (soul != price)
+        return Fail("soul levels " + std::to_string(e->soulLevel) + " to " + std::to_string(target) +
+                    " cost " + std::to_string(price) + ", not " + std::to_string(soul));
+    std::int64_t& held = _currencies.at("soul");
+    if (held < price)
+        return Fail("soul levels of weapon " + std::to_string(id) + " cost " + std::to_string(price) +
+                    ", the account holds " + std::to_string(held));
+    held -= price;
+    e->soulLevel = target;
+    e->consumedSoul = e->consumedSoul > kI64Max - price ? kI64Max : e->consumedSoul + price;
+    return engine::Ok{};
 }
 
 Status WeaponModel::GrantNormal(std::int32_t index, std::int32_t count, std::optional<std::int32_t> slot) {

@@ -136,13 +136,22 @@ public:
     const std::vector<EgoWeapon>& egos() const { return _egos; }
     std::int64_t stageBest() const { return _stageBest; }
     std::int64_t stageAccum() const { return _stageAccum; }
-    // The cap of gold and soul levels at the current best stage.
+    // The cap of gold and soul levels at the current best stage, and at any best stage.
     std::int64_t LevelCap() const;
+    static std::int64_t LevelCapAt(std::int64_t best);
+
+    // Gold and soul levels a sync batch reports for the ego weapon `id`, the new level
+    // within `cap`. Gold gives the level the weapon had before (its price is the batch's
+    // to check). Soul must be the table's price of those levels from the held "soul",
+    // which pays it; the weapon keeps it as its consumed soul.
+    engine::Result<std::int32_t> AddGoldLevels(std::int64_t id, std::int64_t levels, std::int64_t cap);
+    engine::Status AddSoulLevels(std::int64_t id, std::int64_t levels, std::int64_t soul, std::int64_t cap);
 
     static const std::vector<std::string>& CurrencyNames();
     static const std::vector<std::string>& BoostNames();
 
 private:
+    EgoWeapon* FindEgo(std::int64_t id);
     bool SlotTaken(std::int32_t slot) const;
     bool HasNoWeapons() const;
     engine::Status AddQuartz(std::int64_t amount);
