@@ -1,5 +1,7 @@
 #include "progression/AbilityData.h"
 
+#include "core/TimeScaler.h"
+
 #include <algorithm>
 #include <string>
 
@@ -106,13 +108,13 @@ void AbilityData::SetActiveGameAutoSkill(bool isActive) {
 
 void AbilityData::SetActiveGameSpeedUp(bool isActive) {
     if (isActive == _isGameSpeedUp) return;
-    if (isActive) {
-        if (_gameSpeedUpRemainTime <= 0) return;
-        _isGameSpeedUp = true;
-        _isGameSpeedUpWanted = true;
-    } else {
-        _isGameSpeedUp = false;
-        _isGameSpeedUpWanted = false;
+    // Without time left nothing changes yet: free time from the server or a video comes later.
+    if (isActive && _gameSpeedUpRemainTime <= 0) return;
+    _isGameSpeedUp = isActive;
+    _isGameSpeedUpWanted = isActive;
+    if (TimeScaler* scaler = TimeScaler::Instance()) {
+        scaler->pDefaultTimeScale(isActive ? _gameSpeedUpRate : 1.0f);
+        scaler->Set_AtDefalut();
     }
 }
 

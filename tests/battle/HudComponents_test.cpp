@@ -3,6 +3,8 @@
 // popup and its timer; the mine gauge as hits land on a mine monster.
 #include <gtest/gtest.h>
 
+#include "core/TimeScaler.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -237,14 +239,18 @@ TEST_F(HudComponents, TheSwitchesShowTheBoostsAndFollowTheirPresses) {
     EXPECT_TRUE(On(switches->_gbjSpeedUp_Off));
     EXPECT_FALSE(On(switches->_gbjGameAutoSkill_On));
 
+    // The game's time scale follows the switch.
+    if (!TimeScaler::Instance()) engine::SceneObject::Create("TimeScaler")->AddComponent<TimeScaler>();
     Tap(switches->_gbjSpeedUp_Off.Get());
     EXPECT_TRUE(Game().pAbilityData().GetIsGameSpeedUp());
     EXPECT_TRUE(On(switches->_gbjSpeedUp_On));
     EXPECT_FALSE(On(switches->_gbjSpeedUp_Off));
     EXPECT_TRUE(Playing(SoundManager::ESFX::AbilityOnOff));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.5f);
     Tap(switches->_gbjSpeedUp_On.Get());
     EXPECT_FALSE(Game().pAbilityData().GetIsGameSpeedUp());
     EXPECT_TRUE(On(switches->_gbjSpeedUp_Off));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
 
     Tap(switches->_gbjGameAutoSkill_Off.Get());
     EXPECT_TRUE(Game().pAbilityData().GetIsGameAutoSkill());
