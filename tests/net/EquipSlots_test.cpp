@@ -205,30 +205,50 @@ protected:
     Json ServerWeapons() const { return ServerAccount()["features"]["weapon"]; }
 };
 
-TEST_F(EquipSlotsRoad, AFirstWeaponSpawnsItsHeroAndTheLastOneStays) {
+TEST_F(EquipSlotsRoad, WeaponsOnEmptySlotsSpawnTheirHeroesAndTheLastOneStays) {
     // An account whose slots are empty: two of normal index 0 on the board.
     ASSERT_NO_FATAL_FAILURE(Control("clear_weapons", ThisDevice()));
     ASSERT_NO_FATAL_FAILURE(Control("grant_normal_weapon", ThisDevice({{"index", "0"}, {"count", "2"}})));
-    ASSERT_NO_FATAL_FAILURE(EnterGame());
-    ASSERT_EQ(HeroOf(0), nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartTitle());
+    ASSERT_TRUE(Play(InGameEnter, 30)) << testing::PrintToString(boxes);
+    Idle(0.5);
+    // The game waits for a first weapon before any stage.
+    ASSERT_TRUE(InGameEnter());
     ASSERT_EQ(WeaponManager::GetTeamAttPower(), 0);
-    const auto weapon = OnBoard(102001);
-    ASSERT_NE(weapon, nullptr);
+    ASSERT_EQ(Weapons().pWeapons().size(), 2u);
+    const auto first = Weapons().pWeapons()[0];
+    const auto second = Weapons().pWeapons()[1];
+    ASSERT_EQ(first->GetIndex(), 0);
 
-    ASSERT_EQ(Ask([&](auto cb) { WeaponManager::Equip(0, weapon, cb); }), std::optional<bool>(true));
-    Hero* hero = HeroOf(0);
+    ASSERT_EQ(Ask([&](auto cb) { WeaponManager::Equip(0, first, cb); }), std::optional<bool>(true));
+    const int64_t power = WeaponManager::GetTeamAttPower();
+    EXPECT_GT(power, 0);
+    ASSERT_TRUE(Run([] { return Scene_Game::Find()->IsStagePlaying(); }, false, 10));
+    ASSERT_NE(HeroOf(0), nullptr);
+    EXPECT_EQ(HeroOf(0)->pWeapon(), first);
+
+    // In play: slot 1 has held no hero this stage, so its hero comes at full HP.
+    ASSERT_EQ(HeroOf(1), nullptr);
+    ASSERT_EQ(Ask([&](auto cb) { WeaponManager::Equip(1, second, cb); }), std::optional<bool>(true));
+    Hero* hero = HeroOf(1);
     ASSERT_NE(hero, nullptr);
-    EXPECT_EQ(hero->pWeapon(), weapon);
-    EXPECT_GT(WeaponManager::GetTeamAttPower(), 0);
-    // The slot held no hero this stage: the hero comes at full HP.
+    EXPECT_EQ(hero->pWeapon(), second);
     EXPECT_EQ(hero->pStatus()->_hp, hero->pStatus()->pHpMax_Cal());
-    EXPECT_EQ(ServerWeapons()["equip"][0]["is_equip"], true);
+    EXPECT_GT(WeaponManager::GetTeamAttPower(), power);
+    EXPECT_EQ(ServerWeapons()["equip"][1]["is_equip"], true);
+    EXPECT_EQ(ServerWeapons()["normal"][0], 0);
+
+    ASSERT_EQ(Ask([&](auto cb) { WeaponManager::Unequip(1, {30, 40}, cb); }), std::optional<bool>(true));
+    EXPECT_EQ(HeroOf(1), nullptr);
+    EXPECT_EQ(second->pPos(), (engine::Vec2{30, 40}));
+    EXPECT_EQ(ServerWeapons()["equip"][1]["is_equip"], false);
     EXPECT_EQ(ServerWeapons()["normal"][0], 1);
 
     ASSERT_EQ(Ask([&](auto cb) { WeaponManager::Unequip(0, {0, 0}, cb); }), std::optional<bool>(false));
     EXPECT_EQ(Toast(), TableManager::GetString(99101400));
-    EXPECT_EQ(Weapons().GetEquip(0)->pWeapon(), weapon);
+    EXPECT_EQ(Weapons().GetEquip(0)->pWeapon(), first);
     EXPECT_NE(HeroOf(0), nullptr);
+    EXPECT_EQ(ServerWeapons()["equip"][0]["is_equip"], true);
 }
 
 TEST_F(EquipSlotsRoad, AnEgoWeaponTakesOverTheWoundsOfTheHeroItReplaces) {
