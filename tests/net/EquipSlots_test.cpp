@@ -238,17 +238,29 @@ TEST_F(EquipSlotsRoad, WeaponsOnEmptySlotsSpawnTheirHeroesAndTheLastOneStays) {
     EXPECT_EQ(ServerWeapons()["equip"][1]["is_equip"], true);
     EXPECT_EQ(ServerWeapons()["normal"][0], 0);
 
-    ASSERT_EQ(Ask([&](auto cb) { WeaponManager::Unequip(1, {30, 40}, cb); }), std::optional<bool>(true));
-    EXPECT_EQ(HeroOf(1), nullptr);
+    // A swap moves each hero with its weapon and its wounds.
+    Hero* firstHero = HeroOf(0);
+    hero->pStatus()->_hp = hero->pStatus()->pHpMax_Cal() / 3;
+    const int64_t wounded = hero->pStatus()->_hp;
+    ASSERT_EQ(Ask([&](auto cb) { WeaponManager::EquipSwap(0, 1, cb); }), std::optional<bool>(true));
+    EXPECT_EQ(HeroOf(0), hero);
+    EXPECT_EQ(HeroOf(1), firstHero);
+    EXPECT_EQ(hero->pEquipIndex(), 0);
+    EXPECT_EQ(hero->pStatus(), &Weapons().GetEquip(0)->pStatus());
+    EXPECT_EQ(hero->pStatus()->_hp, wounded);
+    EXPECT_EQ(Weapons().GetEquip(0)->pWeapon(), second);
+
+    ASSERT_EQ(Ask([&](auto cb) { WeaponManager::Unequip(0, {30, 40}, cb); }), std::optional<bool>(true));
+    EXPECT_EQ(HeroOf(0), nullptr);
     EXPECT_EQ(second->pPos(), (engine::Vec2{30, 40}));
-    EXPECT_EQ(ServerWeapons()["equip"][1]["is_equip"], false);
+    EXPECT_EQ(ServerWeapons()["equip"][0]["is_equip"], false);
     EXPECT_EQ(ServerWeapons()["normal"][0], 1);
 
-    ASSERT_EQ(Ask([&](auto cb) { WeaponManager::Unequip(0, {0, 0}, cb); }), std::optional<bool>(false));
+    ASSERT_EQ(Ask([&](auto cb) { WeaponManager::Unequip(1, {0, 0}, cb); }), std::optional<bool>(false));
     EXPECT_EQ(Toast(), TableManager::GetString(99101400));
-    EXPECT_EQ(Weapons().GetEquip(0)->pWeapon(), first);
-    EXPECT_NE(HeroOf(0), nullptr);
-    EXPECT_EQ(ServerWeapons()["equip"][0]["is_equip"], true);
+    EXPECT_EQ(Weapons().GetEquip(1)->pWeapon(), first);
+    EXPECT_EQ(HeroOf(1), firstHero);
+    EXPECT_EQ(ServerWeapons()["equip"][1]["is_equip"], true);
 }
 
 TEST_F(EquipSlotsRoad, AnEgoWeaponTakesOverTheWoundsOfTheHeroItReplaces) {
