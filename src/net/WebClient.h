@@ -151,6 +151,14 @@ public:
     void MergeLastNorWeapon(std::function<void(bool ok, int32_t norWeaponIndex)> callback);
     void MergeEgoWeapon(int32_t norWeaponIndex,
                         std::function<void(bool ok, int32_t egoWeaponKey, int64_t egoServerID)> callback);
+    // The equip slots: flush, then the request; true on status 1, else the box and false.
+    void EquipWeapon(int32_t equipIndex, int32_t norIndex, int64_t egoServerKey,
+                     std::function<void(bool ok)> callback);                        // "/equip_weapon"
+    void UnequipWeapon(int32_t equipIndex, std::function<void(bool ok)> callback);  // "/unequip_weapon"
+    void SwapWeapon(int32_t equipIndex_1, int32_t equipIndex_2,
+                    std::function<void(bool ok)> callback);  // "/swap_weapon"
+    // "/activate_weapon_slot": a reply without a status is false, with no box.
+    void ActivateWeaponSlot(int32_t weaponSlotIndex, std::function<void(bool ok)> callback);
     void GetRelics(std::function<void(bool ok)> callback);  // "/get_relics"
     void RefreshLabShopItems(bool isFree,
                              std::function<void(bool ok)> callback);  // "/refresh_lab_shop_items"

@@ -1,6 +1,7 @@
 #pragma once
 // The relic rules: making relics from server records and the local equip. Option
 // lines, set options and the equip requests come with the relic options.
+#include <cstdint>
 #include <memory>
 
 #include "relics/RelicInfo.h"
@@ -21,4 +22,7 @@ public:
     // equip slots; nothing to move until the relic options are built.
     static void CancelApplyAllOptions() {}
     static void ApplyAllOptions() {}
+    // The same for one slot whose weapon came or left; nothing to move yet either.
+    static void OnEquiped(int32_t) {}
+    static void OnUnequiped(int32_t) {}
 };

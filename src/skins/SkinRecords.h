@@ -57,6 +57,8 @@ public:
     // Applies the skin's options to its equip slot's block; the options come with the
     // skin feature, so nothing is applied yet.
     void OnWeaponEquip() {}
+    // Withdraws them when the slot's weapon leaves; nothing applied, nothing to withdraw.
+    void OnWeaponUnequip() {}
     void OnSkinEquip(int32_t tableKey, int32_t level) {
         _tableKey = tableKey;
         _level = level;

@@ -18,6 +18,9 @@ Json ContentsLockRewardList(Account& account);
 void AddStageRewardIds(Account& account, Json& stage);
 // StageRanking.cpp: the "ranking_reward" object, whether the day's rewards were taken.
 Json RankingRewardTaken(State& state, Account& account);
+// Equip.cpp: the guide missions' "missions" array and whether they are graduated.
+Json GuideMissionList(Account& account);
+bool GuideMissionsGraduated(Account& account);
 // Player.cpp: a value of "tb_db_global" as the account's player download sends it; none
 // for an id it does not send.
 std::optional<std::int64_t> ServerValue(Account& account, std::int32_t id);

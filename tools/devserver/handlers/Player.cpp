@@ -96,7 +96,7 @@ Reply GetPlayer(Call& call, Account& a) {
                            {"remain_pakage_69", 0},
                            {"remain_pakage_70", 0}});
     body["collection_reward"] = weapons.CollectionReward();
-    body["mission_graduation"] = Obj({{"is_done", false}});
+    body["mission_graduation"] = Obj({{"is_done", GuideMissionsGraduated(a)}});
     body["mission_hard_graduation"] = Obj({{"is_done", false}});
     body["infinity"] = Obj({{"ticket", 3},
                             {"ticket_extra", 0},
@@ -108,15 +108,14 @@ Reply GetPlayer(Call& call, Account& a) {
                             {"take_day_mission", 0},
                             {"cur_day", DayText()}});
     // Rows of the bundled content: ability 139001,
-    // guide mission 1, hard mission 140001, lab items.
+    // hard mission 140001, lab items.
     body["collection_ego"] = weapons.CollectionEgo();
     body["collection_relic"] = RelicCollection(a);
     body["inapp"] = Json::array();
     body["pakage_limited"] = Json::array();
     body["contents_lock"] = ContentsLockList(a);
     body["contents_lock_reward"] = ContentsLockRewardList(a);
-    body["missions"] =
-        Json::array({Obj({{"mission_id", 1}, {"is_complete", false}, {"is_take_reward", false}})});
+    body["missions"] = GuideMissionList(a);
     body["mission_hard"] =
         Json::array({Obj({{"mission_id", 140001}, {"progress", 0}, {"is_take_reward", false}})});
     body["tb_global_data"] = Json::array({Obj({{"id", 101002}, {"value1", WeaponModel::kBoardMax}})});

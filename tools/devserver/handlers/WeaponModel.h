@@ -115,6 +115,18 @@ public:
     engine::Result<std::int32_t> MergeLastNormal();
     // Two of normal index 9, 10 or 11 into a drawn ego weapon.
     std::optional<EgoMade> MergeEgo(std::int32_t index, EgoMergeRefusal& refusal);
+    // The equip slots (defined in Equip.cpp); a refusal carries the reply's status.
+    struct SlotRefusal {
+        std::int64_t status = 0;
+        std::string why;
+    };
+    // Exactly one of a board normal index or an unequipped ego id (the other -1) into an
+    // open slot; the slot's weapon goes back to the board.
+    std::optional<SlotRefusal> EquipSlot(std::int64_t slot, std::int64_t norIndex, std::int64_t egoId);
+    std::optional<SlotRefusal> UnequipSlot(std::int64_t slot);
+    std::optional<SlotRefusal> SwapSlots(std::int64_t slot_1, std::int64_t slot_2);
+    // Buys a locked slot with gems; `guideDone`: guide mission 10 done or graduated.
+    std::optional<SlotRefusal> ActivateSlot(std::int64_t slot, bool guideDone);
     // A boost-time report: `add` seconds (negative: used); only the make x2 report may grant.
     engine::Status ReportBoost(std::string_view name, double add, bool mayGrant);
     void SetChanceUp(std::optional<ChanceUp> event) { _chanceUp = event; }

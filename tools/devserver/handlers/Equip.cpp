@@ -1,0 +1,306 @@
+// The six equip slots of the weapon model (WeaponModel.h), checked as a real server
+// checks them; a refusal leaves the account unchanged. Success is {"status": 1}.
+//   "/equip_weapon" {"equip_index", "nor_index", "ego_id"}: into an open slot 0..5 goes
+//     exactly one of a normal weapon of the board (nor_index 0..11, ego_id -1) or an
+//     owned ego weapon on the board (ego_id, nor_index -1), never an ego weapon whose
+//     group another slot holds; the slot's weapon goes back to the board.
+//   "/unequip_weapon" {"equip_index"}: an occupied slot's weapon to the board, while
+//     another slot holds a weapon.
+//   "/swap_weapon" {"equip_index_1", "equip_index_2"}: two different open slots trade
+//     what they hold (either may be empty).
+//   "/activate_weapon_slot" {"weapon_slot_index"}: a locked slot 1..5 opens at the best
+//     stage of global value 101021..101024 (102117 for slot 5) for the gems of 101025..
+//     101028 (102118), taken from the gems and then the paid gems; slots 2..5 only after
+//     guide mission 10 or the guide missions' graduation.
+// Refusals: -1 a field missing or out of range, -2 a locked slot (an open one to
+// activate), -3 a weapon not there, -4 the group rule, -5 the last equipped weapon,
+// -6 too few gems, -7 the best stage too low, -8 the guide missions not that far.
+//
+// The guide missions the slot rule reads are kept here until the missions are served:
+// "/get_player" lists them ("missions", "mission_graduation").
+//
+// Control action (POST /__control, with device_id or player_id):
+//   set_guide_missions  [complete_through=N (missions 1..N complete, 0 none)] [graduation=0|1]
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "ControlTarget.h"
+#include "FeatureRecords.h"
+#include "TableSources.h"
+#include "WeaponModel.h"
+
+namespace devserver {
+
+namespace {
+
+constexpr std::int64_t kBadField = -1;
+constexpr std::int64_t kLocked = -2;
+constexpr std::int64_t kNotThere = -3;
+constexpr std::int64_t kSameGroup = -4;
+constexpr std::int64_t kLastWeapon = -5;
+constexpr std::int64_t kTooFewGems = -6;
+constexpr std::int64_t kStageTooLow = -7;
+constexpr std::int64_t kGuideNotDone = -8;
+
+constexpr std::int64_t kUnlockStageKeys[WeaponModel::kSlotCount] = {0,      101021, 101022,
+                                                                    101023, 101024, 102117};
+constexpr std::int64_t kPriceKeys[WeaponModel::kSlotCount] = {0, 101025, 101026, 101027, 101028, 102118};
+// Slots from this one on need the guide missions this far.
+constexpr std::int64_t kFirstGuidedSlot = 2;
+constexpr std::int64_t kGuideMission = 10;
+
+using Refusal = WeaponModel::SlotRefusal;
+
+Refusal Refuse(std::int64_t status, std::string why) {
+    return Refusal{status, std::move(why)};
+}
+
+bool ValidSlot(std::int64_t slot) {
+    return slot >= 0 && slot < WeaponModel::kSlotCount;
+}
+
+std::int64_t GroupOf(std::int32_t key) {
+    for (const auto& row : tables::Rows("_103_ego_weapon"))
+        if (tables::Int(row, "_key") == key) return tables::Int(row, "_group").value_or(0);
+    return 0;
+}
+
+bool HasNormalRow(std::int64_t index) {
+    if (index < 0 || index >= WeaponModel::kNormalCount) return false;
+    for (const auto& row : tables::Rows("_102_normal_weapon"))
+        if (tables::Int(row, "_index") == index + 1) return true;
+    return false;
+}
+
+// The request's whole-number field; none when absent or not one.
+std::optional<std::int64_t> Field(const Json& request, const char* name) {
+    auto it = request.find(name);
+    if (it == request.end() || !it->is_number_integer()) return std::nullopt;
+    if (it->is_number_unsigned() && it->get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max())
+        return std::nullopt;
+    return it->get<std::int64_t>();
+}
+
+// --- the guide missions
+
+nlohmann::json& Guide(Account& a) {
+    return FeatureRecord(a, "guide_missions");
+}
+
+std::int64_t CompleteThrough(Account& a) {
+    const nlohmann::json& g = Guide(a);
+    auto it = g.find("complete_through");
+    return it != g.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
+}
+
+bool Graduated(Account& a) {
+    const nlohmann::json& g = Guide(a);
+    auto it = g.find("graduation");
+    return it != g.end() && it->is_boolean() && it->get<bool>();
+}
+
+Reply Answer(const std::optional<Refusal>& refused) {
+    if (!refused) return StatusReply(1);
+    Reply r = StatusReply(refused->status);
+    r.body["error"] = refused->why;
+    return r;
+}
+
+// Runs `change` on the account's model and stores it only when nothing was refused.
+template <class F>
+Reply OnModel(Call& call, Account& a, F&& change) {
+    WeaponModel model = WeaponModel::Of(call.state, a);
+    const std::optional<Refusal> refused = change(model);
+    if (!refused) model.Store(a);
+    return Answer(refused);
+}
+
+Reply EquipWeapon(Call& call, Account& a) {
+    const auto slot = Field(call.request, "equip_index");
+    const auto norIndex = Field(call.request, "nor_index");
+    const auto egoId = Field(call.request, "ego_id");
+    if (!slot || !norIndex || !egoId)
+        return Answer(Refuse(kBadField, "needs \"equip_index\", \"nor_index\" and \"ego_id\""));
+    return OnModel(call, a, [&](WeaponModel& m) { return m.EquipSlot(*slot, *norIndex, *egoId); });
+}
+
+Reply UnequipWeapon(Call& call, Account& a) {
+    const auto slot = Field(call.request, "equip_index");
+    if (!slot) return Answer(Refuse(kBadField, "needs \"equip_index\""));
+    return OnModel(call, a, [&](WeaponModel& m) { return m.UnequipSlot(*slot); });
+}
+
+Reply SwapWeapon(Call& call, Account& a) {
+    const auto slot_1 = Field(call.request, "equip_index_1");
+    const auto slot_2 = Field(call.request, "equip_index_2");
+    if (!slot_1 || !slot_2) return Answer(Refuse(kBadField, "needs \"equip_index_1\" and \"equip_index_2\""));
+    return OnModel(call, a, [&](WeaponModel& m) { return m.SwapSlots(*slot_1, *slot_2); });
+}
+
+Reply ActivateWeaponSlot(Call& call, Account& a) {
+    const auto slot = Field(call.request, "weapon_slot_index");
+    if (!slot) return Answer(Refuse(kBadField, "needs \"weapon_slot_index\""));
+    const bool guideDone = Graduated(a) || CompleteThrough(a) >= kGuideMission;
+    return OnModel(call, a, [&](WeaponModel& m) { return m.ActivateSlot(*slot, guideDone); });
+}
+
+Reply SetGuideMissions(State& state, const engine::net::FormFields& form) {
+    const std::string action = "set_guide_missions: ";
+    std::optional<Reply> refused;
+    Account* a = ControlTarget(state, form, refused);
+    if (!a) return std::move(*refused);
+    const std::string* through = engine::net::FindField(form, "complete_through");
+    const bool hasGraduation = engine::net::FindField(form, "graduation") != nullptr;
+    if (!through && !hasGraduation)
+        return Reply::Error(400, action + "needs \"complete_through\" or \"graduation\"");
+    std::int64_t n = 0;
+    if (through) {
+        const std::int64_t missions = static_cast<std::int64_t>(tables::Rows("_134_guide_mission").size());
+        auto [end, ec] = std::from_chars(through->data(), through->data() + through->size(), n);
+        if (through->empty() || ec != std::errc() || end != through->data() + through->size() || n < 0 ||
+            n > missions)
+            return Reply::Error(400,
+                                action + "\"complete_through\" must be 0 to " + std::to_string(missions));
+    }
+    std::optional<bool> graduation;
+    if (hasGraduation) {
+        graduation = ControlFlag(form, "graduation");
+        if (!graduation) return Reply::Error(400, action + "\"graduation\" must be 0 or 1");
+    }
+    nlohmann::json& g = Guide(*a);
+    if (through) g["complete_through"] = n;
+    if (graduation) g["graduation"] = *graduation;
+    return StatusReply(1);
+}
+
+Registration equipWeapon{"/equip_weapon", &Authed<&EquipWeapon>};
+Registration unequipWeapon{"/unequip_weapon", &Authed<&UnequipWeapon>};
+Registration swapWeapon{"/swap_weapon", &Authed<&SwapWeapon>};
+Registration activateSlot{"/activate_weapon_slot", &Authed<&ActivateWeaponSlot>};
+ControlAction guideMissions{"set_guide_missions", &SetGuideMissions};
+
+}  // namespace
+
+Json GuideMissionList(Account& account) {
+    const std::int64_t through = CompleteThrough(account);
+    Json list = Json::array();
+    const auto entry = [](std::int64_t id, bool complete) {
+        Json e = Json::object();
+        e["mission_id"] = id;
+        e["is_complete"] = complete;
+        e["is_take_reward"] = complete;
+        return e;
+    };
+    for (std::int64_t id = 1; id <= through; ++id) list.push_back(entry(id, true));
+    // The mission under way: the first one not done, while the table has it.
+    const auto missions = static_cast<std::int64_t>(tables::Rows("_134_guide_mission").size());
+    if (through < std::max<std::int64_t>(missions, 1)) list.push_back(entry(through + 1, false));
+    return list;
+}
+
+bool GuideMissionsGraduated(Account& account) {
+    return Graduated(account);
+}
+
+// --- the model's slot changes: every check first, then the change
+
+std::optional<Refusal> WeaponModel::EquipSlot(std::int64_t slot, std::int64_t norIndex, std::int64_t egoId) {
+    if (!ValidSlot(slot)) return Refuse(kBadField, "equip_index must be 0 to 5");
+    const auto s = static_cast<std::int32_t>(slot);
+    if (!_slotOpen[s]) return Refuse(kLocked, "slot " + std::to_string(s) + " is locked");
+    const bool isNormal = norIndex != -1;
+    if (isNormal == (egoId != -1))
+        return Refuse(kBadField, "give exactly one of nor_index (0 to 11) and ego_id, the other -1");
+    EgoWeapon* ego = nullptr;
+    if (isNormal) {
+        if (!HasNormalRow(norIndex))
+            return Refuse(kBadField, "no normal weapon of index " + std::to_string(norIndex));
+        if (_normal[norIndex] < 1)
+            return Refuse(kNotThere, "the board holds no normal weapon of index " + std::to_string(norIndex));
+    } else {
+        auto it = std::find_if(_egos.begin(), _egos.end(), [&](const EgoWeapon& e) { return e.id == egoId; });
+        if (it == _egos.end())
+            return Refuse(kNotThere, "the account owns no ego weapon " + std::to_string(egoId));
+        if (it->equipIndex != -1)
+            return Refuse(kNotThere, "ego weapon " + std::to_string(egoId) + " is in slot " +
+                                         std::to_string(it->equipIndex));
+        ego = &*it;
+        const std::int64_t group = GroupOf(ego->key);
+        for (const auto& e : _egos)
+            if (e.equipIndex >= 0 && e.equipIndex != s && GroupOf(e.key) == group)
+                return Refuse(kSameGroup, "a weapon of group " + std::to_string(group) + " is in slot " +
+                                              std::to_string(e.equipIndex));
+    }
+    // The slot's weapon goes back to the board.
+    if (_slotNormal[s] >= 0) ++_normal[_slotNormal[s]];
+    _slotNormal[s] = -1;
+    for (auto& e : _egos)
+        if (e.equipIndex == s) e.equipIndex = -1;
+    if (ego) {
+        ego->equipIndex = s;
+    } else {
+        --_normal[norIndex];
+        _slotNormal[s] = static_cast<std::int32_t>(norIndex);
+    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> WeaponModel::UnequipSlot(std::int64_t slot) {
+    if (!ValidSlot(slot)) return Refuse(kBadField, "equip_index must be 0 to 5");
+    const auto s = static_cast<std::int32_t>(slot);
+    if (!_slotOpen[s]) return Refuse(kLocked, "slot " + std::to_string(s) + " is locked");
+    if (!SlotTaken(s)) return Refuse(kNotThere, "slot " + std::to_string(s) + " is empty");
+    std::int32_t equipped = 0;
+    for (std::int32_t i = 0; i < kSlotCount; ++i) equipped += SlotTaken(i) ? 1 : 0;
+    if (equipped < 2) return Refuse(kLastWeapon, "the last equipped weapon stays");
+    if (_slotNormal[s] >= 0) ++_normal[_slotNormal[s]];
+    _slotNormal[s] = -1;
+    for (auto& e : _egos)
+        if (e.equipIndex == s) e.equipIndex = -1;
+    return std::nullopt;
+}
+
+std::optional<Refusal> WeaponModel::SwapSlots(std::int64_t slot_1, std::int64_t slot_2) {
+    if (!ValidSlot(slot_1) || !ValidSlot(slot_2)) return Refuse(kBadField, "equip indexes must be 0 to 5");
+    if (slot_1 == slot_2) return Refuse(kBadField, "a slot does not swap with itself");
+    const auto a = static_cast<std::int32_t>(slot_1), b = static_cast<std::int32_t>(slot_2);
+    for (std::int32_t s : {a, b})
+        if (!_slotOpen[s]) return Refuse(kLocked, "slot " + std::to_string(s) + " is locked");
+    std::swap(_slotNormal[a], _slotNormal[b]);
+    for (auto& e : _egos) {
+        if (e.equipIndex == a)
+            e.equipIndex = b;
+        else if (e.equipIndex == b)
+            e.equipIndex = a;
+    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> WeaponModel::ActivateSlot(std::int64_t slot, bool guideDone) {
+    if (slot < 1 || slot >= kSlotCount) return Refuse(kBadField, "weapon_slot_index must be 1 to 5");
+    const auto s = static_cast<std::int32_t>(slot);
+    if (_slotOpen[s]) return Refuse(kLocked, "slot " + std::to_string(s) + " is open already");
+    const std::int64_t stage = tables::GlobalValue1(kUnlockStageKeys[s]).value_or(0);
+    const auto price = tables::GlobalValue1(kPriceKeys[s]);
+    if (!price || *price < 0) return Refuse(kBadField, "slot " + std::to_string(s) + " has no price");
+    if (_stageBest < stage)
+        return Refuse(kStageTooLow, "slot " + std::to_string(s) + " opens at stage " + std::to_string(stage) +
+                                        ", the best is " + std::to_string(_stageBest));
+    if (slot >= kFirstGuidedSlot && !guideDone)
+        return Refuse(kGuideNotDone, "slot " + std::to_string(s) + " opens after guide mission " +
+                                         std::to_string(kGuideMission));
+    std::int64_t& gem = _currencies.at("gem");
+    std::int64_t& paid = _currencies.at("gem_cash");
+    // The two together may pass 64 bits: compared without their sum.
+    if (gem < *price && paid < *price - gem)
+        return Refuse(kTooFewGems,
+                      "slot " + std::to_string(s) + " costs " + std::to_string(*price) + " gems");
+    const std::int64_t fromGem = std::min(gem, *price);
+    gem -= fromGem;
+    paid -= *price - fromGem;
+    _slotOpen[s] = true;
+    return std::nullopt;
+}
+
+}  // namespace devserver
