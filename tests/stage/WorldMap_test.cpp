@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "modes/maze/MazeData.h"
+#include "modes/mine/MineData.h"
 #include "stage/StageFixture.h"
 #include "stage/UICom_WorldMap_Cloud.h"
 #include "stage/UICom_WorldMap_Spot.h"
@@ -114,6 +115,19 @@ TEST_F(WorldMapStage, OneMarkerWhenTheCurrentStageIsTheBestAndTwoOtherwise) {
     EXPECT_FLOAT_EQ(At(map->_rtCurrentSimbol.Get()).y, SpotAt(map, 0).y);
     // Every spot up to the best stage shows its icon.
     for (const auto& spot : map->_spopts) EXPECT_TRUE(spot->_gbjIcon->activeSelf()) << spot->pStage();
+
+    // The content was moved so that the current-stage marker stands mid-screen.
+    const Vec2 panel = ui->pPanelSize();
+    const Vec2 content = At(map->_rtContent.Get());
+    const Vec2 marker = At(map->_rtCurrentSimbol.Get());
+    EXPECT_FLOAT_EQ(content.x, marker.x - panel.x * 0.5f);
+    EXPECT_FLOAT_EQ(content.y, panel.y * 0.5f - marker.y);
+
+    // A stage starting while the map is up moves the marker along.
+    AtStage(1400, 1500);
+    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnStartStage());
+    EXPECT_EQ(map->_textCurrentInSimbol->text(), "Stage 1400");
+    EXPECT_FLOAT_EQ(At(map->_rtCurrentSimbol.Get()).y, last.y);
 }
 
 TEST_F(WorldMapStage, TwoSpotsOfOneStageKeepTheMarkerOnTheRoute) {
@@ -215,6 +229,38 @@ TEST_F(WorldMapStage, TheLinesFollowTheirValuesAndTheMapHidesThePanelsBelowItUnt
     EXPECT_FLOAT_EQ(ui->GetPanel(EUIPanelType::HUD)->pCanvasGroup()->alpha(), 1);
     EXPECT_FLOAT_EQ(ui->GetPanel(EUIPanelType::Main)->pCanvasGroup()->alpha(), 1);
     EXPECT_TRUE(map->_clouds.empty());
+
+    // The back key closes it too.
+    engine::ui::EventSystem::AddBackListener([this] { ui->HideByBackButton(); });
+    ui->ShowPanel(EUIPanelType::WorldMap);
+    RunFrames(2);
+    engine::ui::test::PressBack();
+    RunFrames(2);
+    EXPECT_FALSE(map->IsShow());
+}
+
+TEST_F(WorldMapStage, TheNewMarksPulseEveryThreeSecondsAndTheGuideCursorFadesIn) {
+    // No stage runs here: a stage entry's day roll-over would mark the ranking reward taken.
+    Game().pMineData().pIsTakenRankingReward(false);
+    auto* map = dynamic_cast<UIPanel_WorldMap*>(ui->ShowPanel(EUIPanelType::WorldMap));
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(On(map->_gbjMineNew));
+    RunFor(2.9);
+    EXPECT_FLOAT_EQ(map->_gbjMineNew->localScale().x, 1);
+    RunFor(0.2);
+    EXPECT_GT(map->_gbjMineNew->localScale().x, 1.05f);
+    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnTakeMineRankingReward());
+    EXPECT_FALSE(On(map->_gbjMineNew));
+
+    EXPECT_FALSE(On(map->_gbjFirstExhibitionCursor));
+    const float alpha = map->_imgFirstExhibitionDim->color().a;
+    map->ShowFirstExhibitonCursor(true);
+    EXPECT_TRUE(On(map->_gbjFirstExhibitionCursor));
+    EXPECT_FLOAT_EQ(map->_imgFirstExhibitionDim->color().a, 0);
+    RunFor(1.6);
+    EXPECT_NEAR(map->_imgFirstExhibitionDim->color().a, alpha, 1e-3);
+    map->ShowFirstExhibitonCursor(true);  // already up: nothing starts over
+    EXPECT_NEAR(map->_imgFirstExhibitionDim->color().a, alpha, 1e-3);
 }
 
 TEST_F(WorldMapStage, CloudsEnterFromTheRightOneAtATimeAndLeaveOnTheLeft) {

@@ -76,12 +76,15 @@ Reply Unlock(Call& call, Account& a) {
     // Every other content opens through its mission or tutorial step, never on request.
     if (id != kArena && id != kInfinity) return StatusReply(kNotByLevel);
     nlohmann::json& locks = LocksOf(a);
-    if (!Flag(locks, id, "lock", true) || Flag(locks, id, "taken", false)) return StatusReply(kAlreadyTaken);
-    const WeaponModel model = WeaponModel::Of(call.state, a);
-    const std::int64_t perLevel = tables::GlobalValue1(kStagesPerLevelKey).value_or(0);
-    const std::int64_t level = (perLevel > 0 ? model.stageBest() / perLevel : 0) + 1;
-    const auto open = tables::GlobalValue1(kOpenLevelKey);
-    if (!open || level < *open) return StatusReply(kLevelNotReached);
+    if (Flag(locks, id, "taken", false)) return StatusReply(kAlreadyTaken);
+    // A content its mission has opened already is paid without the level.
+    if (Flag(locks, id, "lock", true)) {
+        const WeaponModel model = WeaponModel::Of(call.state, a);
+        const std::int64_t perLevel = tables::GlobalValue1(kStagesPerLevelKey).value_or(0);
+        const std::int64_t level = (perLevel > 0 ? model.stageBest() / perLevel : 0) + 1;
+        const auto open = tables::GlobalValue1(kOpenLevelKey);
+        if (!open || level < *open) return StatusReply(kLevelNotReached);
+    }
     a.gem += tables::Int(*row, "_gem_count").value_or(0);
     locks[std::to_string(id)] = {{"lock", false}, {"taken", true}};
     return StatusReply(1);
