@@ -311,4 +311,47 @@ TEST_F(WorldMapRoad, EachOpenEntryAsksForWhatItsScreenNeedsFirst) {
     EXPECT_TRUE(MessageBoxes().empty());
 }
 
+TEST_F(WorldMapRoad, AFailedLookUpLeavesTheMapAsItWas) {
+    for (const ELockType key : {ELockType::_world_mine, ELockType::_world_arena, ELockType::_world_infinity})
+        ASSERT_TRUE(SetLock(key, "0", "1"));
+    ASSERT_TRUE(ServerDay(50000));
+    ASSERT_NO_FATAL_FAILURE(Download());
+    UIPanel_WorldMap* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    struct Case {
+        size_t entry;
+        const char* cmd;
+        EUIPanelType screen;
+    };
+    std::vector<std::string> codes, boxes;
+    for (const Case& c :
+         {Case{1, "/get_mine", EUIPanelType::Mine}, Case{3, "/get_pvp", EUIPanelType::PVP_Enter},
+          Case{4, "/get_infinity_ranking", EUIPanelType::Infinity}}) {
+        SCOPED_TRACE(c.cmd);
+        ASSERT_TRUE(Control(
+            {{"action", "fail"}, {"key", c.cmd}, {"mode", "game_status"}, {"status", "-7"}, {"count", "1"}}));
+        ASSERT_NO_FATAL_FAILURE(Tap(map->_gbjBtns[c.entry]));
+        ASSERT_TRUE(RunUntil(
+            [&] { return client->IsAllTaskDone() && (!roadUI.boxes.empty() || !MessageBoxes().empty()); }));
+        driver.RunFrames(3);
+        EXPECT_FALSE(Shown(c.screen));
+        EXPECT_TRUE(map->_gbjBtns[c.entry]->activeSelf());
+        for (const auto& text : roadUI.BoxTexts()) codes.push_back(text);
+        roadUI.boxes.clear();
+        for (const auto& text : MessageBoxes()) boxes.push_back(text);
+        if (auto* box = dynamic_cast<UIPanel_MessageBox*>(ui->FindPanel(EUIPanelType::MessageBox));
+            box && !box->Messages().empty()) {
+            driver.RunFor(0.3);
+            engine::ui::test::Tap(box->_btnOK.Get());
+            driver.RunFrames(3);
+            driver.RunFor(1.0);  // the box's own hiding
+        }
+    }
+    // The mine's own failure box, the others' error codes.
+    EXPECT_EQ(boxes, std::vector<std::string>{TableManager::GetString(UIPanel_WorldMap::kTextMineFailed)});
+    EXPECT_EQ(codes, (std::vector<std::string>{"ERROR CODE : -7", "ERROR CODE : -7"}));
+    EXPECT_FALSE(Game().pPVPData().pIsRecvData());
+    EXPECT_FALSE(Game().pInfinityData().pRankingInfos().has_value());
+}
+
 }  // namespace
