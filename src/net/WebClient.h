@@ -191,6 +191,20 @@ public:
     // and the unlock popup, then true; otherwise the error code box and false. An id
     // without a content-lock row sends nothing and never calls back.
     void TakeContentsLockReward(int32_t contentID, std::function<void(bool ok)> callback);
+    // "/unlock_contents": the same for a content that opens by account level; on status 1
+    // the content is also marked open (announced) before its reward is marked taken.
+    void UnlockContentsLock(int32_t contentID, std::function<void(bool ok)> callback);
+
+    // --- the world map's look-ups of the side modes (each defined in its mode's folder)
+    // "/get_mine_ranking" unless the held ranking is still fresh; true when it may be shown.
+    void GetMineRanking(std::function<void(bool ok)> callback);
+    // "/get_exhibitions" of those keys: refreshes the exhibitions; true on success.
+    void GetExhibitionInfo(std::vector<int32_t> exhibitionKeys, std::function<void(bool ok)> callback);
+    // Flush, then "/get_pvp": 1 once the league state is held, -50 after a failed flush,
+    // else the status.
+    void GetPVP(std::function<void(int32_t result)> callback);
+    // "/get_infinity_ranking": true once the ranking is held; else the error code box and false.
+    void GetInfinityRanking(std::function<void(bool ok)> callback);
 
     // --- rebirth (defined with the stage loop)
     // Flushes the deltas first; "/rebirth" then answers with the soul the server grants:

@@ -44,6 +44,16 @@ void ExhibitionData::OnChangeStage(int32_t before, int32_t after) {
     }
 }
 
+std::vector<int32_t> ExhibitionData::GetEmptyExhibitionKeys() const {
+    const int32_t best = GameData::Instance().GetStageBest();
+    std::vector<int32_t> keys;
+    for (const auto& [key, e] : _exhibitions) {
+        const auto* row = _116_contents_weapon::GetItem(key);
+        if (row && best >= row->_open_stage && e.slots.empty()) keys.push_back(key);
+    }
+    return keys;
+}
+
 bool ExhibitionData::IsAbleToTake() const {
     for (const auto& [key, e] : _exhibitions)
         for (const auto& s : e.slots)

@@ -40,6 +40,8 @@ public:
     // Discovers every exhibition whose opening stage lies in (before, after].
     void OnChangeStage(int32_t before, int32_t after);
     bool IsAbleToTake() const;
+    // The exhibitions open by the best stage that hold no slots yet.
+    std::vector<int32_t> GetEmptyExhibitionKeys() const;
     // An exhibition that is discovered and open by the best stage can be refreshed.
     bool IsAbleToRefresh() const;
     const std::map<int32_t, Exhibition>& pExhibitions() const { return _exhibitions; }

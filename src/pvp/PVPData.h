@@ -39,6 +39,8 @@ public:
     static std::string SaveFilePath();
 
     bool pIsRecvData() const { return _isRecvData; }
+    // Set once "/get_pvp" has answered; the league's own state is read when the league is built.
+    void pIsRecvData(bool received) { _isRecvData = received; }
     NorInfo& pNorInfo() { return _norInfo; }
     int32_t _ticketMax = 5;
     int32_t _ticketBuyRemain = 10;

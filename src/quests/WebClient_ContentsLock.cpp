@@ -1,4 +1,5 @@
-// The content locks' endpoint: the one-time gem reward of an opened content.
+// The content locks' endpoints: the one-time gem reward of an opened content, and the
+// opening of a content that opens by account level, paid the same way.
 #include <string>
 
 #include "engine/base/Log.h"
@@ -10,21 +11,27 @@
 #include "tables/_135_contents_lock.h"
 #include "ui/UIManager.h"
 
-void WebClient::TakeContentsLockReward(int32_t contentID, std::function<void(bool ok)> callback) {
+namespace {
+
+// Both requests: the row must exist, the reply's status 1 pays the gems, `unlock` opens
+// the content first when asked, then the reward is marked taken and the popup shown.
+void ClaimContent(WebClient& client, const char* path, bool unlock, int32_t contentID,
+                  std::function<void(bool ok)> callback) {
     const auto* row = _135_contents_lock::GetItem(contentID);
     if (!row) {
         engine::log::Error("_135_contents_lock not found(key = " + std::to_string(contentID) + ")");
         return;
     }
-    Json fields = Json::object();
+    WebClient::Json fields = WebClient::Json::object();
     fields["content_id"] = contentID;
-    AddRequest(
-        "/take_contents_lock_reward", std::move(fields),
-        [contentID, callback](const std::string& body) {
-            const ReplyReader reply = ReplyReader::Parse(body, "/take_contents_lock_reward");
+    const std::string what = path;
+    client.AddRequest(
+        what, std::move(fields),
+        [contentID, callback, unlock, what](const std::string& body) {
+            const ReplyReader reply = ReplyReader::Parse(body, what);
             const int32_t status = reply.Status32();
             if (status != 1) {
-                ShowErrorCode(status);
+                WebClient::ShowErrorCode(status);
                 if (callback) callback(false);
                 return;
             }
@@ -32,7 +39,9 @@ void WebClient::TakeContentsLockReward(int32_t contentID, std::function<void(boo
             const auto* info = _135_contents_lock::GetItem(contentID);
             GameData& game = GameData::Instance();
             if (info) game.SetGem(game.GetGem() + info->_gem_count);
-            game.pContentsLockData().OnTakeReward(static_cast<ContentsLockData::ELockType>(contentID));
+            const auto key = static_cast<ContentsLockData::ELockType>(contentID);
+            if (unlock) game.pContentsLockData().Unlock(key);
+            game.pContentsLockData().OnTakeReward(key);
             if (UIManager* ui = UIManager::Instance())
                 if (auto* popup = dynamic_cast<UIPanel_ContentUnlockReward*>(
                         ui->ShowPanel(EUIPanelType::ContentUnlockReward));
@@ -41,4 +50,14 @@ void WebClient::TakeContentsLockReward(int32_t contentID, std::function<void(boo
             if (callback) callback(true);
         },
         true, true);
+}
+
+}  // namespace
+
+void WebClient::TakeContentsLockReward(int32_t contentID, std::function<void(bool ok)> callback) {
+    ClaimContent(*this, "/take_contents_lock_reward", false, contentID, std::move(callback));
+}
+
+void WebClient::UnlockContentsLock(int32_t contentID, std::function<void(bool ok)> callback) {
+    ClaimContent(*this, "/unlock_contents", true, contentID, std::move(callback));
 }

@@ -4,7 +4,9 @@
 #include <limits>
 #include <memory>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 class ReplyReader;
 class OtherPlayerInfo;
@@ -12,7 +14,10 @@ class OtherPlayerInfo;
 class InfinityData {
 public:
     // No refresh until the player download brings the data.
-    void Init() { _refreshTime = std::numeric_limits<double>::max(); }
+    void Init() {
+        _refreshTime = std::numeric_limits<double>::max();
+        _rankingInfos.reset();
+    }
     // The server's daily info (the player download's "infinity", later "/get_infinity");
     // absent keys read as 0, false or the empty text.
     struct Record {
@@ -40,5 +45,14 @@ public:
     int32_t _stoneDroped = 0, _marblePlayed = 0;
     // The co-op partner's snapshot; none until the infinity mode finds a partner.
     std::shared_ptr<OtherPlayerInfo> _partner;
+    // One row of the infinity ranking; the lobby that shows more of it comes with the mode.
+    struct RankingInfo {
+        int32_t rank = 0;
+        std::string name;
+    };
+    // None until the first "/get_infinity_ranking" reply.
+    const std::optional<std::vector<RankingInfo>>& pRankingInfos() const { return _rankingInfos; }
+    void pRankingInfos(std::vector<RankingInfo> rows) { _rankingInfos = std::move(rows); }
+    std::optional<std::vector<RankingInfo>> _rankingInfos;
     const std::shared_ptr<OtherPlayerInfo>& pPartner() const { return _partner; }
 };

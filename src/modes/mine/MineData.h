@@ -90,6 +90,10 @@ public:
     bool pIsTakenRankingReward() const { return _isTakenRankingReward; }
     void pIsTakenRankingReward(bool taken) { _isTakenRankingReward = taken; }
     std::vector<MineRankingInfo>& pRankingInfos() { return _rankingInfos; }
+    // Seconds of the server day left when the ranking was last received.
+    double _recvedRankingTime = 0;
+    // Whether the held ranking may still be shown without asking the server again.
+    bool IsRankingFresh(double remainTimeOfToday) const;
 
     bool _isAskMineInfo = false;
     int32_t _dayCrypto = 0;

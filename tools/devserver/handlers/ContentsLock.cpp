@@ -2,14 +2,17 @@
 // "contents_lock" record ({"<id>": {"lock": bool, "taken": bool}}). A new account has
 // content 1 open with its reward taken and contents 2 and 3 locked; a content the
 // record does not name is locked. "/take_contents_lock_reward" pays the row's gems of
-// the bundled _135_contents_lock once, for an open content only; "/get_player" sends
-// the same flags.
+// the bundled _135_contents_lock once, for an open content only. "/unlock_contents"
+// opens a content that opens by account level (the arena and the infinity mode, at
+// global value 101687) once that level is reached, and pays its gems with it, once;
+// "/get_player" sends the same flags.
 #include <charconv>
 #include <string>
 
 #include "ControlTarget.h"
 #include "FeatureRecords.h"
 #include "TableSources.h"
+#include "WeaponModel.h"
 
 namespace devserver {
 
@@ -18,7 +21,15 @@ namespace {
 constexpr std::int64_t kNoContent = -135001001;
 constexpr std::int64_t kStillLocked = -135001002;
 constexpr std::int64_t kAlreadyTaken = -135001003;
+constexpr std::int64_t kNotByLevel = -135001004;
+constexpr std::int64_t kLevelNotReached = -135001005;
 constexpr std::int64_t kBadRequest = -2;
+
+// The contents that open by account level, and the global value of that level.
+constexpr std::int64_t kArena = 36;
+constexpr std::int64_t kInfinity = 48;
+constexpr std::int64_t kOpenLevelKey = 101687;
+constexpr std::int64_t kStagesPerLevelKey = 101076;
 
 nlohmann::json& LocksOf(Account& a) {
     nlohmann::json& r = FeatureRecord(a, "contents_lock");
@@ -56,6 +67,29 @@ Reply TakeReward(Call& call, Account& a) {
     return StatusReply(1);
 }
 
+Reply Unlock(Call& call, Account& a) {
+    const auto it = call.request.find("content_id");
+    if (it == call.request.end() || !it->is_number_integer()) return StatusReply(kBadRequest);
+    const std::int64_t id = it->get<std::int64_t>();
+    const nlohmann::json* row = RowOf(id);
+    if (!row) return StatusReply(kNoContent);
+    // Every other content opens through its mission or tutorial step, never on request.
+    if (id != kArena && id != kInfinity) return StatusReply(kNotByLevel);
+    nlohmann::json& locks = LocksOf(a);
+    if (Flag(locks, id, "taken", false)) return StatusReply(kAlreadyTaken);
+    // A content its mission has opened already is paid without the level.
+    if (Flag(locks, id, "lock", true)) {
+        const WeaponModel model = WeaponModel::Of(call.state, a);
+        const std::int64_t perLevel = tables::GlobalValue1(kStagesPerLevelKey).value_or(0);
+        const std::int64_t level = (perLevel > 0 ? model.stageBest() / perLevel : 0) + 1;
+        const auto open = tables::GlobalValue1(kOpenLevelKey);
+        if (!open || level < *open) return StatusReply(kLevelNotReached);
+    }
+    a.gem += tables::Int(*row, "_gem_count").value_or(0);
+    locks[std::to_string(id)] = {{"lock", false}, {"taken", true}};
+    return StatusReply(1);
+}
+
 // action=contents_lock&content_id=N[&lock=0|1][&taken=0|1] (device_id or player_id):
 // sets the flags given of a content of the table; a content new to the record starts
 // locked with its reward not taken.
@@ -79,6 +113,7 @@ Reply SetLock(State& state, const engine::net::FormFields& form) {
 }
 
 Registration takeReward{"/take_contents_lock_reward", &Authed<&TakeReward>};
+Registration unlock{"/unlock_contents", &Authed<&Unlock>};
 ControlAction contentsLock{"contents_lock", &SetLock};
 
 }  // namespace
