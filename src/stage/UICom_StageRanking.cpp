@@ -1,5 +1,6 @@
 #include "stage/UICom_StageRanking.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
