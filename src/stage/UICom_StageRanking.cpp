@@ -1,6 +1,5 @@
 #include "stage/UICom_StageRanking.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "core/ScriptExtensions.h"
 #include "core/SoundManager.h"
 #include "core/TimeUtils.h"
+#include "engine/base/Num.h"
 #include "engine/resources/Template.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/ui/Image.h"
@@ -200,7 +200,7 @@ void UICom_StageRanking::Update() {
 
 void UICom_StageRanking::UpdateRemainTime() {
     const double left = std::floor(_gameData->pRemainTimeOfToday()) - kClosingSeconds;
-    const int32_t t = left < 1 ? 0 : static_cast<int32_t>(std::min(left, 86400.0 * 7));
+    const int32_t t = left < 1 ? 0 : engine::num::TruncToInt32(left);
     bool canTake = false;
     bool waiting = true;
     if (t >= 1) {
