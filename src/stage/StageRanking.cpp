@@ -155,6 +155,15 @@ void GameData::RefreshStageRankTotalSoul() {
         }
 }
 
+void GameData::RenameInStageRanking(const std::string& previousName, const std::string& newName) {
+    if (!_stageRanking) return;
+    for (auto& row : *_stageRanking)
+        if (row._userName == previousName) {
+            row._userName = newName;
+            return;
+        }
+}
+
 int32_t GameData::GetStageTier() const {
     return StageRanking::StageTier(_stageBest);
 }

@@ -262,6 +262,8 @@ public:
     void RefreshStageRank();
     // Copies the player's total soul into his own row (after a rebirth).
     void RefreshStageRankTotalSoul();
+    // Gives the first row under the player's old name the new one (after a name change).
+    void RenameInStageRanking(const std::string& previousName, const std::string& newName);
     // The 0 to 5 tier of the best stage.
     int32_t GetStageTier() const;
     // The day's reward may be claimed now: its state is known, it is not taken and more
