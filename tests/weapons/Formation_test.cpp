@@ -8,12 +8,14 @@
 #include "FormationFixture.h"
 #include "battle/Status.h"
 #include "core/Msg.h"
+#include "core/ResourceManager.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tables/_101_global_value.h"
 #include "ui/UIPanel_DragIcon.h"
 #include "ui/UIPanel_PriceBox.h"
+#include "ui/UIShineEffect.h"
 #include "weapons/model/EquipInfo.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
@@ -326,6 +328,19 @@ TEST_F(FormationBuy, TheGuideMissionAndTheGemsComeBeforeThePriceBox) {
     }
 }
 
+TEST_F(FormationBuy, ASlotBelowItsStageShowsTheStageAndTakesNoPurchase) {
+    SetGlobal(101021, 50);
+    Game().SetGem(1000);
+    bar->Update_Slots();
+    ASSERT_EQ(Slot(1)->pType(), Face::Lock);
+    EXPECT_EQ(Slot(1)->_lock_needStage->text(), "50\nSTAGE");
+    tap::Tap(Slot(1)->gameObject());
+    driver.RunFrames(3);
+    EXPECT_EQ(PriceBox(), nullptr);
+    EXPECT_EQ(Toast(), "");
+    EXPECT_EQ(Slot(1)->pType(), Face::Lock);
+}
+
 class FormationRoadPlay : public FormationRoad {
 protected:
     // The first board weapon of that normal index.
@@ -354,7 +369,29 @@ TEST_F(FormationRoadPlay, ADroppedBoardWeaponIsEquippedAndDraggedOffItSwapsOrGoe
     EXPECT_EQ(Slot(1)->pType(), Face::UnEquip);
     EXPECT_EQ(Slot(2)->pType(), Face::UnEquip);
 
-    // Dropped on the empty slot 1: the server equips it and the slot shows it.
+    // Held over the empty slot 1 the slot previews it; a refused drop brings both back.
+    Control("fail", {{"key", "/equip_weapon"}, {"mode", "game_status"}, {"status", "-3"}, {"count", "1"}});
+    ASSERT_NO_FATAL_FAILURE(WaitForTheField());
+    tap::Press(Screen(four));
+    tap::MoveTo(Screen(four), Screen(Slot(1)), 6);
+    driver.RunFrames(8);
+    EXPECT_TRUE(Slot(1)->pIsPreview());
+    EXPECT_TRUE(Slot(1)->_equip->activeSelf()) << "the board weapon shows in the slot";
+    EXPECT_EQ(Slot(1)->_equip_icon_1->sprite(),
+              ResourceManager::Instance()->GetSprite_Weapon_XL(four->GetKey()));
+    tap::Release(Screen(Slot(1)));
+    ASSERT_TRUE(Run([this] { return Box() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(AnswerBox());
+    ASSERT_TRUE(
+        Run([&] { return Board()->GetSlot(four) && Board()->GetSlot(four)->gameObject()->activeSelf(); }));
+    EXPECT_EQ(Equipped(1), nullptr);
+    EXPECT_EQ(Slot(1)->pType(), Face::UnEquip);
+    EXPECT_FALSE(Slot(1)->pIsPreview());
+    EXPECT_FALSE(Slot(1)->_equip->activeSelf());
+    EXPECT_EQ(Slot(1)->_equip_shine->PlayCount(), 0);
+
+    // Dropped again: the server equips it, the slot shows it with a flash and a shine.
+    Idle(0.5);
     ASSERT_NO_FATAL_FAILURE(Drag(Screen(four), Screen(Slot(1))));
     ASSERT_TRUE(Run([&] { return Equipped(1) == four; })) << testing::PrintToString(boxes);
     EXPECT_FALSE(OnBoard(four));
@@ -362,7 +399,9 @@ TEST_F(FormationRoadPlay, ADroppedBoardWeaponIsEquippedAndDraggedOffItSwapsOrGoe
     EXPECT_EQ(Slot(1)->pType(), Face::Equip);
     EXPECT_EQ(Slot(1)->pWeapon(), four);
     EXPECT_FALSE(Slot(1)->pIsPreview());
-    EXPECT_EQ(Asked("/equip_weapon"), 1u);
+    EXPECT_EQ(Slot(1)->_equip_shine->PlayCount(), 1);
+    EXPECT_TRUE(engine::tween::IsTweening(Slot(1)->_equip_icon_4.Get()));
+    EXPECT_EQ(Asked("/equip_weapon"), 2u);
 
     // Sideways onto slot 2: the two slots swap.
     ASSERT_NO_FATAL_FAILURE(Drag(Screen(Slot(1)), Screen(Slot(2))));
