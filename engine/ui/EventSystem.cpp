@@ -479,6 +479,24 @@ void PressBack() {
     QueueSteps({{{InputKind::Back, 0, {}}}});
 }
 
+void Press(Vec2 screen, int32_t pointerId) {
+    QueueSteps({{{InputKind::Down, pointerId, screen}}});
+}
+
+void MoveTo(Vec2 from, Vec2 to, int32_t moveFrames, int32_t pointerId) {
+    if (moveFrames < 1) moveFrames = 1;
+    std::vector<std::vector<InputEvent>> steps;
+    for (int32_t i = 1; i <= moveFrames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(moveFrames);
+        steps.push_back({{InputKind::Move, pointerId, LerpUnclamped(from, to, t)}});
+    }
+    QueueSteps(std::move(steps));
+}
+
+void Release(Vec2 screen, int32_t pointerId) {
+    QueueSteps({{{InputKind::Up, pointerId, screen}}});
+}
+
 }  // namespace test
 }  // namespace ui
 

@@ -194,6 +194,11 @@ void TapScreen(Vec2 screen, int32_t pointerId = 0);
 void Drag(Vec2 from, Vec2 to, int32_t moveFrames = 5, int32_t pointerId = 0);
 void Drag(SceneObject* from, Vec2 to, int32_t moveFrames = 5, int32_t pointerId = 0);
 void PressBack();
+// A gesture in parts, for a press held over frames: each queues one step.
+void Press(Vec2 screen, int32_t pointerId = 0);
+// `moveFrames` moves (one per frame) from `from` to `to`.
+void MoveTo(Vec2 from, Vec2 to, int32_t moveFrames = 1, int32_t pointerId = 0);
+void Release(Vec2 screen, int32_t pointerId = 0);
 }  // namespace test
 
 }  // namespace ui

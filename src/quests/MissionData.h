@@ -47,6 +47,11 @@ public:
     // AddHardMissionProgress until the missions are built.
     void SetHardMissionProgress(Table_Enums::EQuestType type, int32_t value);
     bool pIsGraduation() const { return _isGraduation; }
+    // Whether the guide mission of that key is complete; false for one without a record.
+    bool GetIsComplete(int32_t key) const {
+        auto it = _items.find(key);
+        return it != _items.end() && it->second._isComplete;
+    }
     bool pIsGraduation_Hard() const { return _isGraduation_Hard; }
 
     // A hard-mission kind switched off for this run (the coupon mission where coupons are
