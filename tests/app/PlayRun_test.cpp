@@ -17,7 +17,7 @@ using namespace testing_support;
 
 class PlayRunTest : public PlayRun {
 protected:
-    void Play(const PlayRunOptions& options) {
+    void PlayAndReport(const PlayRunOptions& options) {
         const auto started = std::chrono::steady_clock::now();
         ASSERT_NO_FATAL_FAILURE(Begin(options));
         ASSERT_NO_FATAL_FAILURE(PlayAll());
@@ -37,11 +37,11 @@ protected:
 };
 
 TEST_F(PlayRunTest, AFreshAccountPlayedForMinutesAgreesWithTheServerAtEveryCheckpoint) {
-    Play(PlayRunOptions::FromEnvironment(3, 11, false));
+    PlayAndReport(PlayRunOptions::FromEnvironment(3, 11, false));
 }
 
 TEST_F(PlayRunTest, WithTheServerFailingNowAndThenNothingIsLostOrAppliedTwice) {
-    Play(PlayRunOptions::FromEnvironment(3, 23, true));
+    PlayAndReport(PlayRunOptions::FromEnvironment(3, 23, true));
     EXPECT_GE(tally.titles, 2) << "the login elsewhere brings the title back";
     EXPECT_GE(tally.faults, 4);
     EXPECT_EQ(FaultsServed(), tally.faults)
@@ -57,7 +57,7 @@ TEST_F(PlayRunTest, WithTheServerFailingNowAndThenNothingIsLostOrAppliedTwice) {
 TEST_F(PlayRunTest, DISABLED_AOneShotRequestWhoseAnswerIsLostIsAppliedOnceOnBothSides) {
     PlayRunOptions options = PlayRunOptions::FromEnvironment(30, 31, true);
     options.lostAnswers = true;
-    Play(options);
+    PlayAndReport(options);
 }
 
 }  // namespace
