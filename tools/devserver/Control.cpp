@@ -1,5 +1,6 @@
 // POST /__control, form fields:
-//   action=fail&key=CMD&mode=status|game_status|999|drop|delay|non_json[&status=N][&ms=N][&count=N]
+//   action=fail&key=CMD&mode=status|game_status|999|drop|drop_reply|delay|non_json[&status=N][&ms=N][&count=N]
+//     (drop: the request is not served; drop_reply: it is served and its answer lost)
 //     (mode=status with N outside 100 to 999, and game_status, answer HTTP 200 {"status": N})
 //   action=clear_faults
 //   action=issue_session&player_id=N      -> {"token": ...}

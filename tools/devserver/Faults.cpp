@@ -36,6 +36,8 @@ Result<Fault> Faults::Make(std::string_view mode, std::string_view argument) {
         f.status = *status;
     } else if (mode == "drop") {
         f.mode = Fault::Mode::Drop;
+    } else if (mode == "drop_reply") {
+        f.mode = Fault::Mode::DropReply;
     } else if (mode == "delay") {
         auto ms = ToInt(argument);
         if (!ms || *ms < 0 || *ms > 600'000)
@@ -46,7 +48,7 @@ Result<Fault> Faults::Make(std::string_view mode, std::string_view argument) {
         f.mode = Fault::Mode::NonJson;
     } else {
         return Result<Fault>::Fail("unknown fault mode '" + std::string(mode) +
-                                   "' (status, game_status, 999, drop, delay, non_json)");
+                                   "' (status, game_status, 999, drop, drop_reply, delay, non_json)");
     }
     return f;
 }

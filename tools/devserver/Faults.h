@@ -10,7 +10,8 @@
 namespace devserver {
 
 struct Fault {
-    enum class Mode { Status, GameStatus, Drop, Delay, NonJson };
+    // Drop: the request is never served; DropReply: it is served, then its answer lost.
+    enum class Mode { Status, GameStatus, Drop, DropReply, Delay, NonJson };
     Mode mode = Mode::Status;
     int status = 500;    // Status: the HTTP status sent (999 included); GameStatus: the reply's "status"
     int delayMs = 0;     // Delay: then the request is served normally
@@ -24,7 +25,7 @@ public:
     // The fault for this command (or "*"), counting one use.
     std::optional<Fault> Take(std::string_view key);
 
-    // "KEY=status:503", "KEY=999", "KEY=drop", "KEY=delay:1500", "KEY=non_json".
+    // "KEY=status:503", "KEY=999", "KEY=drop", "KEY=drop_reply", "KEY=delay:1500", "KEY=non_json".
     // A "status" outside 100 to 999 (-3, 0, 1000) and every "game_status" is no HTTP
     // failure but HTTP 200 with the body {"status": N}.
     static engine::Result<std::pair<std::string, Fault>> Parse(std::string_view text);

@@ -255,6 +255,14 @@ private:
             _stream->Drop();
             return;
         }
+        if (prepared->fault && prepared->fault->mode == Fault::Mode::DropReply) {
+            const Reply served = Run(_server, *prepared);
+            log::Info(prepared->method + " " + prepared->key + " -> " + std::to_string(served.status) +
+                      ", reply dropped (fault)");
+            _server.Persist();
+            _stream->Drop();
+            return;
+        }
         if (prepared->fault && prepared->fault->mode == Fault::Mode::Delay) {
             _stream->AsyncWait(
                 std::chrono::milliseconds(prepared->fault->delayMs), [self = shared_from_this(), prepared] {

@@ -1,0 +1,63 @@
+// The whole game played headless against the devserver over HTTP by a seeded player:
+// a new account through the title, making, merging, equipping, gold levels, stages,
+// a rebirth and time away, with client and server compared at every checkpoint. The
+// second run has the server fail now and then (a 5xx, dropped requests, one login
+// elsewhere) and must end in the same agreement. Short here; scripts/soak runs them
+// for PLAYRUN_MINUTES of game time.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+
+#include "fixtures/PlayRun.h"
+
+namespace {
+
+using namespace testing_support;
+
+class PlayRunTest : public PlayRun {
+protected:
+    void PlayAndReport(const PlayRunOptions& options) {
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_NO_FATAL_FAILURE(Begin(options));
+        ASSERT_NO_FATAL_FAILURE(PlayAll());
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::cout << "[ play run ] " << options.gameSeconds / 60 << " game minutes, seed " << options.seed
+                  << (options.faults ? ", with faults" : "") << ", " << wall
+                  << " s wall: " << tally.Describe() << "; live heap grew at most " << heapPeakGrowth / 1024
+                  << " KiB\n";
+        // What every run must have done for its checks to mean something.
+        EXPECT_GT(tally.makes, 0);
+        EXPECT_GT(tally.merges, 0);
+        EXPECT_GT(tally.stagesCleared, 0);
+        EXPECT_GE(tally.rebirths, 1);
+        EXPECT_GE(tally.timesAway, 1);
+        EXPECT_GE(tally.checkpoints, 3);
+    }
+};
+
+TEST_F(PlayRunTest, AFreshAccountPlayedForMinutesAgreesWithTheServerAtEveryCheckpoint) {
+    PlayAndReport(PlayRunOptions::FromEnvironment(3, 11, false));
+}
+
+TEST_F(PlayRunTest, WithTheServerFailingNowAndThenNothingIsLostOrAppliedTwice) {
+    PlayAndReport(PlayRunOptions::FromEnvironment(3, 23, true));
+    EXPECT_GE(tally.titles, 2) << "the login elsewhere brings the title back";
+    EXPECT_GE(tally.faults, 4);
+    EXPECT_EQ(FaultsServed(), tally.faults)
+        << "every injected fault met a request: injected " << testing::PrintToString(injected) << ", served "
+        << testing::PrintToString(served);
+}
+
+// Known to fail: the server serves the rebirth (and a merge of two 8s), its answer is
+// lost, the client sends the same request again, and the server refuses it as a second
+// one ("ERROR CODE : -106001001", "-1"): the client stays before the rebirth (or keeps
+// both 8s) while the server has moved on, until the next login. Enable once one side
+// recognises a resent request.
+TEST_F(PlayRunTest, DISABLED_AOneShotRequestWhoseAnswerIsLostIsAppliedOnceOnBothSides) {
+    PlayRunOptions options = PlayRunOptions::FromEnvironment(30, 31, true);
+    options.lostAnswers = true;
+    PlayAndReport(options);
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+// A read-only look at an account, for harnesses that compare what the server keeps
+// with what a client shows (POST /__control, device_id or player_id):
+//   account_state  -> {"status": 1, "next_sync_id", "rebirth_count", "asset": {...},
+//                      "stage": {...}, "weapon_slot": {...}, "normal_weapons": {...},
+//                      "ego_weapons": {"array": [...]}, "weapon_equip": {...}}
+// The parts are those of the player and weapon downloads, so a reader needs no other
+// shapes. It changes nothing, not even the maker's clock.
+#include "ControlTarget.h"
+#include "WeaponModel.h"
+
+namespace devserver {
+
+namespace {
+
+Reply AccountState(State& state, const engine::net::FormFields& form) {
+    std::optional<Reply> refused;
+    Account* a = ControlTarget(state, form, refused);
+    if (!a) return std::move(*refused);
+    const WeaponModel model = WeaponModel::Of(state, *a);
+    Json body = model.GetWeaponReply();
+    body["status"] = 1;
+    body["next_sync_id"] = a->nextSyncId;
+    body["rebirth_count"] = model.rebirthCount();
+    body["asset"] = model.Asset();
+    body["stage"] = model.StageObject();
+    body["weapon_slot"] = model.WeaponSlots();
+    return Reply::Ok(std::move(body));
+}
+
+ControlAction accountState{"account_state", &AccountState};
+
+}  // namespace
+
+}  // namespace devserver
