@@ -49,12 +49,10 @@ TEST_F(PlayRunTest, WithTheServerFailingNowAndThenNothingIsLostOrAppliedTwice) {
         << testing::PrintToString(served);
 }
 
-// Known to fail: the server serves the rebirth (and a merge of two 8s), its answer is
-// lost, the client sends the same request again, and the server refuses it as a second
-// one ("ERROR CODE : -106001001", "-1"): the client stays before the rebirth (or keeps
-// both 8s) while the server has moved on, until the next login. Enable once one side
-// recognises a resent request.
-TEST_F(PlayRunTest, DISABLED_AOneShotRequestWhoseAnswerIsLostIsAppliedOnceOnBothSides) {
+// The server serves the rebirth (and a merge of two 8s) and its answer is lost: the
+// client sends the very same request again and must get that answer, not a refusal of a
+// second one, so both sides move on once.
+TEST_F(PlayRunTest, AOneShotRequestWhoseAnswerIsLostIsAppliedOnceOnBothSides) {
     PlayRunOptions options = PlayRunOptions::FromEnvironment(30, 31, true);
     options.lostAnswers = true;
     PlayAndReport(options);

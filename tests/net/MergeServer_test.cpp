@@ -270,6 +270,25 @@ TEST_F(MergeServerTest, BoostReportsSpendTheGrantedTimeAndRefuseWhatWasNotGrante
     EXPECT_EQ(Player()["player_etc"]["make_speed_up_time"], 1800.0);
 }
 
+// A client that lost an answer sends the very same request again (the transport does so
+// by itself): it gets that answer and the merge is made once. The same request after an
+// answer that arrived is a new one.
+TEST_F(MergeServerTest, AResendAfterALostAnswerGetsThatAnswerAndIsMadeOnce) {
+    Board({{8, 4}});
+    const std::int64_t quartz = Quartz();
+    MustControl("fail", {{"key", "/merge_last_nor_weapon"}, {"mode", "drop_reply"}, {"count", "1"}});
+    const Json merge = {{"cmd", "/merge_last_nor_weapon"}, {"realtime", 12.5}};
+    const Json first = Api(merge);
+    ASSERT_EQ(first.value("status", 0), 1) << first.dump();
+    EXPECT_EQ(Weapons()["normal_weapons"]["weapon_8"], 2);
+    EXPECT_EQ(Quartz() - quartz, 90);
+
+    const Json second = Api(merge);
+    ASSERT_EQ(second.value("status", 0), 1) << second.dump();
+    EXPECT_EQ(Weapons()["normal_weapons"]["weapon_8"], 0);
+    EXPECT_EQ(Quartz() - quartz, 2 * 90);
+}
+
 TEST_F(MergeServerTest, TheLastNormalMergeDrawsFromTheSeedAndPaysItsQuartz) {
     // Two servers of one seed give the same account the same draws.
     std::vector<std::vector<int>> results;

@@ -31,6 +31,8 @@ struct Prepared {
     std::string authorization;
     std::vector<std::pair<std::string, std::string>> headers;
     std::optional<Fault> fault;
+    std::string sealed;   // the game API's request text, empty for other routes
+    std::string session;  // set when the answer is kept for a resend
 };
 
 Prepared Prepare(Server& server, const HttpServerRequest& req) {
@@ -71,6 +73,7 @@ Prepared Prepare(Server& server, const HttpServerRequest& req) {
         p.handler = plain;
     } else if (const std::string* sealed = engine::net::FindField(p.form, "request")) {
         auto request = OpenEnvelope(server.cipher(), *sealed);
+        p.sealed = *sealed;
         if (!request) {
             p.immediate = Reply::Error(400, request.error());
             return p;
@@ -111,14 +114,29 @@ Reply Run(Server& server, Prepared& p) {
         r.text = "<html><body>Service temporarily unavailable</body></html>";
         return r;
     }
+    // A session is its credentials; requests without any are never taken for a resend.
+    const std::string session = p.sealed.empty() || (p.cookie.empty() && p.authorization.empty())
+                                    ? std::string()
+                                    : p.cookie + "\n" + p.authorization;
+    p.session = session;
+    if (!session.empty()) {
+        const auto it = server.lastServed().find(session);
+        if (it != server.lastServed().end() && it->second.sealed == p.sealed && !it->second.delivered) {
+            log::Info(p.method + " " + p.key + ": sent again after a lost answer, answered as before");
+            return it->second.reply;
+        }
+    }
     Call call{p.method, p.path,          p.form,    std::move(p.request),
               p.cookie, p.authorization, p.headers, server.state()};
+    Reply reply;
     try {
-        return (*p.handler)(call);
+        reply = (*p.handler)(call);
     } catch (const std::exception& e) {
         log::Error("handler " + p.key + " failed: " + e.what());
         return Reply::Error(500, "handler failed: " + std::string(e.what()));
     }
+    if (!session.empty()) server.lastServed()[session] = Server::Served{p.sealed, reply};
+    return reply;
 }
 
 // --- WebSocket members
@@ -264,17 +282,18 @@ private:
             return;
         }
         if (prepared->fault && prepared->fault->mode == Fault::Mode::Delay) {
-            _stream->AsyncWait(
-                std::chrono::milliseconds(prepared->fault->delayMs), [self = shared_from_this(), prepared] {
-                    prepared->fault.reset();
-                    self->Respond(Run(self->_server, *prepared), prepared->method + " " + prepared->key);
-                });
+            _stream->AsyncWait(std::chrono::milliseconds(prepared->fault->delayMs),
+                               [self = shared_from_this(), prepared] {
+                                   prepared->fault.reset();
+                                   self->Respond(Run(self->_server, *prepared),
+                                                 prepared->method + " " + prepared->key, prepared.get());
+                               });
             return;
         }
-        Respond(Run(_server, *prepared), prepared->method + " " + prepared->key);
+        Respond(Run(_server, *prepared), prepared->method + " " + prepared->key, prepared.get());
     }
 
-    void Respond(Reply reply, const std::string& what) {
+    void Respond(Reply reply, const std::string& what, const Prepared* served = nullptr) {
         engine::net::HttpServerResponse res;
         res.status = reply.status;
         res.headers.emplace_back("Server", "devserver");
@@ -288,9 +307,13 @@ private:
         }
         log::Info(what + " -> " + std::to_string(reply.status));
         _server.Persist();
+        std::string session = served ? served->session : std::string();
+        std::string sealed = served && !session.empty() ? served->sealed : std::string();
         _stream->AsyncRespond(std::move(res), std::chrono::seconds(30),
-                              [self = shared_from_this()](bool ok, bool keepAlive) {
+                              [self = shared_from_this(), session = std::move(session),
+                               sealed = std::move(sealed)](bool ok, bool keepAlive) {
                                   if (!ok) return;
+                                  if (!session.empty()) self->_server.MarkDelivered(session, sealed);
                                   if (!keepAlive) return self->_stream->ShutdownSend();
                                   self->Read();
                               });

@@ -1,8 +1,10 @@
 #pragma once
 // HTTP and WebSocket on one port of 127.0.0.1, on one thread: plain routes, the
 // encrypted game API, the control endpoint and the rooms.
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Envelope.h"
 #include "Faults.h"
@@ -33,9 +35,26 @@ public:
         if (_stateFile) _stateFile->SaveIfChanged(_state);
     }
 
+    // The last answer served to a session, by its sealed request: a client that lost an
+    // answer sends the very same request again, and must get that answer, not a second
+    // application (a one-shot command would be refused and the two sides would part).
+    // An answer written out whole is taken as received, so the same request sent again
+    // after it is a new one.
+    struct Served {
+        std::string sealed;
+        Reply reply;
+        bool delivered = false;
+    };
+    void MarkDelivered(const std::string& session, const std::string& sealed) {
+        const auto it = _lastServed.find(session);
+        if (it != _lastServed.end() && it->second.sealed == sealed) it->second.delivered = true;
+    }
+    std::map<std::string, Served, std::less<>>& lastServed() { return _lastServed; }
+
     struct Impl;
 
 private:
+    std::map<std::string, Served, std::less<>> _lastServed;
     Cipher _cipher;
     State _state;
     Faults _faults;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "State.h"
+#include "TableSources.h"
 #include "engine/base/Text.h"
 #include "engine/base/Time.h"
 #include "engine/data/Crypto.h"
@@ -15,7 +16,9 @@ namespace {
 constexpr std::int32_t kProtocolVersion = 40;
 constexpr std::int64_t kStartGem = 1000;
 // What a rename costs; the client subtracts its own table value once this succeeds.
-constexpr std::int64_t kRenamePrice = 300;
+// The rename price, from the same global value the client shows (300 when the row is missing).
+constexpr std::int64_t kRenamePriceKey = 101442;
+constexpr std::int64_t kRenamePriceDefault = 300;
 constexpr std::int32_t kNameMinLength = 2;
 constexpr std::int32_t kNameMaxLength = 12;
 
@@ -176,8 +179,9 @@ Reply ChangePlayerName(Call& call, Account& self) {
     Accounts& accounts = Accounts::Of(call.state);
     auto name = TextField(call.request, "player_name");
     if (auto refused = CheckName(accounts, self, name, -100017000)) return std::move(*refused);
-    if (self.gem < kRenamePrice) return StatusReply(-100017004);
-    self.gem -= kRenamePrice;
+    const std::int64_t price = tables::GlobalValue1(kRenamePriceKey).value_or(kRenamePriceDefault);
+    if (price < 0 || self.gem < price) return StatusReply(-100017004);
+    self.gem -= price;
     self.name = *name;
     Json body = Json::object();
     body["gem"] = self.gem;
