@@ -287,8 +287,8 @@ TEST_F(EquipSlotsRoad, AnEgoWeaponTakesOverTheWoundsOfTheHeroItReplaces) {
     EXPECT_EQ(old->pPos(), where) << "the old weapon lies where the new one was";
     const auto& list = Weapons().pWeapons();
     EXPECT_NE(std::find(list.begin(), list.end(), old), list.end());
-    for (const auto& e : ServerWeapons()["ego"])
-        EXPECT_EQ(e["equip_index"], e["weapon_key"] == 103203 ? 0 : -1) << e.dump();
+    const Json server = ServerWeapons();
+    for (const auto& e : server["ego"]) EXPECT_EQ(e["equip_index"], e["weapon_key"] == 103203 ? 0 : -1) << e.dump();
 
     // A dead hero stays dead through a change of weapon.
     hero->pStatus()->_hp = 0;
