@@ -2,7 +2,11 @@
 // a folder of this run's own: the 66 bundled tables (the build tree's) and a
 // synthetic ~10 MB set in 6 of the files. Beside each, the raw AES-256-CBC
 // decryption of the same file bytes in the same run. All report bytes/s of
-// cipher text, so the figures compare directly.
+// cipher text, so the figures compare directly. Each load also reports its best
+// CPU time (best_load_us), the best of five raw decryptions of its bytes taken
+// right after it (aes_us) and how many per cent of the raw rate it reached
+// (aes_rate_pct): on a busy machine that share is steadier than either time.
+// Run pinned to one core for steady figures (taskset -c N).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
