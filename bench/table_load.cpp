@@ -2,12 +2,18 @@
 // a folder of this run's own: the 66 bundled tables (the build tree's) and a
 // synthetic ~10 MB set in 6 of the files. Beside each, the raw AES-256-CBC
 // decryption of the same file bytes in the same run. All report bytes/s of
-// cipher text, so the figures compare directly.
+// cipher text, so the figures compare directly. Each load also reports its best
+// CPU time (best_load_us), the best of five raw decryptions of its bytes taken
+// right after it (aes_us) and how many per cent of the raw rate it reached
+// (aes_rate_pct): on a busy machine that share is steadier than either time.
+// Run pinned to one core for steady figures (taskset -c N).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -164,6 +170,36 @@ const AESEntity& KeyFor(TableLoaderBase& loader, const std::vector<uint8_t>& byt
     std::abort();
 }
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The best CPU time of five passes of raw AES-256-CBC over the set's file bytes.
+double AesSeconds(const TableSet& set) {
+    size_t largest = 0;
+    for (const auto& file : set.files) largest = std::max(largest, file.first.size());
+    std::vector<uint8_t> out(largest);
+    double best = 1e9;
+    for (int pass = 0; pass < 5; ++pass) {
+        const double start = ThreadCpuSeconds();
+        for (const auto& [bytes, key] : set.files)
+            if (!engine::crypto::Aes256CbcDecryptInto(key.Key, key.IV, bytes, out).ok()) std::abort();
+        best = std::min(best, ThreadCpuSeconds() - start);
+    }
+    return best;
+}
+
+// Beside a load's best CPU time, the same run's raw decryption of the same bytes:
+// how many per cent of the raw rate the load reaches.
+void ReportShareOfAes(benchmark::State& state, const TableSet& set, double bestLoadSeconds) {
+    const double aes = AesSeconds(set);
+    state.counters["best_load_us"] = bestLoadSeconds * 1e6;
+    state.counters["aes_us"] = aes * 1e6;
+    state.counters["aes_rate_pct"] = 100 * aes / bestLoadSeconds;
+}
+
 // The 66 bundled tables as the build tree holds them, copied into this run's folder.
 const TableSet& Bundled() {
     static const TableSet set = [] {
@@ -210,16 +246,20 @@ void BootLoad(benchmark::State& state) {
     engine::log::SetConsoleLevel(engine::log::Level::Error);
     const TableSet& set = SetOf(state);
     engine::frame::TestDriver driver;
+    double best = 1e9;
     for (auto _ : state) {
         state.PauseTiming();
         Fresh(set);
         state.ResumeTiming();
+        const double start = ThreadCpuSeconds();
         auto handle = engine::StartRoutine(nullptr, TableManager::CoLoad({}));
         while (handle.IsRunning()) driver.RunFrame();
+        best = std::min(best, ThreadCpuSeconds() - start);
         if (!TableManager::IsDoneLoading()) state.SkipWithError("the boot load failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(set.bytes));
     state.counters["tables"] = static_cast<double>(TableLoaderList::Instance().Tables.size());
+    ReportShareOfAes(state, set, best);
 }
 // Argument 0: the bundled tables; 1: the synthetic set.
 BENCHMARK(BootLoad)->ArgName("synthetic")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -227,13 +267,17 @@ BENCHMARK(BootLoad)->ArgName("synthetic")->Arg(0)->Arg(1)->Unit(benchmark::kMicr
 // The same reads without the frames: every table at once.
 void LoadAllTables(benchmark::State& state) {
     const TableSet& set = SetOf(state);
+    double best = 1e9;
     for (auto _ : state) {
         state.PauseTiming();
         Fresh(set);
         state.ResumeTiming();
+        const double start = ThreadCpuSeconds();
         TableManager::LoadAll();
+        best = std::min(best, ThreadCpuSeconds() - start);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(set.bytes));
+    ReportShareOfAes(state, set, best);
 }
 BENCHMARK(LoadAllTables)->ArgName("synthetic")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -259,10 +303,15 @@ void ReadTableBytes(benchmark::State& state) {
     Fresh(set);
     std::vector<TableLoaderBase*> loaders;
     for (const auto& file : set.names) loaders.push_back(TableLoaderList::Instance().Find(file));
-    for (auto _ : state)
+    double best = 1e9;
+    for (auto _ : state) {
+        const double start = ThreadCpuSeconds();
         for (size_t i = 0; i < loaders.size(); ++i)
             if (!loaders[i]->ReadTbl(set.files[i].first).ok()) state.SkipWithError("a table did not read");
+        best = std::min(best, ThreadCpuSeconds() - start);
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(set.bytes));
+    ReportShareOfAes(state, set, best);
 }
 BENCHMARK(ReadTableBytes)->ArgName("synthetic")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

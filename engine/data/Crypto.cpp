@@ -104,6 +104,69 @@ CachedContext& ContextFor(const EVP_CIPHER* cipher) {
     return cipher == Aes256Cbc() ? aes : des;
 }
 
+// AES-256-CBC decryption on one context per thread that is set up once per key
+// and never again for a new IV: with padding off, a pass leaves the context
+// chained on the last cipher block, so the next message decrypts under that
+// block instead of its IV, and only its first block is set right afterwards
+// (in CBC a block's plain text is its decryption XOR the block before). The
+// padding is then checked here. This spares the per-message set-up and final
+// call that cost a small message a tenth of its cipher work.
+class AesDecryptor {
+public:
+    ~AesDecryptor() {
+        OPENSSL_cleanse(_key.data(), _key.size());
+        OPENSSL_cleanse(_chain.data(), _chain.size());
+    }
+
+    // `input` is whole blocks, not empty; `out` holds as many bytes (it may be the input itself).
+    Result<size_t> Run(const std::uint8_t* key, const std::uint8_t* iv, std::span<const std::uint8_t> input,
+                       std::uint8_t* out) {
+        if (!_ctx) _ctx.reset(EVP_CIPHER_CTX_new());
+        if (!_ctx) return Fault();
+        if (!_ready || CRYPTO_memcmp(_key.data(), key, _key.size()) != 0) {
+            _ready = false;
+            if (EVP_DecryptInit_ex2(_ctx.get(), Aes256Cbc(), key, iv, nullptr) != 1 ||
+                EVP_CIPHER_CTX_set_padding(_ctx.get(), 0) != 1)
+                return Fault();
+            std::memcpy(_key.data(), key, _key.size());
+            std::memcpy(_chain.data(), iv, kBlock);
+            _ready = true;
+        }
+        // The last cipher block chains the next message; in place it is overwritten.
+        std::array<std::uint8_t, kBlock> last;
+        std::memcpy(last.data(), input.data() + input.size() - kBlock, kBlock);
+        int written = 0;
+        if (EVP_DecryptUpdate(_ctx.get(), out, &written, input.data(), static_cast<int>(input.size())) != 1 ||
+            static_cast<size_t>(written) != input.size()) {
+            _ready = false;
+            return Fault();
+        }
+        for (size_t i = 0; i < kBlock; ++i) out[i] ^= static_cast<std::uint8_t>(_chain[i] ^ iv[i]);
+        _chain = last;
+        // PKCS7: the last byte n (1 to 16) says how many bytes of n end the plain text.
+        const std::uint8_t pad = out[input.size() - 1];
+        bool good = pad >= 1 && pad <= kBlock;
+        for (size_t i = 1; good && i <= pad; ++i) good = out[input.size() - i] == pad;
+        if (!good) return Result<size_t>::Fail("AES-256-CBC: bad padding (wrong key or damaged data)");
+        return input.size() - pad;
+    }
+
+private:
+    static constexpr size_t kBlock = 16;
+    Result<size_t> Fault() { return Result<size_t>::Fail("AES-256-CBC: " + OpenSslError()); }
+
+    CtxPtr _ctx;
+    bool _ready = false;
+    std::array<std::uint8_t, 32> _key{};
+    std::array<std::uint8_t, kBlock> _chain{};  // the block the context chains from
+};
+
+Result<size_t> AesDecryptInto(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                              std::span<const std::uint8_t> cipher, std::uint8_t* out) {
+    thread_local AesDecryptor decryptor;
+    return decryptor.Run(key.data(), iv.data(), cipher, out);
+}
+
 // Checks the input of one CBC pass and gives the cipher's block size.
 Result<size_t> CheckCbcInput(const char* name, const EVP_CIPHER* cipher, std::span<const std::uint8_t> input,
                              bool encrypt) {
@@ -167,7 +230,15 @@ Status CheckAesSizes(std::span<const std::uint8_t> key, std::span<const std::uin
 Result<Bytes> Aes(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
                   std::span<const std::uint8_t> input, bool encrypt) {
     if (auto sizes = CheckAesSizes(key, iv); !sizes.ok()) return Result<Bytes>::Fail(sizes.error());
-    return RunCbc("AES-256-CBC", Aes256Cbc(), key, iv.data(), input, encrypt);
+    if (encrypt) return RunCbc("AES-256-CBC", Aes256Cbc(), key, iv.data(), input, true);
+    auto block = CheckCbcInput("AES-256-CBC", Aes256Cbc(), input, false);
+    if (!block.ok()) return Result<Bytes>::Fail(block.error());
+    // Zero-filled, which for a large message costs less than copying the input in to decrypt in place.
+    Bytes out(input.size());
+    auto size = AesDecryptInto(key, iv, input, out.data());
+    if (!size.ok()) return Result<Bytes>::Fail(size.error());
+    out.resize(*size);
+    return out;
 }
 
 using DesKey = std::array<std::uint8_t, 8>;
@@ -268,7 +339,7 @@ Result<size_t> Aes256CbcDecryptInto(std::span<const std::uint8_t> key32, std::sp
     if (out.size() < cipher.size())
         return Result<size_t>::Fail("AES-256-CBC: output of " + std::to_string(out.size()) +
                                     " bytes is shorter than the cipher text");
-    return RunCbcInto("AES-256-CBC", Aes256Cbc(), key32, iv16.data(), cipher, out.data(), false);
+    return AesDecryptInto(key32, iv16, cipher, out.data());
 }
 
 Result<Bytes> TripleDesCbcEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv8,

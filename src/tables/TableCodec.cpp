@@ -299,10 +299,80 @@ __attribute__((target("ssse3"))) bool IsUtf8Ssse3(std::string_view text) {
     return _mm_movemask_epi8(_mm_cmpeq_epi8(blocks.error, _mm_setzero_si128())) == 0xFFFF;
 }
 
+// The same classes 32 bytes at a time: each 16-byte half looks up the same
+// tables, and a byte's predecessors are taken across the halves.
+struct Utf8Blocks32 {
+    __m256i firstHigh, firstLow, secondHigh, nibble, error, previous, incomplete, lastLeads;
+
+    __attribute__((target("avx2"))) Utf8Blocks32() {
+        const Utf8Blocks narrow;
+        firstHigh = _mm256_broadcastsi128_si256(narrow.firstHigh);
+        firstLow = _mm256_broadcastsi128_si256(narrow.firstLow);
+        secondHigh = _mm256_broadcastsi128_si256(narrow.secondHigh);
+        nibble = _mm256_set1_epi8(0x0F);
+        error = _mm256_setzero_si256();
+        previous = _mm256_setzero_si256();
+        incomplete = _mm256_setzero_si256();
+        lastLeads = _mm256_setr_m128i(_mm_set1_epi8(static_cast<char>(0xFF)), narrow.lastLeads);
+    }
+
+    template <int N>
+    __attribute__((target("avx2"))) __m256i Before(__m256i input) const {
+        return _mm256_alignr_epi8(input, _mm256_permute2x128_si256(previous, input, 0x21), 16 - N);
+    }
+
+    __attribute__((target("avx2"))) void Add(__m256i input) {
+        if (_mm256_movemask_epi8(input) == 0) {
+            error = _mm256_or_si256(error, incomplete);
+            previous = input;
+            incomplete = _mm256_setzero_si256();
+            return;
+        }
+        const __m256i prev1 = Before<1>(input);
+        const __m256i high1 =
+            _mm256_shuffle_epi8(firstHigh, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble));
+        const __m256i low1 = _mm256_shuffle_epi8(firstLow, _mm256_and_si256(prev1, nibble));
+        const __m256i high2 =
+            _mm256_shuffle_epi8(secondHigh, _mm256_and_si256(_mm256_srli_epi16(input, 4), nibble));
+        const __m256i pairs = _mm256_and_si256(_mm256_and_si256(high1, low1), high2);
+        const __m256i third =
+            _mm256_subs_epu8(Before<2>(input), _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80)));
+        const __m256i fourth =
+            _mm256_subs_epu8(Before<3>(input), _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80)));
+        const __m256i due =
+            _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
+        error = _mm256_or_si256(error, _mm256_xor_si256(due, pairs));
+        incomplete = _mm256_subs_epu8(input, lastLeads);
+        previous = input;
+    }
+};
+
+__attribute__((target("avx2"))) bool IsUtf8Avx2(std::string_view text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    Utf8Blocks32 blocks;
+    for (; end - p >= 32; p += 32) blocks.Add(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+    alignas(32) char last[32] = {};
+    std::memcpy(last, p, static_cast<size_t>(end - p));
+    blocks.Add(_mm256_load_si256(reinterpret_cast<const __m256i*>(last)));
+    blocks.error = _mm256_or_si256(blocks.error, blocks.incomplete);
+    return _mm256_testz_si256(blocks.error, blocks.error) != 0;
+}
+
 }  // namespace
 #endif
 
 bool IsUtf8(std::string_view text) {
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (avx2) return IsUtf8Avx2(text);
+    if (ssse3) return IsUtf8Ssse3(text);
+#endif
+    return IsUtf8Portable(text);
+}
+
+bool IsUtf8Sixteen(std::string_view text) {
 #if defined(__x86_64__)
     static const bool ssse3 = __builtin_cpu_supports("ssse3");
     if (ssse3) return IsUtf8Ssse3(text);

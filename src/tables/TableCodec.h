@@ -42,6 +42,11 @@ struct IsStdArray : std::false_type {};
 template <class E, size_t N>
 struct IsStdArray<std::array<E, N>> : std::true_type {};
 
+template <class M>
+struct IsBoolArray : std::false_type {};
+template <size_t N>
+struct IsBoolArray<std::array<bool, N>> : std::true_type {};
+
 template <class E>
 constexpr Word WordOf() {
     if constexpr (std::is_enum_v<E>) {
@@ -138,10 +143,57 @@ public:
         }
     }
 
+    // The unchecked read of a row's column: the row's start made sure that the
+    // bytes hold at least the fewest every column still to come takes, `rest`
+    // of them after this one, so only a text's own length needs a check. False
+    // (nothing consumed) where the checked Read must take over and say why.
+    template <class E>
+    bool Take(E& out, size_t rest) {
+        if constexpr (std::is_same_v<E, TableText>) {
+            return TakeString(out, rest);
+        } else if constexpr (std::is_same_v<E, bool>) {
+            (void)rest;
+            out = *_p++ != 0;
+            return true;
+        } else if constexpr (IsBoolArray<E>::value) {
+            (void)rest;
+            for (auto& element : out) element = *_p++ != 0;
+            return true;
+        } else {
+            (void)rest;
+            std::memcpy(&out, _p, sizeof(E));
+            _p += sizeof(E);
+            return true;
+        }
+    }
+
 private:
     bool Fail(const char* why) {
         error = why;
         return false;
+    }
+    bool TakeString(TableText& out, size_t rest) {
+        // At least 1 + rest bytes are left: the first length byte needs no check.
+        const uint8_t* q = _p;
+        uint32_t length = *q++;
+        if (length & 0x80) {
+            length &= 0x7F;
+            for (int i = 1;; ++i) {
+                if (static_cast<size_t>(_end - q) <= rest) return false;
+                const uint8_t b = *q++;
+                if (i == 4 && b > 0x0F) return false;
+                length |= static_cast<uint32_t>(b & 0x7F) << (7 * i);
+                if (!(b & 0x80)) break;
+            }
+        }
+        // A negative length, read as unsigned, is past any file too.
+        if (length > static_cast<size_t>(_end - q) - rest) return false;
+        if (length) std::memmove(_texts, q, length);
+        out = TableText::Borrow({_texts, length});
+        _texts += length;
+        *_texts++ = '\0';
+        _p = q + length;
+        return true;
     }
     bool ReadString(TableText& out) {
         // Seven bits a byte, lowest group first; five bytes at most for 32 bits.
@@ -255,28 +307,30 @@ engine::Status TableLoader<T>::ReadTbl(const std::string& directoryPath) {
 
 namespace tables {
 
-// The fewest bytes a row of T takes in the plain form: its numbers, and one
-// length byte per text.
+// The fewest bytes a column of type M takes in the plain form: its numbers, or
+// one length byte for a text.
+template <class M>
+constexpr size_t MinBytesOf() {
+    if constexpr (std::is_same_v<M, TableText>)
+        return 1;
+    else if constexpr (IsStdArray<M>::value)
+        return MinBytesOf<typename M::value_type>() * std::tuple_size_v<M>;
+    else
+        return sizeof(M);
+}
+
+// Reads one row, checked column by column, from the 0-based column `from` on
+// (the columns before it are read already); false with the column's name in
+// `failedColumn` and why in the reader.
 template <class T>
-size_t MinRowBytes() {
-    static const size_t bytes = [] {
-        typename T::Values row{};
-        size_t n = 0;
-        Columns<T>::Visit(row, [&](std::string_view, const auto& field) {
-            using E = std::decay_t<decltype(field)>;
-            if constexpr (std::is_same_v<E, TableText>)
-                n += 1;
-            else if constexpr (std::is_same_v<E, bool>)
-                n += 1;
-            else if constexpr (IsStdArray<E>::value)
-                n += sizeof(typename E::value_type) * std::tuple_size_v<E>;
-            else
-                n += sizeof(E);
-            return true;
-        });
-        return std::max<size_t>(n, 1);
-    }();
-    return bytes;
+bool ReadRowChecked(typename T::Values& row, PlainReader& reader, int from, std::string_view& failedColumn) {
+    int column = 0;
+    return Columns<T>::Visit(row, [&](std::string_view name, auto& field) {
+        if (column++ < from) return true;
+        if (reader.Read(field)) return true;
+        failedColumn = name;
+        return false;
+    });
 }
 
 // Replaces the rows of T by those of the plain form in `plain`, which the table
@@ -301,7 +355,8 @@ engine::Status DecodeOwned(std::unique_ptr<uint8_t[]> plain, size_t size) {
         return engine::Status::Fail(std::string(T::kName) + ": no row count: end of data");
     // Never trust the count for memory: rows are reserved only when the bytes
     // can hold that many (a shorter file fails before its last row anyway).
-    if (count > 0 && static_cast<size_t>(count) <= reader.Remaining() / MinRowBytes<T>()) {
+    constexpr size_t kMinRow = std::max<size_t>(Columns<T>::kMinRowBytes, 1);
+    if (count > 0 && static_cast<size_t>(count) <= reader.Remaining() / kMinRow) {
         const auto rows = static_cast<size_t>(count);
         s.rows.reserve(rows);
         s.list.reserve(rows);
@@ -309,13 +364,12 @@ engine::Status DecodeOwned(std::unique_ptr<uint8_t[]> plain, size_t size) {
     }
     for (int32_t i = 0; i < count; ++i) {
         V& row = s.rows.emplace_back();
+        // Unchecked where the bytes surely hold the row; the checked read takes
+        // over at the column where that is not sure, and says what is wrong.
+        const int takeOver =
+            reader.Remaining() >= Columns<T>::kMinRowBytes ? Columns<T>::Take(row, reader) : 0;
         std::string_view failedColumn;
-        const bool ok = Columns<T>::Visit(row, [&](std::string_view name, auto& field) {
-            if (reader.Read(field)) return true;
-            failedColumn = name;
-            return false;
-        });
-        if (!ok) {
+        if (takeOver >= 0 && !ReadRowChecked<T>(row, reader, takeOver, failedColumn)) {
             s.rows.pop_back();
             return engine::Status::Fail(std::string(T::kName) + ": row " + std::to_string(i + 1) +
                                         ", column " + std::string(failedColumn) + ": " + reader.error);
@@ -440,25 +494,41 @@ const tables::TableSchema* TableLoader<T>::Schema() const {
 
 #define TABLE_VISIT_COLUMN(name, ...) \
     if (!f(#name, row.name)) return false;
+#define TABLE_MIN_BYTES_COLUMN(name, ...) +tables::MinBytesOf<decltype(Values::name)>()
+#define TABLE_TAKE_COLUMN(name, ...)                      \
+    rest -= tables::MinBytesOf<decltype(Values::name)>(); \
+    if (!reader.Take(row.name, rest)) return column;      \
+    ++column;
 #define TABLE_DESCRIBE_COLUMN(name, ...)                          \
     columns.push_back(tables::MakeColumn<decltype(Values::name)>( \
         #name, +[](void* row) -> void* { return tables::FirstElement(static_cast<Values*>(row)->name); }));
 
 // Defines the loader of TABLE, whose files use key text group GROUP (1 to 14).
-#define TABLE_DEFINE(TABLE, GROUP, COLUMNS)                 \
-    template <>                                             \
-    struct tables::Columns<TABLE> {                         \
-        using Values = TABLE::Values;                       \
-        template <class R, class F>                         \
-        static bool Visit(R& row, F&& f) {                  \
-            COLUMNS(TABLE_VISIT_COLUMN)                     \
-            return true;                                    \
-        }                                                   \
-        static std::vector<tables::ColumnInfo> Describe() { \
-            std::vector<tables::ColumnInfo> columns;        \
-            COLUMNS(TABLE_DESCRIBE_COLUMN)                  \
-            return columns;                                 \
-        }                                                   \
-    };                                                      \
-    template class TableLoader<TABLE>;                      \
+// Take reads a row unchecked when at least kMinRowBytes are left, and gives -1,
+// or the column from which the checked read must go on.
+#define TABLE_DEFINE(TABLE, GROUP, COLUMNS)                                       \
+    template <>                                                                   \
+    struct tables::Columns<TABLE> {                                               \
+        using Values = TABLE::Values;                                             \
+        template <class R, class F>                                               \
+        static bool Visit(R& row, F&& f) {                                        \
+            COLUMNS(TABLE_VISIT_COLUMN)                                           \
+            return true;                                                          \
+        }                                                                         \
+        static constexpr size_t kMinRowBytes = 0 COLUMNS(TABLE_MIN_BYTES_COLUMN); \
+        static int Take(Values& row, tables::PlainReader& reader) {               \
+            size_t rest = kMinRowBytes;                                           \
+            int column = 0;                                                       \
+            COLUMNS(TABLE_TAKE_COLUMN)                                            \
+            (void)rest;                                                           \
+            (void)column;                                                         \
+            return -1;                                                            \
+        }                                                                         \
+        static std::vector<tables::ColumnInfo> Describe() {                       \
+            std::vector<tables::ColumnInfo> columns;                              \
+            COLUMNS(TABLE_DESCRIBE_COLUMN)                                        \
+            return columns;                                                       \
+        }                                                                         \
+    };                                                                            \
+    template class TableLoader<TABLE>;                                            \
     TABLE##_Loader::TABLE##_Loader() : TableLoader<TABLE>(GROUP) {}

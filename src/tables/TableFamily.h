@@ -60,9 +60,9 @@ public:
     ~RowChunks() { clear(); }
 
     V& emplace_back() {
-        if (_chunks.empty() || _used == _chunks.back().capacity)
+        if (_used == _capacity) [[unlikely]]
             AddChunk(_expected > _size ? std::min(_expected - _size, kMostRows) : kMostRows);
-        V* row = new (_chunks.back().rows + _used) V;  // every field has its initialiser
+        V* row = new (_last + _used) V;  // every field has its initialiser
         ++_used;
         ++_size;
         return *row;
@@ -75,7 +75,7 @@ public:
     // Only right after emplace_back: the last row is gone again.
     void pop_back() {
         --_size;
-        _chunks.back().rows[--_used].~V();
+        _last[--_used].~V();
     }
     // `rows` more rows are coming: chunks are sized for them.
     void reserve(size_t rows) { _expected = _size + rows; }
@@ -86,6 +86,8 @@ public:
             ::operator delete (_chunks[c].rows, std::align_val_t{alignof(V)});
         }
         _chunks.clear();
+        _last = nullptr;
+        _capacity = 0;
         _used = 0;
         _size = 0;
         _expected = 0;
@@ -97,15 +99,19 @@ private:
         V* rows;
         size_t capacity;
     };
-    void AddChunk(size_t capacity) {
+    [[gnu::noinline]] void AddChunk(size_t capacity) {
         _chunks.reserve(_chunks.size() + 1);
         _chunks.push_back(
             {static_cast<V*>(::operator new (capacity * sizeof(V), std::align_val_t{alignof(V)})), capacity});
+        _last = _chunks.back().rows;
+        _capacity = capacity;
         _used = 0;
     }
 
     static constexpr size_t kMostRows = std::max<size_t>(1, (64 << 10) / sizeof(V));
     std::vector<Chunk> _chunks;
+    V* _last = nullptr;  // the last chunk's rows and capacity
+    size_t _capacity = 0;
     size_t _used = 0;  // rows made in the last chunk
     size_t _size = 0;
     size_t _expected = 0;  // rows announced by a reserve
@@ -134,7 +140,8 @@ public:
 
     // The row under the key, and whether it went in (false: the key was there).
     std::pair<const Entry*, bool> emplace(const Key& key, V* row) {
-        if ((_count + 1) * 2 > _slots.size()) Grow((_count + 1) * 2);
+        if ((_count + 1) * 4 > _slots.size() * 3) [[unlikely]]
+            Grow(SlotsFor(_count + 1));
         for (size_t i = Slot(key);; i = (i + 1) & _mask) {
             Entry& e = _slots[i];
             if (!e.second) {
@@ -150,7 +157,7 @@ public:
     size_t size() const { return _count; }
     bool empty() const { return _count == 0; }
     void reserve(size_t rows) {
-        if (rows * 2 > _slots.size()) Grow(rows * 2);
+        if (rows * 4 > _slots.size() * 3) Grow(SlotsFor(rows));
     }
     void clear() {
         _slots.clear();
@@ -160,6 +167,10 @@ public:
     }
 
 private:
+    // Filled to three quarters at most: the rows' keys are mostly runs that
+    // take neighbouring slots, so probes stay short, and the array stays small
+    // enough to be set up quickly for a large table.
+    static size_t SlotsFor(size_t rows) { return rows + rows / 3 + 1; }
     size_t Slot(const Key& key) const {
         if constexpr (std::is_integral_v<Key>) {
             // The key's bits folded down to the slot's: a table's keys are mostly
@@ -173,9 +184,16 @@ private:
             return std::hash<Key>{}(key)&_mask;
         }
     }
-    void Grow(size_t atLeast) {
+    [[gnu::noinline]] void Grow(size_t atLeast) {
         size_t capacity = 16;
         while (capacity < atLeast) capacity *= 2;
+        if (_count == 0) {
+            // Nothing to move: the storage an earlier read left is reused.
+            _slots.assign(capacity, Entry{});
+            _mask = capacity - 1;
+            _bits = std::countr_zero(capacity);
+            return;
+        }
         std::vector<Entry> old = std::move(_slots);
         _slots.assign(capacity, Entry{});
         _mask = capacity - 1;

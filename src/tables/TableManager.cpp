@@ -80,17 +80,41 @@ engine::Status BuildIndexes() {
     // Cleared first, so a boot load that is run again after a failure starts clean.
     st.normalWeapons.clear();
     st.skillLevels.clear();
+    st.skillLevelRuns.clear();
+    st.skillLevelRows.clear();
     st.buffs.clear();
-    for (auto* row : _102_normal_weapon::_list())
+    const auto& weapons = _102_normal_weapon::_list();
+    st.normalWeapons.reserve(weapons.size());
+    for (auto* row : weapons)
         if (!st.normalWeapons.emplace(row->_index, row).second)
             return engine::Status::Fail("_102_normal_weapon: two rows with _index " +
                                         std::to_string(row->_index));
-    for (auto* row : _107_skill_level::_list()) {
-        auto& levels = st.skillLevels[row->_active];
-        if (row->_active_Lv == static_cast<int32_t>(levels.size()))
-            levels.push_back(row);
+    // A level row counts when it is the next level of its skill, in list order.
+    // The first pass counts each skill's levels, the second lays them out side by side.
+    const auto& levelRows = _107_skill_level::_list();
+    for (auto* row : levelRows) {
+        auto it = st.skillLevels.find(row->_active);
+        SkillLevels* run = it != st.skillLevels.end() ? it->second : nullptr;
+        if (!run) {
+            run = &st.skillLevelRuns.emplace_back();
+            st.skillLevels.emplace(row->_active, run);
+        }
+        if (row->_active_Lv == static_cast<int32_t>(run->count))
+            ++run->count;
         else
             DebugLog("_107_skill_level 테이블 에러");
+    }
+    size_t next = 0;
+    for (auto& run : st.skillLevelRuns) {
+        run.first = next;
+        next += run.count;
+        run.count = 0;
+    }
+    st.skillLevelRows.resize(next);
+    for (auto* row : levelRows) {
+        SkillLevels* run = st.skillLevels.find(row->_active)->second;
+        if (row->_active_Lv == static_cast<int32_t>(run->count))
+            st.skillLevelRows[run->first + run->count++] = row;
     }
     for (auto* row : _109_Buff::_list()) {
         if (row->_type == Table_Enums::EBuffType::None) continue;
@@ -248,10 +272,11 @@ _102_normal_weapon::Values* TableManager::GetNormalWeapon(int32_t index) {
 }
 
 _107_skill_level::Values* TableManager::GetSkillLevel(int32_t skillKey, int32_t level) {
-    const auto& map = Manager().skillLevels;
-    auto it = map.find(skillKey);
-    if (it == map.end() || level < 0 || static_cast<size_t>(level) >= it->second.size()) return nullptr;
-    return it->second[static_cast<size_t>(level)];
+    const auto& st = Manager();
+    auto it = st.skillLevels.find(skillKey);
+    if (it == st.skillLevels.end() || level < 0 || static_cast<size_t>(level) >= it->second->count)
+        return nullptr;
+    return st.skillLevelRows[it->second->first + static_cast<size_t>(level)];
 }
 
 _109_Buff::Values* TableManager::GetBuff(Table_Enums::EBuffType buffType) {

@@ -1,8 +1,8 @@
 #pragma once
 // TableManager's class-level state, shared by its .cpp files.
+#include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "tables/ELanguage.h"
@@ -12,14 +12,23 @@
 
 namespace tables {
 
+// The levels of one active skill: `count` rows from `first` on in ManagerState::skillLevelRows.
+struct SkillLevels {
+    size_t first = 0;
+    size_t count = 0;
+};
+
+// The indexes are built from rows at the end of the boot load, in the same
+// open-addressed arrays as the tables' own (no node or list per key).
 struct ManagerState {
     bool isDoneLoading = false;
     std::string loadFailure;
     ELanguage languageType = ELanguage::Korean;
-    std::unordered_map<int32_t, _102_normal_weapon::Values*> normalWeapons;  // by `_index`
-    std::unordered_map<int32_t, std::vector<_107_skill_level::Values*>>
-        skillLevels;                                        // by `_active`, in level order
-    std::unordered_map<int32_t, _109_Buff::Values*> buffs;  // by `_type`
+    RowIndex<int32_t, _102_normal_weapon::Values> normalWeapons;  // by `_index`
+    RowIndex<int32_t, SkillLevels> skillLevels;                   // by `_active`
+    std::deque<SkillLevels> skillLevelRuns;                       // what skillLevels points at (never moves)
+    std::vector<_107_skill_level::Values*> skillLevelRows;        // each active's levels in order
+    RowIndex<int32_t, _109_Buff::Values> buffs;                   // by `_type`
 };
 
 ManagerState& Manager();

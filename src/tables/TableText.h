@@ -53,8 +53,10 @@ public:
         if (this != &other) {
             Release();
             _data = std::exchange(other._data, nullptr);
-            _size = std::exchange(other._size, 0);
-            _owned = std::exchange(other._owned, false);
+            _size = other._size;
+            _owned = other._owned;
+            other._size = 0;
+            other._owned = false;
         }
         return *this;
     }
@@ -144,11 +146,11 @@ private:
         _owned = false;
     }
 
-    // Two words and a flag: rows of many texts stay small, and a borrowed text
-    // costs no more than its view.
+    // Two words, the flag in the size's top bit: rows of many texts stay small,
+    // and a borrowed text costs no more than its view.
     const char* _data = nullptr;  // NUL-terminated; none for an empty text
-    size_type _size = 0;
-    bool _owned = false;
+    size_type _size : 63 = 0;
+    size_type _owned : 1 = 0;
 };
 
 // UTF-8 as the file holds it; invalid sequences become U+FFFD.
@@ -157,6 +159,9 @@ void FixUtf8(std::string& text);
 bool IsUtf8(std::string_view text);
 // The same check without vector instructions, which IsUtf8 falls back on.
 bool IsUtf8Portable(std::string_view text);
+// The same sixteen bytes at a time, which IsUtf8 takes where the processor
+// has SSSE3 but no AVX2 (the portable check where it has neither).
+bool IsUtf8Sixteen(std::string_view text);
 
 // The C++ type of a row field declared with type T: texts are TableText.
 template <class T>
@@ -171,6 +176,8 @@ template <class T>
 using FieldType = typename FieldTypeOf<T>::type;
 
 }  // namespace tables
+
+static_assert(sizeof(tables::TableText) == 2 * sizeof(void*));
 
 template <>
 struct std::hash<tables::TableText> {

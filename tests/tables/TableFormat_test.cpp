@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "PendingProbe.h"
@@ -172,6 +173,82 @@ TEST_F(TableFormat, HandMadeFiles) {
     }
 }
 
+// The bytes of each column of the one row a table holds, in file order, from its columns' words.
+static std::vector<std::pair<std::string, size_t>> ColumnSpans(const tables::TableSchema& schema) {
+    std::vector<std::pair<std::string, size_t>> spans;
+    void* row = schema.rowAt(0);
+    for (const auto& c : schema.columns) {
+        size_t bytes = static_cast<size_t>(c.stride) * c.count;
+        if (c.word == tables::Word::String) {
+            size_t length = static_cast<const tables::TableText*>(c.field(row))->size();
+            bytes = length;
+            do {
+                ++bytes;
+                length >>= 7;
+            } while (length);
+        }
+        spans.emplace_back(std::string(c.name), bytes);
+    }
+    return spans;
+}
+
+// A file cut anywhere in its second row keeps the first and names the column
+// whose bytes run out, whether the row is read in one go or column by column:
+// a table with a text amid numbers and one of many texts side by side.
+TEST_F(TableFormat, EveryCutInARowNamesTheColumnWhereTheBytesRunOut) {
+    _900_probe::Values probeRow;
+    probeRow._key = 2;
+    probeRow._text = std::string(150, 'x');  // a two-byte length
+    probeRow._mon = {1, 2, 3};
+    _991_text::Values textRow;
+    textRow._key = 2;
+    textRow._korean = "가나다";
+    textRow._english = std::string(130, 'e');
+    textRow._Portuguese = "pt";
+    _991_text_Loader texts;
+    struct Case {
+        const char* table;
+        TableLoaderBase& loader;
+        std::function<void()> addRow;
+    } cases[] = {
+        {"probe", probe, [&] { ASSERT_TRUE(_900_probe::Add(probeRow).ok()); }},
+        {"texts", texts, [&] { ASSERT_TRUE(_991_text::Add(textRow).ok()); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const tables::TableSchema& schema = *c.loader.Schema();
+        schema.clear();
+        c.addRow();
+        const auto spans = ColumnSpans(schema);
+        const std::vector<uint8_t> one = *c.loader.EncodeRows();  // a count and the row
+        std::vector<uint8_t> two = {2, 0, 0, 0};
+        two.insert(two.end(), one.begin() + 4, one.end());
+        two.insert(two.end(), one.begin() + 4, one.end());
+        two[4] = 1;  // the first row's key, so the keys differ
+        const size_t second = one.size();
+        ASSERT_TRUE(c.loader.DecodeRows(two).ok());
+        ASSERT_EQ(schema.rowCount(), 2u);
+        for (size_t cut = second; cut < two.size(); ++cut) {
+            size_t end = second;
+            std::string column;
+            for (const auto& [name, bytes] : spans) {
+                end += bytes;
+                if (end > cut) {
+                    column = name;
+                    break;
+                }
+            }
+            auto read = c.loader.DecodeRows(std::span(two).first(cut));
+            ASSERT_FALSE(read.ok()) << cut;
+            EXPECT_EQ(read.error(), std::string(schema.table) + ": row 2, column " + column + ": end of data")
+                << cut;
+            ASSERT_EQ(schema.rowCount(), 1u) << cut;
+        }
+    }
+    EXPECT_EQ(_991_text::GetItem(1, false)->_english, textRow._english);
+    EXPECT_STREQ(_991_text::GetItem(1, false)->_Portuguese.c_str(), "pt");
+}
+
 TEST_F(TableFormat, ColumnValues) {
     // A bool8 byte of 2 reads as true.
     ASSERT_TRUE(probe.ReadTbl(Encrypt(Plain().Put<int32_t>(2).ProbeRow(1, 2).ProbeRow(2, 0))).ok());
@@ -241,11 +318,13 @@ TEST_F(TableFormat, TextsAreCheckedEachOnItsOwnInOnePass) {
     EXPECT_EQ(_900_probe::GetItem(9, false)->_text + "!", "other!");
 }
 
-// Both of the table reader's checks (the vector one where the processor has it,
-// and the fallback) agree with the engine's on edge cases and noise.
+// Every one of the table reader's checks (the widest vector one the processor
+// has, the sixteen-byte one and the fallback) agrees with the engine's on edge
+// cases and noise.
 static void ExpectAgreement(const std::string& text, const std::string& where) {
     const bool engineSays = engine::text::IsValidUtf8(text);
     ASSERT_EQ(tables::IsUtf8(text), engineSays) << where << ": " << testing::PrintToString(text);
+    ASSERT_EQ(tables::IsUtf8Sixteen(text), engineSays) << where << ": " << testing::PrintToString(text);
     ASSERT_EQ(tables::IsUtf8Portable(text), engineSays) << where << ": " << testing::PrintToString(text);
 }
 
@@ -288,6 +367,7 @@ TEST(TableUtf8, AgreesWithTheEngineCheck) {
         const size_t length = 1024 + random() % 4000;
         while (text.size() < length) text += pieces[random() % std::size(pieces)];
         ASSERT_TRUE(tables::IsUtf8(text));
+        ASSERT_TRUE(tables::IsUtf8Sixteen(text));
         ASSERT_TRUE(tables::IsUtf8Portable(text));
         const size_t at =
             i % 3 == 0 ? text.size() / 4 * (1 + random() % 3) + random() % 4 : random() % text.size();
@@ -298,7 +378,7 @@ TEST(TableUtf8, AgreesWithTheEngineCheck) {
     }
 }
 
-// Texts are read sixteen bytes at a time: every length up to a few blocks, with
+// Texts are read sixteen or 32 bytes at a time: every length up to a few blocks, with
 // each edge case placed at every offset (across a block's edge too) inside ASCII
 // or Korean text, and cut at every length.
 TEST(TableUtf8, AgreesAtEveryOffsetAndLengthAroundTheBlock) {

@@ -203,6 +203,72 @@ TEST(Aes256Cbc, DecryptsIntoTheCallersBuffer) {
     }
 }
 
+// Decryption keeps one context per key across messages: every message reads
+// right whatever came before it (another IV, length or key, in place or not,
+// a refused one, an encryption), and the padding is checked as PKCS7 says.
+TEST(Aes256Cbc, MessagesInTurnEachDecryptUnderTheirOwnIv) {
+    const Bytes keyA(32, 8), keyB(32, 9);
+    struct Message {
+        const Bytes* key;
+        uint8_t ivByte;
+        size_t length;
+        bool inPlace;
+    };
+    const Message messages[] = {
+        {&keyA, 1, 1000, false}, {&keyA, 2, 15, true},   {&keyA, 2, 16, false}, {&keyB, 3, 0, true},
+        {&keyB, 4, 4096, true},  {&keyA, 1, 1000, true}, {&keyA, 5, 31, false},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Message& m : messages) {
+            SCOPED_TRACE(std::to_string(m.length) + (m.inPlace ? " in place" : ""));
+            const Bytes iv(16, m.ivByte);
+            const Bytes plain = crypto::RandomBytes(m.length);
+            Bytes cipher = *crypto::Aes256CbcEncrypt(*m.key, iv, plain);
+            if (m.inPlace) {
+                auto size = crypto::Aes256CbcDecryptInto(*m.key, iv, cipher, cipher);
+                ASSERT_TRUE(size.ok()) << size.error();
+                EXPECT_TRUE(std::equal(plain.begin(), plain.end(), cipher.begin()));
+                EXPECT_EQ(*size, plain.size());
+            } else {
+                EXPECT_EQ(*crypto::Aes256CbcDecrypt(*m.key, iv, cipher), plain);
+            }
+            // A refused message in between leaves the next one right.
+            EXPECT_FALSE(crypto::Aes256CbcDecrypt(*m.key, iv, Bytes(32, 0)).ok());
+        }
+
+    // Whole blocks without the padding block: the message's own last bytes are the padding.
+    const Bytes iv(16, 6);
+    struct Ending {
+        std::vector<uint8_t> last;
+        int kept;  // the plain bytes left, or -1: bad padding
+    };
+    const Ending endings[] = {
+        {{0x01}, 31},
+        {{0x02, 0x02}, 30},
+        {{0x03, 0x02}, -1},
+        {{0x00}, -1},
+        {{0x11}, -1},
+        {std::vector<uint8_t>(16, 0x10), 16},
+        {{0x05, 0x04, 0x04, 0x04, 0x04}, 28},
+        {{0x04, 0x04, 0x04, 0x03, 0x04}, -1},
+    };
+    for (const Ending& e : endings) {
+        Bytes plain(32, 0x41);
+        std::copy(e.last.begin(), e.last.end(), plain.end() - static_cast<long>(e.last.size()));
+        const Bytes padded = *crypto::Aes256CbcEncrypt(keyA, iv, plain);
+        const std::span<const uint8_t> cipher = std::span(padded).first(32);
+        auto back = crypto::Aes256CbcDecrypt(keyA, iv, cipher);
+        SCOPED_TRACE(testing::PrintToString(e.last));
+        if (e.kept < 0) {
+            ASSERT_FALSE(back.ok());
+            EXPECT_NE(back.error().find("bad padding"), std::string::npos) << back.error();
+        } else {
+            ASSERT_TRUE(back.ok()) << back.error();
+            EXPECT_EQ(*back, Bytes(plain.begin(), plain.begin() + e.kept));
+        }
+    }
+}
+
 TEST(Sha384, MatchesPublishedVectors) {
     auto hex = [](const Bytes& b) {
         std::string s;
