@@ -1,5 +1,7 @@
 #include "stage/UICom_StageRanking.h"
 
+#include "ui/PooledRows.h"
+
 #include <cmath>
 #include <string>
 
@@ -124,24 +126,8 @@ void UICom_StageRanking::SetRewardResult(UICom_Popup_StageRankingReward_Result* 
 }
 
 UICom_StageRanking_Item* UICom_StageRanking::ActivedItem() {
-    for (auto& ref : _items)
-        if (auto* item = ref.Get(); item && !item->gameObject()->activeSelf()) {
-            item->gameObject()->SetActive(true);
-            return item;
-        }
     auto* parent = _itemsParent.Get();
-    if (!parent) return nullptr;
-    SceneObject* made =
-        engine::resources::Instantiate(UICom_StageRanking_Item::kTemplatePath, parent->gameObject());
-    auto* item = made ? made->GetComponent<UICom_StageRanking_Item>() : nullptr;
-    if (!item) {
-        if (made) engine::DestroyImmediate(made);
-        return nullptr;
-    }
-    made->SetActive(true);
-    _items.emplace_back(item);
-    ScriptExtensions::ResetTransformUnder(made, parent->gameObject());
-    return item;
+    return TakePooledRow(_items, parent ? parent->gameObject() : nullptr, false);
 }
 
 void UICom_StageRanking::SetNoRanking() {

@@ -1,5 +1,7 @@
 #include "stage/UIPanel_StageRankingReward.h"
 
+#include "ui/PooledRows.h"
+
 #include "core/BigIntegerUtils.h"
 #include "core/ScriptExtensions.h"
 #include "core/SoundManager.h"
@@ -85,26 +87,8 @@ bool UIPanel_StageRankingReward::Show() {
 }
 
 UICom_StageRankingReward_Item* UIPanel_StageRankingReward::ActivateItem() {
-    for (auto& ref : _items)
-        if (auto* item = ref.Get(); item && !item->gameObject()->activeSelf()) {
-            item->gameObject()->SetActive(true);
-            item->gameObject()->SetAsLastSibling();
-            return item;
-        }
     auto* parent = _rtItemParent.Get();
-    if (!parent) return nullptr;
-    SceneObject* made =
-        engine::resources::Instantiate(UICom_StageRankingReward_Item::kTemplatePath, parent->gameObject());
-    auto* item = made ? made->GetComponent<UICom_StageRankingReward_Item>() : nullptr;
-    if (!item) {
-        if (made) engine::DestroyImmediate(made);
-        return nullptr;
-    }
-    made->SetActive(true);
-    _items.emplace_back(item);
-    ScriptExtensions::ResetTransformUnder(made, parent->gameObject());
-    made->SetAsLastSibling();
-    return item;
+    return TakePooledRow(_items, parent ? parent->gameObject() : nullptr, true);
 }
 
 bool UIPanel_StageRankingReward::HideByBackButton() {

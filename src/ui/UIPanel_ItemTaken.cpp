@@ -1,5 +1,7 @@
 #include "ui/UIPanel_ItemTaken.h"
 
+#include "ui/PooledRows.h"
+
 #include "core/ScriptExtensions.h"
 #include "core/SoundManager.h"
 #include "engine/resources/Template.h"
@@ -108,26 +110,8 @@ void UIPanel_ItemTaken::Init(const std::string& strTitle, const std::string& str
 }
 
 UICom_ItemTaken_Slot* UIPanel_ItemTaken::ActivateSlot() {
-    for (auto& slot : _slots) {
-        UICom_ItemTaken_Slot* s = slot.Get();
-        if (!s || s->gameObject()->activeSelf()) continue;
-        s->gameObject()->SetActive(true);
-        return s;
-    }
     auto* parent = _rtSlots.Get();
-    if (!parent) return nullptr;
-    SceneObject* made =
-        engine::resources::Instantiate(UICom_ItemTaken_Slot::kTemplatePath, parent->gameObject());
-    auto* slot = made ? made->GetComponent<UICom_ItemTaken_Slot>() : nullptr;
-    if (!slot) {
-        if (made) engine::DestroyImmediate(made);
-        return nullptr;
-    }
-    made->SetActive(true);
-    _slots.emplace_back(slot);
-    ScriptExtensions::ResetTransformUnder(made, parent->gameObject());
-    made->SetAsLastSibling();
-    return slot;
+    return TakePooledRow(_slots, parent ? parent->gameObject() : nullptr, true);
 }
 
 void UIPanel_ItemTaken::AddItem(EItemType itemType, int64_t count) {

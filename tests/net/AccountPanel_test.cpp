@@ -61,12 +61,7 @@ class AccountScreenRoad : public testing_support::WeaponRoadTest {
 protected:
     void SetUp() override {
         WeaponRoadTest::SetUp();
-        ASSERT_TRUE(TableManager::LoadBoot().ok()) << TableManager::LoadFailure();
-        TableEnumData::Init();
-        TableManager::SetLanguage(ELanguage::English);
-        engine::Device::SetScreenSize(720, 1280);
-        ui = UIManager::Create();
-        SoundManager::Instance()->Preload();
+        ASSERT_NO_FATAL_FAILURE(SetUpScreens());
         ASSERT_NO_FATAL_FAILURE(LogIn());
         std::optional<bool> named;
         client->SetPlayerName("Hero", [&](bool ok, const std::string&) { named = ok; });
@@ -157,8 +152,6 @@ protected:
     static SceneObject* InContent(UIPanel_Account* panel, const std::string& name) {
         return panel->gameObject()->Find("Container/Viewport/Content/" + name);
     }
-
-    UIManager* ui = nullptr;
 };
 
 TEST_F(AccountScreenRoad, TheDaysRankingRewardIsTakenFromTheTabOnceWhileTheDayHasMoreThan600sLeft) {

@@ -288,7 +288,8 @@ TEST_F(EquipSlotsRoad, AnEgoWeaponTakesOverTheWoundsOfTheHeroItReplaces) {
     const auto& list = Weapons().pWeapons();
     EXPECT_NE(std::find(list.begin(), list.end(), old), list.end());
     const Json server = ServerWeapons();
-    for (const auto& e : server["ego"]) EXPECT_EQ(e["equip_index"], e["weapon_key"] == 103203 ? 0 : -1) << e.dump();
+    for (const auto& e : server["ego"])
+        EXPECT_EQ(e["equip_index"], e["weapon_key"] == 103203 ? 0 : -1) << e.dump();
 
     // A dead hero stays dead through a change of weapon.
     hero->pStatus()->_hp = 0;

@@ -26,12 +26,7 @@ class HudAccountRoad : public testing_support::WeaponRoadTest {
 protected:
     void SetUp() override {
         WeaponRoadTest::SetUp();
-        ASSERT_TRUE(TableManager::LoadBoot().ok()) << TableManager::LoadFailure();
-        TableEnumData::Init();
-        TableManager::SetLanguage(ELanguage::English);
-        engine::Device::SetScreenSize(720, 1280);
-        ui = UIManager::Create();
-        SoundManager::Instance()->Preload();
+        ASSERT_NO_FATAL_FAILURE(SetUpScreens());
         ASSERT_NO_FATAL_FAILURE(LogIn());
         ASSERT_TRUE(Seed({{"action", "set_stage"}, {"cur", "320"}, {"best", "320"}, {"accum", "320"}}));
     }
@@ -73,8 +68,6 @@ protected:
         UIPanel_Base* panel = ui->FindPanel(EUIPanelType::Account);
         return panel && panel->IsShow();
     }
-
-    UIManager* ui = nullptr;
 };
 
 TEST_F(HudAccountRoad, APressFetchesTheRankingThenOpensTheAccountScreen) {

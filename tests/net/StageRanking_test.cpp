@@ -45,12 +45,7 @@ protected:
     void SetUp() override {
         WeaponRoadTest::SetUp();
         // With the lookups (normal weapons by index) that the boot load builds.
-        ASSERT_TRUE(TableManager::LoadBoot().ok()) << TableManager::LoadFailure();
-        TableEnumData::Init();
-        TableManager::SetLanguage(ELanguage::English);
-        engine::Device::SetScreenSize(720, 1280);
-        ui = UIManager::Create();
-        SoundManager::Instance()->Preload();
+        ASSERT_NO_FATAL_FAILURE(SetUpScreens());
         ASSERT_NO_FATAL_FAILURE(LogIn());
     }
 
@@ -137,8 +132,6 @@ protected:
             popup->Hide(true);
         driver.RunFrame();
     }
-
-    UIManager* ui = nullptr;
 };
 
 TEST_F(StageRankingRoad, ARankingIsReusedUntilItsWindowEndsAndRefetchedThen) {

@@ -56,12 +56,7 @@ class WorldMapRoad : public testing_support::WeaponRoadTest {
 protected:
     void SetUp() override {
         WeaponRoadTest::SetUp();
-        ASSERT_TRUE(TableManager::LoadBoot().ok()) << TableManager::LoadFailure();
-        TableEnumData::Init();
-        TableManager::SetLanguage(ELanguage::English);
-        engine::Device::SetScreenSize(720, 1280);
-        ui = UIManager::Create();
-        SoundManager::Instance()->Preload();
+        ASSERT_NO_FATAL_FAILURE(SetUpScreens());
         ASSERT_NO_FATAL_FAILURE(LogIn());
         ASSERT_TRUE(SetLock(ELockType::_menu_worldMap, "0", "1"));
     }
@@ -113,8 +108,6 @@ protected:
         return texts;
     }
     bool Shown(EUIPanelType type) { return ui->FindPanel(type) && ui->IsShowPanel(type); }
-
-    UIManager* ui = nullptr;
 };
 
 TEST_F(WorldMapRoad, TheAccumulatedRewardIsClaimedFromTheMapAndCreditedOnBothSides) {
