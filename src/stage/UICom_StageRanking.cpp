@@ -46,18 +46,7 @@ constexpr float kPulseScale = 1.3f;
 constexpr float kPulseSeconds = 0.25f;
 constexpr float kPulseDelay = 1.0f;
 
-// Pieces hang from the tab's top edge, so the rows can grow downwards.
-SceneObject* AtTop(SceneObject* piece, Vec2 pos) {
-    auto* rt = engine::RectTransform::Ensure(piece);
-    rt->SetAnchors({0.5f, 1}, {0.5f, 1});
-    rt->SetAnchoredPosition(pos);
-    return piece;
-}
-template <class T>
-T* AtTop(T* piece, Vec2 pos) {
-    AtTop(piece->gameObject(), pos);
-    return piece;
-}
+using template_parts::AtTop;
 
 void Template(SceneObject& root) {
     auto* rt = engine::RectTransform::Ensure(&root);

@@ -80,4 +80,11 @@ void BindClick(SceneObject* button, std::function<void()> fn) {
     if (auto* b = button->GetComponent<engine::Button>()) b->onClick().AddListener(std::move(fn));
 }
 
+SceneObject* AtTop(SceneObject* piece, engine::Vec2 pos) {
+    auto* rt = engine::RectTransform::Ensure(piece);
+    rt->SetAnchors({0.5f, 1}, {0.5f, 1});
+    rt->SetAnchoredPosition(pos);
+    return piece;
+}
+
 }  // namespace template_parts

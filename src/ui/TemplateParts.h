@@ -68,4 +68,12 @@ T* FindComponent(const engine::SceneObject* root, std::string_view path) {
     return o ? o->GetComponent<T>() : nullptr;
 }
 
+// The piece hung from its parent's top edge at `pos`, so rows under it can grow downwards.
+engine::SceneObject* AtTop(engine::SceneObject* piece, engine::Vec2 pos);
+template <class T>
+T* AtTop(T* piece, engine::Vec2 pos) {
+    AtTop(piece->gameObject(), pos);
+    return piece;
+}
+
 }  // namespace template_parts

@@ -56,17 +56,7 @@ enum RewardState : size_t { kClaim = 0, kNotYet = 1, kAllClaimed = 2 };
 
 // ---- template
 
-SceneObject* AtTop(SceneObject* piece, Vec2 pos) {
-    auto* rt = engine::RectTransform::Ensure(piece);
-    rt->SetAnchors({0.5f, 1}, {0.5f, 1});
-    rt->SetAnchoredPosition(pos);
-    return piece;
-}
-template <class T>
-T* AtTop(T* piece, Vec2 pos) {
-    AtTop(piece->gameObject(), pos);
-    return piece;
-}
+using template_parts::AtTop;
 
 // A line of the account block, read from its left edge.
 engine::Text* Line(SceneObject* parent, const std::string& name, float y, int32_t size = 24) {

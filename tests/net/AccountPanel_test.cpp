@@ -17,6 +17,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "fixtures/MessageCount.h"
 #include "fixtures/WeaponRoad.h"
 #include "stage/StageRanking.h"
 #include "stage/UICom_Popup_StageRankingReward_Result.h"
@@ -44,18 +45,7 @@ using engine::SceneObject;
 using Table_Enums::EItemType;
 namespace tap = engine::ui::test;
 
-class Ear : public ObserverSystem::Listener {
-public:
-    explicit Ear(ObserverSystem::EType type) : _type(type) {
-        ObserverSystem::Handler::RegListner(this, type);
-    }
-    ~Ear() override { ObserverSystem::Handler::RemoveListner(this, _type); }
-    void OnEvent(const ObserverSystem::Msg::Base&) override { ++heard; }
-    int heard = 0;
-
-private:
-    ObserverSystem::EType _type;
-};
+using Ear = testing_support::MessageCount;
 
 class AccountScreenRoad : public testing_support::WeaponRoadTest {
 protected:

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "fixtures/BuiltTableFiles.h"
 #include "fixtures/BuiltTexts.h"
+#include "fixtures/MessageCount.h"
 #include "guild/UIPanel_Chat.h"
 #include "quests/ContentsLockData.h"
 #include "state/GameData.h"
@@ -30,13 +31,7 @@ using panels_test::PanelTest;
 using ELockType = ContentsLockData::ELockType;
 namespace tap = engine::ui::test;
 
-// Hears the messages of one type.
-class Ear : public ObserverSystem::Listener {
-public:
-    explicit Ear(ObserverSystem::EType type) { ObserverSystem::Handler::RegListner(this, type); }
-    void OnEvent(const ObserverSystem::Msg::Base&) override { ++heard; }
-    int heard = 0;
-};
+using Ear = testing_support::MessageCount;
 
 class MainMenuScreen : public PanelTest {
 protected:

@@ -14,6 +14,7 @@
 #include "fixtures/BuiltTableFiles.h"
 #include "fixtures/BuiltTexts.h"
 #include "fixtures/CleanWorld.h"
+#include "fixtures/MessageCount.h"
 #include "fixtures/StageOneFight.h"
 #include "fixtures/TitleRoad.h"
 #include "quests/MissionData.h"
@@ -33,14 +34,7 @@ namespace formation_test {
 namespace tap = engine::ui::test;
 using engine::Vec2;
 
-// Hears the messages of one type.
-class Ear : public ObserverSystem::Listener {
-public:
-    explicit Ear(ObserverSystem::EType type) { ObserverSystem::Handler::RegListner(this, type); }
-    ~Ear() override { ObserverSystem::Handler::RemoveListner(this); }
-    void OnEvent(const ObserverSystem::Msg::Base&) override { ++heard; }
-    int heard = 0;
-};
+using Ear = testing_support::MessageCount;
 
 class FormationWorld : public testing_support::CleanWorld {
 protected:

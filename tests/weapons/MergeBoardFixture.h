@@ -18,6 +18,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScreenSpace.h"
 #include "fixtures/BuiltTableFiles.h"
+#include "fixtures/MessageCount.h"
 #include "net/WebClientTestFixture.h"
 #include "progression/AbilityData.h"
 #include "state/GameData.h"
@@ -36,14 +37,7 @@ namespace merge_board_test {
 namespace tap = engine::ui::test;
 using engine::Vec2;
 
-// Hears the messages of one type.
-class Ear : public ObserverSystem::Listener {
-public:
-    explicit Ear(ObserverSystem::EType type) { ObserverSystem::Handler::RegListner(this, type); }
-    ~Ear() override { ObserverSystem::Handler::RemoveListner(this); }
-    void OnEvent(const ObserverSystem::Msg::Base&) override { ++heard; }
-    int heard = 0;
-};
+using Ear = testing_support::MessageCount;
 
 class MergeBoardWorld : public testing_support::WebClientTest {
 protected:
