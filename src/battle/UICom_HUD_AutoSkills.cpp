@@ -45,11 +45,12 @@ void SetActive(const engine::Ref<SceneObject>& object, bool active) {
 }  // namespace
 
 SceneObject* UICom_HUD_AutoSkills::AddTo(SceneObject* parent, const std::string& name, Vec2 pos) {
-    auto* holder = tp::Rect(parent, name, {110, 220}, pos)->gameObject();
-    auto* speed = tp::Rect(holder, "BtnGameSpeed", kIcon, {0, 55})->gameObject();
+    // The two switches one under the other, one icon place apart as the column's icons.
+    auto* holder = tp::Rect(parent, name, {kIcon.x, kIcon.y * 2 + 2}, pos)->gameObject();
+    auto* speed = tp::Rect(holder, "BtnGameSpeed", kIcon, {0, 49})->gameObject();
     SwitchLooks(speed, {0.2f, 0.8f, 0.8f, 1}, true);
-    tp::Label(speed, "RemainTime", {110, 28}, {0, -36}, 20)->SetRaycastTarget(false);
-    auto* skill = tp::Rect(holder, "BtnAutoSkill", kIcon, {0, -55})->gameObject();
+    tp::Label(speed, "RemainTime", {kIcon.x, 24}, {0, -34}, 18)->SetRaycastTarget(false);
+    auto* skill = tp::Rect(holder, "BtnAutoSkill", kIcon, {0, -49})->gameObject();
     SwitchLooks(skill, {0.8f, 0.8f, 0.2f, 1}, false);
     holder->AddComponent<UICom_HUD_AutoSkills>();
     return holder;

@@ -76,11 +76,12 @@ void Template(SceneObject& root) {
     tp::Label(stage->gameObject(), "TextStageBest", {300, 36}, {0, -24}, 24)->SetRaycastTarget(false);
     stage->gameObject()->AddComponent<UIShineEffect>();
 
-    auto* respawn = tp::Rect(top->gameObject(), "RespawnInfo", {240, 40}, {0, 30})->gameObject();
-    auto* bar = tp::Picture(respawn, "Progress", {0.9f, 0.3f, 0.2f, 1}, {200, 16}, {-20, 0});
+    // Under the stage line, between the assets button and the missions.
+    auto* respawn = tp::Rect(top->gameObject(), "RespawnInfo", {180, 40}, {-40, 30})->gameObject();
+    auto* bar = tp::Picture(respawn, "Progress", {0.9f, 0.3f, 0.2f, 1}, {130, 14}, {-20, 0});
     bar->SetRaycastTarget(false);
     bar->SetType(engine::ImageType::Filled);
-    tp::Label(respawn, "TextTime", {60, 36}, {100, 0}, 22)->SetRaycastTarget(false);
+    tp::Label(respawn, "TextTime", {50, 30}, {70, 0}, 22)->SetRaycastTarget(false);
 
     auto* rebirth =
         tp::AddButton(tp::Picture(top->gameObject(), "BtnRebirth", {0, 0, 0, 0.01f}, {160, 70}, {250, 100}))
@@ -90,36 +91,40 @@ void Template(SceneObject& root) {
     tp::Label(rebirth, "Text", {150, 60}, {}, 28)->SetText("Rebirth");
     rebirth->Find("Text")->GetComponent<engine::Text>()->SetRaycastTarget(false);
 
-    // Left column: account, fan buff, attendance, event, roulette.
-    auto* left = tp::Rect(&root, "Left", {110, 700}, {-300, 160})->gameObject();
-    UICom_HUD_Account::AddTo(left, "BtnAccount", {45, 300});
-    UICom_HUD_FanBuff::AddTo(left, "BtnFan", {0, 190});
-    IconButton(left, "BtnAttendance", {0, 80}, {0.4f, 0.7f, 0.4f, 1});
-    IconButton(left, "BtnEvent", {0, -30}, {0.9f, 0.7f, 0.2f, 1})->SetActive(false);
-    auto* roulette = IconButton(left, "BtnRoulette", {0, -140}, {0.7f, 0.3f, 0.9f, 1});
-    auto* remains = tp::Picture(roulette, "RemainsBack", {0, 0, 0, 0.6f}, {110, 30}, {0, -56});
+    // The lane runs from the top row down to the formation bar (screen y 100 to 512); the
+    // columns keep to its edges, four icons high, so the fight in the middle stays clear.
+    // Left column: the account in the top-left corner, then fan buff, attendance, event, roulette.
+    auto* left = tp::Rect(&root, "Left", {104, 1280}, {-308, 0})->gameObject();
+    UICom_HUD_Account::AddTo(left, "BtnAccount", {52, 588});
+    UICom_HUD_FanBuff::AddTo(left, "BtnFan", {0, 492});
+    IconButton(left, "BtnAttendance", {0, 394}, {0.4f, 0.7f, 0.4f, 1});
+    IconButton(left, "BtnEvent", {0, 296}, {0.9f, 0.7f, 0.2f, 1})->SetActive(false);
+    auto* roulette = IconButton(left, "BtnRoulette", {0, 198}, {0.7f, 0.3f, 0.9f, 1});
+    auto* remains = tp::Picture(roulette, "RemainsBack", {0, 0, 0, 0.6f}, {100, 26}, {0, -41});
     remains->SetRaycastTarget(false);
-    tp::Label(remains->gameObject(), "Text", {110, 30}, {}, 20)->SetRaycastTarget(false);
+    tp::Label(remains->gameObject(), "Text", {100, 26}, {}, 18)->SetRaycastTarget(false);
 
-    // Right column: quests, mail, collection, options, the switches, missions, pickup.
-    auto* right = tp::Rect(&root, "Right", {110, 800}, {300, 160})->gameObject();
-    IconButton(right, "BtnQuest", {0, 300}, {0.3f, 0.6f, 0.9f, 1});
-    IconButton(right, "BtnPost", {0, 190}, {0.9f, 0.9f, 0.9f, 1});
-    IconButton(right, "BtnCollection", {0, 80}, {0.6f, 0.4f, 0.2f, 1});
-    tp::AddButton(tp::Picture(right, "BtnOption", {0.5f, 0.5f, 0.5f, 1}, kIcon, {0, -30}));
-    UICom_HUD_AutoSkills::AddTo(right, "Switches", {0, -195});
-    tp::AddButton(tp::Picture(right, "BtnMission", {0.9f, 0.5f, 0.1f, 1}, kIcon, {-110, -360}))
+    // Right: quests, mail, collection and options on the edge; the missions in the sky
+    // beside the rebirth, and the switches under them, above the monsters' bodies.
+    auto* right = tp::Rect(&root, "Right", {104, 1280}, {308, 0})->gameObject();
+    IconButton(right, "BtnQuest", {0, 492}, {0.3f, 0.6f, 0.9f, 1});
+    IconButton(right, "BtnPost", {0, 394}, {0.9f, 0.9f, 0.9f, 1});
+    IconButton(right, "BtnCollection", {0, 296}, {0.6f, 0.4f, 0.2f, 1});
+    tp::AddButton(tp::Picture(right, "BtnOption", {0.5f, 0.5f, 0.5f, 1}, kIcon, {0, 198}));
+    UICom_HUD_AutoSkills::AddTo(right, "Switches", {-100, 345});
+    tp::AddButton(tp::Picture(right, "BtnMission", {0.9f, 0.5f, 0.1f, 1}, kIcon, {-196, 492}))
         ->gameObject()
         ->AddComponent<UICom_HUD_Mission>();
-    tp::AddButton(tp::Picture(right, "BtnMissionHard", {0.6f, 0.1f, 0.1f, 1}, kIcon, {0, -360}))
+    tp::AddButton(tp::Picture(right, "BtnMissionHard", {0.6f, 0.1f, 0.1f, 1}, kIcon, {-100, 492}))
         ->gameObject()
         ->AddComponent<UICom_HUD_MissionHard>();
-    auto* pickup = tp::Rect(&root, "AutoTresureGet", {220, 40}, {0, 370})->gameObject();
-    tp::Label(pickup, "Text", {220, 40}, {}, 22)->SetRaycastTarget(false);
+    // Under the account, left of the respawn line, clear of the best stage.
+    tp::AddButton(tp::Picture(&root, "BtnUserAssetsAll", {0.2f, 0.2f, 0.2f, 0.8f}, {80, 44}, {-170, 516}));
+    auto* pickup = tp::Rect(&root, "AutoTresureGet", {160, 36}, {-20, 470})->gameObject();
+    tp::Label(pickup, "Text", {160, 36}, {}, 22)->SetRaycastTarget(false);
     pickup->SetActive(false);
     // The mine monster's gauge, shown by the mode that fights it.
-    UICom_HUD_HP::AddTo(&root, "MineHp", {0, 280});
-    tp::AddButton(tp::Picture(&root, "BtnUserAssetsAll", {0.2f, 0.2f, 0.2f, 0.8f}, {80, 50}, {0, 580}));
+    UICom_HUD_HP::AddTo(&root, "MineHp", {0, 370});
 
     root.AddComponent<UIPanel_HUD>();
 }

@@ -28,12 +28,13 @@ constexpr int32_t kTextOk = 99101407;
 
 void Template(SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.6f}, {0, 0})->rectTransform());
+    // Clear of the advert strip at the bottom: the eleven rows, and the button under them.
     SceneObject* box =
-        tp::Picture(&root, "Container", {0.15f, 0.15f, 0.2f, 1}, {660, 1120}, {0, 0})->gameObject();
-    tp::Label(box, "Title", {600, 60}, {0, 510}, 32)
+        tp::Picture(&root, "Container", {0.15f, 0.15f, 0.2f, 1}, {660, 1080}, {0, 70})->gameObject();
+    tp::Label(box, "Title", {600, 60}, {0, 500}, 32)
         ->gameObject()
         ->AddComponent<UICom_TextSupporter>(kTextTitle);
-    auto* items = tp::Rect(box, "Items", {600, 920}, {0, 20});
+    auto* items = tp::Rect(box, "Items", {600, 900}, {0, 20});
     auto* layout = items->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
     layout->SetSpacing(6);
     layout->SetChildControlWidth(false);
@@ -42,7 +43,7 @@ void Template(SceneObject& root) {
     layout->SetChildForceExpandHeight(false);
     layout->SetChildAlignment(engine::TextAnchor::UpperCenter);
     engine::resources::Instantiate(UICom_StageRankingReward_Item::kTemplatePath, items->gameObject());
-    SceneObject* close = tp::TextButton(box, "BtnCancel", {0, -500}, {220, 80});
+    SceneObject* close = tp::TextButton(box, "BtnCancel", {0, -480}, {220, 70});
     close->Find("Text")->AddComponent<UICom_TextSupporter>(kTextOk);
     root.AddComponent<UIPanel_StageRankingReward>();
 }

@@ -151,14 +151,16 @@ void Template(SceneObject& root) {
 
     tp::Label(&root, "TextBest", {300, 40}, {-180, 600}, 26);
     tp::Label(&root, "TextAccum", {300, 40}, {-180, 560}, 26);
-    tp::Label(&root, "TextMazeTicket", {300, 36}, {180, 600}, 22);
-    tp::Label(&root, "TextMazePoint", {300, 36}, {180, 570}, 22);
-    tp::Label(&root, "TextMineTicket", {300, 36}, {180, 540}, 22);
-    tp::Label(&root, "TextMineDayDamage", {300, 36}, {180, 510}, 22);
+    // Left of the close button.
+    tp::Label(&root, "TextMazeTicket", {260, 30}, {130, 600}, 22);
+    tp::Label(&root, "TextMazePoint", {260, 30}, {130, 570}, 22);
+    tp::Label(&root, "TextMineTicket", {260, 30}, {130, 540}, 22);
+    tp::Label(&root, "TextMineDayDamage", {260, 30}, {130, 510}, 22);
 
-    // The entries: the mode's button, its lock and its unlock reward on one place each.
+    // The entries: the mode's button, its lock and its unlock reward on one place each, in a
+    // row above the anvil's place and the advert strip over the bottom menu.
     for (int32_t i = 0; i < 5; ++i) {
-        const Vec2 at{-288.0f + 144.0f * static_cast<float>(i), -440};
+        const Vec2 at{-288.0f + 144.0f * static_cast<float>(i), -360};
         const std::string name = kEntryNames[i];
         Button(&root, "Btn" + name, {0.3f, 0.6f, 0.9f, 1}, {120, 120}, at);
         Button(&root, "BtnLock_" + name, {0.35f, 0.35f, 0.35f, 1}, {120, 120}, at);

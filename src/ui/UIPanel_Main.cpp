@@ -30,45 +30,56 @@ namespace tween = engine::tween;
 
 namespace {
 
-constexpr Vec2 kButtonSize = {110, 80};
+// Under the lane, from the top: the formation bar (its own panel), the count and power
+// line, the row of switches with the anvil at its right end, the board down to the advert
+// strip over the bottom menu. The row stays above the board's lower part, where the bottom
+// toasts show and take touches.
+constexpr Vec2 kBoardSize = {680, 360};
+constexpr Vec2 kBoardPos = {0, -300};
+constexpr float kLineY = -1;
+constexpr float kButtonY = -65;
+constexpr Vec2 kButtonSize = {100, 64};
 
-SceneObject* Button(SceneObject* parent, const char* name, Vec2 pos) {
-    return tp::AddButton(tp::Picture(parent, name, {0.8f, 0.8f, 0.85f, 1}, kButtonSize, pos))->gameObject();
+SceneObject* Button(SceneObject* parent, const char* name, float x) {
+    return tp::AddButton(tp::Picture(parent, name, {0.8f, 0.8f, 0.85f, 1}, kButtonSize, {x, kButtonY}))
+        ->gameObject();
 }
 
 // Nothing reaches the screen's corners: touches there go to the world.
 void Template(SceneObject& root) {
     // The board takes the presses itself and finds the weapon under the finger.
-    auto* board = tp::Picture(&root, "Merge", {0.2f, 0.25f, 0.2f, 0.6f}, {680, 520}, {0, -140});
+    auto* board = tp::Picture(&root, "Merge", {0.2f, 0.25f, 0.2f, 0.6f}, kBoardSize, kBoardPos);
     SceneObject* b = board->gameObject();
     tp::Stretch(tp::Rect(b, "Slots", {0, 0}));
-    tp::Rect(b, "GeneratePosition", {10, 10}, {0, -230});
-    auto* sortEffect = tp::Picture(b, "SortEffect", {1, 1, 1, 0.25f}, {680, 520});
+    // New weapons come out at the merge area's top-right corner, under the anvil.
+    tp::Rect(b, "GeneratePosition", {10, 10}, {kBoardSize.x / 2 - 70, kBoardSize.y / 2 - 30});
+    auto* sortEffect = tp::Picture(b, "SortEffect", {1, 1, 1, 0.25f}, kBoardSize);
     sortEffect->SetRaycastTarget(false);
     sortEffect->gameObject()->SetActive(false);
     b->AddComponent<MergeBeam>();
     b->AddComponent<UICom_Event>();
     b->AddComponent<UICom_Main_Merge>();
 
-    auto* count = tp::Rect(&root, "WeaponHaveCount", {460, 40}, {-100, 150})->gameObject();
-    tp::AddButton(tp::Picture(count, "Count", {1, 1, 1, 0}, {160, 40}, {-150, 0}));
-    tp::Label(count->Find("Count"), "Text", {160, 40}, {}, 24);
-    auto* pips = tp::Rect(count, "Pips", {300, 30}, {40, -30})->gameObject();
+    // The count and its pips on the left half of the line above the board, the power on the right.
+    auto* count = tp::Rect(&root, "WeaponHaveCount", {340, 34}, {-170, kLineY})->gameObject();
+    tp::AddButton(tp::Picture(count, "Count", {1, 1, 1, 0}, {110, 34}, {-105, 0}));
+    tp::Label(count->Find("Count"), "Text", {110, 34}, {}, 24);
+    auto* pips = tp::Rect(count, "Pips", {200, 30}, {55, 0})->gameObject();
     engine::resources::Instantiate(UICom_Main_WeaponHaveCount::kPipTemplatePath, pips)->SetName("Source");
-    auto* detail = tp::Picture(count, "Detail", {0.1f, 0.1f, 0.15f, 0.9f}, {360, 80}, {0, 70});
+    auto* detail = tp::Picture(count, "Detail", {0.1f, 0.1f, 0.15f, 0.9f}, {360, 80}, {20, -64});
     detail->SetRaycastTarget(false);
     count->AddComponent<UICom_Main_WeaponHaveCount>();
 
-    auto* effect = tp::Picture(&root, "TeamAttPowerEffect", {1, 0.9f, 0.4f, 0.5f}, {420, 56}, {0, 190});
+    auto* effect = tp::Picture(&root, "TeamAttPowerEffect", {1, 0.9f, 0.4f, 0.5f}, {340, 34}, {170, kLineY});
     effect->SetRaycastTarget(false);
     effect->gameObject()->SetActive(false);
-    tp::Label(&root, "TextTeamAttPower", {400, 50}, {0, 190}, 28);
+    tp::Label(&root, "TextTeamAttPower", {340, 34}, {170, kLineY}, 26);
 
-    Button(&root, "BtnAuto", {-260, -450});
-    Button(&root, "BtnSpeed2X", {-130, -450});
-    Button(&root, "BtnSort", {0, -450});
-    Button(&root, "BtnLowPower", {130, -450});
-    Button(&root, "BtnChat", {260, -450});
+    Button(&root, "BtnAuto", -305);
+    Button(&root, "BtnSpeed2X", -195);
+    Button(&root, "BtnSort", -85);
+    Button(&root, "BtnLowPower", 25);
+    Button(&root, "BtnChat", 135);
     root.AddComponent<UIPanel_Main>();
 }
 

@@ -63,11 +63,11 @@ TEST_F(MergeBoardDrag, AMoveIsClampedIntoTheMergeAreaAndStored) {
     Open();
     const engine::Rect area = board->pMergeArea();
     EXPECT_EQ(area.xMin(), -310);
-    EXPECT_EQ(area.yMax(), 230);
+    EXPECT_EQ(area.yMax(), 150);
     EXPECT_EQ(GlobalDefines::_mergeArea.xMax(), 310);
     DragTo(a, {600, -400});
-    EXPECT_EQ(a->pPos(), (Vec2{310, -230}));
-    EXPECT_EQ(PosOf(a), (Vec2{310, -230}));
+    EXPECT_EQ(a->pPos(), (Vec2{310, -150}));
+    EXPECT_EQ(PosOf(a), (Vec2{310, -150}));
     EXPECT_EQ(Weapons().pWeapons().size(), 1u);
 }
 
@@ -535,7 +535,7 @@ TEST_F(MergeBoardEvents, OtherFeaturesWeaponChangesAddAndRemoveSlots) {
     // A made weapon flies in from the anvil's spot to its place.
     auto made = WeaponManager::CreateNormal(102003, true, false, false);
     ASSERT_NE(SlotOf(made), nullptr);
-    EXPECT_EQ(PosOf(made), (Vec2{0, -230}));
+    EXPECT_EQ(PosOf(made), (Vec2{270, 150}));
     driver.RunFor(0.6);
     EXPECT_EQ(PosOf(made), made->pPos());
     EXPECT_TRUE(board->pMergeArea().Contains(made->pPos()));

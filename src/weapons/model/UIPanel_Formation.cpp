@@ -25,8 +25,8 @@ namespace Msg = ObserverSystem::Msg;
 
 namespace {
 
-// Just above the board's top edge, which the drag icon may rise to.
-constexpr float kBarY = 290;
+// Between the lane and the count line over the board; a dragged icon rises into it.
+constexpr float kBarY = 72;
 constexpr float kSlotStep = 115;
 constexpr Vec2 kSlotSize = {108, 108};
 

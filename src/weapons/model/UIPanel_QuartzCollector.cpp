@@ -17,8 +17,8 @@ namespace tp = template_parts;
 namespace {
 
 // Where the main screen's merge board lies, so a weapon's board position is a label's.
-constexpr engine::Vec2 kBoardSize = {680, 520};
-constexpr engine::Vec2 kBoardPos = {0, -140};
+constexpr engine::Vec2 kBoardSize = {680, 360};
+constexpr engine::Vec2 kBoardPos = {0, -300};
 
 void Template(SceneObject& root) {
     tp::Rect(&root, "ItemContainer", kBoardSize, kBoardPos);

@@ -45,25 +45,25 @@ constexpr float kGreatSoundDelay = 0.2f;
 // The hammer's flash goes back to its pool once it has played.
 constexpr float kHammerSeconds = 0.5f;
 
-// Above the board's right corner, clear of the power line and the main screen's buttons.
+// Above the board's right corner, at the end of the main screen's row of switches.
 void Template(SceneObject& root) {
-    auto* body = tp::Rect(&root, "Body", {150, 140}, {270, 200});
-    auto* anvil = tp::Picture(body->gameObject(), "Anvil", {0.45f, 0.45f, 0.5f, 1}, {120, 70}, {0, 25});
+    auto* body = tp::Rect(&root, "Body", {150, 92}, {270, -65});
+    auto* anvil = tp::Picture(body->gameObject(), "Anvil", {0.45f, 0.45f, 0.5f, 1}, {120, 52}, {0, 18});
     anvil->gameObject()->AddComponent<engine::UIGlow>();
     tp::AddButton(anvil);
-    auto* tweened = tp::Rect(anvil->gameObject(), "AnvilTween", {120, 70});
-    tp::Rect(anvil->gameObject(), "EffectParent", {120, 70});
+    auto* tweened = tp::Rect(anvil->gameObject(), "AnvilTween", {120, 52});
+    tp::Rect(anvil->gameObject(), "EffectParent", {120, 52});
     tweened->gameObject()->AddComponent<engine::ParticleSystem>();
     auto* fire = SceneObject::Create("Fire", body->gameObject());
     fire->AddComponent<engine::AudioSource>();
     auto* bar =
-        tp::Picture(body->gameObject(), "ProgressBack", {0.1f, 0.1f, 0.1f, 0.8f}, {130, 16}, {0, -25});
+        tp::Picture(body->gameObject(), "ProgressBack", {0.1f, 0.1f, 0.1f, 0.8f}, {130, 12}, {0, -15});
     bar->SetRaycastTarget(false);
-    auto* fill = tp::Picture(bar->gameObject(), "Progress", {0.95f, 0.6f, 0.15f, 1}, {130, 16});
+    auto* fill = tp::Picture(bar->gameObject(), "Progress", {0.95f, 0.6f, 0.15f, 1}, {130, 12});
     fill->SetRaycastTarget(false);
     fill->SetType(engine::ImageType::Filled);
     fill->SetFillMethod(engine::FillMethod::Horizontal);
-    tp::Label(body->gameObject(), "TextNormalCount", {140, 28}, {0, -52}, 22)->SetRaycastTarget(false);
+    tp::Label(body->gameObject(), "TextNormalCount", {140, 22}, {0, -34}, 20)->SetRaycastTarget(false);
     root.AddComponent<UIPanel_WeaponGenerator>();
 }
 
