@@ -6,9 +6,14 @@
 // CPU time (best_load_us), the best of five raw decryptions of its bytes taken
 // right after it (aes_us) and how many per cent of the raw rate it reached
 // (aes_rate_pct): on a busy machine that share is steadier than either time.
-// Run pinned to one core for steady figures (taskset -c N).
+// Beside them, the minor page faults a load takes (faults_per_load) and the
+// share of its CPU time spent in the kernel (kernel_pct): memory the load
+// touches for the first time is paid for there, not in our code.
+// Run pinned to one core for steady figures (taskset -c N), with repetitions
+// (--benchmark_repetitions=5) for the median.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -176,6 +181,42 @@ double ThreadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// This thread's minor page faults and kernel CPU time so far.
+struct Usage {
+    double faults = 0;
+    double kernelSeconds = 0;
+};
+Usage ThreadUsage() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return {static_cast<double>(u.ru_minflt),
+            static_cast<double>(u.ru_stime.tv_sec) + static_cast<double>(u.ru_stime.tv_usec) * 1e-6};
+}
+
+// What the timed loads of a benchmark took in all: CPU time, faults, kernel time.
+struct LoadCost {
+    double best = 1e9;
+    double cpu = 0;
+    Usage usage;
+    int64_t loads = 0;
+    double startCpu = 0;
+    Usage startUsage;
+
+    void Start() {
+        startUsage = ThreadUsage();
+        startCpu = ThreadCpuSeconds();
+    }
+    void Stop() {
+        const double took = ThreadCpuSeconds() - startCpu;
+        const Usage now = ThreadUsage();
+        best = std::min(best, took);
+        cpu += took;
+        usage.faults += now.faults - startUsage.faults;
+        usage.kernelSeconds += now.kernelSeconds - startUsage.kernelSeconds;
+        ++loads;
+    }
+};
+
 // The best CPU time of five passes of raw AES-256-CBC over the set's file bytes.
 double AesSeconds(const TableSet& set) {
     size_t largest = 0;
@@ -193,11 +234,16 @@ double AesSeconds(const TableSet& set) {
 
 // Beside a load's best CPU time, the same run's raw decryption of the same bytes:
 // how many per cent of the raw rate the load reaches.
-void ReportShareOfAes(benchmark::State& state, const TableSet& set, double bestLoadSeconds) {
+void ReportShareOfAes(benchmark::State& state, const TableSet& set, const LoadCost& cost) {
     const double aes = AesSeconds(set);
-    state.counters["best_load_us"] = bestLoadSeconds * 1e6;
+    state.counters["best_load_us"] = cost.best * 1e6;
     state.counters["aes_us"] = aes * 1e6;
-    state.counters["aes_rate_pct"] = 100 * aes / bestLoadSeconds;
+    state.counters["aes_rate_pct"] = 100 * aes / cost.best;
+    if (cost.loads > 0) {
+        state.counters["faults_per_load"] = cost.usage.faults / static_cast<double>(cost.loads);
+        // getrusage counts in ticks of the scheduler: over many loads the share is fair.
+        state.counters["kernel_pct"] = cost.cpu > 0 ? 100 * cost.usage.kernelSeconds / cost.cpu : 0;
+    }
 }
 
 // The 66 bundled tables as the build tree holds them, copied into this run's folder.
@@ -246,20 +292,20 @@ void BootLoad(benchmark::State& state) {
     engine::log::SetConsoleLevel(engine::log::Level::Error);
     const TableSet& set = SetOf(state);
     engine::frame::TestDriver driver;
-    double best = 1e9;
+    LoadCost cost;
     for (auto _ : state) {
         state.PauseTiming();
         Fresh(set);
         state.ResumeTiming();
-        const double start = ThreadCpuSeconds();
+        cost.Start();
         auto handle = engine::StartRoutine(nullptr, TableManager::CoLoad({}));
         while (handle.IsRunning()) driver.RunFrame();
-        best = std::min(best, ThreadCpuSeconds() - start);
+        cost.Stop();
         if (!TableManager::IsDoneLoading()) state.SkipWithError("the boot load failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(set.bytes));
     state.counters["tables"] = static_cast<double>(TableLoaderList::Instance().Tables.size());
-    ReportShareOfAes(state, set, best);
+    ReportShareOfAes(state, set, cost);
 }
 // Argument 0: the bundled tables; 1: the synthetic set.
 BENCHMARK(BootLoad)->ArgName("synthetic")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -267,17 +313,17 @@ BENCHMARK(BootLoad)->ArgName("synthetic")->Arg(0)->Arg(1)->Unit(benchmark::kMicr
 // The same reads without the frames: every table at once.
 void LoadAllTables(benchmark::State& state) {
     const TableSet& set = SetOf(state);
-    double best = 1e9;
+    LoadCost cost;
     for (auto _ : state) {
         state.PauseTiming();
         Fresh(set);
         state.ResumeTiming();
-        const double start = ThreadCpuSeconds();
+        cost.Start();
         TableManager::LoadAll();
-        best = std::min(best, ThreadCpuSeconds() - start);
+        cost.Stop();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(set.bytes));
-    ReportShareOfAes(state, set, best);
+    ReportShareOfAes(state, set, cost);
 }
 BENCHMARK(LoadAllTables)->ArgName("synthetic")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -303,15 +349,15 @@ void ReadTableBytes(benchmark::State& state) {
     Fresh(set);
     std::vector<TableLoaderBase*> loaders;
     for (const auto& file : set.names) loaders.push_back(TableLoaderList::Instance().Find(file));
-    double best = 1e9;
+    LoadCost cost;
     for (auto _ : state) {
-        const double start = ThreadCpuSeconds();
+        cost.Start();
         for (size_t i = 0; i < loaders.size(); ++i)
             if (!loaders[i]->ReadTbl(set.files[i].first).ok()) state.SkipWithError("a table did not read");
-        best = std::min(best, ThreadCpuSeconds() - start);
+        cost.Stop();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(set.bytes));
-    ReportShareOfAes(state, set, best);
+    ReportShareOfAes(state, set, cost);
 }
 BENCHMARK(ReadTableBytes)->ArgName("synthetic")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

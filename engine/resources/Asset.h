@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/data/ByteBuffer.h"
+
 namespace engine {
 
 class Asset {
@@ -45,27 +47,23 @@ private:
 
 // A plain file read whole, for callers that only want its bytes. The bytes are
 // read straight into their own buffer, never zero-filled first: table files are
-// megabytes read at boot.
+// megabytes read at boot, and a large buffer reuses memory an earlier load let
+// go (engine/data/ByteBuffer.h).
 class BinaryAsset : public Asset {
 public:
-    explicit BinaryAsset(std::string_view bytes)
-        : _bytes(std::make_unique_for_overwrite<uint8_t[]>(bytes.size())), _size(bytes.size()) {
-        if (_size) std::memcpy(_bytes.get(), bytes.data(), _size);
+    explicit BinaryAsset(std::string_view bytes) : _bytes(bytes.size()) {
+        if (!bytes.empty()) std::memcpy(_bytes.data(), bytes.data(), bytes.size());
     }
-    BinaryAsset(std::unique_ptr<uint8_t[]> bytes, size_t size) : _bytes(std::move(bytes)), _size(size) {}
+    explicit BinaryAsset(ByteBuffer bytes) : _bytes(std::move(bytes)) {}
 
-    std::span<const uint8_t> bytes() const { return {_bytes.get(), _size}; }
-    size_t size() const { return _size; }
+    std::span<const uint8_t> bytes() const { return _bytes.span(); }
+    size_t size() const { return _bytes.size(); }
     // Hands the bytes to a sole owner that works on them in place; the asset is
     // empty afterwards.
-    std::unique_ptr<uint8_t[]> TakeBytes() {
-        _size = 0;
-        return std::move(_bytes);
-    }
+    ByteBuffer TakeBytes() { return std::move(_bytes); }
 
 private:
-    std::unique_ptr<uint8_t[]> _bytes;
-    size_t _size = 0;
+    ByteBuffer _bytes;
 };
 
 }  // namespace engine

@@ -255,18 +255,16 @@ Result<std::string> ReadFile(const fs::path& file, OpenFile open) {
 }
 
 Result<std::shared_ptr<Asset>> ReadBinary(const fs::path& file, OpenFile open) {
-    std::unique_ptr<uint8_t[]> bytes;
-    size_t length = 0;
+    ByteBuffer bytes;
     auto read = ReadWhole(
         file,
         [&](size_t size) {
-            bytes = std::make_unique_for_overwrite<uint8_t[]>(size);
-            length = size;
-            return reinterpret_cast<char*>(bytes.get());
+            bytes = ByteBuffer(size);
+            return reinterpret_cast<char*>(bytes.data());
         },
         std::move(open));
     if (!read) return Result<std::shared_ptr<Asset>>::Fail(read.error());
-    return std::shared_ptr<Asset>(std::make_shared<BinaryAsset>(std::move(bytes), length));
+    return std::shared_ptr<Asset>(std::make_shared<BinaryAsset>(std::move(bytes)));
 }
 
 std::shared_ptr<Asset> LoadFound(State& s, Found found, std::string_view path, Missing missing) {

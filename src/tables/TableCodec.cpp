@@ -389,7 +389,7 @@ std::string FilePath(const std::string& directoryPath, const std::string& fileNa
     return (std::filesystem::path(directoryPath) / fileName).string();
 }
 
-engine::Status ReadFileBytes(const std::string& path, std::unique_ptr<uint8_t[]>& out, size_t& size) {
+engine::Status ReadFileBytes(const std::string& path, engine::ByteBuffer& out) {
     // One open, one size query and sized reads into a buffer that is not zero-filled first.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return engine::Status::Fail("File not found, path : " + path);
@@ -402,10 +402,10 @@ engine::Status ReadFileBytes(const std::string& path, std::unique_ptr<uint8_t[]>
         return engine::Status::Fail("File not found, path : " + path);
     if (info.st_size >= (off_t{1} << 31))
         return engine::Status::Fail("file too large for one table: " + path);
-    size = static_cast<size_t>(info.st_size);
-    out = std::make_unique_for_overwrite<uint8_t[]>(size);
+    const auto size = static_cast<size_t>(info.st_size);
+    out = engine::ByteBuffer(size);
     for (size_t done = 0; done < size;) {
-        const ssize_t got = ::read(fd, out.get() + done, size - done);
+        const ssize_t got = ::read(fd, out.data() + done, size - done);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return engine::Status::Fail("cannot read " + path);
         done += static_cast<size_t>(got);
@@ -437,7 +437,7 @@ engine::Status TableLoaderBase::ReadTbl(const std::string&) {
 engine::Status TableLoaderBase::ReadTbl(std::span<const uint8_t>) {
     return engine::Ok{};
 }
-engine::Status TableLoaderBase::ReadTbl(std::unique_ptr<uint8_t[]>, size_t) {
+engine::Status TableLoaderBase::ReadTbl(engine::ByteBuffer) {
     return engine::Ok{};
 }
 engine::Status TableLoaderBase::WriteTbl(const std::string&) {

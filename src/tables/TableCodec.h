@@ -33,7 +33,7 @@ std::string KeyTextSetting(int keyGroup);
 // The key pair of a key text, derived once per text (one per key group).
 const AESEntity& KeyOf(const std::string& keyText);
 // Helpers shared by every table (TableCodec.cpp).
-engine::Status ReadFileBytes(const std::string& path, std::unique_ptr<uint8_t[]>& out, size_t& size);
+engine::Status ReadFileBytes(const std::string& path, engine::ByteBuffer& out);
 engine::Status WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes);
 std::string FilePath(const std::string& directoryPath, const std::string& fileName);
 
@@ -297,12 +297,10 @@ TableLoader<T>::TableLoader(int keyGroup) {
 
 template <class T>
 engine::Status TableLoader<T>::ReadTbl(const std::string& directoryPath) {
-    std::unique_ptr<uint8_t[]> bytes;
-    size_t size = 0;
-    if (auto read = tables::ReadFileBytes(tables::FilePath(directoryPath, _fileName), bytes, size);
-        !read.ok())
+    engine::ByteBuffer bytes;
+    if (auto read = tables::ReadFileBytes(tables::FilePath(directoryPath, _fileName), bytes); !read.ok())
         return read;
-    return ReadTbl(std::move(bytes), size);
+    return ReadTbl(std::move(bytes));
 }
 
 namespace tables {
@@ -333,21 +331,45 @@ bool ReadRowChecked(typename T::Values& row, PlainReader& reader, int from, std:
     });
 }
 
-// Replaces the rows of T by those of the plain form in `plain`, which the table
-// keeps for its texts.
+// The table keeps only the bytes its texts take: none for a table of numbers,
+// and a buffer of just their size where they fill less than half of a block,
+// whose memory then serves the next load. The rows' texts follow them there.
 template <class T>
-engine::Status DecodeOwned(std::unique_ptr<uint8_t[]> plain, size_t size) {
+void KeepTexts(std::string_view texts) {
+    auto& s = T::Store();
+    if (texts.empty()) {
+        s.texts.reset();
+        return;
+    }
+    if (!s.texts.IsBlock() || texts.size() >= s.texts.capacity() / 2) return;
+    engine::ByteBuffer own(texts.size());
+    std::memcpy(own.data(), texts.data(), texts.size());
+    const char* to = reinterpret_cast<const char*>(own.data());
+    for (auto* row : s.list)
+        Columns<T>::Visit(*row, [&](std::string_view, auto& field) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(field)>, TableText>)
+                field.MoveBorrowed(texts.data(), texts.size(), to);
+            return true;
+        });
+    s.texts = std::move(own);
+}
+
+// Replaces the rows of T by those of the plain form, the first `size` bytes of
+// `plain`, which the table keeps for its texts.
+template <class T>
+engine::Status DecodeOwned(engine::ByteBuffer plain, size_t size) {
     using V = typename T::Values;
     auto& s = T::Store();
     s.Clear();
-    PlainReader reader(plain.get(), size);
+    plain.Shrink(size);
+    PlainReader reader(plain.data(), plain.size());
     s.texts = std::move(plain);
     // Texts are whole UTF-8 only once the rows read so far are checked, whatever ends the read.
     struct CheckTexts {
         PlainReader& reader;
         ~CheckTexts() {
             FixTexts<T>(reader.Texts());
-            if (reader.Texts().empty()) T::Store().texts.reset();  // a table of numbers keeps no bytes
+            KeepTexts<T>(reader.Texts());
         }
     } checkTexts{reader};
     int32_t count = 0;
@@ -389,8 +411,8 @@ engine::Status TableLoader<T>::ReadTbl(std::span<const uint8_t> data) {
     if (!_keyProblem.empty()) return engine::Status::Fail(_keyProblem);
     if (data.empty()) return engine::Status::Fail(std::string(T::kName) + ": empty table data");
     // Decrypted into a buffer that is not zero-filled first: every byte is written.
-    auto plain = std::make_unique_for_overwrite<uint8_t[]>(data.size());
-    auto size = engine::crypto::Aes256CbcDecryptInto(_key.Key, _key.IV, data, {plain.get(), data.size()});
+    engine::ByteBuffer plain(data.size());
+    auto size = engine::crypto::Aes256CbcDecryptInto(_key.Key, _key.IV, data, plain.span());
     if (!size.ok()) return engine::Status::Fail(std::string(T::kName) + ": cannot decrypt: " + size.error());
     if constexpr (tables::ColumnsPending<T>())
         return tables::PendingError<T>();
@@ -399,12 +421,11 @@ engine::Status TableLoader<T>::ReadTbl(std::span<const uint8_t> data) {
 }
 
 template <class T>
-engine::Status TableLoader<T>::ReadTbl(std::unique_ptr<uint8_t[]> data, size_t size) {
+engine::Status TableLoader<T>::ReadTbl(engine::ByteBuffer data) {
     if (!_keyProblem.empty()) return engine::Status::Fail(_keyProblem);
-    if (size == 0) return engine::Status::Fail(std::string(T::kName) + ": empty table data");
+    if (data.empty()) return engine::Status::Fail(std::string(T::kName) + ": empty table data");
     // In place: the plain form is never longer than the cipher text.
-    const std::span<uint8_t> bytes(data.get(), size);
-    auto plain = engine::crypto::Aes256CbcDecryptInto(_key.Key, _key.IV, bytes, bytes);
+    auto plain = engine::crypto::Aes256CbcDecryptInto(_key.Key, _key.IV, data.span(), data.span());
     if (!plain.ok())
         return engine::Status::Fail(std::string(T::kName) + ": cannot decrypt: " + plain.error());
     if constexpr (tables::ColumnsPending<T>())
@@ -419,8 +440,8 @@ engine::Status TableLoader<T>::DecodeRows(std::span<const uint8_t> plain) {
         (void)plain;
         return tables::PendingError<T>();
     } else {
-        auto copy = std::make_unique_for_overwrite<uint8_t[]>(plain.size());
-        if (!plain.empty()) std::memcpy(copy.get(), plain.data(), plain.size());
+        engine::ByteBuffer copy(plain.size());
+        if (!plain.empty()) std::memcpy(copy.data(), plain.data(), plain.size());
         return tables::DecodeOwned<T>(std::move(copy), plain.size());
     }
 }

@@ -30,6 +30,7 @@
 
 #include "core/AESCrypto.h"
 #include "engine/base/Result.h"
+#include "engine/data/ByteBuffer.h"
 #include "tables/TableText.h"
 #include "tables/Table_Enums.h"
 
@@ -214,9 +215,10 @@ struct Storage {
     RowChunks<V> rows;
     std::vector<V*> list;
     RowIndex<Key, V> map;
-    // The plain bytes of the last file read; its texts, moved to the front back
-    // to back and each followed by a NUL, are what the rows' texts borrow.
-    std::unique_ptr<uint8_t[]> texts;
+    // The texts of the last file read, back to back and each followed by a NUL:
+    // what the rows' texts borrow. Until the table is cleared this buffer is
+    // the table's alone; only then may a later load reuse its memory.
+    engine::ByteBuffer texts;
 
     void Clear() {
         map.clear();
@@ -342,7 +344,7 @@ public:
     // decrypt leaves the rows as they were; a later fault keeps the rows read before it.
     virtual engine::Status ReadTbl(std::span<const uint8_t> data);
     // The same from bytes the loader may overwrite (decrypted in place).
-    virtual engine::Status ReadTbl(std::unique_ptr<uint8_t[]> data, size_t size);
+    virtual engine::Status ReadTbl(engine::ByteBuffer data);
     // Writes the current rows, in list order, as an encrypted file in the folder.
     virtual engine::Status WriteTbl(const std::string& directoryPath);
 
@@ -362,7 +364,7 @@ class TableLoader : public TableLoaderBase {
 public:
     engine::Status ReadTbl(const std::string& directoryPath) override;
     engine::Status ReadTbl(std::span<const uint8_t> data) override;
-    engine::Status ReadTbl(std::unique_ptr<uint8_t[]> data, size_t size) override;
+    engine::Status ReadTbl(engine::ByteBuffer data) override;
     engine::Status WriteTbl(const std::string& directoryPath) override;
     const tables::TableSchema* Schema() const override;
     engine::Status DecodeRows(std::span<const uint8_t> plain) override;

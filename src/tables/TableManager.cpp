@@ -56,10 +56,7 @@ void Fail(const std::string& why) {
 engine::Status ReadAsset(TableLoaderBase& loader, const std::string& path,
                          std::shared_ptr<engine::BinaryAsset> asset) {
     engine::resources::Unload(path);
-    if (asset.use_count() == 1) {
-        const size_t size = asset->size();
-        return loader.ReadTbl(asset->TakeBytes(), size);
-    }
+    if (asset.use_count() == 1) return loader.ReadTbl(asset->TakeBytes());
     return loader.ReadTbl(asset->bytes());
 }
 
@@ -91,13 +88,20 @@ engine::Status BuildIndexes() {
                                         std::to_string(row->_index));
     // A level row counts when it is the next level of its skill, in list order.
     // The first pass counts each skill's levels, the second lays them out side by side.
+    // A skill's rows mostly follow each other: the run of the row before is looked up
+    // only when the skill changes.
     const auto& levelRows = _107_skill_level::_list();
+    SkillLevels* run = nullptr;
+    int32_t runSkill = 0;
     for (auto* row : levelRows) {
-        auto it = st.skillLevels.find(row->_active);
-        SkillLevels* run = it != st.skillLevels.end() ? it->second : nullptr;
-        if (!run) {
-            run = &st.skillLevelRuns.emplace_back();
-            st.skillLevels.emplace(row->_active, run);
+        if (!run || row->_active != runSkill) {
+            auto it = st.skillLevels.find(row->_active);
+            run = it != st.skillLevels.end() ? it->second : nullptr;
+            if (!run) {
+                run = &st.skillLevelRuns.emplace_back();
+                st.skillLevels.emplace(row->_active, run);
+            }
+            runSkill = row->_active;
         }
         if (row->_active_Lv == static_cast<int32_t>(run->count))
             ++run->count;
@@ -111,8 +115,12 @@ engine::Status BuildIndexes() {
         run.count = 0;
     }
     st.skillLevelRows.resize(next);
+    run = nullptr;
     for (auto* row : levelRows) {
-        SkillLevels* run = st.skillLevels.find(row->_active)->second;
+        if (!run || row->_active != runSkill) {
+            run = st.skillLevels.find(row->_active)->second;
+            runSkill = row->_active;
+        }
         if (row->_active_Lv == static_cast<int32_t>(run->count))
             st.skillLevelRows[run->first + run->count++] = row;
     }

@@ -8,6 +8,7 @@
 // until the table is read again or cleared.
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <iosfwd>
@@ -37,6 +38,14 @@ public:
         t._data = text.data();
         t._size = text.size();
         return t;
+    }
+
+    // A borrowed text whose bytes moved from [from, from + size) to `to` reads
+    // them there; an owned text, or one borrowed from elsewhere, stays.
+    void MoveBorrowed(const char* from, size_type size, const char* to) {
+        const auto at = reinterpret_cast<std::uintptr_t>(_data);
+        const auto begin = reinterpret_cast<std::uintptr_t>(from);
+        if (!_owned && _data && at >= begin && at - begin < size) _data = to + (at - begin);
     }
 
     TableText(const TableText& other) { Own(other.view()); }

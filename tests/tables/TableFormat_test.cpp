@@ -10,6 +10,7 @@
 #include "core/AESCrypto.h"
 #include "core/BuildSettings.h"
 #include "engine/base/Text.h"
+#include "engine/data/ByteBuffer.h"
 #include "engine/resources/Resources.h"
 #include "fixtures/CleanWorld.h"
 #include "tables/TableText.h"
@@ -316,6 +317,58 @@ TEST_F(TableFormat, TextsAreCheckedEachOnItsOwnInOnePass) {
     EXPECT_EQ(kept, "가나다");
     EXPECT_EQ(asString, "가나다");
     EXPECT_EQ(_900_probe::GetItem(9, false)->_text + "!", "other!");
+}
+
+// A large file is read into memory that later loads reuse once the table lets
+// it go. Whatever the table keeps of it (a buffer of just its texts where they
+// are few, or the whole buffer), its texts must still read right after every
+// block that loads let go has been written over.
+TEST_F(TableFormat, TextsStayWhileLaterLoadsWriteOverTheMemoryTheirFileCameIn) {
+    const std::string repaired = "a\xEF\xBF\xBD";
+    auto textOf = [](int32_t key, bool few) -> std::string {
+        if (!few) return "긴 텍스트 " + std::to_string(key) + std::string(80, 'x');
+        if (key == 7) return "a\xFF";  // owned once repaired
+        return key % 3 == 0 ? "t" + std::to_string(key) : "";
+    };
+    const struct {
+        const char* name;
+        bool few;
+        int32_t rows;
+        size_t cut;  // bytes taken off the end: the last row fails, those before stay
+    } cases[] = {
+        {"few texts among numbers", true, 3000, 0},
+        {"texts fill the file", false, 1500, 0},
+        {"a read that fails in its last row", true, 3000, 5},
+    };
+    for (const auto& c : cases) {
+        const bool few = c.few;
+        Plain plain;
+        plain.Put<int32_t>(c.rows);
+        for (int32_t key = 1; key <= c.rows; ++key) plain.ProbeRow(key, 0, textOf(key, few));
+        plain.bytes.resize(plain.bytes.size() - c.cut);
+        ASSERT_GE(plain.bytes.size(), engine::ByteBuffer::kBlockBytes) << c.name;
+        const auto read = probe.ReadTbl(Encrypt(plain));
+        ASSERT_EQ(read.ok(), c.cut == 0) << c.name;
+        const int32_t kept = c.cut ? c.rows - 1 : c.rows;
+        ASSERT_EQ(_900_probe::Store().list.size(), static_cast<size_t>(kept)) << c.name;
+        if (few) {
+            EXPECT_LT(_900_probe::Store().texts.capacity(), plain.bytes.size() / 8) << c.name;
+        }
+
+        // Every block in this thread's cache is taken and written over, as the next loads would.
+        std::vector<engine::ByteBuffer> later;
+        while (engine::ByteBuffer::CachedBlocks() > 0) {
+            later.emplace_back(engine::ByteBuffer::kBlockBytes);
+            std::memset(later.back().data(), 0x5A, later.back().capacity());
+        }
+        for (int32_t key = 1; key <= kept; ++key) {
+            const auto& text = _900_probe::GetItem(key, false)->_text;
+            const std::string expected = key == 7 && few ? repaired : textOf(key, few);
+            ASSERT_EQ(text, expected) << c.name << ", row " << key;
+            ASSERT_EQ(std::strlen(text.c_str()), expected.size()) << c.name << ", row " << key;
+        }
+        _900_probe::Clear();
+    }
 }
 
 // Every one of the table reader's checks (the widest vector one the processor

@@ -152,10 +152,13 @@ TEST_F(TableManagerTest, IndexFaultsAndSkippedLevels) {
     // Levels 0, 1, 3, 2 of one skill keep 0, 1 and 2; level 3 came out of turn.
     std::vector<_107_skill_level::Values> levels;
     int32_t key = 1;
-    for (int32_t lv : {0, 1, 3, 2}) {
+    // Rows of two skills taking turns count for each skill alike.
+    const std::pair<int32_t, int32_t> rows[] = {{500, 0}, {500, 1}, {500, 3}, {500, 2}, {600, 0},
+                                                {700, 0}, {600, 1}, {700, 1}, {600, 2}};
+    for (const auto& [skill, lv] : rows) {
         _107_skill_level::Values v;
         v._key = key++;
-        v._active = 500;
+        v._active = skill;
         v._active_Lv = lv;
         levels.push_back(v);
     }
@@ -164,6 +167,10 @@ TEST_F(TableManagerTest, IndexFaultsAndSkippedLevels) {
     ASSERT_TRUE(TableManager::IsDoneLoading());
     EXPECT_EQ(TableManager::GetSkillLevel(500, 2)->_key, 4);
     EXPECT_EQ(TableManager::GetSkillLevel(500, 3), nullptr);
+    EXPECT_EQ(TableManager::GetSkillLevel(600, 1)->_key, 7);
+    EXPECT_EQ(TableManager::GetSkillLevel(600, 2)->_key, 9);
+    EXPECT_EQ(TableManager::GetSkillLevel(700, 1)->_key, 8);
+    EXPECT_EQ(TableManager::GetSkillLevel(700, 2), nullptr);
     EXPECT_TRUE(Log().Contains(Level::Plain, "_107_skill_level 테이블 에러"));
     // A buff kind without a row warns with the kind's name, None included.
     EXPECT_EQ(TableManager::GetBuff(EBuffType::None), nullptr);

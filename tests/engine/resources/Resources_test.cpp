@@ -190,6 +190,23 @@ TEST_F(ResourcesTest, AsyncLoadOfALocalFileIsDoneInTheStartingCall) {
     EXPECT_EQ(res::PendingRequests(), 0u);
 }
 
+// A file of megabytes (a table file) is read whole into one buffer, which its
+// sole owner may take out to work on in place.
+TEST_F(ResourcesTest, ALargeBinaryFileIsReadWholeAndItsBytesCanBeTakenOut) {
+    std::string large(3 * 1024 * 1024 + 17, '\0');
+    for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 131 % 251);
+    Write(Root() / "Tables/_991_text.bytes", large);
+    auto request = res::LoadAsync<engine::BinaryAsset>("Tables/_991_text", res::Missing::Quiet, ".bytes");
+    ASSERT_TRUE(request.isDone() && request.asset());
+    auto asset = request.asset();
+    ASSERT_EQ(asset->size(), large.size());
+    EXPECT_EQ(std::string(asset->bytes().begin(), asset->bytes().end()), large);
+    engine::ByteBuffer taken = asset->TakeBytes();
+    EXPECT_EQ(asset->size(), 0u);
+    EXPECT_TRUE(asset->bytes().empty());
+    EXPECT_EQ(std::string(taken.data(), taken.data() + taken.size()), large);
+}
+
 TEST_F(ResourcesTest, AtlasManifestGivesSpritesBySizeAndColour) {
     Write(Root() / "Atlas/UI.atlas.json", R"({
         "atlas": "UI",
