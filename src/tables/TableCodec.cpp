@@ -293,7 +293,8 @@ __attribute__((target("ssse3"))) bool IsUtf8Ssse3(std::string_view text) {
     for (; end - p >= 16; p += 16) blocks.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
     // The rest padded with NULs: ASCII, so a sequence cut at the end shows as too short.
     alignas(16) char last[16] = {};
-    std::memcpy(last, p, static_cast<size_t>(end - p));
+    if (end != p)
+        std::memcpy(last, p, static_cast<size_t>(end - p));  // an empty text may have no bytes at all
     blocks.Add(_mm_load_si128(reinterpret_cast<const __m128i*>(last)));
     blocks.error = _mm_or_si128(blocks.error, blocks.incomplete);
     return _mm_movemask_epi8(_mm_cmpeq_epi8(blocks.error, _mm_setzero_si128())) == 0xFFFF;
@@ -353,7 +354,8 @@ __attribute__((target("avx2"))) bool IsUtf8Avx2(std::string_view text) {
     Utf8Blocks32 blocks;
     for (; end - p >= 32; p += 32) blocks.Add(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
     alignas(32) char last[32] = {};
-    std::memcpy(last, p, static_cast<size_t>(end - p));
+    if (end != p)
+        std::memcpy(last, p, static_cast<size_t>(end - p));  // an empty text may have no bytes at all
     blocks.Add(_mm256_load_si256(reinterpret_cast<const __m256i*>(last)));
     blocks.error = _mm256_or_si256(blocks.error, blocks.incomplete);
     return _mm256_testz_si256(blocks.error, blocks.error) != 0;

@@ -402,6 +402,10 @@ TEST(TableUtf8, AgreesWithTheEngineCheck) {
         std::string("a\0b", 3),
     };
     for (const auto& text : cases) ExpectAgreement(text, "case");
+    // An empty view may hold no pointer at all (the sanitizer job sees a copy from it).
+    EXPECT_TRUE(tables::IsUtf8(std::string_view{}));
+    EXPECT_TRUE(tables::IsUtf8Sixteen(std::string_view{}));
+    EXPECT_TRUE(tables::IsUtf8Portable(std::string_view{}));
 
     std::mt19937 random(7);
     const uint8_t likely[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2,
