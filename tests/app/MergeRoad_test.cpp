@@ -185,10 +185,11 @@ TEST_F(MergeRoadTest, MakeAndMergeUpToAnEgoWeaponAndFindItAllOnTheServerAfterARe
     // machine the maker's clock may have moved that since the flush.
     ASSERT_NO_FATAL_FAILURE(Restart([this] {
         Weapons().SetNormalCreateCur(20);
-        Control("set_weapon_maker", ThisDevice({{"stock", "20"}}));
-        // The fight keeps the client flushing; its last report must be the full stock too,
-        // or a report sent before the change (slow on a loaded machine) could set it back.
+        // The fight keeps the client flushing: a report sent before the change (slow on a
+        // loaded machine) could land after the server's stock is set and set it back, so
+        // the client's reports go out first and the server's stock is set last.
         Flush();
+        Control("set_weapon_maker", ThisDevice({{"stock", "20"}}));
     }));
     SyncData& sync = GameData::Instance().pSyncData();
     ASSERT_EQ(Weapons().GetNormalCreateCur(), 20);
