@@ -465,15 +465,7 @@ protected:
         GameData::Instance().pSyncData().ClearInfos(login->second);
     }
 
-    void Download() {
-        std::optional<bool> player, weapons;
-        client->GetPlayer([&](bool ok, bool) { player = ok; });
-        ASSERT_TRUE(RunUntil([&] { return player.has_value(); }));
-        ASSERT_TRUE(*player);
-        client->GetWeapons([&](bool ok) { weapons = ok; });
-        ASSERT_TRUE(RunUntil([&] { return weapons.has_value(); }));
-        ASSERT_TRUE(*weapons);
-    }
+    void Download() { ASSERT_NO_FATAL_FAILURE(DownloadPlayerAndWeapons()); }
 
     std::shared_ptr<WeaponInfo> MergeEgo(std::shared_ptr<WeaponInfo> a, std::shared_ptr<WeaponInfo> b,
                                          int32_t& godstone) {

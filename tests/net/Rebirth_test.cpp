@@ -87,15 +87,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Refresh());
     }
     // A fresh download of the account and its weapons.
-    void Refresh() {
-        std::optional<bool> player, weapons;
-        client->GetPlayer([&](bool ok, bool) { player = ok; });
-        ASSERT_TRUE(RunUntil([&] { return player.has_value(); }));
-        ASSERT_TRUE(*player);
-        client->GetWeapons([&](bool ok) { weapons = ok; });
-        ASSERT_TRUE(RunUntil([&] { return weapons.has_value(); }));
-        ASSERT_TRUE(*weapons);
-    }
+    void Refresh() { ASSERT_NO_FATAL_FAILURE(DownloadPlayerAndWeapons()); }
     void Flush() {
         std::optional<int32_t> flushed;
         client->SyncInfos([&](int32_t r) { flushed = r; }, false);

@@ -83,13 +83,7 @@ protected:
     }
     // A fresh download of the account and its weapons, blocks rebuilt as the game entry does.
     void Refresh() {
-        std::optional<bool> player, weapons;
-        client->GetPlayer([&](bool ok, bool) { player = ok; });
-        ASSERT_TRUE(RunUntil([&] { return player.has_value(); }));
-        ASSERT_TRUE(*player);
-        client->GetWeapons([&](bool ok) { weapons = ok; });
-        ASSERT_TRUE(RunUntil([&] { return weapons.has_value(); }));
-        ASSERT_TRUE(*weapons);
+        ASSERT_NO_FATAL_FAILURE(DownloadPlayerAndWeapons());
         WeaponManager::RefreshAll(true);
     }
     int32_t FlushStatus() {
