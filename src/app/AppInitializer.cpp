@@ -198,9 +198,12 @@ engine::Routine AppInitializer::CoInitGame() {
     Report(0.0f, TableManager::pLanguageType() == ELanguage::Korean ? kLoadingTextKorean : kLoadingTextOther);
     co_await engine::NextFrame();
 
-    engine::StartRoutine(
+    const engine::RoutineHandle load = engine::StartRoutine(
         this, TableManager::CoLoad([this](float p, const std::string& text) { Report(p * 0.9f, text); }),
         {.name = "TableManager.CoLoad"});
+    // The load ends after this routine's turn in its frame: waiting on it goes on in
+    // that frame rather than the next.
+    if (load.IsRunning()) co_await load;
     while (!TableManager::IsDoneLoading()) co_await engine::NextFrame();
 
     Report(0.9f, TableManager::GetString(kTextTablesLoaded));

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/BootClock.h"
 #include "engine/base/Log.h"
 #include "engine/frame/Time.h"
 #include "engine/media/VideoAddress.h"
@@ -56,11 +57,11 @@ void LogoManager::SetFinish(std::function<void()> onFinish) {
 }
 
 void LogoManager::PlayGoogle() {
-    StartRoutine(CoUpdate(_vpGoogle, nullptr));
+    _playing = StartRoutine(CoUpdate(_vpGoogle, nullptr));
 }
 
 void LogoManager::PlayStudio() {
-    StartRoutine(CoUpdate(_vpStudio, _vpGoogle));
+    _playing = StartRoutine(CoUpdate(_vpStudio, _vpGoogle));
 }
 
 void LogoManager::Finish() {
@@ -101,6 +102,8 @@ engine::Routine LogoManager::CoUpdate(engine::Ref<engine::VideoPlayer> vp,
     if (vpBefore) vpBefore->gameObject()->SetActive(false);
     while (vp && vp->isPlaying() && !engine::ui::EventSystem::PressedThisFrame())
         co_await engine::NextFrame();
+    // The logo was shown for as long as it played: all of it, or up to the tap.
+    if (vp) BootClock::AddTimedWait(vp->time());
     Finish();
 }
 
@@ -113,7 +116,14 @@ engine::Routine LogoManager::CoShowLogos(LogoManager& logoManager) {
             logo->PlayGoogle();
         else
             logo->PlayStudio();
-        while (!*done && logo) co_await engine::NextFrame();
+        while (!*done && logo) {
+            // The video's routine says it is over after this one's turn in the frame:
+            // waiting on it goes on in that frame rather than the next.
+            if (const engine::RoutineHandle playing = logo->pPlaying(); playing.IsRunning())
+                co_await playing;
+            else
+                co_await engine::NextFrame();
+        }
         if (!logo) co_return;
     }
     // The last picture of the publisher logo is no longer drawn.

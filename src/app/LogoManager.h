@@ -40,6 +40,8 @@ public:
     // deactivated. Ends early when the logo object is destroyed.
     static engine::Routine CoShowLogos(LogoManager& logo);
 
+    // The video routine last started; not running once that video is over.
+    engine::RoutineHandle pPlaying() const { return _playing; }
     engine::VideoPlayer* pVpGoogle() const { return _vpGoogle.Get(); }
     engine::VideoPlayer* pVpStudio() const { return _vpStudio.Get(); }
 
@@ -52,4 +54,5 @@ private:
     engine::Ref<engine::VideoPlayer> _vpGoogle;
     engine::Ref<engine::VideoPlayer> _vpStudio;
     std::function<void()> _onFinish;
+    engine::RoutineHandle _playing;
 };

@@ -2,6 +2,7 @@
 
 #include "ads/ADManagerWrapper.h"
 #include "app/AppInitializer.h"
+#include "app/BootClock.h"
 #include "app/GameState_Enter.h"
 #include "engine/base/Log.h"
 #include "engine/frame/Time.h"
@@ -118,6 +119,7 @@ void Scene_Game::Start() {
 
 void Scene_Game::Update() {
     Scene_Base::Update();
+    BootClock::OnGameTick();
     _fsm.Tick();
 }
 

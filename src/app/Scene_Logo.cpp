@@ -5,6 +5,7 @@
 
 #include "ads/ADManagerWrapper.h"
 #include "app/AppInitializer.h"
+#include "app/BootClock.h"
 #include "app/LogoManager.h"
 #include "app/Logo_GoogleLogin.h"
 #include "app/SceneController.h"
@@ -34,7 +35,6 @@ namespace {
 constexpr int32_t kTextDuplicateLogin = 99102519;
 constexpr int32_t kTextUpdateRequired = 99101364;
 constexpr int32_t kGuildSwitchId = 12;
-constexpr float kBarRisePerSecond = 3.0f;
 
 ETitleStep& LastStep() {
     static engine::world::Resettable<ETitleStep> step("Scene_Logo.step");
@@ -194,6 +194,7 @@ engine::Routine Scene_Logo::CoTitle() {
     AppInitializer& app = AppInitializer::Instance();
     if (!app.pIsGameInitialized()) {
         float shown = 0.0f;
+        bool barHeld = false;
         auto progress = std::make_shared<std::pair<float, std::string>>(0.0f, std::string());
         app.InitGame([progress](float p, const std::string& c) {
             progress->first = p;
@@ -208,6 +209,11 @@ engine::Routine Scene_Logo::CoTitle() {
             }
             const auto& [target, comment] = *progress;
             if (shown < target) {
+                // From here only the bar's pace holds the road.
+                if (target == 1.0f && !barHeld) {
+                    barHeld = true;
+                    BootClock::AddTimedWait((1.0f - shown) / kBarRisePerSecond);
+                }
                 shown += kBarRisePerSecond * engine::Time::unscaledDeltaTime();
                 if (shown > target) shown = target;
                 if (UIPanel_Logo* panel = TitlePanel()) panel->SetPercent(shown * 0.9f, comment);
@@ -252,9 +258,11 @@ engine::Routine Scene_Logo::CoTitle() {
     }
 
     if (UIPanel_Logo* panel = TitlePanel()) panel->SetPercent(1.0f, "");
-    co_await engine::WaitForSecondsRealtime(0.1);
+    BootClock::AddTimedWait(kBarFullSeconds);
+    co_await engine::WaitForSecondsRealtime(kBarFullSeconds);
     SoundManager::Instance()->PlayMusic(SoundManager::EMusic::Title, true, 1.0f, 1.0f, false);
-    co_await engine::WaitForSecondsRealtime(0.5);
+    BootClock::AddTimedWait(kMusicLeadSeconds);
+    co_await engine::WaitForSecondsRealtime(kMusicLeadSeconds);
 
     if (UIPanel_Logo* panel = TitlePanel()) panel->HideLoadingInfo();
     SetStep(ETitleStep::SelectServer);
@@ -327,9 +335,10 @@ engine::Routine Scene_Logo::CoTitle() {
 
     if (UIPanel_Logo* panel = TitlePanel())
         if (engine::CanvasGroup* group = panel->pCanvasGroup())
-            engine::tween::Fade(group, 0.0f, 1.0f).SetUpdate(true);
-    SoundManager::Instance()->StopMusic(1.0f);
-    co_await engine::WaitForSecondsRealtime(1.0);
+            engine::tween::Fade(group, 0.0f, static_cast<float>(kFadeOutSeconds)).SetUpdate(true);
+    SoundManager::Instance()->StopMusic(static_cast<float>(kFadeOutSeconds));
+    BootClock::AddTimedWait(kFadeOutSeconds);
+    co_await engine::WaitForSecondsRealtime(kFadeOutSeconds);
 
     AppInitializer::ApplyScreenResolution();
     SetStep(ETitleStep::LoadGame);

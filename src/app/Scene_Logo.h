@@ -62,6 +62,12 @@ public:
     static constexpr const char* kNoticeDateKey = "NOTICE_DATE";
     static constexpr const char* kDebugModePrefix = "[디버그 모드] ";
     static constexpr int32_t kSyncBlocked = -101001099;
+    // The title's timed waits: the loading bar rises at most this much a second, stays
+    // full this long, the music leads in this long, and the title fades out in this long.
+    static constexpr float kBarRisePerSecond = 3.0f;
+    static constexpr double kBarFullSeconds = 0.1;
+    static constexpr double kMusicLeadSeconds = 0.5;
+    static constexpr double kFadeOutSeconds = 1.0;
 
     // The step the last title sequence of the run reached (kept after the scene goes).
     static ETitleStep pStep();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BootClock.h"
 #include "app/LogoManager.h"
 #include "app/Logo_GameCenterLogin.h"
 #include "app/Logo_GoogleLogin.h"
@@ -114,6 +115,27 @@ TEST_F(LogoTest, BundledLogosPlayToTheirEndsOneAfterTheOther) {
     EXPECT_FALSE(Log().Contains(engine::log::Level::Warning, ""));
 }
 
+TEST_F(LogoTest, WhatFollowsALogoStartsInTheFrameItEnds) {
+    LogoManager* logo = LoadLogo();
+    ASSERT_NE(logo, nullptr);
+    VideoPlayer* google = logo->pVpGoogle();
+    VideoPlayer* studio = logo->pVpStudio();
+    ShowLogos(*logo);
+    RunUntil([&] { return google->isPlaying(); }, 1.0);
+    ASSERT_TRUE(google->isPlaying());
+
+    RunUntil([&] { return !google->isPlaying(); });
+    const int64_t googleEnded = engine::Time::frameCount();
+    RunUntil([&] { return Shown(studio); }, 1.0);
+    EXPECT_EQ(engine::Time::frameCount() - googleEnded, 1) << "only the publisher logo's file is waited for";
+
+    RunUntil([&] { return studio->isPlaying(); }, 1.0);
+    RunUntil([&] { return !studio->isPlaying(); });
+    EXPECT_FALSE(routine.IsRunning()) << "the step ends in the frame the publisher logo does";
+    EXPECT_FALSE(logo->gameObject()->activeSelf());
+    EXPECT_DOUBLE_EQ(BootClock::TimedWaitSeconds(), google->length() + studio->length());
+}
+
 TEST_F(LogoTest, ATapEndsTheStoreLogoAtOnceAndASecondTapThePublisherLogo) {
     LogoManager* logo = LoadLogo();
     ASSERT_NE(logo, nullptr);
@@ -135,6 +157,8 @@ TEST_F(LogoTest, ATapEndsTheStoreLogoAtOnceAndASecondTapThePublisherLogo) {
     const double ended = RunUntil([&] { return !routine.IsRunning(); });
     EXPECT_LT(ended, 0.1);
     EXPECT_FALSE(logo->gameObject()->activeSelf());
+    // Each logo held the title for as long as it played.
+    EXPECT_NEAR(BootClock::TimedWaitSeconds(), 0.5 + 0.5, 0.05);
 }
 
 TEST_F(LogoTest, AMissingStoreLogoIsSkippedAndItsPlayerNeverShown) {

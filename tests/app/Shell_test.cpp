@@ -16,6 +16,7 @@
 #include "battle/HeroPartsChanger.h"
 #include "engine/base/World.h"
 #include "engine/frame/TestDriver.h"
+#include "engine/frame/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/resources/Resources.h"
@@ -35,6 +36,7 @@
 #include "state/GameData.h"
 #include "state/GameOption.h"
 #include "state/GlobalData.h"
+#include "tables/TableLoaderList.h"
 #include "tables/TableManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Logo.h"
@@ -145,6 +147,28 @@ TEST_F(Shell, AKoreanPlayerSeesTheFirstReportInKorean) {
     AppInitializer::Instance().InitGame(
         [&progress](float p, const std::string& text) { progress.emplace_back(p, text); });
     EXPECT_EQ(progress, Progress({{0.0f, "데이터 불러오는 중..."}}));
+}
+
+TEST_F(Shell, GameInitializationGoesOnInTheFrameTheTablesAreDone) {
+    AppInitializer& app = AppInitializer::Instance();
+    app.Init();
+    int64_t managersFrame = -1;
+    app.InitGame([&managersFrame](float p, const std::string&) {
+        if (p == 0.9f) managersFrame = engine::Time::frameCount();
+    });
+    int64_t tablesDoneFrame = -1;
+    int frames = 0;
+    while (!app.pIsGameInitialized() && frames < 600) {
+        driver.RunFrame();
+        ++frames;
+        if (tablesDoneFrame < 0 && TableManager::IsDoneLoading())
+            tablesDoneFrame = engine::Time::frameCount();
+    }
+    ASSERT_TRUE(app.pIsGameInitialized());
+    EXPECT_EQ(managersFrame, tablesDoneFrame) << "the managers wait for nothing once the tables are in";
+    // A frame before the load, one per table, the frame its indexes are built in, then
+    // the frame the managers are given.
+    EXPECT_EQ(frames, static_cast<int>(TableLoaderList::Instance().Tables.size()) + 2);
 }
 
 TEST_F(Shell, ASecondCallerWhileInitializingIsAnsweredWhenItReallyEnds) {
