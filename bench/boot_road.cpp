@@ -4,8 +4,8 @@
 // measured run starts again from a copy of the data folder it left, so nothing is asked
 // and the logos play to their end.
 //
-// Frames run against the real clock at the game's frame rate (the argument; 60 as the
-// client runs), or back to back with 0. Per run:
+// Frames run against the real clock at the game's own target frame rate, as the client
+// runs them (paced:1), or back to back (paced:0). Per run:
 //   wall_ms        first frame to the first ticking frame of the game scene
 //   frames         the frame number of that tick
 //   waits_ms       the title's timed waits on the way (logos, the bar's pace, its pauses,
@@ -197,12 +197,13 @@ struct RoadRun {
     int64_t tableFrames = 0;
     double tickFrameMs = 0;
     double workMs = 0;
+    double frameMs = 0;  // of the paced frames
     std::map<std::string, int64_t> stepFrames;
 };
 
 // Plays the title from a clean world on `folder` until the game scene's first tick.
-// Frames are paced at `fps`, or run back to back when it is 0.
-RoadRun PlayRoad(const fs::path& folder, const std::string& channelUrl, int fps, NewPlayer* player) {
+// Frames are paced at the game's target frame rate, or run back to back.
+RoadRun PlayRoad(const fs::path& folder, const std::string& channelUrl, bool paced, NewPlayer* player) {
     engine::world::SetDataFolder(folder);
     engine::world::Reset();
     engine::log::Capture quiet;
@@ -216,11 +217,14 @@ RoadRun PlayRoad(const fs::path& folder, const std::string& channelUrl, int fps,
     SceneController::LoadScene("1_Logo");
     WebClient::Instance()->pChannelUrl(channelUrl);
 
-    const auto period =
-        fps > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps))
-                : Clock::duration::zero();
+    // The game sets its frame rate as it starts; the driver follows, as the client's does.
+    const auto period = [] {
+        return std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / engine::Device::TargetFrameRate()));
+    };
     const Clock::time_point begin = Clock::now();
-    Clock::time_point last = begin - (fps > 0 ? period : std::chrono::milliseconds(16));
+    // The first frame lasts one period.
+    Clock::time_point last = begin - period();
     Clock::time_point next = begin;
     int64_t tableStart = -1;
     ETitleStep step = ETitleStep::None;
@@ -252,8 +256,8 @@ RoadRun PlayRoad(const fs::path& folder, const std::string& channelUrl, int fps,
             stepStart = frame;
         }
         if (player != nullptr) player->Act();
-        if (fps > 0) {
-            next += period;
+        if (paced) {
+            next += period();
             if (next < Clock::now()) next = Clock::now();
             std::this_thread::sleep_until(next);
         }
@@ -266,6 +270,7 @@ RoadRun PlayRoad(const fs::path& folder, const std::string& channelUrl, int fps,
     run.waitsMs = tick.waitSeconds * 1000.0;
     // The devserver writes its line as it answers; the last answers are in by now.
     run.requests = ServerLines() - linesBefore;
+    if (paced) run.frameMs = 1000.0 / engine::Device::TargetFrameRate();
     return run;
 }
 
@@ -292,7 +297,7 @@ Setup& Prepared() {
         const fs::path first = RunFolder() / "first";
         fs::create_directories(first);
         NewPlayer player;
-        const RoadRun run = PlayRoad(first, s.server.url, 60, &player);
+        const RoadRun run = PlayRoad(first, s.server.url, true, &player);
         if (!run.reached) {
             s.error = "the first run stopped at " + run.stoppedAt;
             return false;
@@ -314,13 +319,13 @@ void ReturningRoad(benchmark::State& state) {
         state.SkipWithError(setup.error.c_str());
         return;
     }
-    const int fps = static_cast<int>(state.range(0));
+    const bool paced = state.range(0) != 0;
     static int runs = 0;
     RoadRun run;
     for (auto _ : state) {
         const fs::path folder = RunFolder() / ("run" + std::to_string(++runs));
         fs::copy(setup.saved, folder, fs::copy_options::recursive);
-        run = PlayRoad(folder, setup.server.url, fps, nullptr);
+        run = PlayRoad(folder, setup.server.url, paced, nullptr);
         Leave();
         std::error_code ec;
         fs::remove_all(folder, ec);
@@ -330,7 +335,6 @@ void ReturningRoad(benchmark::State& state) {
         }
         state.SetIterationTime(run.wallMs / 1000.0);
     }
-    const double frameMs = fps > 0 ? 1000.0 / fps : 0.0;
     state.counters["wall_ms"] = run.wallMs;
     state.counters["frames"] = static_cast<double>(run.frames);
     state.counters["waits_ms"] = run.waitsMs;
@@ -338,12 +342,18 @@ void ReturningRoad(benchmark::State& state) {
     state.counters["requests"] = static_cast<double>(run.requests);
     state.counters["work_ms"] = run.workMs;
     state.counters["table_frames"] = static_cast<double>(run.tableFrames);
-    state.counters["table_ms"] = frameMs * static_cast<double>(run.tableFrames);
+    state.counters["table_ms"] = run.frameMs * static_cast<double>(run.tableFrames);
     state.counters["tick_frame_ms"] = run.tickFrameMs;
     for (const auto& [name, frames] : run.stepFrames)
         if (frames > 0) state.counters[name + "_frames"] = static_cast<double>(frames);
 }
-BENCHMARK(ReturningRoad)->Arg(60)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ReturningRoad)
+    ->ArgName("paced")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -119,7 +119,7 @@ engine::Routine LogoManager::CoShowLogos(LogoManager& logoManager) {
         while (!*done && logo) {
             // The video's routine says it is over after this one's turn in the frame:
             // waiting on it goes on in that frame rather than the next.
-            if (const engine::RoutineHandle playing = logo->pPlaying(); playing.IsRunning())
+            if (const engine::RoutineHandle playing = logo->_playing; playing.IsRunning())
                 co_await playing;
             else
                 co_await engine::NextFrame();

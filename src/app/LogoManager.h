@@ -40,8 +40,6 @@ public:
     // deactivated. Ends early when the logo object is destroyed.
     static engine::Routine CoShowLogos(LogoManager& logo);
 
-    // The video routine last started; not running once that video is over.
-    engine::RoutineHandle pPlaying() const { return _playing; }
     engine::VideoPlayer* pVpGoogle() const { return _vpGoogle.Get(); }
     engine::VideoPlayer* pVpStudio() const { return _vpStudio.Get(); }
 
@@ -54,5 +52,6 @@ private:
     engine::Ref<engine::VideoPlayer> _vpGoogle;
     engine::Ref<engine::VideoPlayer> _vpStudio;
     std::function<void()> _onFinish;
+    // The video routine last started; not running once that video is over.
     engine::RoutineHandle _playing;
 };
