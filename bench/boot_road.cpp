@@ -30,11 +30,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
-#include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "app/AppInitializer.h"
 #include "app/BootClock.h"
@@ -73,17 +70,20 @@ using Clock = std::chrono::steady_clock;
 // A road that has not reached the game scene by then has stalled.
 constexpr double kRoadLimitSeconds = 60.0;
 
+// This run's own folder, removed at the exit. Never destroyed itself: the removal runs
+// after the statics made before it are gone.
 const fs::path& RunFolder() {
-    static const fs::path folder = [] {
+    static const fs::path* folder = [] {
         std::string pattern = (fs::temp_directory_path() / "bench-boot-road-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
+        auto* path = new fs::path(pattern);
         std::atexit([] {
             std::error_code ec;
             fs::remove_all(RunFolder(), ec);
         });
-        return fs::path(pattern);
+        return path;
     }();
-    return folder;
+    return *folder;
 }
 
 fs::path ServerLog() {
@@ -287,6 +287,8 @@ struct Setup {
 
 // The devserver and a returning player's data folder, made once for every benchmark.
 Setup& Prepared() {
+    // Made first, so it is removed after the server below has stopped.
+    (void)RunFolder();
     static Setup s;
     static const bool ready = [] {
         engine::log::SetConsoleLevel(engine::log::Level::Warning);
