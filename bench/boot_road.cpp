@@ -18,7 +18,10 @@
 //                  loaded: one before the load and one after each table, as asked
 //   table_ms       table_frames at the frame rate: pacing inside own_ms that the load is
 //                  asked for (0 when frames run back to back)
+//   own_less_tables_ms  own_ms - table_ms: the road's own time with that pacing counted
+//                  as a wait the load is asked for
 //   tick_frame_ms  how long the first ticking frame itself took (the world's building)
+//   longest_frame_ms  the longest frame before it, whose title step the label names
 // and the frames each title step took, as "<step>_frames".
 // Pin it to one core and repeat: taskset -c 2 bench_boot_road --benchmark_repetitions=7
 #include <benchmark/benchmark.h>
@@ -198,6 +201,8 @@ struct RoadRun {
     double tickFrameMs = 0;
     double workMs = 0;
     double frameMs = 0;  // of the paced frames
+    double longestFrameMs = 0;
+    std::string longestFrameStep;
     std::map<std::string, int64_t> stepFrames;
 };
 
@@ -245,6 +250,10 @@ RoadRun PlayRoad(const fs::path& folder, const std::string& channelUrl, bool pac
             break;
         }
         run.workMs += frameMs;
+        if (frameMs > run.longestFrameMs) {
+            run.longestFrameMs = frameMs;
+            run.longestFrameStep = ETitleStepName(Scene_Logo::pStep());
+        }
         if (AppInitializer* app = AppInitializer::Find()) {
             if (tableStart < 0 && app->pIsGameInitializing()) tableStart = frame;
             if (tableStart >= 0 && run.tableFrames == 0 && TableManager::IsDoneLoading())
@@ -344,8 +353,12 @@ void ReturningRoad(benchmark::State& state) {
     state.counters["requests"] = static_cast<double>(run.requests);
     state.counters["work_ms"] = run.workMs;
     state.counters["table_frames"] = static_cast<double>(run.tableFrames);
-    state.counters["table_ms"] = run.frameMs * static_cast<double>(run.tableFrames);
+    const double tableMs = run.frameMs * static_cast<double>(run.tableFrames);
+    state.counters["table_ms"] = tableMs;
+    state.counters["own_less_tables_ms"] = run.wallMs - run.waitsMs - tableMs;
     state.counters["tick_frame_ms"] = run.tickFrameMs;
+    state.counters["longest_frame_ms"] = run.longestFrameMs;
+    state.SetLabel("longest frame in " + run.longestFrameStep);
     for (const auto& [name, frames] : run.stepFrames)
         if (frames > 0) state.counters[name + "_frames"] = static_cast<double>(frames);
 }
