@@ -55,12 +55,18 @@ struct TableSet {
 };
 
 // A folder of this run's own, removed at the exit: runs side by side never share files.
+// Never destroyed: the exit handler that removes the folder runs after the
+// destructors of statics like this one.
 const fs::path& RunFolder() {
-    static const fs::path folder = [] {
+    static const fs::path& folder = *[] {
         std::string pattern = (fs::temp_directory_path() / "bench-table-load-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
-        std::atexit([] { std::filesystem::remove_all(RunFolder()); });
-        return fs::path(pattern);
+        auto* path = new fs::path(pattern);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(RunFolder(), ignored);
+        });
+        return path;
     }();
     return folder;
 }
@@ -360,6 +366,38 @@ void ReadTableBytes(benchmark::State& state) {
     ReportShareOfAes(state, set, cost);
 }
 BENCHMARK(ReadTableBytes)->ArgName("synthetic")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The rows alone: each table decoded from its plain bytes, decrypted once before
+// the timing, one benchmark per table of the set.
+void DecodeTable(benchmark::State& state) {
+    const TableSet& set = SetOf(state);
+    const auto which = static_cast<size_t>(state.range(1));
+    if (which >= set.files.size()) {
+        state.SkipWithError("no such table in the set");
+        return;
+    }
+    Fresh(set);
+    TableLoaderBase* loader = TableLoaderList::Instance().Find(set.names[which]);
+    const auto& [bytes, key] = set.files[which];
+    auto plain = engine::crypto::Aes256CbcDecrypt(key.Key, key.IV, bytes);
+    if (!plain.ok()) {
+        state.SkipWithError("the table did not decrypt");
+        return;
+    }
+    LoadCost cost;
+    for (auto _ : state) {
+        cost.Start();
+        if (!loader->DecodeRows(*plain).ok()) state.SkipWithError("the rows did not read");
+        cost.Stop();
+    }
+    state.SetLabel(set.names[which]);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(plain->size()));
+    state.counters["best_us"] = cost.best * 1e6;
+}
+BENCHMARK(DecodeTable)
+    ->ArgNames({"synthetic", "table"})
+    ->ArgsProduct({{1}, {0, 1, 2, 3, 5}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "engine/resources/Resources.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -436,6 +437,30 @@ bool Exists(std::type_index type, std::string_view path) {
     if (!loader) return false;
     if (s.cache.count({std::string(path), type})) return true;
     return Resolve(s, {loader}, path).loader != nullptr;
+}
+
+std::vector<std::string> ListFiles(std::string_view folder, std::string_view extension) {
+    std::vector<std::string> names;
+    if (!folder.empty() && !IsValidPath(folder)) return names;
+    for (const auto& root : Current().roots) {
+        const fs::path dir = folder.empty() ? root : root / folder;
+        DIR* listing = ::opendir(dir.c_str());
+        if (!listing) continue;  // no such folder below this root
+        while (const dirent* entry = ::readdir(listing)) {
+            const std::string_view name = entry->d_name;
+            if (name.size() <= extension.size() || !name.ends_with(extension)) continue;
+            bool regular = entry->d_type == DT_REG;
+            if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+                struct stat info {};
+                regular = ::fstatat(::dirfd(listing), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+            }
+            if (regular) names.emplace_back(name);
+        }
+        ::closedir(listing);
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
 }
 
 void Unload(std::string_view path) {

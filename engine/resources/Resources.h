@@ -94,6 +94,11 @@ bool Exists(std::string_view path) {
     return Exists(std::type_index(typeid(T)), path);
 }
 
+// The names of the regular files right in `folder` under any root whose names end
+// in `extension` (kept in the name), each once. For a caller about to ask for many
+// files there, some of them absent: one listing instead of a look-up each.
+std::vector<std::string> ListFiles(std::string_view folder, std::string_view extension);
+
 // Forgets cached assets; holders keep theirs alive.
 void Unload(std::string_view path);
 void ClearCache();

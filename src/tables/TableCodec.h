@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <type_traits>
 
 #include "core/AESCrypto.h"
@@ -143,29 +144,112 @@ public:
         }
     }
 
-    // The unchecked read of a row's column: the row's start made sure that the
-    // bytes hold at least the fewest every column still to come takes, `rest`
-    // of them after this one, so only a text's own length needs a check. False
-    // (nothing consumed) where the checked Read must take over and say why.
-    template <class E>
-    bool Take(E& out, size_t rest) {
-        if constexpr (std::is_same_v<E, TableText>) {
-            return TakeString(out, rest);
-        } else if constexpr (std::is_same_v<E, bool>) {
-            (void)rest;
-            out = *_p++ != 0;
-            return true;
-        } else if constexpr (IsBoolArray<E>::value) {
-            (void)rest;
-            for (auto& element : out) element = *_p++ != 0;
-            return true;
-        } else {
-            (void)rest;
-            std::memcpy(&out, _p, sizeof(E));
-            _p += sizeof(E);
-            return true;
+    // Copies a text to `to`, at or before `from`. Most texts are short: they are
+    // moved in at most four 16-byte words, all read before any is written, so
+    // the copy may overlap; the library moves the long ones.
+    static void MoveDown(char* to, const uint8_t* from, size_t n) {
+        struct Word16 {
+            uint64_t a, b;
+        };
+        if (n >= 16 && n <= 64) {
+            Word16 w[4];
+            const size_t second = n > 32 ? 16 : n - 16;
+            const size_t third = n > 32 ? n - 32 : 0;
+            std::memcpy(&w[0], from, 16);
+            std::memcpy(&w[1], from + second, 16);
+            std::memcpy(&w[2], from + third, 16);
+            std::memcpy(&w[3], from + n - 16, 16);
+            std::memcpy(to, &w[0], 16);
+            std::memcpy(to + second, &w[1], 16);
+            std::memcpy(to + third, &w[2], 16);
+            std::memcpy(to + n - 16, &w[3], 16);
+        } else if (n >= 8 && n < 16) {
+            uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+        } else if (n >= 4 && n < 8) {
+            uint32_t head, tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+        } else if (n > 0 && n < 4) {
+            const uint8_t first = from[0], middle = from[n / 2], last = from[n - 1];
+            to[0] = static_cast<char>(first);
+            to[n / 2] = static_cast<char>(middle);
+            to[n - 1] = static_cast<char>(last);
+        } else if (n > 64) {
+            std::memmove(to, from, n);
         }
     }
+
+    // The unchecked read of a row's columns: the row's start made sure that
+    // the bytes hold at least the fewest every column still to come takes, so
+    // only a text's own length needs a check. The cursor is a copy of the
+    // reader's place kept in registers while a row is read (stores into the
+    // row cannot move it), and Put gives it back.
+    class Cursor {
+    public:
+        explicit Cursor(const PlainReader& reader)
+            : _p(reader._p), _end(reader._end), _texts(reader._texts) {}
+
+        // `rest` bytes at least are due after this column. False (nothing
+        // consumed) where the checked Read must take over and say why.
+        template <class E>
+        bool Take(E& out, size_t rest) {
+            if constexpr (std::is_same_v<E, TableText>) {
+                return TakeString(out, rest);
+            } else if constexpr (std::is_same_v<E, bool>) {
+                (void)rest;
+                out = *_p++ != 0;
+                return true;
+            } else if constexpr (IsBoolArray<E>::value) {
+                (void)rest;
+                for (auto& element : out) element = *_p++ != 0;
+                return true;
+            } else {
+                (void)rest;
+                std::memcpy(&out, _p, sizeof(E));
+                _p += sizeof(E);
+                return true;
+            }
+        }
+        void Put(PlainReader& reader) const {
+            reader._p = _p;
+            reader._texts = _texts;
+        }
+
+    private:
+        bool TakeString(TableText& out, size_t rest) {
+            // At least 1 + rest bytes are left: the first length byte needs no check.
+            const uint8_t* q = _p;
+            uint32_t length = *q++;
+            if (length & 0x80) {
+                length &= 0x7F;
+                for (int i = 1;; ++i) {
+                    if (static_cast<size_t>(_end - q) <= rest) return false;
+                    const uint8_t b = *q++;
+                    if (i == 4 && b > 0x0F) return false;
+                    length |= static_cast<uint32_t>(b & 0x7F) << (7 * i);
+                    if (!(b & 0x80)) break;
+                }
+            }
+            // A negative length, read as unsigned, is past any file too.
+            if (length > static_cast<size_t>(_end - q) - rest) return false;
+            MoveDown(_texts, q, length);
+            out = TableText::Borrow({_texts, length});
+            _texts += length;
+            *_texts++ = '\0';
+            _p = q + length;
+            return true;
+        }
+
+        const uint8_t* _p;
+        const uint8_t* _end;
+        char* _texts;
+    };
 
 private:
     bool Fail(const char* why) {
@@ -208,7 +292,7 @@ private:
         if (static_cast<int32_t>(length) < 0) return Fail("negative text length");
         if (length > Remaining()) return Fail("end of data");
         // UTF-8 is checked once over all texts of the table, after the rows.
-        if (length) std::memmove(_texts, _p, length);
+        MoveDown(_texts, _p, length);
         out = TableText::Borrow({_texts, length});
         _texts += length;
         *_texts++ = '\0';
@@ -384,18 +468,36 @@ engine::Status DecodeOwned(engine::ByteBuffer plain, size_t size) {
         s.list.reserve(rows);
         s.map.reserve(rows);
     }
+    // Rows are made straight into the free rows of the last chunk, counted in
+    // locals and handed over at the end of each chunk and of the read.
+    V* room = nullptr;
+    size_t free = 0;
+    size_t made = 0;
+    struct HandOver {
+        decltype(s.rows)& rows;
+        size_t& made;
+        ~HandOver() { rows.Made(made); }
+    } handOver{s.rows, made};
     for (int32_t i = 0; i < count; ++i) {
-        V& row = s.rows.emplace_back();
+        if (free == 0) {
+            s.rows.Made(made);
+            made = 0;
+            std::tie(room, free) = s.rows.Room();
+        }
+        V& row = *new (room) V;  // every field has its initialiser
         // Unchecked where the bytes surely hold the row; the checked read takes
         // over at the column where that is not sure, and says what is wrong.
         const int takeOver =
             reader.Remaining() >= Columns<T>::kMinRowBytes ? Columns<T>::Take(row, reader) : 0;
         std::string_view failedColumn;
         if (takeOver >= 0 && !ReadRowChecked<T>(row, reader, takeOver, failedColumn)) {
-            s.rows.pop_back();
+            row.~V();
             return engine::Status::Fail(std::string(T::kName) + ": row " + std::to_string(i + 1) +
                                         ", column " + std::string(failedColumn) + ": " + reader.error);
         }
+        ++room;
+        --free;
+        ++made;
         s.list.push_back(&row);
         if (!s.map.emplace(row._key, &row).second)
             return engine::Status::Fail(std::string(T::kName) + ": row " + std::to_string(i + 1) +
@@ -518,7 +620,10 @@ const tables::TableSchema* TableLoader<T>::Schema() const {
 #define TABLE_MIN_BYTES_COLUMN(name, ...) +tables::MinBytesOf<decltype(Values::name)>()
 #define TABLE_TAKE_COLUMN(name, ...)                      \
     rest -= tables::MinBytesOf<decltype(Values::name)>(); \
-    if (!reader.Take(row.name, rest)) return column;      \
+    if (!cursor.Take(row.name, rest)) {                   \
+        cursor.Put(reader);                               \
+        return column;                                    \
+    }                                                     \
     ++column;
 #define TABLE_DESCRIBE_COLUMN(name, ...)                          \
     columns.push_back(tables::MakeColumn<decltype(Values::name)>( \
@@ -540,9 +645,11 @@ const tables::TableSchema* TableLoader<T>::Schema() const {
         static int Take(Values& row, tables::PlainReader& reader) {               \
             size_t rest = kMinRowBytes;                                           \
             int column = 0;                                                       \
+            tables::PlainReader::Cursor cursor(reader);                           \
             COLUMNS(TABLE_TAKE_COLUMN)                                            \
             (void)rest;                                                           \
             (void)column;                                                         \
+            cursor.Put(reader);                                                   \
             return -1;                                                            \
         }                                                                         \
         static std::vector<tables::ColumnInfo> Describe() {                       \

@@ -73,6 +73,17 @@ public:
         row = std::move(values);
         return row;
     }
+    // Where the next rows go, at least one: the free rows of the last chunk.
+    // Rows made there are counted by Made.
+    std::pair<V*, size_t> Room() {
+        if (_used == _capacity) [[unlikely]]
+            AddChunk(_expected > _size ? std::min(_expected - _size, kMostRows) : kMostRows);
+        return {_last + _used, _capacity - _used};
+    }
+    void Made(size_t rows) {
+        _used += rows;
+        _size += rows;
+    }
     // Only right after emplace_back: the last row is gone again.
     void pop_back() {
         --_size;
@@ -141,7 +152,7 @@ public:
 
     // The row under the key, and whether it went in (false: the key was there).
     std::pair<const Entry*, bool> emplace(const Key& key, V* row) {
-        if ((_count + 1) * 4 > _slots.size() * 3) [[unlikely]]
+        if (_count >= _fullAt) [[unlikely]]
             Grow(SlotsFor(_count + 1));
         for (size_t i = Slot(key);; i = (i + 1) & _mask) {
             Entry& e = _slots[i];
@@ -165,6 +176,7 @@ public:
         _mask = 0;
         _bits = 1;
         _count = 0;
+        _fullAt = 0;
     }
 
 private:
@@ -193,12 +205,14 @@ private:
             _slots.assign(capacity, Entry{});
             _mask = capacity - 1;
             _bits = std::countr_zero(capacity);
+            _fullAt = capacity / 4 * 3;
             return;
         }
         std::vector<Entry> old = std::move(_slots);
         _slots.assign(capacity, Entry{});
         _mask = capacity - 1;
         _bits = std::countr_zero(capacity);
+        _fullAt = capacity / 4 * 3;
         _count = 0;
         for (auto& e : old)
             if (e.second) emplace(e.first, e.second);
@@ -208,6 +222,7 @@ private:
     size_t _mask = 0;
     int _bits = 1;
     size_t _count = 0;
+    size_t _fullAt = 0;  // the count from which one more grows the array (three quarters full)
 };
 
 template <class V, class Key>

@@ -183,8 +183,15 @@ public:
             Manager().isDoneLoading = true;
             return false;
         }
-        // A table without a file is skipped quietly. The request looks the file up
-        // once, and a local file is read before it returns.
+        // A table without a file is skipped quietly: the folder was listed once,
+        // so an absent one costs no look-up. The request opens the file once,
+        // and a local file is read before it returns.
+        if (!_listed) {
+            for (auto& name : engine::resources::ListFiles("Tables", kTableFile))
+                _present.insert(std::move(name));
+            _listed = true;
+        }
+        if (!_present.contains(Current().FileName())) return Report();
         _path = "Tables/" + std::string(Current().TableName());
         _request = engine::resources::LoadAsync<engine::BinaryAsset>(_path, engine::resources::Missing::Quiet,
                                                                      kTableFile);
@@ -220,6 +227,8 @@ private:
     float _progress = 0.0f;
     size_t _index = 0;
     std::string _path;
+    bool _listed = false;
+    std::unordered_set<std::string> _present;  // the table files in the folder
     const std::string _status = TableManager::kLoadingText;
     engine::resources::Request<engine::BinaryAsset> _request;
 };

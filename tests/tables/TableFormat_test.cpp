@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -123,6 +124,33 @@ TEST_F(TableFormat, TextsHaveByteLengthPrefixes) {
             << c.text.size();
         ASSERT_TRUE(probe.DecodeRows(*plain).ok());
         EXPECT_EQ(_900_probe::GetItem(1, false)->_text, c.text);
+    }
+}
+
+// Texts move towards the front of the buffer they were read in, mostly by a
+// few bytes, each copied whole before any byte lands: every length, from none
+// to past the short copies, comes back intact and ends in a NUL.
+TEST_F(TableFormat, TextsOfEveryLengthComeBackWhole) {
+    auto textOf = [](int32_t length) {
+        std::string text;
+        for (int32_t i = 0; i < length; ++i) text += static_cast<char>('a' + (i * 7 + length) % 26);
+        return text;
+    };
+    for (int32_t length = 0; length <= 150; ++length) {
+        _900_probe::Values row;
+        row._key = length;
+        row._text = textOf(length);
+        ASSERT_TRUE(_900_probe::Add(row).ok());
+    }
+    ASSERT_TRUE(probe.WriteTbl(TempDir().string()).ok());
+    _900_probe::Clear();
+    auto read = probe.ReadTbl(TempDir().string());
+    ASSERT_TRUE(read.ok()) << read.error();
+    for (int32_t length = 0; length <= 150; ++length) {
+        const auto* r = _900_probe::GetItem(length, false);
+        ASSERT_NE(r, nullptr) << length;
+        ASSERT_EQ(r->_text, textOf(length)) << length;
+        ASSERT_EQ(std::strlen(r->_text.c_str()), static_cast<size_t>(length)) << length;
     }
 }
 

@@ -86,6 +86,25 @@ TEST_F(ResourcesTest, EarlierRootWinsAndLaterRootFillsIn) {
     EXPECT_EQ(res::Load<engine::TextAsset>("TextAsset/only_source")->text(), "source");
 }
 
+TEST_F(ResourcesTest, AFolderListingNamesEachFileOfTheKindOnceOverAllRoots) {
+    const fs::path second = TempDir() / "second";
+    Write(Root() / "Tables/_101_a.bytes", "a");
+    Write(Root() / "Tables/_102_b.bytes", "b");
+    Write(Root() / "Tables/notes.txt", "not a table");
+    Write(Root() / "Tables/.bytes", "no name before the extension");
+    fs::create_directories(Root() / "Tables/_103_folder.bytes");  // a folder is no file
+    Write(second / "Tables/_102_b.bytes", "b again");
+    Write(second / "Tables/_104_c.bytes", "c");
+    fs::create_symlink(second / "Tables/_104_c.bytes", Root() / "Tables/_105_link.bytes");
+    res::SetRoots({Root(), second});
+
+    EXPECT_EQ(res::ListFiles("Tables", ".bytes"),
+              (std::vector<std::string>{"_101_a.bytes", "_102_b.bytes", "_104_c.bytes", "_105_link.bytes"}));
+    EXPECT_TRUE(res::ListFiles("Missing", ".bytes").empty());
+    EXPECT_TRUE(res::ListFiles("../Tables", ".bytes").empty());  // never outside the roots
+    EXPECT_EQ(Log().Entries().size(), 0u);
+}
+
 TEST_F(ResourcesTest, WorldResetForgetsRootAndCache) {
     Write(Root() / "x.txt", "x");
     ASSERT_TRUE(res::Load<engine::TextAsset>("x"));
