@@ -239,7 +239,7 @@ public:
             // A negative length, read as unsigned, is past any file too.
             if (length > static_cast<size_t>(_end - q) - rest) return false;
             MoveDown(_texts, q, length);
-            out = TableText::Borrow({_texts, length});
+            out.BorrowIn(_texts, length);
             _texts += length;
             *_texts++ = '\0';
             _p = q + length;
@@ -273,7 +273,7 @@ private:
         // A negative length, read as unsigned, is past any file too.
         if (length > static_cast<size_t>(_end - q) - rest) return false;
         if (length) std::memmove(_texts, q, length);
-        out = TableText::Borrow({_texts, length});
+        out.BorrowIn(_texts, length);
         _texts += length;
         *_texts++ = '\0';
         _p = q + length;
@@ -293,7 +293,7 @@ private:
         if (length > Remaining()) return Fail("end of data");
         // UTF-8 is checked once over all texts of the table, after the rows.
         MoveDown(_texts, _p, length);
-        out = TableText::Borrow({_texts, length});
+        out.BorrowIn(_texts, length);
         _texts += length;
         *_texts++ = '\0';
         _p += length;

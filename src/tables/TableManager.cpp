@@ -72,20 +72,25 @@ engine::Status ReadResource(TableLoaderBase& loader, const std::string& path) {
     return ReadAsset(loader, path, std::move(asset));
 }
 
-engine::Status BuildIndexes() {
+// Each look-up is built from its own table's rows alone, cleared first, so a
+// boot load that is run again after a failure starts clean.
+engine::Status BuildWeaponIndex() {
     auto& st = Manager();
-    // Cleared first, so a boot load that is run again after a failure starts clean.
     st.normalWeapons.clear();
-    st.skillLevels.clear();
-    st.skillLevelRuns.clear();
-    st.skillLevelRows.clear();
-    st.buffs.clear();
     const auto& weapons = _102_normal_weapon::_list();
     st.normalWeapons.reserve(weapons.size());
     for (auto* row : weapons)
         if (!st.normalWeapons.emplace(row->_index, row).second)
             return engine::Status::Fail("_102_normal_weapon: two rows with _index " +
                                         std::to_string(row->_index));
+    return engine::Ok{};
+}
+
+engine::Status BuildSkillLevelIndex() {
+    auto& st = Manager();
+    st.skillLevels.clear();
+    st.skillLevelRuns.clear();
+    st.skillLevelRows.clear();
     // A level row counts when it is the next level of its skill, in list order.
     // The first pass counts each skill's levels, the second lays them out side by side.
     // A skill's rows mostly follow each other: the run of the row before is looked up
@@ -124,12 +129,43 @@ engine::Status BuildIndexes() {
         if (row->_active_Lv == static_cast<int32_t>(run->count))
             st.skillLevelRows[run->first + run->count++] = row;
     }
+    return engine::Ok{};
+}
+
+engine::Status BuildBuffIndex() {
+    auto& st = Manager();
+    st.buffs.clear();
     for (auto* row : _109_Buff::_list()) {
         if (row->_type == Table_Enums::EBuffType::None) continue;
         if (!st.buffs.emplace(static_cast<int32_t>(row->_type), row).second)
             return engine::Status::Fail("_109_Buff: two rows with _type " +
                                         std::to_string(static_cast<int32_t>(row->_type)));
     }
+    return engine::Ok{};
+}
+
+// The look-ups of the tables that have one, by table.
+struct TableIndex {
+    std::string_view table;
+    engine::Status (*build)();
+};
+constexpr TableIndex kIndexes[] = {
+    {_102_normal_weapon::kName, BuildWeaponIndex},
+    {_107_skill_level::kName, BuildSkillLevelIndex},
+    {_109_Buff::kName, BuildBuffIndex},
+};
+
+engine::Status BuildIndexes() {
+    for (const auto& index : kIndexes)
+        if (auto built = index.build(); !built.ok()) return built;
+    return engine::Ok{};
+}
+
+// The look-up of one table, if it has one: built right after the table is read,
+// while its rows are still in the cache.
+engine::Status BuildIndexOf(std::string_view table) {
+    for (const auto& index : kIndexes)
+        if (index.table == table) return index.build();
     return engine::Ok{};
 }
 
@@ -176,8 +212,9 @@ public:
     bool Next() {
         if (_request.valid()) return _request.isDone() ? Finish() : true;
         if (_index == _count) {
-            if (auto built = BuildIndexes(); !built.ok()) {
-                Fail(built.error());
+            // A look-up that could not be built fails the load once every table is read.
+            if (!_indexFailure.empty()) {
+                Fail(_indexFailure);
                 return false;
             }
             Manager().isDoneLoading = true;
@@ -215,6 +252,8 @@ private:
     }
 
     bool Report() {
+        if (auto built = BuildIndexOf(Current().TableName()); !built.ok() && _indexFailure.empty())
+            _indexFailure = built.error();
         if (_onComplete) _onComplete(_progress, _status);
         _progress += _step;
         ++_index;
@@ -228,6 +267,7 @@ private:
     size_t _index = 0;
     std::string _path;
     bool _listed = false;
+    std::string _indexFailure;
     std::unordered_set<std::string> _present;  // the table files in the folder
     const std::string _status = TableManager::kLoadingText;
     engine::resources::Request<engine::BinaryAsset> _request;

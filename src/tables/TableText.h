@@ -40,6 +40,14 @@ public:
         return t;
     }
 
+    // The same in place: this text lets go of its own and borrows `size` bytes
+    // at `data`, followed by a NUL.
+    void BorrowIn(const char* data, size_type size) {
+        Release();
+        _data = data;
+        _size = size;
+    }
+
     // A borrowed text whose bytes moved from [from, from + size) to `to` reads
     // them there; an owned text, or one borrowed from elsewhere, stays.
     void MoveBorrowed(const char* from, size_type size, const char* to) {
