@@ -361,10 +361,90 @@ __attribute__((target("avx2"))) bool IsUtf8Avx2(std::string_view text) {
     return _mm256_testz_si256(blocks.error, blocks.error) != 0;
 }
 
+// The same classes 64 bytes at a time: four 16-byte lanes look up the same
+// tables. A lane's predecessors come from the lane before it, the first lane's
+// from the previous block's last.
+struct Utf8Blocks64 {
+    __m512i firstHigh, firstLow, secondHigh, nibble, error, previous, incomplete, lastLeads;
+
+    __attribute__((target("avx512bw"))) Utf8Blocks64() {
+        // The masked forms with every lane kept: GCC 12's plain ones trip its
+        // uninitialized warnings on their undefined source.
+        const Utf8Blocks narrow;
+        firstHigh = _mm512_maskz_broadcast_i32x4(0xFFFF, narrow.firstHigh);
+        firstLow = _mm512_maskz_broadcast_i32x4(0xFFFF, narrow.firstLow);
+        secondHigh = _mm512_maskz_broadcast_i32x4(0xFFFF, narrow.secondHigh);
+        nibble = _mm512_set1_epi8(0x0F);
+        error = _mm512_setzero_si512();
+        previous = _mm512_setzero_si512();
+        incomplete = _mm512_setzero_si512();
+        lastLeads = _mm512_inserti32x4(_mm512_set1_epi8(static_cast<char>(0xFF)), narrow.lastLeads, 3);
+    }
+
+    // Each lane of `lanesBefore` is the lane that precedes that lane of the input.
+    template <int N>
+    __attribute__((target("avx512bw"))) static __m512i Before(__m512i input, __m512i lanesBefore) {
+        return _mm512_alignr_epi8(input, lanesBefore, 16 - N);
+    }
+
+    __attribute__((target("avx512bw"))) void Add(__m512i input) {
+        if (_mm512_movepi8_mask(input) == 0) {
+            error = _mm512_or_si512(error, incomplete);
+            previous = input;
+            incomplete = _mm512_setzero_si512();
+            return;
+        }
+        const __m512i lanesBefore = _mm512_maskz_alignr_epi64(0xFF, input, previous, 6);
+        const __m512i prev1 = Before<1>(input, lanesBefore);
+        const __m512i high1 =
+            _mm512_shuffle_epi8(firstHigh, _mm512_and_si512(_mm512_srli_epi16(prev1, 4), nibble));
+        const __m512i low1 = _mm512_shuffle_epi8(firstLow, _mm512_and_si512(prev1, nibble));
+        const __m512i high2 =
+            _mm512_shuffle_epi8(secondHigh, _mm512_and_si512(_mm512_srli_epi16(input, 4), nibble));
+        const __m512i pairs = _mm512_and_si512(_mm512_and_si512(high1, low1), high2);
+        const __m512i third =
+            _mm512_subs_epu8(Before<2>(input, lanesBefore), _mm512_set1_epi8(static_cast<char>(0xE0 - 0x80)));
+        const __m512i fourth =
+            _mm512_subs_epu8(Before<3>(input, lanesBefore), _mm512_set1_epi8(static_cast<char>(0xF0 - 0x80)));
+        const __m512i due =
+            _mm512_and_si512(_mm512_or_si512(third, fourth), _mm512_set1_epi8(static_cast<char>(0x80)));
+        error = _mm512_or_si512(error, _mm512_xor_si512(due, pairs));
+        incomplete = _mm512_subs_epu8(input, lastLeads);
+        previous = input;
+    }
+};
+
+__attribute__((target("avx512bw"))) bool IsUtf8Avx512(std::string_view text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    Utf8Blocks64 blocks;
+    for (; end - p >= 64; p += 64) blocks.Add(_mm512_loadu_si512(p));
+    alignas(64) char last[64] = {};
+    if (end != p)
+        std::memcpy(last, p, static_cast<size_t>(end - p));  // an empty text may have no bytes at all
+    blocks.Add(_mm512_load_si512(last));
+    blocks.error = _mm512_or_si512(blocks.error, blocks.incomplete);
+    return _mm512_test_epi64_mask(blocks.error, blocks.error) == 0;
+}
+
 }  // namespace
 #endif
 
+// Where the processor has AVX-512BW: GCC's check also asks the system (XCR0)
+// whether it saves the mask and ZMM registers, so a yes means they may be used.
 bool IsUtf8(std::string_view text) {
+#if defined(__x86_64__)
+    static const bool avx512 = __builtin_cpu_supports("avx512bw");
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (avx512) return IsUtf8Avx512(text);
+    if (avx2) return IsUtf8Avx2(text);
+    if (ssse3) return IsUtf8Ssse3(text);
+#endif
+    return IsUtf8Portable(text);
+}
+
+bool IsUtf8ThirtyTwo(std::string_view text) {
 #if defined(__x86_64__)
     static const bool avx2 = __builtin_cpu_supports("avx2");
     static const bool ssse3 = __builtin_cpu_supports("ssse3");

@@ -176,6 +176,9 @@ void FixUtf8(std::string& text);
 bool IsUtf8(std::string_view text);
 // The same check without vector instructions, which IsUtf8 falls back on.
 bool IsUtf8Portable(std::string_view text);
+// The same 32 bytes at a time, which IsUtf8 takes where the processor has AVX2
+// but no AVX-512BW (as IsUtf8Sixteen where it has no AVX2).
+bool IsUtf8ThirtyTwo(std::string_view text);
 // The same sixteen bytes at a time, which IsUtf8 takes where the processor
 // has SSSE3 but no AVX2 (the portable check where it has neither).
 bool IsUtf8Sixteen(std::string_view text);

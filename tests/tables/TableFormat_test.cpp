@@ -400,11 +400,12 @@ TEST_F(TableFormat, TextsStayWhileLaterLoadsWriteOverTheMemoryTheirFileCameIn) {
 }
 
 // Every one of the table reader's checks (the widest vector one the processor
-// has, the sixteen-byte one and the fallback) agrees with the engine's on edge
-// cases and noise.
+// has, the 32-byte one, the sixteen-byte one and the fallback) agrees with the
+// engine's on edge cases and noise.
 static void ExpectAgreement(const std::string& text, const std::string& where) {
     const bool engineSays = engine::text::IsValidUtf8(text);
     ASSERT_EQ(tables::IsUtf8(text), engineSays) << where << ": " << testing::PrintToString(text);
+    ASSERT_EQ(tables::IsUtf8ThirtyTwo(text), engineSays) << where << ": " << testing::PrintToString(text);
     ASSERT_EQ(tables::IsUtf8Sixteen(text), engineSays) << where << ": " << testing::PrintToString(text);
     ASSERT_EQ(tables::IsUtf8Portable(text), engineSays) << where << ": " << testing::PrintToString(text);
 }
@@ -432,6 +433,7 @@ TEST(TableUtf8, AgreesWithTheEngineCheck) {
     for (const auto& text : cases) ExpectAgreement(text, "case");
     // An empty view may hold no pointer at all (the sanitizer job sees a copy from it).
     EXPECT_TRUE(tables::IsUtf8(std::string_view{}));
+    EXPECT_TRUE(tables::IsUtf8ThirtyTwo(std::string_view{}));
     EXPECT_TRUE(tables::IsUtf8Sixteen(std::string_view{}));
     EXPECT_TRUE(tables::IsUtf8Portable(std::string_view{}));
 
@@ -439,7 +441,7 @@ TEST(TableUtf8, AgreesWithTheEngineCheck) {
     const uint8_t likely[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2,
                               0xDF, 0xE0, 0xE1, 0xED, 0xEF, 0xF0, 0xF3, 0xF4, 0xF5, 0xFF};
     for (int i = 0; i < 20000; ++i) {
-        std::string text(random() % 80, '\0');
+        std::string text(random() % 200, '\0');  // up to three 64-byte blocks
         for (auto& ch : text)
             ch = static_cast<char>(random() % 3 ? likely[random() % std::size(likely)] : random() % 256);
         ExpectAgreement(text, "noise " + std::to_string(i));
@@ -452,6 +454,7 @@ TEST(TableUtf8, AgreesWithTheEngineCheck) {
         const size_t length = 1024 + random() % 4000;
         while (text.size() < length) text += pieces[random() % std::size(pieces)];
         ASSERT_TRUE(tables::IsUtf8(text));
+        ASSERT_TRUE(tables::IsUtf8ThirtyTwo(text));
         ASSERT_TRUE(tables::IsUtf8Sixteen(text));
         ASSERT_TRUE(tables::IsUtf8Portable(text));
         const size_t at =
@@ -463,9 +466,10 @@ TEST(TableUtf8, AgreesWithTheEngineCheck) {
     }
 }
 
-// Texts are read sixteen or 32 bytes at a time: every length up to a few blocks, with
-// each edge case placed at every offset (across a block's edge too) inside ASCII
-// or Korean text, and cut at every length.
+// Texts are read 16, 32 or 64 bytes at a time: every length up to three 64-byte
+// blocks, with each edge case placed at every offset (across each edge of a
+// block, and of a 16-byte lane inside one) in ASCII or Korean text, and cut at
+// every length.
 TEST(TableUtf8, AgreesAtEveryOffsetAndLengthAroundTheBlock) {
     const std::string sequences[] = {
         "\xC2\x80",
@@ -493,14 +497,15 @@ TEST(TableUtf8, AgreesAtEveryOffsetAndLengthAroundTheBlock) {
     const std::string fillers[] = {"a", "가"};
     for (const auto& filler : fillers)
         for (const auto& sequence : sequences)
-            for (size_t offset = 0; offset < 50; ++offset) {
+            for (size_t offset = 0; offset <= 140; ++offset) {
                 std::string text;
                 while (text.size() + filler.size() <= offset) text += filler;
                 text.resize(offset, 'a');
                 text += sequence;
-                while (text.size() < 70) text += filler;
+                while (text.size() < 200) text += filler;
+                const std::string where = "offset " + std::to_string(offset);
                 for (size_t length = 0; length <= text.size(); ++length)
-                    ExpectAgreement(text.substr(0, length), "offset " + std::to_string(offset));
+                    ExpectAgreement(text.substr(0, length), where);
             }
 }
 
