@@ -120,6 +120,12 @@ public:
         : _p(data), _end(data + size), _texts(reinterpret_cast<char*>(data)), _textsBegin(_texts) {}
 
     size_t Remaining() const { return static_cast<size_t>(_end - _p); }
+    // Asks for the bytes a little ahead of the read: the plain text left the
+    // cache while the rest of the file was decrypted.
+    void PrefetchAhead() const {
+        constexpr uintptr_t kAhead = 1024;
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(_p) + kAhead));
+    }
     const char* error = nullptr;
     // The texts read so far, each followed by its NUL.
     std::string_view Texts() const { return {_textsBegin, static_cast<size_t>(_texts - _textsBegin)}; }
@@ -485,6 +491,7 @@ engine::Status DecodeOwned(engine::ByteBuffer plain, size_t size) {
             std::tie(room, free) = s.rows.Room();
         }
         V& row = *new (room) V;  // every field has its initialiser
+        reader.PrefetchAhead();
         // Unchecked where the bytes surely hold the row; the checked read takes
         // over at the column where that is not sure, and says what is wrong.
         const int takeOver =
