@@ -153,7 +153,7 @@ public:
     // Copies a text to `to`, at or before `from`. Most texts are short: they are
     // moved in at most four 16-byte words, all read before any is written, so
     // the copy may overlap; the library moves the long ones.
-    static void MoveDown(char* to, const uint8_t* from, size_t n) {
+    [[gnu::always_inline]] static void MoveDown(char* to, const uint8_t* from, size_t n) {
         struct Word16 {
             uint64_t a, b;
         };
@@ -204,7 +204,7 @@ public:
         // `rest` bytes at least are due after this column. False (nothing
         // consumed) where the checked Read must take over and say why.
         template <class E>
-        bool Take(E& out, size_t rest) {
+        [[gnu::always_inline]] bool Take(E& out, size_t rest) {
             if constexpr (std::is_same_v<E, TableText>) {
                 return TakeString(out, rest);
             } else if constexpr (std::is_same_v<E, bool>) {
@@ -228,7 +228,8 @@ public:
         }
 
     private:
-        bool TakeString(TableText& out, size_t rest) {
+        // Inlined into each row's reader, so the cursor stays in registers.
+        [[gnu::always_inline]] bool TakeString(TableText& out, size_t rest) {
             // At least 1 + rest bytes are left: the first length byte needs no check.
             const uint8_t* q = _p;
             uint32_t length = *q++;
