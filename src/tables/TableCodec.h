@@ -263,29 +263,6 @@ private:
         error = why;
         return false;
     }
-    bool TakeString(TableText& out, size_t rest) {
-        // At least 1 + rest bytes are left: the first length byte needs no check.
-        const uint8_t* q = _p;
-        uint32_t length = *q++;
-        if (length & 0x80) {
-            length &= 0x7F;
-            for (int i = 1;; ++i) {
-                if (static_cast<size_t>(_end - q) <= rest) return false;
-                const uint8_t b = *q++;
-                if (i == 4 && b > 0x0F) return false;
-                length |= static_cast<uint32_t>(b & 0x7F) << (7 * i);
-                if (!(b & 0x80)) break;
-            }
-        }
-        // A negative length, read as unsigned, is past any file too.
-        if (length > static_cast<size_t>(_end - q) - rest) return false;
-        if (length) std::memmove(_texts, q, length);
-        out.BorrowIn(_texts, length);
-        _texts += length;
-        *_texts++ = '\0';
-        _p = q + length;
-        return true;
-    }
     bool ReadString(TableText& out) {
         // Seven bits a byte, lowest group first; five bytes at most for 32 bits.
         uint32_t length = 0;
