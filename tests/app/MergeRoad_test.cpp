@@ -218,6 +218,9 @@ TEST_F(MergeRoadTest, MakeAndMergeUpToAnEgoWeaponAndFindItAllOnTheServerAfterARe
 
     // Climbing to index 8 from twenty makes would need hundreds more, and minutes of the
     // maker's clock: the server grants the upper rungs, the next start brings them.
+    // The fight would go on clearing stages, and counting them, while the progress is
+    // flushed: game time stands still until the restart (the world's reset starts it again).
+    engine::Time::SetTimeScale(0);
     const auto counted = QuestProgress();
     ASSERT_NO_FATAL_FAILURE(Restart([this] {
         Control("grant_normal_weapon", ThisDevice({{"index", "7"}, {"count", "2"}}));
