@@ -1,5 +1,7 @@
 #include "engine/base/World.h"
 
+#include "engine/base/WorldTeardown.h"
+
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -14,6 +16,10 @@ struct Hook {
     std::function<void()> reset;
 };
 std::vector<Hook>& Hooks() {
+    static std::vector<Hook> hooks;
+    return hooks;
+}
+std::vector<Hook>& Teardowns() {
     static std::vector<Hook> hooks;
     return hooks;
 }
@@ -46,13 +52,20 @@ void RegisterReset(std::string_view name, std::function<void()> reset) {
     Hooks().push_back({std::string(name), std::move(reset)});
 }
 
+void RegisterTeardown(std::string_view name, std::function<void()> teardown) {
+    auto& names = Names();
+    if (names.find(name) != names.end()) return;
+    names.emplace(name);
+    Teardowns().push_back({std::string(name), std::move(teardown)});
+}
+
 void Reset() {
     // A reset may register further systems; walk by index from the back.
-    auto& hooks = Hooks();
-    for (size_t i = hooks.size(); i-- > 0;) {
-        auto reset = hooks[i].reset;
-        reset();
-    }
+    for (auto* hooks : {&Teardowns(), &Hooks()})
+        for (size_t i = hooks->size(); i-- > 0;) {
+            auto reset = (*hooks)[i].reset;
+            reset();
+        }
 }
 
 const std::filesystem::path& DataFolder() {

@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
+#include "engine/base/WorldTeardown.h"
 #include "engine/frame/Runtime.h"
 #include "engine/frame/Time.h"
 #include "engine/routine/Routine.h"
@@ -60,6 +61,12 @@ void EnsureRegistered() {
     static bool done = false;
     if (done) return;
     done = true;
+    // The scenes go first, whenever the other state registered its reset.
+    world::RegisterTeardown("engine.scenes", [] {
+        routine::detail::ResetRoutines();
+        scene::detail::ResetScenes();
+        routine::detail::ResetRoutines();
+    });
     world::RegisterReset("engine.runtime", [] {
         routine::detail::ResetRoutines();
         scene::detail::ResetScenes();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/World.h"
 #include "engine/frame/TestDriver.h"
 #include "engine/frame/Time.h"
 #include "engine/scene/Scene.h"
@@ -65,6 +66,22 @@ protected:
     Calls calls;
     engine::frame::TestDriver driver;
 };
+
+// State registered after the frame loop (a table read once the game runs) is
+// still there when a world reset destroys the objects that read it last.
+TEST_F(SceneLifecycle, AWorldResetTakesTheScenesDownBeforeTheOtherState) {
+    driver.RunFrame();  // the frame loop registers its reset first
+    static std::vector<int> rows;
+    rows = {7};
+    engine::world::RegisterReset("test.lifecycle.rows", [] { rows.clear(); });
+    auto* obj = SceneObject::Create("reader");
+    auto* reader = obj->AddComponent<Recorder>("r");
+    int seen = 0;
+    reader->onDestroy = [&] { seen = rows.empty() ? -1 : rows.front(); };
+    engine::world::Reset();
+    EXPECT_EQ(seen, 7) << "the rows were gone before the object's last callback";
+    EXPECT_TRUE(rows.empty());
+}
 
 TEST_F(SceneLifecycle, HooksRunInOrderFromAddToDestroy) {
     auto* obj = SceneObject::Create("a");
