@@ -45,18 +45,21 @@ std::filesystem::path& Folder() {
 }
 }  // namespace
 
-void RegisterReset(std::string_view name, std::function<void()> reset) {
+namespace {
+void Register(std::vector<Hook>& hooks, std::string_view name, std::function<void()> reset) {
     auto& names = Names();
     if (names.find(name) != names.end()) return;
     names.emplace(name);
-    Hooks().push_back({std::string(name), std::move(reset)});
+    hooks.push_back({std::string(name), std::move(reset)});
+}
+}  // namespace
+
+void RegisterReset(std::string_view name, std::function<void()> reset) {
+    Register(Hooks(), name, std::move(reset));
 }
 
 void RegisterTeardown(std::string_view name, std::function<void()> teardown) {
-    auto& names = Names();
-    if (names.find(name) != names.end()) return;
-    names.emplace(name);
-    Teardowns().push_back({std::string(name), std::move(teardown)});
+    Register(Teardowns(), name, std::move(teardown));
 }
 
 void Reset() {

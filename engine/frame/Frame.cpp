@@ -68,9 +68,6 @@ void EnsureRegistered() {
         routine::detail::ResetRoutines();
     });
     world::RegisterReset("engine.runtime", [] {
-        routine::detail::ResetRoutines();
-        scene::detail::ResetScenes();
-        routine::detail::ResetRoutines();
         ResetClock();
         FrameState& f = F();
         f.slowInterval = kDefaultSlowInterval;
