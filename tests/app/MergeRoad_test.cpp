@@ -159,14 +159,20 @@ protected:
         }
         FAIL() << "pairs never ran out";
     }
-    // Every quest's key and progress, as the client counts them.
-    static std::vector<std::pair<int32_t, int32_t>> QuestProgress() {
+    // Every quest's key and progress, as the client counts them; without the stage
+    // quests when asked, which a stage cleared on the way back in may advance.
+    static std::vector<std::pair<int32_t, int32_t>> QuestProgress(bool withStages = true) {
         QuestData& quests = GameData::Instance().pQuestData();
         std::vector<std::pair<int32_t, int32_t>> out;
-        for (auto group : {Table_Enums::EQuestGroup::Daily, Table_Enums::EQuestGroup::Weekly})
-            for (const auto& q : *quests.GetRepeatQuests(group))
+        auto add = [&](const auto& q) {
+            const auto type = q._tableInfo->_type;
+            if (withStages ||
+                (type != Table_Enums::EQuestType::Stage_Clear && type != Table_Enums::EQuestType::Stage_Best))
                 out.emplace_back(q._tableInfo->_key, q._progress);
-        for (const auto& a : quests.pAchievements()) out.emplace_back(a._tableInfo->_key, a._progress);
+        };
+        for (auto group : {Table_Enums::EQuestGroup::Daily, Table_Enums::EQuestGroup::Weekly})
+            for (const auto& q : *quests.GetRepeatQuests(group)) add(q);
+        for (const auto& a : quests.pAchievements()) add(a);
         return out;
     }
     static int32_t DailyProgress(int32_t key) {
@@ -220,13 +226,15 @@ TEST_F(MergeRoadTest, MakeAndMergeUpToAnEgoWeaponAndFindItAllOnTheServerAfterARe
     // maker's clock: the server grants the upper rungs, the next start brings them.
     // The fight would go on clearing stages, and counting them, while the progress is
     // flushed: game time stands still until the restart (the world's reset starts it again).
+    // The way back in may clear a stage too (a slow machine stays away longer), so the
+    // stage quests are left out of the comparison.
     engine::Time::SetTimeScale(0);
-    const auto counted = QuestProgress();
+    const auto counted = QuestProgress(false);
     ASSERT_NO_FATAL_FAILURE(Restart([this] {
         Control("grant_normal_weapon", ThisDevice({{"index", "7"}, {"count", "2"}}));
         Control("grant_normal_weapon", ThisDevice({{"index", "8"}, {"count", "3"}}));
     }));
-    EXPECT_EQ(QuestProgress(), counted) << "the server keeps the quest progress it was sent";
+    EXPECT_EQ(QuestProgress(false), counted) << "the server keeps the quest progress it was sent";
     EXPECT_EQ(DailyProgress(kDailyProduction), 10);
     ASSERT_NO_FATAL_FAILURE(MergeLocally());  // the 7s make an 8
 
