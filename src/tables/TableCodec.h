@@ -130,6 +130,19 @@ public:
     // The texts read so far, each followed by its NUL.
     std::string_view Texts() const { return {_textsBegin, static_cast<size_t>(_texts - _textsBegin)}; }
 
+    // The texts are checked for UTF-8 a piece at a time as the rows are read,
+    // while they are still in the cache; a NUL ends every text, so no sequence
+    // spans two pieces.
+    void CheckTexts() {
+        constexpr ptrdiff_t kPiece = 64 << 10;
+        if (_texts - _checked >= kPiece) CheckPiece();
+    }
+    // Whether all texts read so far are whole UTF-8.
+    bool TextsAreUtf8() {
+        CheckPiece();
+        return _utf8;
+    }
+
     template <class E>
     bool Read(E& out) {
         if constexpr (std::is_same_v<E, TableText>) {
@@ -284,10 +297,17 @@ private:
         return true;
     }
 
+    void CheckPiece() {
+        if (_utf8 && _texts != _checked) _utf8 = IsUtf8({_checked, static_cast<size_t>(_texts - _checked)});
+        _checked = _texts;
+    }
+
     const uint8_t* _p;
     const uint8_t* _end;
     char* _texts;
     char* _textsBegin;
+    const char* _checked = _textsBegin;  // the texts before it are checked
+    bool _utf8 = true;
 };
 
 class PlainWriter {
@@ -319,11 +339,9 @@ public:
 };
 
 // Replaces, in the table's rows, every text that is not whole UTF-8 by its
-// repaired copy. One check over all texts (NUL-separated, so no sequence spans
-// two of them) settles the common case of a table without a fault.
+// repaired copy, where the check of all texts together found a fault.
 template <class T>
-void FixTexts(std::string_view texts) {
-    if (IsUtf8(texts)) return;
+void FixTexts() {
     for (auto* row : T::Store().list)
         Columns<T>::Visit(*row, [](std::string_view, auto& field) {
             if constexpr (std::is_same_v<std::decay_t<decltype(field)>, TableText>) {
@@ -436,7 +454,7 @@ engine::Status DecodeOwned(engine::ByteBuffer plain, size_t size) {
     struct CheckTexts {
         PlainReader& reader;
         ~CheckTexts() {
-            FixTexts<T>(reader.Texts());
+            if (!reader.TextsAreUtf8()) FixTexts<T>();
             KeepTexts<T>(reader.Texts());
         }
     } checkTexts{reader};
@@ -446,11 +464,11 @@ engine::Status DecodeOwned(engine::ByteBuffer plain, size_t size) {
     // Never trust the count for memory: rows are reserved only when the bytes
     // can hold that many (a shorter file fails before its last row anyway).
     constexpr size_t kMinRow = std::max<size_t>(Columns<T>::kMinRowBytes, 1);
+    size_t expected = 0;
     if (count > 0 && static_cast<size_t>(count) <= reader.Remaining() / kMinRow) {
-        const auto rows = static_cast<size_t>(count);
-        s.rows.reserve(rows);
-        s.list.reserve(rows);
-        s.map.reserve(rows);
+        expected = static_cast<size_t>(count);
+        s.rows.reserve(expected);
+        s.map.reserve(expected);
     }
     // Rows are made straight into the free rows of the last chunk, counted in
     // locals and handed over at the end of each chunk and of the read.
@@ -462,6 +480,8 @@ engine::Status DecodeOwned(engine::ByteBuffer plain, size_t size) {
         size_t& made;
         ~HandOver() { rows.Made(made); }
     } handOver{s.rows, made};
+    PointerAppender list(s.list, expected);
+    typename decltype(s.map)::Filler map(s.map);
     for (int32_t i = 0; i < count; ++i) {
         if (free == 0) {
             s.rows.Made(made);
@@ -483,8 +503,9 @@ engine::Status DecodeOwned(engine::ByteBuffer plain, size_t size) {
         ++room;
         --free;
         ++made;
-        s.list.push_back(&row);
-        if (!s.map.emplace(row._key, &row).second)
+        reader.CheckTexts();
+        list.Add(&row);
+        if (!map.Add(row._key, &row))
             return engine::Status::Fail(std::string(T::kName) + ": row " + std::to_string(i + 1) +
                                         ": repeated key");
     }

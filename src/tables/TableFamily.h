@@ -19,6 +19,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <span>
@@ -129,18 +130,36 @@ private:
     size_t _expected = 0;  // rows announced by a reserve
 };
 
-// Rows by key in one open-addressed array (no node per row), probed linearly.
-// Reads like the part of std::unordered_map the tables use: find (end() when
-// absent, ->second the row), emplace, size, empty, reserve, clear.
+// Rows by key. Most tables' keys count up by one from the first row's: while
+// they do, the rows sit in order in one array and a key is found by its offset
+// from the first. From the first key that breaks the run on, keys go into an
+// open-addressed array probed linearly (no node per row). Reads like the part
+// of std::unordered_map the tables use: find (end() when absent, ->second the
+// row), emplace, size, empty, reserve, clear.
 template <class Key, class V>
 class RowIndex {
+    // Only number keys run.
+    static constexpr bool kRuns = std::is_integral_v<Key> && !std::is_same_v<Key, bool>;
+
 public:
     struct Entry {
         Key first{};
         V* second = nullptr;  // none: a free slot
     };
 
+    RowIndex() = default;
+    RowIndex(RowIndex&& other) noexcept { Swap(other); }
+    RowIndex& operator=(RowIndex&& other) noexcept {
+        RowIndex gone(std::move(other));
+        Swap(gone);
+        return *this;
+    }
+    ~RowIndex() { ::operator delete(_run); }
+
     const Entry* find(const Key& key) const {
+        if constexpr (kRuns) {
+            if (const size_t at = Offset(key); at < _runSize) return &_run[at];
+        }
         if (_count == 0) return end();
         for (size_t i = Slot(key);; i = (i + 1) & _mask) {
             const Entry& e = _slots[i];
@@ -152,6 +171,125 @@ public:
 
     // The row under the key, and whether it went in (false: the key was there).
     std::pair<const Entry*, bool> emplace(const Key& key, V* row) {
+        if constexpr (kRuns) {
+            if (_runOpen) {
+                if (_runSize == 0) _runFirst = key;
+                if (Offset(key) == _runSize) {
+                    if (_runSize == _runCapacity) GrowRun(std::max<size_t>(16, 2 * _runCapacity));
+                    Entry* e = new (_run + _runSize++) Entry{key, row};
+                    return {e, true};
+                }
+                _runOpen = false;
+                if (_expected > size()) ReserveSlots(_expected - size());
+            }
+            if (const size_t at = Offset(key); at < _runSize) return {&_run[at], false};
+        }
+        return Insert(key, row);
+    }
+
+    // Many rows in a row, as a file is read: the next key of the run goes in
+    // through a cursor of the caller's, which the compiler keeps in registers
+    // while the rows are written; anything else through emplace. The index
+    // reads right again once the filler is gone.
+    class Filler {
+    public:
+        explicit Filler(RowIndex& index) : _index(index) { Open(); }
+        ~Filler() { Close(); }
+        Filler(const Filler&) = delete;
+        Filler& operator=(const Filler&) = delete;
+
+        // Whether the key went in (false: it was there).
+        [[gnu::always_inline]] bool Add(const Key& key, V* row) {
+            if constexpr (kRuns) {
+                if (_at != _end && static_cast<U>(key) == _next) [[likely]] {
+                    new (_at++) Entry{key, row};
+                    ++_next;
+                    return true;
+                }
+            }
+            return AddElse(key, row);
+        }
+
+    private:
+        using U = std::make_unsigned_t<std::conditional_t<kRuns, Key, int>>;
+        void Open() {
+            _at = _end = nullptr;
+            if constexpr (kRuns) {
+                if (_index._runOpen && _index._runSize > 0) {
+                    _at = _index._run + _index._runSize;
+                    _end = _index._run + _index._runCapacity;
+                    _next = static_cast<U>(static_cast<U>(_index._runFirst) + _index._runSize);
+                }
+            }
+        }
+        void Close() {
+            if (_at) _index._runSize = static_cast<size_t>(_at - _index._run);
+        }
+        [[gnu::noinline]] bool AddElse(const Key& key, V* row) {
+            Close();
+            const bool added = _index.emplace(key, row).second;
+            Open();
+            return added;
+        }
+
+        RowIndex& _index;
+        Entry* _at;
+        Entry* _end;
+        U _next{};
+    };
+
+    size_t size() const { return _runSize + _count; }
+    bool empty() const { return size() == 0; }
+    // `rows` rows in all are coming.
+    void reserve(size_t rows) {
+        _expected = rows;
+        if (kRuns && _runOpen) {
+            if (rows > _runCapacity) GrowRun(rows);
+        } else {
+            ReserveSlots(rows > size() ? rows - size() : 0);
+        }
+    }
+    // The memory stays for the next read.
+    void clear() {
+        _runSize = 0;
+        _runOpen = true;
+        _expected = 0;
+        _slots.clear();
+        _mask = 0;
+        _bits = 1;
+        _count = 0;
+        _fullAt = 0;
+    }
+
+private:
+    void Swap(RowIndex& other) noexcept {
+        std::swap(_run, other._run);
+        std::swap(_runSize, other._runSize);
+        std::swap(_runCapacity, other._runCapacity);
+        std::swap(_runFirst, other._runFirst);
+        std::swap(_runOpen, other._runOpen);
+        std::swap(_expected, other._expected);
+        _slots.swap(other._slots);
+        std::swap(_mask, other._mask);
+        std::swap(_bits, other._bits);
+        std::swap(_count, other._count);
+        std::swap(_fullAt, other._fullAt);
+    }
+    // The key's place in the run, or past its end; unsigned arithmetic, so any
+    // key has one.
+    size_t Offset(const Key& key) const {
+        using U = std::make_unsigned_t<Key>;
+        return static_cast<size_t>(static_cast<U>(static_cast<U>(key) - static_cast<U>(_runFirst)));
+    }
+    [[gnu::noinline]] void GrowRun(size_t capacity) {
+        auto* grown = static_cast<Entry*>(::operator new(capacity * sizeof(Entry)));
+        if (_runSize) std::memcpy(static_cast<void*>(grown), _run, _runSize * sizeof(Entry));
+        ::operator delete(_run);
+        _run = grown;
+        _runCapacity = capacity;
+    }
+
+    std::pair<const Entry*, bool> Insert(const Key& key, V* row) {
         if (_count >= _fullAt) [[unlikely]]
             Grow(SlotsFor(_count + 1));
         for (size_t i = Slot(key);; i = (i + 1) & _mask) {
@@ -165,21 +303,10 @@ public:
             if (e.first == key) return {&e, false};
         }
     }
-
-    size_t size() const { return _count; }
-    bool empty() const { return _count == 0; }
-    void reserve(size_t rows) {
+    void ReserveSlots(size_t rows) {
         if (rows * 4 > _slots.size() * 3) Grow(SlotsFor(rows));
     }
-    void clear() {
-        _slots.clear();
-        _mask = 0;
-        _bits = 1;
-        _count = 0;
-        _fullAt = 0;
-    }
 
-private:
     // Filled to three quarters at most: the rows' keys are mostly runs that
     // take neighbouring slots, so probes stay short, and the array stays small
     // enough to be set up quickly for a large table.
@@ -215,14 +342,56 @@ private:
         _fullAt = capacity / 4 * 3;
         _count = 0;
         for (auto& e : old)
-            if (e.second) emplace(e.first, e.second);
+            if (e.second) Insert(e.first, e.second);
     }
 
+    // Keys _runFirst, _runFirst + 1, ... in order; the memory past _runSize is raw.
+    Entry* _run = nullptr;
+    size_t _runSize = 0;
+    size_t _runCapacity = 0;
+    Key _runFirst{};
+    bool _runOpen = true;  // no key has broken the run yet
+    size_t _expected = 0;  // rows announced by reserve
     std::vector<Entry> _slots;
     size_t _mask = 0;
     int _bits = 1;
-    size_t _count = 0;
+    size_t _count = 0;   // keys in the slots
     size_t _fullAt = 0;  // the count from which one more grows the array (three quarters full)
+};
+
+// Appends pointers to a vector through a cursor of the caller's, which the
+// compiler keeps in registers while rows are written (push_back loads and
+// stores the vector's end around every row's stores). The vector holds what
+// was appended once the appender is gone.
+template <class P>
+class PointerAppender {
+public:
+    PointerAppender(std::vector<P>& to, size_t expected) : _to(to), _kept(to.size()) {
+        if (expected) Open(expected);
+    }
+    ~PointerAppender() { _to.resize(Size()); }
+    PointerAppender(const PointerAppender&) = delete;
+    PointerAppender& operator=(const PointerAppender&) = delete;
+
+    [[gnu::always_inline]] void Add(P p) {
+        if (_at == _end) [[unlikely]]
+            Open(std::max<size_t>(16, Size()));
+        *_at++ = p;
+    }
+
+private:
+    size_t Size() const { return _at ? static_cast<size_t>(_at - _to.data()) : _kept; }
+    [[gnu::noinline]] void Open(size_t more) {
+        const size_t used = Size();
+        _to.resize(used + more);
+        _at = _to.data() + used;
+        _end = _to.data() + _to.size();
+    }
+
+    std::vector<P>& _to;
+    size_t _kept;  // the size before the first Open
+    P* _at = nullptr;
+    P* _end = nullptr;
 };
 
 template <class V, class Key>

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <random>
 
 #include "PendingProbe.h"
@@ -347,6 +349,24 @@ TEST_F(TableFormat, TextsAreCheckedEachOnItsOwnInOnePass) {
     EXPECT_EQ(_900_probe::GetItem(9, false)->_text + "!", "other!");
 }
 
+// Texts far into a large table are checked too, wherever the fault lies.
+TEST_F(TableFormat, AFaultyTextIsRepairedAnywhereInALargeTable) {
+    constexpr int32_t kRows = 3000;  // 300 KB of texts
+    const std::string good(99, 'g');
+    const std::string bad = "x\xFFy";
+    const std::string repaired = engine::text::ToUtf8(engine::text::ToUtf16(bad));
+    ASSERT_NE(repaired, bad);
+    for (const int32_t badRow : {1, 700, 1500, kRows}) {
+        SCOPED_TRACE(badRow);
+        Plain plain;
+        plain.Put<int32_t>(kRows);
+        for (int32_t key = 1; key <= kRows; ++key) plain.ProbeRow(key, 0, key == badRow ? bad : good);
+        ASSERT_TRUE(probe.ReadTbl(Encrypt(plain)).ok());
+        for (int32_t key = 1; key <= kRows; ++key)
+            ASSERT_EQ(_900_probe::GetItem(key, false)->_text, key == badRow ? repaired : good) << key;
+    }
+}
+
 // A large file is read into memory that later loads reuse once the table lets
 // it go. Whatever the table keeps of it (a buffer of just its texts where they
 // are few, or the whole buffer), its texts must still read right after every
@@ -570,6 +590,100 @@ TEST_F(TableFormat, AddAndLookups) {
     EXPECT_EQ(list.front()->_key, 3);
     EXPECT_EQ(list.front(), three);
     EXPECT_EQ(_101_global_value::GetItem(3), three);
+}
+
+// The key index against a map: keys that run, break the run, come back into
+// it, repeat inside and outside it, wrap around and count down.
+TEST(RowIndex, AgreesWithAMap) {
+    constexpr int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+    const struct {
+        const char* what;
+        size_t reserved;
+        std::vector<int32_t> keys;
+    } cases[] = {
+        {"a run", 4, {5, 6, 7, 8}},
+        {"a run, then the rest in slots", 6, {5, 6, 7, 10, 8, 11}},
+        {"a key of the run again after it broke", 0, {5, 6, 7, 10, 6, 7, 5}},
+        {"a slot key again", 0, {1, 2, 9, 9}},
+        {"a run key again while it runs", 3, {1, 2, 2, 3}},
+        {"counting down", 3, {3, 2, 1, 4}},
+        {"over the top of the numbers", 3, {kMax - 1, kMax, kMin, kMin + 1, 0}},
+        {"negative keys", 0, {-3, -2, -1, 0, 1, -4, -3}},
+        {"every key alone", 0, {40, 10, 30, 20, 10}},
+    };
+    std::vector<int> rows(64);
+    // One key at a time, and many through a filler, as a file is read.
+    for (const bool filler : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (filler ? ", filled" : ""));
+            tables::RowIndex<int32_t, int> index;
+            std::map<int32_t, int*> model;
+            // Twice: a cleared index starts a new run anywhere.
+            for (int pass = 0; pass < 2; ++pass) {
+                index.clear();
+                model.clear();
+                index.reserve(c.reserved);
+                std::optional<tables::RowIndex<int32_t, int>::Filler> fill;
+                if (filler) fill.emplace(index);
+                for (size_t i = 0; i < c.keys.size(); ++i) {
+                    const int32_t key = c.keys[i] + pass * 1000;
+                    const auto [it, modelAdded] = model.emplace(key, &rows[i]);
+                    if (fill) {
+                        EXPECT_EQ(fill->Add(key, &rows[i]), modelAdded) << "key " << key;
+                        continue;
+                    }
+                    const auto [entry, added] = index.emplace(key, &rows[i]);
+                    EXPECT_EQ(added, modelAdded) << "key " << key;
+                    ASSERT_NE(entry, nullptr);
+                    EXPECT_EQ(entry->first, key);
+                    EXPECT_EQ(entry->second, it->second);
+                }
+                fill.reset();
+                EXPECT_EQ(index.size(), model.size());
+                for (const auto& [key, row] : model) {
+                    for (int64_t near = int64_t{key} - 2; near <= int64_t{key} + 2; ++near) {
+                        if (near < kMin || near > kMax) continue;
+                        const auto k = static_cast<int32_t>(near);
+                        const auto* found = index.find(k);
+                        const auto m = model.find(k);
+                        ASSERT_EQ(found != index.end(), m != model.end()) << "key " << k;
+                        if (found) {
+                            EXPECT_EQ(found->second, m->second) << "key " << k;
+                        }
+                    }
+                }
+            }
+        }
+    // A table of random runs and loose keys, with repeats, read as a file would be.
+    std::mt19937 random(7);
+    std::vector<int> many(20000);
+    tables::RowIndex<int32_t, int> index;
+    std::map<int32_t, int*> model;
+    index.reserve(many.size());
+    int32_t next = 100;
+    {
+        tables::RowIndex<int32_t, int>::Filler fill(index);
+        for (auto& row : many) {
+            const int32_t key = random() % 8 == 0 ? static_cast<int32_t>(random() % 30000) : next++;
+            EXPECT_EQ(fill.Add(key, &row), model.emplace(key, &row).second) << "key " << key;
+        }
+    }
+    EXPECT_EQ(index.size(), model.size());
+    for (int32_t key = -5; key < 30005; ++key) {
+        const auto* found = index.find(key);
+        const auto m = model.find(key);
+        ASSERT_EQ(found != index.end(), m != model.end()) << "key " << key;
+        if (found) {
+            ASSERT_EQ(found->second, m->second) << "key " << key;
+        }
+    }
+    // Texts are keys too, without the run.
+    tables::RowIndex<std::string, int> named;
+    EXPECT_TRUE(named.emplace("b", &rows[0]).second);
+    EXPECT_TRUE(named.emplace("c", &rows[1]).second);
+    EXPECT_FALSE(named.emplace("b", &rows[2]).second);
+    EXPECT_EQ(named.find("b")->second, &rows[0]);
+    EXPECT_EQ(named.find("a"), named.end());
 }
 
 TEST_F(TableFormat, TablesWhoseColumnsAreNotDeclaredRefuseTheirFiles) {
