@@ -117,7 +117,20 @@ void* FirstElement(M& field) {
 class PlainReader {
 public:
     PlainReader(uint8_t* data, size_t size)
-        : _p(data), _end(data + size), _texts(reinterpret_cast<char*>(data)), _textsBegin(_texts) {}
+        : _p(data),
+          _end(data + size),
+          _texts(reinterpret_cast<char*>(data)),
+          _textsEnd(reinterpret_cast<char*>(data) + size),
+          _textsBegin(_texts) {}
+
+    // Writes the texts to `room` bytes at `to` instead, and none into the plain
+    // form. Texts that would not fit stop the read with `overflowed` set.
+    void SendTextsTo(char* to, size_t room) {
+        _texts = _textsBegin = to;
+        _textsEnd = to + room;
+        _checked = to;
+    }
+    bool overflowed = false;
 
     size_t Remaining() const { return static_cast<size_t>(_end - _p); }
     // Asks for the bytes a little ahead of the read: the plain text left the
@@ -130,9 +143,9 @@ public:
     // The texts read so far, each followed by its NUL.
     std::string_view Texts() const { return {_textsBegin, static_cast<size_t>(_texts - _textsBegin)}; }
 
-    // The texts are checked for UTF-8 a piece at a time as the rows are read,
-    // while they are still in the cache; a NUL ends every text, so no sequence
-    // spans two pieces.
+    // The texts are checked for UTF-8 a piece at a time as the rows are read
+    // (at each chunk of rows), while they are still in the cache; a NUL ends
+    // every text, so no sequence spans two pieces.
     void CheckTexts() {
         constexpr ptrdiff_t kPiece = 64 << 10;
         if (_texts - _checked >= kPiece) CheckPiece();
@@ -212,7 +225,7 @@ public:
     class Cursor {
     public:
         explicit Cursor(const PlainReader& reader)
-            : _p(reader._p), _end(reader._end), _texts(reader._texts) {}
+            : _p(reader._p), _end(reader._end), _texts(reader._texts), _textsEnd(reader._textsEnd) {}
 
         // `rest` bytes at least are due after this column. False (nothing
         // consumed) where the checked Read must take over and say why.
@@ -256,8 +269,10 @@ public:
                     if (!(b & 0x80)) break;
                 }
             }
-            // A negative length, read as unsigned, is past any file too.
+            // A negative length, read as unsigned, is past any file too. In
+            // place a text always fits where it goes (it lands before its bytes).
             if (length > static_cast<size_t>(_end - q) - rest) return false;
+            if (length >= static_cast<size_t>(_textsEnd - _texts)) return false;
             MoveDown(_texts, q, length);
             out.BorrowIn(_texts, length);
             _texts += length;
@@ -269,6 +284,7 @@ public:
         const uint8_t* _p;
         const uint8_t* _end;
         char* _texts;
+        char* _textsEnd;
     };
 
 private:
@@ -288,7 +304,10 @@ private:
         }
         if (static_cast<int32_t>(length) < 0) return Fail("negative text length");
         if (length > Remaining()) return Fail("end of data");
-        // UTF-8 is checked once over all texts of the table, after the rows.
+        if (length >= static_cast<size_t>(_textsEnd - _texts)) {
+            overflowed = true;
+            return Fail("the texts do not fit their buffer");
+        }
         MoveDown(_texts, _p, length);
         out.BorrowIn(_texts, length);
         _texts += length;
@@ -305,6 +324,7 @@ private:
     const uint8_t* _p;
     const uint8_t* _end;
     char* _texts;
+    char* _textsEnd;
     char* _textsBegin;
     const char* _checked = _textsBegin;  // the texts before it are checked
     bool _utf8 = true;
@@ -440,24 +460,67 @@ void KeepTexts(std::string_view texts) {
     s.texts = std::move(own);
 }
 
+// The room a table of few texts for its bytes gets for them in a buffer of
+// their own, written straight there as the rows are read (so the large buffer
+// the file came in goes back for the next load at once, and no pass over the
+// rows re-points their texts afterwards); none where they keep to the plain
+// form, read in place. The count of rows bounds the texts: each row takes its
+// numbers, and each text at least one length byte besides its own, whose
+// place its NUL takes. A count that lies makes the texts overflow the room.
+template <class T>
+size_t OwnTextsRoom(const engine::ByteBuffer& plain) {
+    constexpr size_t kNumbers = Columns<T>::kMinRowBytes - Columns<T>::kTextColumns;
+    int32_t count = 0;
+    if (Columns<T>::kTextColumns == 0 || !plain.IsBlock() || plain.size() < sizeof count) return 0;
+    std::memcpy(&count, plain.data(), sizeof count);
+    const size_t rest = plain.size() - sizeof count;
+    if (count <= 0 || static_cast<size_t>(count) > rest / Columns<T>::kMinRowBytes) return 0;
+    const size_t room = rest - static_cast<size_t>(count) * kNumbers;
+    return room < plain.capacity() / 2 ? room : 0;
+}
+
+template <class T>
+engine::Status ReadRows(engine::ByteBuffer& plain, size_t ownRoom, bool& overflowed);
+
 // Replaces the rows of T by those of the plain form, the first `size` bytes of
-// `plain`, which the table keeps for its texts.
+// `plain`, which the table keeps for its texts (or a buffer of just them).
 template <class T>
 engine::Status DecodeOwned(engine::ByteBuffer plain, size_t size) {
+    T::Store().Clear();
+    plain.Shrink(size);
+    bool overflowed = false;
+    if (const size_t room = OwnTextsRoom<T>(plain)) {
+        auto read = ReadRows<T>(plain, room, overflowed);
+        if (!overflowed) return read;
+        // The plain form is untouched: it is read again, in place.
+        T::Store().Clear();
+    }
+    return ReadRows<T>(plain, 0, overflowed);
+}
+
+// The rows, with their texts in place (`ownRoom` 0: the table takes `plain`)
+// or in a buffer of that many bytes (`plain` is left as it was).
+template <class T>
+engine::Status ReadRows(engine::ByteBuffer& plain, size_t ownRoom, bool& overflowed) {
     using V = typename T::Values;
     auto& s = T::Store();
-    s.Clear();
-    plain.Shrink(size);
     PlainReader reader(plain.data(), plain.size());
-    s.texts = std::move(plain);
+    if (ownRoom) {
+        engine::ByteBuffer own(ownRoom);
+        reader.SendTextsTo(reinterpret_cast<char*>(own.data()), own.size());
+        s.texts = std::move(own);
+    } else {
+        s.texts = std::move(plain);
+    }
     // Texts are whole UTF-8 only once the rows read so far are checked, whatever ends the read.
     struct CheckTexts {
         PlainReader& reader;
+        bool inPlace;
         ~CheckTexts() {
             if (!reader.TextsAreUtf8()) FixTexts<T>();
-            KeepTexts<T>(reader.Texts());
+            if (inPlace) KeepTexts<T>(reader.Texts());
         }
-    } checkTexts{reader};
+    } checkTexts{reader, ownRoom == 0};
     int32_t count = 0;
     if (!reader.Read(count))
         return engine::Status::Fail(std::string(T::kName) + ": no row count: end of data");
@@ -484,6 +547,7 @@ engine::Status DecodeOwned(engine::ByteBuffer plain, size_t size) {
     typename decltype(s.map)::Filler map(s.map);
     for (int32_t i = 0; i < count; ++i) {
         if (free == 0) {
+            reader.CheckTexts();
             s.rows.Made(made);
             made = 0;
             std::tie(room, free) = s.rows.Room();
@@ -497,13 +561,13 @@ engine::Status DecodeOwned(engine::ByteBuffer plain, size_t size) {
         std::string_view failedColumn;
         if (takeOver >= 0 && !ReadRowChecked<T>(row, reader, takeOver, failedColumn)) {
             row.~V();
+            overflowed = reader.overflowed;
             return engine::Status::Fail(std::string(T::kName) + ": row " + std::to_string(i + 1) +
                                         ", column " + std::string(failedColumn) + ": " + reader.error);
         }
         ++room;
         --free;
         ++made;
-        reader.CheckTexts();
         list.Add(&row);
         if (!map.Add(row._key, &row))
             return engine::Status::Fail(std::string(T::kName) + ": row " + std::to_string(i + 1) +
@@ -624,6 +688,7 @@ const tables::TableSchema* TableLoader<T>::Schema() const {
 #define TABLE_VISIT_COLUMN(name, ...) \
     if (!f(#name, row.name)) return false;
 #define TABLE_MIN_BYTES_COLUMN(name, ...) +tables::MinBytesOf<decltype(Values::name)>()
+#define TABLE_TEXT_COLUMN(name, ...) +(std::is_same_v<decltype(Values::name), tables::TableText> ? 1 : 0)
 #define TABLE_TAKE_COLUMN(name, ...)                      \
     rest -= tables::MinBytesOf<decltype(Values::name)>(); \
     if (!cursor.Take(row.name, rest)) {                   \
@@ -648,6 +713,7 @@ const tables::TableSchema* TableLoader<T>::Schema() const {
             return true;                                                          \
         }                                                                         \
         static constexpr size_t kMinRowBytes = 0 COLUMNS(TABLE_MIN_BYTES_COLUMN); \
+        static constexpr size_t kTextColumns = 0 COLUMNS(TABLE_TEXT_COLUMN);      \
         static int Take(Values& row, tables::PlainReader& reader) {               \
             size_t rest = kMinRowBytes;                                           \
             int column = 0;                                                       \

@@ -40,12 +40,13 @@ public:
         return t;
     }
 
-    // The same in place: this text lets go of its own and borrows `size` bytes
-    // at `data`, followed by a NUL.
+    // The same in place, for a text that owns nothing (as in a row just made,
+    // where the reader puts its texts): it borrows `size` bytes at `data`,
+    // followed by a NUL. Both words are written whole.
     void BorrowIn(const char* data, size_type size) {
-        Release();
         _data = data;
         _size = size;
+        _owned = 0;
     }
 
     // A borrowed text whose bytes moved from [from, from + size) to `to` reads

@@ -419,6 +419,28 @@ TEST_F(TableFormat, TextsStayWhileLaterLoadsWriteOverTheMemoryTheirFileCameIn) {
     }
 }
 
+// A large file whose row count claims far more rows than it holds: a table of
+// few texts for its bytes reads them into a buffer sized from that count, which
+// the real texts overflow; the read still ends where the bytes do, as in place.
+TEST_F(TableFormat, ARowCountThatLiesStillReadsEveryRowThere) {
+    constexpr int32_t kRows = 2000;
+    auto textOf = [](int32_t key) { return std::to_string(key) + std::string(96, 't'); };
+    Plain plain;
+    plain.Put<int32_t>(4800);
+    for (int32_t key = 1; key <= kRows; ++key) plain.ProbeRow(key, 0, textOf(key));
+    ASSERT_GE(plain.bytes.size(), engine::ByteBuffer::kBlockBytes);
+    const auto read = probe.ReadTbl(Encrypt(plain));
+    ASSERT_FALSE(read.ok());
+    EXPECT_NE(read.error().find("row 2001, column _key: end of data"), std::string::npos) << read.error();
+    ASSERT_EQ(_900_probe::Store().list.size(), static_cast<size_t>(kRows));
+    for (int32_t key = 1; key <= kRows; ++key) {
+        const auto* row = _900_probe::GetItem(key, false);
+        ASSERT_NE(row, nullptr) << key;
+        ASSERT_EQ(row->_text, textOf(key)) << key;
+        ASSERT_EQ(std::strlen(row->_text.c_str()), textOf(key).size()) << key;
+    }
+}
+
 // Every one of the table reader's checks (the widest vector one the processor
 // has, the 32-byte one, the sixteen-byte one and the fallback) agrees with the
 // engine's on edge cases and noise.
@@ -626,7 +648,9 @@ TEST(RowIndex, AgreesWithAMap) {
                 std::optional<tables::RowIndex<int32_t, int>::Filler> fill;
                 if (filler) fill.emplace(index);
                 for (size_t i = 0; i < c.keys.size(); ++i) {
-                    const int32_t key = c.keys[i] + pass * 1000;
+                    // Shifted with wrap-around, as keys past the top of the numbers would be.
+                    const auto key = static_cast<int32_t>(static_cast<uint32_t>(c.keys[i]) +
+                                                          1000u * static_cast<uint32_t>(pass));
                     const auto [it, modelAdded] = model.emplace(key, &rows[i]);
                     if (fill) {
                         EXPECT_EQ(fill->Add(key, &rows[i]), modelAdded) << "key " << key;
