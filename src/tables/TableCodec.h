@@ -220,8 +220,8 @@ public:
     // The unchecked read of a row's columns: the row's start made sure that
     // the bytes hold at least the fewest every column still to come takes, so
     // only a text's own length needs a check. The cursor is a copy of the
-    // reader's place kept in registers while a row is read (stores into the
-    // row cannot move it), and Put gives it back.
+    // reader's place kept in registers while rows are read (stores into the
+    // rows cannot move it), and Put gives it back.
     class Cursor {
     public:
         explicit Cursor(const PlainReader& reader)
@@ -251,6 +251,12 @@ public:
         void Put(PlainReader& reader) const {
             reader._p = _p;
             reader._texts = _texts;
+        }
+        size_t Remaining() const { return static_cast<size_t>(_end - _p); }
+        // As the reader's.
+        void PrefetchAhead() const {
+            constexpr uintptr_t kAhead = 1024;
+            __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(_p) + kAhead));
         }
 
     private:
@@ -545,34 +551,46 @@ engine::Status ReadRows(engine::ByteBuffer& plain, size_t ownRoom, bool& overflo
     } handOver{s.rows, made};
     PointerAppender list(s.list, expected);
     typename decltype(s.map)::Filler map(s.map);
+    // The reader's place goes back to it wherever the rows stop.
+    PlainReader::Cursor cursor(reader);
     for (int32_t i = 0; i < count; ++i) {
         if (free == 0) {
+            cursor.Put(reader);
             reader.CheckTexts();
             s.rows.Made(made);
             made = 0;
             std::tie(room, free) = s.rows.Room();
         }
         V& row = *new (room) V;  // every field has its initialiser
-        reader.PrefetchAhead();
+        cursor.PrefetchAhead();
         // Unchecked where the bytes surely hold the row; the checked read takes
         // over at the column where that is not sure, and says what is wrong.
-        const int takeOver =
-            reader.Remaining() >= Columns<T>::kMinRowBytes ? Columns<T>::Take(row, reader) : 0;
-        std::string_view failedColumn;
-        if (takeOver >= 0 && !ReadRowChecked<T>(row, reader, takeOver, failedColumn)) {
-            row.~V();
-            overflowed = reader.overflowed;
-            return engine::Status::Fail(std::string(T::kName) + ": row " + std::to_string(i + 1) +
-                                        ", column " + std::string(failedColumn) + ": " + reader.error);
+        int takeOver = 0;
+        if (cursor.Remaining() >= Columns<T>::kMinRowBytes)
+            takeOver = Columns<T>::Take(row, cursor, reader);
+        else
+            cursor.Put(reader);
+        if (takeOver >= 0) {
+            std::string_view failedColumn;
+            if (!ReadRowChecked<T>(row, reader, takeOver, failedColumn)) {
+                row.~V();
+                overflowed = reader.overflowed;
+                return engine::Status::Fail(std::string(T::kName) + ": row " + std::to_string(i + 1) +
+                                            ", column " + std::string(failedColumn) + ": " + reader.error);
+            }
+            cursor = PlainReader::Cursor(reader);
         }
         ++room;
         --free;
         ++made;
         list.Add(&row);
-        if (!map.Add(row._key, &row))
+        if (!map.Add(row._key, &row)) {
+            cursor.Put(reader);
             return engine::Status::Fail(std::string(T::kName) + ": row " + std::to_string(i + 1) +
                                         ": repeated key");
+        }
     }
+    cursor.Put(reader);
     return engine::Ok{};
 }
 
@@ -701,34 +719,34 @@ const tables::TableSchema* TableLoader<T>::Schema() const {
         #name, +[](void* row) -> void* { return tables::FirstElement(static_cast<Values*>(row)->name); }));
 
 // Defines the loader of TABLE, whose files use key text group GROUP (1 to 14).
-// Take reads a row unchecked when at least kMinRowBytes are left, and gives -1,
-// or the column from which the checked read must go on.
-#define TABLE_DEFINE(TABLE, GROUP, COLUMNS)                                       \
-    template <>                                                                   \
-    struct tables::Columns<TABLE> {                                               \
-        using Values = TABLE::Values;                                             \
-        template <class R, class F>                                               \
-        static bool Visit(R& row, F&& f) {                                        \
-            COLUMNS(TABLE_VISIT_COLUMN)                                           \
-            return true;                                                          \
-        }                                                                         \
-        static constexpr size_t kMinRowBytes = 0 COLUMNS(TABLE_MIN_BYTES_COLUMN); \
-        static constexpr size_t kTextColumns = 0 COLUMNS(TABLE_TEXT_COLUMN);      \
-        static int Take(Values& row, tables::PlainReader& reader) {               \
-            size_t rest = kMinRowBytes;                                           \
-            int column = 0;                                                       \
-            tables::PlainReader::Cursor cursor(reader);                           \
-            COLUMNS(TABLE_TAKE_COLUMN)                                            \
-            (void)rest;                                                           \
-            (void)column;                                                         \
-            cursor.Put(reader);                                                   \
-            return -1;                                                            \
-        }                                                                         \
-        static std::vector<tables::ColumnInfo> Describe() {                       \
-            std::vector<tables::ColumnInfo> columns;                              \
-            COLUMNS(TABLE_DESCRIBE_COLUMN)                                        \
-            return columns;                                                       \
-        }                                                                         \
-    };                                                                            \
-    template class TableLoader<TABLE>;                                            \
+// Take reads a row unchecked through the cursor when at least kMinRowBytes are
+// left, and gives -1, or the column from which the checked read of the reader
+// must go on (the cursor's place given back to it).
+#define TABLE_DEFINE(TABLE, GROUP, COLUMNS)                                                      \
+    template <>                                                                                  \
+    struct tables::Columns<TABLE> {                                                              \
+        using Values = TABLE::Values;                                                            \
+        template <class R, class F>                                                              \
+        static bool Visit(R& row, F&& f) {                                                       \
+            COLUMNS(TABLE_VISIT_COLUMN)                                                          \
+            return true;                                                                         \
+        }                                                                                        \
+        static constexpr size_t kMinRowBytes = 0 COLUMNS(TABLE_MIN_BYTES_COLUMN);                \
+        static constexpr size_t kTextColumns = 0 COLUMNS(TABLE_TEXT_COLUMN);                     \
+        [[gnu::always_inline]] static int Take(Values& row, tables::PlainReader::Cursor& cursor, \
+                                               tables::PlainReader& reader) {                    \
+            size_t rest = kMinRowBytes;                                                          \
+            int column = 0;                                                                      \
+            COLUMNS(TABLE_TAKE_COLUMN)                                                           \
+            (void)rest;                                                                          \
+            (void)column;                                                                        \
+            return -1;                                                                           \
+        }                                                                                        \
+        static std::vector<tables::ColumnInfo> Describe() {                                      \
+            std::vector<tables::ColumnInfo> columns;                                             \
+            COLUMNS(TABLE_DESCRIBE_COLUMN)                                                       \
+            return columns;                                                                      \
+        }                                                                                        \
+    };                                                                                           \
+    template class TableLoader<TABLE>;                                                           \
     TABLE##_Loader::TABLE##_Loader() : TableLoader<TABLE>(GROUP) {}
