@@ -133,12 +133,6 @@ public:
     bool overflowed = false;
 
     size_t Remaining() const { return static_cast<size_t>(_end - _p); }
-    // Asks for the bytes a little ahead of the read: the plain text left the
-    // cache while the rest of the file was decrypted.
-    void PrefetchAhead() const {
-        constexpr uintptr_t kAhead = 1024;
-        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(_p) + kAhead));
-    }
     const char* error = nullptr;
     // The texts read so far, each followed by its NUL.
     std::string_view Texts() const { return {_textsBegin, static_cast<size_t>(_texts - _textsBegin)}; }
@@ -253,10 +247,15 @@ public:
             reader._texts = _texts;
         }
         size_t Remaining() const { return static_cast<size_t>(_end - _p); }
-        // As the reader's.
-        void PrefetchAhead() const {
-            constexpr uintptr_t kAhead = 1024;
-            __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(_p) + kAhead));
+        uintptr_t Place() const { return reinterpret_cast<uintptr_t>(_p); }
+        // Asks for every line of the plain text up to kAhead bytes past the
+        // read, each once (`fetched`: how far the asking has got): the text
+        // left the cache while the rest of the file was decrypted. Asking past
+        // the end reads nothing.
+        [[gnu::always_inline]] void PrefetchAhead(uintptr_t& fetched) const {
+            constexpr uintptr_t kAhead = 2048, kLine = 64;
+            for (const uintptr_t want = Place() + kAhead; fetched < want; fetched += kLine)
+                __builtin_prefetch(reinterpret_cast<const void*>(fetched));
         }
 
     private:
@@ -553,6 +552,7 @@ engine::Status ReadRows(engine::ByteBuffer& plain, size_t ownRoom, bool& overflo
     typename decltype(s.map)::Filler map(s.map);
     // The reader's place goes back to it wherever the rows stop.
     PlainReader::Cursor cursor(reader);
+    uintptr_t fetched = cursor.Place();
     for (int32_t i = 0; i < count; ++i) {
         if (free == 0) {
             cursor.Put(reader);
@@ -562,7 +562,7 @@ engine::Status ReadRows(engine::ByteBuffer& plain, size_t ownRoom, bool& overflo
             std::tie(room, free) = s.rows.Room();
         }
         V& row = *new (room) V;  // every field has its initialiser
-        cursor.PrefetchAhead();
+        cursor.PrefetchAhead(fetched);
         // Unchecked where the bytes surely hold the row; the checked read takes
         // over at the column where that is not sure, and says what is wrong.
         int takeOver = 0;

@@ -363,10 +363,10 @@ private:
 // compiler keeps in registers while rows are written (push_back loads and
 // stores the vector's end around every row's stores). The vector holds what
 // was appended once the appender is gone.
-template <class P>
+template <class P, class A>
 class PointerAppender {
 public:
-    PointerAppender(std::vector<P>& to, size_t expected) : _to(to), _kept(to.size()) {
+    PointerAppender(std::vector<P, A>& to, size_t expected) : _to(to), _kept(to.size()) {
         if (expected) Open(expected);
     }
     ~PointerAppender() { _to.resize(Size()); }
@@ -388,16 +388,37 @@ private:
         _end = _to.data() + _to.size();
     }
 
-    std::vector<P>& _to;
+    std::vector<P, A>& _to;
     size_t _kept;  // the size before the first Open
     P* _at = nullptr;
     P* _end = nullptr;
 };
 
+// Makes new elements default-initialised: a vector grown by resize keeps its
+// new pointers as the memory had them, for a reader that writes every one.
+template <class T>
+struct DefaultInitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = DefaultInitAllocator<U>;
+    };
+    DefaultInitAllocator() = default;
+    template <class U>
+    DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}  // NOLINT: as std::allocator
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+    }
+};
+
 template <class V, class Key>
 struct Storage {
     RowChunks<V> rows;
-    std::vector<V*> list;
+    std::vector<V*, DefaultInitAllocator<V*>> list;
     RowIndex<Key, V> map;
     // The texts of the last file read, back to back and each followed by a NUL:
     // what the rows' texts borrow. Until the table is cleared this buffer is
