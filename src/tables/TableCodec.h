@@ -471,7 +471,8 @@ void KeepTexts(std::string_view texts) {
 // rows re-points their texts afterwards); none where they keep to the plain
 // form, read in place. The count of rows bounds the texts: each row takes its
 // numbers, and each text at least one length byte besides its own, whose
-// place its NUL takes. A count that lies makes the texts overflow the room.
+// place its NUL takes. A count above the rows there can make the texts
+// overflow the room; the read then starts again, in place.
 template <class T>
 size_t OwnTextsRoom(const engine::ByteBuffer& plain) {
     constexpr size_t kNumbers = Columns<T>::kMinRowBytes - Columns<T>::kTextColumns;
