@@ -366,7 +366,7 @@ private:
 template <class P, class A>
 class PointerAppender {
 public:
-    PointerAppender(std::vector<P, A>& to, size_t expected) : _to(to), _kept(to.size()) {
+    PointerAppender(std::vector<P, A>& to, size_t expected) : _to(to) {
         if (expected) Open(expected);
     }
     ~PointerAppender() { _to.resize(Size()); }
@@ -380,7 +380,8 @@ public:
     }
 
 private:
-    size_t Size() const { return _at ? static_cast<size_t>(_at - _to.data()) : _kept; }
+    // Until the first Open the vector holds just what it had.
+    size_t Size() const { return _at ? static_cast<size_t>(_at - _to.data()) : _to.size(); }
     [[gnu::noinline]] void Open(size_t more) {
         const size_t used = Size();
         _to.resize(used + more);
@@ -389,7 +390,6 @@ private:
     }
 
     std::vector<P, A>& _to;
-    size_t _kept;  // the size before the first Open
     P* _at = nullptr;
     P* _end = nullptr;
 };
