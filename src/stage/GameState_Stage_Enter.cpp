@@ -48,7 +48,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Main.h"
 #include "weapons/model/EquipInfo.h"
-#include "weapons/model/UIPanel_WeaponGenerator.h"
+#include "weapons/board/UIPanel_WeaponGenerator.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponManager.h"
 

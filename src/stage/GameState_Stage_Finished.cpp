@@ -6,7 +6,7 @@
 #include "state/GameData.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Main.h"
-#include "weapons/model/UIPanel_WeaponGenerator.h"
+#include "weapons/board/UIPanel_WeaponGenerator.h"
 
 void GameState_Stage_Finished::OnInited() {
     _gameData = &GameData::Instance();

@@ -24,7 +24,7 @@
 #include "state/GameData.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Main.h"
-#include "weapons/model/UIPanel_WeaponGenerator.h"
+#include "weapons/board/UIPanel_WeaponGenerator.h"
 
 using Msg = ObserverSystem::EType;
 

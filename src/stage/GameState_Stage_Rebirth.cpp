@@ -22,7 +22,7 @@
 #include "state/SyncData.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Main.h"
-#include "weapons/model/UIPanel_WeaponGenerator.h"
+#include "weapons/board/UIPanel_WeaponGenerator.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponManager.h"

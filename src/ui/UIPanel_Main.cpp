@@ -16,9 +16,9 @@
 #include "ui/TemplateParts.h"
 #include "ui/UICom_Event.h"
 #include "ui/UIManager.h"
-#include "weapons/model/MergeBeam.h"
-#include "weapons/model/UICom_Main_Merge.h"
-#include "weapons/model/UICom_Main_WeaponHaveCount.h"
+#include "weapons/board/MergeBeam.h"
+#include "weapons/board/UICom_Main_Merge.h"
+#include "weapons/board/UICom_Main_WeaponHaveCount.h"
 
 using engine::SceneObject;
 using engine::Vec2;

@@ -31,7 +31,7 @@
 #include "tables/Table_Enums.h"
 #include "tutorial/TutorialData.h"
 #include "tutorial/TutorialManager.h"
-#include "weapons/model/UIPanel_Formation.h"
+#include "weapons/board/UIPanel_Formation.h"
 #include "weapons/model/WeaponInfo.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "tables/TableManager.h"
 #include "tables/_135_contents_lock.h"
 #include "ui/UIPanel_Main.h"
-#include "weapons/model/MergeBeam.h"
-#include "weapons/model/UICom_Main_Merge.h"
+#include "weapons/board/MergeBeam.h"
+#include "weapons/board/UICom_Main_Merge.h"
 
 namespace {
 

@@ -40,9 +40,9 @@
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Main.h"
 #include "ui/UIPanel_SimpleMsg.h"
-#include "weapons/model/UICom_Main_Merge.h"
-#include "weapons/model/UIPanel_MakeSpeedBalloon.h"
-#include "weapons/model/UIPanel_WeaponGenerator.h"
+#include "weapons/board/UICom_Main_Merge.h"
+#include "weapons/board/UIPanel_MakeSpeedBalloon.h"
+#include "weapons/board/UIPanel_WeaponGenerator.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "guild/GuildManager.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIPanel_DragIcon.h"
-#include "weapons/model/UICom_Main_Merge_EquipTarget.h"
+#include "weapons/board/UICom_Main_Merge_EquipTarget.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/screens/UIPanel_Weapon_NewItem.h"
 

@@ -9,8 +9,8 @@
 #include "engine/resources/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "weapons/model/MergeBeam.h"
-#include "weapons/model/UICom_Main_WeaponHaveCount.h"
+#include "weapons/board/MergeBeam.h"
+#include "weapons/board/UICom_Main_WeaponHaveCount.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 
 namespace {

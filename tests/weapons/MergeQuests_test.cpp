@@ -9,7 +9,7 @@
 #include "quests/QuestData.h"
 #include "state/SyncData.h"
 #include "state/SyncInfo.h"
-#include "weapons/model/UIPanel_WeaponGenerator.h"
+#include "weapons/board/UIPanel_WeaponGenerator.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "fixtures/BuiltTableFiles.h"
 #include "net/WebClientTestFixture.h"
 #include "ui/UIManager.h"
-#include "weapons/model/UICom_QuartzCollector_Item.h"
-#include "weapons/model/UIPanel_QuartzCollector.h"
+#include "weapons/board/UICom_QuartzCollector_Item.h"
+#include "weapons/board/UIPanel_QuartzCollector.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "weapons/model/UICom_Formation_Slot.h"
+#include "weapons/board/UICom_Formation_Slot.h"
 
 #include <algorithm>
 #include <limits>
@@ -29,7 +29,7 @@
 #include "ui/UIPanel_DragIcon.h"
 #include "ui/UIPanel_Main.h"
 #include "ui/UIShineEffect.h"
-#include "weapons/model/UICom_Main_Merge.h"
+#include "weapons/board/UICom_Main_Merge.h"
 #include "weapons/model/WeaponInfo.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponInfo_Normal.h"

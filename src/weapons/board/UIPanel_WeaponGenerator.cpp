@@ -1,4 +1,4 @@
-#include "weapons/model/UIPanel_WeaponGenerator.h"
+#include "weapons/board/UIPanel_WeaponGenerator.h"
 
 #include <algorithm>
 #include <cmath>

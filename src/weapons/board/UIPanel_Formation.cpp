@@ -1,4 +1,4 @@
-#include "weapons/model/UIPanel_Formation.h"
+#include "weapons/board/UIPanel_Formation.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@
 #include "ui/TemplateParts.h"
 #include "ui/UIShineEffect.h"
 #include "weapons/model/EquipInfo.h"
-#include "weapons/model/UICom_Formation_Slot.h"
+#include "weapons/board/UICom_Formation_Slot.h"
 #include "weapons/model/WeaponData.h"
 
 using engine::SceneObject;

@@ -1,4 +1,4 @@
-#include "weapons/model/UIPanel_MakeSpeedBalloon.h"
+#include "weapons/board/UIPanel_MakeSpeedBalloon.h"
 
 #include "engine/resources/Template.h"
 #include "engine/tween/Shortcuts.h"

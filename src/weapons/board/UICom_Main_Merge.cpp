@@ -1,4 +1,4 @@
-#include "weapons/model/UICom_Main_Merge.h"
+#include "weapons/board/UICom_Main_Merge.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +22,9 @@
 #include "ui/UICom_Event.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_DragIcon.h"
-#include "weapons/model/MergeBeam.h"
-#include "weapons/model/UICom_Main_Merge_EquipTarget.h"
-#include "weapons/model/UICom_Main_Merge_Slot.h"
+#include "weapons/board/MergeBeam.h"
+#include "weapons/board/UICom_Main_Merge_EquipTarget.h"
+#include "weapons/board/UICom_Main_Merge_Slot.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo.h"
 #include "weapons/model/WeaponInfo_Ego.h"

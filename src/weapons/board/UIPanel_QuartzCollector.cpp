@@ -1,4 +1,4 @@
-#include "weapons/model/UIPanel_QuartzCollector.h"
+#include "weapons/board/UIPanel_QuartzCollector.h"
 
 #include "core/ScriptExtensions.h"
 #include "engine/resources/Template.h"
@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "ui/EUIPanelType.h"
 #include "ui/TemplateParts.h"
-#include "weapons/model/UICom_QuartzCollector_Item.h"
+#include "weapons/board/UICom_QuartzCollector_Item.h"
 
 using engine::SceneObject;
 

@@ -1,4 +1,4 @@
-#include "weapons/model/UICom_Main_Merge_Slot.h"
+#include "weapons/board/UICom_Main_Merge_Slot.h"
 
 #include "core/ResourceManager.h"
 #include "core/SelfDeactive.h"

@@ -1,4 +1,4 @@
-#include "weapons/model/MergeBeam.h"
+#include "weapons/board/MergeBeam.h"
 
 #include <cmath>
 

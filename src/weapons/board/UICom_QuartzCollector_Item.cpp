@@ -1,4 +1,4 @@
-#include "weapons/model/UICom_QuartzCollector_Item.h"
+#include "weapons/board/UICom_QuartzCollector_Item.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Shortcuts.h"

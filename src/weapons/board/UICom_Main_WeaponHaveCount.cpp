@@ -1,4 +1,4 @@
-#include "weapons/model/UICom_Main_WeaponHaveCount.h"
+#include "weapons/board/UICom_Main_WeaponHaveCount.h"
 
 #include <string>
 

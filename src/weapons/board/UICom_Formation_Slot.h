@@ -15,7 +15,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/EventSystem.h"
-#include "weapons/model/UICom_Main_Merge_EquipTarget.h"
+#include "weapons/board/UICom_Main_Merge_EquipTarget.h"
 
 namespace engine {
 class Camera;
