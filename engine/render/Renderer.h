@@ -78,9 +78,15 @@ public:
     Vec2 size() const;
     void SetSize(Vec2 size) { _size = size; }
 
+    // The share of the sprite hidden from its right edge, 0 (drawn whole) to 1 (nothing),
+    // clamped: a bar that fills from the left. Tiled sprites ignore it.
+    float clip() const { return _clip; }
+    void SetClip(float share) { _clip = math::Clamp01(share); }
+
 private:
     std::shared_ptr<const Sprite> _sprite;
     Color _color = Color::white();
+    float _clip = 0;
     bool _flipX = false;
     bool _flipY = false;
     SpriteDrawMode _drawMode = SpriteDrawMode::Simple;

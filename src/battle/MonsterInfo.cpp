@@ -133,6 +133,7 @@ void MonsterInfo::LateTick() {
     if (HasActive())
         _coolTimeClip = ClipOf(monster->pActiveSkillRemainTime(),
                                monster->pTableInfo() ? monster->pTableInfo()->_cooltime : 0);
+    if (auto* cool = _sprCoolTime.Get()) cool->SetClip(_coolTimeClip);
 }
 
 void MonsterInfo::KillFade() {

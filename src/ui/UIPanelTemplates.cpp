@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "pvp/UIPanel_PVP_Gate.h"
 #include "ui/TemplateParts.h"
+#include "ui/UICom_TextSupporter.h"
 #include "ui/UIContainer.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Banner.h"
@@ -36,6 +37,8 @@ namespace tp = template_parts;
 
 namespace ui_templates {
 namespace {
+
+constexpr int32_t kTextBlocked = 99102522;  // the account cannot play
 
 // Not template_parts::Rect: that one places the piece at once, which moves it under a parent
 // whose pivot is off centre; these layouts were made with pieces left where they are created.
@@ -171,7 +174,7 @@ void Layer(SceneObject& root, Color color) {
 
 void PlayerBlocked(SceneObject& root) {
     Cover(&root, "Block", {0, 0, 0, 1});
-    Label(&root, "Msg");
+    Label(&root, "Msg")->gameObject()->AddComponent<UICom_TextSupporter>(kTextBlocked);
     root.AddComponent<UIPanel_PlayerBlocked>();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Text.h"
 #include "fixtures/TitleRoad.h"
 
 namespace {
@@ -303,6 +304,13 @@ TEST_F(TitleSequenceTest, ChannelChecksBlockedAccountsFailingDownloadsAndTheDelt
             EXPECT_EQ(Requests().size(), sent);
             EXPECT_TRUE(blocked());
             EXPECT_FALSE(Shown(EUIPanelType::Wait_Login));
+            // The cover tells the player why nothing goes on.
+            auto* panel = Ui()->FindPanel(EUIPanelType::PlayerBlocked);
+            auto* msg = panel ? panel->gameObject()->Find("Msg") : nullptr;
+            auto* text = msg ? msg->GetComponent<engine::Text>() : nullptr;
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->text(), "This account is blocked and cannot play.");
+            EXPECT_TRUE(text->gameObject()->activeInHierarchy());
         }
         c.check(*this, Requests());
     }

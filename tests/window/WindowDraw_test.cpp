@@ -314,6 +314,43 @@ TEST_F(WindowDraw, WorldRenderersDrawInSortingOrderAndSkeletonsOnTheirBones) {
     EXPECT_GT(figure, 400);
 }
 
+TEST_F(WindowDraw, AClippedSpriteShowsOnlyItsLeftShareFlippedOrNot) {
+    BackgroundCamera();
+    auto quad = std::make_shared<engine::Sprite>();
+    quad->name = "Quad";
+    quad->atlas = "Test";
+    quad->size = {200, 100};
+    auto* plain = SceneObject::Create("Plain");
+    plain->SetLocalPosition({0, 2, 0});
+    auto* a = plain->AddComponent<engine::SpriteRenderer>();
+    a->SetSprite(quad);
+    a->SetColor({1, 0, 0, 1});
+    a->SetClip(0.75f);
+    auto* flipped = SceneObject::Create("Flipped");
+    flipped->SetLocalPosition({0, -2, 0});
+    auto* b = flipped->AddComponent<engine::SpriteRenderer>();
+    b->SetSprite(quad);
+    b->SetColor({0, 1, 0, 1});
+    b->SetFlipX(true);
+    b->SetClip(0.5f);
+    auto* hidden = SceneObject::Create("Hidden");
+    auto* c = hidden->AddComponent<engine::SpriteRenderer>();
+    c->SetSprite(quad);
+    c->SetColor({0, 0, 1, 1});
+    c->SetClip(2);  // clamped to all of it
+    EXPECT_FLOAT_EQ(c->clip(), 1);
+
+    const engine::render::Pixels frame = Frame();
+    auto screen = [](float x, float y) { return Vec2{360 + x * 100, 640 + y * 100}; };
+    // 2 units wide from -1: a quarter shown reaches -0.5, a half reaches 0.
+    EXPECT_TRUE(Close(At(frame, screen(-0.9f, 2)), {1, 0, 0, 1}));
+    EXPECT_TRUE(Close(At(frame, screen(-0.6f, 2)), {1, 0, 0, 1}));
+    EXPECT_TRUE(Close(At(frame, screen(-0.4f, 2)), kClear));
+    EXPECT_TRUE(Close(At(frame, screen(-0.1f, -2)), {0, 1, 0, 1}));
+    EXPECT_TRUE(Close(At(frame, screen(0.1f, -2)), kClear));
+    EXPECT_TRUE(Close(At(frame, screen(0, 0)), kClear));
+}
+
 // The window is wider than the phone: bars left and right.
 class WindowInput : public testing_support::WindowWorld {
 protected:

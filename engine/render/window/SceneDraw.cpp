@@ -532,7 +532,7 @@ private:
         const Color color = r.color() * tint;
         if (color.a <= 0) return;
         const Vec2 size = r.drawMode() == SpriteDrawMode::Simple ? sprite->size / kPixelsPerUnit : r.size();
-        const Rect rect{-size.x / 2, -size.y / 2, size.x, size.y};
+        Rect rect{-size.x / 2, -size.y / 2, size.x, size.y};
         float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
         if (r.flipX()) std::swap(u0, u1);
         if (r.flipY()) std::swap(v0, v1);
@@ -542,6 +542,12 @@ private:
             Sprite scaled = *sprite;
             scaled.size = tile;
             return DrawTiled({sprite}, r.gameObject(), map, rect, scaled, color);
+        }
+        if (r.clip() > 0) {
+            const float shown = 1 - r.clip();
+            if (shown <= 0) return;
+            rect.width *= shown;
+            u1 = u0 + (u1 - u0) * shown;
         }
         QuadCommand({sprite}, r.gameObject(), Corners(map, rect), u0, v0, u1, v1, color);
     }
