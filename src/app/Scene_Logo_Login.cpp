@@ -1,5 +1,7 @@
 // The title sequence's server choice, sign-in, login and the sending of the progress
 // left on the device.
+#include <algorithm>
+
 #include "app/Logo_GoogleLogin.h"
 #include "app/SceneController.h"
 #include "app/Scene_Logo.h"
@@ -144,14 +146,18 @@ engine::Routine Scene_Logo::CoSync() {
     UIManager* ui = UIManager::Instance();
     SyncData& sync = GameData::Instance().pSyncData();
     // The save file may have brought back batches the server has applied.
-    sync.RemoveBelow(_sync_id);
+    const bool held = std::any_of(sync.pSyncInfos().begin(), sync.pSyncInfos().end(),
+                                  [this](const SyncInfo& s) { return s._syncID >= _sync_id; });
+    sync.RemoveBelow(_sync_id);  // an emptied queue gets a fresh open batch
     if (!sync.IsContinuousFrom(_sync_id)) {
         const std::string text = TableManager::GetString(kTextQueueInconsistent);
         co_await CoMessage(text);
         sync.ClearInfos(_sync_id);
+        co_return;
     }
-    // Nothing held but an unchanged open batch: nothing to send.
-    if (!sync.IsChaned()) co_return;
+    // Only a fresh open batch: nothing to send. Whatever else is held goes to the sync,
+    // which itself answers at once when no batch has changed.
+    if (!held) co_return;
 
     for (;;) {
         auto done = Flag();

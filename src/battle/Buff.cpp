@@ -6,6 +6,7 @@
 #include "battle/BattleRandom.h"
 #include "battle/Buff_AB.h"
 #include "battle/Character.h"
+#include "battle/EffectTimers.h"
 #include "battle/HeroArt.h"
 #include "battle/SkillBuffs.h"
 #include "battle/StatBuffs.h"
@@ -62,6 +63,7 @@ void Buff::OnRemoved() {
 }
 
 namespace {
+// How long a one-off effect without particles shows: nothing else tells its end.
 constexpr float kShownEffectTime = 1.0f;
 }  // namespace
 
@@ -73,8 +75,8 @@ void Buff::Spawn(const std::string& path, Table_Enums::ECharBoneType bone, bool 
     if (!effect) return;
     if (isAdd)
         _effects.emplace_back(effect);
-    else if (auto* resources = ResourceManager::Instance())
-        resources->DespawnGbj(effect, kShownEffectTime);  // a one-off show plays for a moment
+    else
+        PlayOutDespawn::Arm(effect, kShownEffectTime);  // a one-off show plays out by itself
 }
 
 void Buff::ShowEffect_World(bool isAdd) {

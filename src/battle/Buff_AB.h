@@ -195,11 +195,14 @@ public:
     float GetHpPercent() const { return _hpPercent; }
 
     static void InitIsAbleToRevive() { Flags().fill(true); }
+    // The size check says here what IsCamp already ensures, so the compiler sees it too.
     static bool GetIsAbleToRevive(ECampType campType) {
-        return buff_flags::IsCamp(campType) && Flags()[static_cast<std::size_t>(campType)];
+        const auto i = static_cast<std::size_t>(campType);
+        return buff_flags::IsCamp(campType) && i < Flags().size() && Flags()[i];
     }
     static void SetIsAbleToRevive(ECampType campType, bool value) {
-        if (buff_flags::IsCamp(campType)) Flags()[static_cast<std::size_t>(campType)] = value;
+        const auto i = static_cast<std::size_t>(campType);
+        if (buff_flags::IsCamp(campType) && i < Flags().size()) Flags()[i] = value;
     }
     static buff_flags::CampFlags& Flags() {
         static buff_flags::CampFlags flags{};

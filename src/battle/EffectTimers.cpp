@@ -63,3 +63,27 @@ void SelfDespawn::Update() {
 void SelfDestruct::Start() {
     if (selfdestruct_in != 0) engine::Destroy(gameObject(), selfdestruct_in);
 }
+
+void PlayOutDespawn::Arm(engine::SceneObject* effect, float fallback) {
+    if (!effect) return;
+    auto* self = effect->GetComponent<PlayOutDespawn>();
+    if (!self) self = effect->AddComponent<PlayOutDespawn>();
+    self->_armed = true;
+    self->_elapsed = 0;
+    self->_fallback = fallback;
+}
+
+void PlayOutDespawn::Update() {
+    if (!_armed) return;
+    auto* particle = GetComponent<engine::ParticleSystem>();
+    _elapsed += particle && particle->useUnscaledTime() ? engine::Time::unscaledDeltaTime()
+                                                        : engine::Time::deltaTime();
+    if (particle) {
+        if (particle->loop() && particle->isEmitting() && _elapsed >= particle->duration()) particle->Stop(true);
+        if (particle->IsAlive(true)) return;
+    } else if (_elapsed < _fallback) {
+        return;
+    }
+    _armed = false;
+    if (auto* resources = ResourceManager::Instance()) resources->DespawnGbj(gameObject(), 0);
+}

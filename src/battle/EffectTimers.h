@@ -70,3 +70,21 @@ public:
 protected:
     void Start() override;
 };
+
+// Returns a one-off effect to the resource pool once it has played out: its particles
+// have run one cycle (a looping system stops emitting after it) and died away. An effect
+// without particles goes back after `fallback` seconds. Disarmed when it goes inactive,
+// so a pooled copy reused as a kept effect stays until its owner returns it.
+class PlayOutDespawn : public engine::Component {
+public:
+    static void Arm(engine::SceneObject* effect, float fallback);
+
+protected:
+    void OnDisable() override { _armed = false; }
+    void Update() override;
+
+private:
+    bool _armed = false;
+    float _elapsed = 0;
+    float _fallback = 0;
+};

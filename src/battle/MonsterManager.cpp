@@ -121,9 +121,8 @@ void MonsterManager::OnStartStage() {
 
 void MonsterManager::Spawn_Stage_Group() {
     if (!_stageInfo) return;
-    // The first group of a wave always spawns whole, so a lane nobody clears would grow
-    // by a group every period: a wave that finds the list already past the cap adds none.
-    if (_monsters.size() > kMaxMonsters) return;
+    // The first group always spawns whole, however crowded the lane: the cap is only
+    // looked at after each group.
     const float step = F(101045);
     const int64_t gold = GameData::Instance().GetMonsterGold();
     size_t k = 0;

@@ -12,6 +12,7 @@
 #include "core/ResourceManager.h"
 #include "engine/frame/Frame.h"
 #include "engine/frame/Time.h"
+#include "engine/media/ParticleSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "tables/TableManager.h"
@@ -61,10 +62,26 @@ protected:
         gJournal = &journal;
         engine::resources::RegisterTemplate("Effects/Test/World", [](engine::SceneObject&) {});
         engine::resources::RegisterTemplate("Effects/Test/Local", [](engine::SceneObject&) {});
-        for (auto kind :
-             {EBuffType::Buff_Ac, EBuffType::Stun, EBuffType::Virus, EBuffType::Buff_Mark, EBuffType::Heal}) {
+        // Particle effects: one that plays 2.5 s once, one that loops 1 s cycles.
+        engine::resources::RegisterTemplate("Effects/Test/Long", [](engine::SceneObject& root) {
+            engine::ParticleSystem::Settings once;
+            once.duration = 2.5f;
+            once.loop = false;
+            once.startLifetime = 0.5f;
+            root.AddComponent<engine::ParticleSystem>(once);
+        });
+        engine::resources::RegisterTemplate("Effects/Test/Loop", [](engine::SceneObject& root) {
+            engine::ParticleSystem::Settings loop;
+            loop.duration = 1.0f;
+            loop.startLifetime = 0.3f;
+            root.AddComponent<engine::ParticleSystem>(loop);
+        });
+        for (auto kind : {EBuffType::Buff_Ac, EBuffType::Stun, EBuffType::Virus, EBuffType::Buff_Mark,
+                          EBuffType::Heal, EBuffType::Heal_Power}) {
             if (kind == EBuffType::Heal)
                 Row(kind, 300, "Test/World", "Test/Local");
+            else if (kind == EBuffType::Heal_Power)
+                Row(kind, 1400, "Test/Long", "Test/Loop");
             else if (kind == EBuffType::Buff_Mark)
                 Row(kind, 1200, "Test/World", "  ");
             else
@@ -318,6 +335,41 @@ TEST_F(BattleBuffTest, EffectsAreKeptOnlyWhenAddedAndGoBackToThePoolOnRemoval) {
     EXPECT_FALSE(local->activeSelf());
     EXPECT_EQ(world->parent(), ResourceManager::Instance()->pTrans());
     EXPECT_EQ(worldOnly->pEffects().size(), 1u);
+    EXPECT_FALSE(Log().Contains(engine::log::Level::Warning, "NoEffect"));
+}
+
+TEST_F(BattleBuffTest, OneOffEffectsPlayOutBeforeGoingBackToThePool) {
+    auto* heal = Add(EBuffType::Heal_Power, {0, 0});
+    auto* pool = ResourceManager::Instance()->pTrans();
+    // The particle effect under `parent` that loops or not.
+    auto shown = [](engine::SceneObject* parent, bool looping) {
+        for (size_t i = 0; parent && i < parent->childCount(); ++i) {
+            auto* o = parent->GetChild(i);
+            auto* p = o->GetComponent<engine::ParticleSystem>();
+            if (p && o->activeSelf() && p->loop() == looping) return o;
+        }
+        return static_cast<engine::SceneObject*>(nullptr);
+    };
+    heal->ShowEffect(false);
+    EXPECT_TRUE(heal->pEffects().empty());
+    engine::SceneObject* once = shown(Map::Instance()->pTrans(), false);  // left where the owner stands
+    engine::SceneObject* loop = shown(hero->gameObject(), true);           // follows the owner
+    ASSERT_TRUE(once && loop);
+    driver.RunFor(1.5, 0.05f);
+    EXPECT_TRUE(once->activeSelf()) << "a 2.5 s effect is not cut at 1 s";
+    EXPECT_FALSE(loop->activeSelf()) << "a looping effect shows one cycle, then its particles die away";
+    EXPECT_EQ(loop->parent(), pool);
+    driver.RunFor(1.6, 0.05f);
+    EXPECT_FALSE(once->activeSelf()) << "back once its particles are gone";
+    EXPECT_EQ(once->parent(), pool);
+
+    // A pooled copy kept by an added buff stays until the buff goes.
+    heal->ShowEffect(true);
+    ASSERT_EQ(heal->pEffects().size(), 2u);
+    driver.RunFor(4.0, 0.05f);
+    EXPECT_TRUE(heal->pEffects()[0]->activeSelf());
+    EXPECT_TRUE(heal->pEffects()[1]->activeSelf());
+    buffs->Remove(heal);
     EXPECT_FALSE(Log().Contains(engine::log::Level::Warning, "NoEffect"));
 }
 

@@ -91,17 +91,22 @@ TEST_F(MonsterWaves, StageOneSendsAWaveAtOnceAndTheNextAfterItsRegenTime) {
     EXPECT_EQ(log.waves, 3) << "twice as fast at double speed";
 }
 
-TEST_F(MonsterWaves, AWaveStopsAddingGroupsOnceTheLanePassesThirty) {
+TEST_F(MonsterWaves, AWaveStopsAddingGroupsOnceTheLanePassesThirtyButAlwaysBringsItsFirst) {
     const int32_t stage = AddStage(0, {5, 5, 5});
     for (int i = 0; i < 29; ++i) ASSERT_NE(At(104001, 6.0f), nullptr);
     StartStage(stage);
     EXPECT_EQ(Monsters()->pMonsters().size(), 34u) << "the first group spawns whole, the rest are skipped";
-    // A regen time of 0 still leaves a period; past the cap a wave adds nobody.
+    // A regen time of 0 still leaves a period; past the cap every wave still brings its
+    // first group whole, and only that one: 40 on the lane, then 45.
     EXPECT_DOUBLE_EQ(Monsters()->pMaxSpawnTime(), MonsterManager::kMinSpawnTime);
+    for (int i = 0; i < 6; ++i) ASSERT_NE(At(104001, 6.0f), nullptr);
+    ASSERT_EQ(Monsters()->pMonsters().size(), 40u);
+    const int waves = log.waves;
     RunFor(0.5f);
-    EXPECT_EQ(Monsters()->pMonsters().size(), 34u);
-    RunFor(5.0f);
-    EXPECT_EQ(Monsters()->pMonsters().size(), 34u);
+    EXPECT_EQ(Monsters()->pMonsters().size(), 40u);
+    RunFor(0.6f);
+    EXPECT_EQ(log.waves, waves + 1);
+    EXPECT_EQ(Monsters()->pMonsters().size(), 45u);
 
     // Below the cap the groups go on until the count passes it.
     Monsters()->DespawnAll();

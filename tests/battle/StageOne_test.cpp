@@ -225,7 +225,7 @@ TEST_F(StageOneLane, ThePartyKeepsKillingWaveAfterWave) {
     EXPECT_LE(fight.Wave().size(), MonsterManager::kMaxMonsters);
 }
 
-TEST_F(StageOneLane, ALaneThePartyCannotClearStopsGrowingPastTheCapThenTheyClearIt) {
+TEST_F(StageOneLane, ALanePastTheCapGetsOnlyEachWavesFirstGroupThenThePartyClearsIt) {
     // The party stands still and takes no damage while the waves pile up, then fights again.
     for (const auto& ref : fight.heroes->pPlayers()) ref->pIsNoDamage(true);
     auto holdParty = std::make_unique<engine::frame::ScopedSystem>(
@@ -239,14 +239,17 @@ TEST_F(StageOneLane, ALaneThePartyCannotClearStopsGrowingPastTheCapThenTheyClear
     ASSERT_GE(log.waves.size(), 3u);
     const auto& last = log.waves.back();
     EXPECT_GT(last.listed, MonsterManager::kMaxMonsters);
-    EXPECT_LE(last.listed, MonsterManager::kMaxMonsters + 5) << "at most one group past the cap";
+    size_t pastTheCap = 0;
     for (const auto& wave : log.waves) {
         const size_t before = wave.listed - wave.spawned.size();
-        EXPECT_LE(before, MonsterManager::kMaxMonsters) << "no wave came out past the cap";
-        if (&wave != &last) {
-            EXPECT_LE(wave.listed, MonsterManager::kMaxMonsters) << "groups went on below it";
-        }
+        if (before <= MonsterManager::kMaxMonsters) continue;
+        // Stage 1's first group is 3 to 5 of its first monster; the second is never reached.
+        ++pastTheCap;
+        EXPECT_GE(wave.spawned.size(), 3u) << "the first group comes whole";
+        EXPECT_LE(wave.spawned.size(), 5u);
+        for (const auto& m : wave.spawned) EXPECT_EQ(m.tableKey, 104001);
     }
+    EXPECT_GE(pastTheCap, 1u);
     EXPECT_EQ(fight.monsters->pMonsters().size(), last.listed) << "nothing was added since";
 
     holdParty.reset();

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "battle/MonsterFixture.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/window/SceneDraw.h"
 
 namespace {
