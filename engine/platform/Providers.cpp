@@ -14,6 +14,7 @@ namespace {
 struct State {
     // sign-in
     std::string configuredUserId = "player-0001";
+    bool signInConfigured = false;
     std::string userId;
     // store
     std::vector<Product> products;
@@ -29,6 +30,10 @@ struct State {
     AttributionConfig attributionConfig;
     bool pushStarted = false;
     // push
+    PushHandlers pushHandlers;
+    bool showInForeground = false;
+    std::vector<std::function<void(PushChange, bool)>> pushObservers;
+    std::vector<PushNotice> shownNotices;
     bool subscribed = false;
     std::string pushUserId, pushToken;
     std::vector<LocalNotice> notices;
@@ -95,6 +100,13 @@ const std::string& SignIn::UserId() {
 }
 void SignIn::SetUserId(std::string userId) {
     Current().configuredUserId = std::move(userId);
+}
+void SignIn::Configure(bool debugLog) {
+    Record("signin", "configure", debugLog ? "debug" : "");
+    Current().signInConfigured = true;
+}
+bool SignIn::IsConfigured() {
+    return Current().signInConfigured;
 }
 
 // ---- store -----------------------------------------------------------------
@@ -219,7 +231,7 @@ bool Analytics::CollectionEnabled() {
 
 void Analytics::LogEvent(std::string_view name, std::vector<AnalyticsParam> params) {
     Record("analytics", "event", name);
-    if (Current().collecting) Current().events.push_back({std::string(name), std::move(params)});
+    if (Current().collecting) Keep(Current().events, AnalyticsEvent{std::string(name), std::move(params)});
 }
 
 const std::vector<AnalyticsEvent>& Analytics::Events() {
@@ -242,7 +254,7 @@ const AttributionConfig& Attribution::Config() {
 
 void Attribution::TrackEvent(std::string_view name) {
     Record("attribution", "event", name);
-    Current().attributions.emplace_back(name);
+    Keep(Current().attributions, std::string(name));
 }
 
 const std::vector<std::string>& Attribution::Events() {
@@ -250,14 +262,61 @@ const std::vector<std::string>& Attribution::Events() {
 }
 
 // ---- push ------------------------------------------------------------------
-void Push::Start(std::string_view appId, bool requiresPrivacyConsent) {
+const char* PushChangeName(PushChange change) {
+    switch (change) {
+        case PushChange::Permission:
+            return "Permission";
+        case PushChange::Subscription:
+            return "Subscription";
+        case PushChange::EmailSubscription:
+            return "EmailSubscription";
+    }
+    return "?";
+}
+
+void Push::Start(std::string_view appId, bool requiresPrivacyConsent, PushHandlers handlers) {
     (void)requiresPrivacyConsent;
     Record("push", "start", appId.empty() ? "" : "app");
     Current().pushStarted = true;
+    Current().pushHandlers = std::move(handlers);
 }
 
 bool Push::IsStarted() {
     return Current().pushStarted;
+}
+
+void Push::SetShowInForeground(bool show) {
+    Record("push", "foreground", show ? "on" : "off");
+    Current().showInForeground = show;
+}
+bool Push::ShowsInForeground() {
+    return Current().showInForeground;
+}
+
+void Push::AddObserver(std::function<void(PushChange, bool)> observer) {
+    Record("push", "observe");
+    if (observer) Current().pushObservers.push_back(std::move(observer));
+}
+
+void Push::Arrive(const PushNotice& notice) {
+    auto& s = Current();
+    if (!s.pushStarted) return;  // nothing reaches a service that never started
+    if (s.showInForeground) Keep(s.shownNotices, notice);
+    if (s.pushHandlers.received) s.pushHandlers.received(notice);
+}
+void Push::Open(const PushNotice& notice) {
+    if (Current().pushStarted && Current().pushHandlers.opened) Current().pushHandlers.opened(notice);
+}
+void Push::ClickInApp(std::string_view action) {
+    if (Current().pushStarted && Current().pushHandlers.inAppClicked) Current().pushHandlers.inAppClicked(action);
+}
+void Push::Change(PushChange change, bool now) {
+    // A copy: an observer may add another.
+    const auto observers = Current().pushObservers;
+    for (const auto& observer : observers) observer(change, now);
+}
+const std::vector<PushNotice>& Push::ShownNotices() {
+    return Current().shownNotices;
 }
 
 void Push::Register(std::function<void(const PushRegistration&)> done) {

@@ -143,7 +143,7 @@ void ClearCalls() {
 }
 
 void Record(std::string_view service, std::string_view operation, std::string_view subject) {
-    Current().calls.push_back({std::string(service), std::string(operation), std::string(subject)});
+    Keep(Current().calls, Call{std::string(service), std::string(operation), std::string(subject)});
 }
 
 void Deliver(int32_t delayFrames, std::function<void()> answer) {

@@ -7,10 +7,12 @@
 // An answer is looked up by key, most specific first: "<service>.<operation>.<subject>",
 // then "<service>.<operation>", then success at once. For example
 // "store.purchase.gem_100", "ads.show.rewarded.AdMob", "signin.silent".
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Result.h"
@@ -40,6 +42,17 @@ struct Call {
     std::string subject;    // "gem_100", or empty
     bool operator==(const Call&) const = default;
 };
+// The providers keep the last kRecordLimit calls, and as many of each kind of record
+// (analytics events, attribution events, shown notices): a long run stays small.
+inline constexpr size_t kRecordLimit = 1000;
+// Appends `item`, dropping the oldest entries past kRecordLimit.
+template <class T>
+void Keep(std::vector<T>& records, T item) {
+    if (records.size() >= kRecordLimit)
+        records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(records.size() - kRecordLimit + 1));
+    records.push_back(std::move(item));
+}
+
 const std::vector<Call>& Calls();
 std::vector<Call> CallsOf(std::string_view service);
 void ClearCalls();

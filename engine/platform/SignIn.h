@@ -28,6 +28,11 @@ public:
 
     // The id a successful sign-in gives; default "player-0001".
     static void SetUserId(std::string userId);
+
+    // Sets the service up with its default client configuration as the active social
+    // platform ("signin.configure", subject "debug" with its debug log on); signs nobody in.
+    static void Configure(bool debugLog);
+    static bool IsConfigured();
 };
 
 }  // namespace engine::services

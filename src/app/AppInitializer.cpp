@@ -146,14 +146,24 @@ void AppInitializer::Init() {
 
     GlobalData::Instance().LoadLoginType();
     // The game service's sign-in is set up here and tried by the title sequence.
-    engine::log::Info("AppInitializer: game-service sign-in ready");
+    engine::services::SignIn::Configure(true);
     StartPush();
     engine::log::Info("App Initialized...");
 }
 
 void AppInitializer::StartPush() {
-    engine::services::Push::Start(BuildSettings::Text("services.push.app_id").value_or(""),
-                                  requiresUserPrivacyConsent);
+    namespace svc = engine::services;
+    // The game does nothing with a notice itself: one that arrives while it runs is shown
+    // by the system, and the service's changes are only logged.
+    svc::Push::Start(BuildSettings::Text("services.push.app_id").value_or(""), requiresUserPrivacyConsent,
+                     svc::PushHandlers{.received = [](const svc::PushNotice&) {},
+                                       .opened = [](const svc::PushNotice&) {},
+                                       .inAppClicked = [](std::string_view) {}});
+    svc::Push::SetShowInForeground(true);
+    svc::Push::AddObserver([](svc::PushChange change, bool now) {
+        engine::log::Info(std::string("push: ") + svc::PushChangeName(change) + " changed to " +
+                          (now ? "on" : "off"));
+    });
     engine::services::Push::Register([](const engine::services::PushRegistration& registration) {
         auto& global = GlobalData::Instance();
         if (!registration.userId.empty()) global._push_user_id = registration.userId;

@@ -98,8 +98,8 @@ engine::Routine Scene_Logo::CoNameInput() {
                                                  *success = ok;
                                                  *message = text;
                                                  *done = true;
-                                                 // Only a registered name is a sign-up.
-                                                 if (ok) engine::services::Analytics::LogEvent("sign_up");
+                                                 // Every answer counts, a refused name too.
+                                                 engine::services::Analytics::LogEvent("sign_up");
                                              });
         while (!*done) co_await engine::NextFrame();
         if (*success) {

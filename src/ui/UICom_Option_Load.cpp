@@ -62,9 +62,10 @@ void UICom_Option_Load::OnBtnLoad() {
             if (self) self->ShowErrorMsg(text);
             return;
         }
-        // The account on this device is another one now: whatever the answer, start over.
+        // The account on this device is another one now: whatever the answer, start over,
+        // without leaving the chat room first.
         auto restart = [](bool) {
-            UIPanel_Option::RestartAtTitle([] { GameData::Instance().DelSaveFile(); });
+            UIPanel_Option::RestartAtTitle([] { GameData::Instance().DelSaveFile(); }, false);
         };
         if (UIManager* ui = UIManager::Instance())
             ui->ShowMessageBox(TableManager::GetString(kTextLoaded), EMessageBoxType::OK, restart);

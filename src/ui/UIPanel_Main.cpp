@@ -142,12 +142,8 @@ bool UIPanel_Main::Show() {
     const bool sortOpen = !locks.IsLock(ELockType::_merge_weaponSort);
     SetActive(_gbjBtnSort, sortOpen);
     SetActive(_gbjBtnChat, sortOpen);
+    // The anvil and the quartz labels are shown and hidden by the game states, not here.
     if (auto* count = _weaponHaveCount.Get()) count->Show();
-    // The anvil and the quartz labels belong with the board.
-    if (UIManager* ui = UIManager::Instance()) {
-        ui->ShowPanel(EUIPanelType::WeaponGenerator);
-        ui->ShowPanel(EUIPanelType::QuartzCollector);
-    }
     SetActive(_gbjTeamAttPowerEffect, false);
     if (!_isChatTaken) {
         _isChatTaken = true;
@@ -164,10 +160,6 @@ bool UIPanel_Main::Hide(bool immediately) {
     if (!UIPanel_Base::Hide(immediately)) return false;
     ObserverSystem::Handler::RemoveListner(this);
     if (auto* count = _weaponHaveCount.Get()) count->Hide();
-    if (UIManager* ui = UIManager::Instance()) {
-        ui->HidePanel(EUIPanelType::WeaponGenerator, immediately);
-        ui->HidePanel(EUIPanelType::QuartzCollector, immediately);
-    }
     return true;
 }
 

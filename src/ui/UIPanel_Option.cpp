@@ -131,11 +131,11 @@ T* ComponentAt(SceneObject* root, std::string_view path) {
 
 }  // namespace
 
-void UIPanel_Option::RestartAtTitle(const std::function<void()>& afterReset) {
+void UIPanel_Option::RestartAtTitle(const std::function<void()>& afterReset, bool leaveChat) {
     Scene_Game::SaveAll();
     GameData::Instance().Init(true);
     if (afterReset) afterReset();
-    ChatClient::PlayerEvent_Leave();
+    if (leaveChat) ChatClient::PlayerEvent_Leave();
     SceneController::LoadScene("1_Logo");
 }
 

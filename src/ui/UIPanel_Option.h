@@ -32,8 +32,9 @@ public:
     // Every way back to the title (logout, server, language, link, account load) ends
     // here. What was played since the last auto-save is saved first, because the reset
     // refuses saves until the next player download; then the account is reset,
-    // `afterReset` runs the flow's own steps, the chat room is left and the title loads.
-    static void RestartAtTitle(const std::function<void()>& afterReset = {});
+    // `afterReset` runs the flow's own steps, the chat room is left (unless `leaveChat` is
+    // false: an account load stays in it) and the title loads.
+    static void RestartAtTitle(const std::function<void()>& afterReset = {}, bool leaveChat = true);
 
     bool Show() override;
     bool HideByBackButton() override;

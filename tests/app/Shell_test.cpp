@@ -17,6 +17,8 @@
 #include "engine/base/World.h"
 #include "engine/frame/TestDriver.h"
 #include "engine/frame/Time.h"
+#include "engine/platform/Push.h"
+#include "engine/platform/SignIn.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/resources/Resources.h"
@@ -69,6 +71,22 @@ TEST_F(Shell, TheApplicationObjectStartsOnceAndKeepsItsComponentsAcrossScenes) {
     EXPECT_EQ(object->GetComponents<InAppManager>().size(), 1u);
     EXPECT_EQ(engine::Device::SleepTimeout(), engine::Device::kNeverSleep);
     EXPECT_TRUE(Log().Contains("App Initialized..."));
+
+    // The services are set up: sign-in ready (nobody signed in), push with its handlers,
+    // a notice that arrives while running shown by the system, changes logged.
+    namespace svc = engine::services;
+    EXPECT_TRUE(svc::SignIn::IsConfigured());
+    EXPECT_FALSE(svc::SignIn::IsSignedIn());
+    EXPECT_EQ(svc::CallsOf("signin"), (std::vector<svc::Call>{{"signin", "configure", "debug"}}));
+    EXPECT_TRUE(svc::Push::ShowsInForeground());
+    const svc::PushNotice notice{"n1", "Come back", "Your anvil is full"};
+    svc::Push::Arrive(notice);
+    svc::Push::Open(notice);
+    svc::Push::ClickInApp("open_shop");
+    EXPECT_EQ(svc::Push::ShownNotices(), std::vector<svc::PushNotice>{notice});
+    svc::Push::Change(svc::PushChange::Subscription, false);
+    EXPECT_TRUE(Log().Contains("push: Subscription changed to off"));
+    EXPECT_FALSE(Log().Contains(engine::log::Level::Error, ""));
 
     engine::scene::RegisterScene("Other", [] {});
     ASSERT_TRUE(engine::scene::LoadScene("Other"));

@@ -97,12 +97,12 @@ TEST_F(TitleSequenceTest, ANameTheServerRefusesIsToldAndAskedForAgain) {
     EXPECT_EQ(Count(taps, "name"), 2u) << testing::PrintToString(taps);
     EXPECT_EQ(Count(Requests(), "/set_player_name"), 2u);
     EXPECT_EQ(ServerAccount().value("name", ""), playerName);
-    // The attribution event goes out once per submitted name, the sign-up once.
+    // The attribution event and the sign-up go out once per answered name, refused or not.
     EXPECT_EQ(engine::services::Attribution::Events().size(), 3u)
         << "login, then two names: " << testing::PrintToString(engine::services::Attribution::Events());
     size_t signUps = 0;
     for (const auto& e : engine::services::Analytics::Events()) signUps += e.name == "sign_up";
-    EXPECT_EQ(signUps, 1u);
+    EXPECT_EQ(signUps, 2u);
 }
 
 TEST_F(TitleSequenceTest, ChannelChecksBlockedAccountsFailingDownloadsAndTheDeltaQueue) {

@@ -165,6 +165,14 @@ TEST_F(MainMenuScreen, TheTitleSequenceLaysOutTheBoardBeforeTheGame) {
     EXPECT_TRUE(main->_merge->pIsMergeAreaReady());
     EXPECT_GT(GlobalDefines::_mergeArea.width, 0);
     EXPECT_FALSE(main->IsShow());
+    // The board's neighbours keep to their own showing: the title brings up neither.
+    EXPECT_EQ(Manager().FindPanel(EUIPanelType::WeaponGenerator), nullptr);
+    EXPECT_EQ(Manager().FindPanel(EUIPanelType::QuartzCollector), nullptr);
+    Manager().ShowPanel(EUIPanelType::WeaponGenerator);
+    Manager().ShowPanel(EUIPanelType::Main);
+    Manager().HidePanel(EUIPanelType::Main, true);
+    EXPECT_TRUE(Manager().IsShowPanel(EUIPanelType::WeaponGenerator)) << "hiding the board leaves the anvil";
+    EXPECT_EQ(Manager().FindPanel(EUIPanelType::QuartzCollector), nullptr);
 
     main->ShowMergeBeam(true);
     EXPECT_TRUE(main->_merge->_mergeBeam->pIsShow());

@@ -559,7 +559,7 @@ TEST_F(Options, LinkingAGuestDeletesTheSaveFileAndRestarts) {
     EXPECT_FALSE(chat->IsJoinRoom());
 }
 
-TEST_F(Options, LoadingAnAccountLeavesTheChatRoomAndDeletesTheSaveFile) {
+TEST_F(Options, LoadingAnAccountStaysInTheChatRoomAndDeletesTheSaveFile) {
     ASSERT_NO_FATAL_FAILURE(PlayerWithProgressSinceTheAutoSave());
     chat->EnterRoom();
     UIPanel_Option* screen = Open();
@@ -586,7 +586,7 @@ TEST_F(Options, LoadingAnAccountLeavesTheChatRoomAndDeletesTheSaveFile) {
     EXPECT_EQ(BoxText(), Text(UICom_Option_Load::kTextLoaded));
     Answer(true);
     EXPECT_EQ(titleLoads, 1);
-    EXPECT_FALSE(chat->IsJoinRoom());
+    EXPECT_TRUE(chat->IsJoinRoom()) << "the room is not left first here";
     EXPECT_FALSE(fs::exists(GameData::Instance().pSaveFilePath()));
     EXPECT_TRUE(GameData::Instance().pIsResetPending());
 }

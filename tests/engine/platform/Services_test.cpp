@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/frame/TestDriver.h"
 #include "engine/platform/Ads.h"
@@ -168,6 +171,47 @@ TEST_F(ServicesTest, AnalyticsAttributionAndPushRecordWhatTheyAreTold) {
 
     EXPECT_EQ(svc::Calls().front(), (svc::Call{"analytics", "event", "spend_virtual_currency"}));
     EXPECT_EQ(svc::Calls().back(), (svc::Call{"push", "cancel", "slot_2"}));
+}
+
+TEST_F(ServicesTest, RecordsKeepTheLastThousand) {
+    for (int i = 0; i < 1500; ++i) svc::Analytics::LogEvent("e" + std::to_string(i));
+    for (int i = 0; i < 1200; ++i) svc::Attribution::TrackEvent("a" + std::to_string(i));
+    ASSERT_EQ(svc::Analytics::Events().size(), svc::kRecordLimit);
+    EXPECT_EQ(svc::Analytics::Events().front().name, "e500");
+    EXPECT_EQ(svc::Analytics::Events().back().name, "e1499");
+    ASSERT_EQ(svc::Attribution::Events().size(), svc::kRecordLimit);
+    EXPECT_EQ(svc::Attribution::Events().front(), "a200");
+    ASSERT_EQ(svc::Calls().size(), svc::kRecordLimit);
+    EXPECT_EQ(svc::Calls().front(), (svc::Call{"attribution", "event", "a200"}));
+    EXPECT_EQ(svc::Calls().back(), (svc::Call{"attribution", "event", "a1199"}));
+}
+
+TEST_F(ServicesTest, PushNoticesReachTheHandlersAndShowOnlyWithForegroundDisplay) {
+    const svc::PushNotice first{"1", "t", "a"}, second{"2", "t", "b"};
+    svc::Push::Arrive(first);  // not started: nobody hears it
+    std::vector<std::string> heard;
+    svc::Push::Start("app", false,
+                     {.received = [&](const svc::PushNotice& n) { heard.push_back("received " + n.id); },
+                      .opened = [&](const svc::PushNotice& n) { heard.push_back("opened " + n.id); },
+                      .inAppClicked = [&](std::string_view a) { heard.push_back("clicked " + std::string(a)); }});
+    svc::Push::Arrive(first);
+    EXPECT_TRUE(svc::Push::ShownNotices().empty()) << "foreground display is off until set";
+    svc::Push::SetShowInForeground(true);
+    svc::Push::Arrive(second);
+    svc::Push::Open(second);
+    svc::Push::ClickInApp("shop");
+    EXPECT_EQ(heard, (std::vector<std::string>{"received 1", "received 2", "opened 2", "clicked shop"}));
+    EXPECT_EQ(svc::Push::ShownNotices(), std::vector<svc::PushNotice>{second});
+
+    std::vector<std::pair<svc::PushChange, bool>> changes;
+    svc::Push::AddObserver([&](svc::PushChange c, bool now) { changes.emplace_back(c, now); });
+    svc::Push::Change(svc::PushChange::Permission, true);
+    svc::Push::Change(svc::PushChange::EmailSubscription, false);
+    EXPECT_EQ(changes, (std::vector<std::pair<svc::PushChange, bool>>{{svc::PushChange::Permission, true},
+                                                                      {svc::PushChange::EmailSubscription, false}}));
+    EXPECT_EQ(svc::CallsOf("push"), (std::vector<svc::Call>{{"push", "start", "app"},
+                                                            {"push", "foreground", "on"},
+                                                            {"push", "observe", ""}}));
 }
 
 TEST_F(ServicesTest, ThrowingCallbackIsLoggedAndLaterAnswersStillArrive) {
