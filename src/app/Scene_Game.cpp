@@ -155,7 +155,7 @@ void Scene_Game::OnPause() {
     }
     if (WebClient* client = WebClient::Instance()) client->UpdateLastLoginTime();
     _isPause = true;
-    _pauseTime = static_cast<float>(engine::Time::realtimeSinceStartup());
+    _pauseTime = engine::Time::realtimeSinceStartup();
     SaveAll();
     _isAutoMerge_Backup = _abilityData->GetIsAutoMerge();
     _isMakeSpeed2X_Backup = _abilityData->GetIsMakeSpeed2X();
@@ -174,16 +174,17 @@ void Scene_Game::OnResume() {
     _gameData->Tick_Slow();
     _abilityData->SetIsAutoMerge(_isAutoMerge_Backup);
     _abilityData->SetIsMakeSpeed2X(_isMakeSpeed2X_Backup);
-    const double away = engine::Time::realtimeSinceStartup() - static_cast<double>(_pauseTime);
+    const double away = engine::Time::realtimeSinceStartup() - _pauseTime;
     const auto* state = _fsm.GetCurrentState();
     const EGameState current = state != nullptr ? state->Id() : EGameState::Enter;
     if (current == EGameState::Stage_Rebirth) {
         if (away < kRebirthAwaySeconds) return;
-        if (auto* rebirth = dynamic_cast<GameState_Stage_Rebirth*>(_fsm.GetState(EGameState::Stage_Rebirth)))
-            rebirth->DoRebirth();
-        // The rebirth built stage 1; the time away moved the stage on from there.
-        if (DoOfflinePlay(away, false))
-            _fsm.ChangeState(EGameState::Stage_Enter, true, {false, false, false, true, 0.0f});
+        // The rebirth resets the run to stage 1 and the time away moves it on from there;
+        // the stage is entered once, after both, so the lane shows the stage reached.
+        auto* rebirth = dynamic_cast<GameState_Stage_Rebirth*>(_fsm.GetState(EGameState::Stage_Rebirth));
+        if (rebirth == nullptr || !rebirth->DoRebirth(false)) return;
+        DoOfflinePlay(away, false);
+        _fsm.ChangeState(EGameState::Stage_Enter, true, GameState_Stage_Rebirth::EnterParameters());
         return;
     }
     if (DoOfflinePlay(away, false) && current == EGameState::Stage_Play)

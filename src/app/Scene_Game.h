@@ -53,7 +53,7 @@ private:
     ExhibitionData* _exhibitionData = nullptr;
     FSMSystem<EGameState> _fsm;
     bool _isPause = false;
-    float _pauseTime = 0.0f;
+    double _pauseTime = 0.0;
     bool _isAutoMerge_Backup = false;
     bool _isMakeSpeed2X_Backup = false;
     uint64_t _appListener = 0;

@@ -63,7 +63,6 @@ void GameState_Stage_Rebirth::Enter(const FSMParams& parameters) {
         _uiWeaponGenerator =
             dynamic_cast<UIPanel_WeaponGenerator*>(ui->GetPanel(EUIPanelType::WeaponGenerator));
     }
-    _gameData->RefreshStageRankTotalSoul();
     _gameData->pQuestData().Process(Table_Enums::EQuestType::Rebirth_Count, 1);
     if (UIManager* ui = UIManager::Instance()) ui->ShowPanel(EUIPanelType::InGameTouchLock);
     if (TimeScaler* scaler = TimeScaler::Instance()) scaler->Pause(TimeScaler::EPauseOwnerType::Rebirth);
@@ -105,8 +104,12 @@ engine::Routine GameState_Stage_Rebirth::CoUpdate() {
     DoRebirth();
 }
 
-void GameState_Stage_Rebirth::DoRebirth() {
-    if (_isDone) return;
+FSMParams GameState_Stage_Rebirth::EnterParameters() {
+    return {false, true, false, true, 0.0f};
+}
+
+bool GameState_Stage_Rebirth::DoRebirth(bool enterStage) {
+    if (_isDone) return false;
     _isDone = true;
     GameData& game = *_gameData;
     const int32_t stage = game.GetStageCur();
@@ -116,6 +119,8 @@ void GameState_Stage_Rebirth::DoRebirth() {
     }
     game.SetTotalSoul(engine::num::SaturatingAdd(game.GetTotalSoul(), _soulTotal));
     game.SetSoul(engine::num::SaturatingAdd(game.GetSoul(), _soulTotal));
+    // The player's ranking row shows the total with this rebirth's soul in it.
+    game.RefreshStageRankTotalSoul();
     game.SetDropedSoul(0);
     LogCurrency("earn_virtual_currency", "Soul", _soulTotal, stage);
     LogCurrency("earn_virtual_currency", "Rebirth", 1, stage);
@@ -140,6 +145,7 @@ void GameState_Stage_Rebirth::DoRebirth() {
     if (!game.pIsReview() && reviewAt <= count && count <= engine::num::SaturatingAdd(reviewAt, int64_t{1}))
         if (UIManager* ui = UIManager::Instance()) ui->ShowPanel(EUIPanelType::AskReview);
 
-    if (FSMSystem<EGameState>* fsm = pFsm())
-        fsm->ChangeState(EGameState::Stage_Enter, true, {false, true, false, true, 0.0f});
+    if (FSMSystem<EGameState>* fsm = pFsm(); fsm && enterStage)
+        fsm->ChangeState(EGameState::Stage_Enter, true, EnterParameters());
+    return true;
 }

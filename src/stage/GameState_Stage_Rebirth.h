@@ -29,9 +29,13 @@ public:
     void Tick_Min1() override;
     void LateTick() override;
 
-    // Completes the rebirth this state holds, once per entry: the scene calls it too
-    // when the game comes back after a long time away during the departure.
-    void DoRebirth();
+    // Completes the rebirth this state holds, once per entry, and with `enterStage` enters
+    // stage 1. The scene calls it too, without the entry, when the game comes back after a
+    // long time away during the departure, and enters the stage itself after the offline
+    // progress. False when this entry's rebirth was already done.
+    bool DoRebirth(bool enterStage = true);
+    // What the stage entry after a rebirth is given.
+    static FSMParams EnterParameters();
 
     int64_t pNeedGemFor2X() const { return _needGemFor2X; }
     int64_t pSoulTotal() const { return _soulTotal; }

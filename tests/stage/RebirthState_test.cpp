@@ -7,6 +7,7 @@
 
 #include "RebirthFixture.h"
 #include "core/FSMSystem.h"
+#include "engine/data/Json.h"
 #include "engine/frame/Time.h"
 #include "stage/GameState_Stage_Enter.h"
 #include "stage/GameState_Stage_Rebirth.h"
@@ -79,9 +80,18 @@ TEST_F(RebirthState, ARebirthResetsTheRunBanksTheSoulAndKeepsTheBestStage) {
     board->SetLevelSoul(4);
     RebirthHeard heard;
 
+    Game().SetPlayerName("Me");
+    Game().Init_StageRanking(nlohmann::json::array({{{"ranking", 1},
+                                                     {"player_name", "Me"},
+                                                     {"total_soul", 20},
+                                                     {"best_stage", 200},
+                                                     {"guild_name", "G"}}}),
+                             1, 1);
     Enter(180, 2196);
     rebirth->DoRebirth();
     GameData& game = Game();
+    ASSERT_TRUE(game.pStageRanking() && !game.pStageRanking()->empty());
+    EXPECT_EQ(game.pStageRanking()->front()._totalSoul, 2216) << "the ranking row has the banked soul";
     EXPECT_EQ(game.GetStageCur(), 1);
     EXPECT_EQ(game.GetStageBest(), 200);
     EXPECT_EQ(game.GetStageAccum(), 900);
