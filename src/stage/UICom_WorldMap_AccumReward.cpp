@@ -90,11 +90,11 @@ bool UICom_WorldMap_AccumReward::Credit(EItemType type, int64_t amount) {
     GameData& game = GameData::Instance();
     // Gold and banked soul are not items of the general reward routine.
     if (type == EItemType::Soul) {
-        game.SetSoul(engine::num::WrapAdd(game.GetSoul(), amount));
+        game.SetSoul(engine::num::SaturatingAdd(game.GetSoul(), amount));
         return true;
     }
     if (type == EItemType::Gold) {
-        game.SetGold(engine::num::WrapAdd(game.GetGold(), amount));
+        game.SetGold(engine::num::SaturatingAdd(game.GetGold(), amount));
         return true;
     }
     if (!GameData::IsTakeRewardType(type)) return false;
@@ -249,13 +249,8 @@ void UICom_WorldMap_AccumReward::OnBtnReward() {
     SoundManager::Instance()->PlaySFX(SoundManager::ESFX::QuestReward);
     const auto* row = _115_worldmap_stage_reward::GetItem(_gameData->pNextAccumStageRewardID());
     if (_isClaiming || !row || _gameData->GetStageAccum() < row->_condition_stage) return;
-    // A row that could not be credited here would be paid on the server and lost on
-    // the device until the next login: it is not claimed at all.
-    if (!IsCreditable(row->_reward_type)) {
-        engine::log::Error("_115_worldmap_stage_reward " + std::to_string(row->_key) + ": reward type " +
-                           std::to_string(static_cast<int32_t>(row->_reward_type)) + " cannot be credited");
-        return;
-    }
+    // A row of a type the device cannot credit is claimed all the same (the server pays
+    // it, the next login shows it), so the ladder goes on past it.
     WebClient* web = WebClient::Instance();
     if (!web) return;
     _isClaiming = true;
@@ -273,7 +268,10 @@ void UICom_WorldMap_AccumReward::CreditClaimed() {
     GameData& game = GameData::Instance();
     // Looked up again: the tables may have been read anew while the claim was out.
     const auto* row = _115_worldmap_stage_reward::GetItem(game.pNextAccumStageRewardID());
-    if (row) Credit(row->_reward_type, row->_value[0]);
+    if (row && !Credit(row->_reward_type, row->_value[0]))
+        engine::log::Error("_115_worldmap_stage_reward " + std::to_string(row->_key) + ": reward type " +
+                           std::to_string(static_cast<int32_t>(row->_reward_type)) +
+                           " is not credited on the device; the server has paid it");
     game.pNextAccumStageRewardID(game.pNextAccumStageRewardID() + 1);
     if (UIManager* ui = UIManager::Instance())
         if (auto* popup = dynamic_cast<UIPanel_ItemTaken*>(ui->ShowPanel(EUIPanelType::ItemTaken))) {

@@ -32,7 +32,7 @@ public:
     void PlayNewIconAnim();
 
     // Credits a paid reward row's amount by its type. False for a type nothing here can
-    // credit; such a row is never claimed.
+    // credit; such a row is claimed all the same, and logged.
     static bool Credit(Table_Enums::EItemType type, int64_t amount);
     static bool IsCreditable(Table_Enums::EItemType type);
     // The bar's fill for A advanced stages between the previous row's condition and this one's.

@@ -82,8 +82,8 @@ void WebClient::TakeStageRankingReward(OnTakeStageRankingReward callback) {
             const int64_t addGem = reply.Get<int64_t>("addGem");
             const int64_t addHonor = reply.Get<int64_t>("addHonor");
             GameData& game = GameData::Instance();
-            game.SetGem(engine::num::WrapAdd(game.GetGem(), addGem));
-            game.SetHonorPoint(engine::num::WrapAdd(game.GetHonorPoint(), addHonor));
+            game.SetGem(engine::num::SaturatingAdd(game.GetGem(), addGem));
+            game.SetHonorPoint(engine::num::SaturatingAdd(game.GetHonorPoint(), addHonor));
             LogEarned("Gem", addGem);
             LogEarned("HonorPoint", addHonor);
             game.pIsTakenStageRankingReward(true);

@@ -82,8 +82,8 @@ void WebClient::TakeBestStageReward(std::function<void(bool)> callback) {
                                                std::to_string(norIndex));
                     }
                     GameData& game = GameData::Instance();
-                    game.SetGem(engine::num::WrapAdd(game.GetGem(), addGem));
-                    game.SetObsidian(engine::num::WrapAdd(game.GetObsidian(), addObsidian));
+                    game.SetGem(engine::num::SaturatingAdd(game.GetGem(), addGem));
+                    game.SetObsidian(engine::num::SaturatingAdd(game.GetObsidian(), addObsidian));
                     LogEarned("Gem", addGem);
                     LogEarned("Obsidian", addObsidian);
                     game.pNextBestStageRewardID(game.pNextBestStageRewardID() + 1);

@@ -547,72 +547,72 @@ void GameData::TakeReward(Table_Enums::EItemType type, int64_t count) {
     const double seconds = static_cast<double>(count);
     switch (type) {
         case T::Obsidian:
-            _obsidian = engine::num::WrapAdd(_obsidian, count);
+            _obsidian = engine::num::SaturatingAdd(_obsidian, count);
             break;
         case T::Gem:
         case T::gem_cash:
-            _gem = engine::num::WrapAdd(_gem, count);
+            _gem = engine::num::SaturatingAdd(_gem, count);
             break;
         case T::Quartz:
-            _quartz = engine::num::WrapAdd(_quartz, count);
+            _quartz = engine::num::SaturatingAdd(_quartz, count);
             break;
         case T::MazePoint:
-            _mazePoint = engine::num::WrapAdd(_mazePoint, count);
+            _mazePoint = engine::num::SaturatingAdd(_mazePoint, count);
             break;
         case T::MazeKey:
             _mazeData->pTicket(static_cast<int32_t>(static_cast<uint32_t>(_mazeData->pTicket()) +
                                                     static_cast<uint32_t>(count)));
             break;
         case T::RelicStone:
-            _relicStone = engine::num::WrapAdd(_relicStone, count);
+            _relicStone = engine::num::SaturatingAdd(_relicStone, count);
             break;
         case T::WeaponStone_1:
-            _weaponStone_1 = engine::num::WrapAdd(_weaponStone_1, count);
+            _weaponStone_1 = engine::num::SaturatingAdd(_weaponStone_1, count);
             break;
         case T::WeaponStone_2:
-            _weaponStone_2 = engine::num::WrapAdd(_weaponStone_2, count);
+            _weaponStone_2 = engine::num::SaturatingAdd(_weaponStone_2, count);
             break;
         case T::Ego_Piece:
-            _egoPiece = engine::num::WrapAdd(_egoPiece, count);
+            _egoPiece = engine::num::SaturatingAdd(_egoPiece, count);
             break;
         case T::RelicPoint:
-            _relicPoint = engine::num::WrapAdd(_relicPoint, count);
+            _relicPoint = engine::num::SaturatingAdd(_relicPoint, count);
             break;
         case T::HonorPoint:
-            _honorPoint = engine::num::WrapAdd(_honorPoint, count);
+            _honorPoint = engine::num::SaturatingAdd(_honorPoint, count);
             break;
         case T::Relic_shard1:
-            _relicPiece_Magic = engine::num::WrapAdd(_relicPiece_Magic, count);
+            _relicPiece_Magic = engine::num::SaturatingAdd(_relicPiece_Magic, count);
             break;
         case T::Relic_shard2:
-            _relicPiece_Rare = engine::num::WrapAdd(_relicPiece_Rare, count);
+            _relicPiece_Rare = engine::num::SaturatingAdd(_relicPiece_Rare, count);
             break;
         case T::Relic_shard3:
-            _relicPiece_Unique = engine::num::WrapAdd(_relicPiece_Unique, count);
+            _relicPiece_Unique = engine::num::SaturatingAdd(_relicPiece_Unique, count);
             break;
         case T::Relic_shard4:
-            _relicPiece_Legend = engine::num::WrapAdd(_relicPiece_Legend, count);
+            _relicPiece_Legend = engine::num::SaturatingAdd(_relicPiece_Legend, count);
             break;
         case T::Relic_shard5:
-            _relicPiece_Set = engine::num::WrapAdd(_relicPiece_Set, count);
+            _relicPiece_Set = engine::num::SaturatingAdd(_relicPiece_Set, count);
             break;
         case T::Relic_shard6:
-            _relicPiece_Set_Honor = engine::num::WrapAdd(_relicPiece_Set_Honor, count);
+            _relicPiece_Set_Honor = engine::num::SaturatingAdd(_relicPiece_Set_Honor, count);
             break;
         case T::Infinite_crystal:
-            _infinityStone = engine::num::WrapAdd(_infinityStone, count);
+            _infinityStone = engine::num::SaturatingAdd(_infinityStone, count);
             break;
         case T::Ability_orb:
-            _infinityMarble = engine::num::WrapAdd(_infinityMarble, count);
+            _infinityMarble = engine::num::SaturatingAdd(_infinityMarble, count);
             break;
         case T::Soulstone_5star:
-            _SoulStone_5Grade = engine::num::WrapAdd(_SoulStone_5Grade, count);
+            _SoulStone_5Grade = engine::num::SaturatingAdd(_SoulStone_5Grade, count);
             break;
         case T::Soulstone_6star:
-            _SoulStone_6Grade = engine::num::WrapAdd(_SoulStone_6Grade, count);
+            _SoulStone_6Grade = engine::num::SaturatingAdd(_SoulStone_6Grade, count);
             break;
         case T::God_shard:
-            _GodStone = engine::num::WrapAdd(_GodStone, count);
+            _GodStone = engine::num::SaturatingAdd(_GodStone, count);
             break;
         case T::Weapon_Nor_1:
             normal(EWeaponKey::Normal_01);

@@ -138,6 +138,36 @@ TEST_F(WorldMapRoad, TheAccumulatedRewardIsClaimedFromTheMapAndCreditedOnBothSid
     EXPECT_TRUE(roadUI.boxes.empty());
 }
 
+TEST_F(WorldMapRoad, ARowOfAKindTheDeviceCannotCreditIsClaimedLoggedAndTheLadderGoesOn) {
+    // The server pays its row 1 (gems); this device's copy of the row names a kind it
+    // cannot credit, as an older client meets a newer reward.
+    auto* row = _115_worldmap_stage_reward::GetItem(1);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(SetStage(5, row->_condition_stage));
+    ASSERT_NO_FATAL_FAILURE(Download());
+    row->_reward_type = Table_Enums::EItemType::Relic;
+    ASSERT_FALSE(UICom_WorldMap_AccumReward::IsCreditable(row->_reward_type));
+    const int64_t gem = Game().GetGem();
+
+    UIPanel_WorldMap* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    UICom_WorldMap_AccumReward* widget = map->_accumReward.Get();
+    ASSERT_NE(widget, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Tap(widget->_gbjHide));
+    driver.RunFrames(2);
+    driver.RunFor(0.4);
+    ASSERT_NO_FATAL_FAILURE(Tap(widget->_gbjBtnReward));
+    ASSERT_TRUE(RunUntil([&] { return Game().pNextAccumStageRewardID() == 2; }));
+    EXPECT_EQ(Game().GetGem(), gem) << "nothing credited on the device";
+    EXPECT_TRUE(Shown(EUIPanelType::ItemTaken));
+    EXPECT_TRUE(Log().Contains(engine::log::Level::Error, "_115_worldmap_stage_reward 1: reward type"));
+
+    // The next download brings what the server paid; the ladder stands at row 2 on both sides.
+    ASSERT_NO_FATAL_FAILURE(Download());
+    EXPECT_EQ(Game().pNextAccumStageRewardID(), 2);
+    EXPECT_GT(Game().GetGem(), gem);
+}
+
 TEST_F(WorldMapRoad, TheLeagueIsClosedInTheFirstAndLastHalfHourOfTheServerDay) {
     ASSERT_TRUE(SetLock(ELockType::_world_arena, "0", "1"));
     for (const int64_t remain : {1799, 84601}) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/resources/Template.h"
@@ -159,7 +160,7 @@ TEST_F(StageRewardsWidget, TheBarSpansFromThePreviousConditionAndSurvivesTwoRows
     }
 }
 
-TEST_F(StageRewardsWidget, APaidRowIsCreditedByItsTypeOrNotClaimedAtAll) {
+TEST_F(StageRewardsWidget, APaidRowIsCreditedByItsTypeWhereTheDeviceCanAndSaturates) {
     auto board = [](EWeaponKey key) {
         int n = 0;
         for (const auto& wpn : Game().pWeaponData().pWeapons())
@@ -171,6 +172,20 @@ TEST_F(StageRewardsWidget, APaidRowIsCreditedByItsTypeOrNotClaimedAtAll) {
     EXPECT_EQ(Game().GetGold(), 305);
     EXPECT_TRUE(UICom_WorldMap_AccumReward::Credit(EItemType::Soul, 7));
     EXPECT_EQ(Game().GetSoul(), 7);
+    // Near the top a credit stops at the largest count, as every other gain does.
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    Game().SetGold(kMax - 10);
+    Game().SetSoul(kMax - 1);
+    Game().SetGem(kMax - 2);
+    EXPECT_TRUE(UICom_WorldMap_AccumReward::Credit(EItemType::Gold, 300));
+    EXPECT_TRUE(UICom_WorldMap_AccumReward::Credit(EItemType::Soul, 300));
+    EXPECT_TRUE(UICom_WorldMap_AccumReward::Credit(EItemType::Gem, 300));
+    EXPECT_EQ(Game().GetGold(), kMax);
+    EXPECT_EQ(Game().GetSoul(), kMax);
+    EXPECT_EQ(Game().GetGem(), kMax);
+    Game().SetGold(305);
+    Game().SetSoul(7);
+    Game().SetGem(0);
     EXPECT_TRUE(UICom_WorldMap_AccumReward::Credit(EItemType::Relic_shard5, 4));
     EXPECT_EQ(Game().GetRelicPiece_Set(), 4);
     // Beyond the table's list, what the general reward routine credits.
