@@ -10,6 +10,7 @@
 #include "tables/TableEnumData.h"
 #include "tables/_103_ego_weapon.h"
 #include "tables/_111_passive_skill.h"
+#include "weapons/model/WeaponBuffs.h"
 #include "tables/_131_book.h"
 #include "weapons/model/WeaponBuffs.h"
 
@@ -240,6 +241,30 @@ TEST_F(WeaponModelBuffs, ParametersApplyRoundedToTwoDecimalsAndClearingLeavesNoT
     EXPECT_FLOAT_EQ(owner->pStatus().pCriChance(), ownBefore);
     EXPECT_NEAR(Weapons().GetEquip(0)->pStatus().pCriChance(), before.pCriChance(), 1e-6);
     EXPECT_NEAR(Weapons().GetEquip(0)->pStatus().pSoulBonusRate(), before.pSoulBonusRate(), 1e-6);
+}
+
+TEST_F(WeaponModelBuffs, ABuffThatGoesWithoutClearOrRemoveCancelsItselfOnTheBlockThatOutlivesIt) {
+    auto board = Ego(kTankShield1, 0, 0, -1, 4);
+    const std::shared_ptr<Status> block = board->pStatusShared();
+    const float before = block->pAttRate();
+    {
+        WeaponBuffs set(board.get());
+        set.Add(B(EBuffType::Weapon_Att), &kTenth, T(ETarget_Type::Me), true);
+        WeaponBuff* twice = set.Add(B(EBuffType::Weapon_Att), &kTenth, T(ETarget_Type::FrdAll), true);
+        twice->CancelApply();
+        twice->Apply();
+        EXPECT_FLOAT_EQ(block->pAttRate(), before + 0.2f);
+    }
+    EXPECT_FLOAT_EQ(block->pAttRate(), before) << "both gone with their set";
+
+    // Cancelled by its set first, it takes nothing back a second time.
+    {
+        WeaponBuffs set(board.get());
+        set.Add(B(EBuffType::Weapon_Att), &kTenth, T(ETarget_Type::Me), true);
+        set.Clear();
+        EXPECT_FLOAT_EQ(block->pAttRate(), before);
+    }
+    EXPECT_FLOAT_EQ(block->pAttRate(), before);
 }
 
 // --- the manager

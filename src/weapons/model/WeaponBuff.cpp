@@ -24,6 +24,12 @@ WeaponBuff::WeaponBuff(WeaponInfo* owner, int32_t buffType, const std::array<flo
     if (apply) Apply();
 }
 
+WeaponBuff::~WeaponBuff() {
+    if (!_owner) return;
+    // Not IsTarget: the owner may be half destroyed already and no longer know its job.
+    for (; _ownerApplied > 0; --_ownerApplied) ApplyToStatus(_owner->pStatus(), true);
+}
+
 bool WeaponBuff::IsTarget(const WeaponInfo* weapon) const {
     if (!weapon) return false;
     const EJobType job = weapon->GetJobType();
@@ -134,13 +140,19 @@ void WeaponBuff::ApplyToStatus(Status& status, bool cancel) const {
 
 void WeaponBuff::Apply() {
     if (!_owner) return;
-    if (IsTarget(_owner)) ApplyToStatus(_owner->pStatus(), false);
+    if (IsTarget(_owner)) {
+        ApplyToStatus(_owner->pStatus(), false);
+        ++_ownerApplied;
+    }
     if (_owner->pIsEquip()) ApplyToEquip();
 }
 
 void WeaponBuff::CancelApply() {
     if (!_owner) return;
-    if (IsTarget(_owner)) ApplyToStatus(_owner->pStatus(), true);
+    if (IsTarget(_owner)) {
+        ApplyToStatus(_owner->pStatus(), true);
+        --_ownerApplied;
+    }
     if (_owner->pIsEquip()) CancelApplyToEquip();
 }
 

@@ -18,9 +18,10 @@ public:
     // Applied at once when `apply`. A null owner only logs and stores nothing.
     WeaponBuff(WeaponInfo* owner, int32_t buffType, const std::array<float, 5>* params, int32_t targetType,
                bool apply);
-    // Letting a buff go does not cancel it: its set cancels it first (Remove, Clear),
-    // and a weapon that goes takes its blocks with it.
-    ~WeaponBuff() = default;
+    // A buff that goes cancels what it still holds on its owner's block, which may outlive
+    // the weapon (it is shared). Slots need nothing: a slot holds its weapon, so a buff of
+    // an equipped weapon only goes when the slots themselves do.
+    ~WeaponBuff();
     WeaponBuff(const WeaponBuff&) = delete;
     WeaponBuff& operator=(const WeaponBuff&) = delete;
 
@@ -51,4 +52,7 @@ private:
     // The rate a weapon buff type changes; none for every other type.
     static float* RateOf(Status& status, int32_t buffType);
     void OnSlot(const WeaponInfo* weapon, int32_t slotIndex, bool cancel);
+
+    // Applies to the owner's block less cancels from it: what the destructor takes back.
+    int32_t _ownerApplied = 0;
 };
