@@ -9,6 +9,7 @@
 
 #include "engine/ui/Text.h"
 #include "fixtures/TitleRoad.h"
+#include "weapons/model/WeaponInfo.h"
 
 namespace {
 
@@ -314,6 +315,36 @@ TEST_F(TitleSequenceTest, ChannelChecksBlockedAccountsFailingDownloadsAndTheDelt
         }
         c.check(*this, Requests());
     }
+}
+
+TEST_F(TitleSequenceTest, ADoubledSlotInTheWeaponDownloadKeepsItsFirstWeaponAndTheTitleGoesOn) {
+    // A returning account whose stored record puts two ego weapons into slot 0.
+    ASSERT_NO_FATAL_FAILURE(Fresh("doubled_slot", 1));
+    server.Stop();
+    nlohmann::json state;
+    std::ifstream(StatePath()) >> state;
+    const auto ego = [](int64_t id, int32_t key) {
+        return nlohmann::json{{"weapon_key", key}, {"id", id}, {"equip_index", 0}, {"skill_level", 1}};
+    };
+    nlohmann::json normal = nlohmann::json::array();
+    for (int i = 0; i < 12; ++i) normal.push_back(0);
+    state["accounts"]["accounts"][0]["features"]["weapon"] = {
+        {"normal", normal}, {"ego", nlohmann::json::array({ego(5, 103101), ego(6, 103102)})}};
+    std::ofstream(StatePath()) << state.dump();
+    ASSERT_NO_FATAL_FAILURE(StartServer());
+    ASSERT_NO_FATAL_FAILURE(ReturningDevice({}));
+
+    ASSERT_NO_FATAL_FAILURE(StartTitle());
+    ASSERT_TRUE(Play(InGameEnter)) << ETitleStepName(Scene_Logo::pStep()) << " " << testing::PrintToString(boxes);
+    EXPECT_EQ(Count(Requests(), "/get_weapon"), 1u) << "not asked again";
+    EXPECT_EQ(boxes, Strings{});
+    const WeaponData& weapons = GameData::Instance().pWeaponData();
+    ASSERT_TRUE(weapons.pEquips()[0].pWeapon());
+    EXPECT_EQ(weapons.pEquips()[0].pWeapon()->GetKey(), 103101);
+    ASSERT_EQ(weapons.pWeapons().size(), 1u);
+    EXPECT_EQ(weapons.pWeapons()[0]->GetKey(), 103102) << "the second claim is on the board";
+    EXPECT_EQ(weapons.pWeapons()[0]->pEquipIndex(), -1);
+    EXPECT_TRUE(Log().Contains(engine::log::Level::Error, "/get_weapon: slot 0 already holds a weapon"));
 }
 
 TEST_F(TitleSequenceTest, ASecondVisitSkipsTheInitializationAndADuplicateLoginIsToldBeforeTheLogos) {

@@ -231,10 +231,6 @@ TEST_F(WeaponModelDownload, AReplyThatDoesNotCheckOutIsRefusedWholeAndTheRetryDu
         {"not JSON", "<html>busy</html>"},
         {"a status", R"({"status":-7})"},
         {"equip_index 7", Reply(R"("weapon_0":2)", Ego(103101, 1, 7))},
-        {"one slot claimed twice", Reply("", Ego(103101, 1, 0) + "," + Ego(103102, 2, 0))},
-        {"an ego and a normal weapon in one slot",
-         Reply("", Ego(103101, 1, 1), R"("is_equip_1":true,"equip_1":-20)")},
-        {"a locked slot", Reply("", Ego(103101, 1, 5))},
         {"an id twice", Reply("", Ego(103101, 1, -1) + "," + Ego(103102, 1, -1))},
         {"a negative count", Reply(R"("weapon_2":-1)", "")},
         {"more weapons than any board", Reply(R"("weapon_2":2000000000)", "")},
@@ -253,6 +249,44 @@ TEST_F(WeaponModelDownload, AReplyThatDoesNotCheckOutIsRefusedWholeAndTheRetryDu
     ASSERT_EQ(Download(SeededAccount()), true);
     EXPECT_EQ(Weapons().pWeapons().size(), 4u);
     EXPECT_TRUE(Weapons().GetEquip(0)->pWeapon());
+}
+
+TEST_F(WeaponModelDownload, ASlotClaimedTwiceOrLockedKeepsItsFirstClaimAndTheRestIsSkipped) {
+    Weapons().pIsEquipLocks()[5] = true;
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<int32_t> slotKeys;  // slots 0, 1 and 5; 0 for empty
+        size_t board;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"two egos in slot 0", Reply("", Ego(103101, 1, 0) + "," + Ego(103102, 2, 0)), {103101, 0, 0}, 1,
+         "slot 0 already holds a weapon; ego weapon 2 goes on the board"},
+        {"an ego and a normal weapon in slot 1", Reply("", Ego(103101, 1, 1), R"("is_equip_1":true,"equip_1":-20)"),
+         {0, 103101, 0}, 0, "slot 1 already holds a weapon; its normal weapon skipped"},
+        {"an ego in the locked slot", Reply("", Ego(103101, 1, 5)), {0, 0, 0}, 1,
+         "slot 5 is locked; ego weapon 1 goes on the board"},
+        {"a normal weapon in the locked slot", Reply("", "", R"("is_equip_5":true,"equip_5":-20)"), {0, 0, 0}, 0,
+         "slot 5 is locked; its normal weapon skipped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewRun();
+        Weapons().pIsEquipLocks()[5] = true;
+        Log().Clear();
+        ASSERT_EQ(Download(c.body), true);
+        const int32_t slots[] = {0, 1, 5};
+        for (size_t i = 0; i < 3; ++i) {
+            const auto& w = Weapons().GetEquip(slots[i])->pWeapon();
+            EXPECT_EQ(w ? w->GetKey() : 0, c.slotKeys[i]) << "slot " << slots[i];
+        }
+        EXPECT_EQ(Weapons().pWeapons().size(), c.board);
+        for (const auto& w : Weapons().pWeapons()) EXPECT_EQ(w->pEquipIndex(), -1);
+        EXPECT_TRUE(Weapons().pIsEquipLocks()[5]) << "no lock is lifted";
+        EXPECT_TRUE(Log().Contains(engine::log::Level::Error, c.logged));
+        EXPECT_TRUE(boxes.empty());
+    }
 }
 
 TEST_F(WeaponModelDownload, SlotTablesAbilitiesAndUnknownKeys) {

@@ -176,10 +176,9 @@ TEST_F(WeaponRoad, ASeededAccountArrivesInItsSlotAndTheSortedBoardAndItsStatsRef
     EXPECT_EQ(WeaponManager::GetTeamAttPower(), powerWithGold);
 }
 
-// A stored account with two ego weapons in slot 0 is refused whole: nothing reaches
-// the board or the slots, and once the server holds a sound account the title's next
-// try fills them once.
-TEST_F(WeaponRoad, AnAccountWithTwoWeaponsInOneSlotIsRefusedWholeAndTheRetryFillsOnce) {
+// A stored account with two ego weapons in slot 0: the first keeps the slot, the second
+// comes onto the board, and the download succeeds at once.
+TEST_F(WeaponRoad, AnAccountWithTwoWeaponsInOneSlotKeepsTheFirstThereAndTheSecondOnTheBoard) {
     const auto ego = [](int64_t id, int32_t key) {
         return nlohmann::json{{"weapon_key", key}, {"id", id}, {"equip_index", 0}, {"skill_level", 1}};
     };
@@ -188,18 +187,14 @@ TEST_F(WeaponRoad, AnAccountWithTwoWeaponsInOneSlotIsRefusedWholeAndTheRetryFill
     ASSERT_NO_FATAL_FAILURE(RestartOnStoredAccount(
         {{"normal", normal}, {"ego", nlohmann::json::array({ego(5, kKnightBlade1), ego(6, kKnightHonor)})}}));
     ASSERT_NO_FATAL_FAILURE(LogIn());
-    ASSERT_NO_FATAL_FAILURE(Download(false));
-    EXPECT_TRUE(Weapons().pWeapons().empty());
-    for (int32_t i = 0; i < WeaponData::kEquipCount; ++i) EXPECT_FALSE(Weapons().GetEquip(i)->pWeapon()) << i;
-    EXPECT_TRUE(Log().Contains(engine::log::Level::Error, "slot 0 holds two weapons"));
-
-    ASSERT_TRUE(Seed({{"action", "clear_weapons"}}));
-    ASSERT_TRUE(Seed({{"action", "grant_normal_weapon"}, {"index", "3"}, {"count", "2"}}));
-    ASSERT_TRUE(Seed({{"action", "grant_ego_weapon"}, {"key", std::to_string(kKnightHonor)}, {"slot", "0"}}));
-    ASSERT_NO_FATAL_FAILURE(DownloadWeapons(true));
-    EXPECT_EQ(Weapons().pWeapons().size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(Download(true));
     ASSERT_TRUE(Weapons().GetEquip(0)->pWeapon());
-    EXPECT_EQ(Weapons().GetEquip(0)->pWeapon()->GetKey(), kKnightHonor);
+    EXPECT_EQ(Weapons().GetEquip(0)->pWeapon()->GetKey(), kKnightBlade1);
+    EXPECT_EQ(Weapons().pWeapons().size(), 3u) << "two normal weapons and the second ego weapon";
+    size_t honors = 0;
+    for (const auto& w : Weapons().pWeapons()) honors += w->GetKey() == kKnightHonor;
+    EXPECT_EQ(honors, 1u);
+    EXPECT_TRUE(Log().Contains(engine::log::Level::Error, "slot 0 already holds a weapon"));
 }
 
 }  // namespace

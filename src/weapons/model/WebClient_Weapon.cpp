@@ -41,8 +41,10 @@ std::string NormalKey(int32_t i) {
     return i < 10 ? "weapon_" + std::to_string(i) : i == 10 ? "weapon_9_shine" : "weapon_9_god";
 }
 
-// Reads the whole reply and refuses one that contradicts itself or the open slots: a
-// slot claimed twice or locked, an id given twice, counts no board can hold.
+// Reads the whole reply and refuses one that contradicts itself: an id given twice,
+// counts no board can hold. A slot claimed twice or locked keeps its first claim (a
+// locked one none) and the rest is logged and skipped: an ego weapon goes onto the
+// board instead, a normal weapon is left out, and no lock is lifted.
 WeaponDownload ReadWeapons(const ReplyReader& reply, const std::array<bool, WeaponData::kEquipCount>& locks) {
     WeaponDownload d;
     const ReplyReader normal = reply.Object("normal_weapons");
@@ -56,11 +58,15 @@ WeaponDownload ReadWeapons(const ReplyReader& reply, const std::array<bool, Weap
         d.normalCounts[static_cast<size_t>(i)] = count;
     }
     std::array<bool, WeaponData::kEquipCount> claimed{};
-    auto claim = [&](const ReplyReader& at, int32_t slot) {
+    auto claim = [&](int32_t slot, const std::string& what) {
         const auto s = static_cast<size_t>(slot);
-        if (claimed[s]) at.Fail("slot " + std::to_string(slot) + " holds two weapons");
-        if (locks[s]) at.Fail("slot " + std::to_string(slot) + " is locked");
+        const char* refusal = claimed[s] ? " already holds a weapon" : locks[s] ? " is locked" : nullptr;
+        if (refusal) {
+            engine::log::Error("/get_weapon: slot " + std::to_string(slot) + refusal + "; " + what + " skipped");
+            return false;
+        }
         claimed[s] = true;
+        return true;
     };
     std::set<int64_t> ids;
     d.egos = reply.Object("ego_weapons").Items("array", [&](const ReplyReader& e) {
@@ -70,7 +76,8 @@ WeaponDownload ReadWeapons(const ReplyReader& reply, const std::array<bool, Weap
         // Records the client drops take no part in the checks.
         if (!_103_ego_weapon::GetItem(r.weapon_key)) return r;
         if (!ids.insert(r.id).second) e.Fail("id " + std::to_string(r.id) + " given twice");
-        if (r.equip_index != -1) claim(e, r.equip_index);
+        if (r.equip_index != -1 && !claim(r.equip_index, "ego weapon " + std::to_string(r.id) + " goes on the board"))
+            r.equip_index = -1;
         return r;
     });
     const ReplyReader equip = reply.Object("weapon_equip");
@@ -78,10 +85,11 @@ WeaponDownload ReadWeapons(const ReplyReader& reply, const std::array<bool, Weap
         const std::string n = std::to_string(i);
         if (!equip.Get<bool>("is_equip_" + n)) continue;
         const int32_t code = equip.Get<int32_t>("equip_" + n);
-        d.slotNormals[static_cast<size_t>(i)] = code;
         if (const int32_t index = SlotNormalIndex(code);
-            index >= 0 && _102_normal_weapon::GetItem(WeaponManager::GetNorWeaponKey(index)))
-            claim(equip, i);
+            index >= 0 && _102_normal_weapon::GetItem(WeaponManager::GetNorWeaponKey(index)) &&
+            !claim(i, "its normal weapon"))
+            continue;
+        d.slotNormals[static_cast<size_t>(i)] = code;
     }
     return d;
 }
