@@ -3,6 +3,7 @@
 #include "core/BigIntegerUtils.h"
 #include "core/Msg.h"
 #include "core/SoundManager.h"
+#include "engine/media/Animator.h"
 #include "engine/resources/Template.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Shortcuts.h"
@@ -55,6 +56,11 @@ void Template(SceneObject& root) {
     tp::Rect(b, "GeneratePosition", {10, 10}, {kBoardSize.x / 2 - 70, kBoardSize.y / 2 - 30});
     auto* sortEffect = tp::Picture(b, "SortEffect", {1, 1, 1, 0.25f}, kBoardSize);
     sortEffect->SetRaycastTarget(false);
+    // Its animation lasts the 1.2 s the effect stays up.
+    sortEffect->gameObject()
+        ->AddComponent<engine::Animator>()
+        ->AddState(UICom_Main_Merge::kSortEffectState,
+                   std::make_shared<engine::AnimationClip>(1.2f, false, std::vector<engine::AnimationEvent>{}));
     sortEffect->gameObject()->SetActive(false);
     b->AddComponent<MergeBeam>();
     b->AddComponent<UICom_Event>();
@@ -109,6 +115,8 @@ void UIPanel_Main::Awake() {
             merge->_slotContainer = o->Find("Slots");
             merge->_rtGeneratePosition = engine::RectTransform::Of(o->Find("GeneratePosition"));
             merge->_gbjSortEffect = o->Find("SortEffect");
+            if (SceneObject* effect = merge->_gbjSortEffect.Get())
+                merge->_animSortEffect = effect->GetComponent<engine::Animator>();
         }
     }
     if (SceneObject* o = root->Find("WeaponHaveCount"))

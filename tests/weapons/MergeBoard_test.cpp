@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MergeBoardFixture.h"
+#include "engine/media/Animator.h"
 #include "engine/frame/Time.h"
 #include "engine/media/AudioSource.h"
 #include "engine/tween/Tween.h"
@@ -333,6 +334,21 @@ TEST_F(MergeBoardAuto, ASortPressedDuringAutoMergeWaitsForASearchWithoutAPairAnd
     tap::Tap(main->_gbjBtnSort.Get());
     driver.RunFrames(2);
     EXPECT_EQ(sorted.heard, 1) << "an immediate sort is announced";
+
+    // Each press shows the effect with its animation from the start, for 1.2 s.
+    engine::SceneObject* effect = board->_gbjSortEffect.Get();
+    engine::Animator* anim = board->_animSortEffect.Get();
+    ASSERT_TRUE(effect && anim);
+    EXPECT_TRUE(effect->activeSelf());
+    EXPECT_TRUE(anim->IsInState(UICom_Main_Merge::kSortEffectState));
+    driver.RunFor(0.5);
+    const float played = anim->currentTime();
+    EXPECT_GT(played, 0.3f);
+    tap::Tap(main->_gbjBtnSort.Get());
+    driver.RunFrames(2);
+    EXPECT_LT(anim->currentTime(), played) << "restarted";
+    driver.RunFor(1.3);
+    EXPECT_FALSE(effect->activeSelf());
 }
 
 class MergeBoardServer : public MergeBoardWorld {

@@ -6,6 +6,7 @@
 
 #include "core/Msg.h"
 #include "core/SoundManager.h"
+#include "engine/media/Animator.h"
 #include "engine/frame/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Template.h"
@@ -792,6 +793,8 @@ void UICom_Main_Merge::CoSortEffect() {
     tween::Kill(effect);
     effect->SetActive(false);
     effect->SetActive(true);
+    if (auto* anim = _animSortEffect.Get(); anim && anim->HasState(kSortEffectState))
+        anim->Play(kSortEffectState, 0.0f);
     tween::DelayedCall(
         1.2f,
         [e = Ref<SceneObject>(effect)] {

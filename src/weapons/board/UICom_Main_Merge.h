@@ -17,6 +17,7 @@
 #include "engine/scene/Ref.h"
 
 namespace engine {
+class Animator;
 class Camera;
 class Image;
 class RectTransform;
@@ -76,6 +77,9 @@ public:
     engine::Ref<engine::SceneObject> _slotContainer;
     engine::Ref<engine::RectTransform> _rtGeneratePosition;
     engine::Ref<engine::SceneObject> _gbjSortEffect;
+    engine::Ref<engine::Animator> _animSortEffect;
+    // The state the sort effect's animation plays from its start on each sort.
+    static constexpr const char* kSortEffectState = "SortEffect";
     engine::Ref<engine::Camera> _uiCamera;
     engine::Ref<MergeBeam> _mergeBeam;
     engine::Ref<engine::Image> _imgDragIcon;
