@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/base/Num.h"
 #include "net/ReplyReader.h"
 #include "net/WebClient.h"
 #include "quests/ContentsLockData.h"
@@ -20,6 +21,7 @@ void ClaimContent(WebClient& client, const char* path, bool unlock, int32_t cont
     const auto* row = _135_contents_lock::GetItem(contentID);
     if (!row) {
         engine::log::Error("_135_contents_lock not found(key = " + std::to_string(contentID) + ")");
+        if (callback) callback(false);
         return;
     }
     WebClient::Json fields = WebClient::Json::object();
@@ -38,7 +40,7 @@ void ClaimContent(WebClient& client, const char* path, bool unlock, int32_t cont
             // The row is looked up again: the tables may have been read anew while waiting.
             const auto* info = _135_contents_lock::GetItem(contentID);
             GameData& game = GameData::Instance();
-            if (info) game.SetGem(game.GetGem() + info->_gem_count);
+            if (info) game.SetGem(engine::num::SaturatingAdd(game.GetGem(), int64_t{info->_gem_count}));
             const auto key = static_cast<ContentsLockData::ELockType>(contentID);
             if (unlock) game.pContentsLockData().Unlock(key);
             game.pContentsLockData().OnTakeReward(key);

@@ -764,9 +764,12 @@ void UIPanel_WorldMap::OnBtnLock(ELockType lockType) {
 void UIPanel_WorldMap::OnBtnLockReward(ELockType lockType) {
     WebClient* client = WebClient::Instance();
     const int32_t i = EntryOf(lockType);
-    if (!client || i < 0) return;
+    if (!client || i < 0 || _isClaiming) return;
+    _isClaiming = true;
     auto done = [self = engine::Ref<UIPanel_WorldMap>(this), i](bool ok) {
-        if (!ok || !self) return;
+        if (!self) return;
+        self->_isClaiming = false;
+        if (!ok) return;
         SetActive(self->_gbjBtns[static_cast<size_t>(i)], true);
         SetActive(self->_gbjLockRewards[static_cast<size_t>(i)], false);
     };

@@ -150,6 +150,8 @@ protected:
     void Update() override;
 
 private:
+    // An unlock reward is on its way: a second tap sends nothing.
+    bool _isClaiming = false;
     void UpdateTexts();
     void UpdateClouds();
     void PlaceSimbol(engine::RectTransform* simbol, int32_t stage);

@@ -358,10 +358,13 @@ void UIPanel_MenuController::OnBtnLock(EUIPanelType panelType) {
 
 void UIPanel_MenuController::OnBtnLockReward(ELockType lockType) {
     WebClient* client = WebClient::Instance();
-    if (!client) return;
+    if (!client || _isClaiming) return;
+    _isClaiming = true;
     client->TakeContentsLockReward(static_cast<int32_t>(lockType),
                                    [self = engine::Ref<UIPanel_MenuController>(this), lockType](bool ok) {
-                                       if (!ok || !self) return;
+                                       if (!self) return;
+                                       self->_isClaiming = false;
+                                       if (!ok) return;
                                        if (const Entry* e = EntryOf(lockType)) {
                                            SetActive(self.Get()->*e->button, true);
                                            SetActive(self.Get()->*e->reward, false);

@@ -83,6 +83,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // An unlock reward is on its way: a second tap sends nothing.
+    bool _isClaiming = false;
     // One entry of the bar: its screen, lock key and objects.
     struct Entry {
         EUIPanelType screen;

@@ -221,8 +221,13 @@ TEST_F(WorldMapRoad, TheArenaOpensAtItsLevelAndPaysItsGemsOnce) {
     EXPECT_FALSE(map->_gbjBtnLocks[3]->activeSelf());
     EXPECT_FALSE(map->_gbjBtns[3]->activeSelf());
     WorldMapUnlockEar ear;
-    ASSERT_NO_FATAL_FAILURE(Tap(map->_gbjLockRewards[3]));
+    // Two presses land before the answer: one request goes, so no refusal comes back.
+    ASSERT_TRUE(map->_gbjLockRewards[3]->activeInHierarchy());
+    map->OnBtnLockReward_PVP();
+    map->OnBtnLockReward_PVP();
     ASSERT_TRUE(RunUntil([&] { return map->_gbjBtns[3]->activeSelf(); }));
+    driver.RunFrames(5);
+    EXPECT_TRUE(roadUI.BoxTexts().empty()) << testing::PrintToString(roadUI.BoxTexts());
     EXPECT_FALSE(map->_gbjLockRewards[3]->activeSelf());
     EXPECT_EQ(Game().GetGem(), gem + arena->_gem_count);
     EXPECT_EQ(ear.heard, std::vector<ELockType>{ELockType::_world_arena});
