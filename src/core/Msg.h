@@ -8,9 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/ELockType.h"
 #include "core/EType.h"
-#include "modes/maze/MazeData.h"
-#include "quests/ContentsLockData.h"
 #include "tables/Table_Enums.h"
 #include "tables/_106_skill.h"
 #include "tables/_107_skill_level.h"
@@ -25,6 +24,7 @@ class UICom_Weapon_Item;
 class RelicInfo;
 class ChatLog;
 class ScrollMsgLog;
+class MazeItemInfo;
 
 namespace ObserverSystem::Msg {
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "battle/Background.h"
-#include "battle/HeroArt.h"
 #include "core/Utils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -270,11 +268,22 @@ void SpawnPool::Clear() {
 
 // ---- ResourceManager
 
+namespace {
+IBundledArt*& InstalledArt() {
+    static IBundledArt* art = nullptr;
+    return art;
+}
+}  // namespace
+
+void ResourceManager::InstallBundledArt(IBundledArt* art) {
+    InstalledArt() = art;
+}
+
 ResourceManager* ResourceManager::Instance() {
     auto& slot = InstanceSlot();
     if (slot) return slot.Get();
     RegisterBundledBackgrounds();
-    HeroArt::Register();
+    if (IBundledArt* art = InstalledArt()) art->RegisterTemplates();
     auto* object = engine::SceneObject::Create("ResourceManger");
     object->DontDestroyOnLoad();
     auto* manager = object->AddComponent<ResourceManager>();
@@ -318,8 +327,7 @@ size_t ResourceManager::RegisterBundledBackgrounds() {
             sprite->SetSprite(shared);
             sprite->SetDrawMode(engine::SpriteDrawMode::Tiled);
             sprite->SetSize({shared->size.x * 0.01f, shared->size.y * 0.01f});
-            root.AddComponent<Background>(std::vector<engine::SceneObject*>{back},
-                                          std::vector<engine::SceneObject*>{}, index);
+            if (IBundledArt* art = InstalledArt()) art->MakeBackground(root, back, index);
         });
         ++count;
     }

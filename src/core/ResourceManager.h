@@ -54,8 +54,22 @@ private:
     std::unordered_map<const engine::Template*, Pool> _pools;
 };
 
+// The art the game makes in code rather than files: what the resource manager asks for
+// on its first use. The game installs it at start-up; without it no such art exists.
+class IBundledArt {
+public:
+    virtual ~IBundledArt() = default;
+    // Registers the templates of the game's own art (heroes, weapons).
+    virtual void RegisterTemplates() = 0;
+    // Makes the root of a background template a background of theme `index` (-1: none)
+    // with `back` as its only back layer.
+    virtual void MakeBackground(engine::SceneObject& root, engine::SceneObject* back, int32_t index) = 0;
+};
+
 class ResourceManager : public engine::Component {
 public:
+    // Once, at start-up; the art stays the process's.
+    static void InstallBundledArt(IBundledArt* art);
     static ResourceManager* Instance();
     // Registers the background templates of the bundled manifest
     // "Objects/Background/Backgrounds" (once); returns how many it holds. The manifest:

@@ -10,7 +10,6 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/Tween.h"
-#include "state/GameOption.h"
 
 namespace {
 engine::Ref<SoundManager>& InstanceSlot() {
@@ -29,7 +28,11 @@ float Percent(int32_t volume) {
     return static_cast<float>(volume) * 0.01f;
 }
 
-// The player's options, read at each play so a change applies to the next sound.
+const ISoundOptions*& InstalledOptions() {
+    static const ISoundOptions* options = nullptr;
+    return options;
+}
+
 struct Options {
     int32_t music;
     int32_t sfx;
@@ -37,11 +40,15 @@ struct Options {
     bool muteMusic;
 };
 Options SoundOptions() {
-    GameOption::RegisterReset();
-    return {GameOption::_volume_Music, GameOption::_volume_SFX, GameOption::_mute_sfx,
-            GameOption::_mute_music};
+    const ISoundOptions* o = InstalledOptions();
+    if (!o) return {100, 100, false, false};
+    return {o->MusicVolume(), o->SfxVolume(), o->IsMuteSfx(), o->IsMuteMusic()};
 }
 }  // namespace
+
+void SoundManager::InstallOptions(const ISoundOptions* options) {
+    InstalledOptions() = options;
+}
 
 const std::vector<SoundManager::Registration>& SoundManager::MusicTable() {
     static const std::vector<Registration> table{

@@ -22,8 +22,22 @@ class AudioSource;
 class SceneObject;
 }  // namespace engine
 
+// The player's sound options, read at each play so a change applies to the next sound.
+// The game's options install it at start-up; without it everything plays at full volume.
+class ISoundOptions {
+public:
+    virtual ~ISoundOptions() = default;
+    virtual int32_t MusicVolume() const = 0;  // percent
+    virtual int32_t SfxVolume() const = 0;    // percent
+    virtual bool IsMuteSfx() const = 0;
+    virtual bool IsMuteMusic() const = 0;
+};
+
 class SoundManager : public engine::Component {
 public:
+    // Once, at start-up; the options stay the process's.
+    static void InstallOptions(const ISoundOptions* options);
+
     enum class EMusic : int32_t {
         None = 0,
         Title = 1,

@@ -21,7 +21,6 @@ void ClaimContent(WebClient& client, const char* path, bool unlock, int32_t cont
     const auto* row = _135_contents_lock::GetItem(contentID);
     if (!row) {
         engine::log::Error("_135_contents_lock not found(key = " + std::to_string(contentID) + ")");
-        if (callback) callback(false);
         return;
     }
     WebClient::Json fields = WebClient::Json::object();

@@ -765,7 +765,8 @@ void UIPanel_WorldMap::OnBtnLockReward(ELockType lockType) {
     WebClient* client = WebClient::Instance();
     const int32_t i = EntryOf(lockType);
     if (!client || i < 0 || _isClaiming) return;
-    _isClaiming = true;
+    // Without a row nothing is sent and nobody answers: no claim to wait for.
+    _isClaiming = _135_contents_lock::GetItem(static_cast<int32_t>(lockType)) != nullptr;
     auto done = [self = engine::Ref<UIPanel_WorldMap>(this), i](bool ok) {
         if (!self) return;
         self->_isClaiming = false;

@@ -1,5 +1,6 @@
 #include "state/GameOption.h"
 
+#include "core/SoundManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
 #include "engine/data/Crypto.h"
@@ -28,6 +29,18 @@ void GameOption::RegisterReset() {
 }
 
 namespace {
+
+// What the sound manager plays by: the options as they are at each play.
+class SoundOptionsOfGame final : public ISoundOptions {
+public:
+    int32_t MusicVolume() const override { return (GameOption::RegisterReset(), GameOption::_volume_Music); }
+    int32_t SfxVolume() const override { return (GameOption::RegisterReset(), GameOption::_volume_SFX); }
+    bool IsMuteSfx() const override { return (GameOption::RegisterReset(), GameOption::_mute_sfx); }
+    bool IsMuteMusic() const override { return (GameOption::RegisterReset(), GameOption::_mute_music); }
+};
+
+const SoundOptionsOfGame kSoundOptions;
+const bool kSoundOptionsInstalled = (SoundManager::InstallOptions(&kSoundOptions), true);
 
 std::string Serialize(const LocalPushMessage& m) {
     auto when = engine::time::Format(m.send_after, "yyyy-MM-dd HH:mm:ss");

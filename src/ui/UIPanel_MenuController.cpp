@@ -359,7 +359,8 @@ void UIPanel_MenuController::OnBtnLock(EUIPanelType panelType) {
 void UIPanel_MenuController::OnBtnLockReward(ELockType lockType) {
     WebClient* client = WebClient::Instance();
     if (!client || _isClaiming) return;
-    _isClaiming = true;
+    // Without a row nothing is sent and nobody answers: no claim to wait for.
+    _isClaiming = _135_contents_lock::GetItem(static_cast<int32_t>(lockType)) != nullptr;
     client->TakeContentsLockReward(static_cast<int32_t>(lockType),
                                    [self = engine::Ref<UIPanel_MenuController>(this), lockType](bool ok) {
                                        if (!self) return;

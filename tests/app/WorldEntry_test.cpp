@@ -181,10 +181,11 @@ TEST_F(WorldEntryRoad, ANewPlayerGetsTheWorldThePanelsAndTheStage) {
 
     EXPECT_EQ(FirstShows(),
               (std::vector<EUIPanelType>{EUIPanelType::ScreenBlack, EUIPanelType::Banner, EUIPanelType::Main,
-                                         EUIPanelType::WeaponGenerator, EUIPanelType::QuartzCollector,
                                          // the merge board brings its drag icon
                                          EUIPanelType::DragIcon, EUIPanelType::Formation,
-                                         EUIPanelType::DropItemCollector, EUIPanelType::MenuController,
+                                         // the anvil and the quartz labels in the entry's own order
+                                         EUIPanelType::WeaponGenerator, EUIPanelType::DropItemCollector,
+                                         EUIPanelType::QuartzCollector, EUIPanelType::MenuController,
                                          EUIPanelType::HUD}));
     auto* formation = Panel<UIPanel_Formation>(EUIPanelType::Formation);
     ASSERT_NE(formation, nullptr);

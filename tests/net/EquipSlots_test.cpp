@@ -32,7 +32,8 @@ class EquipSlotsServer : public testing_support::DevServerApiTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(SetUpDevice("equip-"));
-        // Slot 0: ego weapon 1 (103101, group 21) of the new account; slot 1 open and empty.
+        // Slot 0: ego weapon 1 (103101, group 21) of the new account; slot 1 opened, empty.
+        MustControl("set_weapon_slots", {{"lock_1", "0"}});
         MustControl("grant_normal_weapon", {{"index", "3"}});
         sameGroup = Grant("103102");   // group 21
         otherGroup = Grant("103201");  // group 31
@@ -206,8 +207,9 @@ protected:
 };
 
 TEST_F(EquipSlotsRoad, WeaponsOnEmptySlotsSpawnTheirHeroesAndTheLastOneStays) {
-    // An account whose slots are empty: two of normal index 0 on the board.
+    // An account whose slots are empty, slot 1 opened: two of normal index 0 on the board.
     ASSERT_NO_FATAL_FAILURE(Control("clear_weapons", ThisDevice()));
+    ASSERT_NO_FATAL_FAILURE(Control("set_weapon_slots", ThisDevice({{"lock_1", "0"}})));
     ASSERT_NO_FATAL_FAILURE(Control("grant_normal_weapon", ThisDevice({{"index", "0"}, {"count", "2"}})));
     ASSERT_NO_FATAL_FAILURE(StartTitle());
     ASSERT_TRUE(Play(InGameEnter, 30)) << testing::PrintToString(boxes);
@@ -264,7 +266,8 @@ TEST_F(EquipSlotsRoad, WeaponsOnEmptySlotsSpawnTheirHeroesAndTheLastOneStays) {
 }
 
 TEST_F(EquipSlotsRoad, AnEgoWeaponTakesOverTheWoundsOfTheHeroItReplaces) {
-    // Slot 0 holds the new account's ego weapon; slot 1 a normal one, so the party lives on.
+    // Slot 0 holds the new account's ego weapon; slot 1, opened, a normal one, so the party lives on.
+    ASSERT_NO_FATAL_FAILURE(Control("set_weapon_slots", ThisDevice({{"lock_1", "0"}})));
     ASSERT_NO_FATAL_FAILURE(Control("grant_ego_weapon", ThisDevice({{"key", "103203"}})));
     ASSERT_NO_FATAL_FAILURE(Control("grant_normal_weapon", ThisDevice({{"index", "2"}, {"slot", "1"}})));
     ASSERT_NO_FATAL_FAILURE(EnterGame());

@@ -2,6 +2,7 @@
 // over the scripted transport, then against the devserver with its account controls.
 #include <algorithm>
 
+#include "core/BuildSettings.h"
 #include "engine/net/Http.h"
 #include "engine/platform/Device.h"
 #include "fixtures/BuiltTableFiles.h"
@@ -465,6 +466,12 @@ TEST_F(ModeAndGuildDownloadsServerTest, AccountControlsPutTheAccountIntoTheTitle
     // Every server value of the rebirth tiers, switches and languages, the guild on.
     for (int32_t id = 1; id <= 19; ++id) EXPECT_EQ(DBGlobalValues::_dic().count(id), 1u) << id;
     EXPECT_TRUE(DBGlobalValues::IsOn(12));
+    // The rebirth tiers and the tournament switch are the build's settings.
+    for (int32_t id : {1, 2, 3, 4, 5, 6, 7, 8, 11}) {
+        const auto setting = BuildSettings::Integer("devserver.server_value." + std::to_string(id));
+        ASSERT_TRUE(setting) << id;
+        EXPECT_EQ(DBGlobalValues::GetValue(id), *setting) << id;
+    }
 
     ASSERT_NO_FATAL_FAILURE(ControlOk(Me({{"action", "terms_pending"}})));
     ASSERT_NO_FATAL_FAILURE(ControlOk(Me({{"action", "guild_switch"}, {"value", "0"}})));

@@ -70,7 +70,8 @@ TEST_F(WeaponServerTest, ANewAccountHasTheStartingWeaponsInBothDownloads) {
 
     const Json p = Player();
     ASSERT_EQ(p.value("status", 0), 1) << p.dump();
-    EXPECT_EQ(p["weapon_slot"], (Json{{"weapon_slot_1", true},
+    // Slots 1 to 5 start locked.
+    EXPECT_EQ(p["weapon_slot"], (Json{{"weapon_slot_1", false},
                                       {"weapon_slot_2", false},
                                       {"weapon_slot_3", false},
                                       {"weapon_slot_4", false},
@@ -96,6 +97,7 @@ TEST_F(WeaponServerTest, GrantedWeaponsArriveOnTheBoardAndInSlots) {
     MustControl("grant_normal_weapon", {{"index", "3"}, {"count", "2"}});
     MustControl("grant_normal_weapon", {{"index", "11"}});
     // A normal weapon in a slot travels as its index - 20.
+    MustControl("set_weapon_slots", {{"lock_1", "0"}});
     MustControl("grant_normal_weapon", {{"index", "3"}, {"slot", "1"}});
     auto [status, board] = Control("grant_ego_weapon", {{"key", "103201"},
                                                         {"gold_level", "5"},
@@ -192,6 +194,7 @@ TEST_F(WeaponServerTest, CurrenciesStageMakerAndBoostsAreSetAndTheStageFollowsSy
 
 TEST_F(WeaponServerTest, BadControlsAreRefusedWithTheirReasonAndChangeNothing) {
     MustControl("grant_normal_weapon", {{"index", "2"}, {"count", "8"}});  // 11 on the board now
+    MustControl("set_weapon_slots", {{"lock_1", "0"}});
     MustControl("grant_normal_weapon", {{"index", "4"}, {"slot", "1"}});
     const Json before = Held();
     ASSERT_TRUE(before.contains("normal_weapons")) << before.dump();

@@ -5,6 +5,7 @@
 #include "core/Msg.h"
 #include "engine/frame/Frame.h"
 #include "fixtures/CleanWorld.h"
+#include "modes/maze/MazeData.h"
 #include "progression/AbilityData.h"
 #include "quests/Attendance.h"
 #include "state/SyncData.h"

@@ -298,16 +298,17 @@ TEST_F(AnvilWorld, TheBarFillsWithTheTimerAndABrokenPeriodNeverBreaksIt) {
     }
 }
 
-TEST_F(AnvilWorld, TheMainScreenBringsTheAnvilAndTheQuartzLabelsAndTakesThemAway) {
+TEST_F(AnvilWorld, TheAnvilOverTheMainScreenTakesItsTapsAndKeepsToItsOwnShowing) {
     _manager->ShowPanel(EUIPanelType::Main);
-    EXPECT_TRUE(_manager->IsShowPanel(EUIPanelType::WeaponGenerator));
-    EXPECT_TRUE(_manager->IsShowPanel(EUIPanelType::QuartzCollector));
-    driver.RunFrames(10, kFrame);
+    EXPECT_FALSE(_manager->IsShowPanel(EUIPanelType::WeaponGenerator)) << "the game states show it";
+    EXPECT_FALSE(_manager->IsShowPanel(EUIPanelType::QuartzCollector));
+    Open();
+    _manager->ShowPanel(EUIPanelType::QuartzCollector);
     ASSERT_NO_FATAL_FAILURE(Press());
     EXPECT_EQ(Weapons().pWeapons().size(), 1u) << "the anvil takes its taps over the main screen";
     _manager->HidePanel(EUIPanelType::Main, true);
-    EXPECT_FALSE(_manager->IsShowPanel(EUIPanelType::WeaponGenerator));
-    EXPECT_FALSE(_manager->IsShowPanel(EUIPanelType::QuartzCollector));
+    EXPECT_TRUE(_manager->IsShowPanel(EUIPanelType::WeaponGenerator));
+    EXPECT_TRUE(_manager->IsShowPanel(EUIPanelType::QuartzCollector));
 }
 
 TEST_F(AnvilWorld, TheBalloonPopsUpStaysTwoSecondsAndFades) {

@@ -3,6 +3,8 @@
 // follows, and that a refusal or a failed flush leaves everything as it was.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <limits>
 #include <map>
 #include <memory>
@@ -373,7 +375,7 @@ TEST_F(EquipSlotsWorld, ActivatingAConfirmedSlotTakesItsPriceAndOpensItEvenWhenG
     EXPECT_EQ(heard.count, 2);
 }
 
-TEST_F(EquipSlotsWorld, TheActivationRequestReadsOnlyTheStatus) {
+TEST_F(EquipSlotsWorld, EverySlotRequestReadsOnlyTheStatusAndAReplyWithoutOneIsAQuietNo) {
     struct Case {
         const char* reply;
         bool ok;
@@ -383,15 +385,26 @@ TEST_F(EquipSlotsWorld, TheActivationRequestReadsOnlyTheStatus) {
         {R"({"status":-6})", false, {"ERROR CODE : -6"}},
         {R"({"result":1})", false, {}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.reply);
-        boxes.clear();
-        replies["/activate_weapon_slot"] = c.reply;
-        EXPECT_EQ(Ask([](auto cb) { WebClient::Instance()->ActivateWeaponSlot(2, cb); }),
-                  std::optional<bool>(c.ok));
-        EXPECT_EQ(LastSent("/activate_weapon_slot")["weapon_slot_index"], 2);
-        EXPECT_EQ(BoxTexts(), c.boxes);
-    }
+    struct Request {
+        const char* path;
+        std::function<void(std::function<void(bool)>)> send;
+    };
+    const Request requests[] = {
+        {"/activate_weapon_slot", [](auto cb) { WebClient::Instance()->ActivateWeaponSlot(2, cb); }},
+        {"/equip_weapon", [](auto cb) { WebClient::Instance()->EquipWeapon(1, 3, -1, cb); }},
+        {"/unequip_weapon", [](auto cb) { WebClient::Instance()->UnequipWeapon(1, cb); }},
+        {"/swap_weapon", [](auto cb) { WebClient::Instance()->SwapWeapon(0, 1, cb); }},
+    };
+    for (const auto& r : requests)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(r.path) + " " + c.reply);
+            boxes.clear();
+            replies[r.path] = c.reply;
+            EXPECT_EQ(Ask(r.send), std::optional<bool>(c.ok));
+            EXPECT_EQ(SentOf(r.path) > 0, true);
+            EXPECT_EQ(BoxTexts(), c.boxes) << "no resend box for a reply without a status";
+        }
+    EXPECT_EQ(LastSent("/activate_weapon_slot")["weapon_slot_index"], 2);
 }
 
 }  // namespace

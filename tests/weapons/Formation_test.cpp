@@ -358,7 +358,7 @@ TEST_F(FormationRoadPlay, ADroppedBoardWeaponIsEquippedAndDraggedOffItSwapsOrGoe
         Control("clear_weapons", ThisDevice());
         Control("grant_normal_weapon", ThisDevice({{"index", "2"}, {"slot", "0"}}));
         Control("grant_normal_weapon", ThisDevice({{"index", "4"}}));
-        Control("set_weapon_slots", ThisDevice({{"lock_2", "0"}}));
+        Control("set_weapon_slots", ThisDevice({{"lock_1", "0"}, {"lock_2", "0"}}));
     }));
     const auto squire = Equipped(0);
     ASSERT_NE(squire, nullptr);

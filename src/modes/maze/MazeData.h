@@ -12,6 +12,18 @@
 
 class ReplyReader;
 
+// One maze with the player's progress in it (MazeData::ItemInfo). Outside the class so
+// that the event bus can carry it without knowing the maze.
+class MazeItemInfo {
+public:
+    explicit MazeItemInfo(const _117_contents_maze::Values* tableInfo = nullptr) : _tableInfo(tableInfo) {}
+    virtual ~MazeItemInfo() = default;
+    const _117_contents_maze::Values* _tableInfo;  // owned by its table
+    int64_t _serverID = -1;
+    int32_t _stageIndex = 0;
+    std::vector<std::pair<Table_Enums::EItemType, Table_Enums::EOption_Grade>> _rewards;  // per passed stage
+};
+
 class MazeData {
 public:
     using Reward = std::pair<Table_Enums::EItemType, Table_Enums::EOption_Grade>;
@@ -24,15 +36,7 @@ public:
     };
 
     // One maze with the player's progress in it.
-    class ItemInfo {
-    public:
-        explicit ItemInfo(const _117_contents_maze::Values* tableInfo = nullptr) : _tableInfo(tableInfo) {}
-        virtual ~ItemInfo() = default;
-        const _117_contents_maze::Values* _tableInfo;  // owned by its table
-        int64_t _serverID = -1;
-        int32_t _stageIndex = 0;
-        std::vector<Reward> _rewards;  // the reward taken at each passed stage
-    };
+    using ItemInfo = MazeItemInfo;
 
     // One slot of the maze shop.
     class ShopItem {

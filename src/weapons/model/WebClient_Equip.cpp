@@ -8,7 +8,8 @@
 
 namespace {
 
-// The reply of a slot request: true on status 1; another status shows its error code.
+// The reply of a slot request: true on status 1; another status shows its error code;
+// one without a status is a quiet refusal.
 bool ReadSlotReply(const std::string& body, const char* path, bool statusMayBeMissing) {
     const ReplyReader reply = ReplyReader::Parse(body, path);
     if (statusMayBeMissing && !reply.Has("status")) return false;
@@ -31,7 +32,7 @@ void WebClient::EquipWeapon(int32_t equipIndex, int32_t norIndex, int64_t egoSer
             AddRequest(
                 "/equip_weapon", std::move(fields),
                 [callback](const std::string& body) {
-                    const bool ok = ReadSlotReply(body, "/equip_weapon", false);
+                    const bool ok = ReadSlotReply(body, "/equip_weapon", true);
                     if (callback) callback(ok);
                 },
                 true, true);
@@ -49,7 +50,7 @@ void WebClient::UnequipWeapon(int32_t equipIndex, std::function<void(bool ok)> c
             AddRequest(
                 "/unequip_weapon", std::move(fields),
                 [callback](const std::string& body) {
-                    const bool ok = ReadSlotReply(body, "/unequip_weapon", false);
+                    const bool ok = ReadSlotReply(body, "/unequip_weapon", true);
                     if (callback) callback(ok);
                 },
                 true, true);
@@ -69,7 +70,7 @@ void WebClient::SwapWeapon(int32_t equipIndex_1, int32_t equipIndex_2,
             AddRequest(
                 "/swap_weapon", std::move(fields),
                 [callback](const std::string& body) {
-                    const bool ok = ReadSlotReply(body, "/swap_weapon", false);
+                    const bool ok = ReadSlotReply(body, "/swap_weapon", true);
                     if (callback) callback(ok);
                 },
                 true, true);
@@ -87,7 +88,6 @@ void WebClient::ActivateWeaponSlot(int32_t weaponSlotIndex, std::function<void(b
             AddRequest(
                 "/activate_weapon_slot", std::move(fields),
                 [callback](const std::string& body) {
-                    // A reply without a status is a quiet refusal.
                     const bool ok = ReadSlotReply(body, "/activate_weapon_slot", true);
                     if (callback) callback(ok);
                 },

@@ -318,6 +318,8 @@ Account& Accounts::ForDevice(std::string_view deviceId) {
     a.playerId = id;
     a.deviceId = std::string(deviceId);
     a.gem = kStartGem;
+    // Every slot past the first starts locked; slot 0 is always open.
+    FeatureRecord(a, "weapon")["slot_open"] = {true, false, false, false, false, false};
     _byDevice.emplace(std::string(deviceId), id);
     return a;
 }

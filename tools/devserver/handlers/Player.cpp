@@ -9,6 +9,7 @@
 #include "ControlTarget.h"
 #include "FeatureRecords.h"
 #include "WeaponModel.h"
+#include "core/BuildSettings.h"
 
 namespace devserver {
 
@@ -40,14 +41,19 @@ Json Obj(std::initializer_list<std::pair<const char*, Json>> members) {
     return o;
 }
 
-// The server values the client reads: the rebirth bonus tiers (1 to 4 ascending soul
-// thresholds, 5 to 8 the percent paid below each), friend matching (9), the newer
-// roulette (10), the tournament entry (11), the guild (12, per account), every language
-// (13 to 18) and package 113 (19).
+// The server values the client reads, sent at every login: the rebirth bonus tiers (1
+// to 4 ascending soul thresholds, 5 to 8 the percent paid below each), friend matching
+// (9), the newer roulette (10), the tournament entry (11), the guild (12, per account),
+// every language (13 to 18) and package 113 (19). Each comes from the setting
+// "devserver.server_value.<id>"; the figures here stand in where a build has none.
 constexpr std::pair<int, std::int64_t> kServerValues[] = {
     {1, 100000}, {2, 1000000}, {3, 10000000}, {4, 100000000}, {5, 10}, {6, 20}, {7, 30},
     {8, 40},     {9, 1},       {10, 1},       {11, 1},        {12, 1}, {13, 1}, {14, 1},
     {15, 1},     {16, 1},      {17, 1},       {18, 1},        {19, 1}};
+
+std::int64_t SettingOr(int id, std::int64_t fallback) {
+    return BuildSettings::Integer("devserver.server_value." + std::to_string(id)).value_or(fallback);
+}
 
 Json ServerValues(Account& a) {
     Json globals = Json::array();
@@ -232,7 +238,7 @@ Registration getMail{"/get_mail", &Authed<&GetMail>};
 std::optional<std::int64_t> ServerValue(Account& account, std::int32_t id) {
     if (id == 12) return FeatureRecord(account, "guild").value("switch", std::int64_t{1});
     for (auto [key, value] : kServerValues)
-        if (key == id) return value;
+        if (key == id) return SettingOr(key, value);
     return std::nullopt;
 }
 
