@@ -308,7 +308,8 @@ void Push::Open(const PushNotice& notice) {
     if (Current().pushStarted && Current().pushHandlers.opened) Current().pushHandlers.opened(notice);
 }
 void Push::ClickInApp(std::string_view action) {
-    if (Current().pushStarted && Current().pushHandlers.inAppClicked) Current().pushHandlers.inAppClicked(action);
+    if (Current().pushStarted && Current().pushHandlers.inAppClicked)
+        Current().pushHandlers.inAppClicked(action);
 }
 void Push::Change(PushChange change, bool now) {
     // A copy: an observer may add another.

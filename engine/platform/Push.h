@@ -36,8 +36,8 @@ struct PushNotice {
 
 // What the application hears from the service; any may be empty.
 struct PushHandlers {
-    std::function<void(const PushNotice&)> received;       // arrived while the game runs
-    std::function<void(const PushNotice&)> opened;         // the player opened it
+    std::function<void(const PushNotice&)> received;     // arrived while the game runs
+    std::function<void(const PushNotice&)> opened;       // the player opened it
     std::function<void(std::string_view)> inAppClicked;  // an in-app message's action
 };
 

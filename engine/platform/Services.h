@@ -49,7 +49,8 @@ inline constexpr size_t kRecordLimit = 1000;
 template <class T>
 void Keep(std::vector<T>& records, T item) {
     if (records.size() >= kRecordLimit)
-        records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(records.size() - kRecordLimit + 1));
+        records.erase(records.begin(),
+                      records.begin() + static_cast<std::ptrdiff_t>(records.size() - kRecordLimit + 1));
     records.push_back(std::move(item));
 }
 

@@ -12,8 +12,8 @@ class BattleBundledArt final : public IBundledArt {
 public:
     void RegisterTemplates() override { HeroArt::Register(); }
     void MakeBackground(engine::SceneObject& root, engine::SceneObject* back, int32_t index) override {
-        root.AddComponent<Background>(std::vector<engine::SceneObject*>{back}, std::vector<engine::SceneObject*>{},
-                                      index);
+        root.AddComponent<Background>(std::vector<engine::SceneObject*>{back},
+                                      std::vector<engine::SceneObject*>{}, index);
     }
 };
 

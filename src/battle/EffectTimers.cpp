@@ -79,7 +79,8 @@ void PlayOutDespawn::Update() {
     _elapsed += particle && particle->useUnscaledTime() ? engine::Time::unscaledDeltaTime()
                                                         : engine::Time::deltaTime();
     if (particle) {
-        if (particle->loop() && particle->isEmitting() && _elapsed >= particle->duration()) particle->Stop(true);
+        if (particle->loop() && particle->isEmitting() && _elapsed >= particle->duration())
+            particle->Stop(true);
         if (particle->IsAlive(true)) return;
     } else if (_elapsed < _fallback) {
         return;

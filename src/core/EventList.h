@@ -10,7 +10,7 @@
     X(2, OnDisconnect)                                                                                       \
     X(3, OnChangeDay)                                                                                        \
     X(4, OnChangeWeek)                                                                                       \
-    X(5, OnUnlockContents, (contents_lock::ELockType, _lockType))                                         \
+    X(5, OnUnlockContents, (contents_lock::ELockType, _lockType))                                            \
     X(6, OnChangeName)                                                                                       \
     X(7, OnStartStage)                                                                                       \
     X(8, OnChangeStage, (int32_t, _stageBefore), (int32_t, _stageAfter))                                     \
@@ -22,7 +22,7 @@
     X(14, OnTakeMissionGraduation)                                                                           \
     X(15, OnTakeMissionHardGraduation)                                                                       \
     X(16, DoRebirth, (int64_t, needGemFor2X), (int64_t, _soulTotal))                                         \
-    X(17, DoEnterMaze, (std::shared_ptr<MazeItemInfo>, _mazeItem))                                     \
+    X(17, DoEnterMaze, (std::shared_ptr<MazeItemInfo>, _mazeItem))                                           \
     X(18, OnMazeEnter)                                                                                       \
     X(19, DoEnterMine)                                                                                       \
     X(20, DoEnter_PVP_NormalLeague)                                                                          \

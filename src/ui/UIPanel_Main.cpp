@@ -57,10 +57,9 @@ void Template(SceneObject& root) {
     auto* sortEffect = tp::Picture(b, "SortEffect", {1, 1, 1, 0.25f}, kBoardSize);
     sortEffect->SetRaycastTarget(false);
     // Its animation lasts the 1.2 s the effect stays up.
-    sortEffect->gameObject()
-        ->AddComponent<engine::Animator>()
-        ->AddState(UICom_Main_Merge::kSortEffectState,
-                   std::make_shared<engine::AnimationClip>(1.2f, false, std::vector<engine::AnimationEvent>{}));
+    sortEffect->gameObject()->AddComponent<engine::Animator>()->AddState(
+        UICom_Main_Merge::kSortEffectState,
+        std::make_shared<engine::AnimationClip>(1.2f, false, std::vector<engine::AnimationEvent>{}));
     sortEffect->gameObject()->SetActive(false);
     b->AddComponent<MergeBeam>();
     b->AddComponent<UICom_Event>();

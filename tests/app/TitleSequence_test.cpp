@@ -335,7 +335,8 @@ TEST_F(TitleSequenceTest, ADoubledSlotInTheWeaponDownloadKeepsItsFirstWeaponAndT
     ASSERT_NO_FATAL_FAILURE(ReturningDevice({}));
 
     ASSERT_NO_FATAL_FAILURE(StartTitle());
-    ASSERT_TRUE(Play(InGameEnter)) << ETitleStepName(Scene_Logo::pStep()) << " " << testing::PrintToString(boxes);
+    ASSERT_TRUE(Play(InGameEnter)) << ETitleStepName(Scene_Logo::pStep()) << " "
+                                   << testing::PrintToString(boxes);
     EXPECT_EQ(Count(Requests(), "/get_weapon"), 1u) << "not asked again";
     EXPECT_EQ(boxes, Strings{});
     const WeaponData& weapons = GameData::Instance().pWeaponData();

@@ -353,7 +353,7 @@ TEST_F(BattleBuffTest, OneOffEffectsPlayOutBeforeGoingBackToThePool) {
     heal->ShowEffect(false);
     EXPECT_TRUE(heal->pEffects().empty());
     engine::SceneObject* once = shown(Map::Instance()->pTrans(), false);  // left where the owner stands
-    engine::SceneObject* loop = shown(hero->gameObject(), true);           // follows the owner
+    engine::SceneObject* loop = shown(hero->gameObject(), true);          // follows the owner
     ASSERT_TRUE(once && loop);
     driver.RunFor(1.5, 0.05f);
     EXPECT_TRUE(once->activeSelf()) << "a 2.5 s effect is not cut at 1 s";

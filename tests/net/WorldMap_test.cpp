@@ -101,6 +101,18 @@ protected:
         ASSERT_TRUE(button && button->activeInHierarchy()) << (button ? button->name() : "none");
         engine::ui::test::Tap(button.Get());
     }
+    // Opens the map, expands the accumulated-stage widget and claims reward 1 through its button.
+    void ClaimTheFirstAccumulatedReward(UICom_WorldMap_AccumReward*& widget) {
+        UIPanel_WorldMap* map = OpenMap();
+        ASSERT_NE(map, nullptr);
+        widget = map->_accumReward.Get();
+        ASSERT_NE(widget, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Tap(widget->_gbjHide));
+        driver.RunFrames(2);
+        driver.RunFor(0.4);
+        ASSERT_NO_FATAL_FAILURE(Tap(widget->_gbjBtnReward));
+        ASSERT_TRUE(RunUntil([&] { return Game().pNextAccumStageRewardID() == 2; }));
+    }
     std::vector<std::string> MessageBoxes() {
         std::vector<std::string> texts;
         if (auto* box = dynamic_cast<UIPanel_MessageBox*>(ui->FindPanel(EUIPanelType::MessageBox)))
@@ -119,15 +131,8 @@ TEST_F(WorldMapRoad, TheAccumulatedRewardIsClaimedFromTheMapAndCreditedOnBothSid
     ASSERT_EQ(Game().pNextAccumStageRewardID(), 1);
     const int64_t gem = Game().GetGem();
 
-    UIPanel_WorldMap* map = OpenMap();
-    ASSERT_NE(map, nullptr);
-    UICom_WorldMap_AccumReward* widget = map->_accumReward.Get();
-    ASSERT_NE(widget, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Tap(widget->_gbjHide));
-    driver.RunFrames(2);
-    driver.RunFor(0.4);
-    ASSERT_NO_FATAL_FAILURE(Tap(widget->_gbjBtnReward));
-    ASSERT_TRUE(RunUntil([&] { return Game().pNextAccumStageRewardID() == 2; }));
+    UICom_WorldMap_AccumReward* widget = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ClaimTheFirstAccumulatedReward(widget));
     EXPECT_EQ(Game().GetGem(), gem + row->_value[0]);
     driver.RunFrames(2);
     EXPECT_FALSE(widget->_gbjBtnReward->activeInHierarchy());  // the next row wants more
@@ -149,15 +154,8 @@ TEST_F(WorldMapRoad, ARowOfAKindTheDeviceCannotCreditIsClaimedLoggedAndTheLadder
     ASSERT_FALSE(UICom_WorldMap_AccumReward::IsCreditable(row->_reward_type));
     const int64_t gem = Game().GetGem();
 
-    UIPanel_WorldMap* map = OpenMap();
-    ASSERT_NE(map, nullptr);
-    UICom_WorldMap_AccumReward* widget = map->_accumReward.Get();
-    ASSERT_NE(widget, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Tap(widget->_gbjHide));
-    driver.RunFrames(2);
-    driver.RunFor(0.4);
-    ASSERT_NO_FATAL_FAILURE(Tap(widget->_gbjBtnReward));
-    ASSERT_TRUE(RunUntil([&] { return Game().pNextAccumStageRewardID() == 2; }));
+    UICom_WorldMap_AccumReward* widget = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ClaimTheFirstAccumulatedReward(widget));
     EXPECT_EQ(Game().GetGem(), gem) << "nothing credited on the device";
     EXPECT_TRUE(Shown(EUIPanelType::ItemTaken));
     EXPECT_TRUE(Log().Contains(engine::log::Level::Error, "_115_worldmap_stage_reward 1: reward type"));

@@ -371,7 +371,8 @@ TEST_F(PlayerDownloadIntegrationTest, FillsAFreshAccountFromTheDevserver) {
     EXPECT_DOUBLE_EQ(game.pAbilityData().GetAutoMergeRemainTime(), 120);
     EXPECT_DOUBLE_EQ(game.pAbilityData().GetAutoMergeSyncTime(), 120);
     for (size_t slot = 1; slot < 6; ++slot)
-        EXPECT_TRUE(game.pWeaponData().pIsEquipLocks()[slot]) << "a new account starts with slot " << slot << " locked";
+        EXPECT_TRUE(game.pWeaponData().pIsEquipLocks()[slot])
+            << "a new account starts with slot " << slot << " locked";
     EXPECT_EQ(game.GetADRewardRemainCount_InfinityKey(), 3);
     EXPECT_EQ(game.pTutorialData()._step_Main, -1);
     EXPECT_EQ(game.pWeaponData().pDicCollection().count(103101), 1u);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "MergeBoardFixture.h"
-#include "engine/media/Animator.h"
 #include "engine/frame/Time.h"
+#include "engine/media/Animator.h"
 #include "engine/media/AudioSource.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"

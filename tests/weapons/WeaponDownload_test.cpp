@@ -261,13 +261,25 @@ TEST_F(WeaponModelDownload, ASlotClaimedTwiceOrLockedKeepsItsFirstClaimAndTheRes
         const char* logged;
     };
     const Case cases[] = {
-        {"two egos in slot 0", Reply("", Ego(103101, 1, 0) + "," + Ego(103102, 2, 0)), {103101, 0, 0}, 1,
+        {"two egos in slot 0",
+         Reply("", Ego(103101, 1, 0) + "," + Ego(103102, 2, 0)),
+         {103101, 0, 0},
+         1,
          "slot 0 already holds a weapon; ego weapon 2 goes on the board"},
-        {"an ego and a normal weapon in slot 1", Reply("", Ego(103101, 1, 1), R"("is_equip_1":true,"equip_1":-20)"),
-         {0, 103101, 0}, 0, "slot 1 already holds a weapon; its normal weapon skipped"},
-        {"an ego in the locked slot", Reply("", Ego(103101, 1, 5)), {0, 0, 0}, 1,
+        {"an ego and a normal weapon in slot 1",
+         Reply("", Ego(103101, 1, 1), R"("is_equip_1":true,"equip_1":-20)"),
+         {0, 103101, 0},
+         0,
+         "slot 1 already holds a weapon; its normal weapon skipped"},
+        {"an ego in the locked slot",
+         Reply("", Ego(103101, 1, 5)),
+         {0, 0, 0},
+         1,
          "slot 5 is locked; ego weapon 1 goes on the board"},
-        {"a normal weapon in the locked slot", Reply("", "", R"("is_equip_5":true,"equip_5":-20)"), {0, 0, 0}, 0,
+        {"a normal weapon in the locked slot",
+         Reply("", "", R"("is_equip_5":true,"equip_5":-20)"),
+         {0, 0, 0},
+         0,
          "slot 5 is locked; its normal weapon skipped"},
     };
     for (const auto& c : cases) {

@@ -10,7 +10,6 @@
 #include "tables/TableEnumData.h"
 #include "tables/_103_ego_weapon.h"
 #include "tables/_111_passive_skill.h"
-#include "weapons/model/WeaponBuffs.h"
 #include "tables/_131_book.h"
 #include "weapons/model/WeaponBuffs.h"
 

@@ -6,8 +6,8 @@
 
 #include "core/Msg.h"
 #include "core/SoundManager.h"
-#include "engine/media/Animator.h"
 #include "engine/frame/Time.h"
+#include "engine/media/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Template.h"
 #include "engine/scene/SceneObject.h"

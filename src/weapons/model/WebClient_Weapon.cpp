@@ -62,7 +62,8 @@ WeaponDownload ReadWeapons(const ReplyReader& reply, const std::array<bool, Weap
         const auto s = static_cast<size_t>(slot);
         const char* refusal = claimed[s] ? " already holds a weapon" : locks[s] ? " is locked" : nullptr;
         if (refusal) {
-            engine::log::Error("/get_weapon: slot " + std::to_string(slot) + refusal + "; " + what + " skipped");
+            engine::log::Error("/get_weapon: slot " + std::to_string(slot) + refusal + "; " + what +
+                               " skipped");
             return false;
         }
         claimed[s] = true;
@@ -76,7 +77,8 @@ WeaponDownload ReadWeapons(const ReplyReader& reply, const std::array<bool, Weap
         // Records the client drops take no part in the checks.
         if (!_103_ego_weapon::GetItem(r.weapon_key)) return r;
         if (!ids.insert(r.id).second) e.Fail("id " + std::to_string(r.id) + " given twice");
-        if (r.equip_index != -1 && !claim(r.equip_index, "ego weapon " + std::to_string(r.id) + " goes on the board"))
+        if (r.equip_index != -1 &&
+            !claim(r.equip_index, "ego weapon " + std::to_string(r.id) + " goes on the board"))
             r.equip_index = -1;
         return r;
     });

@@ -190,10 +190,11 @@ TEST_F(ServicesTest, PushNoticesReachTheHandlersAndShowOnlyWithForegroundDisplay
     const svc::PushNotice first{"1", "t", "a"}, second{"2", "t", "b"};
     svc::Push::Arrive(first);  // not started: nobody hears it
     std::vector<std::string> heard;
-    svc::Push::Start("app", false,
-                     {.received = [&](const svc::PushNotice& n) { heard.push_back("received " + n.id); },
-                      .opened = [&](const svc::PushNotice& n) { heard.push_back("opened " + n.id); },
-                      .inAppClicked = [&](std::string_view a) { heard.push_back("clicked " + std::string(a)); }});
+    svc::Push::Start(
+        "app", false,
+        {.received = [&](const svc::PushNotice& n) { heard.push_back("received " + n.id); },
+         .opened = [&](const svc::PushNotice& n) { heard.push_back("opened " + n.id); },
+         .inAppClicked = [&](std::string_view a) { heard.push_back("clicked " + std::string(a)); }});
     svc::Push::Arrive(first);
     EXPECT_TRUE(svc::Push::ShownNotices().empty()) << "foreground display is off until set";
     svc::Push::SetShowInForeground(true);
@@ -207,11 +208,12 @@ TEST_F(ServicesTest, PushNoticesReachTheHandlersAndShowOnlyWithForegroundDisplay
     svc::Push::AddObserver([&](svc::PushChange c, bool now) { changes.emplace_back(c, now); });
     svc::Push::Change(svc::PushChange::Permission, true);
     svc::Push::Change(svc::PushChange::EmailSubscription, false);
-    EXPECT_EQ(changes, (std::vector<std::pair<svc::PushChange, bool>>{{svc::PushChange::Permission, true},
-                                                                      {svc::PushChange::EmailSubscription, false}}));
-    EXPECT_EQ(svc::CallsOf("push"), (std::vector<svc::Call>{{"push", "start", "app"},
-                                                            {"push", "foreground", "on"},
-                                                            {"push", "observe", ""}}));
+    EXPECT_EQ(changes,
+              (std::vector<std::pair<svc::PushChange, bool>>{{svc::PushChange::Permission, true},
+                                                             {svc::PushChange::EmailSubscription, false}}));
+    EXPECT_EQ(svc::CallsOf("push"),
+              (std::vector<svc::Call>{
+                  {"push", "start", "app"}, {"push", "foreground", "on"}, {"push", "observe", ""}}));
 }
 
 TEST_F(ServicesTest, ThrowingCallbackIsLoggedAndLaterAnswersStillArrive) {
