@@ -2,6 +2,8 @@
 // game scene's resume that grants it (also in the middle of a rebirth).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -199,14 +201,15 @@ TEST_F(OfflinePlayScene, ResumingInTheRebirthCompletesItThenBuildsTheStageTheTim
         int32_t stage;
         int32_t rebirths;
         std::vector<int32_t> built;  // the stage of every stage start after the resume
-        double lead = 0;             // real time run before, so the clock reads a long session
+        double lead = 0;             // the real-time clock at the pause: a long session
     } cases[] = {
         {"59 s: the departure goes on", 59, 50, 40, 0, {}},
         // Reborn at stage 1, then 10 minutes march on to stage 6: only stage 6 is built.
         {"10 minutes", 600, 50, 6, 1, {6}},
         {"a minute with no stage to gain", 61, 1, 1, 1, {1}},
-        // 60 s exactly, late in a long session: the time away is not read as 59.99 s.
-        {"exactly 60 s after a day", 60, 1, 1, 1, {1}, 86400.3},
+        // 60 s exactly, late in a long session: the time away is not read as 59.997 s (a
+        // clock of 100000 + 5/1024 s held in single precision rounds up by 0.003 s).
+        {"exactly 60 s after a day", 60, 1, 1, 1, {1}, 100000.0 + 5.0 / 1024.0},
     };
     struct Starts : ObserverSystem::Listener {
         void OnEvent(const ObserverSystem::Msg::Base&) override { built.push_back(Game().GetStageCur()); }
@@ -216,7 +219,10 @@ TEST_F(OfflinePlayScene, ResumingInTheRebirthCompletesItThenBuildsTheStageTheTim
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Game().SetRebirthCount(0);
-        if (c.lead > 0) driver.RunFrame(static_cast<float>(c.lead));
+        if (c.lead > 0) {
+            driver.RunFrame(static_cast<float>(std::floor(c.lead - engine::Time::realtimeSinceStartup())));
+            driver.RunFrame(static_cast<float>(c.lead - engine::Time::realtimeSinceStartup()));
+        }
         Game().SetStageCur(std::min(40, c.best));
         Game().SetStageBest(c.best);
         scene->pFsm().ChangeState(EGameState::Enter, true, {});
