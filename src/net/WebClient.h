@@ -32,6 +32,8 @@
 #include "engine/routine/Routine.h"
 
 enum class ELocalPushKey : int32_t;
+class ReplyReader;
+class WeaponInfo_Ego;
 
 class WebClientRequest {
 public:
@@ -168,6 +170,20 @@ public:
                               std::function<void(int32_t status)> callback);  // "/refresh_maze_shop_items"
     void GetShopExchange(std::function<void(bool ok)> callback, bool isShowWaitUI);  // "/get_shop_exchange"
     void Guild_GetPlayer(std::function<void(bool ok)> callback);                     // "/guild_get_player"
+
+    // --- weapon growth (defined with the weapon model)
+    // What every growth request does: flush, then the request; status 1 is success (after
+    // `read`'s work, if any), another status the error code box, no status a quiet failure.
+    // `read` reads a status-1 reply whole (throwing ReplyError) and returns the work to apply.
+    using GrowthReply = std::function<std::function<void()>(const ReplyReader& reply)>;
+    void GrowthRequest(std::string path, Json fields, GrowthReply read, std::function<void(bool ok)> callback);
+    void RecallSoul(int64_t egoSererID, std::function<void(bool ok)> callback);  // "/recall_soul"
+    void WeaponReinforce(const std::shared_ptr<WeaponInfo_Ego>& ego,
+                         const std::vector<std::shared_ptr<WeaponInfo_Ego>>& materials,
+                         std::function<void(bool ok)> callback);  // "/weapon_reinforce"
+    void WeaponReinforceTransition(const std::shared_ptr<WeaponInfo_Ego>& weapon,
+                                   const std::shared_ptr<WeaponInfo_Ego>& target,
+                                   std::function<void(bool ok)> callback);  // "/weapon_reinforce_transition"
 
     // --- stage ranking and stage rewards (defined with the stage)
     // "/get_stage_ranking" when the cached ranking is not fresh enough; true when the
