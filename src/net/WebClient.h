@@ -176,7 +176,8 @@ public:
     // `read`'s work, if any), another status the error code box, no status a quiet failure.
     // `read` reads a status-1 reply whole (throwing ReplyError) and returns the work to apply.
     using GrowthReply = std::function<std::function<void()>(const ReplyReader& reply)>;
-    void GrowthRequest(std::string path, Json fields, GrowthReply read, std::function<void(bool ok)> callback);
+    void GrowthRequest(std::string path, Json fields, GrowthReply read,
+                       std::function<void(bool ok)> callback);
     void RecallSoul(int64_t egoSererID, std::function<void(bool ok)> callback);  // "/recall_soul"
     void WeaponReinforce(const std::shared_ptr<WeaponInfo_Ego>& ego,
                          const std::vector<std::shared_ptr<WeaponInfo_Ego>>& materials,

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "WebClientTestFixture.h"
 #include "battle/Status.h"
 #include "fixtures/BuiltTableFiles.h"
 #include "net/ReplyReader.h"
 #include "state/GameData.h"
 #include "state/GlobalDefines.h"
 #include "tables/_101_global_value.h"
-#include "WebClientTestFixture.h"
 #include "weapons/model/EquipInfo.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
@@ -97,8 +97,8 @@ TEST_F(GrowthRules, TheGainFollowsTheTypeTheLevelAndTheCountWithinItsLimits) {
     const struct {
         const char* what;
         int32_t key, before, materialKey, count;
-        int32_t after;                  // -1: refused
-        const char* log;                // the refusal's line, if any
+        int32_t after;    // -1: refused
+        const char* log;  // the refusal's line, if any
     } cases[] = {
         {"ego 8 with two", kEgo, 8, kEgoOther, 2, 10, nullptr},
         {"ego 8 with three", kEgo, 8, kEgoOther, 3, -1, "DoReinforce Error 1"},
@@ -138,12 +138,14 @@ TEST_F(GrowthRules, TheRequestNamesTheWeaponAndItsMaterialsInOrderAndTheRightSto
     const std::vector<EgoPtr> materials = Egos(kSuperEgoOther, 2);
     const int64_t stones = WeaponManager::GetReinforceNeedWeaponStone(EWeaponType::SuperEgo, 12) +
                            WeaponManager::GetReinforceNeedWeaponStone(EWeaponType::SuperEgo, 13);
-    ASSERT_EQ(Ask([&](auto cb) { WeaponManager::DoReinforce(weapon, materials, cb); }), std::optional<bool>(true));
+    ASSERT_EQ(Ask([&](auto cb) { WeaponManager::DoReinforce(weapon, materials, cb); }),
+              std::optional<bool>(true));
     ASSERT_EQ(SentCount(), 1u);
     const auto body = Opened(Sent(0));
     EXPECT_EQ(body["cmd"], "/weapon_reinforce");
     EXPECT_EQ(body["ego_id"], weapon->GetServerID());
-    EXPECT_EQ(body["materials"], (engine::json::OrderedJson{materials[0]->GetServerID(), materials[1]->GetServerID()}));
+    EXPECT_EQ(body["materials"],
+              (engine::json::OrderedJson{materials[0]->GetServerID(), materials[1]->GetServerID()}));
     EXPECT_EQ(Game().GetWeaponStone_2(), 100'000 - stones);
     EXPECT_EQ(Game().GetWeaponStone_1(), 100'000);
 }

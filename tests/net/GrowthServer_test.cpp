@@ -35,7 +35,9 @@ protected:
             if (e["id"] == id) return e;
         return nullptr;
     }
-    static std::int64_t Asset(const Json& held, const char* name) { return held["asset"][name].get<std::int64_t>(); }
+    static std::int64_t Asset(const Json& held, const char* name) {
+        return held["asset"][name].get<std::int64_t>();
+    }
 
     struct Case {
         const char* what;
@@ -80,15 +82,16 @@ TEST_F(GrowthServer, ForgedReinforceRequestsAreRefusedWithTheAccountUnchanged) {
         {"a target not owned", "/weapon_reinforce", reinforce(999, {m1, m2}), -3},
         {"no target", "/weapon_reinforce", Json{{"materials", {m1}}}, -1},
         {"past 10 from below", "/weapon_reinforce", reinforce(target, {m1, m2, m3}), -4},
-        {"a super-ego material for an ego weapon", "/weapon_reinforce", reinforce(target, {m1, superMaterial}),
-         -4},
+        {"a super-ego material for an ego weapon", "/weapon_reinforce",
+         reinforce(target, {m1, superMaterial}), -4},
         {"a super-ego weapon below 10 gaining nothing", "/weapon_reinforce",
          reinforce(superTarget, {m1, m2, m3}), -4},
     });
 
     // 8 -> 10 costs 101352 + 101353 stones and 101342 + 101343 obsidian: 190 each.
     SetCurrency("weapon_stone_1", 189);
-    ExpectRefusedUnchanged({{"one weapon stone short", "/weapon_reinforce", reinforce(target, {m1, m2}), -6}});
+    ExpectRefusedUnchanged(
+        {{"one weapon stone short", "/weapon_reinforce", reinforce(target, {m1, m2}), -6}});
     SetCurrency("weapon_stone_1", 1000);
     SetCurrency("obsidian", 189);
     ExpectRefusedUnchanged({{"one obsidian short", "/weapon_reinforce", reinforce(target, {m1, m2}), -6}});
@@ -158,12 +161,14 @@ TEST_F(GrowthServer, ATransferIsCheckedPaidByItsBlocksAndMovesTheLevel) {
     });
     // Ego 12 -> 5: V(base + 12) - V(base + 5) = 70 of each.
     SetCurrency("weapon_stone_2", 69);
-    ExpectRefusedUnchanged({{"one stone 2 short", "/weapon_reinforce_transition", transfer(source, target), -6}});
+    ExpectRefusedUnchanged(
+        {{"one stone 2 short", "/weapon_reinforce_transition", transfer(source, target), -6}});
     SetCurrency("weapon_stone_2", 1000);
 
     ASSERT_EQ(Call("/weapon_reinforce_transition", transfer(source, target)).value("status", 0), 1);
     Json held = Held();
-    for (const char* c : {"gem", "obsidian", "weapon_stone_1", "weapon_stone_2"}) EXPECT_EQ(Asset(held, c), 930) << c;
+    for (const char* c : {"gem", "obsidian", "weapon_stone_1", "weapon_stone_2"})
+        EXPECT_EQ(Asset(held, c), 930) << c;
     EXPECT_EQ(EgoOf(held, target)["reinforce"], 12);
     EXPECT_EQ(EgoOf(held, source)["reinforce"], 0);
     EXPECT_EQ(EgoOf(held, source)["ability_data_key_1"], 139002);
@@ -173,7 +178,8 @@ TEST_F(GrowthServer, ATransferIsCheckedPaidByItsBlocksAndMovesTheLevel) {
     // costs 300 - 200 gems, as an ego source's 10 -> 0 does.
     ASSERT_EQ(Call("/weapon_reinforce_transition", transfer(superSource, superTarget)).value("status", 0), 1);
     held = Held();
-    for (const char* c : {"gem", "obsidian", "weapon_stone_1", "weapon_stone_2"}) EXPECT_EQ(Asset(held, c), 830) << c;
+    for (const char* c : {"gem", "obsidian", "weapon_stone_1", "weapon_stone_2"})
+        EXPECT_EQ(Asset(held, c), 830) << c;
     EXPECT_EQ(EgoOf(held, superTarget)["reinforce"], 10);
 }
 

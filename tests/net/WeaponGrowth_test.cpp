@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/BigIntegerUtils.h"
 #include "battle/Status.h"
+#include "core/BigIntegerUtils.h"
 #include "core/Handler.h"
 #include "core/Msg.h"
 #include "engine/resources/Template.h"
@@ -76,9 +76,11 @@ protected:
     static EgoPtr EgoOf(int64_t id) {
         WeaponData& data = Game().pWeaponData();
         for (const auto& w : data.pWeapons())
-            if (auto ego = std::dynamic_pointer_cast<WeaponInfo_Ego>(w); ego && ego->GetServerID() == id) return ego;
+            if (auto ego = std::dynamic_pointer_cast<WeaponInfo_Ego>(w); ego && ego->GetServerID() == id)
+                return ego;
         for (const auto& slot : data.pEquips())
-            if (auto ego = std::dynamic_pointer_cast<WeaponInfo_Ego>(slot.pWeapon()); ego && ego->GetServerID() == id)
+            if (auto ego = std::dynamic_pointer_cast<WeaponInfo_Ego>(slot.pWeapon());
+                ego && ego->GetServerID() == id)
                 return ego;
         return nullptr;
     }
@@ -129,7 +131,8 @@ protected:
     }
     static std::string Toast() {
         UIManager* manager = UIManager::Instance();
-        auto* toasts = manager ? dynamic_cast<UIPanel_SimpleMsg*>(manager->FindPanel(EUIPanelType::SimpleMsg)) : nullptr;
+        auto* toasts =
+            manager ? dynamic_cast<UIPanel_SimpleMsg*>(manager->FindPanel(EUIPanelType::SimpleMsg)) : nullptr;
         if (!toasts) return {};
         auto& item = toasts->_items[static_cast<size_t>(UIPanel_SimpleMsg::ShowPosition::Bottom)];
         return item._gbj && item._gbj->activeSelf() ? item._text->text() : std::string();
@@ -141,9 +144,9 @@ protected:
 TEST_F(WeaponGrowthRoad, AReinforceIsPaidOnBothSidesAndItsMaterialsAreGoneForGood) {
     SetCurrency("weapon_stone_1", 1000);
     SetCurrency("obsidian", 1000);
-    Grant("103201", {{"reinforce", "8"}});                 // 2
+    Grant("103201", {{"reinforce", "8"}});                              // 2
     for (const char* key : {"103202", "103203", "103204"}) Grant(key);  // 3, 4, 5
-    Grant("103150", {{"reinforce", "5"}});                 // 6, a super-ego weapon
+    Grant("103150", {{"reinforce", "5"}});                              // 6, a super-ego weapon
     ASSERT_NO_FATAL_FAILURE(Download());
     const EgoPtr weapon = EgoOf(kFirstGrant);
     ASSERT_NE(weapon, nullptr);
@@ -152,9 +155,13 @@ TEST_F(WeaponGrowthRoad, AReinforceIsPaidOnBothSidesAndItsMaterialsAreGoneForGoo
 
     // A third material would pass 10 from below; the super-ego weapon below 10 gains
     // nothing from three: both refused here, nothing sent.
-    ExpectRefusedLocally([&](auto cb) { WeaponManager::DoReinforce(weapon, {EgoOf(3), EgoOf(4), EgoOf(5)}, cb); });
+    ExpectRefusedLocally([&](auto cb) {
+        WeaponManager::DoReinforce(weapon, {EgoOf(3), EgoOf(4), EgoOf(5)}, cb);
+    });
     EXPECT_TRUE(Log().Contains("DoReinforce Error 1"));
-    ExpectRefusedLocally([&](auto cb) { WeaponManager::DoReinforce(EgoOf(6), {EgoOf(3), EgoOf(4), EgoOf(5)}, cb); });
+    ExpectRefusedLocally([&](auto cb) {
+        WeaponManager::DoReinforce(EgoOf(6), {EgoOf(3), EgoOf(4), EgoOf(5)}, cb);
+    });
     EXPECT_EQ(weapon->GetReinforce(), 8);
     EXPECT_EQ(Held(), before);
 
@@ -201,12 +208,9 @@ TEST_F(WeaponGrowthRoad, MaterialsMustBeDistinctUnlockedBoardWeaponsOfThePlayers
         const char* what;
         Egos materials;
     } cases[] = {
-        {"the weapon itself", {weapon, EgoOf(3)}},
-        {"one material twice", {EgoOf(3), EgoOf(3)}},
-        {"a locked material", {EgoOf(3), EgoOf(4)}},
-        {"an equipped material", {EgoOf(3), EgoOf(5)}},
-        {"a display weapon", {EgoOf(3), display}},
-        {"no material", {}},
+        {"the weapon itself", {weapon, EgoOf(3)}},   {"one material twice", {EgoOf(3), EgoOf(3)}},
+        {"a locked material", {EgoOf(3), EgoOf(4)}}, {"an equipped material", {EgoOf(3), EgoOf(5)}},
+        {"a display weapon", {EgoOf(3), display}},   {"no material", {}},
     };
     const Balances before = Held();
     for (const auto& c : cases) {
@@ -225,8 +229,8 @@ TEST_F(WeaponGrowthRoad, ARecallCostsItsGemsAndGivesBackTheSoulAndTheBuffsOfTheG
     SetCurrency("gem", 300);
     SetCurrency("soul", 5);
     Grant("103150", {{"soul_level", "100"}, {"gold_level", "1"}});  // 2
-    Grant("103250", {{"soul_level", "101"}});                                                 // 3
-    Grant("103201");                                                                          // 4
+    Grant("103250", {{"soul_level", "101"}});                       // 3
+    Grant("103201");                                                // 4
     ASSERT_NO_FATAL_FAILURE(Download());
     const EgoPtr at100 = EgoOf(kFirstGrant);
     const EgoPtr at101 = EgoOf(3);
@@ -243,7 +247,8 @@ TEST_F(WeaponGrowthRoad, ARecallCostsItsGemsAndGivesBackTheSoulAndTheBuffsOfTheG
     Answers answers = Ask([&](auto cb) { WeaponManager::RecallSoul(at100, cb); });
     ASSERT_EQ(answers.calls, 1);
     ASSERT_TRUE(answers.last);
-    EXPECT_EQ(events.heard, (std::vector<EType>{EType::OnChangedWeaponSoulLevel, EType::OnRecallWeaponSoulLevel}));
+    EXPECT_EQ(events.heard,
+              (std::vector<EType>{EType::OnChangedWeaponSoulLevel, EType::OnRecallWeaponSoulLevel}));
     EXPECT_EQ(Game().GetGem(), 300 - 100);  // 101431 at the threshold 101430 itself
     EXPECT_EQ(Game().GetSoul(), 5 + 200'000'000);
     EXPECT_EQ(at100->GetLevelSoul(), 0);
@@ -276,19 +281,22 @@ TEST_F(WeaponGrowthRoad, ATransferMovesTheLevelForItsFourPricesOnBothSides) {
     for (const char* c : {"gem", "obsidian", "weapon_stone_1", "weapon_stone_2"}) SetCurrency(c, 1000);
     // The account owns ability 139001 only.
     Grant("103301", {{"reinforce", "12"}, {"ability_2", "139001"}});  // 2
-    Grant("103302", {{"reinforce", "5"}});                                                     // 3
-    Grant("103250", {{"reinforce", "1"}});                                                     // 4
+    Grant("103302", {{"reinforce", "5"}});                            // 3
+    Grant("103250", {{"reinforce", "1"}});                            // 4
     ASSERT_NO_FATAL_FAILURE(Download());
     const EgoPtr source = EgoOf(kFirstGrant), target = EgoOf(3);
     ASSERT_TRUE(source && target);
     ASSERT_NE(source->GetAbility(1), nullptr);
 
     int64_t gem = 0, obsidian = 0, stone_1 = 0, stone_2 = 0;
-    WeaponManager::GetReinforceTransitionNeedAsset(source.get(), target.get(), gem, obsidian, stone_1, stone_2);
-    EXPECT_EQ((std::vector<int64_t>{gem, obsidian, stone_1, stone_2}), (std::vector<int64_t>{70, 70, 70, 70}));
+    WeaponManager::GetReinforceTransitionNeedAsset(source.get(), target.get(), gem, obsidian, stone_1,
+                                                   stone_2);
+    EXPECT_EQ((std::vector<int64_t>{gem, obsidian, stone_1, stone_2}),
+              (std::vector<int64_t>{70, 70, 70, 70}));
     // No target yet: the full amounts of level 12, as for a target at 0.
     WeaponManager::GetReinforceTransitionNeedAsset(source.get(), nullptr, gem, obsidian, stone_1, stone_2);
-    EXPECT_EQ((std::vector<int64_t>{gem, obsidian, stone_1, stone_2}), (std::vector<int64_t>{120, 120, 120, 120}));
+    EXPECT_EQ((std::vector<int64_t>{gem, obsidian, stone_1, stone_2}),
+              (std::vector<int64_t>{120, 120, 120, 120}));
 
     // Onto nothing, another type or a weapon not below: refused here.
     ExpectRefusedLocally([&](auto cb) { WeaponManager::DoReinforceTransition(source, nullptr, cb); });
@@ -320,8 +328,8 @@ TEST_F(WeaponGrowthRoad, ARequestTheServerRefusesChangesNothingAndAnswersFalseOn
     ASSERT_TRUE(Seed({{"action", "set_stage"}, {"cur", "100"}, {"best", "100"}}));
     for (const char* c : {"gem", "obsidian", "weapon_stone_1", "weapon_stone_2"}) SetCurrency(c, 1000);
     Grant("103201", {{"reinforce", "8"}, {"soul_level", "5"}});  // 2
-    Grant("103202");                                            // 3
-    Grant("103203", {{"reinforce", "3"}});                      // 4
+    Grant("103202");                                             // 3
+    Grant("103203", {{"reinforce", "3"}});                       // 4
     ASSERT_NO_FATAL_FAILURE(Download());
     const EgoPtr weapon = EgoOf(kFirstGrant), material = EgoOf(3), lower = EgoOf(4);
     ASSERT_TRUE(weapon && material && lower);
@@ -349,7 +357,8 @@ TEST_F(WeaponGrowthRoad, ARequestTheServerRefusesChangesNothingAndAnswersFalseOn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(Seed({{"action", "fail"}, {"key", c.cmd}, {"mode", c.mode}, {"status", "-9"}, {"count", "1"}}));
+        ASSERT_TRUE(
+            Seed({{"action", "fail"}, {"key", c.cmd}, {"mode", c.mode}, {"status", "-9"}, {"count", "1"}}));
         // Something for the flush to send, which a refused batch keeps.
         Game().pSyncData().AddDropedSoul(1);
         roadUI.boxes.clear();
@@ -394,8 +403,8 @@ protected:
         ASSERT_NE(weapon, nullptr);
         driver.RunFor(1.0);  // a while after start-up, as a player comes to the screen
         Game().pContentsLockData()._dicLock[ContentsLockData::ELockType::_weaponDetail_soulLvUp] = false;
-        engine::SceneObject* o = engine::resources::Instantiate(UICom_Weapon_Detail_SoulLevelUp::kTemplatePath,
-                                                                ui->pRTCanvas_2()->gameObject());
+        engine::SceneObject* o = engine::resources::Instantiate(
+            UICom_Weapon_Detail_SoulLevelUp::kTemplatePath, ui->pRTCanvas_2()->gameObject());
         ASSERT_NE(o, nullptr);
         row = o->GetComponent<UICom_Weapon_Detail_SoulLevelUp>();
         row->Init(weapon);
@@ -415,9 +424,7 @@ protected:
     void Lock(bool locked) {
         Game().pContentsLockData()._dicLock[ContentsLockData::ELockType::_weaponDetail_soulLvUp] = locked;
     }
-    std::string LockMessage() {
-        return TableManager::GetString(_135_contents_lock::GetItem(24)->_message);
-    }
+    std::string LockMessage() { return TableManager::GetString(_135_contents_lock::GetItem(24)->_message); }
 
     EgoPtr weapon;
     UICom_Weapon_Detail_SoulLevelUp* row = nullptr;
@@ -492,8 +499,9 @@ TEST_F(SoulWidgets, TheRecallPopupShowsThePriceAndRecallsThroughTheServer) {
     popup->Init(weapon);
     driver.RunFrame();
     EXPECT_EQ(popup->_textNeedGem->text(), "100");
-    EXPECT_EQ(popup->_textDesc->text(), TableManager::GetString(UICom_Weapon_Detail_SoulRecall::kTextDesc,
-                                                                  BigIntegerUtils::ConvertToUserAssetString(180'000, false), 200));
+    EXPECT_EQ(popup->_textDesc->text(),
+              TableManager::GetString(UICom_Weapon_Detail_SoulRecall::kTextDesc,
+                                      BigIntegerUtils::ConvertToUserAssetString(180'000, false), 200));
     const int64_t soul = Game().GetSoul();
 
     engine::ui::test::Tap(popup->_gbjBtn_Pay.Get());

@@ -100,8 +100,8 @@ public:
     // Reinforce transfer of the whole level onto a lower weapon of the same type; `target`
     // may be none (no target chosen yet).
     static void GetReinforceTransitionNeedAsset(const WeaponInfo_Ego* source, const WeaponInfo_Ego* target,
-                                                int64_t& needGem, int64_t& needObsidian, int64_t& weaponStone_1,
-                                                int64_t& weaponStone_2);
+                                                int64_t& needGem, int64_t& needObsidian,
+                                                int64_t& weaponStone_1, int64_t& weaponStone_2);
     static void DoReinforceTransition(const std::shared_ptr<WeaponInfo_Ego>& weapon,
                                       const std::shared_ptr<WeaponInfo_Ego>& target,
                                       std::function<void(bool)> onResult);

@@ -124,11 +124,13 @@ bool AreOfferableMaterials(const WeaponInfo_Ego& target,
 int32_t WeaponManager::GetRecallSoulNeedGem(const WeaponInfo* weapon) {
     const WeaponInfo_Ego* ego = AsEgo(weapon);
     if (!ego) return 0;
-    const int32_t key = ego->GetLevelSoul() > Value(kRecallThresholdKey) ? kRecallHighPriceKey : kRecallLowPriceKey;
+    const int32_t key =
+        ego->GetLevelSoul() > Value(kRecallThresholdKey) ? kRecallHighPriceKey : kRecallLowPriceKey;
     return static_cast<int32_t>(Value(key));
 }
 
-void WeaponManager::RecallSoul(const std::shared_ptr<WeaponInfo>& weapon, std::function<void(bool)> onResult) {
+void WeaponManager::RecallSoul(const std::shared_ptr<WeaponInfo>& weapon,
+                               std::function<void(bool)> onResult) {
     const WeaponInfo_Ego* checked = AsEgo(weapon.get());
     WebClient* web = WebClient::Instance();
     if (!checked || checked->GetLevelSoul() == 0 || !web) return Refuse(onResult);
@@ -190,7 +192,8 @@ void WeaponManager::DoReinforce(const std::shared_ptr<WeaponInfo_Ego>& weapon,
     if (before >= nor && after > max) return Refuse(onResult, "DoReinforce Error 2");
     for (const auto& m : materials)
         if (!m || m->GetWeaponType() != plan.materialType) return Refuse(onResult, "DoReinforce Error 3");
-    if (!GetPlayersWeapon(weapon.get()) || weapon->GetServerID() <= 0 || !AreOfferableMaterials(*weapon, materials))
+    if (!GetPlayersWeapon(weapon.get()) || weapon->GetServerID() <= 0 ||
+        !AreOfferableMaterials(*weapon, materials))
         return Refuse(onResult, "DoReinforce Error 5");
     // Materials that gain nothing would be consumed for nothing.
     if (after <= before) return Refuse(onResult, "DoReinforce Error 6");
@@ -231,9 +234,10 @@ void WeaponManager::DoReinforce(const std::shared_ptr<WeaponInfo_Ego>& weapon,
 
 // --- reinforce transfer
 
-void WeaponManager::GetReinforceTransitionNeedAsset(const WeaponInfo_Ego* source, const WeaponInfo_Ego* target,
-                                                    int64_t& needGem, int64_t& needObsidian,
-                                                    int64_t& weaponStone_1, int64_t& weaponStone_2) {
+void WeaponManager::GetReinforceTransitionNeedAsset(const WeaponInfo_Ego* source,
+                                                    const WeaponInfo_Ego* target, int64_t& needGem,
+                                                    int64_t& needObsidian, int64_t& weaponStone_1,
+                                                    int64_t& weaponStone_2) {
     needGem = needObsidian = weaponStone_1 = weaponStone_2 = 0;
     if (!source) return;
     const EWeaponType type = source->GetWeaponType();
@@ -259,14 +263,17 @@ void WeaponManager::DoReinforceTransition(const std::shared_ptr<WeaponInfo_Ego>&
     const EWeaponType type = weapon->GetWeaponType();
     // A target of another type, or one not below the source, would make the amounts negative
     // and the transfer pay the player.
-    if (!IsEgoType(type) || target->GetWeaponType() != type || target->GetReinforce() >= weapon->GetReinforce())
-        return Refuse(onResult, "DoReinforceTransition: the target must be of the same type and below the source");
+    if (!IsEgoType(type) || target->GetWeaponType() != type ||
+        target->GetReinforce() >= weapon->GetReinforce())
+        return Refuse(onResult,
+                      "DoReinforceTransition: the target must be of the same type and below the source");
     int64_t needGem = 0, needObsidian = 0, needStone_1 = 0, needStone_2 = 0;
-    GetReinforceTransitionNeedAsset(weapon.get(), target.get(), needGem, needObsidian, needStone_1, needStone_2);
+    GetReinforceTransitionNeedAsset(weapon.get(), target.get(), needGem, needObsidian, needStone_1,
+                                    needStone_2);
     GameData& game = GameData::Instance();
     if (needGem < 0 || needObsidian < 0 || needStone_1 < 0 || needStone_2 < 0) return Refuse(onResult);
-    if (game.GetGem() < needGem || game.GetObsidian() < needObsidian || game.GetWeaponStone_1() < needStone_1 ||
-        game.GetWeaponStone_2() < needStone_2)
+    if (game.GetGem() < needGem || game.GetObsidian() < needObsidian ||
+        game.GetWeaponStone_1() < needStone_1 || game.GetWeaponStone_2() < needStone_2)
         return Refuse(onResult);
     WebClient* web = WebClient::Instance();
     if (!web) return Refuse(onResult);

@@ -34,7 +34,8 @@ namespace tp = template_parts;
 
 namespace {
 
-constexpr const char* kBtnNames[UICom_Weapon_Detail_SoulLevelUp::kButtonCount] = {"Btn_1", "Btn_10", "Btn_100"};
+constexpr const char* kBtnNames[UICom_Weapon_Detail_SoulLevelUp::kButtonCount] = {"Btn_1", "Btn_10",
+                                                                                  "Btn_100"};
 constexpr const char* kBtnTitles[UICom_Weapon_Detail_SoulLevelUp::kButtonCount] = {"x1", "x10", "x100"};
 constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr engine::Color kPressed{0.5f, 0.5f, 0.5f, 1};
@@ -50,7 +51,8 @@ void Template(SceneObject& root) {
             ->SetRaycastTarget(false);
         tp::Label(b, "Title", {180, 40}, {0, 20}, 26)->SetText(kBtnTitles[i]);
         tp::Label(b, "NeedSoul", {130, 36}, {20, -18}, 22);
-        for (auto* text : {tp::FindComponent<engine::Text>(b, "Title"), tp::FindComponent<engine::Text>(b, "NeedSoul")})
+        for (auto* text :
+             {tp::FindComponent<engine::Text>(b, "Title"), tp::FindComponent<engine::Text>(b, "NeedSoul")})
             text->SetRaycastTarget(false);
         b->AddComponent<UICom_Weapon_Detail_SoulLevelUp_Btn>();
     }
@@ -71,7 +73,8 @@ void Sound(ESFX sfx) {
 }
 
 void Toast(const std::string& text) {
-    if (UIManager* ui = UIManager::Instance()) ui->ShowSimpleErrorMsg(text, UIPanel_SimpleMsg::ShowPosition::Bottom);
+    if (UIManager* ui = UIManager::Instance())
+        ui->ShowSimpleErrorMsg(text, UIPanel_SimpleMsg::ShowPosition::Bottom);
 }
 
 }  // namespace
@@ -90,16 +93,22 @@ void UICom_Weapon_Detail_SoulLevelUp::Awake() {
     SceneObject* root = gameObject();
     _sprBtnGray = tp::LoadSprite({"Atlas/UI", "Btn_Gray"});
     _sprBtnMint = tp::LoadSprite({"Atlas/UI", "Btn_Mint"});
-    _sprSoulIcons = {tp::LoadSprite({"Atlas/UI", "Goods_Soul"}), tp::LoadSprite({"Atlas/UI", "Goods_Soul_Gray"})};
+    _sprSoulIcons = {tp::LoadSprite({"Atlas/UI", "Goods_Soul"}),
+                     tp::LoadSprite({"Atlas/UI", "Goods_Soul_Gray"})};
     _textSoulColor = {engine::Color{1, 1, 1, 1}, engine::Color{0.82f, 0.82f, 0.82f, 1}};
     for (int32_t i = 0; i < kButtonCount; ++i)
-        _btns[static_cast<size_t>(i)] = tp::FindComponent<UICom_Weapon_Detail_SoulLevelUp_Btn>(root, kBtnNames[i]);
+        _btns[static_cast<size_t>(i)] =
+            tp::FindComponent<UICom_Weapon_Detail_SoulLevelUp_Btn>(root, kBtnNames[i]);
     _slot_shiny = tp::FindComponent<UIShineEffect>(root, "Shiny");
     _contentsLockData = &GameData::Instance().pContentsLockData();
     _levelUp_1_Event = tp::FindComponent<UICom_Event>(root, kBtnNames[0]);
     if (UICom_Event* relay = _levelUp_1_Event.Get()) {
-        relay->_onPointerDown = [this](SceneObject* o, engine::PointerEventData& e) { OnSoulLevelUp_1_PointerDown(o, e); };
-        relay->_onPointerUp = [this](SceneObject* o, engine::PointerEventData& e) { OnSoulLevelUp_1_PointerUp(o, e); };
+        relay->_onPointerDown = [this](SceneObject* o, engine::PointerEventData& e) {
+            OnSoulLevelUp_1_PointerDown(o, e);
+        };
+        relay->_onPointerUp = [this](SceneObject* o, engine::PointerEventData& e) {
+            OnSoulLevelUp_1_PointerUp(o, e);
+        };
     }
     // x1 levels up through its release; x10 and x100 by their clicks.
     tp::BindClick(root->Find(kBtnNames[1]), [this] { OnBtnLevelUp_10(); });
@@ -133,7 +142,8 @@ void UICom_Weapon_Detail_SoulLevelUp::RefreshNeedSoul() {
         UICom_Weapon_Detail_SoulLevelUp_Btn* btn = _btns[at].Get();
         SceneObject* o = btn ? btn->_gbj.Get() : nullptr;
         if (!o || !o->activeSelf()) continue;
-        if (auto* text = btn->_needSoul.Get()) text->SetText(BigIntegerUtils::ConvertToUserAssetString(_needSoul[at], false));
+        if (auto* text = btn->_needSoul.Get())
+            text->SetText(BigIntegerUtils::ConvertToUserAssetString(_needSoul[at], false));
     }
     RefreshSoulLevelUpBtn();
 }
@@ -165,7 +175,8 @@ void UICom_Weapon_Detail_SoulLevelUp::ShowLevelBtns(bool show) {
 bool UICom_Weapon_Detail_SoulLevelUp::RefusedByLock() {
     if (!_contentsLockData || !_contentsLockData->IsLock(ELockType::_weaponDetail_soulLvUp)) return false;
     Sound(ESFX::BtnCommon);
-    if (const auto* row = _135_contents_lock::GetItem(static_cast<int32_t>(ELockType::_weaponDetail_soulLvUp)))
+    if (const auto* row =
+            _135_contents_lock::GetItem(static_cast<int32_t>(ELockType::_weaponDetail_soulLvUp)))
         Toast(TableManager::GetString(row->_message));
     return true;
 }
@@ -188,11 +199,12 @@ void UICom_Weapon_Detail_SoulLevelUp::OnBtnLevelUp(int32_t addLevel) {
     Sound(ESFX::LevelUp);
     if (rows) {
         for (size_t i = 0; i < rows->size(); ++i) {
-            auto text = engine::text::Format("<color=#00ccff>{0}</color> {1} {2}", TableManager::GetString(kTextPassive),
-                                             WeaponManager::GetPassiveDesc((*rows)[i]),
-                                             TableManager::GetString(kTextActivated));
-            engine::tween::DelayedCall(kToastGap * static_cast<float>(i),
-                                       [shown = text ? *text : std::string()] { Toast(shown); }, true);
+            auto text = engine::text::Format(
+                "<color=#00ccff>{0}</color> {1} {2}", TableManager::GetString(kTextPassive),
+                WeaponManager::GetPassiveDesc((*rows)[i]), TableManager::GetString(kTextActivated));
+            engine::tween::DelayedCall(
+                kToastGap * static_cast<float>(i), [shown = text ? *text : std::string()] { Toast(shown); },
+                true);
         }
     }
     RefreshNeedSoul();

@@ -58,7 +58,7 @@ public:
 
     std::shared_ptr<const engine::Sprite> _sprBtnGray, _sprBtnMint;
     std::array<std::shared_ptr<const engine::Sprite>, 2> _sprSoulIcons;  // [0] affordable, [1] not
-    std::array<engine::Color, 2> _textSoulColor{};                        // [0] affordable, [1] not
+    std::array<engine::Color, 2> _textSoulColor{};                       // [0] affordable, [1] not
     std::array<engine::Ref<UICom_Weapon_Detail_SoulLevelUp_Btn>, kButtonCount> _btns;
     engine::Ref<UICom_Event> _levelUp_1_Event;
     engine::Ref<UIShineEffect> _slot_shiny;

@@ -26,7 +26,8 @@ void Template(SceneObject& root) {
     tp::Picture(&root, "Back", {0.16f, 0.17f, 0.2f, 1}, {620, 460});
     tp::Label(&root, "Desc", {560, 200}, {0, 80}, 26);
     auto* pay = tp::TextButton(&root, "BtnPay", {0, -140}, {260, 90});
-    tp::Picture(pay, "Gem", tp::SpriteName{"Atlas/UI", "Goods_Gem"}, {40, 40}, {-80, 0})->SetRaycastTarget(false);
+    tp::Picture(pay, "Gem", tp::SpriteName{"Atlas/UI", "Goods_Gem"}, {40, 40}, {-80, 0})
+        ->SetRaycastTarget(false);
     tp::FindComponent<engine::Text>(pay, "Text")->rectTransform()->SetAnchoredPosition({20, 0});
     tp::TextButton(&root, "BtnFree", {0, -140}, {260, 90})->SetActive(false);
     tp::TextButton(&root, "BtnClose", {260, 180}, {70, 70});
@@ -62,10 +63,11 @@ void UICom_Weapon_Detail_SoulRecall::Init(const std::shared_ptr<WeaponInfo>& wea
     if (SceneObject* free = _gbjBtn_Free.Get()) free->SetActive(false);
     const auto& ego = static_cast<const WeaponInfo_Ego&>(*weapon);
     if (engine::Text* desc = _textDesc.Get())
-        desc->SetText(TableManager::GetString(kTextDesc,
-                                              BigIntegerUtils::ConvertToUserAssetString(ego.GetConsumedSoul(), false),
-                                              static_cast<int32_t>(_101_global_value::Value1(kPriceShownKey))));
-    if (engine::Text* gem = _textNeedGem.Get()) gem->SetText(std::to_string(WeaponManager::GetRecallSoulNeedGem(&ego)));
+        desc->SetText(TableManager::GetString(
+            kTextDesc, BigIntegerUtils::ConvertToUserAssetString(ego.GetConsumedSoul(), false),
+            static_cast<int32_t>(_101_global_value::Value1(kPriceShownKey))));
+    if (engine::Text* gem = _textNeedGem.Get())
+        gem->SetText(std::to_string(WeaponManager::GetRecallSoulNeedGem(&ego)));
 }
 
 void UICom_Weapon_Detail_SoulRecall::OnBtnConfirm() {

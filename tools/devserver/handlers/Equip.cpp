@@ -109,7 +109,8 @@ Reply UnequipWeapon(Call& call, Account& a) {
 Reply SwapWeapon(Call& call, Account& a) {
     const auto slot_1 = RequestInt(call.request, "equip_index_1");
     const auto slot_2 = RequestInt(call.request, "equip_index_2");
-    if (!slot_1 || !slot_2) return ModelAnswer(Refuse(kBadField, "needs \"equip_index_1\" and \"equip_index_2\""));
+    if (!slot_1 || !slot_2)
+        return ModelAnswer(Refuse(kBadField, "needs \"equip_index_1\" and \"equip_index_2\""));
     return OnWeaponModel(call, a, [&](WeaponModel& m) { return m.SwapSlots(*slot_1, *slot_2); });
 }
 

@@ -143,7 +143,8 @@ std::optional<Refusal> WeaponModel::RecallSoul(std::int64_t egoId) {
     return std::nullopt;
 }
 
-std::optional<Refusal> WeaponModel::Reinforce(std::int64_t egoId, const std::vector<std::int64_t>& materials) {
+std::optional<Refusal> WeaponModel::Reinforce(std::int64_t egoId,
+                                              const std::vector<std::int64_t>& materials) {
     EgoWeapon* e = FindEgo(egoId);
     if (!e) return Refuse(kNotThere, "the account owns no " + Id(egoId));
     const std::int64_t type = TypeOf(e->key);
@@ -158,17 +159,18 @@ std::optional<Refusal> WeaponModel::Reinforce(std::int64_t egoId, const std::vec
         if (id == egoId) return Refuse(kRule, "a weapon is not its own material");
         const EgoWeapon* m = FindEgo(id);
         if (!m) return Refuse(kNotThere, "the account owns no " + Id(id));
-        if (m->equipIndex != -1) return Refuse(kRule, Id(id) + " is in slot " + std::to_string(m->equipIndex));
+        if (m->equipIndex != -1)
+            return Refuse(kRule, Id(id) + " is in slot " + std::to_string(m->equipIndex));
         if (m->locked) return Refuse(kRule, Id(id) + " is locked");
-        if (TypeOf(m->key) != need)
-            return Refuse(kRule, Id(id) + " is not of the type this reinforce takes");
+        if (TypeOf(m->key) != need) return Refuse(kRule, Id(id) + " is not of the type this reinforce takes");
     }
     const auto n = static_cast<std::int64_t>(materials.size());
     const std::int64_t gain = type == kEgo ? (super ? n / 2 : n) : (super ? n : n / 4);
     const std::int64_t after = before + gain;
     if (gain < 1) return Refuse(kRule, "these materials gain no level");
     if ((!super && after > kReinforceNor) || after > kReinforceMax)
-        return Refuse(kRule, Id(egoId) + " at " + std::to_string(before) + " cannot gain " + std::to_string(gain));
+        return Refuse(kRule,
+                      Id(egoId) + " at " + std::to_string(before) + " cannot gain " + std::to_string(gain));
     std::int64_t stones = 0, obsidian = 0;
     for (std::int32_t r = before; r < after; ++r) {
         const auto [s, o] = StepPrice(type, r);
