@@ -13,6 +13,7 @@
 #include "core/BigIntegerUtils.h"
 #include "core/Handler.h"
 #include "core/Msg.h"
+#include "engine/base/Format.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -24,6 +25,7 @@
 #include "state/GameData.h"
 #include "state/SyncData.h"
 #include "tables/TableManager.h"
+#include "tables/_111_passive_skill.h"
 #include "tables/_135_contents_lock.h"
 #include "tables/_139_ability.h"
 #include "ui/UIManager.h"
@@ -467,6 +469,26 @@ TEST_F(SoulWidgets, ThreeQuickLevelUpsOpenTheRowUntilTwoSecondsPass) {
     driver.RunFor(0.5);
     EXPECT_FALSE(Open());
     EXPECT_EQ(row->_clickCount, 0);
+}
+
+TEST_F(SoulWidgets, ALevelUpAnnouncesEachPassiveItUnlocksTwoSecondsApart) {
+    const auto announced = [](int32_t passive) {
+        auto text = engine::text::Format("<color=#00ccff>{0}</color> {1} {2}", TableManager::GetString(99101914),
+                                         WeaponManager::GetPassiveDesc(_111_passive_skill::GetItem(passive)),
+                                         TableManager::GetString(99101727));
+        return text ? *text : std::string();
+    };
+    Hold(0.31);
+    ASSERT_TRUE(Open());
+    // x100 from soul level 3 passes the unlock levels 10 and 20 of its two passives.
+    engine::ui::test::Tap(Button(2));
+    driver.RunFrames(3);
+    ASSERT_EQ(weapon->GetLevelSoul(), 103);
+    EXPECT_EQ(Toast(), announced(111010));
+    driver.RunFor(1.8);
+    EXPECT_EQ(Toast(), announced(111010));
+    driver.RunFor(0.3);
+    EXPECT_EQ(Toast(), announced(111011));
 }
 
 TEST_F(SoulWidgets, TheContentLockHoldsForTheReleaseTheHoldAndTheBiggerButtons) {
