@@ -116,6 +116,7 @@ TEST_F(GrowthRules, TheGainFollowsTheTypeTheLevelAndTheCountWithinItsLimits) {
         const EgoPtr weapon = Ego(c.key, c.before);
         const std::vector<EgoPtr> materials = Egos(c.materialKey, c.count);
         const size_t sent = SentCount();
+        Log().Clear();
         const auto result = Ask([&](auto cb) { WeaponManager::DoReinforce(weapon, materials, cb); });
         ASSERT_TRUE(result.has_value());
         if (c.after < 0) {
