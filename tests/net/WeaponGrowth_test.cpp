@@ -473,9 +473,10 @@ TEST_F(SoulWidgets, ThreeQuickLevelUpsOpenTheRowUntilTwoSecondsPass) {
 
 TEST_F(SoulWidgets, ALevelUpAnnouncesEachPassiveItUnlocksTwoSecondsApart) {
     const auto announced = [](int32_t passive) {
-        auto text = engine::text::Format("<color=#00ccff>{0}</color> {1} {2}", TableManager::GetString(99101914),
-                                         WeaponManager::GetPassiveDesc(_111_passive_skill::GetItem(passive)),
-                                         TableManager::GetString(99101727));
+        auto text =
+            engine::text::Format("<color=#00ccff>{0}</color> {1} {2}", TableManager::GetString(99101914),
+                                 WeaponManager::GetPassiveDesc(_111_passive_skill::GetItem(passive)),
+                                 TableManager::GetString(99101727));
         return text ? *text : std::string();
     };
     Hold(0.31);
