@@ -9,6 +9,12 @@ void RelicData::Init() {
     _relics.clear();
     _equips.clear();
     _dicCollection.clear();
+    _setOptions.clear();
+    for (int32_t slot = 0; slot < kSetSlotKeys; ++slot) {
+        auto& sets = _setOptions[slot];
+        for (int32_t type = 0; type <= static_cast<int32_t>(Table_Enums::ERelicSetType::Maze_Set); ++type)
+            sets[static_cast<Table_Enums::ERelicSetType>(type)];
+    }
     const auto* slots = _101_global_value::GetItem(kSlotGlobalValue);
     _relicSlotMin = _relicSlotMax = slots ? static_cast<int32_t>(slots->_value1) : 0;
 }
