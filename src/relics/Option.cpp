@@ -42,37 +42,62 @@ void Unhold(const Status* status, const Option* option) {
 
 // Each additive type's first (and, for the level and team kinds, second) stat.
 struct Adds {
-    float Status::* first = nullptr;
-    float Status::* second = nullptr;
+    float Status::*first = nullptr;
+    float Status::*second = nullptr;
 };
 
 Adds AddsOf(EOptionType type) {
     switch (type) {
-        case EOptionType::Hp: return {&Status::_hpRate};
-        case EOptionType::Ac: return {&Status::_defRate};
-        case EOptionType::AttSpeed: return {&Status::_attSpeedRate};
-        case EOptionType::MoveSpeed: return {&Status::_moveSpeedRate};
-        case EOptionType::CriDam: return {&Status::_criDmgRate};
-        case EOptionType::Att: return {&Status::_attRate};
-        case EOptionType::Damage: return {&Status::_dmgRate};
-        case EOptionType::MonDamage: return {&Status::_norDmgRate};
-        case EOptionType::BossAtt: return {&Status::_bossDmgRate};
-        case EOptionType::GoldGet: return {&Status::_goldGetRate};
-        case EOptionType::SoulGet: return {&Status::_soulGetRate};
-        case EOptionType::SoulBonus: return {&Status::_soulBonusRate};
-        case EOptionType::GoldUpCut: return {&Status::_goldLvUpReduceRate};
-        case EOptionType::CriRes: return {&Status::_criResistant};
-        case EOptionType::DamRes: return {&Status::_dmgResistant};
-        case EOptionType::DefCut: return {&Status::_pieRate};
-        case EOptionType::Cri: return {&Status::_criChance};
-        case EOptionType::CoolTimeCut: return {&Status::_coolTimeReduceRate};
-        case EOptionType::SkillDamage: return {&Status::_skillDmgRate};
-        case EOptionType::LvDamage: return {&Status::_dmgRate, &Status::_accountLvDmgRate};
-        case EOptionType::LvAtt: return {&Status::_attRate, &Status::_attAccountRate};
-        case EOptionType::LvHp: return {&Status::_hpRate, &Status::_hpAccountRate};
-        case EOptionType::LvAc: return {&Status::_defRate, &Status::_defAccountRate};
-        case EOptionType::TeamDamage: return {&Status::_dmgRate, &Status::_teamAttPowerDmgRate};
-        default: return {};
+        case EOptionType::Hp:
+            return {&Status::_hpRate};
+        case EOptionType::Ac:
+            return {&Status::_defRate};
+        case EOptionType::AttSpeed:
+            return {&Status::_attSpeedRate};
+        case EOptionType::MoveSpeed:
+            return {&Status::_moveSpeedRate};
+        case EOptionType::CriDam:
+            return {&Status::_criDmgRate};
+        case EOptionType::Att:
+            return {&Status::_attRate};
+        case EOptionType::Damage:
+            return {&Status::_dmgRate};
+        case EOptionType::MonDamage:
+            return {&Status::_norDmgRate};
+        case EOptionType::BossAtt:
+            return {&Status::_bossDmgRate};
+        case EOptionType::GoldGet:
+            return {&Status::_goldGetRate};
+        case EOptionType::SoulGet:
+            return {&Status::_soulGetRate};
+        case EOptionType::SoulBonus:
+            return {&Status::_soulBonusRate};
+        case EOptionType::GoldUpCut:
+            return {&Status::_goldLvUpReduceRate};
+        case EOptionType::CriRes:
+            return {&Status::_criResistant};
+        case EOptionType::DamRes:
+            return {&Status::_dmgResistant};
+        case EOptionType::DefCut:
+            return {&Status::_pieRate};
+        case EOptionType::Cri:
+            return {&Status::_criChance};
+        case EOptionType::CoolTimeCut:
+            return {&Status::_coolTimeReduceRate};
+        case EOptionType::SkillDamage:
+            return {&Status::_skillDmgRate};
+        case EOptionType::LvDamage:
+            return {&Status::_dmgRate, &Status::_accountLvDmgRate};
+        case EOptionType::LvAtt:
+            return {&Status::_attRate, &Status::_attAccountRate};
+        case EOptionType::LvHp:
+            return {&Status::_hpRate, &Status::_hpAccountRate};
+        case EOptionType::LvAc:
+            return {&Status::_defRate, &Status::_defAccountRate};
+        case EOptionType::TeamDamage:
+            return {&Status::_dmgRate, &Status::_teamAttPowerDmgRate};
+        default:
+            return {};
     }
 }
 

@@ -10,7 +10,6 @@
 #include "engine/base/Algo.h"
 #include "engine/base/Log.h"
 #include "engine/base/Num.h"
-#include "engine/base/Text.h"
 #include "engine/base/World.h"
 #include "net/WebClient.h"
 #include "relics/RelicData.h"
@@ -85,7 +84,8 @@ void SyncSetStack(int32_t slot, ERelicSetType setType, bool adding) {
     std::vector<RelicOption>* found = nullptr;
     auto& sets = Data().pSetOptions();
     if (auto slotIt = sets.find(slot); slotIt != sets.end())
-        if (auto listIt = slotIt->second.find(setType); listIt != slotIt->second.end()) found = &listIt->second;
+        if (auto listIt = slotIt->second.find(setType); listIt != slotIt->second.end())
+            found = &listIt->second;
     if (!found) {
         engine::log::Info("RelicManager: no set-option list for slot " + std::to_string(slot) + ", set " +
                           std::to_string(static_cast<int32_t>(setType)));
@@ -135,7 +135,8 @@ void RelicManager::Initialize() {
             idx.relics_set[row->_type].push_back(row);
         }
     }
-    for (_122_relic_option::Values* row : _122_relic_option::_list()) idx.options_grade[row->_grade].push_back(row);
+    for (_122_relic_option::Values* row : _122_relic_option::_list())
+        idx.options_grade[row->_grade].push_back(row);
     for (_123_relic_set_option::Values* row : _123_relic_set_option::_list())
         idx.setOptions[row->_type].push_back(row);
     idx.initialized = true;
@@ -234,7 +235,23 @@ void RelicManager::LoadRelics(int32_t relicSlotMax, const std::vector<RelicInfo:
     for (auto& [slot, sets] : data.pSetOptions())
         for (auto& [type, list] : sets) list.clear();
     data.pRelicSlotMax(relicSlotMax);
-    for (const auto& record : records) AddRelic(record);
+    // As AddRelic one by one, without its insertion walk: a stable sort by sort order
+    // leaves the same list, then the marked relics are equipped in arrival order.
+    std::vector<RelicPtr>& relics = data.pRelics();
+    relics.reserve(records.size());
+    for (const auto& record : records)
+        if (RelicPtr relic = CreateRelic(record)) relics.push_back(std::move(relic));
+    std::vector<RelicPtr> arrival = relics;
+    std::stable_sort(relics.begin(), relics.end(), [](const RelicPtr& a, const RelicPtr& b) {
+        return a->pTableInfo()->_sort_order > b->pTableInfo()->_sort_order;
+    });
+    size_t at = 0;
+    for (const auto& record : records) {
+        if (!_120_relic::GetItem(record.data_key)) continue;
+        const RelicPtr& relic = arrival[at++];
+        if (record.is_equiped) Equip(relic);
+        data.pDicCollection().emplace(relic->pTableInfo()->_key, true);
+    }
 }
 
 // --- texts
@@ -256,8 +273,8 @@ std::string RelicManager::GetOptionDesc(std::string_view desc, std::span<const f
         if (at == std::string::npos) continue;
         for (size_t p = at; p != std::string::npos; p = sb.find(name, p)) sb.erase(p, name.size());
         int32_t decimals = 0;
-        if (sb.size() - at >= 4 && sb[at] == '(' && sb[at + 1] == 'F' && sb[at + 2] >= '0' && sb[at + 2] <= '3' &&
-            sb[at + 3] == ')') {
+        if (sb.size() - at >= 4 && sb[at] == '(' && sb[at + 1] == 'F' && sb[at + 2] >= '0' &&
+            sb[at + 2] <= '3' && sb[at + 3] == ')') {
             decimals = sb[at + 2] - '0';
             sb.erase(at, 4);
         }
@@ -267,8 +284,7 @@ std::string RelicManager::GetOptionDesc(std::string_view desc, std::span<const f
             for (int32_t d = 0; d < decimals; ++d) scale *= 10.0;
             value = engine::num::RoundHalfEven(value * 100.0 * scale) / scale;
         }
-        const int32_t position = engine::text::Length(std::string_view(sb).substr(0, at));
-        Utils::StringInsert(sb, position, value, decimals, isParamHighlight);
+        Utils::StringInsertAtByte(sb, at, value, decimals, isParamHighlight);
     }
     return sb;
 }

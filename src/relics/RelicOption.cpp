@@ -29,14 +29,24 @@ RelicOption::RelicOption(int32_t slot, Table_Enums::EOptionType optionType, std:
 }
 
 RelicOption::RelicOption(const engine::json::Json& data) {
-    _slot = data.value("SlotType", 0);
-    _desc = data.value("Desc", std::string());
-    _overlapType = data.value("OverlapType", -1);
+    // A value of another kind reads as its default.
+    const auto number = [&data](const char* key, int32_t absent) {
+        auto it = data.find(key);
+        auto v = it == data.end() ? engine::Result<int32_t>::Fail("") : engine::json::As<int32_t>(*it);
+        return v ? *v : absent;
+    };
+    const auto text = [&data](const char* key) {
+        auto it = data.find(key);
+        return it != data.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    _slot = number("SlotType", 0);
+    _desc = text("Desc");
+    _overlapType = number("OverlapType", -1);
     std::vector<float> params;
-    if (auto list = engine::json::Parse(data.value("Params", std::string("[]"))); list && list->is_array())
+    if (auto list = engine::json::Parse(text("Params")); list && list->is_array())
         for (const auto& v : *list)
             if (v.is_number()) params.push_back(v.get<float>());
-    _option.Init(static_cast<Table_Enums::EOptionType>(data.value("OptionType", 0)), params);
+    _option.Init(static_cast<Table_Enums::EOptionType>(number("OptionType", 0)), params);
 }
 
 engine::json::Json RelicOption::GetData() const {

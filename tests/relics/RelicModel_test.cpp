@@ -55,7 +55,8 @@ _120_relic::Values* TestRelic(int32_t key, int32_t slot, int32_t sortOrder, EOpt
     return *_120_relic::Add(row);
 }
 
-RelicInfo::Record Record(int64_t id, int32_t key, int32_t reinforce = 0, std::array<int32_t, 6> options = {}) {
+RelicInfo::Record Record(int64_t id, int32_t key, int32_t reinforce = 0,
+                         std::array<int32_t, 6> options = {}) {
     RelicInfo::Record r;
     r.id = id;
     r.data_key = key;
@@ -93,8 +94,8 @@ protected:
 TEST_F(RelicModel, EachAddingTypeMovesItsStatsByTheRoundedValueAndWithdrawingPutsThemBack) {
     struct Case {
         EOptionType type;
-        float Status::* first;
-        float Status::* second;
+        float Status::*first;
+        float Status::*second;
     } cases[] = {
         {EOptionType::Hp, &Status::_hpRate, nullptr},
         {EOptionType::Ac, &Status::_defRate, nullptr},
@@ -151,8 +152,8 @@ TEST_F(RelicModel, EmptyReleasedAndInertOptionsChangeNothingNorDoesASlotWithoutW
     std::vector<Option> options;
     options.push_back(std::move(released));
     options.push_back(std::move(none));
-    for (EOptionType t : {EOptionType::HpRegen, EOptionType::MpRegen, EOptionType::AttGrow, EOptionType::AcGrow,
-                          EOptionType::HpGrow})
+    for (EOptionType t : {EOptionType::HpRegen, EOptionType::MpRegen, EOptionType::AttGrow,
+                          EOptionType::AcGrow, EOptionType::HpGrow})
         options.push_back(Made(t, {0.5f, 0.5f, 0.5f}));
     for (Option& o : options)
         for (bool cancel : {false, true}) o.ApplyToStatus(block, cancel);
@@ -272,6 +273,18 @@ TEST_F(RelicModel, RandomOptionsCloseTheirGapsAndAnUnknownKeyDropsOnlyItself) {
     EXPECT_EQ(relic->pOptions()[2].pOverlapType(), _122_relic_option::GetItem(122002)->_type);
     EXPECT_EQ(relic->pOptions()[2].pSlot(), 0) << "the relic's slot";
     EXPECT_FALSE(relic->pIsEquiped());
+    // The record form of an option line reads back the same; a value of another kind
+    // reads as its default.
+    const RelicOption& line = relic->pOptions()[1];
+    const RelicOption back(line.GetData());
+    EXPECT_EQ(back.pSlot(), line.pSlot());
+    EXPECT_EQ(back.pOption().GetOptionType(), line.pOption().GetOptionType());
+    EXPECT_EQ(back.pOption().GetParams_2(), line.pOption().GetParams_2());
+    EXPECT_EQ(back.pDesc(), line.pDesc());
+    EXPECT_EQ(back.pOverlapType(), line.pOverlapType());
+    const RelicOption odd(engine::json::Json{{"SlotType", "two"}, {"Params", 5}});
+    EXPECT_EQ(odd.pSlot(), 0);
+    EXPECT_TRUE(odd.pOption().pParams().empty());
     EXPECT_EQ(RelicManager::CreateRelic(Record(8, 1)), nullptr);
     EXPECT_TRUE(Relics().pRelics().empty()) << "creating adds nothing";
 }
@@ -387,8 +400,10 @@ TEST_F(RelicModel, LocalEquipSkipsBrokenAndRepeatedRelicsAndAnnouncesEachChangeO
         }
         ~Heard() override { ObserverSystem::Handler::RemoveListner(this); }
         void OnEvent(const ObserverSystem::Msg::Base& m) override {
-            if (auto* e = m.As<ObserverSystem::Msg::OnRelicEquip>()) equipped.push_back(e->_relic->pServerID());
-            if (auto* u = m.As<ObserverSystem::Msg::OnRelicUnequip>()) unequipped.push_back(u->_relic->pServerID());
+            if (auto* e = m.As<ObserverSystem::Msg::OnRelicEquip>())
+                equipped.push_back(e->_relic->pServerID());
+            if (auto* u = m.As<ObserverSystem::Msg::OnRelicUnequip>())
+                unequipped.push_back(u->_relic->pServerID());
         }
         std::vector<int64_t> equipped, unequipped;
     } heard;

@@ -67,7 +67,8 @@ protected:
         ASSERT_TRUE(Seed({{"action", "set_weapon_slots"}, {"lock_2", "0"}, {"lock_3", "0"}}));
         ASSERT_TRUE(Seed({{"action", "grant_normal_weapon"}, {"index", "3"}, {"slot", "2"}}));
         ASSERT_TRUE(Seed({{"action", "grant_normal_weapon"}, {"index", "3"}}));
-        for (const char* key : {"120011", "120011", "120101", "120102", "120101", "120007", "120003", "120004"})
+        for (const char* key :
+             {"120011", "120011", "120101", "120102", "120101", "120007", "120003", "120004"})
             ASSERT_TRUE(Seed({{"action", "grant_relic"}, {"data_key", key}, {"options", "122002"}}));
     }
     std::filesystem::path StatePath() const { return TempDir() / "devserver-state.json"; }
@@ -305,15 +306,16 @@ TEST_F(RelicRoad, TheBookKeepsAKindNoLongerHeld) {
                                {"option_5", 0},
                                {"is_equiped", false}}}}};
     nlohmann::json account = {{"playerId", 1001}, {"deviceId", device}, {"features", {{"relic", relic}}}};
-    std::ofstream(StatePath()) << nlohmann::json{{"format", 1},
-                                                 {"accounts",
-                                                  {{"accounts", nlohmann::json::array({account})},
-                                                   {"devices", {{device, 1001}}},
-                                                   {"superseded", nlohmann::json::object()},
-                                                   {"transfer_codes", nlohmann::json::object()},
-                                                   {"next_player_id", 1002}}},
-                                                 {"sessions", nlohmann::json::object()}}
-                                      .dump();
+    std::ofstream(StatePath()) << nlohmann::json{
+        {"format", 1},
+        {"accounts",
+         {{"accounts", nlohmann::json::array({account})},
+          {"devices", {{device, 1001}}},
+          {"superseded", nlohmann::json::object()},
+          {"transfer_codes", nlohmann::json::object()},
+          {"next_player_id", 1002}}},
+        {"sessions",
+         nlohmann::json::object()}}.dump();
     ASSERT_NO_FATAL_FAILURE(RestartOnStateFile());
     ASSERT_NO_FATAL_FAILURE(LogIn());
     ASSERT_NO_FATAL_FAILURE(Download());

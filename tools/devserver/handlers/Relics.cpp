@@ -41,11 +41,13 @@ constexpr std::int64_t kNotEquipped = -7;
 
 bool HasRow(const char* table, std::int64_t key) {
     const auto& rows = tables::Rows(table);
-    return std::any_of(rows.begin(), rows.end(), [key](const auto& row) { return tables::Int(row, "_key") == key; });
+    return std::any_of(rows.begin(), rows.end(),
+                       [key](const auto& row) { return tables::Int(row, "_key") == key; });
 }
 
-nlohmann::json RelicRecord(std::int64_t id, std::int64_t dataKey, std::int64_t optionGrade, std::int64_t reinforce,
-                           const std::vector<std::int64_t>& options, bool broken, bool equipped) {
+nlohmann::json RelicRecord(std::int64_t id, std::int64_t dataKey, std::int64_t optionGrade,
+                           std::int64_t reinforce, const std::vector<std::int64_t>& options, bool broken,
+                           bool equipped) {
     nlohmann::json relic = {{"id", id},
                             {"data_key", dataKey},
                             {"option_grade", optionGrade},
@@ -59,7 +61,8 @@ nlohmann::json RelicRecord(std::int64_t id, std::int64_t dataKey, std::int64_t o
 
 void Collect(nlohmann::json& record, const nlohmann::json& dataKey) {
     nlohmann::json& collection = record["collection"];
-    if (std::find(collection.begin(), collection.end(), dataKey) == collection.end()) collection.push_back(dataKey);
+    if (std::find(collection.begin(), collection.end(), dataKey) == collection.end())
+        collection.push_back(dataKey);
 }
 
 nlohmann::json& Record(Account& a) {
@@ -115,7 +118,8 @@ Reply EquipRelic(Call& call, Account& a) {
     std::optional<Reply> refused;
     nlohmann::json* relic = Named(call, r, refused);
     if (!relic) return std::move(*refused);
-    if (relic->value("is_broken", false)) return Refused(kBroken, "a broken relic is repaired before it is equipped");
+    if (relic->value("is_broken", false))
+        return Refused(kBroken, "a broken relic is repaired before it is equipped");
     if (relic->value("is_equiped", false)) return Refused(kAlreadyEquipped, "the relic is equipped already");
     std::int64_t equipped = 0;
     for (const auto& other : r["relics"]) {
@@ -124,7 +128,8 @@ Reply EquipRelic(Call& call, Account& a) {
         if (other.at("data_key") == relic->at("data_key"))
             return Refused(kSameKindEquipped, "a relic of the same kind is equipped");
     }
-    if (equipped >= r["slot_max"].get<std::int64_t>()) return Refused(kSlotsFull, "every relic slot is in use");
+    if (equipped >= r["slot_max"].get<std::int64_t>())
+        return Refused(kSlotsFull, "every relic slot is in use");
     (*relic)["is_equiped"] = true;
     return StatusReply(1);
 }
@@ -140,13 +145,14 @@ Reply UnequipRelic(Call& call, Account& a) {
 }
 
 // A whole number within [min, max]; `fallback` when the field is absent.
-std::optional<std::int64_t> Whole(const engine::net::FormFields& form, const char* name, std::int64_t fallback,
-                                  std::int64_t min, std::int64_t max) {
+std::optional<std::int64_t> Whole(const engine::net::FormFields& form, const char* name,
+                                  std::int64_t fallback, std::int64_t min, std::int64_t max) {
     const std::string* text = engine::net::FindField(form, name);
     if (!text) return fallback;
     std::int64_t value = 0;
     auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (text->empty() || ec != std::errc() || end != text->data() + text->size() || value < min || value > max)
+    if (text->empty() || ec != std::errc() || end != text->data() + text->size() || value < min ||
+        value > max)
         return std::nullopt;
     return value;
 }
