@@ -17,6 +17,20 @@ bool ReadRelicReply(const std::string& body, const char* path) {
     return false;
 }
 
+// "/equip_relic" and "/unequip_relic": the relic's id, the wait panel with its icon.
+void RelicRequest(WebClient& web, const char* path, int64_t relicServerID,
+                  std::function<void(bool ok)> callback) {
+    WebClient::Json fields = WebClient::Json::object();
+    fields["relic_id"] = relicServerID;
+    web.AddRequest(
+        path, std::move(fields),
+        [path, callback = std::move(callback)](const std::string& body) {
+            const bool ok = ReadRelicReply(body, path);
+            if (callback) callback(ok);
+        },
+        true, true);
+}
+
 }  // namespace
 
 void WebClient::GetRelics(std::function<void(bool ok)> callback) {
@@ -40,25 +54,9 @@ void WebClient::GetRelics(std::function<void(bool ok)> callback) {
 }
 
 void WebClient::EquipRelic(int64_t relicServerID, std::function<void(bool ok)> callback) {
-    Json fields = Json::object();
-    fields["relic_id"] = relicServerID;
-    AddRequest(
-        "/equip_relic", std::move(fields),
-        [callback = std::move(callback)](const std::string& body) {
-            const bool ok = ReadRelicReply(body, "/equip_relic");
-            if (callback) callback(ok);
-        },
-        true, true);
+    RelicRequest(*this, "/equip_relic", relicServerID, std::move(callback));
 }
 
 void WebClient::UnequipRelic(int64_t relicServerID, std::function<void(bool ok)> callback) {
-    Json fields = Json::object();
-    fields["relic_id"] = relicServerID;
-    AddRequest(
-        "/unequip_relic", std::move(fields),
-        [callback = std::move(callback)](const std::string& body) {
-            const bool ok = ReadRelicReply(body, "/unequip_relic");
-            if (callback) callback(ok);
-        },
-        true, true);
+    RelicRequest(*this, "/unequip_relic", relicServerID, std::move(callback));
 }

@@ -14,10 +14,10 @@
 #include "battle/Status.h"
 #include "core/Handler.h"
 #include "core/Msg.h"
+#include "fixtures/Toast.h"
 #include "fixtures/WeaponRoad.h"
 #include "relics/RelicData.h"
 #include "relics/RelicManager.h"
-#include "ui/UIPanel_SimpleMsg.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo.h"
 
@@ -47,20 +47,9 @@ class RelicRoad : public testing_support::WeaponRoadTest {
 protected:
     void SetUp() override {
         WeaponRoadTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(RestartOnStateFile());
+        ASSERT_NO_FATAL_FAILURE(RestartOnStateFile(StatePath()));
         ASSERT_NO_FATAL_FAILURE(SetUpScreens());
         RelicManager::Initialize();
-    }
-    // Again on a state file, so the test reads what the server keeps (and may put an
-    // account there first).
-    void RestartOnStateFile() {
-        server.Stop();
-        auto passphrase = BuildSettings::RequireText(WebClient::kPassphraseSetting);
-        auto iv = BuildSettings::RequireText("core.string_cipher.iv");
-        ASSERT_TRUE(passphrase && iv);
-        ASSERT_TRUE(server.StartWithCipher(*passphrase, *iv, TempDir(), {"--state", StatePath().string()}))
-            << server.Error();
-        client->pChannelUrl(server.BaseUrl());
     }
     void LogInAndSeed() {
         ASSERT_NO_FATAL_FAILURE(LogIn());
@@ -133,13 +122,6 @@ protected:
         RunUntil([&] { return result.has_value(); }, std::chrono::milliseconds(300));
         return idle && !result;
     }
-    std::string Toast() const {
-        auto* toasts = dynamic_cast<UIPanel_SimpleMsg*>(ui->FindPanel(EUIPanelType::SimpleMsg));
-        if (!toasts) return {};
-        auto& item = toasts->_items[static_cast<size_t>(UIPanel_SimpleMsg::ShowPosition::Bottom)];
-        return item._gbj && item._gbj->activeSelf() ? item._text->text() : std::string();
-    }
-
     static void ExpectBlocksEqual(const std::vector<Status>& before, const std::string& what) {
         for (int32_t i = 0; i < WeaponData::kEquipCount; ++i) {
             SCOPED_TRACE(what + ", slot " + std::to_string(i));
@@ -219,7 +201,7 @@ TEST_F(RelicRoad, EquipRequestsGoToTheServerAndTheClientRefusesDuplicatesAndFull
     EXPECT_NEAR(Block(0)._defRate - slot0._defRate, 0.01f, kNear);
 
     EXPECT_TRUE(SendsNothing(kA2));
-    EXPECT_EQ(Toast(), TableManager::GetString(RelicManager::kTextSameKeyEquiped));
+    EXPECT_EQ(testing_support::BottomToast(), TableManager::GetString(RelicManager::kTextSameKeyEquiped));
     EXPECT_TRUE(ui->IsShowPanel(EUIPanelType::Relic_Detail_Compare)) << "the compare panel is asked for";
     ui->GetPanel(EUIPanelType::Relic_Detail_Compare)->Hide(true);
     EXPECT_FALSE(ServerEquipped(kA2));
@@ -232,7 +214,7 @@ TEST_F(RelicRoad, EquipRequestsGoToTheServerAndTheClientRefusesDuplicatesAndFull
     for (int64_t id : {kCloudArmor, kEarring, kGloves}) ASSERT_EQ(Equip(id), true) << id;
     ASSERT_EQ(RelicManager::GetEquipCount(), Relics().pRelicSlotMax());
     EXPECT_TRUE(SendsNothing(kBoots));
-    EXPECT_EQ(Toast(), TableManager::GetString(RelicManager::kTextSlotsFull));
+    EXPECT_EQ(testing_support::BottomToast(), TableManager::GetString(RelicManager::kTextSlotsFull));
     EXPECT_FALSE(ServerEquipped(kBoots));
 
     const Status full = Block(0);
@@ -288,35 +270,23 @@ TEST_F(RelicRoad, SetPiecesGiveTheirRowsOnEverySlotAndASlotSixRelicFollowsWeapon
 
 TEST_F(RelicRoad, TheBookKeepsAKindNoLongerHeld) {
     // A stored account whose only relic is 120001 but which once owned 120047 too.
-    const std::string device = engine::Device::UniqueId();
-    nlohmann::json relic = {{"slot_max", 6},
-                            {"next_id", 3},
-                            {"collection", {120001, 120047}},
-                            {"relics",
-                             {{{"id", 1},
-                               {"data_key", 120001},
-                               {"option_grade", 1},
-                               {"reinforce", 0},
-                               {"is_broken", false},
-                               {"option_0", 0},
-                               {"option_1", 0},
-                               {"option_2", 0},
-                               {"option_3", 0},
-                               {"option_4", 0},
-                               {"option_5", 0},
-                               {"is_equiped", false}}}}};
-    nlohmann::json account = {{"playerId", 1001}, {"deviceId", device}, {"features", {{"relic", relic}}}};
-    std::ofstream(StatePath()) << nlohmann::json{
-        {"format", 1},
-        {"accounts",
-         {{"accounts", nlohmann::json::array({account})},
-          {"devices", {{device, 1001}}},
-          {"superseded", nlohmann::json::object()},
-          {"transfer_codes", nlohmann::json::object()},
-          {"next_player_id", 1002}}},
-        {"sessions",
-         nlohmann::json::object()}}.dump();
-    ASSERT_NO_FATAL_FAILURE(RestartOnStateFile());
+    const nlohmann::json relic = {{"slot_max", 6},
+                                  {"next_id", 3},
+                                  {"collection", {120001, 120047}},
+                                  {"relics",
+                                   {{{"id", 1},
+                                     {"data_key", 120001},
+                                     {"option_grade", 1},
+                                     {"reinforce", 0},
+                                     {"is_broken", false},
+                                     {"option_0", 0},
+                                     {"option_1", 0},
+                                     {"option_2", 0},
+                                     {"option_3", 0},
+                                     {"option_4", 0},
+                                     {"option_5", 0},
+                                     {"is_equiped", false}}}}};
+    ASSERT_NO_FATAL_FAILURE(RestartOnStateFile(StatePath(), nlohmann::json{{"relic", relic}}));
     ASSERT_NO_FATAL_FAILURE(LogIn());
     ASSERT_NO_FATAL_FAILURE(Download());
     EXPECT_EQ(Relics().pRelics().size(), 1u);
