@@ -77,6 +77,12 @@ bool Usable(const RelicPtr& relic) {
     return relic && relic->pTableInfo() && !relic->pIsBroken();
 }
 
+// A reply may come after a new download replaced the list; a relic no longer held stays out.
+bool Held(const RelicPtr& relic) {
+    const auto& relics = Data().pRelics();
+    return std::find(relics.begin(), relics.end(), relic) != relics.end();
+}
+
 // The (slot, set) stack follows the count of pieces equipped on that slot key, so a
 // piece beyond the rows adds nothing and unequipping it leaves the right tier.
 void SyncSetStack(int32_t slot, ERelicSetType setType, bool adding) {
@@ -348,7 +354,7 @@ void RelicManager::Equip(const RelicPtr& relic, std::function<void(bool)> callba
     WebClient* web = WebClient::Instance();
     if (!web) return;
     web->EquipRelic(relic->pServerID(), [relic, callback = std::move(callback)](bool ok) {
-        if (ok) Equip(relic);
+        if (ok && Held(relic)) Equip(relic);
         if (callback) callback(ok);
     });
 }
@@ -358,7 +364,7 @@ void RelicManager::Unequip(const RelicPtr& relic, std::function<void(bool)> call
     WebClient* web = WebClient::Instance();
     if (!web) return;
     web->UnequipRelic(relic->pServerID(), [relic, callback = std::move(callback)](bool ok) {
-        if (ok) Unequip(relic);
+        if (ok && Held(relic)) Unequip(relic);
         if (callback) callback(ok);
     });
 }
