@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "core/ChanceCalculator.h"
 #include "core/Handler.h"
 #include "core/Msg.h"
 #include "core/Utils.h"
@@ -258,6 +259,41 @@ void RelicManager::LoadRelics(int32_t relicSlotMax, const std::vector<RelicInfo:
         if (record.is_equiped) Equip(relic);
         data.pDicCollection().emplace(relic->pTableInfo()->_key, true);
     }
+}
+
+const _120_relic::Values* RelicManager::GetRandom(bool isSet, int32_t dropType) {
+    const auto& pools = isSet ? Idx().relics_dropType_set : Idx().relics_dropType_nor;
+    auto it = pools.find(dropType);
+    if (it == pools.end() || it->second.empty()) return nullptr;
+    return it->second[static_cast<size_t>(ChanceCalculator::Pick(static_cast<int32_t>(it->second.size())))];
+}
+
+const _122_relic_option::Values* RelicManager::GetRandomOption(const RelicInfo& relic) {
+    constexpr int32_t kMostDraws = 100;
+    const auto* row = relic.pTableInfo();
+    if (!row || row->_type != ERelicSetType::None) return nullptr;
+    auto grade = Idx().options_grade.find(row->_grade);
+    if (grade == Idx().options_grade.end()) return nullptr;
+    std::vector<const _122_relic_option::Values*> candidates;
+    for (const auto* option : grade->second) {
+        const auto& grades = option->_option_grade;
+        const auto& parts = option->_parts;
+        if (std::find(grades.begin(), grades.end(), relic.pOptionGrade()) != grades.end() &&
+            std::find(parts.begin(), parts.end(), row->_part) != parts.end())
+            candidates.push_back(option);
+    }
+    if (candidates.empty()) return nullptr;
+    const auto held = [&relic](int32_t overlap) {
+        const auto& options = relic.pOptions();
+        return std::any_of(options.begin(), options.end(),
+                           [overlap](const RelicOption& o) { return o.pOverlapType() == overlap; });
+    };
+    for (int32_t draw = 0; draw < kMostDraws; ++draw) {
+        const auto* option =
+            candidates[static_cast<size_t>(ChanceCalculator::Pick(static_cast<int32_t>(candidates.size())))];
+        if (!held(option->_type)) return option;
+    }
+    return nullptr;
 }
 
 // --- texts

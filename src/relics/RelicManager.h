@@ -48,6 +48,12 @@ public:
     // records, so a second login in one run holds one copy of each.
     static void LoadRelics(int32_t relicSlotMax, const std::vector<RelicInfo::Record>& records);
 
+    // Client-side rolls the server makes for real: a uniform relic kind of the set or
+    // plain pool of a drop type, and a random option a plain relic could gain (its grade,
+    // option grade and part, no overlap type it already holds). None when there is none.
+    static const _120_relic::Values* GetRandom(bool isSet, int32_t dropType);
+    static const _122_relic_option::Values* GetRandomOption(const RelicInfo& relic);
+
     // The description with the parameters put in; "" for an empty option. The placeholders
     // "#option_params[0]" .. "[9]", each optionally followed by "(F0)" .. "(F3)"; a "%"
     // after the number shows the rate times 100. Not re-entrant (one shared builder).

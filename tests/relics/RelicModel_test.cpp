@@ -2,6 +2,7 @@
 // set-option stacks, on the bundled tables with a few rows of the test's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -320,6 +321,39 @@ TEST_F(RelicModel, AddingKeepsSortOrderAndTheCollectionAndSortingOrdersBySlotFir
     ids.clear();
     for (const auto& r : Relics().pRelics()) ids.push_back(r->pServerID());
     EXPECT_EQ(ids, (std::vector<int64_t>{5, 6, 4, 3, 2, 1}));
+}
+
+TEST_F(RelicModel, ClientRollsKeepToTheirPoolsAndSkipHeldOverlapTypes) {
+    for (int i = 0; i < 20; ++i) {
+        const auto* plain = RelicManager::GetRandom(false, 1);
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(plain->_type, ERelicSetType::None);
+        EXPECT_EQ(plain->_drop_type, 1);
+        const auto* set = RelicManager::GetRandom(true, 2);
+        ASSERT_NE(set, nullptr);
+        EXPECT_NE(set->_type, ERelicSetType::None);
+    }
+    EXPECT_EQ(RelicManager::GetRandom(false, 99), nullptr);
+
+    // A grade-1 hat holding every grade-1 overlap type but one can only gain that one.
+    std::vector<int32_t> candidates;
+    for (const auto* row : _122_relic_option::_list()) {
+        const auto& g = row->_option_grade;
+        const auto& p = row->_parts;
+        if (row->_grade == 1 &&
+            std::find(g.begin(), g.end(), Table_Enums::EOption_Grade::Normal) != g.end() &&
+            std::find(p.begin(), p.end(), Table_Enums::EPart::Hat) != p.end())
+            candidates.push_back(row->_key);
+    }
+    ASSERT_GE(candidates.size(), 2u);
+    auto relic = RelicManager::CreateRelic(Record(1, 120001));
+    for (size_t i = 1; i < candidates.size(); ++i)
+        relic->pOptions().emplace_back(0, _122_relic_option::GetItem(candidates[i]));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(RelicManager::GetRandomOption(*relic)->_key, candidates[0]);
+    relic->pOptions().emplace_back(0, _122_relic_option::GetItem(candidates[0]));
+    EXPECT_EQ(RelicManager::GetRandomOption(*relic), nullptr) << "every overlap type held";
+    EXPECT_EQ(RelicManager::GetRandomOption(*RelicManager::CreateRelic(Record(2, 120101))), nullptr)
+        << "a set relic gains none";
 }
 
 // ---------------------------------------------------------------- texts
