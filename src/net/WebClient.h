@@ -161,7 +161,9 @@ public:
                     std::function<void(bool ok)> callback);  // "/swap_weapon"
     // "/activate_weapon_slot": a reply without a status is false, with no box.
     void ActivateWeaponSlot(int32_t weaponSlotIndex, std::function<void(bool ok)> callback);
-    void GetRelics(std::function<void(bool ok)> callback);  // "/get_relics"
+    void GetRelics(std::function<void(bool ok)> callback);                            // "/get_relics"
+    void EquipRelic(int64_t relicServerID, std::function<void(bool ok)> callback);    // "/equip_relic"
+    void UnequipRelic(int64_t relicServerID, std::function<void(bool ok)> callback);  // "/unequip_relic"
     void RefreshLabShopItems(bool isFree,
                              std::function<void(bool ok)> callback);  // "/refresh_lab_shop_items"
     void GetMineInfo(std::function<void(int32_t status)> callback, bool isShowWaitUI);  // "/get_mine"
