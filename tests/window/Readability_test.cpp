@@ -4,7 +4,10 @@
 // measures. A later screen joins by a row in its table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <thread>
@@ -59,8 +62,18 @@ protected:
     // What the last frame drew, checked.
     void Check(const std::string& screen) {
         checked.insert(screen);
+        // Kept for a look by eye: <build>/screenshots/readable-<language>-<screen>.png.
+        const char* bin = std::getenv("CLIENT_BINARY_DIR");
+        std::string file = screen;
+        std::replace(file.begin(), file.end(), ' ', '-');
+        (void)backend->SaveScreenshot(std::filesystem::path(bin ? bin : ".") / "screenshots" /
+                                      ("readable-" + Language() + "-" + file + ".png"));
         const auto problems = engine::render::CheckReadability(backend->lastFrame(), screen);
         EXPECT_TRUE(problems.empty()) << Problems(problems);
+    }
+
+    static std::string Language() {
+        return GetParam() == engine::SystemLanguage::Korean ? "ko" : "en";
     }
 
     engine::render::WindowBackend* backend = nullptr;
@@ -109,8 +122,12 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
                 continue;
             }
             waiting = true;
+            // The name entry is read with a name typed in it.
+            if (++still[s.name] == 10 && std::string(s.name) == "name")
+                engine::ui::test::Type(GetParam() == engine::SystemLanguage::Korean ? "\xED\x85\x8C\xEC\x8A\xA4\xED\x84\xB0"
+                                                                                   : "Tester");
             // Its own tweens settled: the check sees what a player reads.
-            if (++still[s.name] >= 30) Check(s.name);
+            if (still[s.name] >= 30) Check(s.name);
         }
         if (waiting) continue;
         if (Box()) {
@@ -162,7 +179,7 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
     for (const GameScreen& s : screens) {
         SCOPED_TRACE(s.name);
         s.open();
-        Idle(1.5);
+        Idle(4);  // past the screens' own entrance
         Check(s.name);
         s.close();
         Idle(0.5);

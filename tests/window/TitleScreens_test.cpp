@@ -158,18 +158,6 @@ protected:
         return false;
     }
 
-    // A mouse click at a screen point, as the window reports one.
-    void ClickScreen(Vec2 screen) {
-        const Vec2 w = backend->ScreenToWindow(screen);
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = static_cast<Sint32>(std::lround(w.x));
-            e.button.y = static_cast<Sint32>(std::lround(w.y));
-            SDL_PushEvent(&e);
-        }
-    }
     void Click(SceneObject* o) { ClickScreen(engine::ui::test::ScreenPointOf(o)); }
 
     engine::render::Pixels Shot(const char* name) {

@@ -238,7 +238,9 @@ private:
         for (const DrawCommand& c : _list.commands) {
             if (!c.source || (c.source != control && !c.source->IsChildOf(control))) continue;
             if (c.kind == DrawCommand::Kind::Glyphs && c.count > 0) return true;
-            if (c.kind == DrawCommand::Kind::Triangles && c.texture.sprite && c.source != control) return true;
+            if (c.kind == DrawCommand::Kind::Triangles && c.texture.sprite &&
+                (c.source != control || c.texture.sprite->icon))
+                return true;
         }
         return false;
     }
