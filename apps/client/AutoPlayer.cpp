@@ -76,8 +76,7 @@ bool Act(UIManager& ui) {
         if (input == nullptr || input->_inputField.Get() == nullptr || !input->IsShow() || !Opaque(input))
             return false;
         // "Guest" and digits up to the name rules' length, so nothing of it is cut.
-        const std::string name =
-            "Guest" + std::to_string(engine::random::Range(100, 1000));
+        const std::string name = "Guest" + std::to_string(engine::random::Range(100, 1000));
         static_assert(5 + 3 <= UIPanel_NameInput::kMaxNameLength);
         engine::log::Info("player: enters the name " + name);
         input->_inputField->SetText(name);

@@ -47,7 +47,8 @@ void InputField::SetCharacterLimit(int32_t limit) {
 
 // A caret of -1 goes to the end.
 void InputField::Apply(std::u16string units, bool notify, int32_t caret) {
-    _caret = caret < 0 ? static_cast<int32_t>(units.size()) : std::min(caret, static_cast<int32_t>(units.size()));
+    _caret =
+        caret < 0 ? static_cast<int32_t>(units.size()) : std::min(caret, static_cast<int32_t>(units.size()));
     std::string next = text::ToUtf8(units);
     if (next == _text) {
         Show();
@@ -74,7 +75,8 @@ void InputField::Show() {
 void InputField::SetCaretPosition(int32_t units) {
     const std::u16string current = text::ToUtf16(_text);
     int32_t at = std::clamp(units, 0, static_cast<int32_t>(current.size()));
-    if (at > 0 && at < static_cast<int32_t>(current.size()) && IsLowSurrogate(current[static_cast<size_t>(at)]))
+    if (at > 0 && at < static_cast<int32_t>(current.size()) &&
+        IsLowSurrogate(current[static_cast<size_t>(at)]))
         at += units < _caret ? -1 : 1;
     _caret = at;
     if (!_composition.empty()) Show();
@@ -171,7 +173,8 @@ void InputField::DeleteForward() {
     std::u16string units = text::ToUtf16(_text);
     const size_t at = std::min(static_cast<size_t>(_caret), units.size());
     if (at >= units.size()) return;
-    const size_t n = IsHighSurrogate(units[at]) && at + 1 < units.size() && IsLowSurrogate(units[at + 1]) ? 2 : 1;
+    const size_t n =
+        IsHighSurrogate(units[at]) && at + 1 < units.size() && IsLowSurrogate(units[at + 1]) ? 2 : 1;
     units.erase(at, n);
     Apply(std::move(units), true, static_cast<int32_t>(at));
 }

@@ -81,7 +81,8 @@ void Scene_Game::Awake() {
                         game.pIsAbleToSave() && !game.pSaveFilePath().empty() && !game.pIsResetPending();
                     const bool written = SaveAll();
                     if (due) g_quitSaveWritten = written;
-                    engine::log::Info(std::string("game scene: save ") + (written ? "written" : "not written"));
+                    engine::log::Info(std::string("game scene: save ") +
+                                      (written ? "written" : "not written"));
                 }
                 break;
         }

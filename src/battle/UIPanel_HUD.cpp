@@ -118,11 +118,13 @@ void Template(SceneObject& root) {
     tp::AddButton(tp::Picture(right, "BtnMission", {"Atlas/UI", "HUD_Icon_Mission"}, kIcon, {-196, 492}))
         ->gameObject()
         ->AddComponent<UICom_HUD_Mission>();
-    tp::AddButton(tp::Picture(right, "BtnMissionHard", {"Atlas/UI", "HUD_Icon_MissionHard"}, kIcon, {-100, 492}))
+    tp::AddButton(
+        tp::Picture(right, "BtnMissionHard", {"Atlas/UI", "HUD_Icon_MissionHard"}, kIcon, {-100, 492}))
         ->gameObject()
         ->AddComponent<UICom_HUD_MissionHard>();
     // Under the account, left of the respawn line, clear of the best stage.
-    tp::AddButton(tp::Picture(&root, "BtnUserAssetsAll", {"Atlas/UI", "HUD_Icon_Assets"}, {80, 44}, {-170, 516}));
+    tp::AddButton(
+        tp::Picture(&root, "BtnUserAssetsAll", {"Atlas/UI", "HUD_Icon_Assets"}, {80, 44}, {-170, 516}));
     auto* pickup = tp::Rect(&root, "AutoTresureGet", {160, 36}, {-20, 470})->gameObject();
     tp::Label(pickup, "Text", {160, 36}, {}, 22)->SetRaycastTarget(false);
     pickup->SetActive(false);

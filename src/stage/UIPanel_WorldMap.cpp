@@ -170,7 +170,8 @@ void Template(SceneObject& root) {
         auto* dimmed = tp::Picture(lock, "Icon", {"Atlas/UI", icon}, {90, 90});
         dimmed->SetColor({0.55f, 0.55f, 0.55f, 1});
         dimmed->SetRaycastTarget(false);
-        tp::Picture(lock, "Lock", {"Atlas/UI", "Menu_Icon_Lock"}, {40, 40}, {34, -34})->SetRaycastTarget(false);
+        tp::Picture(lock, "Lock", {"Atlas/UI", "Menu_Icon_Lock"}, {40, 40}, {34, -34})
+            ->SetRaycastTarget(false);
         Button(&root, "LockReward_" + name, {0.95f, 0.75f, 0.2f, 1}, {120, 120}, at);
     }
     Mark(root.Find("BtnExhibition"), "New", {48, 48});

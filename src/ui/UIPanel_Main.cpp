@@ -43,7 +43,8 @@ constexpr Vec2 kButtonSize = {100, 64};
 SceneObject* Button(SceneObject* parent, const char* name, float x) {
     // The switch's icon by its name: "BtnSort" shows "Main_Icon_Sort".
     const std::string icon = std::string("Main_Icon_") + (name + 3);
-    return tp::AddButton(tp::Picture(parent, name, {"Atlas/UI", icon}, kButtonSize, {x, kButtonY}))->gameObject();
+    return tp::AddButton(tp::Picture(parent, name, {"Atlas/UI", icon}, kButtonSize, {x, kButtonY}))
+        ->gameObject();
 }
 
 // Nothing reaches the screen's corners: touches there go to the world.

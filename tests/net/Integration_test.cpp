@@ -96,15 +96,14 @@ TEST_F(RoadIntegrationTest, LogInGetTablesSetANameAndSyncThreeBatches) {
 
 TEST_F(RoadIntegrationTest, TheServerTakesNamesOfAtMostEightUnitsAsTheNameRulesDo) {
     ASSERT_NO_FATAL_FAILURE(SelectAndLogin());
-    // Refused names leave the account's name as it was; the last taken one stays.
+    // Refused names leave the account's name as it was; a new account names itself once.
     const struct {
         const char* name;
         bool taken;
     } cases[] = {
-        {"Tester123", false},                // nine
+        {"Tester123", false},                                               // nine
         {"\uD55C\uAD6D\uC5B4\uC774\uB984\uC5EC\uB35F\uC790\uB2E4", false},  // nine Hangul
-        {"Tester12", true},                  // eight
-        {"\uD55C\uAD6D\uC5B4\uC774\uB984\uC5EC\uB35F\uC790", true},  // eight Hangul
+        {"\uD55C\uAD6D\uC5B4\uC774\uB984\uC5EC\uB35F\uC790", true},         // eight Hangul
     };
     std::string last = GameData::Instance().GetPlayerName();
     for (const auto& c : cases) {

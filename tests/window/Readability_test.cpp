@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <thread>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "WindowFixture.h"
 #include "engine/render/Backend.h"
@@ -41,7 +41,8 @@ std::string Problems(const std::vector<std::string>& problems) {
     return out;
 }
 
-class Readability : public testing_support::TitleRoad, public testing::WithParamInterface<engine::SystemLanguage> {
+class Readability : public testing_support::TitleRoad,
+                    public testing::WithParamInterface<engine::SystemLanguage> {
 protected:
     void SetUp() override {
         TitleRoad::SetUp();
@@ -72,9 +73,7 @@ protected:
         EXPECT_TRUE(problems.empty()) << Problems(problems);
     }
 
-    static std::string Language() {
-        return GetParam() == engine::SystemLanguage::Korean ? "ko" : "en";
-    }
+    static std::string Language() { return GetParam() == engine::SystemLanguage::Korean ? "ko" : "en"; }
 
     engine::render::WindowBackend* backend = nullptr;
     std::set<std::string> checked;
@@ -124,8 +123,9 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
             waiting = true;
             // The name entry is read with a name typed in it.
             if (++still[s.name] == 10 && std::string(s.name) == "name")
-                engine::ui::test::Type(GetParam() == engine::SystemLanguage::Korean ? "\xED\x85\x8C\xEC\x8A\xA4\xED\x84\xB0"
-                                                                                   : "Tester");
+                engine::ui::test::Type(GetParam() == engine::SystemLanguage::Korean
+                                           ? "\xED\x85\x8C\xEC\x8A\xA4\xED\x84\xB0"
+                                           : "Tester");
             // Its own tweens settled: the check sees what a player reads.
             if (still[s.name] >= 30) Check(s.name);
         }
@@ -151,7 +151,8 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
         std::function<void()> close;
     };
     auto panel = [ui](EUIPanelType type) {
-        return GameScreen{nullptr, [ui, type] { ui->ShowPanel(type); }, [ui, type] { ui->HidePanel(type, true); }};
+        return GameScreen{nullptr, [ui, type] { ui->ShowPanel(type); },
+                          [ui, type] { ui->HidePanel(type, true); }};
     };
     auto named = [](const char* name, GameScreen s) {
         s.name = name;
@@ -169,8 +170,7 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
                  offline->Init(3725, 3, 7, 12345, false);
          },
          [ui] { ui->HidePanel(EUIPanelType::OfflinePlay, true); }},
-        {"message box",
-         [ui] { ui->ShowMessageBox(TableManager::GetString(99101361)); },
+        {"message box", [ui] { ui->ShowMessageBox(TableManager::GetString(99101361)); },
          [ui] { ui->HidePanel(EUIPanelType::MessageBox, true); }},
         {"message box with two answers",
          [ui] { ui->ShowMessageBox(TableManager::GetString(99101361), EMessageBoxType::ConfirmCancel); },

@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "WindowFixture.h"
+#include "TitleWindow.h"
 #include "app/SceneController.h"
 #include "app/Scene_Logo.h"
 #include "app/Scenes.h"
@@ -38,8 +38,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine::SceneObject;
 using Clock = std::chrono::steady_clock;
+using testing_support::Opaque;
+using testing_support::Title;
+using testing_support::Visible;
 
 constexpr const char* kChildVariable = "TYPED_NAME_DISPLAY";
 
@@ -53,8 +55,8 @@ public:
         if (_pid == 0) {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1000x1400x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1000x1400x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -96,9 +98,10 @@ private:
 
 // The window suite's own executable, running only the child test.
 std::string RunChild(const std::string& display) {
-    const std::string command = std::string(kChildVariable) + "='" + display + "' DISPLAY='" + display +
-                                "' ASAN_OPTIONS=detect_leaks=0 timeout 120 /proc/" + std::to_string(getpid()) +
-                                "/exe --gtest_also_run_disabled_tests --gtest_filter='TypedName.DISABLED_*' 2>&1";
+    const std::string command =
+        std::string(kChildVariable) + "='" + display + "' DISPLAY='" + display +
+        "' ASAN_OPTIONS=detect_leaks=0 timeout 120 /proc/" + std::to_string(getpid()) +
+        "/exe --gtest_also_run_disabled_tests --gtest_filter='TypedName.DISABLED_*' 2>&1";
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return "cannot run the child";
@@ -120,7 +123,7 @@ TEST(TypedNameWindow, ANewAccountTypesItsNameInARealWindowAndReachesTheGame) {
 
 // ---- the child: a real window on the display it was given
 
-class TypedName : public testing_support::WindowWorld {
+class TypedName : public testing_support::TitleWindow {
 protected:
     engine::render::WindowOptions Options() override {
         engine::render::WindowOptions o;
@@ -129,54 +132,16 @@ protected:
         o.height = 1280;
         return o;
     }
+    engine::SystemLanguage Language() const override { return engine::SystemLanguage::English; }
 
     void SetUp() override {
         if (!std::getenv(kChildVariable)) GTEST_SKIP() << "run by TypedNameWindow";
         // The software renderer: no desktop GL driver under the test's X server.
         setenv("SDL_RENDER_DRIVER", "software", 1);
-        WindowWorld::SetUp();
+        TitleWindow::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_EQ(backend->name(), "window");
-        auto passphrase = BuildSettings::RequireText(WebClient::kPassphraseSetting);
-        auto iv = BuildSettings::RequireText("core.string_cipher.iv");
-        ASSERT_TRUE(passphrase && iv);
-        ASSERT_TRUE(server.StartWithCipher(*passphrase, *iv, TempDir())) << server.Error();
-        engine::Preferences::SetInt(Scene_Logo::kSelectedServerKey, 1);
-        UIRoadUI::InstallForm();
-        Scenes::Register();
-        SceneController::LoadScene("1_Logo");
-        ASSERT_NE(WebClient::Instance(), nullptr);
-        WebClient::Instance()->pChannelUrl(server.BaseUrl());
-        const char* bin = std::getenv("CLIENT_BINARY_DIR");
-        shots = fs::path(bin ? bin : ".") / "screenshots";
     }
-
-    // Frames with real time between them until `done`; the logos are clicked away.
-    bool Run(const std::function<bool()>& done, double seconds = 20) {
-        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        int frame = 0;
-        while (Clock::now() < deadline) {
-            driver.RunFrame();
-            if (done()) return true;
-            if (Scene_Logo::pStep() == ETitleStep::Logos && ++frame % 10 == 0) ClickScreen({360, 640});
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
-    void Click(SceneObject* o) { ClickScreen(engine::ui::test::ScreenPointOf(o)); }
-
-    static UIPanel_Logo* Title() {
-        UIManager* ui = UIManager::Instance();
-        auto* logo = ui ? dynamic_cast<UIPanel_Logo*>(ui->FindPanel(EUIPanelType::Logo)) : nullptr;
-        return logo && logo->IsShow() ? logo : nullptr;
-    }
-    static bool Opaque(UIPanel_Base* panel) {
-        return panel->pCanvasGroup() == nullptr || panel->pCanvasGroup()->alpha() >= 1.0f;
-    }
-    static bool Visible(const SceneObject* o) { return o && o->activeInHierarchy(); }
-
-    testing_support::DevServer server;
-    fs::path shots;
 };
 
 TEST_F(TypedName, DISABLED_TheNameIsTypedKeyByKey) {
@@ -187,22 +152,7 @@ TEST_F(TypedName, DISABLED_TheNameIsTypedKeyByKey) {
     driver.RunFrames(5);
     Click(Title()->_gbjBtnGuestLogin.Get());
     // Each document agreed to by a click on its button.
-    ASSERT_TRUE(Run(
-        [&] {
-            UIManager* ui = UIManager::Instance();
-            if (ui->FindPanel(EUIPanelType::NameInput) && ui->IsShowPanel(EUIPanelType::NameInput)) return true;
-            static int wait = 0;
-            if (++wait % 12 != 0) return false;
-            if (UIPanel_Logo* l = Title(); l && l->_terms && Visible(l->_terms->gameObject()))
-                for (const auto& mark : l->_terms->_gbjAgrees)
-                    if (mark && !mark->activeSelf() && mark->parent()) {
-                        Click(mark->parent());
-                        break;
-                    }
-            return false;
-        },
-        30))
-        << ETitleStepName(Scene_Logo::pStep());
+    ASSERT_TRUE(AgreeUntilNameEntry()) << ETitleStepName(Scene_Logo::pStep());
     auto* name = dynamic_cast<UIPanel_NameInput*>(UIManager::Instance()->FindPanel(EUIPanelType::NameInput));
     ASSERT_TRUE(name && name->_inputField);
     ASSERT_TRUE(Run([&] { return Opaque(name); }));
@@ -219,7 +169,7 @@ TEST_F(TypedName, DISABLED_TheNameIsTypedKeyByKey) {
     ASSERT_TRUE(Run([&] { return field->text() == "Tester"; }, 5)) << field->text();
     driver.RunFrames(5);
     EXPECT_EQ(field->textComponent()->text(), "Tester");
-    ASSERT_TRUE(backend->SaveScreenshot(shots / "window-name-typed.png"));
+    Shot("window-name-typed.png");
     // The typed name is drawn: the field shows its ink, not only its white face.
     const engine::render::Pixels p = backend->ReadPixels();
     const engine::Vec2 at = engine::ui::test::ScreenPointOf(field->gameObject());
@@ -235,7 +185,7 @@ TEST_F(TypedName, DISABLED_TheNameIsTypedKeyByKey) {
     ASSERT_TRUE(Run([] { return engine::scene::ActiveSceneName() == "2_Game"; }, 30))
         << ETitleStepName(Scene_Logo::pStep());
     driver.RunFrames(30);
-    EXPECT_TRUE(backend->SaveScreenshot(shots / "window-game-after-name.png"));
+    Shot("window-game-after-name.png");
 }
 
 }  // namespace

@@ -96,7 +96,20 @@ bool Has(const std::string& name, std::string_view part) {
     return lower(name).find(lower(std::string(part))) != std::string::npos;
 }
 
-enum class Group { Clear, Bar, Background, Currency, Item, Weapon, Hero, Monster, Frame, Button, Glyph, Other };
+enum class Group {
+    Clear,
+    Bar,
+    Background,
+    Currency,
+    Item,
+    Weapon,
+    Hero,
+    Monster,
+    Frame,
+    Button,
+    Glyph,
+    Other
+};
 
 enum class Job { Squire = 1, Knight, Wizard, Cleric, Tank };
 
@@ -423,6 +436,16 @@ void Draw(Canvas& c, const Art& a, TTF_Font* font) {
     const float w = c.w(), h = c.h(), m = std::min(w, h);
     const Rgba base = BaseColor(a);
     const std::string label = Label(a);
+    // A shadow lies under a figure: an oval, not a box over the lane.
+    if (Has(a.name, "shadow")) {
+        std::vector<SDL_FPoint> oval;
+        for (int k = 0; k < 32; ++k) {
+            const float t = static_cast<float>(k) * 2 * 3.14159265f / 32;
+            oval.push_back({w / 2 + std::cos(t) * w * 0.48f, h / 2 + std::sin(t) * h * 0.45f});
+        }
+        c.Polygon(oval, base);
+        return;
+    }
     switch (a.group) {
         case Group::Clear:
         case Group::Bar:
@@ -457,8 +480,8 @@ void Draw(Canvas& c, const Art& a, TTF_Font* font) {
                 const int index = std::max(0, std::atoi(label.c_str()));
                 const float r = m * 0.12f;
                 for (int k = 0; k < 1 + index % 4; ++k)
-                    c.Circle(w / 2 + (static_cast<float>(k) - static_cast<float>(index % 4) / 2) * r * 1.6f, h / 2,
-                             r * 0.6f, Shade(base, 0.45f));
+                    c.Circle(w / 2 + (static_cast<float>(k) - static_cast<float>(index % 4) / 2) * r * 1.6f,
+                             h / 2, r * 0.6f, Shade(base, 0.45f));
                 Badge(c, font, label, Shade(base, 0.45f));
             } else {
                 c.Text(font, label, w / 2, h / 2, w * 0.6f, h * 0.22f, Ink(base));
@@ -468,7 +491,8 @@ void Draw(Canvas& c, const Art& a, TTF_Font* font) {
             // The grade's colour behind the job's weapon, its index in a corner.
             if (!a.folder.starts_with("Spines")) {
                 c.RoundRect(0, 0, w, h, m * 0.16f, Shade(base, 0.55f));
-                c.RoundRect(m * 0.06f, m * 0.06f, w - m * 0.12f, h - m * 0.12f, m * 0.12f, Shade(base, 0.85f));
+                c.RoundRect(m * 0.06f, m * 0.06f, w - m * 0.12f, h - m * 0.12f, m * 0.12f,
+                            Shade(base, 0.85f));
             }
             Weapon(c, a.folder.starts_with("Spines") ? base : Mix(base, {255, 255, 255, 255}, 0.45f), a.job);
             if (!a.folder.starts_with("Spines")) Badge(c, font, label, Shade(base, 0.45f));

@@ -29,7 +29,8 @@ float Luminance(Color c) {
 
 Color Over(Color under, Color top) {
     const float a = math::Clamp01(top.a);
-    return {under.r + (top.r - under.r) * a, under.g + (top.g - under.g) * a, under.b + (top.b - under.b) * a, 1};
+    return {under.r + (top.r - under.r) * a, under.g + (top.g - under.g) * a, under.b + (top.b - under.b) * a,
+            1};
 }
 
 std::string Hex(Color c) {
@@ -70,7 +71,7 @@ float Cross(Vec2 a, Vec2 b, Vec2 p) {
 
 bool InTriangle(Vec2 a, Vec2 b, Vec2 c, Vec2 p) {
     const float d1 = Cross(a, b, p), d2 = Cross(b, c, p), d3 = Cross(c, a, p);
-    const bool negative = d1 < 0 || d2 < 0 || d3 < 0, positive = d1 > 0 || d2 > 0 || d3 > 0;
+    const bool negative = d1 < 0 || d2 < 0 || d3<0, positive = d1> 0 || d2 > 0 || d3 > 0;
     return !(negative && positive);
 }
 
@@ -99,7 +100,8 @@ private:
         out.a = 1;
         for (size_t i = 0; i < before; ++i) {
             const DrawCommand& c = _list.commands[i];
-            if (c.kind != DrawCommand::Kind::Triangles || !_boxes[i].Contains(p) || !InClip(c.clip, p)) continue;
+            if (c.kind != DrawCommand::Kind::Triangles || !_boxes[i].Contains(p) || !InClip(c.clip, p))
+                continue;
             // A skeleton's attachment has no manifest colour: only its bones count.
             if (c.texture.attachment) continue;
             const Color tint = c.texture.sprite ? c.texture.sprite->color : Color::white();
@@ -118,11 +120,13 @@ private:
     bool Covered(size_t after, Vec2 p) const {
         for (size_t i = after + 1; i < _list.commands.size(); ++i) {
             const DrawCommand& c = _list.commands[i];
-            if (c.kind != DrawCommand::Kind::Triangles || !_boxes[i].Contains(p) || !InClip(c.clip, p)) continue;
+            if (c.kind != DrawCommand::Kind::Triangles || !_boxes[i].Contains(p) || !InClip(c.clip, p))
+                continue;
             const Color tint = c.texture.sprite ? c.texture.sprite->color : Color::white();
             for (uint32_t t = 0; t + 2 < c.count; t += 3) {
                 const DrawVertex* v = &_list.vertices[c.first + t];
-                if (InTriangle(v[0].position, v[1].position, v[2].position, p) && (v[0].color * tint).a >= 0.3f)
+                if (InTriangle(v[0].position, v[1].position, v[2].position, p) &&
+                    (v[0].color * tint).a >= 0.3f)
                     return true;
             }
         }
@@ -173,7 +177,8 @@ private:
         constexpr float kSlack = 2;
         const ClipRect& r = c.rect;
         if (ink.x0 < static_cast<float>(r.x) - kSlack || ink.y0 < static_cast<float>(r.y) - kSlack ||
-            ink.x1 > static_cast<float>(r.x + r.w) + kSlack || ink.y1 > static_cast<float>(r.y + r.h) + kSlack)
+            ink.x1 > static_cast<float>(r.x + r.w) + kSlack ||
+            ink.y1 > static_cast<float>(r.y + r.h) + kSlack)
             Problem(what + " runs out of its rect " + Rect(r) + ": its glyphs cover " + Rect(ink));
         if (ink.x0 < -kSlack || ink.y0 < -kSlack || ink.x1 > static_cast<float>(_list.width) + kSlack ||
             ink.y1 > static_cast<float>(_list.height) + kSlack)
@@ -255,8 +260,9 @@ private:
                 const Vec2 centre{(b.x0 + b.x1) / 2, static_cast<float>(_list.height) - (b.y0 + b.y1) / 2};
                 SceneObject* hit = Hit(centre);
                 if (!hit || (hit != s->gameObject() && !hit->IsChildOf(s->gameObject()))) continue;
-                if (std::any_of(reachable.begin(), reachable.end(),
-                                [&](const Control& c) { return c.selectable->gameObject() == s->gameObject(); }))
+                if (std::any_of(reachable.begin(), reachable.end(), [&](const Control& c) {
+                        return c.selectable->gameObject() == s->gameObject();
+                    }))
                     continue;
                 reachable.push_back({s, b});
             }
@@ -264,7 +270,8 @@ private:
         constexpr float kTouch = 2;
         for (size_t i = 0; i < reachable.size(); ++i) {
             SceneObject* a = reachable[i].selectable->gameObject();
-            if ((dynamic_cast<Button*>(reachable[i].selectable) || dynamic_cast<Toggle*>(reachable[i].selectable)) &&
+            if ((dynamic_cast<Button*>(reachable[i].selectable) ||
+                 dynamic_cast<Toggle*>(reachable[i].selectable)) &&
                 !ShowsSomething(a))
                 Problem("button " + a->path() + " shows neither a label nor an icon");
             for (size_t j = i + 1; j < reachable.size(); ++j) {
@@ -281,7 +288,9 @@ private:
         }
     }
 
-    void Problem(std::string what) { _problems.push_back("screen \"" + std::string(_screen) + "\": " + what); }
+    void Problem(std::string what) {
+        _problems.push_back("screen \"" + std::string(_screen) + "\": " + what);
+    }
 
     const DrawList& _list;
     std::string_view _screen;

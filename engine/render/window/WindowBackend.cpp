@@ -565,7 +565,8 @@ struct WindowBackend::Impl final : TextureSizes {
         Vec2 offset;
         float scale = 1;
         Viewport(offset, scale);
-        return {offset.x + screen.x * scale, offset.y + (static_cast<float>(Screen::height()) - screen.y) * scale};
+        return {offset.x + screen.x * scale,
+                offset.y + (static_cast<float>(Screen::height()) - screen.y) * scale};
     }
 
     void Poll() {

@@ -11,8 +11,8 @@
 #include "state/GameData.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIShineEffect.h"
-#include "weapons/model/EquipInfo.h"
 #include "weapons/board/UICom_Formation_Slot.h"
+#include "weapons/model/EquipInfo.h"
 #include "weapons/model/WeaponData.h"
 
 using engine::SceneObject;

@@ -135,7 +135,7 @@ TEST_F(Field, TheKeyboardEditsTheFocusedFieldAtItsCaretThroughTheInputStep) {
     EXPECT_EQ(field->text(), "este");
     EXPECT_EQ(label->text(), "este\xE3\x85\x8E");
     EXPECT_FALSE(placeholder->activeSelf());
-    ui::EventSystem::Compose("\xED\x95\x9C");  // the syllable it grows into
+    ui::EventSystem::Compose("\xED\x95\x9C");   // the syllable it grows into
     ui::EventSystem::TypeText("\xED\x95\x9C");  // committed
     driver.RunFrame();
     EXPECT_EQ(field->text(), "este\xED\x95\x9C");
