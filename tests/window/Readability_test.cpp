@@ -22,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "fixtures/TitleRoad.h"
+#include "stage/UICom_StageRanking.h"
 #include "stage/UIPanel_OfflinePlay.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Account.h"
@@ -161,7 +162,19 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
     const GameScreen screens[] = {
         named("options", panel(EUIPanelType::Option)),
         named("assets", panel(EUIPanelType::AllAsset)),
+        // The first screen behind the bottom menu.
+        named("menu", panel(EUIPanelType::Weapon)),
         named("account", panel(EUIPanelType::Account)),
+        // The stage ranking's reward table, opened from the account screen's ranking.
+        {"ranking",
+         [ui] {
+             if (auto* account = dynamic_cast<UIPanel_Account*>(ui->ShowPanel(EUIPanelType::Account)))
+                 if (account->_stageRanking) account->_stageRanking->OnBtnRewardInfo();
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::StageRankingReward, true);
+             ui->HidePanel(EUIPanelType::Account, true);
+         }},
         named("world map", panel(EUIPanelType::WorldMap)),
         named("rebirth", panel(EUIPanelType::Rebirth)),
         {"offline reward",
