@@ -75,7 +75,9 @@ bool Act(UIManager& ui) {
         auto* input = dynamic_cast<UIPanel_NameInput*>(ui.FindPanel(EUIPanelType::NameInput));
         if (input == nullptr || input->_inputField.Get() == nullptr || !input->IsShow() || !Opaque(input))
             return false;
-        const std::string name = "Guest" + std::to_string(engine::random::Range(1000, 10000));
+        // "Guest" and digits up to the name rules' length, so nothing of it is cut.
+        const std::string name = "Guest" + std::to_string(engine::random::Range(100, 1000));
+        static_assert(5 + 3 <= UIPanel_NameInput::kMaxNameLength);
         engine::log::Info("player: enters the name " + name);
         input->_inputField->SetText(name);
         Tap(input->_gbjBtnConform.Get(), "confirm");

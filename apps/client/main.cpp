@@ -23,6 +23,7 @@
 
 #include "AutoPlayer.h"
 #include "app/SceneController.h"
+#include "app/Scene_Game.h"
 #include "app/Scene_Logo.h"
 #include "app/Scenes.h"
 #include "core/BuildSettings.h"
@@ -35,6 +36,7 @@
 #include "engine/net/Http.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/Services.h"
 #include "engine/render/Backend.h"
 #include "engine/resources/Resources.h"
@@ -63,6 +65,7 @@ enum ExitCode : int {
     kExitSync = 6,
     kExitPlayer = 7,
     kExitWindow = 8,
+    kExitSave = 9,
 };
 
 void Usage(std::FILE* to) {
@@ -208,6 +211,11 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
         } else {
             o.services = value;
         }
+    }
+    if (o.offline && !o.server.empty()) {
+        std::fprintf(stderr, "client: --offline and --server contradict each other\n");
+        Usage(stderr);
+        return kExitArguments;
     }
     return std::nullopt;
 }
@@ -436,6 +444,13 @@ int main(int argc, char** argv) {
             engine::log::Error("client: failed: " + outcome.failure);
             return outcome.code;
         }
+    }
+    // The quit's save: the game's file and the preferences, both in the data folder.
+    if ((inGame && Scene_Game::pQuitSaveWritten() == false) || engine::Preferences::HasUnsavedChanges()) {
+        engine::log::Info("client: stop");
+        engine::log::Error("client: failed: the last save was not written to the data folder " +
+                           engine::world::DataFolder().string());
+        return kExitSave;
     }
     if (screenshotFailed) {
         engine::log::Info("client: stop");

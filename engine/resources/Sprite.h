@@ -18,6 +18,9 @@ struct Sprite {
     std::string atlas;  // the name of the atlas it belongs to
     Vec2 size;          // width and height in pixels (the native size)
     Color color = Color::white();
+    // The picture tells by itself what it is (an icon, a pictured button), so a button
+    // showing it needs no caption; the placeholder art draws its label on it.
+    bool icon = false;
 };
 
 class SpriteAtlas : public Asset {

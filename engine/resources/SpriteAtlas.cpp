@@ -63,6 +63,11 @@ AtlasResult SpriteAtlas::FromManifest(std::string_view text) {
                                          "') \"color\" must be \"#RRGGBB\" or \"#RRGGBBAA\"");
             sprite.color = *parsed;
         }
+        if (const auto icon = entry.find("icon"); icon != entry.end()) {
+            if (!icon->is_boolean())
+                return AtlasResult::Fail(where + " ('" + sprite.name + "') \"icon\" must be true or false");
+            sprite.icon = icon->get<bool>();
+        }
         if (!atlas->_byName.emplace(sprite.name, atlas->_sprites.size()).second)
             return AtlasResult::Fail(where + " repeats the name '" + sprite.name + "'");
         atlas->_sprites.push_back(std::make_shared<const Sprite>(std::move(sprite)));

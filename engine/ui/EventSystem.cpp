@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include <climits>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -9,6 +10,7 @@
 #include "engine/frame/Frame.h"
 #include "engine/frame/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Internal.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
@@ -18,12 +20,57 @@
 namespace engine {
 namespace {
 
-enum class InputKind { Down, Move, Up, Back };
+enum class InputKind { Down, Move, Up, Back, Text, Compose, Key };
 struct InputEvent {
     InputKind kind;
     int32_t pointerId;
     Vec2 position;
+    std::string text{};
+    ui::EditKey key = ui::EditKey::Submit;
 };
+
+// The input field that has the focus, or none.
+InputField* FocusedField();
+
+void Edit(const InputEvent& e) {
+    InputField* field = FocusedField();
+    if (!field) return;
+    switch (e.kind) {
+        case InputKind::Text:
+            field->TypeText(e.text);
+            break;
+        case InputKind::Compose:
+            field->Compose(e.text);
+            break;
+        case InputKind::Key:
+            switch (e.key) {
+                case ui::EditKey::Backspace:
+                    field->Backspace();
+                    break;
+                case ui::EditKey::Delete:
+                    field->DeleteForward();
+                    break;
+                case ui::EditKey::Left:
+                    field->SetCaretPosition(field->caretPosition() - 1);
+                    break;
+                case ui::EditKey::Right:
+                    field->SetCaretPosition(field->caretPosition() + 1);
+                    break;
+                case ui::EditKey::Home:
+                    field->SetCaretPosition(0);
+                    break;
+                case ui::EditKey::End:
+                    field->SetCaretPosition(INT32_MAX);
+                    break;
+                case ui::EditKey::Submit:
+                    field->Submit();
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
 
 struct InputState {
     std::deque<std::vector<InputEvent>> steps;
@@ -217,6 +264,12 @@ void QueueSteps(std::vector<std::vector<InputEvent>> gesture) {
     for (auto& step : gesture) State().steps.push_back(std::move(step));
 }
 
+InputField* FocusedField() {
+    SceneObject* selected = State().selected.Get();
+    InputField* field = selected ? selected->GetComponent<InputField>() : nullptr;
+    return field && field->isFocused() && field->isActiveAndEnabled() ? field : nullptr;
+}
+
 }  // namespace
 
 Camera* PointerEventData::pressEventCamera() const {
@@ -253,6 +306,19 @@ void EventSystem::BackKey() {
     Queue({InputKind::Back, 0, {}});
 }
 
+void EventSystem::TypeText(std::string_view utf8) {
+    if (!utf8.empty()) Queue({InputKind::Text, 0, {}, std::string(utf8)});
+}
+void EventSystem::Compose(std::string_view utf8) {
+    Queue({InputKind::Compose, 0, {}, std::string(utf8)});
+}
+void EventSystem::EditKey(ui::EditKey key) {
+    Queue({InputKind::Key, 0, {}, {}, key});
+}
+bool EventSystem::WantsText() {
+    return FocusedField() != nullptr;
+}
+
 void EventSystem::Process() {
     auto& s = State();
     s.backThisFrame = false;
@@ -265,6 +331,10 @@ void EventSystem::Process() {
             s.backThisFrame = true;
             auto listeners = s.backListeners;
             for (auto& [id, fn] : listeners) ui::detail::Guarded("back listener", nullptr, fn);
+            continue;
+        }
+        if (e.kind == InputKind::Text || e.kind == InputKind::Compose || e.kind == InputKind::Key) {
+            ui::detail::Guarded("text input", s.selected.Get(), [&] { Edit(e); });
             continue;
         }
         auto [it, fresh] = s.pointers.try_emplace(e.pointerId);
@@ -303,7 +373,7 @@ void EventSystem::Process() {
                     }
                 }
                 break;
-            case InputKind::Back:
+            default:
                 break;
         }
     }
@@ -477,6 +547,14 @@ void Drag(SceneObject* from, Vec2 to, int32_t moveFrames, int32_t pointerId) {
 
 void PressBack() {
     QueueSteps({{{InputKind::Back, 0, {}}}});
+}
+
+void Type(std::string_view utf8) {
+    QueueSteps({{{InputKind::Text, 0, {}, std::string(utf8)}}});
+}
+
+void PressKey(EditKey key) {
+    QueueSteps({{{InputKind::Key, 0, {}, {}, key}}});
 }
 
 void Press(Vec2 screen, int32_t pointerId) {

@@ -7,6 +7,8 @@
 // queued. The test API below queues whole gestures over several frames.
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -102,6 +104,9 @@ struct Finger {
     Vec2 screenPosition;
     Vec2 startScreenPosition;
 };
+// The keys that edit a focused input field.
+enum class EditKey : int32_t { Backspace, Delete, Left, Right, Home, End, Submit };
+
 // Down and Up for every press and release; Tap for a release that stayed within
 // the drag threshold of its press.
 enum class FingerEvent : int32_t { Down, Up, Tap };
@@ -113,6 +118,15 @@ public:
     static void PointerMove(int32_t pointerId, Vec2 screen);
     static void PointerUp(int32_t pointerId, Vec2 screen);
     static void BackKey();
+    // Keyboard text for the focused input field: committed text, the input method's
+    // text still being composed (empty when it ends), and the editing keys.
+    static void TypeText(std::string_view utf8);
+    static void Compose(std::string_view utf8);
+    static void EditKey(ui::EditKey key);
+
+    // Whether an input field has the focus and takes text (a backend opens the
+    // platform's text input, and its input method, only then).
+    static bool WantsText();
 
     // Runs one queued input step; the frame does this before Update.
     static void Process();
@@ -194,6 +208,9 @@ void TapScreen(Vec2 screen, int32_t pointerId = 0);
 void Drag(Vec2 from, Vec2 to, int32_t moveFrames = 5, int32_t pointerId = 0);
 void Drag(SceneObject* from, Vec2 to, int32_t moveFrames = 5, int32_t pointerId = 0);
 void PressBack();
+// Typing into the focused input field, as a keyboard does.
+void Type(std::string_view utf8);
+void PressKey(EditKey key);
 // A gesture in parts, for a press held over frames: each queues one step.
 void Press(Vec2 screen, int32_t pointerId = 0);
 // `moveFrames` moves (one per frame) from `from` to `to`.

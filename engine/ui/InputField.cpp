@@ -1,5 +1,7 @@
 #include "engine/ui/InputField.h"
 
+#include <algorithm>
+
 #include "engine/base/Text.h"
 #include "engine/ui/Text.h"
 
@@ -43,7 +45,10 @@ void InputField::SetCharacterLimit(int32_t limit) {
     }
 }
 
-void InputField::Apply(std::u16string units, bool notify) {
+// A caret of -1 goes to the end.
+void InputField::Apply(std::u16string units, bool notify, int32_t caret) {
+    _caret =
+        caret < 0 ? static_cast<int32_t>(units.size()) : std::min(caret, static_cast<int32_t>(units.size()));
     std::string next = text::ToUtf8(units);
     if (next == _text) {
         Show();
@@ -55,8 +60,32 @@ void InputField::Apply(std::u16string units, bool notify) {
 }
 
 void InputField::Show() {
-    if (Text* t = _textComponent.Get()) t->SetText(_text);
-    if (SceneObject* p = _placeholder.Get()) p->SetActive(_text.empty());
+    if (Text* t = _textComponent.Get()) {
+        if (_composition.empty()) {
+            t->SetText(_text);
+        } else {
+            std::u16string shown = text::ToUtf16(_text);
+            shown.insert(std::min(static_cast<size_t>(_caret), shown.size()), text::ToUtf16(_composition));
+            t->SetText(text::ToUtf8(shown));
+        }
+    }
+    if (SceneObject* p = _placeholder.Get()) p->SetActive(_text.empty() && _composition.empty());
+}
+
+void InputField::SetCaretPosition(int32_t units) {
+    const std::u16string current = text::ToUtf16(_text);
+    int32_t at = std::clamp(units, 0, static_cast<int32_t>(current.size()));
+    if (at > 0 && at < static_cast<int32_t>(current.size()) &&
+        IsLowSurrogate(current[static_cast<size_t>(at)]))
+        at += units < _caret ? -1 : 1;
+    _caret = at;
+    if (!_composition.empty()) Show();
+}
+
+void InputField::Compose(std::string_view utf8) {
+    if (!_focused || _readOnly) return;
+    _composition = std::string(utf8);
+    Show();
 }
 
 void InputField::SetTextComponent(Text* text) {
@@ -71,6 +100,7 @@ void InputField::SetPlaceholder(SceneObject* placeholder) {
 
 void InputField::ActivateInputField() {
     if (!IsInteractable() || _readOnly) return;
+    if (!_focused) _caret = static_cast<int32_t>(text::ToUtf16(_text).size());
     _focused = true;
     ui::EventSystem::SetSelectedGameObject(gameObject());
 }
@@ -78,6 +108,10 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
     if (!_focused) return;
     _focused = false;
+    if (!_composition.empty()) {
+        _composition.clear();
+        Show();
+    }
     if (ui::EventSystem::currentSelectedGameObject() == gameObject())
         ui::EventSystem::SetSelectedGameObject(nullptr);
     _onEndEdit.Invoke(_text);
@@ -102,29 +136,47 @@ bool InputField::Accepts(char16_t c, const std::u16string& current) const {
 
 void InputField::TypeText(std::string_view utf8) {
     if (!_focused || _readOnly) return;
+    // Committed text ends the composition it came from.
+    _composition.clear();
     std::u16string units = text::ToUtf16(_text);
     const std::u16string typed = text::ToUtf16(utf8);
+    size_t at = std::min(static_cast<size_t>(_caret), units.size());
     for (size_t i = 0; i < typed.size(); ++i) {
         const char16_t c = typed[i];
         const bool pair = IsHighSurrogate(c) && i + 1 < typed.size() && IsLowSurrogate(typed[i + 1]);
         const size_t need = pair ? 2 : 1;
         if (_characterLimit > 0 && units.size() + need > static_cast<size_t>(_characterLimit)) break;
         if (pair) {
-            units.push_back(c);
-            units.push_back(typed[++i]);
+            units.insert(at, typed.substr(i, 2));
+            at += 2;
+            ++i;
         } else if (Accepts(c, units)) {
-            units.push_back(c);
+            units.insert(units.begin() + static_cast<std::ptrdiff_t>(at), c);
+            ++at;
         }
     }
-    Apply(std::move(units), true);
+    Apply(std::move(units), true, static_cast<int32_t>(at));
 }
 
 void InputField::Backspace() {
-    if (!_focused || _readOnly || _text.empty()) return;
+    if (!_focused || _readOnly || _caret <= 0) return;
     std::u16string units = text::ToUtf16(_text);
-    units.pop_back();
-    if (!units.empty() && IsHighSurrogate(units.back())) units.pop_back();
-    Apply(std::move(units), true);
+    size_t at = std::min(static_cast<size_t>(_caret), units.size());
+    size_t from = at - 1;
+    if (from > 0 && IsLowSurrogate(units[from]) && IsHighSurrogate(units[from - 1])) --from;
+    units.erase(from, at - from);
+    Apply(std::move(units), true, static_cast<int32_t>(from));
+}
+
+void InputField::DeleteForward() {
+    if (!_focused || _readOnly) return;
+    std::u16string units = text::ToUtf16(_text);
+    const size_t at = std::min(static_cast<size_t>(_caret), units.size());
+    if (at >= units.size()) return;
+    const size_t n =
+        IsHighSurrogate(units[at]) && at + 1 < units.size() && IsLowSurrogate(units[at + 1]) ? 2 : 1;
+    units.erase(at, n);
+    Apply(std::move(units), true, static_cast<int32_t>(at));
 }
 
 void InputField::Submit() {

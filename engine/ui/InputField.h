@@ -1,6 +1,9 @@
 #pragma once
 // A text entry. Keys reach it only while it has focus; a backend (or a test)
-// types through TypeText, Backspace and Submit.
+// types through TypeText, Backspace and Submit (ui::EventSystem::TypeText and
+// EditKey deliver the keyboard to the focused field). Typing goes in at the caret;
+// an input method's text still being composed shows at the caret without being
+// part of text() until it is committed.
 #include <string>
 #include <string_view>
 
@@ -44,6 +47,13 @@ public:
     // Typed characters, kept only while focused and within the limit.
     void TypeText(std::string_view utf8);
     void Backspace();
+    void DeleteForward();
+    // In UTF-16 units from the start, never inside a surrogate pair; clamped.
+    int32_t caretPosition() const { return _caret; }
+    void SetCaretPosition(int32_t units);
+    // The input method's text in composition (empty: none); shown, not kept.
+    void Compose(std::string_view utf8);
+    const std::string& composition() const { return _composition; }
     // The submit key: onSubmit, then editing ends. A multi-line field that takes
     // new lines gets a line feed instead.
     void Submit();
@@ -60,7 +70,7 @@ protected:
 
 private:
     bool Accepts(char16_t c, const std::u16string& current) const;
-    void Apply(std::u16string units, bool notify);
+    void Apply(std::u16string units, bool notify, int32_t caret = -1);
     void Show();
 
     std::string _text;
@@ -69,6 +79,8 @@ private:
     ContentType _contentType = ContentType::Standard;
     bool _readOnly = false;
     bool _focused = false;
+    int32_t _caret = 0;
+    std::string _composition;
     Ref<Text> _textComponent;
     Ref<SceneObject> _placeholder;
     UIEvent<const std::string&> _onValueChanged;

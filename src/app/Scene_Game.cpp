@@ -43,7 +43,12 @@
 
 namespace {
 constexpr double kRebirthAwaySeconds = 60.0;
+std::optional<bool> g_quitSaveWritten;
 }  // namespace
+
+std::optional<bool> Scene_Game::pQuitSaveWritten() {
+    return g_quitSaveWritten;
+}
 
 Scene_Game* Scene_Game::Find() {
     return dynamic_cast<Scene_Game*>(Scene_Base::Instance());
@@ -51,6 +56,7 @@ Scene_Game* Scene_Game::Find() {
 
 void Scene_Game::Awake() {
     Scene_Base::Awake();
+    g_quitSaveWritten.reset();
     engine::Device::SetTargetFrameRate(GameOption::AppliedFrameRate());
     GameData& game = GameData::Instance();
     _gameData = &game;
@@ -69,9 +75,15 @@ void Scene_Game::Awake() {
                 OnResume();
                 break;
             case engine::AppEvent::Quit:
-                if (GameData::Instance().GetPlayerID() != -1)
+                if (GameData& game = GameData::Instance(); game.GetPlayerID() != -1) {
+                    // Only a save that was due and failed counts as lost.
+                    const bool due =
+                        game.pIsAbleToSave() && !game.pSaveFilePath().empty() && !game.pIsResetPending();
+                    const bool written = SaveAll();
+                    if (due) g_quitSaveWritten = written;
                     engine::log::Info(std::string("game scene: save ") +
-                                      (SaveAll() ? "written" : "not written"));
+                                      (written ? "written" : "not written"));
+                }
                 break;
         }
     });

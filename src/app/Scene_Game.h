@@ -2,6 +2,8 @@
 // The root of the game scene "2_Game": it owns the game-state machine and forwards every
 // tick to it, saves on quit and when it goes, and keeps the board's automatic functions
 // off while the application is in the background, granting the time away on return.
+#include <optional>
+
 #include "app/EGameState.h"
 #include "app/Scene_Base.h"
 #include "core/FSMSystem.h"
@@ -33,6 +35,8 @@ public:
     // The account, the weapon file and the league file, when the player has an id;
     // whether the account's file was written.
     static bool SaveAll();
+    // Whether the quit's save wrote the account's file; none before a quit saved one.
+    static std::optional<bool> pQuitSaveWritten();
 
 protected:
     void Awake() override;

@@ -29,10 +29,13 @@ void Background::Init(int32_t index, float mapWidth) {
 }
 
 void Background::ChangeWidth(float mapWidth) {
+    // A screen's width past each end of the lane, so the view never sees past the picture
+    // while the camera follows the party from the lane's start to its portal.
+    constexpr float kPastEnds = 7.2f;
     for (auto* sprite : GetComponentsInChildren<engine::SpriteRenderer>(false)) {
         auto* object = sprite->gameObject();
         object->SetLocalPosition({mapWidth * 0.5f, object->localPosition().y, 0});
-        sprite->SetSize({mapWidth, sprite->size().y});
+        sprite->SetSize({mapWidth + 2 * kPastEnds, sprite->size().y});
     }
 }
 

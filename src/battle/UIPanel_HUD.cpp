@@ -60,7 +60,9 @@ constexpr EType kEvents[] = {
 // An icon button with a "new" badge in its corner and a shine over the icon.
 SceneObject* IconButton(SceneObject* parent, const char* name, Vec2 pos, engine::Color color) {
     auto* button = tp::AddButton(tp::Picture(parent, name, color, kIcon, pos))->gameObject();
-    tp::Picture(button, "Icon", {1, 1, 1, 0.3f}, {64, 64})->SetRaycastTarget(false);
+    // The icon by the button's name: "BtnQuest" shows "HUD_Icon_Quest".
+    const std::string icon = std::string("HUD_Icon_") + (name + 3);
+    tp::Picture(button, "Icon", {"Atlas/UI", icon}, {64, 64})->SetRaycastTarget(false);
     button->Find("Icon")->AddComponent<UIShineEffect>();
     auto* badge = tp::Picture(button, "New", kBadgeColor, kBadge, {36, 36});
     badge->SetRaycastTarget(false);
@@ -86,8 +88,9 @@ void Template(SceneObject& root) {
     auto* rebirth =
         tp::AddButton(tp::Picture(top->gameObject(), "BtnRebirth", {0, 0, 0, 0.01f}, {160, 70}, {250, 100}))
             ->gameObject();
-    tp::Picture(rebirth, "Back_On", {0.95f, 0.55f, 0.15f, 1}, {160, 70})->SetRaycastTarget(false);
-    tp::Picture(rebirth, "Back_Off", {0.35f, 0.35f, 0.35f, 1}, {160, 70})->SetRaycastTarget(false);
+    // Dark enough that the white caption (grey while off) reads on them.
+    tp::Picture(rebirth, "Back_On", {0.78f, 0.38f, 0.05f, 1}, {160, 70})->SetRaycastTarget(false);
+    tp::Picture(rebirth, "Back_Off", {0.16f, 0.16f, 0.17f, 1}, {160, 70})->SetRaycastTarget(false);
     tp::Label(rebirth, "Text", {150, 60}, {}, 28)->SetText("Rebirth");
     rebirth->Find("Text")->GetComponent<engine::Text>()->SetRaycastTarget(false);
 
@@ -110,16 +113,18 @@ void Template(SceneObject& root) {
     IconButton(right, "BtnQuest", {0, 492}, {0.3f, 0.6f, 0.9f, 1});
     IconButton(right, "BtnPost", {0, 394}, {0.9f, 0.9f, 0.9f, 1});
     IconButton(right, "BtnCollection", {0, 296}, {0.6f, 0.4f, 0.2f, 1});
-    tp::AddButton(tp::Picture(right, "BtnOption", {0.5f, 0.5f, 0.5f, 1}, kIcon, {0, 198}));
+    tp::AddButton(tp::Picture(right, "BtnOption", {"Atlas/UI", "HUD_Icon_Option"}, kIcon, {0, 198}));
     UICom_HUD_AutoSkills::AddTo(right, "Switches", {-100, 345});
-    tp::AddButton(tp::Picture(right, "BtnMission", {0.9f, 0.5f, 0.1f, 1}, kIcon, {-196, 492}))
+    tp::AddButton(tp::Picture(right, "BtnMission", {"Atlas/UI", "HUD_Icon_Mission"}, kIcon, {-196, 492}))
         ->gameObject()
         ->AddComponent<UICom_HUD_Mission>();
-    tp::AddButton(tp::Picture(right, "BtnMissionHard", {0.6f, 0.1f, 0.1f, 1}, kIcon, {-100, 492}))
+    tp::AddButton(
+        tp::Picture(right, "BtnMissionHard", {"Atlas/UI", "HUD_Icon_MissionHard"}, kIcon, {-100, 492}))
         ->gameObject()
         ->AddComponent<UICom_HUD_MissionHard>();
     // Under the account, left of the respawn line, clear of the best stage.
-    tp::AddButton(tp::Picture(&root, "BtnUserAssetsAll", {0.2f, 0.2f, 0.2f, 0.8f}, {80, 44}, {-170, 516}));
+    tp::AddButton(
+        tp::Picture(&root, "BtnUserAssetsAll", {"Atlas/UI", "HUD_Icon_Assets"}, {80, 44}, {-170, 516}));
     auto* pickup = tp::Rect(&root, "AutoTresureGet", {160, 36}, {-20, 470})->gameObject();
     tp::Label(pickup, "Text", {160, 36}, {}, 22)->SetRaycastTarget(false);
     pickup->SetActive(false);

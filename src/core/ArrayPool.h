@@ -45,11 +45,12 @@ public:
     }
 
 private:
-    // Emptied by every world reset, so a test never sees another test's leftovers.
+    // Emptied by every world reset, so a test never sees another test's leftovers. Never
+    // destroyed: holders that die at exit (the account's options) still give arrays back.
     static std::map<std::size_t, std::vector<Array>>& Free() {
-        static const std::string name = std::string("ArrayPool<") + typeid(T).name() + ">";
-        static engine::world::Resettable<std::map<std::size_t, std::vector<Array>>> free(name);
-        return free.Get();
+        static const auto* name = new std::string(std::string("ArrayPool<") + typeid(T).name() + ">");
+        static auto* free = new engine::world::Resettable<std::map<std::size_t, std::vector<Array>>>(*name);
+        return free->Get();
     }
 };
 

@@ -326,7 +326,9 @@ size_t ResourceManager::RegisterBundledBackgrounds() {
             auto* sprite = back->AddComponent<engine::SpriteRenderer>();
             sprite->SetSprite(shared);
             sprite->SetDrawMode(engine::SpriteDrawMode::Tiled);
-            sprite->SetSize({shared->size.x * 0.01f, shared->size.y * 0.01f});
+            // Three pictures high: the view sees the lane's picture above and below the
+            // lane wherever the camera stands.
+            sprite->SetSize({shared->size.x * 0.01f, 3 * shared->size.y * 0.01f});
             if (IBundledArt* art = InstalledArt()) art->MakeBackground(root, back, index);
         });
         ++count;

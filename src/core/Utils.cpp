@@ -1,5 +1,6 @@
 #include "core/Utils.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -121,12 +122,25 @@ engine::Result<std::string> Utils::Decrypt(std::string_view base64, std::string_
     return out;
 }
 
+namespace {
+std::string InsertedNumber(double value, int32_t decimals, bool highlight) {
+    std::string piece = NumberText(value, decimals);
+    if (highlight) piece = "<color=" + GlobalColors::_hex_greenLight + ">" + piece + "</color>";
+    return piece;
+}
+}  // namespace
+
 void Utils::StringInsert(std::string& builder, int32_t position, double value, int32_t decimals,
                          bool highlight) {
     if (decimals < 0) return;
-    std::string piece = NumberText(value, decimals);
-    if (highlight) piece = "<color=" + GlobalColors::_hex_greenLight + ">" + piece + "</color>";
+    const std::string piece = InsertedNumber(value, decimals, highlight);
     builder = text::Substring(builder, 0, position) + piece + text::Substring(builder, position);
+}
+
+void Utils::StringInsertAtByte(std::string& builder, size_t byteOffset, double value, int32_t decimals,
+                               bool highlight) {
+    if (decimals < 0) return;
+    builder.insert(std::min(byteOffset, builder.size()), InsertedNumber(value, decimals, highlight));
 }
 
 void Utils::SetSortingLayer(engine::SceneObject* object, int32_t layer, int32_t order) {

@@ -44,6 +44,10 @@ public:
     // rounded half to even with more, nothing with fewer; green-tagged with `highlight`.
     static void StringInsert(std::string& builder, int32_t position, double value, int32_t decimals,
                              bool highlight);
+    // The same at a byte offset that starts a character (the end at most), with no
+    // UTF-16 round trip: for formatters that find their place by byte.
+    static void StringInsertAtByte(std::string& builder, size_t byteOffset, double value, int32_t decimals,
+                                   bool highlight);
 
     // Layer and order on everything the object draws. The renderers of an object
     // without a controller are taken once and kept.

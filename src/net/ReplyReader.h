@@ -111,8 +111,9 @@ private:
 
     template <class T>
     T As(const Json& value, std::string_view key) const {
-        auto v = engine::json::As<T>(value, Name(key));
-        if (!v) Fail(StripPrefix(v.error()));
+        // The quoted name is made only for the error: most reads succeed.
+        auto v = engine::json::As<T>(value, key);
+        if (!v) Fail(StripPrefix(engine::json::As<T>(value, Name(key)).error()));
         return std::move(v).value();
     }
     static std::string StripPrefix(const std::string& error);

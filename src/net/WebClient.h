@@ -32,6 +32,8 @@
 #include "engine/routine/Routine.h"
 
 enum class ELocalPushKey : int32_t;
+class ReplyReader;
+class WeaponInfo_Ego;
 
 class WebClientRequest {
 public:
@@ -159,7 +161,9 @@ public:
                     std::function<void(bool ok)> callback);  // "/swap_weapon"
     // "/activate_weapon_slot": a reply without a status is false, with no box.
     void ActivateWeaponSlot(int32_t weaponSlotIndex, std::function<void(bool ok)> callback);
-    void GetRelics(std::function<void(bool ok)> callback);  // "/get_relics"
+    void GetRelics(std::function<void(bool ok)> callback);                            // "/get_relics"
+    void EquipRelic(int64_t relicServerID, std::function<void(bool ok)> callback);    // "/equip_relic"
+    void UnequipRelic(int64_t relicServerID, std::function<void(bool ok)> callback);  // "/unequip_relic"
     void RefreshLabShopItems(bool isFree,
                              std::function<void(bool ok)> callback);  // "/refresh_lab_shop_items"
     void GetMineInfo(std::function<void(int32_t status)> callback, bool isShowWaitUI);  // "/get_mine"
@@ -168,6 +172,21 @@ public:
                               std::function<void(int32_t status)> callback);  // "/refresh_maze_shop_items"
     void GetShopExchange(std::function<void(bool ok)> callback, bool isShowWaitUI);  // "/get_shop_exchange"
     void Guild_GetPlayer(std::function<void(bool ok)> callback);                     // "/guild_get_player"
+
+    // --- weapon growth (defined with the weapon model)
+    // What every growth request does: flush, then the request; status 1 is success (after
+    // `read`'s work, if any), another status the error code box, no status a quiet failure.
+    // `read` reads a status-1 reply whole (throwing ReplyError) and returns the work to apply.
+    using GrowthReply = std::function<std::function<void()>(const ReplyReader& reply)>;
+    void GrowthRequest(std::string path, Json fields, GrowthReply read,
+                       std::function<void(bool ok)> callback);
+    void RecallSoul(int64_t egoSererID, std::function<void(bool ok)> callback);  // "/recall_soul"
+    void WeaponReinforce(const std::shared_ptr<WeaponInfo_Ego>& ego,
+                         const std::vector<std::shared_ptr<WeaponInfo_Ego>>& materials,
+                         std::function<void(bool ok)> callback);  // "/weapon_reinforce"
+    void WeaponReinforceTransition(const std::shared_ptr<WeaponInfo_Ego>& weapon,
+                                   const std::shared_ptr<WeaponInfo_Ego>& target,
+                                   std::function<void(bool ok)> callback);  // "/weapon_reinforce_transition"
 
     // --- stage ranking and stage rewards (defined with the stage)
     // "/get_stage_ranking" when the cached ranking is not fresh enough; true when the

@@ -1,9 +1,11 @@
 #pragma once
-// One owned relic as the server records it. Its option lines come with the relic options.
+// One owned relic: its kind, option grade, reinforce level, flags and option lines
+// (the main option first, then the random options in record order).
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "relics/RelicOption.h"
 #include "tables/_120_relic.h"
 
 class RelicInfo {
@@ -35,9 +37,8 @@ public:
     void pIsEquiped(bool on) { _isEquiped = on; }
     bool pIsBroken() const { return _isBroken; }
     void pIsBroken(bool on) { _isBroken = on; }
-    // The `_122_relic_option` keys of the random options, in record order; empty and
-    // unknown ones left out.
-    std::vector<int32_t> _optionKeys;
+    std::vector<RelicOption>& pOptions() { return _options; }
+    const std::vector<RelicOption>& pOptions() const { return _options; }
 
 private:
     int64_t _serverID = 0;
@@ -46,4 +47,5 @@ private:
     int32_t _reinforce = 0;
     bool _isEquiped = false;
     bool _isBroken = false;
+    std::vector<RelicOption> _options;
 };

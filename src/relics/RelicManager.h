@@ -1,28 +1,87 @@
 #pragma once
-// The relic rules: making relics from server records and the local equip. Option
-// lines, set options and the equip requests come with the relic options.
+// The relic rules: the table indexes, making relics from server records, the option
+// texts, equipping (locally and through the server), the set options, and the hooks
+// through which relic options follow weapons in and out of the equip slots.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "relics/RelicInfo.h"
+#include "tables/_120_relic.h"
+#include "tables/_122_relic_option.h"
+#include "tables/_123_relic_set_option.h"
 
 class RelicManager {
 public:
-    // Once at game initialization: caches the player's data objects and indexes the tables.
+    using ERelicSetType = Table_Enums::ERelicSetType;
+    using SetRows = std::map<ERelicSetType, std::vector<_123_relic_set_option::Values*>>;
+
+    static constexpr int32_t kTextSlotsFull = 99101384;
+    static constexpr int32_t kTextSameKeyEquiped = 99101385;
+
+    // Once at game initialization: the five table indexes, in file order.
     static void Initialize();
     static bool pIsInitialized();
-    // None, with an error log, for a key the relic table lacks.
+    // The relic kinds of a set; none for a set without rows.
+    static const std::vector<_120_relic::Values*>* GetSetList(ERelicSetType setType);
+    // The set-option rows by set type: the n-th row is what the n-th equipped piece adds.
+    static const SetRows& pSetOptions();
+
+    // None, with an error log, for a key the relic table lacks. A reinforce level is
+    // read within 0..10.
     static std::shared_ptr<RelicInfo> CreateRelic(const RelicInfo::Record& json);
     // Creates the relic, puts it into the list by sort order (highest first, arrival
     // order among equals), equips it when the record says so and records its key.
     static std::shared_ptr<RelicInfo> AddRelic(const RelicInfo::Record& json);
-    // The local equip: nothing for a missing row, an equipped or a broken relic.
+    // Unequips it locally first; the collection keeps its key.
+    static void RemoveRelic(const std::shared_ptr<RelicInfo>& relic);
+    // Slot, sort order, option grade (descending), reinforce (descending), key.
+    static void SortRelics();
+    // One growth step of the main option: value + add + (value + add) × reinforce × rate.
+    static float GetReinforceValue(float value, float add, float rate, int32_t reinforce);
+    // The login download: withdraws and drops the relics held so far, then adds the
+    // records, so a second login in one run holds one copy of each.
+    static void LoadRelics(int32_t relicSlotMax, const std::vector<RelicInfo::Record>& records);
+
+    // Client-side rolls the server makes for real: a uniform relic kind of the set or
+    // plain pool of a drop type, and a random option a plain relic could gain (its grade,
+    // option grade and part, no overlap type it already holds). None when there is none.
+    static const _120_relic::Values* GetRandom(bool isSet, int32_t dropType);
+    static const _122_relic_option::Values* GetRandomOption(const RelicInfo& relic);
+
+    // The description with the parameters put in; "" for an empty option. The placeholders
+    // "#option_params[0]" .. "[9]", each optionally followed by "(F0)" .. "(F3)"; a "%"
+    // after the number shows the rate times 100. Not re-entrant (one shared builder).
+    static std::string GetOptionDesc(const RelicOption& option);
+    static std::string GetOptionDesc(std::string_view desc, std::span<const float> parameters,
+                                     bool isParamHighlight);
+
+    static bool IsEquiped(int32_t relicKey);
+    static std::shared_ptr<RelicInfo> GetEquip(int32_t relicKey);
+    static int32_t GetEquipCount();
+
+    // The player's requests: the checks, then the server, then the local change. The
+    // callback is called once, and only when a request was sent.
+    static void Equip(const std::shared_ptr<RelicInfo>& relic, std::function<void(bool)> callback);
+    static void Unequip(const std::shared_ptr<RelicInfo>& relic, std::function<void(bool)> callback);
+    // The local change, no request: nothing for a missing row, a broken relic, or one
+    // already in (out of) the equipped list.
     static void Equip(const std::shared_ptr<RelicInfo>& relic);
-    // Withdraw and re-apply the equipped relics' options and the set options on the
-    // equip slots; nothing to move until the relic options are built.
-    static void CancelApplyAllOptions() {}
-    static void ApplyAllOptions() {}
-    // The same for one slot whose weapon came or left; nothing to move yet either.
-    static void OnEquiped(int32_t) {}
-    static void OnUnequiped(int32_t) {}
+    static void Unequip(const std::shared_ptr<RelicInfo>& relic);
+    // Bring the (slot, set) stack to as many rows as pieces of that set are equipped on
+    // that slot key, at most one per row.
+    static void AddSetOption(int32_t slot, ERelicSetType setType);
+    static void RemoveSetOption(int32_t slot, ERelicSetType setType);
+
+    // Every equipped relic's options, then every set option in force (slot keys 0..6, set
+    // types in order): on the slot a weapon entered or left, or on every slot with a weapon.
+    static void OnEquiped(int32_t equipIndex);
+    static void OnUnequiped(int32_t equipIndex);
+    static void ApplyAllOptions();
+    static void CancelApplyAllOptions();
 };

@@ -52,7 +52,7 @@ engine::SceneObject* NewMark(SceneObject* parent, const std::string& name, Vec2 
 
 void Template(SceneObject& root) {
     engine::RectTransform::Ensure(&root)->SetSizeDelta({460, 220});
-    auto* hide = tp::Picture(&root, "Hide", {0.2f, 0.25f, 0.35f, 1}, {90, 120}, {-185, 0});
+    auto* hide = tp::Picture(&root, "Hide", {"Atlas/UI", "WorldMap_Icon_AccumReward"}, {90, 120}, {-185, 0});
     tp::AddButton(hide);
     NewMark(hide->gameObject(), "New", {35, 50});
 

@@ -54,8 +54,8 @@ void Template(SceneObject& root) {
     tp::SetButtonText(double2, "2X");
     auto* gem = tp::Picture(double2, "Gem", {1, 1, 1, 1}, {36, 36}, {-50, -30});
     gem->SetSprite(tp::LoadSprite({"Atlas/UI", "Goods_Gem"}));
-    tp::Label(double2, "GemFor2X", {120, 36}, {20, -30}, 24);
-    tp::TextButton(box, "BtnHelp", {270, 320}, {60, 60});
+    tp::Label(double2, "GemFor2X", {120, 36}, {20, -30}, 24)->SetColor({0.12f, 0.12f, 0.15f, 1});
+    tp::SetButtonText(tp::TextButton(box, "BtnHelp", {270, 320}, {60, 60}), "?");
     tp::SetButtonText(tp::TextButton(box, "BtnCancel", {0, -330}, {200, 70}), "Close");
     auto* help = tp::Picture(&root, "Help", {0, 0, 0, 0.85f}, {640, 760});
     tp::Label(help->gameObject(), "Text", {560, 600}, {0, 40}, 26)

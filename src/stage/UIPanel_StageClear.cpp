@@ -53,6 +53,8 @@ void BuildGauge(engine::SceneObject* parent) {
 void Template(engine::SceneObject& root) {
     auto* box = tp::Rect(&root, "Container", {720, 700}, {0, 200})->gameObject();
     box->AddComponent<engine::Animator>();
+    // A dark band under the two lines: they read over whatever screen is open under them.
+    tp::Picture(box, "TextBack", {0, 0, 0, 0.55f}, {620, 150}, {0, 125})->SetRaycastTarget(false);
     tp::Label(box, "Title", {600, 80}, {0, 160}, 52);
     tp::Label(box, "ClearTime", {600, 50}, {0, 90}, 30);
     BuildGauge(box);

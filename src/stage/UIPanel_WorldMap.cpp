@@ -121,7 +121,8 @@ void Template(SceneObject& root) {
     }
     for (size_t i = 0; i < std::size(kExhibitionPlaces); ++i) {
         auto* marker = tp::AddButton(tp::Picture(map, "Exhibition_" + std::to_string(i),
-                                                 {0.6f, 0.5f, 0.9f, 1}, {90, 90}, kExhibitionPlaces[i]));
+                                                 {"Atlas/UI", "WorldMap_Icon_Exhibition"}, {90, 90},
+                                                 kExhibitionPlaces[i]));
         AnchorBottomLeft(marker->rectTransform());
         tp::Picture(marker->gameObject(), "Lock", {0.2f, 0.2f, 0.2f, 0.8f}, {90, 90})
             ->SetRaycastTarget(false);
@@ -162,8 +163,15 @@ void Template(SceneObject& root) {
     for (int32_t i = 0; i < 5; ++i) {
         const Vec2 at{-288.0f + 144.0f * static_cast<float>(i), -360};
         const std::string name = kEntryNames[i];
-        Button(&root, "Btn" + name, {0.3f, 0.6f, 0.9f, 1}, {120, 120}, at);
-        Button(&root, "BtnLock_" + name, {0.35f, 0.35f, 0.35f, 1}, {120, 120}, at);
+        const std::string icon = "WorldMap_Icon_" + name;
+        tp::AddButton(tp::Picture(&root, "Btn" + name, {"Atlas/UI", icon}, {120, 120}, at));
+        // Locked: the mode's icon, dimmed, under the lock.
+        auto* lock = Button(&root, "BtnLock_" + name, {0.35f, 0.35f, 0.35f, 1}, {120, 120}, at);
+        auto* dimmed = tp::Picture(lock, "Icon", {"Atlas/UI", icon}, {90, 90});
+        dimmed->SetColor({0.55f, 0.55f, 0.55f, 1});
+        dimmed->SetRaycastTarget(false);
+        tp::Picture(lock, "Lock", {"Atlas/UI", "Menu_Icon_Lock"}, {40, 40}, {34, -34})
+            ->SetRaycastTarget(false);
         Button(&root, "LockReward_" + name, {0.95f, 0.75f, 0.2f, 1}, {120, 120}, at);
     }
     Mark(root.Find("BtnExhibition"), "New", {48, 48});
@@ -176,7 +184,7 @@ void Template(SceneObject& root) {
     if (SceneObject* widget =
             engine::resources::Instantiate(UICom_WorldMap_AccumReward::kTemplatePath, &root))
         engine::RectTransform::Of(widget)->SetAnchoredPosition({-130, 380});
-    Button(&root, "BtnClose", {0.9f, 0.3f, 0.3f, 1}, {80, 80}, {310, 590});
+    tp::AddButton(tp::Picture(&root, "BtnClose", {"Atlas/UI", "Btn_Close"}, {80, 80}, {310, 590}));
     root.AddComponent<UIPanel_WorldMap>();
 }
 

@@ -33,6 +33,7 @@ void Document(SceneObject* layout, const std::string& name, float y, float heigh
     auto* viewport = tp::Picture(doc, "Viewport", {kAtlas, "Logo_Terms_Doc"}, {600, height - 150}, {0, 0});
     viewport->gameObject()->AddComponent<engine::Mask>();
     auto* body = tp::Label(viewport->gameObject(), "Text", {580, height - 150}, {}, 20, std::nullopt);
+    body->SetColor({0.12f, 0.12f, 0.15f, 1});  // dark on the light page
     auto* bodyRt = body->rectTransform();
     bodyRt->SetAnchors({0.5f, 1}, {0.5f, 1});
     bodyRt->SetPivot({0.5f, 1});

@@ -71,10 +71,13 @@ engine::Text* Label(SceneObject* parent, const std::string& name, Vec2 size = {5
 }
 
 SceneObject* MakeButton(SceneObject* parent, const std::string& name, Vec2 pos, Vec2 size = {200, 80}) {
-    auto* image = Picture(parent, name, {1, 1, 1, 1}, size);
+    // A face the white caption reads on, the caption in its middle.
+    auto* image = Picture(parent, name, {0.16f, 0.40f, 0.52f, 1}, size);
     image->rectTransform()->SetAnchoredPosition(pos);
     tp::AddButton(image);
-    tp::Stretch(Label(image->gameObject(), "Text")->rectTransform());
+    auto* caption = Label(image->gameObject(), "Text");
+    caption->SetAlignment(engine::TextAnchor::MiddleCenter);
+    tp::Stretch(caption->rectTransform());
     return image->gameObject();
 }
 
@@ -179,12 +182,13 @@ void PlayerBlocked(SceneObject& root) {
 }
 
 void Banner(SceneObject& root) {
-    auto* image = Picture(&root, "Banner", {1, 1, 1, 1}, {720, 110});
-    // Only the place of the advert, which the ad network draws and takes touches on: the
-    // screens' buttons under it stay reachable.
+    // Only the place of the advert: the standard banner at the top centre, which the ad
+    // network draws and takes touches on. A faint stand-in, so nothing under it is hidden
+    // and the screens' buttons under it stay reachable.
+    auto* image = Picture(&root, "Banner", {0.6f, 0.6f, 0.65f, 0.15f}, {320, 50});
     image->SetRaycastTarget(false);
-    image->rectTransform()->SetAnchors({0.5f, 0}, {0.5f, 0});
-    image->rectTransform()->SetPivot({0.5f, 0});
+    image->rectTransform()->SetAnchors({0.5f, 1}, {0.5f, 1});
+    image->rectTransform()->SetPivot({0.5f, 1});
     root.AddComponent<UIPanel_Banner>();
 }
 

@@ -73,7 +73,7 @@ void Template(SceneObject& root) {
     tp::Label(box, "Title", {400, 60}, {0, 570}, 32)
         ->gameObject()
         ->AddComponent<UICom_TextSupporter>(kTextTitle);
-    tp::AddButton(tp::Picture(box, "BtnClose", {0.75f, 0.38f, 0.42f, 1}, {80, 80}, {290, 570}));
+    tp::AddButton(tp::Picture(box, "BtnClose", {"Atlas/UI", "Btn_Close"}, {80, 80}, {290, 570}));
 
     auto* viewport = tp::Picture(box, "Viewport", {0.1f, 0.1f, 0.14f, 1}, {640, 1080}, {0, -40});
     viewport->gameObject()->AddComponent<engine::Mask>();

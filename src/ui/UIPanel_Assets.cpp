@@ -53,7 +53,8 @@ void BuildItem(SceneObject* items, size_t row) {
                              {0, kRowTop - kRowStep * static_cast<float>(row)})
                      ->gameObject();
     tp::Label(item, "Title", {300, 46}, {-130, 0}, 26, engine::TextAnchor::MiddleLeft);
-    tp::Label(item, "Amount", {240, 46}, {140, 0}, 26, engine::TextAnchor::MiddleRight)
+    // Clear of the help button at the row's end.
+    tp::Label(item, "Amount", {240, 46}, {124, 0}, 26, engine::TextAnchor::MiddleRight)
         ->SetColor(GlobalColors::_default_asset_amount);
     tp::SetButtonText(tp::TextButton(item, "BtnHelp", {276, 0}, {44, 44}), "?");
     item->AddComponent<UIPanel_Assets_Item>();
@@ -148,6 +149,8 @@ void UIPanel_Assets::Awake() {
 }
 
 bool UIPanel_Assets::Show() {
+    // Over the anvil beside it on the same canvas: its dim covers the screen it opens from.
+    gameObject()->SetAsLastSibling();
     if (UIPanel_Base::Show()) Refresh();
     return true;
 }

@@ -42,7 +42,9 @@ constexpr float kButtonY = -65;
 constexpr Vec2 kButtonSize = {100, 64};
 
 SceneObject* Button(SceneObject* parent, const char* name, float x) {
-    return tp::AddButton(tp::Picture(parent, name, {0.8f, 0.8f, 0.85f, 1}, kButtonSize, {x, kButtonY}))
+    // The switch's icon by its name: "BtnSort" shows "Main_Icon_Sort".
+    const std::string icon = std::string("Main_Icon_") + (name + 3);
+    return tp::AddButton(tp::Picture(parent, name, {"Atlas/UI", icon}, kButtonSize, {x, kButtonY}))
         ->gameObject();
 }
 

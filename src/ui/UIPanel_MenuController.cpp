@@ -82,10 +82,19 @@ void Template(SceneObject& root) {
     bar->SetRaycastTarget(false);
     for (size_t i = 0; i < 6; ++i) {
         const Vec2 at = {EntryX(i), kBarY};
-        Button(&root, std::string("Btn_") + kNames[i], {0.8f, 0.8f, 0.85f, 1}, kEntrySize, at);
+        const std::string icon = std::string("Menu_Icon_") + kNames[i];
+        tp::AddButton(
+            tp::Picture(&root, std::string("Btn_") + kNames[i], {"Atlas/UI", icon}, kEntrySize, at));
         if (i < kMenuCount)
             Mark(&root, std::string("Selected_") + kNames[i], {1, 0.8f, 0.2f, 0.5f}, kEntrySize, at);
-        Button(&root, std::string("Lock_") + kLockNames[i], {0.3f, 0.3f, 0.3f, 1}, kEntrySize, at);
+        // Locked: the entry's own icon, dimmed, under the lock.
+        auto* lock =
+            Button(&root, std::string("Lock_") + kLockNames[i], {0.3f, 0.3f, 0.3f, 1}, kEntrySize, at);
+        auto* dimmed = tp::Picture(lock, "Icon", {"Atlas/UI", icon}, {70, 64});
+        dimmed->SetColor({0.55f, 0.55f, 0.55f, 1});
+        dimmed->SetRaycastTarget(false);
+        tp::Picture(lock, "Lock", {"Atlas/UI", "Menu_Icon_Lock"}, {36, 36}, {30, -26})
+            ->SetRaycastTarget(false);
         Button(&root, std::string("LockReward_") + kLockNames[i], {0.9f, 0.7f, 0.2f, 1}, kEntrySize, at);
     }
     for (auto [name, entry] :

@@ -55,8 +55,13 @@ void Template(SceneObject& root) {
     auto* field = tp::Picture(box, "InputField", {1, 1, 1, 1}, {480, 80}, {0, 40});
     auto* input = field->gameObject()->AddComponent<engine::InputField>();
     input->SetTargetGraphic(field);
-    input->SetTextComponent(tp::Label(field->gameObject(), "Text", {460, 70}, {}, 30));
-    input->SetPlaceholder(tp::Label(field->gameObject(), "Placeholder", {460, 70}, {}, 30)->gameObject());
+    // Dark ink on the white field.
+    auto* typed = tp::Label(field->gameObject(), "Text", {460, 70}, {}, 30);
+    typed->SetColor({0.12f, 0.12f, 0.15f, 1});
+    input->SetTextComponent(typed);
+    auto* placeholder = tp::Label(field->gameObject(), "Placeholder", {460, 70}, {}, 30);
+    placeholder->SetColor({0.4f, 0.4f, 0.45f, 1});
+    input->SetPlaceholder(placeholder->gameObject());
     tp::Label(box, "TextError", {560, 50}, {0, -40}, 24)->SetColor({1, 0.3f, 0.3f, 1});
 
     tp::TextButton(box, "BtnConform", {0, -170}, kButtonSize);

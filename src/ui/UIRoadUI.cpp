@@ -18,6 +18,8 @@ void UIRoadUI::ShowMessageBox(const std::string& text, std::function<void()> onO
         RoadUI::ShowMessageBox(text, std::move(onOk), std::move(okLabel));
         return;
     }
+    // Logged as it opens: a run that waits on it says why while it waits.
+    engine::log::Info("message box: " + text);
     ui->ShowMessageBox(
         text, EMessageBoxType::OK,
         [onOk = std::move(onOk)](bool) {

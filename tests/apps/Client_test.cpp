@@ -54,6 +54,8 @@ TEST_F(ClientExecutable, RefusesBadArgumentsWithExitCodeTwo) {
                          "--seconds abc",
                          "--fps 0",
                          "--bogus",
+                         "--offline --server http://127.0.0.1:9",
+                         "--server http://127.0.0.1:9 --offline",
                          "--services 'signin.silent=maybe'"};
     for (const char* args : bad) {
         const ClientRun run = Client(args);
@@ -103,6 +105,10 @@ TEST_F(ClientExecutable, ChecksServerAddressAndDurations) {
                       std::string::npos)
                 << c.args << "\n"
                 << run.output;
+            // The retry box is logged while the run waits on it, before the run ends.
+            const auto box = run.output.find("message box: ");
+            EXPECT_NE(box, std::string::npos) << c.args << "\n" << run.output;
+            EXPECT_LT(box, run.output.find("client: ran")) << c.args << "\n" << run.output;
         }
     }
     // Huge durations are clamped, not overflowed into an at-once stop.
@@ -143,6 +149,16 @@ std::string ReadText(const fs::path& file) {
 
 void WriteText(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+TEST_F(ClientExecutable, ALastSaveThatCannotBeWrittenFailsTheRunNamingIt) {
+    // The data folder is a file: nothing the run keeps can be written.
+    const fs::path file = TempDir() / "not-a-folder";
+    WriteText(file, "x");
+    const ClientRun run = testing_support::RunClient("--seconds 2", file, 30);
+    EXPECT_EQ(run.code, 9) << run.output;
+    EXPECT_NE(LastLine(run.output).find("client: failed: the last save was not written"), std::string::npos)
+        << run.output;
 }
 
 TEST_F(ClientExecutable, DamagedAndNonRegularFilesAreKeptAsideAndTheGameGoesOn) {

@@ -302,15 +302,16 @@ TEST_F(BattleLaneBackgrounds, StageThemesSwapOnlyWhenTheThemeChanges) {
     EXPECT_EQ(Current()->pIndex(), 2);
     EXPECT_FALSE(first->activeSelf());
 
-    // The sprites cover the lane from 0 to its right edge.
+    // The sprites cover the lane from 0 to its right edge, and a screen's width past
+    // each end, so the view never sees past them.
     auto* sprite = lane->pBackground()->GetComponentInChildren<engine::SpriteRenderer>();
     ASSERT_NE(sprite, nullptr);
-    EXPECT_FLOAT_EQ(sprite->size().x, 8.4f);
+    EXPECT_FLOAT_EQ(sprite->size().x, 8.4f + 2 * 7.2f);
     EXPECT_FLOAT_EQ(sprite->gameObject()->localPosition().x, 4.2f);
     EXPECT_EQ(sprite->sortingLayerID(), SortingLayers::_background);
     lane->ChangeWidth(7.2f);
     EXPECT_FLOAT_EQ(lane->pRight(), 7.2f);
-    EXPECT_FLOAT_EQ(sprite->size().x, 7.2f);
+    EXPECT_FLOAT_EQ(sprite->size().x, 7.2f + 2 * 7.2f);
     EXPECT_FLOAT_EQ(sprite->gameObject()->localPosition().x, 3.6f);
 
     stage2._bg = 97;  // no such theme

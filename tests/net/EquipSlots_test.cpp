@@ -15,6 +15,7 @@
 #include "battle/Status.h"
 #include "fixtures/DevServerApi.h"
 #include "fixtures/TitleRoad.h"
+#include "fixtures/Toast.h"
 #include "tables/TableManager.h"
 #include "tables/_101_global_value.h"
 #include "ui/UIPanel_SimpleMsg.h"
@@ -197,12 +198,7 @@ protected:
         Run([&] { return result.has_value(); });
         return result;
     }
-    std::string Toast() const {
-        auto* toasts = Panel<UIPanel_SimpleMsg>(EUIPanelType::SimpleMsg);
-        if (!toasts) return {};
-        auto& item = toasts->_items[static_cast<size_t>(UIPanel_SimpleMsg::ShowPosition::Bottom)];
-        return item._gbj && item._gbj->activeSelf() ? item._text->text() : std::string();
-    }
+    std::string Toast() const { return BottomToast(); }
     Json ServerWeapons() const { return ServerAccount()["features"]["weapon"]; }
 };
 

@@ -94,6 +94,29 @@ TEST_F(RoadIntegrationTest, LogInGetTablesSetANameAndSyncThreeBatches) {
     EXPECT_EQ(loginSyncId, 4);
 }
 
+TEST_F(RoadIntegrationTest, TheServerTakesNamesOfAtMostEightUnitsAsTheNameRulesDo) {
+    ASSERT_NO_FATAL_FAILURE(SelectAndLogin());
+    // Refused names leave the account's name as it was; a new account names itself once.
+    const struct {
+        const char* name;
+        bool taken;
+    } cases[] = {
+        {"Tester123", false},                                               // nine
+        {"\uD55C\uAD6D\uC5B4\uC774\uB984\uC5EC\uB35F\uC790\uB2E4", false},  // nine Hangul
+        {"\uD55C\uAD6D\uC5B4\uC774\uB984\uC5EC\uB35F\uC790", true},         // eight Hangul
+    };
+    std::string last = GameData::Instance().GetPlayerName();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<bool> named;
+        client->SetPlayerName(c.name, [&](bool ok, const std::string&) { named = ok; });
+        ASSERT_TRUE(RunUntil([&] { return named.has_value(); }));
+        EXPECT_EQ(*named, c.taken);
+        if (c.taken) last = c.name;
+        EXPECT_EQ(GameData::Instance().GetPlayerName(), last);
+    }
+}
+
 TEST_F(RoadIntegrationTest, TheServerRefusesAGapInSyncIds) {
     ASSERT_NO_FATAL_FAILURE(SelectAndLogin());
     SyncData& sync = GameData::Instance().pSyncData();

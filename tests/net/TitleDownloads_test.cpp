@@ -260,8 +260,11 @@ TEST_F(TitleDownloadsTest, RelicDownloadKeepsSortOrderEquipsMarkedRelicsAndColle
     EXPECT_EQ(r.pRelics()[1]->pServerID(), 1);
     EXPECT_EQ(r.pRelics()[2]->pServerID(), 3) << "equal sort orders keep their arrival order";
     EXPECT_EQ(r.pRelics()[1]->pReinforce(), 3);
-    EXPECT_EQ(r.pRelics()[1]->_optionKeys, (std::vector<int32_t>{122001, 122002}))
-        << "gaps closed, unknown dropped";
+    std::vector<int32_t> overlaps;
+    for (const auto& option : r.pRelics()[1]->pOptions()) overlaps.push_back(option.pOverlapType());
+    EXPECT_EQ(overlaps, (std::vector<int32_t>{-1, _122_relic_option::GetItem(122001)->_type,
+                                              _122_relic_option::GetItem(122002)->_type}))
+        << "the main option, then the random ones with gaps closed and the unknown dropped";
     ASSERT_EQ(r.pEquips().size(), 2u);
     EXPECT_EQ(r.pEquips()[0]->pServerID(), 2);
     EXPECT_FALSE(r.pRelics()[2]->pIsEquiped());

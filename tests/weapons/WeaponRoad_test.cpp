@@ -56,26 +56,8 @@ protected:
     // The server restarted on a stored account of this device whose weapon record is
     // `weapon` (no control action writes a contradictory one).
     void RestartOnStoredAccount(const nlohmann::json& weapon) {
-        const std::string device = engine::Device::UniqueId();
-        nlohmann::json account = {
-            {"playerId", 1001}, {"deviceId", device}, {"features", {{"weapon", weapon}}}};
-        const nlohmann::json doc = {{"format", 1},
-                                    {"accounts",
-                                     {{"accounts", nlohmann::json::array({account})},
-                                      {"devices", {{device, 1001}}},
-                                      {"superseded", nlohmann::json::object()},
-                                      {"transfer_codes", nlohmann::json::object()},
-                                      {"next_player_id", 1002}}},
-                                    {"sessions", nlohmann::json::object()}};
-        const auto file = TempDir() / "accounts.json";
-        std::ofstream(file) << doc.dump();
-        server.Stop();
-        auto passphrase = BuildSettings::RequireText(WebClient::kPassphraseSetting);
-        auto iv = BuildSettings::RequireText("core.string_cipher.iv");
-        ASSERT_TRUE(passphrase && iv);
-        ASSERT_TRUE(server.StartWithCipher(*passphrase, *iv, TempDir(), {"--state", file.string()}))
-            << server.Error();
-        client->pChannelUrl(server.BaseUrl());
+        ASSERT_NO_FATAL_FAILURE(
+            RestartOnStateFile(TempDir() / "accounts.json", nlohmann::json{{"weapon", weapon}}));
     }
 
     // The title's order: the player download (slot locks, collection, table overrides),

@@ -5,8 +5,10 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -91,6 +93,57 @@ TEST_F(WindowArt, ColoursFollowTheNamesGroup) {
     EXPECT_NE(colour("Sprites/Weapons/102001.png"), colour("Sprites/Weapons/102005.png"));
     EXPECT_NE(colour("Sprites/UI/Goods_Gold.png"), colour("Sprites/UI/IconBox_Normal.png"));
     EXPECT_NE(colour("Sprites/UI/Grade_1.png"), colour("Sprites/UI/Grade_3.png"));
+}
+
+// The share of a picture's opaque pixels that have its most common colour.
+float Share(const fs::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return 0;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    std::map<uint32_t, int> counts;
+    int opaque = 0;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                            static_cast<size_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) == 0xFF) ++counts[row[x] & 0xFFFFFF], ++opaque;
+    }
+    SDL_FreeSurface(s);
+    int best = 0;
+    for (const auto& [k, n] : counts) best = std::max(best, n);
+    return opaque ? static_cast<float>(best) / static_cast<float>(opaque) : 0;
+}
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(WindowArt, BoxesAreTheirManifestColourWithoutWordsAndIconsAreToldApart) {
+    const fs::path art = backend->artRoot();
+    // A box, a frame and a button of the manifests: their own colour over nearly all of
+    // them (a thin rim aside), since the screens' texts are judged against it; no label.
+    const struct {
+        const char* path;
+        uint32_t manifest;
+    } boxes[] = {{"Sprites/Logo/Logo_Channel_Box.png", 0x2E3440},
+                 {"Sprites/Logo/Logo_Terms_Doc.png", 0xECEFF4},
+                 {"Sprites/Logo/Logo_Terms_Agree.png", 0x5E81AC}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.path);
+        EXPECT_EQ(Colour(art / b.path).value_or(0), b.manifest);
+        EXPECT_GT(Share(art / b.path), 0.85f);
+    }
+    // An icon the manifest marks carries its words: less of its own colour.
+    EXPECT_LT(Share(art / "Sprites/Logo/Logo_Btn_Guest.png"),
+              Share(art / "Sprites/Logo/Logo_Terms_Agree.png"));
+    // Weapons of one grade share its colour and differ by their index; the in-game
+    // font's glyphs differ by their character.
+    EXPECT_NE(Bytes(art / "Sprites/Weapons/102001.png"), Bytes(art / "Sprites/Weapons/102002.png"));
+    EXPECT_NE(Bytes(art / "Sprites/InGameTexts/Damage_Ally_7.png"),
+              Bytes(art / "Sprites/InGameTexts/Damage_Ally_8.png"));
+    EXPECT_LT(Share(art / "Sprites/InGameTexts/Damage_Ally_7.png"), 0.99f) << "no character drawn";
 }
 
 TEST_F(WindowArt, ARealPictureInAnEarlierRootReplacesThePlaceholder) {

@@ -14,7 +14,7 @@
 #include <map>
 #include <thread>
 
-#include "WindowFixture.h"
+#include "TitleWindow.h"
 #include "app/SceneController.h"
 #include "app/Scene_Logo.h"
 #include "app/Scenes.h"
@@ -46,21 +46,9 @@ using engine::Color;
 using engine::SceneObject;
 using engine::Vec2;
 using Clock = std::chrono::steady_clock;
-
-bool Visible(const SceneObject* o) {
-    return o != nullptr && o->activeInHierarchy();
-}
-
-bool Opaque(UIPanel_Base* panel) {
-    engine::CanvasGroup* group = panel->pCanvasGroup();
-    return group == nullptr || group->alpha() >= 1.0f;
-}
-
-UIPanel_Logo* Title() {
-    UIManager* ui = UIManager::Instance();
-    auto* logo = ui ? dynamic_cast<UIPanel_Logo*>(ui->FindPanel(EUIPanelType::Logo)) : nullptr;
-    return logo != nullptr && logo->IsShow() ? logo : nullptr;
-}
+using testing_support::Opaque;
+using testing_support::Title;
+using testing_support::Visible;
 
 // A screen rectangle, in target pixels (y down).
 struct PixelRect {
@@ -124,61 +112,9 @@ bool Near(uint32_t a, uint32_t b, int tolerance) {
     return true;
 }
 
-class WindowTitle : public testing_support::WindowWorld {
+class WindowTitle : public testing_support::TitleWindow {
 protected:
-    void SetUp() override {
-        WindowWorld::SetUp();
-        if (HasFatalFailure()) return;
-        engine::Device::SetLanguage(engine::SystemLanguage::Korean);
-        auto passphrase = BuildSettings::RequireText(WebClient::kPassphraseSetting);
-        auto iv = BuildSettings::RequireText("core.string_cipher.iv");
-        ASSERT_TRUE(passphrase && iv);
-        ASSERT_TRUE(server.StartWithCipher(*passphrase, *iv, TempDir())) << server.Error();
-        // A device that chose its server before: the title waits at the sign-in buttons.
-        engine::Preferences::SetInt(Scene_Logo::kSelectedServerKey, 1);
-        UIRoadUI::InstallForm();
-        Scenes::Register();
-        SceneController::LoadScene("1_Logo");
-        ASSERT_NE(WebClient::Instance(), nullptr);
-        WebClient::Instance()->pChannelUrl(server.BaseUrl());
-        const char* bin = std::getenv("CLIENT_BINARY_DIR");
-        shots = fs::path(bin ? bin : ".") / "screenshots";
-    }
-
-    // Frames with real time between them until `done`; the logos are clicked away.
-    bool Run(const std::function<bool()>& done, double seconds = 20) {
-        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        int frame = 0;
-        while (Clock::now() < deadline) {
-            driver.RunFrame();
-            if (done()) return true;
-            if (Scene_Logo::pStep() == ETitleStep::Logos && ++frame % 10 == 0) ClickScreen({360, 640});
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
-
-    // A mouse click at a screen point, as the window reports one.
-    void ClickScreen(Vec2 screen) {
-        const Vec2 w = backend->ScreenToWindow(screen);
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = static_cast<Sint32>(std::lround(w.x));
-            e.button.y = static_cast<Sint32>(std::lround(w.y));
-            SDL_PushEvent(&e);
-        }
-    }
-    void Click(SceneObject* o) { ClickScreen(engine::ui::test::ScreenPointOf(o)); }
-
-    engine::render::Pixels Shot(const char* name) {
-        EXPECT_TRUE(backend->SaveScreenshot(shots / name)) << name;
-        return backend->ReadPixels();
-    }
-
-    testing_support::DevServer server;
-    fs::path shots;
+    engine::SystemLanguage Language() const override { return engine::SystemLanguage::Korean; }
 };
 
 TEST_F(WindowTitle, TheTitleRoadDrawsItsScreensAndTakesClicks) {
@@ -232,22 +168,7 @@ TEST_F(WindowTitle, TheTitleRoadDrawsItsScreensAndTakesClicks) {
     EXPECT_GT(hangulTexts, 0);
 
     // Agree to each document and give a name, by clicks.
-    ASSERT_TRUE(Run(
-        [&] {
-            UIManager* ui = UIManager::Instance();
-            if (ui->FindPanel(EUIPanelType::NameInput) && ui->IsShowPanel(EUIPanelType::NameInput))
-                return true;
-            static int wait = 0;
-            if (++wait % 12 != 0) return false;
-            if (UIPanel_Logo* l = Title(); l && l->_terms && Visible(l->_terms->gameObject()))
-                for (const auto& mark : l->_terms->_gbjAgrees)
-                    if (mark && !mark->activeSelf() && mark->parent()) {
-                        Click(mark->parent());
-                        break;
-                    }
-            return false;
-        },
-        20));
+    ASSERT_TRUE(AgreeUntilNameEntry()) << ETitleStepName(Scene_Logo::pStep());
     auto* name = dynamic_cast<UIPanel_NameInput*>(UIManager::Instance()->FindPanel(EUIPanelType::NameInput));
     ASSERT_TRUE(name && name->_inputField);
     ASSERT_TRUE(Run([&] { return Opaque(name); }));

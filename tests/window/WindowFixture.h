@@ -4,6 +4,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "engine/frame/TestDriver.h"
@@ -44,6 +46,35 @@ protected:
     // The pixel under a screen point (y up).
     static engine::Color At(const engine::render::Pixels& p, engine::Vec2 screen) {
         return p.At(static_cast<int32_t>(screen.x), p.height - 1 - static_cast<int32_t>(screen.y));
+    }
+
+    // A mouse click at a screen point, as the window reports one: through SDL's queue.
+    void ClickScreen(engine::Vec2 screen) {
+        const engine::Vec2 w = backend->ScreenToWindow(screen);
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<Sint32>(std::lround(w.x));
+            e.button.y = static_cast<Sint32>(std::lround(w.y));
+            SDL_PushEvent(&e);
+        }
+    }
+    // A key pressed and released, and text typed, as a keyboard reports them.
+    static void PressKey(SDL_Keycode key) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.sym = key;
+            e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+            SDL_PushEvent(&e);
+        }
+    }
+    static void TypeText(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+        SDL_PushEvent(&e);
     }
 
     static bool Close(engine::Color a, engine::Color b, float tolerance = 3.0f / 255) {

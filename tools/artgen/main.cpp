@@ -1,10 +1,15 @@
 // artgen draws the placeholder art of the window: one small PNG for every sprite the
 // atlas manifests and the background list name, every icon the tables name (weapons,
-// relics, skills, abilities) and every skeleton attachment. The picture's colour
-// comes from the name's group (currencies, items, weapons by grade, heroes by job,
-// monsters, frames, buttons), with a simple shape and a short label, so a screen can
-// be read and a fight followed by eye. The output folder is a resource root of its
-// own ("Sprites/<atlas>/<name>.png", "Spines/<skeleton>/<attachment>.png").
+// relics, skills, abilities) and every skeleton attachment, so a screen can be read and
+// a fight followed by eye. The output folder is a resource root of its own
+// ("Sprites/<atlas>/<name>.png", "Spines/<skeleton>/<attachment>.png").
+//
+// Frames, buttons, boxes, bars and backgrounds are their manifest colour with a darker
+// rim and no words: the screens' texts sit on them, and the readability check judges
+// those texts against that same colour. Icons (currencies, items, weapons, relics,
+// skills, heroes, monsters, and sprites the manifest marks "icon") are pictures told
+// apart by kind (a shape), grade (a colour) and index (a number in a corner), and only
+// they carry a short label.
 //
 //   artgen --out DIR --resources DIR --tables DIR
 #include <SDL2/SDL.h>
@@ -91,7 +96,20 @@ bool Has(const std::string& name, std::string_view part) {
     return lower(name).find(lower(std::string(part))) != std::string::npos;
 }
 
-enum class Group { Clear, Bar, Background, Currency, Item, Weapon, Hero, Monster, Frame, Button, Other };
+enum class Group {
+    Clear,
+    Bar,
+    Background,
+    Currency,
+    Item,
+    Weapon,
+    Hero,
+    Monster,
+    Frame,
+    Button,
+    Glyph,
+    Other
+};
 
 enum class Job { Squire = 1, Knight, Wizard, Cleric, Tank };
 
@@ -104,6 +122,7 @@ struct Art {
     int grade = 0;
     Job job = Job::Squire;
     bool figure = false;  // a skeleton's body
+    bool icon = false;    // the manifest says the picture tells by itself what it is
 };
 
 Rgba GradeColor(int grade) {
@@ -143,6 +162,7 @@ Group Classify(const Art& a) {
     const std::string& n = a.name;
     const std::string atlas = a.folder.substr(a.folder.find('/') + 1);
     if (a.manifest && a.manifest->a < 255) return Group::Clear;
+    if (atlas == "InGameTexts") return Group::Glyph;
     if (atlas == "Weapons" || atlas == "Weapon_XL") return Group::Weapon;
     if (atlas == "Backgrounds" || Has(n, "background")) return Group::Background;
     if (Has(n, "star_bg") || Has(n, "iconbox") || Has(n, "grade_") || Has(n, "frame") || Has(n, "_mark"))
@@ -173,6 +193,7 @@ Rgba BaseColor(const Art& a) {
         case Group::Clear:
         case Group::Bar:
         case Group::Background:
+        case Group::Glyph:
         case Group::Other:
             return a.manifest ? *a.manifest : Hashed(a.name);
         case Group::Currency:
@@ -186,17 +207,31 @@ Rgba BaseColor(const Art& a) {
         case Group::Monster:
             return Has(a.name, "boss") ? Rgba{91, 26, 110} : Rgba{142, 36, 48};
         case Group::Frame:
+            if (a.manifest) return *a.manifest;
             return a.grade > 0 ? GradeColor(a.grade) : Rgba{92, 107, 138};
         case Group::Button:
-            return {47, 143, 157};
+            return a.manifest ? *a.manifest : Rgba{47, 143, 157};
     }
     return {255, 255, 255};
+}
+
+// A table key's place within its kind and grade: its last three digits without the
+// leading zeros ("102014" is 14); other names stay as they are.
+std::string IndexOf(const std::string& name) {
+    if (name.size() < 4 || !std::all_of(name.begin(), name.end(), ::isdigit)) return name;
+    return std::to_string(std::atoi(name.c_str() + name.size() - 3));
 }
 
 // A few letters that tell the pictures of one screen apart.
 std::string Label(const Art& a) {
     if (a.group == Group::Weapon || a.folder.ends_with("Relics") || a.folder.ends_with("Skills"))
-        return a.name;
+        return IndexOf(a.name);
+    // "<screen>_Icon_<what>": the what.
+    if (const auto at = a.name.find("_Icon_"); at != std::string::npos && at + 6 < a.name.size()) {
+        Art what = a;
+        what.name = a.name.substr(at + 6);
+        return Label(what);
+    }
     static const char* kDrop[] = {"logo", "btn",  "button", "goods", "large", "l",
                                   "ico",  "icon", "s",      "xl",    "img",   "ui"};
     std::vector<std::string> words;
@@ -219,7 +254,7 @@ std::string Label(const Art& a) {
     if (words.empty()) words.push_back(a.name);
     std::string joined;
     for (const auto& w : words) joined += (joined.empty() ? "" : " ") + w;
-    if (joined.size() <= 10) return joined;
+    if (joined.size() <= 12) return joined;
     std::string cut;
     for (const auto& w : words) cut += w.substr(0, std::min<size_t>(3, w.size()));
     return cut.substr(0, 10);
@@ -326,6 +361,13 @@ Rgba Ink(Rgba fill) {
     return luma > 140 ? Rgba{20, 20, 24, 255} : Rgba{250, 250, 250, 255};
 }
 
+// A number on a dark disc in the top-right corner.
+void Badge(Canvas& c, TTF_Font* font, const std::string& text, Rgba disc) {
+    const float m = std::min(c.w(), c.h()), r = m * 0.17f;
+    c.Circle(c.w() - r * 1.15f, r * 1.15f, r, disc);
+    c.Text(font, text, c.w() - r * 1.15f, r * 1.15f, r * 1.8f, r * 1.3f, Ink(disc));
+}
+
 void Figure(Canvas& c, Rgba color, bool monster) {
     const float w = c.w(), h = c.h();
     const Rgba dark = Shade(color, 0.55f);
@@ -394,11 +436,32 @@ void Draw(Canvas& c, const Art& a, TTF_Font* font) {
     const float w = c.w(), h = c.h(), m = std::min(w, h);
     const Rgba base = BaseColor(a);
     const std::string label = Label(a);
+    // A shadow lies under a figure: an oval, not a box over the lane.
+    if (Has(a.name, "shadow")) {
+        std::vector<SDL_FPoint> oval;
+        for (int k = 0; k < 32; ++k) {
+            const float t = static_cast<float>(k) * 2 * 3.14159265f / 32;
+            oval.push_back({w / 2 + std::cos(t) * w * 0.48f, h / 2 + std::sin(t) * h * 0.45f});
+        }
+        c.Polygon(oval, base);
+        return;
+    }
     switch (a.group) {
         case Group::Clear:
         case Group::Bar:
             c.Fill(base);
             return;
+        case Group::Glyph: {
+            // One character of the in-game font ("Damage_Ally_7", "Heal_point"): the
+            // character in the sprite's colour inside a dark outline, on nothing.
+            const std::string tail = a.name.substr(a.name.rfind('_') + 1);
+            const char* ch = tail == "point" ? "." : tail.c_str();
+            const Rgba outline = Shade(base, 0.25f);
+            for (const auto& [dx, dy] : {std::pair{-2.0f, 0.0f}, {2.0f, 0.0f}, {0.0f, -2.0f}, {0.0f, 2.0f}})
+                c.Text(font, ch, w / 2 + dx, h / 2 + dy, w, h * 0.95f, outline);
+            c.Text(font, ch, w / 2, h / 2, w, h * 0.95f, base);
+            return;
+        }
         case Group::Background:
             c.Fill(base);
             c.Polygon({{0, h * 0.66f}, {w, h * 0.66f}, {w, h}, {0, h}}, Shade(base, 0.8f));
@@ -412,12 +475,27 @@ void Draw(Canvas& c, const Art& a, TTF_Font* font) {
             c.Polygon({{w / 2, h * 0.04f}, {w * 0.96f, h / 2}, {w / 2, h * 0.96f}, {w * 0.04f, h / 2}},
                       Shade(base, 0.7f));
             c.Polygon({{w / 2, h * 0.14f}, {w * 0.86f, h / 2}, {w / 2, h * 0.86f}, {w * 0.14f, h / 2}}, base);
-            c.Text(font, label, w / 2, h / 2, w * 0.6f, h * 0.22f, Ink(base));
+            if (a.folder.ends_with("Relics") || a.folder.ends_with("Skills")) {
+                // A relic or a skill: its grade's diamond, a mark by its index, the index in a corner.
+                const int index = std::max(0, std::atoi(label.c_str()));
+                const float r = m * 0.12f;
+                for (int k = 0; k < 1 + index % 4; ++k)
+                    c.Circle(w / 2 + (static_cast<float>(k) - static_cast<float>(index % 4) / 2) * r * 1.6f,
+                             h / 2, r * 0.6f, Shade(base, 0.45f));
+                Badge(c, font, label, Shade(base, 0.45f));
+            } else {
+                c.Text(font, label, w / 2, h / 2, w * 0.6f, h * 0.22f, Ink(base));
+            }
             return;
         case Group::Weapon:
-            Weapon(c, base, a.job);
-            if (!a.folder.starts_with("Spines"))
-                c.Text(font, label, w / 2, h * 0.92f, w * 0.9f, h * 0.14f, Ink({40, 40, 40}));
+            // The grade's colour behind the job's weapon, its index in a corner.
+            if (!a.folder.starts_with("Spines")) {
+                c.RoundRect(0, 0, w, h, m * 0.16f, Shade(base, 0.55f));
+                c.RoundRect(m * 0.06f, m * 0.06f, w - m * 0.12f, h - m * 0.12f, m * 0.12f,
+                            Shade(base, 0.85f));
+            }
+            Weapon(c, a.folder.starts_with("Spines") ? base : Mix(base, {255, 255, 255, 255}, 0.45f), a.job);
+            if (!a.folder.starts_with("Spines")) Badge(c, font, label, Shade(base, 0.45f));
             return;
         case Group::Hero:
         case Group::Monster:
@@ -425,30 +503,27 @@ void Draw(Canvas& c, const Art& a, TTF_Font* font) {
             if (!a.figure) c.Text(font, label, w / 2, h * 0.55f, w * 0.5f, h * 0.16f, Ink(base));
             return;
         case Group::Frame: {
-            const float border = std::max(2.0f, m * 0.08f);
-            c.RoundRect(0, 0, w, h, m * 0.16f, Shade(base, 0.75f));
-            c.RoundRect(border, border, w - 2 * border, h - 2 * border, m * 0.10f,
-                        Mix(base, {255, 255, 255, 255}, 0.55f));
-            c.Text(font, label, w / 2, border + h * 0.08f, w * 0.8f, std::min(h * 0.14f, 20.0f),
-                   Ink(Mix(base, {255, 255, 255, 255}, 0.55f)));
+            // The manifest's colour inside a darker rim: texts on it are judged against it.
+            const float border = std::clamp(m * 0.06f, 2.0f, 5.0f), round = std::min(m * 0.16f, 14.0f);
+            c.RoundRect(0, 0, w, h, round, Shade(base, 0.7f));
+            c.RoundRect(border, border, w - 2 * border, h - 2 * border, round * 0.7f, base);
+            if (a.icon) c.Text(font, label, w / 2, h / 2, w * 0.8f, h * 0.4f, Ink(base));
             return;
         }
         case Group::Button:
             c.RoundRect(0, 0, w, h, m * 0.25f, Shade(base, 0.65f));
             c.RoundRect(0, 0, w, h * 0.90f, m * 0.25f, base);
-            // In a corner: a button's own caption goes in its middle.
-            c.Text(font, label, m * 0.2f, h * 0.24f, std::min(w * 0.6f, h * 2.4f), h * 0.26f, Ink(base),
-                   true);
+            // A pictured button carries its own words in its middle; the others get
+            // their caption from the screen.
+            if (a.icon) c.Text(font, label, w / 2, h * 0.45f, w * 0.8f, h * 0.42f, Ink(base));
             return;
-        case Group::Other:
-            c.RoundRect(0, 0, w, h, m * 0.12f, Shade(base, 0.75f));
-            c.RoundRect(m * 0.06f, m * 0.06f, w - m * 0.12f, h - m * 0.12f, m * 0.08f, base);
-            // Large pictures hold texts of their own: their label keeps to a corner.
-            if (m >= 150)
-                c.Text(font, label, m * 0.08f, m * 0.1f, w * 0.4f, 18, Ink(base), true);
-            else
-                c.Text(font, label, w / 2, h / 2, w * 0.8f, h * 0.3f, Ink(base));
+        case Group::Other: {
+            const float border = std::clamp(m * 0.06f, 2.0f, 5.0f), round = std::min(m * 0.12f, 14.0f);
+            c.RoundRect(0, 0, w, h, round, Shade(base, 0.7f));
+            c.RoundRect(border, border, w - 2 * border, h - 2 * border, round * 0.7f, base);
+            if (a.icon) c.Text(font, label, w / 2, h / 2, w * 0.8f, h * 0.36f, Ink(base));
             return;
+        }
     }
 }
 
@@ -509,6 +584,7 @@ void ReadAtlases(const fs::path& resources, Collection& out) {
             if (!Usable(name)) continue;
             Art& a = out.Add("Sprites/" + atlas, name, s.value("width", 64), s.value("height", 64));
             if (s.contains("color") && s["color"].is_string()) a.manifest = ParseHex(s["color"]);
+            a.icon = s.value("icon", false);
         }
     }
     if (const auto doc = ReadJson(resources / "Objects/Background/Backgrounds.json");

@@ -662,6 +662,8 @@ void Items() {
     Write("_119_item", rows);
 
     // Relics: six slots (0 to 5, and 6 for all) over grades 1 to 5, two sets, one honor relic.
+    // A set's pieces share slot 6: its set options stack per slot and set, so pieces on
+    // slots of their own would each hold only the first row.
     const char* partEn[] = {"", "Hat", "Armor", "Gloves", "Boots", "Ring", "Necklace", "Earring"};
     const char* partKo[] = {"", "모자", "갑옷", "장갑", "장화", "반지", "목걸이", "귀걸이"};
     const int mainOption[] = {0, 1, 2, 6, 4, 5, 18, 7};
@@ -682,7 +684,7 @@ void Items() {
                           std::string(OptionStat(mainOption[part]).ko) + " +#option_params[0](F1)%")},
              {"_shard_chace", 100},
              {"_honor_chance", honor ? 100 : 0},
-             {"_slot", part == 7 ? 6 : part - 1},
+             {"_slot", set != 0 || part == 7 ? 6 : part - 1},
              {"_sort_order", key},
              {"_part", part},
              {"_type", set},

@@ -476,6 +476,7 @@ private:
         c.yAxis = map({0, 1}) - c.origin;
         c.lineHeight = lineHeight;
         c.fontSize = size;
+        c.rect = Bounds(Corners(map, r));
         c.bold = text.fontStyle() == FontStyle::Bold || text.fontStyle() == FontStyle::BoldAndItalic;
         for (size_t li = 0; li < lines.size(); ++li) {
             const ui::TextLine& line = lines[li];

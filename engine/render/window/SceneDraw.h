@@ -70,6 +70,8 @@ struct DrawCommand {
     float lineHeight = 0;
     float fontSize = 0;
     bool bold = false;
+    // Glyphs: the text's own rectangle on the target.
+    ClipRect rect;
     const SceneObject* source = nullptr;
 };
 

@@ -19,6 +19,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Sprite.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenSpace.h"
 
 namespace engine::render {
 namespace {
@@ -163,6 +165,7 @@ struct WindowBackend::Impl final : TextureSizes {
     DrawList list;
     GlyphAtlas glyphs;
     bool pressed = false;
+    bool textInput = true;  // SDL opens it with the video
     // The software renderer scales smoothly only through a temporary copy of the
     // target per picture: it scales to the nearest pixel instead.
     bool software = false;
@@ -510,7 +513,64 @@ struct WindowBackend::Impl final : TextureSizes {
         return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
     }
 
+    static std::optional<ui::EditKey> EditKeyOf(SDL_Keycode key) {
+        switch (key) {
+            case SDLK_BACKSPACE:
+                return ui::EditKey::Backspace;
+            case SDLK_DELETE:
+                return ui::EditKey::Delete;
+            case SDLK_LEFT:
+                return ui::EditKey::Left;
+            case SDLK_RIGHT:
+                return ui::EditKey::Right;
+            case SDLK_HOME:
+                return ui::EditKey::Home;
+            case SDLK_END:
+                return ui::EditKey::End;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                return ui::EditKey::Submit;
+            default:
+                return std::nullopt;
+        }
+    }
+
+    // The platform's text input (and its input method) is open only while an input
+    // field has the focus, its candidates placed under the field.
+    void FollowTextFocus() {
+        const bool wants = ui::EventSystem::WantsText();
+        if (wants == textInput) return;
+        textInput = wants;
+        if (!wants) {
+            SDL_StopTextInput();
+            return;
+        }
+        if (SceneObject* field = ui::EventSystem::currentSelectedGameObject())
+            if (const RectTransform* rt = RectTransform::Of(field)) {
+                Camera* camera = ui::CameraFor(field);
+                float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+                for (const Vec3& c : rt->GetWorldCorners()) {
+                    const Vec2 w = WindowPoint(ui::WorldToScreenPoint(camera, c));
+                    x0 = std::min(x0, w.x), x1 = std::max(x1, w.x);
+                    y0 = std::min(y0, w.y), y1 = std::max(y1, w.y);
+                }
+                SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                           static_cast<int>(y1 - y0)};
+                SDL_SetTextInputRect(&r);
+            }
+        SDL_StartTextInput();
+    }
+
+    Vec2 WindowPoint(Vec2 screen) const {
+        Vec2 offset;
+        float scale = 1;
+        Viewport(offset, scale);
+        return {offset.x + screen.x * scale,
+                offset.y + (static_cast<float>(Screen::height()) - screen.y) * scale};
+    }
+
     void Poll() {
+        if (window) FollowTextFocus();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -527,6 +587,15 @@ struct WindowBackend::Impl final : TextureSizes {
                     if (!e.key.repeat &&
                         (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
                         ui::EventSystem::BackKey();
+                    else if (auto key = EditKeyOf(e.key.keysym.sym))
+                        ui::EventSystem::EditKey(*key);
+                    break;
+                case SDL_TEXTINPUT:
+                    ui::EventSystem::TypeText(e.text.text);
+                    break;
+                case SDL_TEXTEDITING:
+                    // The input method's syllable in the making (Hangul, kana); empty when it ends.
+                    ui::EventSystem::Compose(e.edit.text);
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT && !pressed) {
@@ -561,6 +630,8 @@ Result<std::unique_ptr<WindowBackend>> WindowBackend::Create(const WindowOptions
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // A window backend in a test or a screenshot run must not grab the desktop's screensaver.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The input method draws its own candidates; the field shows the syllable in the making.
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     const Uint32 systems = options.window ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : SDL_INIT_EVENTS;
     if (SDL_InitSubSystem(systems) != 0) return R::Fail(std::string("window: SDL: ") + SDL_GetError());
     impl->videoStarted = options.window;
@@ -677,11 +748,7 @@ Vec2 WindowBackend::WindowToScreen(Vec2 window) const {
 }
 
 Vec2 WindowBackend::ScreenToWindow(Vec2 screen) const {
-    Vec2 offset;
-    float scale = 1;
-    _impl->Viewport(offset, scale);
-    return {offset.x + screen.x * scale,
-            offset.y + (static_cast<float>(Screen::height()) - screen.y) * scale};
+    return _impl->WindowPoint(screen);
 }
 
 Vec2 WindowBackend::windowSize() const {

@@ -3,7 +3,8 @@
 // (engine/render/window/SceneDraw.h), texts with the Noto fonts, pictures from the
 // resource roots ("Sprites/<atlas>/<name>.png", "Spines/<skeleton>/<attachment>.png";
 // the placeholder art root comes last, so real art replaces it file by file). The
-// mouse is finger 0, Escape the back key, closing the window quits as the game does.
+// mouse is finger 0, Escape the back key, the keyboard (and the desktop's input method)
+// types into the focused input field, closing the window quits as the game does.
 //
 // It draws at the screen's size (Screen::width x height, the phone's 720 x 1280) and
 // fits that, letterboxed, into the window. Offscreen it needs no display: the same

@@ -11,8 +11,8 @@
 #include "state/GameData.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIShineEffect.h"
-#include "weapons/model/EquipInfo.h"
 #include "weapons/board/UICom_Formation_Slot.h"
+#include "weapons/model/EquipInfo.h"
 #include "weapons/model/WeaponData.h"
 
 using engine::SceneObject;
@@ -72,8 +72,9 @@ void SlotTemplate(SceneObject* root, int32_t index) {
     Part(o, "UnEquip", {0.2f, 0.2f, 0.25f, 0.8f}, {104, 104});
 
     auto* equip = tp::Rect(o, "Equip", kSlotSize)->gameObject();
-    Part(equip, "IconBack_1", {1, 1, 1, 1}, {104, 104});
-    Filled(equip, "IconBack_2", {1, 1, 1, 1}, {104, 104}, {}, engine::FillMethod::Radial360);
+    // Dark behind the icon, so the slot's number and level read on it.
+    Part(equip, "IconBack_1", {0.2f, 0.22f, 0.28f, 1}, {104, 104});
+    Filled(equip, "IconBack_2", {0.2f, 0.22f, 0.28f, 1}, {104, 104}, {}, engine::FillMethod::Radial360);
     Part(equip, "IconBack_3", {1, 1, 1, 0}, {104, 104});
     Part(equip, "Icon_1", {1, 1, 1, 1}, {90, 90});
     Filled(equip, "Icon_2", {1, 1, 1, 1}, {90, 90}, {}, engine::FillMethod::Radial360);
@@ -85,6 +86,8 @@ void SlotTemplate(SceneObject* root, int32_t index) {
     auto* super = Part(equip, "ReinforceSuper", {0.9f, 0.4f, 0.2f, 1}, {32, 24}, {-34, -20})->gameObject();
     Caption(super, "Text", {32, 24}, {}, 18);
     auto* gold = tp::Rect(equip, "LevelGold", {80, 22}, {10, -28})->gameObject();
+    // A dark strip under the level, over whatever the weapon's picture is.
+    tp::Picture(gold, "Back", {0, 0, 0, 0.7f}, {80, 22})->SetRaycastTarget(false);
     Caption(gold, "Text", {80, 22}, {}, 18);
     Caption(equip, "LevelSoul", {50, 22}, {30, 14}, 18);
     Part(equip, "HpBack", {0.1f, 0.1f, 0.1f, 1}, {100, 8}, {0, -46});

@@ -48,7 +48,7 @@ constexpr float kHammerSeconds = 0.5f;
 // Above the board's right corner, at the end of the main screen's row of switches.
 void Template(SceneObject& root) {
     auto* body = tp::Rect(&root, "Body", {150, 92}, {270, -65});
-    auto* anvil = tp::Picture(body->gameObject(), "Anvil", {0.45f, 0.45f, 0.5f, 1}, {120, 52}, {0, 18});
+    auto* anvil = tp::Picture(body->gameObject(), "Anvil", {"Atlas/UI", "Anvil"}, {120, 52}, {0, 18});
     anvil->gameObject()->AddComponent<engine::UIGlow>();
     tp::AddButton(anvil);
     auto* tweened = tp::Rect(anvil->gameObject(), "AnvilTween", {120, 52});

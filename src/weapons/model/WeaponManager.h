@@ -86,6 +86,29 @@ public:
     static bool DoWeaponLevelUp_Soul(WeaponInfo* weapon, int32_t addLevel,
                                      std::optional<std::vector<const _111_passive_skill::Values*>>& buffs);
 
+    // Soul recall: the soul levels' soul back for gems, once the server agreed. Every
+    // refusal and failure calls back false; `onResult` may be empty.
+    static int32_t GetRecallSoulNeedGem(const WeaponInfo* weapon);
+    static void RecallSoul(const std::shared_ptr<WeaponInfo>& weapon, std::function<void(bool)> onResult);
+    // Reinforce (awaken for a super-ego weapon): the price of the one step from `reinforce`.
+    static int64_t GetReinforceNeedWeaponStone(Table_Enums::EWeaponType weaponType, int32_t reinforce);
+    static int64_t GetReinforceNeedObsidian(Table_Enums::EWeaponType weaponType, int32_t reinforce);
+    // Materials: distinct unlocked board weapons of the player's of the type the rule needs.
+    static void DoReinforce(const std::shared_ptr<WeaponInfo_Ego>& weapon,
+                            const std::vector<std::shared_ptr<WeaponInfo_Ego>>& materials,
+                            std::function<void(bool)> onResult);
+    // Reinforce transfer of the whole level onto a lower weapon of the same type; `target`
+    // may be none (no target chosen yet).
+    static void GetReinforceTransitionNeedAsset(const WeaponInfo_Ego* source, const WeaponInfo_Ego* target,
+                                                int64_t& needGem, int64_t& needObsidian,
+                                                int64_t& weaponStone_1, int64_t& weaponStone_2);
+    static void DoReinforceTransition(const std::shared_ptr<WeaponInfo_Ego>& weapon,
+                                      const std::shared_ptr<WeaponInfo_Ego>& target,
+                                      std::function<void(bool)> onResult);
+    // The player's own hold on the weapon, on the board or in a slot; none for anything else
+    // (a display weapon, another player's snapshot).
+    static std::shared_ptr<WeaponInfo> GetPlayersWeapon(const WeaponInfo* weapon);
+
     // Counts and levels.
     static int32_t GetNorWeaponCount();
     static int32_t GetEquipCount();

@@ -44,18 +44,6 @@ WeaponInfo_Ego* AsEgo(const WeaponInfo* w) {
     return const_cast<WeaponInfo_Ego*>(static_cast<const WeaponInfo_Ego*>(w));
 }
 
-// The player's own hold on the weapon, on the board or in a slot. Anything else (a
-// display weapon, another player's snapshot) has no server id the server knows, and a
-// batch it refuses loses every other delta with it.
-std::shared_ptr<WeaponInfo> PlayersWeapon(const WeaponInfo* weapon) {
-    WeaponData& data = GameData::Instance().pWeaponData();
-    for (const auto& w : data.pWeapons())
-        if (w.get() == weapon) return w;
-    for (const auto& slot : data.pEquips())
-        if (slot.pWeapon().get() == weapon) return slot.pWeapon();
-    return nullptr;
-}
-
 void ToastMaxLevel() {
     if (UIManager* ui = UIManager::Instance())
         ui->ShowSimpleErrorMsg(TableManager::GetString(kTextMaxLevel),
@@ -86,7 +74,9 @@ bool DoLevelUp(ELevel kind, WeaponInfo* weapon, int32_t addLevel, Buffs& buffs, 
     if (!ego || !ego->pTableInfo()) return false;
     // No level bought for a price, and never a level taken away.
     if (addLevel <= 0) return false;
-    const std::shared_ptr<WeaponInfo> owned = PlayersWeapon(weapon);
+    // Anything but the player's own weapon has no server id the server knows, and a batch
+    // it refuses loses every other delta with it.
+    const std::shared_ptr<WeaponInfo> owned = WeaponManager::GetPlayersWeapon(weapon);
     if (ego->GetServerID() <= 0 || !owned) {
         engine::log::Warning("level-up of a weapon the player does not own (server id " +
                              std::to_string(ego->GetServerID()) + ") refused");
@@ -165,6 +155,15 @@ bool DoLevelUp(ELevel kind, WeaponInfo* weapon, int32_t addLevel, Buffs& buffs, 
 }
 
 }  // namespace
+
+std::shared_ptr<WeaponInfo> WeaponManager::GetPlayersWeapon(const WeaponInfo* weapon) {
+    WeaponData& data = GameData::Instance().pWeaponData();
+    for (const auto& w : data.pWeapons())
+        if (w.get() == weapon) return w;
+    for (const auto& slot : data.pEquips())
+        if (slot.pWeapon().get() == weapon) return slot.pWeapon();
+    return nullptr;
+}
 
 int64_t WeaponManager::GetGoldLevelUpNeedGold(const WeaponInfo* weapon, int32_t addLevel) {
     const WeaponInfo_Ego* ego = AsEgo(weapon);

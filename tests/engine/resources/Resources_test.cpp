@@ -232,12 +232,15 @@ TEST_F(ResourcesTest, AtlasManifestGivesSpritesBySizeAndColour) {
         "sprites": [
             {"name": "Goods_Gold", "width": 64, "height": 48, "color": "#FFD700"},
             {"name": "Grade_1", "width": 32.5, "height": 32, "color": "#00000080"},
-            {"name": "Plain", "width": 1, "height": 1}
+            {"name": "Plain", "width": 1, "height": 1},
+            {"name": "Icon_Option", "width": 96, "height": 96, "icon": true}
         ]})");
     auto atlas = res::Load<engine::SpriteAtlas>("Atlas/UI");
     ASSERT_TRUE(atlas);
     EXPECT_EQ(atlas->atlasName(), "UI");
-    ASSERT_EQ(atlas->spriteCount(), 3u);
+    ASSERT_EQ(atlas->spriteCount(), 4u);
+    EXPECT_TRUE(atlas->GetSprite("Icon_Option")->icon);
+    EXPECT_FALSE(atlas->GetSprite("Plain")->icon);
     auto gold = atlas->GetSprite("Goods_Gold");
     ASSERT_TRUE(gold);
     EXPECT_EQ(gold->atlas, "UI");
@@ -271,6 +274,8 @@ TEST_F(ResourcesTest, BadAtlasManifestIsRefusedWithItsReason) {
          "\"height\" must be above 0"},
         {R"({"atlas": "UI", "sprites": [{"name": "a", "width": 1, "height": 1, "color": "gold"}]})",
          "\"color\""},
+        {R"({"atlas": "UI", "sprites": [{"name": "a", "width": 1, "height": 1, "icon": "yes"}]})",
+         "\"icon\" must be true or false"},
         {R"({"atlas": "UI", "sprites": [{"name": "a", "width": 1, "height": 1},
                                         {"name": "a", "width": 2, "height": 2}]})",
          "sprite 1 repeats the name 'a'"},

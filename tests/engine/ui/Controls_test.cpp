@@ -100,6 +100,65 @@ TEST_F(Field, PressingElsewhereEndsEditingAndContentTypesFilter) {
     EXPECT_FALSE(field->isFocused());
 }
 
+TEST_F(Field, TheKeyboardEditsTheFocusedFieldAtItsCaretThroughTheInputStep) {
+    field->SetCharacterLimit(6);
+    // Nothing has the focus: the keys go nowhere.
+    ui::test::Type("lost");
+    driver.RunFrames(1);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_FALSE(ui::EventSystem::WantsText());
+
+    ui::test::Tap(object);
+    driver.RunFrames(2);
+    ASSERT_TRUE(ui::EventSystem::WantsText());
+    ui::test::Type("Tstr");
+    ui::test::PressKey(ui::EditKey::Left);
+    ui::test::Type("e");
+    ui::test::PressKey(ui::EditKey::Home);
+    ui::test::PressKey(ui::EditKey::Right);
+    ui::test::Type("e");
+    ui::test::PressKey(ui::EditKey::End);
+    ui::test::Type("XYZ");  // over the limit of six: nothing fits
+    driver.RunFrames(8);
+    EXPECT_EQ(field->text(), "Tester");
+    EXPECT_EQ(field->caretPosition(), 6);
+    ui::test::PressKey(ui::EditKey::Backspace);
+    ui::test::PressKey(ui::EditKey::Home);
+    ui::test::PressKey(ui::EditKey::Delete);
+    driver.RunFrames(3);
+    EXPECT_EQ(field->text(), "este");
+
+    // An input method composes a syllable: shown at the caret, kept only once committed.
+    ui::EventSystem::EditKey(ui::EditKey::End);
+    ui::EventSystem::Compose("\xE3\x85\x8E");  // the first jamo
+    driver.RunFrame();
+    EXPECT_EQ(field->text(), "este");
+    EXPECT_EQ(label->text(), "este\xE3\x85\x8E");
+    EXPECT_FALSE(placeholder->activeSelf());
+    ui::EventSystem::Compose("\xED\x95\x9C");   // the syllable it grows into
+    ui::EventSystem::TypeText("\xED\x95\x9C");  // committed
+    driver.RunFrame();
+    EXPECT_EQ(field->text(), "este\xED\x95\x9C");
+    EXPECT_EQ(label->text(), field->text());
+
+    // A pair is one step of the caret and of Backspace.
+    field->SetText("a\xF0\x9F\x98\x80");
+    ui::EventSystem::EditKey(ui::EditKey::Left);
+    driver.RunFrame();
+    EXPECT_EQ(field->caretPosition(), 1);
+    ui::EventSystem::EditKey(ui::EditKey::End);
+    ui::EventSystem::EditKey(ui::EditKey::Backspace);
+    driver.RunFrame();
+    EXPECT_EQ(field->text(), "a");
+
+    // Enter submits as the field's own submit does, and ends editing.
+    events.clear();
+    ui::EventSystem::EditKey(ui::EditKey::Submit);
+    driver.RunFrame();
+    EXPECT_EQ(events, (std::vector<std::string>{"submit:a", "end:a"}));
+    EXPECT_FALSE(ui::EventSystem::WantsText());
+}
+
 class Controls : public ui_test::UiTest {};
 
 TEST_F(Controls, TogglesInAGroupKeepOneOn) {

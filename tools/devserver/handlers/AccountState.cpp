@@ -2,10 +2,12 @@
 // with what a client shows (POST /__control, device_id or player_id):
 //   account_state  -> {"status": 1, "next_sync_id", "rebirth_count", "asset": {...},
 //                      "stage": {...}, "weapon_slot": {...}, "normal_weapons": {...},
-//                      "ego_weapons": {"array": [...]}, "weapon_equip": {...}}
-// The parts are those of the player and weapon downloads, so a reader needs no other
+//                      "ego_weapons": {"array": [...]}, "weapon_equip": {...},
+//                      "relic": {"relic_slot_max", "relics": [...], "collection_relic": [...]}}
+// The parts are those of the player, weapon and relic downloads, so a reader needs no other
 // shapes. It changes nothing, not even the maker's clock.
 #include "ControlTarget.h"
+#include "FeatureRecords.h"
 #include "WeaponModel.h"
 
 namespace devserver {
@@ -24,6 +26,7 @@ Reply AccountState(State& state, const engine::net::FormFields& form) {
     body["asset"] = model.Asset();
     body["stage"] = model.StageObject();
     body["weapon_slot"] = model.WeaponSlots();
+    body["relic"] = RelicState(*a);
     return Reply::Ok(std::move(body));
 }
 

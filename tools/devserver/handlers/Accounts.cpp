@@ -20,7 +20,7 @@ constexpr std::int64_t kStartGem = 1000;
 constexpr std::int64_t kRenamePriceKey = 101442;
 constexpr std::int64_t kRenamePriceDefault = 300;
 constexpr std::int32_t kNameMinLength = 2;
-constexpr std::int32_t kNameMaxLength = 12;
+constexpr std::int32_t kNameMaxLength = 8;  // UTF-16 units, as the client's name rules
 
 std::string RandomHex(std::size_t bytes) {
     static constexpr char kHex[] = "0123456789abcdef";

@@ -23,12 +23,12 @@
 //   set_guide_missions  [complete_through=N (missions 1..N complete, 0 none)] [graduation=0|1]
 #include <algorithm>
 #include <charconv>
-#include <limits>
 
 #include "ControlTarget.h"
 #include "FeatureRecords.h"
 #include "TableSources.h"
 #include "WeaponModel.h"
+#include "WeaponRequest.h"
 
 namespace devserver {
 
@@ -73,15 +73,6 @@ bool HasNormalRow(std::int64_t index) {
     return false;
 }
 
-// The request's whole-number field; none when absent or not one.
-std::optional<std::int64_t> Field(const Json& request, const char* name) {
-    auto it = request.find(name);
-    if (it == request.end() || !it->is_number_integer()) return std::nullopt;
-    if (it->is_number_unsigned() && it->get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max())
-        return std::nullopt;
-    return it->get<std::int64_t>();
-}
-
 // --- the guide missions
 
 nlohmann::json& Guide(Account& a) {
@@ -100,49 +91,34 @@ bool Graduated(Account& a) {
     return it != g.end() && it->is_boolean() && it->get<bool>();
 }
 
-Reply Answer(const std::optional<Refusal>& refused) {
-    if (!refused) return StatusReply(1);
-    Reply r = StatusReply(refused->status);
-    r.body["error"] = refused->why;
-    return r;
-}
-
-// Runs `change` on the account's model and stores it only when nothing was refused.
-template <class F>
-Reply OnModel(Call& call, Account& a, F&& change) {
-    WeaponModel model = WeaponModel::Of(call.state, a);
-    const std::optional<Refusal> refused = change(model);
-    if (!refused) model.Store(a);
-    return Answer(refused);
-}
-
 Reply EquipWeapon(Call& call, Account& a) {
-    const auto slot = Field(call.request, "equip_index");
-    const auto norIndex = Field(call.request, "nor_index");
-    const auto egoId = Field(call.request, "ego_id");
+    const auto slot = RequestInt(call.request, "equip_index");
+    const auto norIndex = RequestInt(call.request, "nor_index");
+    const auto egoId = RequestInt(call.request, "ego_id");
     if (!slot || !norIndex || !egoId)
-        return Answer(Refuse(kBadField, "needs \"equip_index\", \"nor_index\" and \"ego_id\""));
-    return OnModel(call, a, [&](WeaponModel& m) { return m.EquipSlot(*slot, *norIndex, *egoId); });
+        return ModelAnswer(Refuse(kBadField, "needs \"equip_index\", \"nor_index\" and \"ego_id\""));
+    return OnWeaponModel(call, a, [&](WeaponModel& m) { return m.EquipSlot(*slot, *norIndex, *egoId); });
 }
 
 Reply UnequipWeapon(Call& call, Account& a) {
-    const auto slot = Field(call.request, "equip_index");
-    if (!slot) return Answer(Refuse(kBadField, "needs \"equip_index\""));
-    return OnModel(call, a, [&](WeaponModel& m) { return m.UnequipSlot(*slot); });
+    const auto slot = RequestInt(call.request, "equip_index");
+    if (!slot) return ModelAnswer(Refuse(kBadField, "needs \"equip_index\""));
+    return OnWeaponModel(call, a, [&](WeaponModel& m) { return m.UnequipSlot(*slot); });
 }
 
 Reply SwapWeapon(Call& call, Account& a) {
-    const auto slot_1 = Field(call.request, "equip_index_1");
-    const auto slot_2 = Field(call.request, "equip_index_2");
-    if (!slot_1 || !slot_2) return Answer(Refuse(kBadField, "needs \"equip_index_1\" and \"equip_index_2\""));
-    return OnModel(call, a, [&](WeaponModel& m) { return m.SwapSlots(*slot_1, *slot_2); });
+    const auto slot_1 = RequestInt(call.request, "equip_index_1");
+    const auto slot_2 = RequestInt(call.request, "equip_index_2");
+    if (!slot_1 || !slot_2)
+        return ModelAnswer(Refuse(kBadField, "needs \"equip_index_1\" and \"equip_index_2\""));
+    return OnWeaponModel(call, a, [&](WeaponModel& m) { return m.SwapSlots(*slot_1, *slot_2); });
 }
 
 Reply ActivateWeaponSlot(Call& call, Account& a) {
-    const auto slot = Field(call.request, "weapon_slot_index");
-    if (!slot) return Answer(Refuse(kBadField, "needs \"weapon_slot_index\""));
+    const auto slot = RequestInt(call.request, "weapon_slot_index");
+    if (!slot) return ModelAnswer(Refuse(kBadField, "needs \"weapon_slot_index\""));
     const bool guideDone = Graduated(a) || CompleteThrough(a) >= kGuideMission;
-    return OnModel(call, a, [&](WeaponModel& m) { return m.ActivateSlot(*slot, guideDone); });
+    return OnWeaponModel(call, a, [&](WeaponModel& m) { return m.ActivateSlot(*slot, guideDone); });
 }
 
 Reply SetGuideMissions(State& state, const engine::net::FormFields& form) {
@@ -290,15 +266,9 @@ std::optional<Refusal> WeaponModel::ActivateSlot(std::int64_t slot, bool guideDo
     if (slot >= kFirstGuidedSlot && !guideDone)
         return Refuse(kGuideNotDone, "slot " + std::to_string(s) + " opens after guide mission " +
                                          std::to_string(kGuideMission));
-    std::int64_t& gem = _currencies.at("gem");
-    std::int64_t& paid = _currencies.at("gem_cash");
-    // The two together may pass 64 bits: compared without their sum.
-    if (gem < *price && paid < *price - gem)
+    if (!TakeGems(*price))
         return Refuse(kTooFewGems,
                       "slot " + std::to_string(s) + " costs " + std::to_string(*price) + " gems");
-    const std::int64_t fromGem = std::min(gem, *price);
-    gem -= fromGem;
-    paid -= *price - fromGem;
     _slotOpen[s] = true;
     return std::nullopt;
 }

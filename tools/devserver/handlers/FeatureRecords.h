@@ -11,6 +11,8 @@ namespace devserver {
 bool NewUserEventDone(Account& account);  // Events.cpp
 Json LabShopItem(Account& account);       // Lab.cpp: the "lab_shop_item" object
 Json RelicCollection(Account& account);   // Relics.cpp: the "collection_relic" array
+// Relics.cpp: "relic_slot_max", "relics" and "collection_relic", as the downloads send them.
+Json RelicState(Account& account);
 // ContentsLock.cpp: the "contents_lock" and "contents_lock_reward" arrays.
 Json ContentsLockList(Account& account);
 Json ContentsLockRewardList(Account& account);

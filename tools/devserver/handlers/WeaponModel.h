@@ -127,6 +127,15 @@ public:
     std::optional<SlotRefusal> SwapSlots(std::int64_t slot_1, std::int64_t slot_2);
     // Buys a locked slot with gems; `guideDone`: guide mission 10 done or graduated.
     std::optional<SlotRefusal> ActivateSlot(std::int64_t slot, bool guideDone);
+    // Any change's refusal, with the reply's status.
+    using Refusal = SlotRefusal;
+    // Gems from the free ones first, then the paid ones; false (nothing taken) when the two
+    // together are fewer.
+    bool TakeGems(std::int64_t price);
+    // Weapon growth (defined in Growth.cpp).
+    std::optional<Refusal> RecallSoul(std::int64_t egoId);
+    std::optional<Refusal> Reinforce(std::int64_t egoId, const std::vector<std::int64_t>& materials);
+    std::optional<Refusal> ReinforceTransition(std::int64_t sourceId, std::int64_t targetId);
     // A boost-time report: `add` seconds (negative: used); only the make x2 report may grant.
     engine::Status ReportBoost(std::string_view name, double add, bool mayGrant);
     void SetChanceUp(std::optional<ChanceUp> event) { _chanceUp = event; }

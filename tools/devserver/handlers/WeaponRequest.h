@@ -1,0 +1,44 @@
+#pragma once
+// What the weapon model's commands share: the request's whole-number fields, and a change
+// made on a copy of the model that is stored only when every check passed.
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "Accounts.h"
+#include "WeaponModel.h"
+
+namespace devserver {
+
+// A whole number that fits 64 bits; none for anything else.
+inline std::optional<std::int64_t> WholeNumber(const Json& value) {
+    if (!value.is_number_integer()) return std::nullopt;
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max())
+        return std::nullopt;
+    return value.get<std::int64_t>();
+}
+
+// The request's whole-number field; none when absent or not one.
+inline std::optional<std::int64_t> RequestInt(const Json& request, const char* name) {
+    auto it = request.find(name);
+    return it == request.end() ? std::nullopt : WholeNumber(*it);
+}
+
+// {"status": 1}, or the refusal's status with its "error".
+inline Reply ModelAnswer(const std::optional<WeaponModel::Refusal>& refused) {
+    if (!refused) return StatusReply(1);
+    Reply r = StatusReply(refused->status);
+    r.body["error"] = refused->why;
+    return r;
+}
+
+// Runs `change` on the account's model and stores it only when nothing was refused.
+template <class F>
+Reply OnWeaponModel(Call& call, Account& a, F&& change) {
+    WeaponModel model = WeaponModel::Of(call.state, a);
+    const std::optional<WeaponModel::Refusal> refused = change(model);
+    if (!refused) model.Store(a);
+    return ModelAnswer(refused);
+}
+
+}  // namespace devserver
