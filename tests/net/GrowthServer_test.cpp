@@ -63,6 +63,7 @@ TEST_F(GrowthServer, ForgedReinforceRequestsAreRefusedWithTheAccountUnchanged) {
     const std::int64_t target = Grant("103201", {{"reinforce", "8"}});
     const std::int64_t m1 = Grant("103202"), m2 = Grant("103203"), m3 = Grant("103401");
     const std::int64_t locked = Grant("103204", {{"locked", "1"}});
+    MustControl("set_weapon_slots", {{"lock_1", "0"}});
     const std::int64_t equipped = Grant("103301", {{"slot", "1"}});
     const std::int64_t superTarget = Grant("103150", {{"reinforce", "5"}});
     const std::int64_t superMaterial = Grant("103250");

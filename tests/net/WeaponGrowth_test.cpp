@@ -199,7 +199,8 @@ TEST_F(WeaponGrowthRoad, MaterialsMustBeDistinctUnlockedBoardWeaponsOfThePlayers
     Grant("103201", {{"reinforce", "2"}});  // 2
     Grant("103202");                        // 3
     Grant("103203", {{"locked", "1"}});     // 4
-    Grant("103301", {{"slot", "1"}});       // 5, equipped
+    ASSERT_TRUE(Seed({{"action", "set_weapon_slots"}, {"lock_1", "0"}}));
+    Grant("103301", {{"slot", "1"}});  // 5, equipped
     ASSERT_NO_FATAL_FAILURE(Download());
     const EgoPtr weapon = EgoOf(kFirstGrant);
     ASSERT_NE(weapon, nullptr);
