@@ -87,6 +87,10 @@ const char* Character::BoneName(ECharBoneType boneType) {
     return "";
 }
 
+void Character::OnLaneChanged() {
+    if (Map* map = Map::Instance()) map->Invalidate();
+}
+
 void Character::Awake() {
     Entity::Awake();
     _buffs = std::make_unique<CharacterBuffs>(this);

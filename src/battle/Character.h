@@ -54,9 +54,15 @@ public:
     void pAnimator(engine::SkeletonAnimation* animator);
     engine::SpriteRenderer* pShadow() const { return _shadow.Get(); }
     ETeamType pTeam() const { return static_cast<ETeamType>(_team); }
-    void pTeam(ETeamType team) { _team = static_cast<int32_t>(team); }
+    void pTeam(ETeamType team) {
+        _team = static_cast<int32_t>(team);
+        if (_laneAt[0] >= 0) OnLaneChanged();
+    }
     float pBody() const { return _body; }
-    void pBody(float body) { _body = body; }
+    void pBody(float body) {
+        _body = body;
+        if (_laneAt[0] >= 0) OnLaneChanged();
+    }
     int32_t pDirection() const { return _direction; }
     float pAttRemainTime() const { return _attRemainTime; }
     void pAttRemainTime(float t) { _attRemainTime = t; }
@@ -102,6 +108,8 @@ public:
 
 protected:
     void Awake() override;
+    // The lane sorts its fighters by side and edges: a change has it sort them again.
+    void OnLaneChanged();
 
     std::unique_ptr<CharacterBuffs> _buffs;
     std::unique_ptr<CharacterDebuffMark> _debuffMarks;
