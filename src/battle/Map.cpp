@@ -259,23 +259,57 @@ void Map::RefreshSortingLayerAndOrder() {
 // ---- the sorted lists
 
 bool Map::Before(const LaneEntry& a, const LaneEntry& b, int list) {
+    if (a.team != b.team) return a.team < b.team;
     if (a.edge != b.edge) return a.edge < b.edge;
     return list == kByLeft ? a.rank < b.rank : a.rank > b.rank;
 }
 
+namespace {
+
+constexpr int32_t kJoining = -2;  // a fighter's list place while the lists take it in
+
+// Sorts a list that was sorted before its fighters moved, turned or changed places in the
+// scan order: an insertion sort passes few others each, so the whole costs little more than
+// a read; past a budget of moves it sorts afresh.
+template <class T, class Less>
+void Resort(std::vector<T>& list, Less less) {
+    size_t budget = 8 * list.size() + 64;
+    for (size_t i = 1; i < list.size(); ++i) {
+        if (!less(list[i], list[i - 1])) continue;
+        T moving = list[i];
+        size_t j = i;
+        for (; j > 0 && less(moving, list[j - 1]); --j) {
+            list[j] = list[j - 1];
+            if (--budget == 0) {
+                list[j - 1] = moving;  // every element is in the list again: sort it whole
+                std::sort(list.begin(), list.end(), less);
+                return;
+            }
+        }
+        list[j] = moving;
+    }
+}
+
+}  // namespace
+
 void Map::RefreshView() const {
     if (!_viewStale) return;
     _viewStale = false;
+    // The lists as they were, less those that left, plus those that joined, in their new
+    // places: fighters stay near where they stood.
+    for (Character* c : _characters)
+        if (c->_laneAt[kByLeft] < 0) c->_laneAt[kByLeft] = kJoining;
+    auto left = [](const Character* c) { return c->_laneAt[kByLeft] < 0; };
+    for (auto& list : _lists) std::erase_if(list, [&](const LaneEntry& e) { return left(e.c); });
+    std::erase_if(_byKey, [&](const auto& e) { return left(e.second); });
     _minBody = _maxBody = 0;
     _unsorted = false;
     bool first = true;
-    for (auto& list : _lists) list.clear();
-    _bySide.assign(_characters.begin(), _characters.end());
-    _byKey.clear();
     for (Character* c : _characters) {
-        _lists[kByLeft].push_back({SortKey(c->pLeft()), c->_laneRank, c});
-        _lists[kByRight].push_back({SortKey(c->pRight()), c->_laneRank, c});
-        _byKey.emplace_back(c->pUniqueKey(), c);
+        if (c->_laneAt[kByLeft] == kJoining) {
+            for (auto& list : _lists) list.push_back({0, 0, 0, c});
+            _byKey.emplace_back(0, c);
+        }
         const float body = c->pBody();
         _unsorted |= std::isnan(c->pLeft()) || std::isnan(c->pRight()) || std::isnan(c->pPos().x);
         _minBody = first ? body : std::min(_minBody, body);
@@ -284,18 +318,32 @@ void Map::RefreshView() const {
     }
     for (int list : {kByLeft, kByRight}) {
         auto& entries = _lists[list];
-        std::sort(entries.begin(), entries.end(),
-                  [list](const LaneEntry& a, const LaneEntry& b) { return Before(a, b, list); });
+        for (LaneEntry& e : entries) {
+            e.edge = SortKey(list == kByLeft ? e.c->pLeft() : e.c->pRight());
+            e.team = static_cast<int32_t>(e.c->pTeam());
+            e.rank = e.c->_laneRank;
+        }
+        Resort(entries, [list](const LaneEntry& a, const LaneEntry& b) { return Before(a, b, list); });
         for (size_t i = 0; i < entries.size(); ++i) entries[i].c->_laneAt[list] = static_cast<int32_t>(i);
     }
-    std::sort(_bySide.begin(), _bySide.end(), [](const Character* a, const Character* b) {
-        if (a->pTeam() != b->pTeam()) return a->pTeam() < b->pTeam();
-        return a->_laneRank < b->_laneRank;
-    });
-    std::sort(_byKey.begin(), _byKey.end(), [](const auto& a, const auto& b) {
+    for (auto& e : _byKey) e.first = e.second->pUniqueKey();
+    Resort(_byKey, [](const auto& a, const auto& b) {
         if (a.first != b.first) return a.first < b.first;
         return a.second->_laneRank < b.second->_laneRank;
     });
+    // By side in scan order: one read of the scan order per side, lowest side first.
+    _bySide.clear();
+    int32_t side = std::numeric_limits<int32_t>::min();
+    while (_bySide.size() < _characters.size()) {
+        int32_t next = std::numeric_limits<int32_t>::max();
+        for (Character* c : _characters) {
+            const auto team = static_cast<int32_t>(c->pTeam());
+            if (team > side) next = std::min(next, team);
+        }
+        for (Character* c : _characters)
+            if (static_cast<int32_t>(c->pTeam()) == next) _bySide.push_back(c);
+        side = next;
+    }
 }
 
 void Map::SortByRank(std::vector<Character*>& list) {
@@ -342,15 +390,27 @@ std::pair<size_t, size_t> Map::Side(ETeamType team) const {
 }
 
 template <class Fn>
-void Map::ForEachNear(float lo, float hi, Fn&& fn) const {
+void Map::ForEachSide(int list, ETeamType team, bool same, Fn&& fn) const {
     RefreshView();
-    const auto& entries = _lists[kByLeft];
+    const auto& entries = _lists[list];
+    const auto own = static_cast<int32_t>(team);
+    for (auto from = entries.begin(); from != entries.end();) {
+        const int32_t side = from->team;
+        auto to = std::partition_point(from, entries.end(), [side](const LaneEntry& e) { return e.team == side; });
+        if ((side == own) == same) fn(from, to);
+        from = to;
+    }
+}
+
+template <class Fn>
+void Map::ForEachNear(ETeamType team, float lo, float hi, Fn&& fn) const {
     // left = x - body is monotone in x and in body, so these edges bound every x in [lo, hi].
     const float from = lo - _maxBody;
     const float to = hi - _minBody;
-    auto it = std::lower_bound(entries.begin(), entries.end(), from,
-                               [](const LaneEntry& e, float edge) { return e.edge < edge; });
-    for (; it != entries.end() && it->edge <= to; ++it) fn(it->c);
+    ForEachSide(kByLeft, team, true, [&](auto begin, auto end) {
+        auto it = std::lower_bound(begin, end, from, [](const LaneEntry& e, float edge) { return e.edge < edge; });
+        for (; it != end && it->edge <= to; ++it) fn(it->c);
+    });
 }
 
 // ---- targeting
@@ -373,16 +433,15 @@ Character* Map::NearestByScan(int32_t key, ETeamType team, float body, engine::V
     return best;
 }
 
-// Reads the list of the edges that face the requester from the nearest on: the gaps only
-// grow along it, so the reading stops at the first one past the best or out of range. Of
-// equal gaps the first in scan order wins, as in a scan of the whole lane.
+// Reads each other side's list of the edges that face the requester, from the nearest on:
+// the gaps only grow along it, so the reading stops at the first one past the best or out
+// of range. Of equal gaps the first in scan order wins, as in a scan of the whole lane.
 template <bool kSkipDown>
 Character* Map::Nearest(int32_t key, ETeamType team, float body, engine::Vec3 pos, int32_t direction,
                         float range) const {
     RefreshView();
     if (direction == 0 || _unsorted) return NearestByScan<kSkipDown>(key, team, body, pos, direction, range);
     const bool right = direction > 0;
-    const auto& entries = _lists[right ? kByLeft : kByRight];
     const float near = right ? pos.x + body : pos.x - body;  // as Gap works it out
     Character* best = nullptr;
     float bestGap = FLT_MAX;
@@ -405,28 +464,32 @@ Character* Map::Nearest(int32_t key, ETeamType team, float body, engine::Vec3 po
     };
     auto byEdge = [](const LaneEntry& e, float edge) { return e.edge < edge; };
     auto edgeBelow = [](float edge, const LaneEntry& e) { return edge < e.edge; };
-    if (right) {
-        // A fighter in front stands at x >= pos.x, so its left edge is at least pos.x - the widest body.
-        auto it = std::lower_bound(entries.begin(), entries.end(), pos.x - _maxBody, byEdge);
-        for (; it != entries.end(); ++it) {
-            if (best && it->edge == bestEdge) {
-                // The rest of this edge come later in scan order: none can win.
-                it = std::upper_bound(it, entries.end(), bestEdge, edgeBelow) - 1;
-                continue;
+    ForEachSide(right ? kByLeft : kByRight, team, false, [&](auto begin, auto end) {
+        bool sameSide = false;  // the best so far is of this side, so its edge's others follow it
+        if (right) {
+            // A fighter in front stands at x >= pos.x, so its left edge is at least pos.x - the widest body.
+            for (auto it = std::lower_bound(begin, end, pos.x - _maxBody, byEdge); it != end; ++it) {
+                if (sameSide && it->edge == bestEdge) {
+                    it = std::upper_bound(it, end, bestEdge, edgeBelow) - 1;  // later in scan order: none wins
+                    continue;
+                }
+                const Character* before = best;
+                if (!visit(*it)) break;
+                sameSide |= best != before;
             }
-            if (!visit(*it)) break;
-        }
-    } else {
-        auto it = std::upper_bound(entries.begin(), entries.end(), pos.x + _maxBody, edgeBelow);
-        while (it != entries.begin()) {
-            --it;
-            if (best && it->edge == bestEdge) {
-                it = std::lower_bound(entries.begin(), it, bestEdge, byEdge);
-                continue;
+        } else {
+            for (auto it = std::upper_bound(begin, end, pos.x + _maxBody, edgeBelow); it != begin;) {
+                --it;
+                if (sameSide && it->edge == bestEdge) {
+                    it = std::lower_bound(begin, it, bestEdge, byEdge);
+                    continue;
+                }
+                const Character* before = best;
+                if (!visit(*it)) break;
+                sameSide |= best != before;
             }
-            if (!visit(*it)) break;
         }
-    }
+    });
     return best;
 }
 
@@ -460,17 +523,18 @@ void Map::GetEnemies(int32_t key, ETeamType team, float body, engine::Vec3 pos, 
         for (Character* c : _characters) take(c);
     } else {
         const bool right = direction > 0;
-        const auto& entries = _lists[right ? kByLeft : kByRight];
         const float near = right ? pos.x + body : pos.x - body;
-        if (right) {
-            auto it = std::lower_bound(entries.begin(), entries.end(), pos.x - _maxBody,
-                                       [](const LaneEntry& e, float edge) { return e.edge < edge; });
-            for (; it != entries.end() && it->edge - near < range; ++it) take(it->c);
-        } else {
-            auto it = std::upper_bound(entries.begin(), entries.end(), pos.x + _maxBody,
-                                       [](float edge, const LaneEntry& e) { return edge < e.edge; });
-            while (it != entries.begin() && near - (it - 1)->edge < range) take((--it)->c);
-        }
+        ForEachSide(right ? kByLeft : kByRight, team, false, [&](auto begin, auto end) {
+            if (right) {
+                auto it = std::lower_bound(begin, end, pos.x - _maxBody,
+                                           [](const LaneEntry& e, float edge) { return e.edge < edge; });
+                for (; it != end && it->edge - near < range; ++it) take(it->c);
+            } else {
+                auto it = std::upper_bound(begin, end, pos.x + _maxBody,
+                                           [](float edge, const LaneEntry& e) { return edge < e.edge; });
+                while (it != begin && near - (it - 1)->edge < range) take((--it)->c);
+            }
+        });
     }
     if (isSort) {
         // Nearest first, equal gaps in scan order.
@@ -579,7 +643,7 @@ void Map::GetCharacters(int32_t key, ETeamType team, EJobType jobType, float x, 
         for (Character* c : _characters) take(c);
         return;
     }
-    ForEachNear(lo, hi, take);
+    ForEachNear(team, lo, hi, take);
     SortByRank(out);
 }
 
@@ -609,7 +673,7 @@ Character* Map::GetNearestCharacter(int32_t key, ETeamType team, EJobType jobTyp
         for (Character* c : _characters) consider(c);
         return best;
     }
-    ForEachNear(lo, hi, consider);
+    ForEachNear(team, lo, hi, consider);
     return best;
 }
 

@@ -104,20 +104,21 @@ protected:
 
 private:
     // The fighters in sorted lists, so that a query reads only those near its answer:
-    //  - by left edge (then scan order), for queries facing right; by right edge (then scan
-    //    order backwards), for queries facing left, read from the end. Kept in order as
-    //    fighters move.
+    //  - by side, then left edge (then scan order), for queries facing right; by side, then
+    //    right edge (then scan order backwards), for queries facing left, read from the end.
+    //    Kept in order as fighters move; sorted again after a change of the scan order or
+    //    of who stands on the lane, mostly by a few moves each.
     //  - by side, then scan order; and by unique key, then scan order.
     // The scan order is that of `_characters`, which every query of old read in full and
     // whose first pick among equals each still makes.
     struct LaneEntry {
         float edge;
+        int32_t team;
         uint32_t rank;
         Character* c;
     };
     enum LaneList : int { kByLeft = 0, kByRight = 1 };
     void RefreshView() const;
-    void Unlist(Character* c) const;
     static bool Before(const LaneEntry& a, const LaneEntry& b, int list);
     template <bool kSkipDown>
     Character* Nearest(int32_t key, ETeamType team, float body, engine::Vec3 pos, int32_t direction,
@@ -125,12 +126,18 @@ private:
     template <bool kSkipDown>
     Character* NearestByScan(int32_t key, ETeamType team, float body, engine::Vec3 pos, int32_t direction,
                              float range) const;
+    // Calls `fn(begin, end)` with the part of an edge list that holds each side that is
+    // `team` (same) or is not (!same).
+    template <class Fn>
+    void ForEachSide(int list, ETeamType team, bool same, Fn&& fn) const;
+    // Calls `fn` for each fighter of `team` whose x may lie within [lo, hi], in no set order.
+    template <class Fn>
+    void ForEachNear(ETeamType team, float lo, float hi, Fn&& fn) const;
     // Where the fighters of one side stand in `_bySide`: [first, second).
     std::pair<size_t, size_t> Side(ETeamType team) const;
     static void SortByRank(std::vector<Character*>& list);
     // Calls `fn` for each fighter whose x may lie within [lo, hi], in no set order.
-    template <class Fn>
-    void ForEachNear(float lo, float hi, Fn&& fn) const;
+
     void PrepareLane();
     void ChangeModeBackground(const std::string& name);
 
