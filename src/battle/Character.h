@@ -3,6 +3,7 @@
 // the debuff icons over its head, its skeleton visual with the current animation, a
 // shadow, effects that follow it, its side, body and facing, the attack countdown and
 // HP and MP regeneration.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 
 namespace engine {
 class SkeletonAnimation;
+class SkeletonData;
 class SpriteRenderer;
 class ParticleSystem;
 class TrackEntry;
@@ -130,5 +132,8 @@ protected:
     float _mpRegen = 0;
     int32_t _sortingOrder = 0;
     bool _isPauseRegen = false;
+    // The attachment bones resolved for the skeleton data they index (kept alive by it).
+    mutable std::shared_ptr<const engine::SkeletonData> _bonesOf;
+    mutable std::array<int32_t, 8> _boneAt{};
     static inline std::string _sb;
 };
