@@ -44,8 +44,8 @@ struct Core {
     Ease ease = Ease::OutQuad;
     bool unscaled = false;
     const void* targetKey = nullptr;
-    std::function<bool()> alive;
-    std::function<void()> onStart, onUpdate, onComplete;
+    Check alive;
+    Action onStart, onUpdate, onComplete;
 
     bool started = false;
     bool targetGone = false;  // nested: keeps time but no longer writes
@@ -300,7 +300,8 @@ struct Engine::State {
         return c->live;
     }
 
-    bool Invoke(Core* c, const std::function<void()>& fn) {
+    template <class Fn>
+    bool Invoke(Core* c, const Fn& fn) {
         if (!fn) return c->live;
         return Guarded(c, "a callback", fn);
     }
@@ -946,19 +947,19 @@ void Handle::DoSetLoops(int loops, LoopType type) {
 void Handle::DoSetUpdate(bool unscaled) {
     if (Core* c = Find()) c->unscaled = unscaled;
 }
-void Handle::DoSetTarget(const void* key, std::function<bool()> alive) {
+void Handle::DoSetTarget(const void* key, detail::Check alive) {
     Core* c = Find();
     if (!c) return;
     _engine->_s->LinkTarget(c, key);
     c->alive = std::move(alive);
 }
-void Handle::DoOnStart(std::function<void()> fn) {
+void Handle::DoOnStart(detail::Action fn) {
     if (Core* c = Find()) c->onStart = std::move(fn);
 }
-void Handle::DoOnUpdate(std::function<void()> fn) {
+void Handle::DoOnUpdate(detail::Action fn) {
     if (Core* c = Find()) c->onUpdate = std::move(fn);
 }
-void Handle::DoOnComplete(std::function<void()> fn) {
+void Handle::DoOnComplete(detail::Action fn) {
     if (Core* c = Find()) c->onComplete = std::move(fn);
 }
 

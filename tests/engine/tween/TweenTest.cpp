@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -186,6 +189,29 @@ TEST_F(TweenTest, KillByTargetCompletesOldestFirst) {
     EXPECT_EQ(Kill(&other), 1);
     EXPECT_EQ(Kill(&key), 1);
     EXPECT_FALSE(IsTweening(&key));
+}
+
+// The closures a tween holds, small (kept in place) or large (on the heap), run and are
+// released once the tween is gone, whether it completed or was killed.
+TEST_F(TweenTest, ClosuresRunAndAreReleasedWithTheirTween) {
+    auto token = std::make_shared<int>(0);
+    std::array<int, 64> big{};
+    big[63] = 7;
+    int updates = 0, sum = 0;
+    FloatTo(1.0f, 0.2f)
+        .OnUpdate([token, &updates] { ++updates, ++*token; })
+        .OnComplete([token, big, &sum] { sum = big[63] + *token; });
+    Tween killed = FloatTo(1.0f, 5.0f).OnUpdate([token, big] { (void)big; });
+    const std::function<void()> wrapped = [token] {};  // a std::function is taken as it is
+    FloatTo(1.0f, 5.0f).SetTarget(&big, [token] { return true; }).OnStart(wrapped);
+    EXPECT_EQ(token.use_count(), 7);
+    driver.RunFor(0.3, 0.1f);
+    EXPECT_GT(updates, 0);
+    EXPECT_EQ(sum, 7 + updates);
+    killed.Kill();
+    EXPECT_EQ(Kill(&big), 1);
+    driver.RunFrame(0.1f);
+    EXPECT_EQ(token.use_count(), 2);  // here and in `wrapped`
 }
 
 TEST_F(TweenTest, UnscaledTweensRunAtTimeScaleZero) {
