@@ -57,7 +57,9 @@ foreach(rel IN LISTS TEST_DIRS)
     math(EXPR last "${shards} - 1")
     foreach(i RANGE ${last})
       add_test(NAME ${rel}/${i} COMMAND ${name} --gtest_brief=1)
-      set_tests_properties(${rel}/${i} PROPERTIES LABELS ${label}
+      # Two processors each: a shard's cases run the client or the devserver in real time
+      # beside the test, and starved of the processor they miss their moments.
+      set_tests_properties(${rel}/${i} PROPERTIES LABELS ${label} PROCESSORS 2
         ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
     endforeach()
   endif()
