@@ -96,8 +96,9 @@ void BM_BattleFrame_42Characters(benchmark::State& state) {
         lane.map->RefreshSortingLayerAndOrder();
         driver.RunFrame();
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(bench_support::AllocationCount() - allocsBefore) /
-                                         static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench_support::AllocationCount() - allocsBefore) /
+        static_cast<double>(state.iterations());
     state.counters["characters"] = static_cast<double>(lane.fighters.size());
     engine::world::Reset();
 }

@@ -227,8 +227,8 @@ public:
             shot._dmgRate = 1.0f;
             shot._norDmgRate = 1.0f;
             shot._bossDmgRate = 1.0f;
-            for (size_t n = projectiles->pProjectiles().size(), i = 0; n < kProjectiles * k && i < kShotsPerFrame * k;
-                 ++n, ++i)
+            for (size_t n = projectiles->pProjectiles().size(), i = 0;
+                 n < kProjectiles * k && i < kShotsPerFrame * k; ++n, ++i)
                 projectiles->Spawn(&shot, nullptr);
         }
         // Drops and texts come a few a frame, so their ages spread and as many end as begin

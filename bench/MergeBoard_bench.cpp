@@ -99,8 +99,9 @@ void BM_AutoMergeSearch(benchmark::State& state) {
         auto pair = b.merge->FindAutoMergePair();
         benchmark::DoNotOptimize(pair);
     }
-    state.counters["allocs_per_search"] = static_cast<double>(bench_support::AllocationCount() - allocsBefore) /
-                                          static_cast<double>(state.iterations());
+    state.counters["allocs_per_search"] =
+        static_cast<double>(bench_support::AllocationCount() - allocsBefore) /
+        static_cast<double>(state.iterations());
     state.counters["slots"] = static_cast<double>(b.merge->pSlots().size());
     engine::world::Reset();
 }

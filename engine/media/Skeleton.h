@@ -79,7 +79,7 @@ public:
     // that read bones every frame resolve their names once per skeleton data.
     Bone* BoneAt(int index) {
         return index >= 0 && static_cast<size_t>(index) < _bones.size() ? &_bones[static_cast<size_t>(index)]
-                                                                         : nullptr;
+                                                                        : nullptr;
     }
     Slot* FindSlot(std::string_view name);
     // The attachment of that name made for that slot of this skeleton's data, or none.

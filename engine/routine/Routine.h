@@ -13,8 +13,8 @@
 // next frame, except EndOfFrame, which resumes at the end of the current frame.
 // A routine whose owner is disabled or destroyed is stopped; an exception that
 // escapes a routine is logged and ends that routine only.
-#include <cstddef>
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>

@@ -47,7 +47,9 @@ public:
     ~Callable() { Clear(); }
 
     explicit operator bool() const { return _ops != nullptr; }
-    R operator()(Args... args) const { return _ops->call(const_cast<unsigned char*>(_room), std::forward<Args>(args)...); }
+    R operator()(Args... args) const {
+        return _ops->call(const_cast<unsigned char*>(_room), std::forward<Args>(args)...);
+    }
 
 private:
     struct Ops {
@@ -67,7 +69,9 @@ private:
     };
     template <class D>
     struct OnHeap {
-        static R Call(void* p, Args&&... args) { return (**static_cast<D**>(p))(std::forward<Args>(args)...); }
+        static R Call(void* p, Args&&... args) {
+            return (**static_cast<D**>(p))(std::forward<Args>(args)...);
+        }
         static void Move(void* from, void* to) { *static_cast<D**>(to) = *static_cast<D**>(from); }
         static void Destroy(void* p) { delete *static_cast<D**>(p); }
         static constexpr Ops kOps{&Call, &Move, &Destroy};

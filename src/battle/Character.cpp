@@ -250,7 +250,8 @@ void Character::SetSortingOrder(int32_t sortingOrder) {
 engine::Vec3 Character::GetBonePos(ECharBoneType boneType) const {
     engine::SkeletonAnimation* animator = _animator.Get();
     const auto type = static_cast<size_t>(boneType);
-    if (!animator || !animator->valid() || boneType == ECharBoneType::None || type >= _boneAt.size()) return {0, 0, 0};
+    if (!animator || !animator->valid() || boneType == ECharBoneType::None || type >= _boneAt.size())
+        return {0, 0, 0};
     engine::Skeleton& skeleton = animator->skeleton();
     if (skeleton.dataPtr() != _bonesOf) {
         _bonesOf = skeleton.dataPtr();

@@ -78,7 +78,8 @@ IngameText* InGameTextManager::GetText(EType type) {
         std::pop_heap(heap.begin(), heap.end(), std::greater<>());
         heap.pop_back();
         // A place shown since (or told twice) is passed over.
-        IngameText* text = static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)] : nullptr;
+        IngameText* text =
+            static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)] : nullptr;
         if (text && !text->pGbj()->activeSelf()) return text;
     }
     IngameText* text = AddText(type);

@@ -236,8 +236,9 @@ void Map::RemoveFromMap(Entity* entity) {
 
 Character* Map::GetCharacter(int32_t uniqueKey) const {
     RefreshView();
-    auto it = std::lower_bound(_byKey.begin(), _byKey.end(), uniqueKey,
-                               [](const std::pair<int32_t, Character*>& e, int32_t key) { return e.first < key; });
+    auto it =
+        std::lower_bound(_byKey.begin(), _byKey.end(), uniqueKey,
+                         [](const std::pair<int32_t, Character*>& e, int32_t key) { return e.first < key; });
     if (it == _byKey.end() || it->first != uniqueKey) return nullptr;
     return it->second;
 }
@@ -356,7 +357,8 @@ void Map::Moved(Entity* fighter) {
     for (int list : {kByLeft, kByRight}) {
         auto& entries = _lists[list];
         const int32_t at = fighter->_laneAt[list];
-        if (at < 0 || static_cast<size_t>(at) >= entries.size() || entries[static_cast<size_t>(at)].c != fighter) {
+        if (at < 0 || static_cast<size_t>(at) >= entries.size() ||
+            entries[static_cast<size_t>(at)].c != fighter) {
             _viewStale = true;  // not one of this lane's: sort afresh
             return;
         }
@@ -385,7 +387,8 @@ std::pair<size_t, size_t> Map::Side(ETeamType team) const {
     RefreshView();
     auto from = std::partition_point(_bySide.begin(), _bySide.end(),
                                      [team](const Character* c) { return c->pTeam() < team; });
-    auto to = std::partition_point(from, _bySide.end(), [team](const Character* c) { return c->pTeam() == team; });
+    auto to =
+        std::partition_point(from, _bySide.end(), [team](const Character* c) { return c->pTeam() == team; });
     return {static_cast<size_t>(from - _bySide.begin()), static_cast<size_t>(to - _bySide.begin())};
 }
 
@@ -396,7 +399,8 @@ void Map::ForEachSide(int list, ETeamType team, bool same, Fn&& fn) const {
     const auto own = static_cast<int32_t>(team);
     for (auto from = entries.begin(); from != entries.end();) {
         const int32_t side = from->team;
-        auto to = std::partition_point(from, entries.end(), [side](const LaneEntry& e) { return e.team == side; });
+        auto to =
+            std::partition_point(from, entries.end(), [side](const LaneEntry& e) { return e.team == side; });
         if ((side == own) == same) fn(from, to);
         from = to;
     }
@@ -408,7 +412,8 @@ void Map::ForEachNear(ETeamType team, float lo, float hi, Fn&& fn) const {
     const float from = lo - _maxBody;
     const float to = hi - _minBody;
     ForEachSide(kByLeft, team, true, [&](auto begin, auto end) {
-        auto it = std::lower_bound(begin, end, from, [](const LaneEntry& e, float edge) { return e.edge < edge; });
+        auto it =
+            std::lower_bound(begin, end, from, [](const LaneEntry& e, float edge) { return e.edge < edge; });
         for (; it != end && it->edge <= to; ++it) fn(it->c);
     });
 }
@@ -470,7 +475,8 @@ Character* Map::Nearest(int32_t key, ETeamType team, float body, engine::Vec3 po
             // A fighter in front stands at x >= pos.x, so its left edge is at least pos.x - the widest body.
             for (auto it = std::lower_bound(begin, end, pos.x - _maxBody, byEdge); it != end; ++it) {
                 if (sameSide && it->edge == bestEdge) {
-                    it = std::upper_bound(it, end, bestEdge, edgeBelow) - 1;  // later in scan order: none wins
+                    it =
+                        std::upper_bound(it, end, bestEdge, edgeBelow) - 1;  // later in scan order: none wins
                     continue;
                 }
                 const Character* before = best;

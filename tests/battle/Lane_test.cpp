@@ -164,8 +164,9 @@ TEST_F(BattleLane, SortedQueriesAnswerAsAScanOfTheWholeLane) {
     auto grid = [](float lo, float hi) { return std::round(BattleRandom::Range(lo, hi) * 20.0f) / 20.0f; };
     std::vector<Character*> fighters;
     for (int i = 0; i < 40; ++i) {
-        Character* c = i % 3 == 0 ? static_cast<Character*>(HeroAt(grid(-2, 3), BattleRandom::Range(0.11f, 0.28f)))
-                                  : MonsterAt(grid(-1, 4), BattleRandom::Range(0.11f, 0.28f));
+        Character* c = i % 3 == 0
+                           ? static_cast<Character*>(HeroAt(grid(-2, 3), BattleRandom::Range(0.11f, 0.28f)))
+                           : MonsterAt(grid(-1, 4), BattleRandom::Range(0.11f, 0.28f));
         c->pBody(i % 4 == 0 ? 0.15f : 0.1f);
         fighters.push_back(c);
     }
@@ -225,12 +226,13 @@ TEST_F(BattleLane, SortedQueriesAnswerAsAScanOfTheWholeLane) {
                 ASSERT_EQ(lane->GetEnemies(r, range, false), enemies(r, range, false)) << range;
                 ASSERT_EQ(lane->GetEnemies(r, range, true), enemies(r, range, true)) << range;
                 const auto [inRange, closest] = near(r, range);
-                ASSERT_EQ(lane->GetCharacters(r->pUniqueKey(), r->pTeam(), EJobType::None, r->pPos().x, range),
-                          inRange)
-                    << range;
                 ASSERT_EQ(
-                    lane->GetNearestCharacter(r->pUniqueKey(), r->pTeam(), EJobType::None, r->pPos().x, range),
-                    closest)
+                    lane->GetCharacters(r->pUniqueKey(), r->pTeam(), EJobType::None, r->pPos().x, range),
+                    inRange)
+                    << range;
+                ASSERT_EQ(lane->GetNearestCharacter(r->pUniqueKey(), r->pTeam(), EJobType::None, r->pPos().x,
+                                                    range),
+                          closest)
                     << range;
             }
             ASSERT_EQ(lane->GetCharacter(r->pUniqueKey()), r);

@@ -122,12 +122,17 @@ TEST_F(TweenTest, KillingSomeOfManyLeavesTheOthersOrderAndTimingUnchanged) {
         std::vector<Tween> handles;
         auto add = [&](int i) {
             float* v = &values[static_cast<size_t>(i)];
-            return To([v] { return *v; }, [&, v, i](float x) { *v = x, events.push_back({frame, i, x}); },
+            return To([v] { return *v; },
+                      [&, v, i](float x) {
+                          *v = x, events.push_back({frame, i, x});
+                      },
                       1.0f + static_cast<float>(i % 7), 0.2f + 0.01f * static_cast<float>(i % 50))
                 .SetEase(Ease::Linear)
                 .SetDelay(0.05f * static_cast<float>(i % 3))
                 .SetTarget(&keys[static_cast<size_t>(i)])
-                .OnComplete([&, i] { events.push_back({frame, i, std::nanf("")}); });
+                .OnComplete([&, i] {
+                    events.push_back({frame, i, std::nanf("")});
+                });
         };
         for (int i = 0; i < kCount; ++i) handles.push_back(add(i));
         for (frame = 0; frame < 60; ++frame) {
@@ -198,9 +203,9 @@ TEST_F(TweenTest, ClosuresRunAndAreReleasedWithTheirTween) {
     std::array<int, 64> big{};
     big[63] = 7;
     int updates = 0, sum = 0;
-    FloatTo(1.0f, 0.2f)
-        .OnUpdate([token, &updates] { ++updates, ++*token; })
-        .OnComplete([token, big, &sum] { sum = big[63] + *token; });
+    FloatTo(1.0f, 0.2f).OnUpdate([token, &updates] { ++updates, ++*token; }).OnComplete([token, big, &sum] {
+        sum = big[63] + *token;
+    });
     Tween killed = FloatTo(1.0f, 5.0f).OnUpdate([token, big] { (void)big; });
     const std::function<void()> wrapped = [token] {};  // a std::function is taken as it is
     FloatTo(1.0f, 5.0f).SetTarget(&big, [token] { return true; }).OnStart(wrapped);
