@@ -1,11 +1,15 @@
 // One battle frame: every fighter's lane queries and the re-sort of drawing orders with
-// 42 characters standing, and a frame with 70 floating texts in motion; each beside the
-// empty frame. The goal is well under 0.2 ms per battle frame.
+// 42·k characters standing (k, the argument: 1, 2, 4, 8), and a frame with 70 floating
+// texts in motion; each beside the empty frame. The goals: well under 0.2 ms per battle
+// frame at 1 and at most ten times that at 8. "allocs_per_frame" counts the allocations
+// of the measured frames.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "battle/BattleRandom.h"
 #include "battle/HeroManager.h"
 #include "battle/InGameTextManager.h"
@@ -70,16 +74,21 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 // not dead), whether any enemy is left, a hit's sorted target list, the weakest ally;
 // then the drawing orders are handed out again.
 void BM_BattleFrame_42Characters(benchmark::State& state) {
-    Lane lane = Build(12, 30);
+    const int k = static_cast<int>(state.range(0));
+    Lane lane = Build(12 * k, 30 * k);
     engine::frame::TestDriver driver;
+    std::vector<Character*> targets;
+    const int64_t allocsBefore = bench_support::AllocationCount();
     for (auto _ : state) {
         for (Character* c : lane.fighters) {
             benchmark::DoNotOptimize(lane.map->GetNearestEnemy(c, 0.6f));
             benchmark::DoNotOptimize(lane.map->GetNearestEnemy_2(c, 0.6f));
             benchmark::DoNotOptimize(lane.map->IsEnemy(c));
         }
-        for (int hit = 0; hit < 6; ++hit) {
-            auto targets = lane.map->GetEnemies(lane.fighters[static_cast<size_t>(hit)], 2.0f, true);
+        for (int hit = 0; hit < 6 * k; ++hit) {
+            const Character* striker = lane.fighters[static_cast<size_t>(hit)];
+            lane.map->GetEnemies(striker->pUniqueKey(), striker->pTeam(), striker->pBody(), striker->pPos(),
+                                 striker->pDirection(), 2.0f, true, targets);
             benchmark::DoNotOptimize(targets.data());
             benchmark::DoNotOptimize(lane.map->GetAllianceHpLow(ETeamType::Alliance));
         }
@@ -87,9 +96,13 @@ void BM_BattleFrame_42Characters(benchmark::State& state) {
         lane.map->RefreshSortingLayerAndOrder();
         driver.RunFrame();
     }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench_support::AllocationCount() - allocsBefore) /
+        static_cast<double>(state.iterations());
+    state.counters["characters"] = static_cast<double>(lane.fighters.size());
     engine::world::Reset();
 }
-BENCHMARK(BM_BattleFrame_42Characters)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame_42Characters)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 // 70 texts in motion: a spring lasts 2 s, so with frames of 2/70 s and one new hit per
 // frame, 70 are showing at every frame once the first ones have run out.

@@ -1,13 +1,15 @@
 // The busiest frames of a stage fight with the bundled content, in a battle state's frame
 // order at 60 frames a second:
 //  - BusyFrame: the player's six heroes against 36 monsters, with 20 projectiles, 200 drops
-//    and 70 floating texts in flight. The scene is held in that state: fighters are topped
+//    and 70 floating texts in flight, every count and spawn rate times the bench's factor
+//    k (its argument: 1, 2, 4, 8). The scene is held in that state: fighters are topped
 //    up, and what dies, lands or fades is replaced before each frame (part of the measure,
 //    as the fight itself spawns them).
-//  - ClearBurst: the frame in which 35 monsters die at once, with their drops and endings
+//  - ClearBurst: the frame in which 35·k monsters die at once, with their drops and endings
 //    starting; each iteration sets a fresh lane up outside the measure.
-// "allocs_per_frame" counts the allocations of the measured frames. The goal is under
-// 0.5 ms per frame.
+// "allocs_per_frame" counts the allocations of the measured frames. The goals: under
+// 0.15 ms per frame at 1, at most ten times that at 8, allocations growing at most
+// linearly.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -75,6 +77,9 @@ constexpr size_t kProjectiles = 20;
 constexpr size_t kDrops = 200;
 constexpr size_t kTexts = 70;
 constexpr size_t kBurst = 35;
+constexpr size_t kShotsPerFrame = 2;
+constexpr size_t kDropsPerFrame = 3;
+constexpr size_t kTextsPerFrame = 4;
 // Stage monsters strong enough that a hit rarely fells one between two top-ups.
 constexpr int32_t kMonsterLevel = 60;
 constexpr int32_t kMonsterKeys[2] = {104001, 104002};
@@ -90,6 +95,7 @@ void Full(Character* c) {
 class StageScene {
 public:
     bool Build(benchmark::State& state) {
+        k = static_cast<size_t>(std::max<int64_t>(1, state.range(0)));
         engine::world::Reset();
         engine::log::SetConsoleLevel(engine::log::Level::Exception);  // missing art is not the point
         SortingLayers::Initialize();
@@ -208,8 +214,8 @@ public:
         for (const auto& ref : heroes->pPlayers()) Full(ref.Get());
         for (Monster* m : monsters->pMonsters())
             if (!m->IsPortal() && !m->IsDied()) Full(m);
-        for (size_t n = LiveMonsters(); n < kMonsters; ++n) SpawnMonster(kMonsterLevel);
-        if (projectiles->pProjectiles().size() < kProjectiles) {
+        for (size_t n = LiveMonsters(); n < kMonsters * k; ++n) SpawnMonster(kMonsterLevel);
+        if (projectiles->pProjectiles().size() < kProjectiles * k) {
             shot._casterUniqueKey = wizard->pUniqueKey();
             shot._team = static_cast<int32_t>(wizard->pTeam());
             shot._body = wizard->pBody();
@@ -221,16 +227,17 @@ public:
             shot._dmgRate = 1.0f;
             shot._norDmgRate = 1.0f;
             shot._bossDmgRate = 1.0f;
-            for (size_t n = projectiles->pProjectiles().size(), i = 0; n < kProjectiles && i < 2; ++n, ++i)
+            for (size_t n = projectiles->pProjectiles().size(), i = 0;
+                 n < kProjectiles * k && i < kShotsPerFrame * k; ++n, ++i)
                 projectiles->Spawn(&shot, nullptr);
         }
         // Drops and texts come a few a frame, so their ages spread and as many end as begin
         // each frame: 200 drops of 0.7 s need about 5 pieces (2 per reward) a frame.
-        for (int i = 0; i < 3 && drops->pDropItems().size() + 1 < kDrops; ++i)
+        for (size_t i = 0; i < kDropsPerFrame * k && drops->pDropItems().size() + 1 < kDrops * k; ++i)
             drops->SpawnItem(EItemType::Gold, {2.0f + 0.01f * static_cast<float>(_spawned % 50), 0.3f, 0.2f},
                              480, true);
         size_t live = LiveTexts();
-        for (int i = 0; i < 4 && live < kTexts; ++i, ++live)
+        for (size_t i = 0; i < kTextsPerFrame * k && live < kTexts * k; ++i, ++live)
             texts->Show(live % 2 ? IngameText::EType::Enemy : IngameText::EType::Ally,
                         static_cast<int64_t>(1000 + 37 * live),
                         {1.0f + 0.02f * static_cast<float>(live % 40), 0.5f, 0.2f});
@@ -248,6 +255,7 @@ public:
     Hero* wizard = nullptr;
     BattleManager::SkillInfo shot;
     engine::frame::TestDriver driver;
+    size_t k = 1;  // the scale of every count and spawn rate
 
 private:
     std::unique_ptr<engine::frame::ScopedSystem> _tick, _slow, _late;
@@ -273,7 +281,7 @@ void BM_StageBusyFrame(benchmark::State& state) {
     state.counters["drops"] = static_cast<double>(scene.drops->pDropItems().size());
     state.counters["texts"] = static_cast<double>(scene.LiveTexts());
 }
-BENCHMARK(BM_StageBusyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageBusyFrame)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 void BM_StageClearBurst(benchmark::State& state) {
     StageScene scene;
@@ -284,7 +292,7 @@ void BM_StageClearBurst(benchmark::State& state) {
             if (!m->IsPortal()) m->Despawn();
         scene.drops->DespawnAll();
         scene.collector->ClearDropItems();
-        for (size_t i = 0; i < kBurst; ++i) scene.SpawnMonster(0);
+        for (size_t i = 0; i < kBurst * scene.k; ++i) scene.SpawnMonster(0);
         for (const auto& ref : scene.heroes->pPlayers()) Full(ref.Get());
         scene.driver.RunFrame(kFrame);
     };
@@ -313,7 +321,7 @@ void BM_StageClearBurst(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_StageClearBurst)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageClearBurst)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

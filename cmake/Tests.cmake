@@ -22,6 +22,11 @@ if(NOT CLIENT_HAS_WINDOW)
   list(FILTER TEST_DIRS EXCLUDE REGEX "^window")
 endif()
 
+# The suites that run the client or the devserver for real spend their time waiting on
+# them: each runs as that many ctest entries, a share of its cases each, so that `ctest -j`
+# runs them side by side. Every case still runs once.
+set(TEST_SHARDS apps=6 app=8 window=6 net=4 state=2 weapons=2 engine/net=2)
+
 foreach(rel IN LISTS TEST_DIRS)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${rel}/*.cpp)
   string(REPLACE "/" "_" name "tests_${rel}")
@@ -37,9 +42,27 @@ foreach(rel IN LISTS TEST_DIRS)
     string(REGEX REPLACE "/.*" "" label ${rel})
   endif()
   target_link_libraries(${name} PRIVATE ${area} test_support GTest::gtest_main)
-  add_test(NAME ${rel} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${rel} PROPERTIES LABELS ${label}
-    ENVIRONMENT "CLIENT_SOURCE_DIR=${PROJECT_SOURCE_DIR};CLIENT_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  set(environment "CLIENT_SOURCE_DIR=${PROJECT_SOURCE_DIR};CLIENT_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  set(shards 1)
+  foreach(entry IN LISTS TEST_SHARDS)
+    if(entry MATCHES "^(.+)=([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL rel)
+      set(shards ${CMAKE_MATCH_2})
+    endif()
+  endforeach()
+  if(shards EQUAL 1)
+    add_test(NAME ${rel} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${rel} PROPERTIES LABELS ${label} ENVIRONMENT "${environment}")
+  else()
+    # <suite>/<i>: GoogleTest's own sharding gives each entry every n-th case.
+    math(EXPR last "${shards} - 1")
+    foreach(i RANGE ${last})
+      add_test(NAME ${rel}/${i} COMMAND ${name} --gtest_brief=1)
+      # Two processors each: a shard's cases run the client or the devserver in real time
+      # beside the test, and starved of the processor they miss their moments.
+      set_tests_properties(${rel}/${i} PROPERTIES LABELS ${label} PROCESSORS 2
+        ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+    endforeach()
+  endif()
 endforeach()
 
 # The sanitizer job builds every suite and what they run (devserver, client).

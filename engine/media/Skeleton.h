@@ -75,6 +75,12 @@ public:
     const SkeletonData& data() const { return *_data; }
     const std::shared_ptr<const SkeletonData>& dataPtr() const { return _data; }
     Bone* FindBone(std::string_view name);
+    // The bone at an index the data's FindBone gave (none for -1 or past the end): callers
+    // that read bones every frame resolve their names once per skeleton data.
+    Bone* BoneAt(int index) {
+        return index >= 0 && static_cast<size_t>(index) < _bones.size() ? &_bones[static_cast<size_t>(index)]
+                                                                        : nullptr;
+    }
     Slot* FindSlot(std::string_view name);
     // The attachment of that name made for that slot of this skeleton's data, or none.
     std::shared_ptr<const Attachment> GetAttachment(std::string_view slot, std::string_view attachment) const;

@@ -13,6 +13,73 @@
 
 namespace engine {
 
+namespace {
+
+// Freed routine frames by size (in steps of 64 bytes up to 4 KB), each list held to a bound;
+// per thread, as routines may run on any. The sanitizer builds take every frame from the
+// heap, so a frame used after its end is still caught.
+class FramePool {
+public:
+    static constexpr size_t kStep = 64;
+    static constexpr size_t kClasses = 64;
+    static constexpr size_t kKeep = 1024;
+
+    void* Take(size_t size) {
+        const size_t c = ClassOf(size);
+        if (c < kClasses && !_free[c].empty()) {
+            void* p = _free[c].back();
+            _free[c].pop_back();
+            return p;
+        }
+        return ::operator new(c < kClasses ? (c + 1) * kStep : size);
+    }
+    void Give(void* p, size_t size) {
+        const size_t c = ClassOf(size);
+        if (c < kClasses && _free[c].size() < kKeep) {
+            _free[c].push_back(p);
+            return;
+        }
+        ::operator delete(p);
+    }
+
+private:
+    static size_t ClassOf(size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
+    std::vector<void*> _free[kClasses];
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+#else
+constexpr bool kPoolFrames = true;
+#endif
+
+// Never destroyed: routines may still end while the program's statics are torn down.
+FramePool& Frames() {
+    thread_local FramePool* pool = new FramePool;
+    return *pool;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    if constexpr (!kPoolFrames) return ::operator new(size);
+    return Frames().Take(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if constexpr (!kPoolFrames) {
+        ::operator delete(frame);
+        return;
+    }
+    Frames().Give(frame, size);
+}
+
 // The scheduler's access to the private parts of handles and owners.
 struct RoutineAccess {
     static RoutineHandle Make(uint32_t index, uint32_t generation) { return {index, generation}; }

@@ -14,6 +14,7 @@
 // A routine whose owner is disabled or destroyed is stopped; an exception that
 // escapes a routine is logged and ends that routine only.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -71,6 +72,9 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+        // Frames come from per-size pools: a fight starts many short routines a frame.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

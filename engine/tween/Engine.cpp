@@ -28,6 +28,11 @@ struct Item {
 struct Core {
     uint32_t self = 0;
     uint32_t generation = 1;
+    uint64_t serial = 0;  // creation order: the order of the active list
+    // Neighbours among the live tweens of the same target key, oldest first.
+    uint32_t prevOfTarget = kNone;
+    uint32_t nextOfTarget = kNone;
+    bool listed = false;  // in its target's list
     bool live = false;
     bool nested = false;
     Kind kind = Kind::Value;
@@ -39,8 +44,8 @@ struct Core {
     Ease ease = Ease::OutQuad;
     bool unscaled = false;
     const void* targetKey = nullptr;
-    std::function<bool()> alive;
-    std::function<void()> onStart, onUpdate, onComplete;
+    Check alive;
+    Action onStart, onUpdate, onComplete;
 
     bool started = false;
     bool targetGone = false;  // nested: keeps time but no longer writes
@@ -74,6 +79,86 @@ using detail::Core;
 using detail::Item;
 using detail::kNone;
 
+namespace {
+
+// Target key -> the first and last live tween of that key. Open addressing with linear
+// probing and backward-shift removal: no allocation once grown to the scene.
+class TargetTable {
+public:
+    struct Ends {
+        uint32_t first = kNone;
+        uint32_t last = kNone;
+    };
+
+    Ends* Find(const void* key) {
+        if (_slots.empty() || !key) return nullptr;
+        for (size_t i = Home(key);; i = (i + 1) & _mask) {
+            if (!_slots[i].key) return nullptr;
+            if (_slots[i].key == key) return &_slots[i].ends;
+        }
+    }
+    Ends& Insert(const void* key) {
+        if (Ends* e = Find(key)) return *e;
+        if ((_count + 1) * 4 > _slots.size() * 3) Grow();
+        size_t i = Home(key);
+        while (_slots[i].key) i = (i + 1) & _mask;
+        _slots[i].key = key;
+        _slots[i].ends = {};
+        ++_count;
+        return _slots[i].ends;
+    }
+    void Erase(const void* key) {
+        if (_slots.empty() || !key) return;
+        size_t i = Home(key);
+        while (_slots[i].key != key) {
+            if (!_slots[i].key) return;
+            i = (i + 1) & _mask;
+        }
+        // Moves later entries of the same run back into the hole.
+        for (size_t j = (i + 1) & _mask; _slots[j].key; j = (j + 1) & _mask) {
+            const size_t home = Home(_slots[j].key);
+            if (((j - home) & _mask) >= ((j - i) & _mask)) {
+                _slots[i] = _slots[j];
+                i = j;
+            }
+        }
+        _slots[i] = {};
+        --_count;
+    }
+    void Clear() {
+        std::fill(_slots.begin(), _slots.end(), Slot{});
+        _count = 0;
+    }
+
+private:
+    struct Slot {
+        const void* key = nullptr;
+        Ends ends;
+    };
+    size_t Home(const void* key) const {
+        auto h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key));
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdULL;
+        h ^= h >> 33;
+        return static_cast<size_t>(h) & _mask;
+    }
+    void Grow() {
+        std::vector<Slot> old;
+        old.swap(_slots);
+        _slots.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+        _mask = _slots.size() - 1;
+        _count = 0;
+        for (const Slot& slot : old)
+            if (slot.key) Insert(slot.key) = slot.ends;
+    }
+
+    std::vector<Slot> _slots;
+    size_t _mask = 0;
+    size_t _count = 0;
+};
+
+}  // namespace
+
 struct Engine::State {
     std::string name;
     std::vector<std::unique_ptr<Core>> slots;
@@ -81,6 +166,12 @@ struct Engine::State {
     std::vector<uint32_t> active;  // top-level tweens and sequences, oldest first
     std::vector<uint32_t> dead;
     std::vector<Core> released;  // Sweep's holding list, kept so a sweep allocates nothing
+    // Released slots still listed in `active`; they are reused once the list is compacted.
+    std::vector<uint32_t> unlisted;
+    bool activeStale = false;  // `active` lists dead or nested entries
+    TargetTable byTarget;
+    std::vector<uint32_t> killScratch;  // a kill by target's snapshot, a stack for nested kills
+    uint64_t nextSerial = 1;
     int live = 0;
     int limit = 0;
     Ease defaultEase = Ease::OutQuad;
@@ -104,38 +195,90 @@ struct Engine::State {
         }
         Core* c = At(index);
         c->live = true;
+        c->serial = nextSerial++;
         ++live;
         return index;
+    }
+
+    // Lists `c` under `key` in creation order: at the end, unless it is older than the last.
+    void LinkTarget(Core* c, const void* key) {
+        UnlinkTarget(c);
+        c->targetKey = key;
+        if (!key) return;
+        c->listed = true;
+        TargetTable::Ends& ends = byTarget.Insert(key);
+        uint32_t after = ends.last;
+        while (after != kNone && At(after)->serial > c->serial) after = At(after)->prevOfTarget;
+        c->prevOfTarget = after;
+        c->nextOfTarget = after == kNone ? ends.first : At(after)->nextOfTarget;
+        if (after == kNone)
+            ends.first = c->self;
+        else
+            At(after)->nextOfTarget = c->self;
+        if (c->nextOfTarget == kNone)
+            ends.last = c->self;
+        else
+            At(c->nextOfTarget)->prevOfTarget = c->self;
+    }
+
+    void UnlinkTarget(Core* c) {
+        if (!c->listed) return;
+        c->listed = false;
+        TargetTable::Ends* ends = byTarget.Find(c->targetKey);
+        if (ends) {
+            if (c->prevOfTarget == kNone)
+                ends->first = c->nextOfTarget;
+            else
+                At(c->prevOfTarget)->nextOfTarget = c->nextOfTarget;
+            if (c->nextOfTarget == kNone)
+                ends->last = c->prevOfTarget;
+            else
+                At(c->nextOfTarget)->prevOfTarget = c->prevOfTarget;
+            if (ends->first == kNone) byTarget.Erase(c->targetKey);
+        }
+        c->prevOfTarget = c->nextOfTarget = kNone;
     }
 
     void MarkDead(Core* c) {
         if (!c->live) return;
         c->live = false;
         --live;
+        UnlinkTarget(c);
         dead.push_back(c->self);
         compact = true;
+        activeStale = true;
         for (auto& item : c->items)
             if (item.child != kNone) MarkDead(At(item.child));
     }
 
     // Frees what was killed. Waits while any callback runs, as a callback's own
-    // closure must outlive its call.
-    void Sweep() {
-        if (updating || sweeping || callDepth > 0 || !compact) return;
+    // closure must outlive its call. The active list is walked only by a frame's sweep
+    // (`full`), or once the released slots reach half of it, so that a kill costs no walk.
+    void Sweep(bool full = false) {
+        if (updating || sweeping || callDepth > 0) return;
+        if (!compact && !(full && activeStale)) return;
         sweeping = true;
-        std::erase_if(active, [this](uint32_t i) { return !At(i)->live || At(i)->nested; });
         released.reserve(dead.size());
         for (uint32_t index : dead) {
             Core* c = At(index);
             uint32_t generation = c->generation + 1;
+            std::vector<float> path = std::move(c->path);  // a punch or shake keeps its room
             released.push_back(std::move(*c));
             *c = Core{};
             c->self = index;
             c->generation = generation;
-            freeSlots.push_back(index);
+            c->path = std::move(path);
+            c->path.clear();
+            unlisted.push_back(index);
         }
         dead.clear();
         compact = false;
+        if (activeStale && (full || unlisted.size() * 2 >= active.size())) {
+            std::erase_if(active, [this](uint32_t i) { return !At(i)->live || At(i)->nested; });
+            freeSlots.insert(freeSlots.end(), unlisted.begin(), unlisted.end());
+            unlisted.clear();
+            activeStale = false;
+        }
         released.clear();  // closures die here; they may not start tweens of their own
         sweeping = false;
     }
@@ -157,7 +300,8 @@ struct Engine::State {
         return c->live;
     }
 
-    bool Invoke(Core* c, const std::function<void()>& fn) {
+    template <class Fn>
+    bool Invoke(Core* c, const Fn& fn) {
         if (!fn) return c->live;
         return Guarded(c, "a callback", fn);
     }
@@ -542,14 +686,37 @@ struct Engine::State {
             AdvanceTween(c, 0.0, true);
     }
 
+    // Kills, oldest first, the top-level tweens that `match` picks of those running now;
+    // tweens that completion callbacks start meanwhile are left alone.
+    template <class Match>
+    int KillWhere(Match match, bool complete) {
+        int killed = 0;
+        size_t n = active.size();
+        for (size_t i = 0; i < n; ++i) {
+            Core* c = At(active[i]);
+            if (!c->live || c->nested || !match(c)) continue;
+            ++killed;
+            if (complete)
+                CompleteNow(c);
+            else
+                MarkDead(c);
+        }
+        Sweep();
+        return killed;
+    }
+
     void Drop() {
         std::vector<std::unique_ptr<Core>> old;
         old.swap(slots);
         freeSlots.clear();
         active.clear();
         dead.clear();
+        unlisted.clear();
+        byTarget.Clear();
+        killScratch.clear();
         live = 0;
         compact = false;
+        activeStale = false;
         old.clear();
     }
 };
@@ -627,44 +794,46 @@ Sequence Engine::NewSequence() {
 
 int Engine::Kill(const void* target, bool complete) {
     State& s = *_s;
+    if (!target) return s.KillWhere([](const Core* c) { return !c->targetKey; }, complete);
     int killed = 0;
-    // Tweens that completion callbacks start now are left alone.
-    size_t n = s.active.size();
-    for (size_t i = 0; i < n; ++i) {
-        Core* c = s.At(s.active[i]);
-        if (!c->live || c->nested || c->targetKey != target) continue;
+    TargetTable::Ends* ends = s.byTarget.Find(target);
+    if (!ends) return 0;
+    // The target's tweens as they are now, oldest first: tweens that completion callbacks
+    // start now are left alone. Nested kills stack their own snapshots above this one.
+    const size_t base = s.killScratch.size();
+    for (uint32_t i = ends->first; i != kNone; i = s.At(i)->nextOfTarget) s.killScratch.push_back(i);
+    const size_t end = s.killScratch.size();
+    const uint64_t before = s.nextSerial;
+    for (size_t k = base; k < end; ++k) {
+        Core* c = s.At(s.killScratch[k]);
+        if (!c->live || c->nested || c->targetKey != target || c->serial >= before) continue;
         ++killed;
         if (complete)
             s.CompleteNow(c);
         else
             s.MarkDead(c);
     }
+    s.killScratch.resize(base);
     s.Sweep();
     return killed;
 }
 
 int Engine::KillAll(bool complete) {
-    State& s = *_s;
-    int killed = 0;
-    size_t n = s.active.size();
-    for (size_t i = 0; i < n; ++i) {
-        Core* c = s.At(s.active[i]);
-        if (!c->live || c->nested) continue;
-        ++killed;
-        if (complete)
-            s.CompleteNow(c);
-        else
-            s.MarkDead(c);
-    }
-    s.Sweep();
-    return killed;
+    return _s->KillWhere([](const Core*) { return true; }, complete);
 }
 
 bool Engine::IsTweening(const void* target) const {
-    for (uint32_t index : _s->active) {
-        const Core* c = _s->At(index);
-        if (c->live && !c->nested && c->targetKey == target) return true;
+    if (!target) {  // the untargeted ones, which have no list
+        for (uint32_t index : _s->active) {
+            const Core* c = _s->At(index);
+            if (c->live && !c->nested && !c->targetKey) return true;
+        }
+        return false;
     }
+    TargetTable::Ends* ends = _s->byTarget.Find(target);
+    if (!ends) return false;
+    for (uint32_t i = ends->first; i != kNone; i = _s->At(i)->nextOfTarget)
+        if (!_s->At(i)->nested) return true;
     return false;
 }
 
@@ -691,7 +860,7 @@ void Engine::Update(float scaledDelta, float unscaledDelta) {
         s.Step(c, c->unscaled ? unscaled : scaled);
     }
     s.updating = false;
-    s.Sweep();
+    s.Sweep(true);
 }
 
 void Engine::SetCapacity(int tweens, int sequences) {
@@ -778,19 +947,19 @@ void Handle::DoSetLoops(int loops, LoopType type) {
 void Handle::DoSetUpdate(bool unscaled) {
     if (Core* c = Find()) c->unscaled = unscaled;
 }
-void Handle::DoSetTarget(const void* key, std::function<bool()> alive) {
+void Handle::DoSetTarget(const void* key, detail::Check alive) {
     Core* c = Find();
     if (!c) return;
-    c->targetKey = key;
+    _engine->_s->LinkTarget(c, key);
     c->alive = std::move(alive);
 }
-void Handle::DoOnStart(std::function<void()> fn) {
+void Handle::DoOnStart(detail::Action fn) {
     if (Core* c = Find()) c->onStart = std::move(fn);
 }
-void Handle::DoOnUpdate(std::function<void()> fn) {
+void Handle::DoOnUpdate(detail::Action fn) {
     if (Core* c = Find()) c->onUpdate = std::move(fn);
 }
-void Handle::DoOnComplete(std::function<void()> fn) {
+void Handle::DoOnComplete(detail::Action fn) {
     if (Core* c = Find()) c->onComplete = std::move(fn);
 }
 
@@ -828,6 +997,7 @@ bool Sequence::Add(float at, const Tween& tween) {
     }
     ch->nested = true;
     s.compact = true;
+    s.activeStale = true;
     double where = std::isfinite(at) ? std::max(0.0, static_cast<double>(at)) : 0.0;
     Item item;
     item.at = where;

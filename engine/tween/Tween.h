@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/tween/Callable.h"
 #include "engine/tween/Ease.h"
 
 namespace engine::tween {
@@ -60,8 +61,10 @@ class Tween;
 namespace detail {
 struct Core;
 enum class Kind : int32_t { Value, Punch, Shake, Jump, Call, Sequence };
-using Getter = std::function<void(float*)>;
-using Setter = std::function<void(const float*)>;
+using Getter = Callable<void(float*)>;
+using Setter = Callable<void(const float*)>;
+using Action = Callable<void()>;
+using Check = Callable<bool()>;
 // Angles: each component turns the short way (at most 180 degrees) from its start.
 void TurnShortWay(const Tween& tween);
 }  // namespace detail
@@ -97,10 +100,10 @@ protected:
     void DoSetDelay(float seconds);
     void DoSetLoops(int loops, LoopType type);
     void DoSetUpdate(bool unscaled);
-    void DoSetTarget(const void* key, std::function<bool()> alive);
-    void DoOnStart(std::function<void()> fn);
-    void DoOnUpdate(std::function<void()> fn);
-    void DoOnComplete(std::function<void()> fn);
+    void DoSetTarget(const void* key, detail::Check alive);
+    void DoOnStart(detail::Action fn);
+    void DoOnUpdate(detail::Action fn);
+    void DoOnComplete(detail::Action fn);
 
     Engine* _engine = nullptr;
     uint32_t _index = 0;
@@ -133,19 +136,19 @@ public:
     }
     // The key that kill and is-tweening by target find; `alive` (optional) tells whether the
     // target still exists; once it answers false the tween stops without touching anything.
-    Self& SetTarget(const void* key, std::function<bool()> alive = {}) {
+    Self& SetTarget(const void* key, detail::Check alive = {}) {
         DoSetTarget(key, std::move(alive));
         return Me();
     }
-    Self& OnStart(std::function<void()> fn) {
+    Self& OnStart(detail::Action fn) {
         DoOnStart(std::move(fn));
         return Me();
     }
-    Self& OnUpdate(std::function<void()> fn) {
+    Self& OnUpdate(detail::Action fn) {
         DoOnUpdate(std::move(fn));
         return Me();
     }
-    Self& OnComplete(std::function<void()> fn) {
+    Self& OnComplete(detail::Action fn) {
         DoOnComplete(std::move(fn));
         return Me();
     }

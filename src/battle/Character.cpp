@@ -87,6 +87,10 @@ const char* Character::BoneName(ECharBoneType boneType) {
     return "";
 }
 
+void Character::OnLaneChanged() {
+    if (Map* map = Map::Instance()) map->Invalidate();
+}
+
 void Character::Awake() {
     Entity::Awake();
     _buffs = std::make_unique<CharacterBuffs>(this);
@@ -244,7 +248,19 @@ void Character::SetSortingOrder(int32_t sortingOrder) {
 }
 
 engine::Vec3 Character::GetBonePos(ECharBoneType boneType) const {
-    return GetBonePos(_animator.Get(), boneType);
+    engine::SkeletonAnimation* animator = _animator.Get();
+    const auto type = static_cast<size_t>(boneType);
+    if (!animator || !animator->valid() || boneType == ECharBoneType::None || type >= _boneAt.size())
+        return {0, 0, 0};
+    engine::Skeleton& skeleton = animator->skeleton();
+    if (skeleton.dataPtr() != _bonesOf) {
+        _bonesOf = skeleton.dataPtr();
+        for (size_t i = 0; i < _boneAt.size(); ++i)
+            _boneAt[i] = _bonesOf->FindBone(BoneName(static_cast<ECharBoneType>(i)));
+    }
+    engine::Bone* bone = skeleton.BoneAt(_boneAt[type]);
+    if (!bone) return {0, 0, 0};
+    return {bone->worldX(), bone->worldY(), 0};
 }
 
 engine::Vec3 Character::GetBonePos(engine::SkeletonAnimation* animator, ECharBoneType boneType) {

@@ -3,6 +3,7 @@
 // the debuff icons over its head, its skeleton visual with the current animation, a
 // shadow, effects that follow it, its side, body and facing, the attack countdown and
 // HP and MP regeneration.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 
 namespace engine {
 class SkeletonAnimation;
+class SkeletonData;
 class SpriteRenderer;
 class ParticleSystem;
 class TrackEntry;
@@ -54,9 +56,15 @@ public:
     void pAnimator(engine::SkeletonAnimation* animator);
     engine::SpriteRenderer* pShadow() const { return _shadow.Get(); }
     ETeamType pTeam() const { return static_cast<ETeamType>(_team); }
-    void pTeam(ETeamType team) { _team = static_cast<int32_t>(team); }
+    void pTeam(ETeamType team) {
+        _team = static_cast<int32_t>(team);
+        if (_laneAt[0] >= 0) OnLaneChanged();
+    }
     float pBody() const { return _body; }
-    void pBody(float body) { _body = body; }
+    void pBody(float body) {
+        _body = body;
+        if (_laneAt[0] >= 0) OnLaneChanged();
+    }
     int32_t pDirection() const { return _direction; }
     float pAttRemainTime() const { return _attRemainTime; }
     void pAttRemainTime(float t) { _attRemainTime = t; }
@@ -102,6 +110,8 @@ public:
 
 protected:
     void Awake() override;
+    // The lane sorts its fighters by side and edges: a change has it sort them again.
+    void OnLaneChanged();
 
     std::unique_ptr<CharacterBuffs> _buffs;
     std::unique_ptr<CharacterDebuffMark> _debuffMarks;
@@ -122,5 +132,8 @@ protected:
     float _mpRegen = 0;
     int32_t _sortingOrder = 0;
     bool _isPauseRegen = false;
+    // The attachment bones resolved for the skeleton data they index (kept alive by it).
+    mutable std::shared_ptr<const engine::SkeletonData> _bonesOf;
+    mutable std::array<int32_t, 8> _boneAt{};
     static inline std::string _sb;
 };

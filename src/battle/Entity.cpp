@@ -92,6 +92,8 @@ void Entity::OnDestroy() {
 void Entity::Init(int32_t uniqueKey, EEntityType entityType) {
     _uniqueKey = uniqueKey;
     _entityType = entityType;
+    if (_laneAt[0] >= 0)
+        if (Map* map = Map::Instance()) map->Invalidate();  // the lane finds fighters by key
 }
 
 void Entity::OnSpawn() {
@@ -108,6 +110,10 @@ void Entity::Despawn() {
     StopAllRoutines();
     engine::routine::StopByOwner(_gbj);
     ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnEntiyDespawn(this));
+}
+
+void Entity::OnLaneMoved() {
+    if (Map* map = Map::Instance()) map->Moved(this);
 }
 
 void Entity::ApplyPos() {

@@ -24,7 +24,11 @@ public:
     void pUniqueKey(int32_t key) { _uniqueKey = key; }
 
     engine::Vec3 pPos() const { return _pos; }
-    void pPos(engine::Vec3 pos) { _pos = pos; }
+    void pPos(engine::Vec3 pos) {
+        const bool movedAlong = pos.x != _pos.x;
+        _pos = pos;
+        if (movedAlong && _laneAt[0] >= 0) OnLaneMoved();
+    }
     // Where it is drawn: depth shows as height.
     engine::Vec3 pRealPos() const { return {_pos.x, _pos.y + _pos.z, 0.0f}; }
 
@@ -51,8 +55,11 @@ public:
     static bool IsKeyLive(int32_t key);
 
 protected:
+    friend class Map;
     void Awake() override;
     void OnDestroy() override;
+    // Keeps the lane's sorted lists in order as the fighter moves along it.
+    void OnLaneMoved();
 
     engine::SceneObject* _gbj = nullptr;
     engine::SceneObject* _trans = nullptr;
@@ -60,4 +67,8 @@ protected:
     int32_t _uniqueKey = 0;
     EEntityType _entityType = EEntityType::None;
     engine::Vec3 _pos{0, 0, 0};
+    // The lane's bookkeeping of a fighter on it: where it stands in the lane's lists by
+    // left and by right edge (-1: in none), and its place in the lane's scan order.
+    int32_t _laneAt[2] = {-1, -1};
+    uint32_t _laneRank = 0;
 };

@@ -1,5 +1,8 @@
 #include "battle/InGameTextManager.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "battle/BattleTemplates.h"
 #include "core/ResourceManager.h"
 #include "engine/scene/SceneObject.h"
@@ -39,6 +42,7 @@ void InGameTextManager::Preload() {
     for (int32_t k = static_cast<int32_t>(EType::Ally); k <= static_cast<int32_t>(EType::Heal); ++k) {
         const auto type = static_cast<EType>(k);
         _texts[type].clear();
+        _free[type].clear();
         for (int32_t i = 0; i < kPreloadCount; ++i) AddText(type);
     }
 }
@@ -52,15 +56,38 @@ IngameText* InGameTextManager::AddText(EType type) {
     auto* text = object ? object->GetComponent<IngameText>() : nullptr;
     if (!text) return nullptr;
     object->SetActive(false);
-    _texts[type].push_back(text);
+    auto& list = _texts[type];
+    text->SetPoolPlace(type, static_cast<int32_t>(list.size()));
+    Freed(type, static_cast<int32_t>(list.size()));
+    list.push_back(text);
     return text;
+}
+
+void InGameTextManager::Freed(EType type, int32_t index) {
+    auto& heap = _free[type];
+    heap.push_back(index);
+    std::push_heap(heap.begin(), heap.end(), std::greater<>());
 }
 
 IngameText* InGameTextManager::GetText(EType type) {
     if (type == EType::None) return nullptr;
-    for (auto* text : _texts[type])
+    const auto& list = _texts[type];
+    auto& heap = _free[type];
+    while (!heap.empty()) {
+        const int32_t index = heap.front();
+        std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+        heap.pop_back();
+        // A place shown since (or told twice) is passed over.
+        IngameText* text =
+            static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)] : nullptr;
         if (text && !text->pGbj()->activeSelf()) return text;
-    return AddText(type);
+    }
+    IngameText* text = AddText(type);
+    if (text) {
+        std::pop_heap(heap.begin(), heap.end(), std::greater<>());  // its own place, the only one left
+        heap.pop_back();
+    }
+    return text;
 }
 
 void InGameTextManager::Show(EType type, int64_t number, engine::Vec3 pos) {

@@ -26,7 +26,10 @@ public:
     void Clear();
     void Preload();
     IngameText* AddText(IngameText::EType type);
+    // The first free text of the kind in pool order; a new one when none is free.
     IngameText* GetText(IngameText::EType type);
+    // A text of the pool was hidden (by its place in the pool of its kind).
+    void Freed(IngameText::EType type, int32_t index);
     const std::vector<IngameText*>& Texts(IngameText::EType type) { return _texts[type]; }
 
 protected:
@@ -35,4 +38,7 @@ protected:
 private:
     engine::SceneObject* _trans = nullptr;
     std::map<IngameText::EType, std::vector<IngameText*>> _texts;
+    // Per kind, a min-heap of the places of hidden texts: every hidden text is in it at least
+    // once, so its least live place is the first free text without reading the pool.
+    std::map<IngameText::EType, std::vector<int32_t>> _free;
 };

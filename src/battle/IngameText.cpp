@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "battle/BattleRandom.h"
+#include "battle/InGameTextManager.h"
 #include "battle/SortingLayers.h"
 #include "core/BigIntegerUtils.h"
 #include "core/ResourceManager.h"
@@ -95,6 +96,8 @@ void IngameText::OnDisable() {
     // Hidden by its motion or by a clear: the motion stops with it, and a reused text never
     // inherits a half-finished motion or tween.
     _motion = EMotion::None;
+    if (_poolIndex >= 0)
+        if (auto* manager = InGameTextManager::Instance()) manager->Freed(_poolKind, _poolIndex);
     if (_trans) tween::Kill(_trans);
     for (auto* img : _imgNums)
         if (img) tween::Kill(img);
@@ -129,6 +132,8 @@ engine::SpriteRenderer* IngameText::GetNumImg(int32_t index) {
 void IngameText::Show(int64_t number, engine::Vec3 pos) {
     if (_effectType == EType::None) {
         ResourceManager::Instance()->DespawnGbj(_gbj, 0);
+        if (_poolIndex >= 0 && !_gbj->activeSelf())  // still free: its place goes back
+            if (auto* manager = InGameTextManager::Instance()) manager->Freed(_poolKind, _poolIndex);
         return;
     }
     _gbj->SetActive(true);

@@ -49,6 +49,11 @@ public:
     EType effectType() const { return _effectType; }
     engine::SceneObject* container() const { return _transContainer; }
     size_t GlyphCount() const { return _imgNums.size(); }
+    // Its place in the manager's pool of its kind, which it tells when it is hidden.
+    void SetPoolPlace(EType kind, int32_t index) {
+        _poolKind = kind;
+        _poolIndex = index;
+    }
 
     void Show(int64_t number, engine::Vec3 pos);
     // Start the two motions from their first step; Update plays them.
@@ -84,4 +89,6 @@ private:
     float _scale_1 = 1;
     float _scale_2 = 1;
     engine::tween::Ease _riseEase = engine::tween::Ease::OutQuad;
+    EType _poolKind = EType::None;
+    int32_t _poolIndex = -1;
 };

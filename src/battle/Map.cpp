@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "battle/Background.h"
 #include "battle/BattleRandom.h"
@@ -46,6 +47,11 @@ bool Faces(const Character* c, int32_t key, ETeamType team, engine::Vec3 pos, in
 // The distance between the facing edges; negative when the bodies overlap.
 float Gap(const Character* c, float body, engine::Vec3 pos, int32_t direction) {
     return direction >= 1 ? c->pLeft() - (pos.x + body) : (pos.x - body) - c->pRight();
+}
+
+// Where an edge sorts: a position that is not a number sorts last.
+float SortKey(float edge) {
+    return std::isnan(edge) ? std::numeric_limits<float>::infinity() : edge;
 }
 
 bool HasJob(const Character* c, EJobType jobType, bool squireIsKnight) {
@@ -156,6 +162,11 @@ void Map::AddToMap(Entity* entity) {
     if (std::find(_entities.begin(), _entities.end(), entity) != _entities.end()) return;
     entity->pTrans()->SetParent(_trans, true);
     _entities.push_back(entity);
+    if (entity->pEntityType() == EEntityType::Hero || entity->pEntityType() == EEntityType::Monster) {
+        if (std::find(_characters.begin(), _characters.end(), entity) == _characters.end())
+            entity->_laneRank = _nextRank++;  // it joins the end of the scan order
+        _viewStale = true;
+    }
     switch (entity->pEntityType()) {
         case EEntityType::Hero: {
             auto* hero = static_cast<Hero*>(entity);
@@ -202,6 +213,8 @@ void Map::RemoveFromMap(Entity* entity) {
     }
     if (home) entity->pTrans()->SetParent(home, true);
     _entities.erase(it);
+    if (entity->_laneAt[0] >= 0 || entity->_laneAt[1] >= 0) _viewStale = true;
+    entity->_laneAt[0] = entity->_laneAt[1] = -1;
     switch (entity->pEntityType()) {
         case EEntityType::Hero:
             RemoveOnce(_characters, static_cast<Character*>(entity));
@@ -222,15 +235,21 @@ void Map::RemoveFromMap(Entity* entity) {
 }
 
 Character* Map::GetCharacter(int32_t uniqueKey) const {
-    for (Character* c : _characters)
-        if (c->pUniqueKey() == uniqueKey) return c;
-    return nullptr;
+    RefreshView();
+    auto it =
+        std::lower_bound(_byKey.begin(), _byKey.end(), uniqueKey,
+                         [](const std::pair<int32_t, Character*>& e, int32_t key) { return e.first < key; });
+    if (it == _byKey.end() || it->first != uniqueKey) return nullptr;
+    return it->second;
 }
 
 void Map::RefreshSortingLayerAndOrder() {
     // The comparator never reports equality; the engine's sort is safe with it.
     engine::algo::Sort(_characters,
                        [](const Character* a, const Character* b) { return a->pPos().z > b->pPos().z; });
+    for (size_t i = 0; i < _characters.size(); ++i) _characters[i]->_laneRank = static_cast<uint32_t>(i);
+    _nextRank = static_cast<uint32_t>(_characters.size());
+    _viewStale = true;
     for (size_t i = 0; i < _characters.size(); ++i) {
         Character* c = _characters[i];
         if (c->pEntityType() == EEntityType::Monster && static_cast<Monster*>(c)->pIsMine()) continue;
@@ -238,11 +257,173 @@ void Map::RefreshSortingLayerAndOrder() {
     }
 }
 
+// ---- the sorted lists
+
+bool Map::Before(const LaneEntry& a, const LaneEntry& b, int list) {
+    if (a.team != b.team) return a.team < b.team;
+    if (a.edge != b.edge) return a.edge < b.edge;
+    return list == kByLeft ? a.rank < b.rank : a.rank > b.rank;
+}
+
+namespace {
+
+constexpr int32_t kJoining = -2;  // a fighter's list place while the lists take it in
+
+// Sorts a list that was sorted before its fighters moved, turned or changed places in the
+// scan order: an insertion sort passes few others each, so the whole costs little more than
+// a read; past a budget of moves it sorts afresh.
+template <class T, class Less>
+void Resort(std::vector<T>& list, Less less) {
+    size_t budget = 8 * list.size() + 64;
+    for (size_t i = 1; i < list.size(); ++i) {
+        if (!less(list[i], list[i - 1])) continue;
+        T moving = list[i];
+        size_t j = i;
+        for (; j > 0 && less(moving, list[j - 1]); --j) {
+            list[j] = list[j - 1];
+            if (--budget == 0) {
+                list[j - 1] = moving;  // every element is in the list again: sort it whole
+                std::sort(list.begin(), list.end(), less);
+                return;
+            }
+        }
+        list[j] = moving;
+    }
+}
+
+}  // namespace
+
+void Map::RefreshView() const {
+    if (!_viewStale) return;
+    _viewStale = false;
+    // The lists as they were, less those that left, plus those that joined, in their new
+    // places: fighters stay near where they stood.
+    for (Character* c : _characters)
+        if (c->_laneAt[kByLeft] < 0) c->_laneAt[kByLeft] = kJoining;
+    auto left = [](const Character* c) { return c->_laneAt[kByLeft] < 0; };
+    for (auto& list : _lists) std::erase_if(list, [&](const LaneEntry& e) { return left(e.c); });
+    std::erase_if(_byKey, [&](const auto& e) { return left(e.second); });
+    _minBody = _maxBody = 0;
+    _unsorted = false;
+    bool first = true;
+    for (Character* c : _characters) {
+        if (c->_laneAt[kByLeft] == kJoining) {
+            for (auto& list : _lists) list.push_back({0, 0, 0, c});
+            _byKey.emplace_back(0, c);
+        }
+        const float body = c->pBody();
+        _unsorted |= std::isnan(c->pLeft()) || std::isnan(c->pRight()) || std::isnan(c->pPos().x);
+        _minBody = first ? body : std::min(_minBody, body);
+        _maxBody = first ? body : std::max(_maxBody, body);
+        first = false;
+    }
+    for (int list : {kByLeft, kByRight}) {
+        auto& entries = _lists[list];
+        for (LaneEntry& e : entries) {
+            e.edge = SortKey(list == kByLeft ? e.c->pLeft() : e.c->pRight());
+            e.team = static_cast<int32_t>(e.c->pTeam());
+            e.rank = e.c->_laneRank;
+        }
+        Resort(entries, [list](const LaneEntry& a, const LaneEntry& b) { return Before(a, b, list); });
+        for (size_t i = 0; i < entries.size(); ++i) entries[i].c->_laneAt[list] = static_cast<int32_t>(i);
+    }
+    for (auto& e : _byKey) e.first = e.second->pUniqueKey();
+    Resort(_byKey, [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return a.second->_laneRank < b.second->_laneRank;
+    });
+    // By side in scan order: one read of the scan order per side, lowest side first.
+    _bySide.clear();
+    int32_t side = std::numeric_limits<int32_t>::min();
+    while (_bySide.size() < _characters.size()) {
+        int32_t next = std::numeric_limits<int32_t>::max();
+        for (Character* c : _characters) {
+            const auto team = static_cast<int32_t>(c->pTeam());
+            if (team > side) next = std::min(next, team);
+        }
+        for (Character* c : _characters)
+            if (static_cast<int32_t>(c->pTeam()) == next) _bySide.push_back(c);
+        side = next;
+    }
+}
+
+void Map::SortByRank(std::vector<Character*>& list) {
+    std::sort(list.begin(), list.end(),
+              [](const Character* a, const Character* b) { return a->_laneRank < b->_laneRank; });
+}
+
+void Map::Moved(Entity* fighter) {
+    if (_viewStale) return;
+    for (int list : {kByLeft, kByRight}) {
+        auto& entries = _lists[list];
+        const int32_t at = fighter->_laneAt[list];
+        if (at < 0 || static_cast<size_t>(at) >= entries.size() ||
+            entries[static_cast<size_t>(at)].c != fighter) {
+            _viewStale = true;  // not one of this lane's: sort afresh
+            return;
+        }
+        auto i = static_cast<size_t>(at);
+        LaneEntry moving = entries[i];
+        const float edge = list == kByLeft ? moving.c->pLeft() : moving.c->pRight();
+        _unsorted |= std::isnan(edge);
+        moving.edge = SortKey(edge);
+        // A step along the lane passes few others.
+        while (i > 0 && Before(moving, entries[i - 1], list)) {
+            entries[i] = entries[i - 1];
+            entries[i].c->_laneAt[list] = static_cast<int32_t>(i);
+            --i;
+        }
+        while (i + 1 < entries.size() && Before(entries[i + 1], moving, list)) {
+            entries[i] = entries[i + 1];
+            entries[i].c->_laneAt[list] = static_cast<int32_t>(i);
+            ++i;
+        }
+        entries[i] = moving;
+        moving.c->_laneAt[list] = static_cast<int32_t>(i);
+    }
+}
+
+std::pair<size_t, size_t> Map::Side(ETeamType team) const {
+    RefreshView();
+    auto from = std::partition_point(_bySide.begin(), _bySide.end(),
+                                     [team](const Character* c) { return c->pTeam() < team; });
+    auto to =
+        std::partition_point(from, _bySide.end(), [team](const Character* c) { return c->pTeam() == team; });
+    return {static_cast<size_t>(from - _bySide.begin()), static_cast<size_t>(to - _bySide.begin())};
+}
+
+template <class Fn>
+void Map::ForEachSide(int list, ETeamType team, bool same, Fn&& fn) const {
+    RefreshView();
+    const auto& entries = _lists[list];
+    const auto own = static_cast<int32_t>(team);
+    for (auto from = entries.begin(); from != entries.end();) {
+        const int32_t side = from->team;
+        auto to =
+            std::partition_point(from, entries.end(), [side](const LaneEntry& e) { return e.team == side; });
+        if ((side == own) == same) fn(from, to);
+        from = to;
+    }
+}
+
+template <class Fn>
+void Map::ForEachNear(ETeamType team, float lo, float hi, Fn&& fn) const {
+    // left = x - body is monotone in x and in body, so these edges bound every x in [lo, hi].
+    const float from = lo - _maxBody;
+    const float to = hi - _minBody;
+    ForEachSide(kByLeft, team, true, [&](auto begin, auto end) {
+        auto it =
+            std::lower_bound(begin, end, from, [](const LaneEntry& e, float edge) { return e.edge < edge; });
+        for (; it != end && it->edge <= to; ++it) fn(it->c);
+    });
+}
+
 // ---- targeting
 
+// The old full scan: kept for a facing of 0 (no side is in front), which sorts nothing out.
 template <bool kSkipDown>
-Character* Map::Nearest(int32_t key, ETeamType team, float body, engine::Vec3 pos, int32_t direction,
-                        float range) const {
+Character* Map::NearestByScan(int32_t key, ETeamType team, float body, engine::Vec3 pos, int32_t direction,
+                              float range) const {
     Character* best = nullptr;
     float bestGap = FLT_MAX;
     for (Character* c : _characters) {
@@ -254,6 +435,67 @@ Character* Map::Nearest(int32_t key, ETeamType team, float body, engine::Vec3 po
             bestGap = gap;
         }
     }
+    return best;
+}
+
+// Reads each other side's list of the edges that face the requester, from the nearest on:
+// the gaps only grow along it, so the reading stops at the first one past the best or out
+// of range. Of equal gaps the first in scan order wins, as in a scan of the whole lane.
+template <bool kSkipDown>
+Character* Map::Nearest(int32_t key, ETeamType team, float body, engine::Vec3 pos, int32_t direction,
+                        float range) const {
+    RefreshView();
+    if (direction == 0 || _unsorted) return NearestByScan<kSkipDown>(key, team, body, pos, direction, range);
+    const bool right = direction > 0;
+    const float near = right ? pos.x + body : pos.x - body;  // as Gap works it out
+    Character* best = nullptr;
+    float bestGap = FLT_MAX;
+    uint32_t bestRank = 0;
+    float bestEdge = 0;
+    auto visit = [&](const LaneEntry& e) {
+        const float edgeGap = right ? e.edge - near : near - e.edge;
+        if (!(edgeGap < range) || (best && edgeGap > bestGap)) return false;
+        Character* c = e.c;
+        if (!Faces(c, key, team, pos, direction)) return true;
+        if (kSkipDown ? c->IsDown() : c->IsDied()) return true;
+        const float gap = Gap(c, body, pos, direction);
+        if (gap < range && (gap < bestGap || (best && gap == bestGap && e.rank < bestRank))) {
+            best = c;
+            bestGap = gap;
+            bestRank = e.rank;
+            bestEdge = e.edge;
+        }
+        return true;
+    };
+    auto byEdge = [](const LaneEntry& e, float edge) { return e.edge < edge; };
+    auto edgeBelow = [](float edge, const LaneEntry& e) { return edge < e.edge; };
+    ForEachSide(right ? kByLeft : kByRight, team, false, [&](auto begin, auto end) {
+        bool sameSide = false;  // the best so far is of this side, so its edge's others follow it
+        if (right) {
+            // A fighter in front stands at x >= pos.x, so its left edge is at least pos.x - the widest body.
+            for (auto it = std::lower_bound(begin, end, pos.x - _maxBody, byEdge); it != end; ++it) {
+                if (sameSide && it->edge == bestEdge) {
+                    it =
+                        std::upper_bound(it, end, bestEdge, edgeBelow) - 1;  // later in scan order: none wins
+                    continue;
+                }
+                const Character* before = best;
+                if (!visit(*it)) break;
+                sameSide |= best != before;
+            }
+        } else {
+            for (auto it = std::upper_bound(begin, end, pos.x + _maxBody, edgeBelow); it != begin;) {
+                --it;
+                if (sameSide && it->edge == bestEdge) {
+                    it = std::lower_bound(begin, it, bestEdge, byEdge);
+                    continue;
+                }
+                const Character* before = best;
+                if (!visit(*it)) break;
+                sameSide |= best != before;
+            }
+        }
+    });
     return best;
 }
 
@@ -278,20 +520,36 @@ Character* Map::GetNearestEnemy_2(const Character* r, float range) const {
 void Map::GetEnemies(int32_t key, ETeamType team, float body, engine::Vec3 pos, int32_t direction,
                      float range, bool isSort, std::vector<Character*>& out) const {
     out.clear();
-    for (Character* c : _characters) {
-        if (!Faces(c, key, team, pos, direction) || c->IsDown()) continue;
-        const float gap = Gap(c, body, pos, direction);
-        if (!(gap < range)) continue;
-        if (!isSort) {
-            out.push_back(c);
-            continue;
-        }
-        // Before the first one strictly farther: nearest first, equal gaps in scan order. The
-        // listed gaps are worked out again rather than kept, so the query needs no list of its own.
-        auto at = std::find_if(out.begin(), out.end(), [&](const Character* listed) {
-            return Gap(listed, body, pos, direction) > gap;
+    auto take = [&](Character* c) {
+        if (!Faces(c, key, team, pos, direction) || c->IsDown()) return;
+        if (Gap(c, body, pos, direction) < range) out.push_back(c);
+    };
+    RefreshView();
+    if (direction == 0 || _unsorted) {
+        for (Character* c : _characters) take(c);
+    } else {
+        const bool right = direction > 0;
+        const float near = right ? pos.x + body : pos.x - body;
+        ForEachSide(right ? kByLeft : kByRight, team, false, [&](auto begin, auto end) {
+            if (right) {
+                auto it = std::lower_bound(begin, end, pos.x - _maxBody,
+                                           [](const LaneEntry& e, float edge) { return e.edge < edge; });
+                for (; it != end && it->edge - near < range; ++it) take(it->c);
+            } else {
+                auto it = std::upper_bound(begin, end, pos.x + _maxBody,
+                                           [](float edge, const LaneEntry& e) { return edge < e.edge; });
+                while (it != begin && near - (it - 1)->edge < range) take((--it)->c);
+            }
         });
-        out.insert(at, c);
+    }
+    if (isSort) {
+        // Nearest first, equal gaps in scan order.
+        std::sort(out.begin(), out.end(), [&](const Character* a, const Character* b) {
+            const float ga = Gap(a, body, pos, direction), gb = Gap(b, body, pos, direction);
+            return ga != gb ? ga < gb : a->_laneRank < b->_laneRank;
+        });
+    } else if (direction != 0 && !_unsorted) {
+        SortByRank(out);
     }
 }
 
@@ -307,16 +565,23 @@ std::vector<Character*> Map::GetEnemies(const Character* r, float range, bool is
 }
 
 bool Map::IsEnemy(const Character* requester) const {
-    for (const Character* c : _characters)
-        if (c != requester && !c->IsDown() && c->pTeam() != requester->pTeam()) return true;
-    return false;
+    // Every side but the requester's own.
+    const auto [from, to] = Side(requester->pTeam());
+    auto any = [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            if (_bySide[i] != requester && !_bySide[i]->IsDown()) return true;
+        return false;
+    };
+    return any(0, from) || any(to, _bySide.size());
 }
 
 Character* Map::GetAllianceHpLow(ETeamType team) const {
     Character* best = nullptr;
     float bestShare = 0;
-    for (Character* c : _characters) {
-        if (c->pTeam() != team || c->IsDown()) continue;
+    const auto [from, to] = Side(team);
+    for (size_t i = from; i < to; ++i) {
+        Character* c = _bySide[i];
+        if (c->IsDown()) continue;
         const Status* status = c->pStatus();
         const float share = status ? status->pHpPercent() : 0.0f;
         if (!best || share < bestShare) {
@@ -329,8 +594,9 @@ Character* Map::GetAllianceHpLow(ETeamType team) const {
 
 void Map::GetAlliancesHpLow(ETeamType team, std::vector<Character*>& out) const {
     out.clear();
-    for (Character* c : _characters)
-        if (c->pTeam() == team && !c->IsDown()) out.push_back(c);
+    const auto [from, to] = Side(team);
+    for (size_t i = from; i < to; ++i)
+        if (!_bySide[i]->IsDown()) out.push_back(_bySide[i]);
     auto share = [](const Character* c) { return c->pStatus() ? c->pStatus()->pHpPercent() : 0.0f; };
     // The comparator never reports equality; the engine's sort is safe with it.
     engine::algo::Sort(out, [&](const Character* a, const Character* b) { return share(a) < share(b); });
@@ -344,8 +610,9 @@ std::vector<Character*> Map::GetAlliancesHpLow(ETeamType team) const {
 
 void Map::GetCharacters(ETeamType team, EJobType jobType, std::vector<Character*>& out) const {
     out.clear();
-    for (Character* c : _characters)
-        if (c->pTeam() == team && !c->IsDown() && HasJob(c, jobType, false)) out.push_back(c);
+    const auto [from, to] = Side(team);
+    for (size_t i = from; i < to; ++i)
+        if (!_bySide[i]->IsDown() && HasJob(_bySide[i], jobType, false)) out.push_back(_bySide[i]);
 }
 
 std::vector<Character*> Map::GetCharacters(ETeamType team, EJobType jobType) const {
@@ -354,14 +621,36 @@ std::vector<Character*> Map::GetCharacters(ETeamType team, EJobType jobType) con
     return list;
 }
 
+namespace {
+
+// The x window a distance query reads, a little wider than the range so that rounding
+// never leaves out one the exact test below takes; none for a range that is not a number.
+bool Window(float x, float range, float& lo, float& hi) {
+    if (std::isnan(range) || std::isnan(x)) return false;
+    const float margin = 1e-4f * (1.0f + std::fabs(x) + std::fabs(range));
+    lo = x - range - margin;
+    hi = x + range + margin;
+    return true;
+}
+
+}  // namespace
+
 void Map::GetCharacters(int32_t key, ETeamType team, EJobType jobType, float x, float range,
                         std::vector<Character*>& out) const {
     out.clear();
-    for (Character* c : _characters) {
-        if (c->pTeam() != team || c->IsDown() || c->pUniqueKey() == key) continue;
-        if (std::fabs(x - c->pPos().x) > range || !HasJob(c, jobType, true)) continue;
+    auto take = [&](Character* c) {
+        if (c->pTeam() != team || c->IsDown() || c->pUniqueKey() == key) return;
+        if (std::fabs(x - c->pPos().x) > range || !HasJob(c, jobType, true)) return;
         out.push_back(c);
+    };
+    float lo = 0, hi = 0;
+    RefreshView();
+    if (_unsorted || !Window(x, range, lo, hi)) {
+        for (Character* c : _characters) take(c);
+        return;
     }
+    ForEachNear(team, lo, hi, take);
+    SortByRank(out);
 }
 
 std::vector<Character*> Map::GetCharacters(int32_t key, ETeamType team, EJobType jobType, float x,
@@ -375,15 +664,22 @@ Character* Map::GetNearestCharacter(int32_t key, ETeamType team, EJobType jobTyp
                                     float range) const {
     Character* best = nullptr;
     float bestDistance = FLT_MAX;
-    for (Character* c : _characters) {
-        if (c->pTeam() != team || c->IsDown() || c->pUniqueKey() == key) continue;
+    auto consider = [&](Character* c) {
+        if (c->pTeam() != team || c->IsDown() || c->pUniqueKey() == key) return;
         const float distance = std::fabs(x - c->pPos().x);
-        if (distance > range || !HasJob(c, jobType, true)) continue;
-        if (distance < bestDistance) {
+        if (distance > range || !HasJob(c, jobType, true)) return;
+        if (distance < bestDistance || (best && distance == bestDistance && c->_laneRank < best->_laneRank)) {
             best = c;
             bestDistance = distance;
         }
+    };
+    float lo = 0, hi = 0;
+    RefreshView();
+    if (_unsorted || !Window(x, range, lo, hi)) {
+        for (Character* c : _characters) consider(c);
+        return best;
     }
+    ForEachNear(team, lo, hi, consider);
     return best;
 }
 

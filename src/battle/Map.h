@@ -4,6 +4,7 @@
 // positions of each mode and the background swaps.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/BattleEnums.h"
@@ -49,6 +50,10 @@ public:
 
     void AddToMap(Entity* entity);
     void RemoveFromMap(Entity* entity);
+    // A fighter on the lane moved along it: its places in the sorted lists follow.
+    void Moved(Entity* fighter);
+    // A fighter's side or body changed: the lists are sorted again before the next query.
+    void Invalidate() { _viewStale = true; }
     Character* GetCharacter(int32_t uniqueKey) const;
     void RefreshSortingLayerAndOrder();
 
@@ -98,9 +103,41 @@ protected:
     void Awake() override;
 
 private:
+    // The fighters in sorted lists, so that a query reads only those near its answer:
+    //  - by side, then left edge (then scan order), for queries facing right; by side, then
+    //    right edge (then scan order backwards), for queries facing left, read from the end.
+    //    Kept in order as fighters move; sorted again after a change of the scan order or
+    //    of who stands on the lane, mostly by a few moves each.
+    //  - by side, then scan order; and by unique key, then scan order.
+    // The scan order is that of `_characters`, which every query of old read in full and
+    // whose first pick among equals each still makes.
+    struct LaneEntry {
+        float edge;
+        int32_t team;
+        uint32_t rank;
+        Character* c;
+    };
+    enum LaneList : int { kByLeft = 0, kByRight = 1 };
+    void RefreshView() const;
+    static bool Before(const LaneEntry& a, const LaneEntry& b, int list);
     template <bool kSkipDown>
     Character* Nearest(int32_t key, ETeamType team, float body, engine::Vec3 pos, int32_t direction,
                        float range) const;
+    template <bool kSkipDown>
+    Character* NearestByScan(int32_t key, ETeamType team, float body, engine::Vec3 pos, int32_t direction,
+                             float range) const;
+    // Calls `fn(begin, end)` with the part of an edge list that holds each side that is
+    // `team` (same) or is not (!same).
+    template <class Fn>
+    void ForEachSide(int list, ETeamType team, bool same, Fn&& fn) const;
+    // Calls `fn` for each fighter of `team` whose x may lie within [lo, hi], in no set order.
+    template <class Fn>
+    void ForEachNear(ETeamType team, float lo, float hi, Fn&& fn) const;
+    // Where the fighters of one side stand in `_bySide`: [first, second).
+    std::pair<size_t, size_t> Side(ETeamType team) const;
+    static void SortByRank(std::vector<Character*>& list);
+    // Calls `fn` for each fighter whose x may lie within [lo, hi], in no set order.
+
     void PrepareLane();
     void ChangeModeBackground(const std::string& name);
 
@@ -121,4 +158,14 @@ private:
     float _mine_x = 0;
     float _pvp_x = 7.2f;
     float _infinity_x = 0;
+
+    mutable std::vector<LaneEntry> _lists[2];
+    mutable std::vector<Character*> _bySide;
+    mutable std::vector<std::pair<int32_t, Character*>> _byKey;
+    mutable float _minBody = 0;
+    mutable float _maxBody = 0;
+    mutable bool _viewStale = true;
+    // A position or body that is not a number: the queries scan the whole lane instead.
+    mutable bool _unsorted = false;
+    uint32_t _nextRank = 0;
 };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -161,92 +162,123 @@ TEST_F(ClientExecutable, ALastSaveThatCannotBeWrittenFailsTheRunNamingIt) {
         << run.output;
 }
 
-TEST_F(ClientExecutable, DamagedAndNonRegularFilesAreKeptAsideAndTheGameGoesOn) {
-    // A played folder: device id and save from a first run, side save and preferences of our own.
-    const fs::path played = TempDir() / "data";
-    const ClientRun first = Client("--seconds 4 --fps 240");
-    ASSERT_EQ(first.code, 0) << first.output;
-    ASSERT_TRUE(fs::is_regular_file(played / "save_1_3.dat")) << first.output;
-    // An empty record list: the smallest BSON document the side save accepts.
-    const std::string pvp("\x17\0\0\0\x04nor_records\0\x05\0\0\0\0\0", 23);
-    WriteText(played / "save_pvp.dat", pvp);
-    WriteText(played / "preferences.json", "{\"format\": 1, \"entries\": {}}\n");
+enum class Damage { Cut, Flipped, Folder, Fifo };
+struct DamageCase {
+    const char* file;
+    Damage damage;
+    // Kept aside as "<name>.damaged": the file itself, or the save a cut (but still
+    // well-formed, so new) device id can no longer open.
+    const char* aside;
+};
+const DamageCase kDamageCases[] = {
+    {"save_1_3.dat", Damage::Cut, "save_1_3.dat"},
+    {"save_1_3.dat", Damage::Flipped, "save_1_3.dat"},
+    {"save_1_3.dat", Damage::Folder, "save_1_3.dat"},
+    {"save_1_3.dat", Damage::Fifo, "save_1_3.dat"},
+    {"save_pvp.dat", Damage::Cut, "save_pvp.dat"},
+    {"save_pvp.dat", Damage::Flipped, "save_pvp.dat"},
+    {"save_pvp.dat", Damage::Folder, "save_pvp.dat"},
+    {"save_pvp.dat", Damage::Fifo, "save_pvp.dat"},
+    {"device_id", Damage::Cut, "save_1_3.dat"},
+    {"device_id", Damage::Flipped, "device_id"},
+    {"device_id", Damage::Folder, "device_id"},
+    {"device_id", Damage::Fifo, "device_id"},
+    // The preferences keep their damaged file in place until their next save moves it.
+    {"preferences.json", Damage::Cut, nullptr},
+    {"preferences.json", Damage::Flipped, nullptr},
+    {"preferences.json", Damage::Folder, nullptr},
+    {"preferences.json", Damage::Fifo, nullptr},
+};
 
-    enum class Damage { Cut, Flipped, Folder, Fifo };
-    struct Case {
-        const char* file;
-        Damage damage;
-        // Kept aside as "<name>.damaged": the file itself, or the save a cut (but still
-        // well-formed, so new) device id can no longer open.
-        const char* aside;
-    };
-    const Case cases[] = {
-        {"save_1_3.dat", Damage::Cut, "save_1_3.dat"},
-        {"save_1_3.dat", Damage::Flipped, "save_1_3.dat"},
-        {"save_1_3.dat", Damage::Folder, "save_1_3.dat"},
-        {"save_1_3.dat", Damage::Fifo, "save_1_3.dat"},
-        {"save_pvp.dat", Damage::Cut, "save_pvp.dat"},
-        {"save_pvp.dat", Damage::Flipped, "save_pvp.dat"},
-        {"save_pvp.dat", Damage::Folder, "save_pvp.dat"},
-        {"save_pvp.dat", Damage::Fifo, "save_pvp.dat"},
-        {"device_id", Damage::Cut, "save_1_3.dat"},
-        {"device_id", Damage::Flipped, "device_id"},
-        {"device_id", Damage::Folder, "device_id"},
-        {"device_id", Damage::Fifo, "device_id"},
-        // The preferences keep their damaged file in place until their next save moves it.
-        {"preferences.json", Damage::Cut, nullptr},
-        {"preferences.json", Damage::Flipped, nullptr},
-        {"preferences.json", Damage::Folder, nullptr},
-        {"preferences.json", Damage::Fifo, nullptr},
-    };
+// One damaged file per case, each a run of its own, so the cases can run side by side.
+class DamagedFile : public ClientExecutable, public testing::WithParamInterface<DamageCase> {
+protected:
+    // A played folder, made once per test program: device id and save from a first run,
+    // side save and preferences of our own.
+    static const fs::path& Played() {
+        static const fs::path played = [] {
+            std::string pattern = (fs::temp_directory_path() / "client-played-XXXXXX").string();
+            const char* made = ::mkdtemp(pattern.data());
+            const fs::path dir = made ? fs::path(made) / "data" : fs::path();
+            if (dir.empty()) return dir;
+            // Long enough to write the save also on a machine busy with the other suites.
+            const ClientRun first = testing_support::RunClient("--seconds 8 --fps 240", dir, 30);
+            if (first.code != 0 || !fs::is_regular_file(dir / "save_1_3.dat")) {
+                ADD_FAILURE() << "the first run did not leave a save\n" << first.output;
+                return fs::path();
+            }
+            // An empty record list: the smallest BSON document the side save accepts.
+            const std::string pvp("\x17\0\0\0\x04nor_records\0\x05\0\0\0\0\0", 23);
+            WriteText(dir / "save_pvp.dat", pvp);
+            WriteText(dir / "preferences.json", "{\"format\": 1, \"entries\": {}}\n");
+            return dir;
+        }();
+        return played;
+    }
+    static void TearDownTestSuite() {
+        if (!Played().empty()) fs::remove_all(Played().parent_path());
+    }
+};
+
+TEST_P(DamagedFile, IsKeptAsideAndTheGameGoesOn) {
+    const DamageCase& c = GetParam();
+    const fs::path played = Played();
+    ASSERT_FALSE(played.empty());
+    const std::string name = std::string(c.file) + " " + std::to_string(static_cast<int>(c.damage));
     const fs::path data = TempDir() / "case";
-    for (const Case& c : cases) {
-        const std::string name = std::string(c.file) + " " + std::to_string(static_cast<int>(c.damage));
-        fs::remove_all(data);
-        fs::copy(played, data, fs::copy_options::recursive);
-        const fs::path file = data / c.file;
-        std::string bytes = ReadText(file);
-        switch (c.damage) {
-            case Damage::Cut:
-                WriteText(file, bytes.substr(0, bytes.size() / 3));
-                break;
-            case Damage::Flipped:
-                bytes[0] = static_cast<char>(bytes[0] ^ 0x80);
-                bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x80);
-                WriteText(file, bytes);
-                break;
-            case Damage::Folder:
-                fs::remove(file);
-                fs::create_directory(file);
-                break;
-            case Damage::Fifo:
-                fs::remove(file);
-                ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << name;
-                break;
-        }
-        const ClientRun run = testing_support::RunClient("--seconds 2.5 --fps 240", data, 30);
-        EXPECT_EQ(run.code, 0) << name << "\n" << run.output;
-        EXPECT_TRUE(run.Has("title: player")) << name << "\n" << run.output;
-        const fs::path named = data / (c.aside ? c.aside : c.file);
-        EXPECT_TRUE(run.Has(named.string())) << name << ": no line names the file\n" << run.output;
-        fs::path aside = named;
-        aside += ".damaged";
-        if (c.aside) {
-            EXPECT_TRUE(fs::exists(fs::symlink_status(aside))) << name << "\n" << run.output;
-        } else {
-            EXPECT_TRUE(fs::exists(fs::symlink_status(file))) << name << "\n" << run.output;
-        }
-        // What was good stays good: a damaged side file or preferences cost only themselves,
-        // and a save the new device id cannot open is kept aside, not written over.
-        const std::string file_name = c.file;
-        if (file_name == "save_pvp.dat" || file_name == "preferences.json") {
-            EXPECT_TRUE(run.Has("title: save file loaded")) << name << "\n" << run.output;
-        }
-        if (file_name == "device_id") {
-            EXPECT_EQ(ReadText(data / "save_1_3.dat.damaged"), ReadText(played / "save_1_3.dat")) << name;
-        }
+    fs::copy(played, data, fs::copy_options::recursive);
+    const fs::path file = data / c.file;
+    std::string bytes = ReadText(file);
+    switch (c.damage) {
+        case Damage::Cut:
+            WriteText(file, bytes.substr(0, bytes.size() / 3));
+            break;
+        case Damage::Flipped:
+            bytes[0] = static_cast<char>(bytes[0] ^ 0x80);
+            bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x80);
+            WriteText(file, bytes);
+            break;
+        case Damage::Folder:
+            fs::remove(file);
+            fs::create_directory(file);
+            break;
+        case Damage::Fifo:
+            fs::remove(file);
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << name;
+            break;
+    }
+    const ClientRun run = testing_support::RunClient("--seconds 4 --fps 240", data, 30);
+    EXPECT_EQ(run.code, 0) << name << "\n" << run.output;
+    EXPECT_TRUE(run.Has("title: player")) << name << "\n" << run.output;
+    const fs::path named = data / (c.aside ? c.aside : c.file);
+    EXPECT_TRUE(run.Has(named.string())) << name << ": no line names the file\n" << run.output;
+    fs::path aside = named;
+    aside += ".damaged";
+    if (c.aside) {
+        EXPECT_TRUE(fs::exists(fs::symlink_status(aside))) << name << "\n" << run.output;
+    } else {
+        EXPECT_TRUE(fs::exists(fs::symlink_status(file))) << name << "\n" << run.output;
+    }
+    // What was good stays good: a damaged side file or preferences cost only themselves,
+    // and a save the new device id cannot open is kept aside, not written over.
+    const std::string file_name = c.file;
+    if (file_name == "save_pvp.dat" || file_name == "preferences.json") {
+        EXPECT_TRUE(run.Has("title: save file loaded")) << name << "\n" << run.output;
+    }
+    if (file_name == "device_id") {
+        EXPECT_EQ(ReadText(data / "save_1_3.dat.damaged"), ReadText(played / "save_1_3.dat")) << name;
     }
 }
+
+std::string DamageCaseName(const testing::TestParamInfo<DamageCase>& info) {
+    static const char* const kDamages[] = {"Cut", "Flipped", "Folder", "Fifo"};
+    std::string name = info.param.file;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name + "_" + kDamages[static_cast<int>(info.param.damage)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFileAndDamage, DamagedFile, testing::ValuesIn(kDamageCases), DamageCaseName);
 
 TEST_F(ClientExecutable, ASecondRunContinuesTheAccountTheFirstEndedWith) {
     const fs::path data = TempDir() / "data";

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -151,6 +153,108 @@ TEST_F(BattleLane, DownAndDeadFightersAreSkippedByTheRightQueries) {
     EXPECT_TRUE(lane->IsEnemy(far));
     EXPECT_EQ(lane->GetCharacter(reviving->pUniqueKey()), reviving);  // found whether down or not
     EXPECT_EQ(lane->GetCharacter(-5), nullptr);
+}
+
+// The queries read sorted lists kept as fighters move; here each answer, after every round of
+// moves, deaths, turns and arrivals, is checked against a plain reading of the whole lane in
+// its scan order by the rules: facing, edge-to-edge gaps, ranges, and the first in scan order
+// among equals (positions on a coarse grid, so equal gaps are common).
+TEST_F(BattleLane, SortedQueriesAnswerAsAScanOfTheWholeLane) {
+    BattleRandom::Seed(5);
+    auto grid = [](float lo, float hi) { return std::round(BattleRandom::Range(lo, hi) * 20.0f) / 20.0f; };
+    std::vector<Character*> fighters;
+    for (int i = 0; i < 40; ++i) {
+        Character* c = i % 3 == 0
+                           ? static_cast<Character*>(HeroAt(grid(-2, 3), BattleRandom::Range(0.11f, 0.28f)))
+                           : MonsterAt(grid(-1, 4), BattleRandom::Range(0.11f, 0.28f));
+        c->pBody(i % 4 == 0 ? 0.15f : 0.1f);
+        fighters.push_back(c);
+    }
+    lane->RefreshSortingLayerAndOrder();
+
+    auto gap = [](const Character* c, float body, float x, int dir) {
+        return dir >= 1 ? c->pLeft() - (x + body) : (x - body) - c->pRight();
+    };
+    auto faces = [](const Character* c, const Character* r, int dir) {
+        if (c->pUniqueKey() == r->pUniqueKey() || c->pTeam() == r->pTeam()) return false;
+        return !(dir > 0 && c->pPos().x < r->pPos().x) && !(dir < 0 && c->pPos().x > r->pPos().x);
+    };
+    auto nearest = [&](const Character* r, float range, bool skipDown) {
+        Character* best = nullptr;
+        float bestGap = FLT_MAX;
+        for (Character* c : lane->pCharacters()) {
+            if (!faces(c, r, r->pDirection()) || (skipDown ? c->IsDown() : c->IsDied())) continue;
+            const float g = gap(c, r->pBody(), r->pPos().x, r->pDirection());
+            if (g < range && g < bestGap) best = c, bestGap = g;
+        }
+        return best;
+    };
+    auto enemies = [&](const Character* r, float range, bool sorted) {
+        std::vector<Character*> out;
+        for (Character* c : lane->pCharacters())
+            if (faces(c, r, r->pDirection()) && !c->IsDown() &&
+                gap(c, r->pBody(), r->pPos().x, r->pDirection()) < range)
+                out.push_back(c);
+        if (sorted)
+            std::stable_sort(out.begin(), out.end(), [&](const Character* a, const Character* b) {
+                return gap(a, r->pBody(), r->pPos().x, r->pDirection()) <
+                       gap(b, r->pBody(), r->pPos().x, r->pDirection());
+            });
+        return out;
+    };
+    auto near = [&](const Character* r, float range) {
+        std::vector<Character*> out;
+        Character* best = nullptr;
+        float bestDistance = FLT_MAX;
+        for (Character* c : lane->pCharacters()) {
+            if (c->pTeam() != r->pTeam() || c->IsDown() || c == r) continue;
+            const float d = std::fabs(r->pPos().x - c->pPos().x);
+            if (d > range) continue;
+            out.push_back(c);
+            if (d < bestDistance) best = c, bestDistance = d;
+        }
+        return std::pair{out, best};
+    };
+
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        for (Character* r : fighters) {
+            if (!r->pIsSpawned()) continue;
+            for (float range : {0.0f, 0.3f, 1.25f, 100.0f}) {
+                ASSERT_EQ(lane->GetNearestEnemy(r, range), nearest(r, range, true)) << range;
+                ASSERT_EQ(lane->GetNearestEnemy_2(r, range), nearest(r, range, false)) << range;
+                ASSERT_EQ(lane->GetEnemies(r, range, false), enemies(r, range, false)) << range;
+                ASSERT_EQ(lane->GetEnemies(r, range, true), enemies(r, range, true)) << range;
+                const auto [inRange, closest] = near(r, range);
+                ASSERT_EQ(
+                    lane->GetCharacters(r->pUniqueKey(), r->pTeam(), EJobType::None, r->pPos().x, range),
+                    inRange)
+                    << range;
+                ASSERT_EQ(lane->GetNearestCharacter(r->pUniqueKey(), r->pTeam(), EJobType::None, r->pPos().x,
+                                                    range),
+                          closest)
+                    << range;
+            }
+            ASSERT_EQ(lane->GetCharacter(r->pUniqueKey()), r);
+            // It steps, so the next one asks about a lane that changed under the lists.
+            r->pPos({grid(r->pPos().x - 0.3f, r->pPos().x + 0.3f), 0, r->pPos().z});
+        }
+        // Some turn, some fall, and now and then one more arrives and the order is redone.
+        Character* some = fighters[static_cast<size_t>(round * 7) % fighters.size()];
+        some->SetDirection(-some->pDirection());
+        if (round % 4 == 1) {
+            Monster* m = MonsterAt(grid(-1, 4));
+            fighters.push_back(m);
+            if (round % 8 == 1) lane->RefreshSortingLayerAndOrder();
+        }
+        if (round % 5 == 2)
+            for (Character* c : fighters)
+                if (c->pEntityType() == EEntityType::Monster && c->pIsSpawned() && !c->IsDied()) {
+                    static_cast<Monster*>(c)->DoDie();
+                    break;
+                }
+        if (round % 6 == 3) fighters[static_cast<size_t>(round) % fighters.size()]->Despawn();
+    }
 }
 
 TEST_F(BattleLane, AlliesByHpShareJobAndDistance) {

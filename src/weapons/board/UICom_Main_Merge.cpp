@@ -1,6 +1,7 @@
 #include "weapons/board/UICom_Main_Merge.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -553,20 +554,28 @@ void UICom_Main_Merge::MoveWithBeam(Slot* moving, Vec2 to, Slot* from, Slot* tow
 }
 
 std::pair<UICom_Main_Merge::Slot*, UICom_Main_Merge::Slot*> UICom_Main_Merge::FindAutoMergePair() const {
+    // One pass keeps the first two free slots of each rung in board order; the highest rung
+    // with two wins, as a scan per rung from the top would pick.
     const bool lastNorResting = Now() < _lastNorRetryTime;
+    std::array<std::pair<Slot*, Slot*>, kLastNormalIndex + 1> found{};
+    Slot* const dragged = _dragSlot.Get();
+    for (const auto& ref : _slots) {
+        Slot* s = ref.Get();
+        if (!s || s->pIsLock() || s == dragged) continue;
+        const std::shared_ptr<WeaponInfo>& w = s->pWeapon();
+        if (!IsNormal(w)) continue;
+        const int32_t index = w->GetIndex();
+        if (index < 0 || index > kLastNormalIndex) continue;
+        auto& rung = found[static_cast<size_t>(index)];
+        if (!rung.first)
+            rung.first = s;
+        else if (!rung.second)
+            rung.second = s;
+    }
     for (int32_t index = kLastNormalIndex; index >= 0; --index) {
         if (index == kLastNormalIndex && lastNorResting) continue;
-        Slot* first = nullptr;
-        for (const auto& ref : _slots) {
-            Slot* s = ref.Get();
-            if (!s || s->pIsLock() || s == _dragSlot.Get() || !IsNormal(s->pWeapon()) ||
-                s->pWeapon()->GetIndex() != index)
-                continue;
-            if (!first)
-                first = s;
-            else
-                return {first, s};
-        }
+        const auto& rung = found[static_cast<size_t>(index)];
+        if (rung.second) return rung;
     }
     return {nullptr, nullptr};
 }

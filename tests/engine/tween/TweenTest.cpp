@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -87,6 +92,131 @@ TEST_F(TweenTest, KillByTargetLeavesOtherTargetsAndNewTweensAlone) {
     driver.RunFor(2.0, 0.1f);
     EXPECT_FLOAT_EQ(value, 2.0f);
     EXPECT_FLOAT_EQ(other, 1.0f);
+}
+
+// 10,000 tweens, each on its own target, with staggered durations and delays: killing a
+// third of them on one frame (by target and by handle, thousands, so the engine tidies its
+// lists and reuses slots for the tweens started next) and completing one leaves every other
+// tween writing the same values in the same order, and completing in the same order, as a
+// run without the kills.
+TEST_F(TweenTest, KillingSomeOfManyLeavesTheOthersOrderAndTimingUnchanged) {
+    constexpr int kCount = 10'000;
+    constexpr int kKillFrame = 3;
+    constexpr int kLater = 100;  // started after the kills
+    struct Event {
+        int frame;
+        int index;
+        float value;  // a write; NaN for a completion
+        bool operator==(const Event& o) const {
+            return frame == o.frame && index == o.index &&
+                   (value == o.value || (std::isnan(value) && std::isnan(o.value)));
+        }
+    };
+    auto killedAt = [](int i) { return i == 1 || (i >= 5 && i < kCount && (i - 5) % 3 == 0); };
+    auto run = [&](bool kill) {
+        Main().Reset();
+        int frame = 0;
+        std::vector<float> values(kCount + kLater, 0.0f);
+        std::vector<int> keys(kCount + kLater);
+        std::vector<Event> events;
+        std::vector<Tween> handles;
+        auto add = [&](int i) {
+            float* v = &values[static_cast<size_t>(i)];
+            return To([v] { return *v; },
+                      [&, v, i](float x) {
+                          *v = x, events.push_back({frame, i, x});
+                      },
+                      1.0f + static_cast<float>(i % 7), 0.2f + 0.01f * static_cast<float>(i % 50))
+                .SetEase(Ease::Linear)
+                .SetDelay(0.05f * static_cast<float>(i % 3))
+                .SetTarget(&keys[static_cast<size_t>(i)])
+                .OnComplete([&, i] {
+                    events.push_back({frame, i, std::nanf("")});
+                });
+        };
+        for (int i = 0; i < kCount; ++i) handles.push_back(add(i));
+        for (frame = 0; frame < 60; ++frame) {
+            if (kill && frame == kKillFrame) {
+                for (int i = 5; i < kCount; i += 3) {
+                    if (i % 2)
+                        EXPECT_EQ(Kill(&keys[static_cast<size_t>(i)]), 1);
+                    else
+                        handles[static_cast<size_t>(i)].Kill();
+                    EXPECT_FALSE(IsTweening(&keys[static_cast<size_t>(i)]));
+                }
+                EXPECT_EQ(Kill(&keys[1], true), 1);
+                EXPECT_FLOAT_EQ(values[1], 2.0f);  // at its end at once
+            }
+            // New tweens after the kills take released slots and run after the older ones.
+            if (frame == kKillFrame + 1)
+                for (int i = 0; i < kLater; ++i) add(kCount + i);
+            driver.RunFrame(0.02f);
+        }
+        return events;
+    };
+    const std::vector<Event> plain = run(false);
+    const std::vector<Event> killed = run(true);
+    ASSERT_GT(plain.size(), static_cast<size_t>(kCount));
+    std::vector<Event> expected;
+    for (const Event& e : plain)
+        if (e.frame < kKillFrame || !killedAt(e.index)) expected.push_back(e);
+    std::vector<Event> got;
+    for (const Event& e : killed)
+        if (e.frame < kKillFrame || e.index != 1) got.push_back(e);
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
+    const auto ones = std::count_if(killed.begin(), killed.end(),
+                                    [&](const Event& e) { return e.index == 1 && e.frame == kKillFrame; });
+    EXPECT_EQ(ones, 2);  // the write at its end and its completion, in the kill
+    EXPECT_EQ(Main().ActiveCount(), 0);
+}
+
+// A kill by target completes that target's tweens oldest first, also when a target was set
+// on an older tween after a newer one, and leaves the tweens they start alone.
+TEST_F(TweenTest, KillByTargetCompletesOldestFirst) {
+    int key = 0, other = 0;
+    std::vector<int> order;
+    auto tweenNo = [&](int n) { return FloatTo(1.0f, 1.0f).OnComplete([&, n] { order.push_back(n); }); };
+    Tween first = tweenNo(1);
+    tweenNo(2).SetTarget(&key);
+    tweenNo(3).SetTarget(&other);
+    tweenNo(4).SetTarget(&key).OnComplete([&] {
+        order.push_back(4);
+        tweenNo(6).SetTarget(&key);
+    });
+    first.SetTarget(&key);  // the oldest, targeted last
+    Tween moved = tweenNo(5).SetTarget(&other);
+    moved.SetTarget(&key);
+    EXPECT_EQ(Kill(&key, true), 4);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 4, 5}));
+    EXPECT_TRUE(IsTweening(&key));  // the one a completion started
+    EXPECT_TRUE(IsTweening(&other));
+    EXPECT_EQ(Kill(&other), 1);
+    EXPECT_EQ(Kill(&key), 1);
+    EXPECT_FALSE(IsTweening(&key));
+}
+
+// The closures a tween holds, small (kept in place) or large (on the heap), run and are
+// released once the tween is gone, whether it completed or was killed.
+TEST_F(TweenTest, ClosuresRunAndAreReleasedWithTheirTween) {
+    auto token = std::make_shared<int>(0);
+    std::array<int, 64> big{};
+    big[63] = 7;
+    int updates = 0, sum = 0;
+    FloatTo(1.0f, 0.2f).OnUpdate([token, &updates] { ++updates, ++*token; }).OnComplete([token, big, &sum] {
+        sum = big[63] + *token;
+    });
+    Tween killed = FloatTo(1.0f, 5.0f).OnUpdate([token, big] { (void)big; });
+    const std::function<void()> wrapped = [token] {};  // a std::function is taken as it is
+    FloatTo(1.0f, 5.0f).SetTarget(&big, [token] { return true; }).OnStart(wrapped);
+    EXPECT_EQ(token.use_count(), 7);
+    driver.RunFor(0.3, 0.1f);
+    EXPECT_GT(updates, 0);
+    EXPECT_EQ(sum, 7 + updates);
+    killed.Kill();
+    EXPECT_EQ(Kill(&big), 1);
+    driver.RunFrame(0.1f);
+    EXPECT_EQ(token.use_count(), 2);  // here and in `wrapped`
 }
 
 TEST_F(TweenTest, UnscaledTweensRunAtTimeScaleZero) {
