@@ -98,7 +98,9 @@ private:
 
 // The window suite's own executable, running only the child test.
 std::string RunChild(const std::string& display) {
+    // The child runs its one test whole: ctest's shard variables would give it none.
     const std::string command =
+        "env -u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_STATUS_FILE " +
         std::string(kChildVariable) + "='" + display + "' DISPLAY='" + display +
         "' ASAN_OPTIONS=detect_leaks=0 timeout 120 /proc/" + std::to_string(getpid()) +
         "/exe --gtest_also_run_disabled_tests --gtest_filter='TypedName.DISABLED_*' 2>&1";
