@@ -257,7 +257,7 @@ TEST_F(WeaponServerTest, BadControlsAreRefusedWithTheirReasonAndChangeNothing) {
 
     // An account the form does not name is refused too.
     const HttpResponse r =
-        Post("/__control", {{"action", "set_stage"}, {"cur", "3"}, {"player_id", "999999"}});
+        PostControl({{"action", "set_stage"}, {"cur", "3"}, {"player_id", "999999"}});
     EXPECT_EQ(r.status, 400) << r.body;
 }
 
