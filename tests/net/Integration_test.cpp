@@ -177,9 +177,12 @@ TEST_F(RoadIntegrationTest, TimedRequestsAndBoostReportsAreAnsweredAsTheirContra
         {"/add_auto_merge_and_make_time",
          [&](auto done) { client->AddAutoMergeMakeTime(-5, -3, done, false); }},
         {"/add_auto_merge_time", [&](auto done) { client->AddAutoMergeTime(-5, done, false); }},
-        {"/add_make_speed_up_time", [&](auto done) { client->AddMakeSpeedUpTime(600, done, false); }},
+        {"/add_make_speed_up_time", [&](auto done) { client->AddMakeSpeedUpTime(1800, done, false); }},
     };
+    // Each report's time has passed on the server's clock, the make x2 time run out.
+    ASSERT_TRUE(Control({{"action", "weapon_clock"}, {"advance", "0"}}));
     for (auto& [cmd, call] : calls) {
+        ASSERT_TRUE(Control({{"action", "weapon_clock"}, {"advance", "60"}}));
         std::optional<bool> ok;
         call([&](bool r) { ok = r; });
         ASSERT_TRUE(RunUntil([&] { return ok.has_value(); })) << cmd;

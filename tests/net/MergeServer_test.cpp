@@ -64,6 +64,7 @@ protected:
             held[key] = player.value(key, Json());
         for (const char* key : {"auto_merge_time", "make_speed_up_time"})
             held[key] = player["player_etc"].value(key, Json());
+        held["sync_info"].erase("passed_sync_time");  // follows the clock
         return held;
     }
 
@@ -228,6 +229,7 @@ TEST_F(MergeServerTest, QuestDeltasOfAcceptedBatchesAreKeptWithinTheirTargets) {
 
 TEST_F(MergeServerTest, BoostReportsSpendTheGrantedTimeAndRefuseWhatWasNotGranted) {
     MustControl("set_boosts", {{"auto_merge_time", "120"}, {"make_speed_up_time", "100"}});
+    Advance(50);  // time the boosts may have run: 75 s with the margin, short of 100
     const Json before = Held();
     const struct {
         std::string request;
@@ -255,10 +257,14 @@ TEST_F(MergeServerTest, BoostReportsSpendTheGrantedTimeAndRefuseWhatWasNotGrante
     EXPECT_EQ(Held(), before);
 
     // Used time is taken off; the time never goes below 0 by float rounding.
+    Advance(50);
     EXPECT_EQ(
         Api({{"cmd", "/add_auto_merge_and_make_time"}, {"add_marge_time", -20.5}, {"add_make_time", -100.25}})
             .value("status", 0),
         1);
+    // Time used since the last report runs on the server's clock, and no faster.
+    EXPECT_EQ(Api({{"cmd", "/add_auto_merge_time"}, {"add_time", -99.75}}).value("status", 0), -1);
+    Advance(70);
     EXPECT_EQ(Api({{"cmd", "/add_auto_merge_time"}, {"add_time", -99.75}}).value("status", 0), 1);
     Json etc = Player()["player_etc"];
     EXPECT_EQ(etc["auto_merge_time"], 0.0);
@@ -267,6 +273,16 @@ TEST_F(MergeServerTest, BoostReportsSpendTheGrantedTimeAndRefuseWhatWasNotGrante
     EXPECT_EQ(Api({{"cmd", "/add_make_speed_up_time"}, {"add_time", 1802}}).value("status", 0), -1);
     EXPECT_EQ(Api({{"cmd", "/add_make_speed_up_time"}, {"add_time", 1800}}).value("status", 0), 1);
     EXPECT_EQ(Api({{"cmd", "/add_make_speed_up_time"}, {"add_time", 1800}}).value("status", 0), -1);
+    EXPECT_EQ(Player()["player_etc"]["make_speed_up_time"], 1800.0);
+    // A grant "used" at once, to be granted again, is refused: the grant's time runs
+    // out only by the clock.
+    const Json used = Api({{"cmd", "/add_make_speed_up_time"}, {"add_time", -1800}});
+    EXPECT_EQ(used.value("status", 0), -1) << used.dump();
+    EXPECT_EQ(Api({{"cmd", "/add_make_speed_up_time"}, {"add_time", 1800}}).value("status", 0), -1);
+    Advance(1199);  // 1798.5 s with the margin: the time may not have run out yet
+    EXPECT_EQ(Api({{"cmd", "/add_make_speed_up_time"}, {"add_time", 1800}}).value("status", 0), -1);
+    Advance(2);
+    EXPECT_EQ(Api({{"cmd", "/add_make_speed_up_time"}, {"add_time", 1800}}).value("status", 0), 1);
     EXPECT_EQ(Player()["player_etc"]["make_speed_up_time"], 1800.0);
 }
 

@@ -174,7 +174,9 @@ TEST_F(WeaponServerTest, CurrenciesStageMakerAndBoostsAreSetAndTheStageFollowsSy
     EXPECT_EQ(Api(Json{{"cmd", "/change_player_name"}, {"player_name", "Weapon01"}}).value("status", 0),
               -100017004);
 
-    // Stages played later move the current and the accumulated stage alike.
+    // Stages played later move the current and the accumulated stage alike; the
+    // server's clock gives the clears the time they take.
+    MustControl("weapon_clock", {{"advance", "10"}});
     const Json batch = testing_support::SyncBatch(1, {{"add_stage", 20}});
     ASSERT_EQ(Api(Json{{"cmd", "/sync_infos"}, {"infos", Json::array({batch})}}).value("status", 0), 1);
     p = Player();

@@ -29,7 +29,9 @@
 #include <vector>
 
 #include "Accounts.h"
+#include "Allowance.h"
 #include "ControlTarget.h"
+#include "engine/base/Log.h"
 #include "State.h"
 #include "TableSources.h"
 #include "WeaponModel.h"
@@ -52,6 +54,7 @@ struct Batch {
     std::vector<std::int64_t> goldLevelUps;  // [id, levels] pairs
     std::vector<std::int64_t> soulLevelUps;  // [id, levels, soul] triples
     Json questDaily, questWeekly, questAchievement;
+    std::vector<std::int64_t> treasureGems, treasureObsidians;
     std::int64_t makerStock = 0;
     double makerTimer = 0;
 };
@@ -147,6 +150,8 @@ std::optional<Batch> ReadBatch(const Json& info) {
     b.questDaily = info["quest_daily"];
     b.questWeekly = info["quest_weekly"];
     b.questAchievement = info["quest_achievement"];
+    b.treasureGems = info["treasure_gem"].get<std::vector<std::int64_t>>();
+    b.treasureObsidians = info["treasure_obsidian"].get<std::vector<std::int64_t>>();
     b.makerStock = info["nor_weapon_create_cur"].get<std::int64_t>();
     b.makerTimer = time->get<double>();
     return b;
@@ -189,9 +194,10 @@ std::optional<std::int64_t> GoldLevelsFullPrice(std::int64_t from, std::int64_t 
     return total;
 }
 
-// Applies one batch's gold and soul levels to the model, each within `cap`.
-engine::Status ApplyLevelUps(WeaponModel& weapons, const Batch& b, std::int64_t cap) {
-    std::int64_t fullPrice = 0;
+// Applies one batch's gold and soul levels to the model, each within `cap`; `fullPrice`
+// takes what its gold levels cost without any reduction.
+engine::Status ApplyLevelUps(WeaponModel& weapons, const Batch& b, std::int64_t cap, std::int64_t& fullPrice) {
+    fullPrice = 0;
     for (size_t i = 0; i + 1 < b.goldLevelUps.size(); i += 2) {
         const std::int64_t id = b.goldLevelUps[i], levels = b.goldLevelUps[i + 1];
         auto from = weapons.AddGoldLevels(id, levels, cap);
@@ -210,6 +216,81 @@ engine::Status ApplyLevelUps(WeaponModel& weapons, const Batch& b, std::int64_t 
                 weapons.AddSoulLevels(b.soulLevelUps[i], b.soulLevelUps[i + 1], b.soulLevelUps[i + 2], cap);
             !st)
             return engine::Status::Fail("soul_level_up_infos: " + st.error());
+    return engine::Ok{};
+}
+
+std::int64_t SatAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t out = 0;
+    if (!__builtin_add_overflow(a, b, &out)) return out;
+    return b > 0 ? kI64Max : kI64Min;
+}
+
+// The least gold levels of that full price can have cost: the largest reduction the
+// equipped weapons can give.
+std::int64_t LeastPrice(std::int64_t fullPrice) {
+    const double reduction = std::clamp(tables::GlobalValue2(101432).value_or(0), 0.0, 1.0);
+    return static_cast<std::int64_t>(std::floor(static_cast<double>(fullPrice) * (1.0 - reduction)));
+}
+
+// The gems and obsidian of a batch's opened boxes go onto the account.
+engine::Status CreditTreasure(WeaponModel& weapons, const Batch& b) {
+    for (const auto& [name, amounts] : {std::pair{"gem", &b.treasureGems}, std::pair{"obsidian", &b.treasureObsidians}}) {
+        std::int64_t held = weapons.Currency(name).value_or(0);
+        for (std::int64_t amount : *amounts)
+            if (__builtin_add_overflow(held, amount, &held))
+                return engine::Status::Fail(std::string("the box ") + name + " would pass its range");
+        if (auto st = weapons.SetCurrency(name, held); !st) return st;
+    }
+    return engine::Ok{};
+}
+
+// The most a request's new batches can carry: by the window since the account's last
+// accepted batch, the clears an honest client could have made, and what the stages
+// they reach can pay.
+struct Bound {
+    double seconds = 0;
+    std::int64_t clears = 0;
+    std::int64_t gold = 0;
+    std::int64_t soul = 0;
+};
+
+std::int64_t Times(double factor, std::int64_t count, std::int64_t each) {
+    const double x = factor * static_cast<double>(count) * static_cast<double>(each);
+    return x >= 9.2e18 ? kI64Max : static_cast<std::int64_t>(x);
+}
+
+Bound BoundOf(State& state, Account& account, std::int64_t stageAfter) {
+    Bound b;
+    b.seconds = allowance::WindowSeconds(state, account);
+    b.clears = allowance::Clears(b.seconds);
+    // Every stage entered pays at most what the highest one reached pays; the skipped
+    // stages of a jump each pay once, like a clear.
+    const std::int64_t top = std::clamp<std::int64_t>(stageAfter, 1, allowance::LastStage());
+    const std::int64_t entered = SatAdd(b.clears, std::max<std::int64_t>(0, stageAfter - account.stage));
+    b.gold = Times(allowance::kTimingMargin, entered, allowance::StageGoldCap(top));
+    b.soul = Times(allowance::kTimingMargin, entered, allowance::StageSoulCap(top));
+    return b;
+}
+
+// The stage may rise by the window's clears times the largest advance, the best stage
+// by one a clear (a jump never passes it), and neither past the last stage.
+engine::Status CheckStage(State& state, const Bound& bound, Account& account, std::int64_t stageAfter) {
+    const std::int64_t added = stageAfter - account.stage;
+    if (added <= 0) return engine::Ok{};
+    const std::int64_t last = allowance::LastStage();
+    if (stageAfter > last)
+        return engine::Status::Fail("stage " + std::to_string(stageAfter) + " is past the last stage " +
+                                    std::to_string(last));
+    const std::int64_t most = Times(1.0, bound.clears, allowance::kLargestAdvance);
+    if (added > most)
+        return engine::Status::Fail("add_stage " + std::to_string(added) + " in " +
+                                    std::to_string(static_cast<std::int64_t>(bound.seconds)) +
+                                    " s passes the " + std::to_string(most) + " stages its clears can advance");
+    const std::int64_t best = std::max(account.stage, WeaponModel::Of(state, account).stageBest());
+    if (stageAfter > SatAdd(best, bound.clears))
+        return engine::Status::Fail("stage " + std::to_string(stageAfter) + " passes the best stage " +
+                                    std::to_string(best) + " by more than the window's " +
+                                    std::to_string(bound.clears) + " clears");
     return engine::Ok{};
 }
 
@@ -257,6 +338,8 @@ void KeepStageFigures(State& state, Account& account, std::int64_t gained) {
 }
 
 Reply Refuse(std::int64_t code, Account& account, const std::string& why = {}) {
+    if (!why.empty())
+        engine::log::Info("sync_infos of player " + std::to_string(account.playerId) + " refused: " + why);
     Json body = Json::object();
     body["status"] = code;
     body["expected_sync_id"] = account.nextSyncId;
@@ -288,7 +371,8 @@ Reply SyncInfos(Call& call, Account& account) {
     std::int64_t gold = account.gold;
     for (const auto& b : fresh) {
         if ((b.addGold > 0 && gold > kI64Max - b.addGold) || gold + b.addGold < 0)
-            return Refuse(kSyncInvalid, account);
+            return Refuse(kSyncInvalid, account, "add_gold " + std::to_string(b.addGold) +
+                                                     " takes the gold out of its range");
         gold += b.addGold;
     }
     // The stage stays an int32 (the player download reads it as one) and the souls an
@@ -296,10 +380,19 @@ Reply SyncInfos(Call& call, Account& account) {
     std::int64_t stage = account.stage;
     std::int64_t soul = account.droppedSoul;
     for (const auto& b : fresh) {
-        if (b.addStage > kI32Max - stage || b.addSoul > kI64Max - soul) return Refuse(kSyncInvalid, account);
+        if (b.addStage > kI32Max - stage || b.addSoul > kI64Max - soul)
+            return Refuse(kSyncInvalid, account, "the stage or the dropped soul would leave its range");
         stage += b.addStage;
         soul += b.addSoul;
     }
+    // What the window since the last accepted batch allows, by the server's clock.
+    const Bound bound = BoundOf(call.state, account, stage);
+    if (auto st = CheckStage(call.state, bound, account, stage); !st) return Refuse(kSyncInvalid, account, st.error());
+    if (soul - account.droppedSoul > bound.soul)
+        return Refuse(kSyncInvalid, account,
+                      "add_droped_soul " + std::to_string(soul - account.droppedSoul) + " passes the " +
+                          std::to_string(bound.soul) + " the window's stages can drop");
+    std::int64_t gained = 0;  // gold gained, at the least the levels can have cost
     // The weapons on a copy of the model, kept only when every batch passed.
     if (!fresh.empty()) {
         WeaponModel weapons = WeaponModel::Of(call.state, account);
@@ -312,12 +405,22 @@ Reply SyncInfos(Call& call, Account& account) {
                               "sync_id " + std::to_string(b.syncId) + ": " + st.error());
             reached += b.addStage;
             const std::int64_t cap = WeaponModel::LevelCapAt(std::max(weapons.stageBest(), reached));
-            if (auto st = ApplyLevelUps(weapons, b, cap); !st)
+            std::int64_t fullPrice = 0;
+            if (auto st = ApplyLevelUps(weapons, b, cap, fullPrice); !st)
+                return Refuse(kSyncInvalid, account,
+                              "sync_id " + std::to_string(b.syncId) + ": " + st.error());
+            gained = SatAdd(gained, SatAdd(b.addGold, LeastPrice(fullPrice)));
+            if (auto st = CreditTreasure(weapons, b); !st)
                 return Refuse(kSyncInvalid, account,
                               "sync_id " + std::to_string(b.syncId) + ": " + st.error());
         }
+        if (gained > bound.gold)
+            return Refuse(kSyncInvalid, account,
+                          "the batches gain " + std::to_string(gained) + " gold, more than the " +
+                              std::to_string(bound.gold) + " the window's stages can pay");
         weapons.SettleMaker(units, fresh.back().makerStock, fresh.back().makerTimer);
         weapons.Store(account);
+        allowance::Stamp(call.state, account);
     }
     // Quests the account has not downloaded yet are started by "/get_quest".
     if (nlohmann::json& quest = FeatureRecord(account, "quest"); quest.contains("dailys"))

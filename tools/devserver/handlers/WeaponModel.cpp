@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Allowance.h"
 #include "State.h"
 #include "TableSources.h"
 #include "engine/base/Log.h"
@@ -33,9 +34,6 @@ constexpr const char* kMakeSpeed = "make_speed_up_time";
 constexpr std::int64_t kMakerMaxValue = 101004;
 constexpr std::int64_t kMakerPeriodValue = 101005;
 constexpr std::int64_t kMakeSpeedGrantValue = 101423;
-// The client reports boost use once a minute: a make x2 grant may come while up to that
-// much unreported use is still on the account's time.
-constexpr double kReportInterval = 65;
 // Float rounding on the client's side of a report.
 constexpr double kReportSlack = 1;
 
@@ -234,6 +232,7 @@ WeaponModel WeaponModel::Of(State& state, Account& account) {
         m._makerTimer = maker.value("timer", 5.0);
         // A maker never stored has run since the account's first login.
         m._now = state.MakerNow();
+        m._sessionAt = account.loginAt;
         m._makerAt =
             maker.value("at", account.firstLogin > 0 ? static_cast<double>(account.firstLogin) : m._now);
         if (auto it = w.find("chance_up"); it != w.end() && it->is_object())
@@ -245,6 +244,9 @@ WeaponModel WeaponModel::Of(State& state, Account& account) {
                      {"remain_auto_gold_lv_up_time", 0.0},
                      {"remain_auto_tresure_get_time", 30.0},
                      {"remain_game_speed_up_time", 0.0}};
+        if (auto it = w.find("boost_at"); it != w.end() && it->is_object())
+            for (const auto& [name, at] : it->items())
+                if (at.is_number()) m._boostAt[name] = at.get<double>();
         if (auto it = w.find("boosts"); it != w.end())
             for (const auto& [name, seconds] : it->items())
                 if (auto known = m._boosts.find(name); known != m._boosts.end())
@@ -265,6 +267,9 @@ WeaponModel WeaponModel::Of(State& state, Account& account) {
         const std::int64_t over = stage.value("accum_over_cur", std::int64_t{0});
         m._stageAccum = over > kI64Max - m._stageCur ? kI64Max : m._stageCur + over;
         m._rebirthCount = stage.value("rebirth_count", 0);
+        for (auto [name, counts] : {std::pair{"merges", &m._merges}, std::pair{"doubles", &m._doubles}})
+            if (auto it = w.find(name); it != w.end() && it->is_array() && it->size() == counts->size())
+                *counts = it->get<std::array<std::int64_t, 8>>();
         if (auto it = w.find("draw"); it != w.end()) {
             m._draw = it->get<std::uint64_t>();
         } else {
@@ -301,6 +306,7 @@ void WeaponModel::Store(Account& account) const {
                           {"five", _chanceUp->five},
                           {"six", _chanceUp->six}};
     w["boosts"] = _boosts;
+    w["boost_at"] = _boostAt;
     nlohmann::json asset = nlohmann::json::object();
     for (const auto& [name, value] : _currencies)
         if (name != kGem && name != kGold && name != kDropedSoul) asset[name] = value;
@@ -308,6 +314,8 @@ void WeaponModel::Store(Account& account) const {
     w["stage"] = {
         {"best", _stageBest}, {"accum_over_cur", _stageAccum - _stageCur}, {"rebirth_count", _rebirthCount}};
     w["draw"] = _draw;
+    w["merges"] = _merges;
+    w["doubles"] = _doubles;
     FeatureRecord(account, "weapon") = std::move(w);
     account.gem = _currencies.at(kGem);
     account.gold = _currencies.at(kGold);
@@ -516,6 +524,7 @@ Status WeaponModel::SetBoost(std::string_view name, double seconds) {
         return Fail(std::string(name) + " must be 0 to " +
                     std::to_string(static_cast<std::int64_t>(kMaxSeconds)));
     it->second = seconds;
+    _boostAt[std::string(name)] = _now;  // the time was given now
     return engine::Ok{};
 }
 
@@ -563,6 +572,33 @@ std::int64_t WeaponModel::MakerUnits() const {
     return _makerStock + static_cast<std::int64_t>(refills);
 }
 
+namespace {
+
+// The maker makes index 0, or an index i of 1 to 6 whose chance (global value 101005 + i)
+// the client rolls; an index without a chance is never made.
+bool MakerCanMake(std::int32_t code) {
+    if (code == 0) return true;
+    return code >= 1 && code <= 6 && tables::GlobalValue2(101005 + code).value_or(0) > 0;
+}
+
+// The chance that a merge of index i steps up twice (global value 101012 + i).
+double DoubleMergeChance(std::int32_t index) {
+    if (index < 0 || index > kClientMergeMax) return 0;
+    return std::clamp(tables::GlobalValue2(101012 + index).value_or(0), 0.0, 1.0);
+}
+
+// The most double merges of one index that `merges` merges of it can have given: their
+// expected count with the timing margin's share over it, and four deviations more.
+std::int64_t MostDoubles(double chance, std::int64_t merges) {
+    if (chance <= 0) return 0;
+    if (chance >= 1) return merges;
+    const double n = static_cast<double>(merges);
+    const double mean = chance * n;
+    return static_cast<std::int64_t>(std::ceil(mean * 1.5 + 4.0 * std::sqrt(n * chance * (1 - chance)) + 3.0));
+}
+
+}  // namespace
+
 Status WeaponModel::ApplyNormalChanges(const std::vector<std::int32_t>& codes, std::int64_t& units) {
     // A merge's result code follows its merge code at once (the client appends both together).
     std::optional<std::int32_t> mergedBefore;
@@ -573,6 +609,8 @@ Status WeaponModel::ApplyNormalChanges(const std::vector<std::int32_t>& codes, s
         const std::optional<std::int32_t> pair = mergedBefore;
         mergedBefore.reset();
         if (code >= 0 && code <= 9) {
+            if (!MakerCanMake(code))
+                return Fail(at + "the maker cannot make index " + std::to_string(code));
             if (units <= 0) return Fail(at + "more weapons made than the maker had ready");
             if (BoardNormals(false) >= kBoardMax)
                 return Fail(at + "the board already holds " + std::to_string(kBoardMax) + " normal weapons");
@@ -589,6 +627,7 @@ Status WeaponModel::ApplyNormalChanges(const std::vector<std::int32_t>& codes, s
             _normal[i] -= 2;
             ++_normal[i + 1];
             if (auto st = AddQuartz(MergeQuartz(i)); !st) return Fail(at + st.error());
+            ++_merges[i];
             mergedBefore = i;
         } else if (code >= 20 && code < 30) {
             const std::int32_t r = code - 20;
@@ -599,6 +638,14 @@ Status WeaponModel::ApplyNormalChanges(const std::vector<std::int32_t>& codes, s
             // A double merge: the result of the merge steps up once more.
             if (r == *pair + 2) {
                 if (!HasNormalRow(r)) return Fail(at + "no normal weapon of index " + std::to_string(r));
+                // The client rolls the double merge; its count must be one the chance
+                // can give over the merges the server has seen.
+                const std::int64_t most = MostDoubles(DoubleMergeChance(*pair), _merges[*pair]);
+                if (_doubles[*pair] + 1 > most)
+                    return Fail(at + "a double merge of index " + std::to_string(*pair) + " past the " +
+                                std::to_string(most) + " its chance gives in " +
+                                std::to_string(_merges[*pair]) + " merges");
+                ++_doubles[*pair];
                 --_normal[r - 1];
                 ++_normal[r];
                 if (auto st = AddQuartz(MergeQuartz(r - 1)); !st) return Fail(at + st.error());
@@ -730,21 +777,32 @@ Status WeaponModel::ReportBoost(std::string_view name, double add, bool mayGrant
     if (it == _boosts.end()) return Fail("no boost \"" + std::string(name) + "\"");
     if (!std::isfinite(add)) return Fail(std::string(name) + ": the time must be a finite number");
     double& seconds = it->second;
+    // A boost's time runs out no faster than the server's clock since its last report.
+    const auto at = _boostAt.find(name);
+    // Before its first report the boost has run since the session began.
+    const double since = at == _boostAt.end() ? static_cast<double>(_sessionAt) : at->second;
+    const double used = std::max(0.0, _now - since) * allowance::kTimingMargin;
     if (add > kReportSlack) {
-        // Time only falls by reports; the one rise is the make x2 grant of one period,
-        // asked for once the time ran out.
-        const double grant = static_cast<double>(tables::GlobalValue1(kMakeSpeedGrantValue).value_or(0));
+        // Time only falls by reports; the one rise is the make x2 grant of exactly one
+        // period, asked for once the time can have run out.
+        const double grant = static_cast<double>(
+            static_cast<float>(tables::GlobalValue1(kMakeSpeedGrantValue).value_or(0)));
         if (!mayGrant) return Fail(std::string(name) + ": more time than the account was granted");
-        if (add > grant + kReportSlack)
+        if (add != grant)
             return Fail(std::string(name) + ": a grant is " +
                         std::to_string(static_cast<std::int64_t>(grant)) + " seconds");
-        if (seconds > kReportInterval) return Fail(std::string(name) + ": granted while time remains");
-        seconds += add;
+        if (seconds > used + kReportSlack) return Fail(std::string(name) + ": granted while time remains");
+        seconds = add;
+        _boostAt[std::string(name)] = _now;
         return engine::Ok{};
     }
     if (seconds + add < -kReportSlack)
         return Fail(std::string(name) + ": more time used than the account has");
+    if (-add > used + kReportSlack)
+        return Fail(std::string(name) + ": " + std::to_string(static_cast<std::int64_t>(-add)) +
+                    " seconds used in " + std::to_string(static_cast<std::int64_t>(used)) + " of the server's");
     seconds = std::max(0.0, seconds + std::min(add, 0.0));
+    _boostAt[std::string(name)] = _now;
     return engine::Ok{};
 }
 
@@ -848,7 +906,8 @@ Json WeaponModel::SyncInfo() const {
     Json info = Json::object();
     info["nor_weapon_create_cur"] = _makerStock;
     info["nor_weapon_time_cur"] = _makerTimer;
-    info["passed_sync_time"] = 0;
+    // The maker ran on since they were stored; a client without a save refills by it.
+    info["passed_sync_time"] = static_cast<std::int64_t>(std::floor(std::max(0.0, _now - _makerAt)));
     return info;
 }
 

@@ -183,12 +183,17 @@ private:
     double _now = 0;
     std::optional<ChanceUp> _chanceUp;
     std::map<std::string, double, std::less<>> _boosts;
+    std::map<std::string, double, std::less<>> _boostAt;
+    std::int64_t _sessionAt = 0;  // the server's clock at each boost's last report
     std::map<std::string, std::int64_t, std::less<>> _currencies;
     std::int64_t _stageCur = 1;
     std::int64_t _stageBest = 1;
     std::int64_t _stageAccum = 1;
     std::int32_t _rebirthCount = 0;
     std::uint64_t _draw = 0;
+    // Merges of each client-merged index, and how many of them stepped up twice.
+    std::array<std::int64_t, 8> _merges{};
+    std::array<std::int64_t, 8> _doubles{};
 };
 
 }  // namespace devserver
