@@ -588,13 +588,13 @@ double DoubleMergeChance(std::int32_t index) {
 }
 
 // The most double merges of one index that `merges` merges of it can have given: their
-// expected count with the timing margin's share over it, and four deviations more.
+// expected count with the timing margin's share over it, four deviations and one more.
 std::int64_t MostDoubles(double chance, std::int64_t merges) {
     if (chance <= 0) return 0;
     if (chance >= 1) return merges;
     const double n = static_cast<double>(merges);
     const double mean = chance * n;
-    return static_cast<std::int64_t>(std::ceil(mean * 1.5 + 4.0 * std::sqrt(n * chance * (1 - chance)) + 3.0));
+    return static_cast<std::int64_t>(std::ceil(mean * 1.5 + 4.0 * std::sqrt(n * chance * (1 - chance)) + 1.0));
 }
 
 }  // namespace
