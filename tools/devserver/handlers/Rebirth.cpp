@@ -5,8 +5,8 @@
 //
 // The soul is the server's: its dropped soul plus the passive, account and tier bonuses.
 // Of the client's fields only the two rates the server cannot work out itself are used,
-// and each must lie within what the tables allow: the passive rate in [0, 101674] (the
-// cap of the equipped weapons' bonus) and the account rate in [0, the sum over the
+// and each must lie within what the account can hold: the passive rate in [0, what its
+// equipped weapons' soul-bonus passives give, within 101674] and the account rate in [0, the sum over the
 // soul-bonus rows of _128_shop_Functionality of their top level's rise]. The tier rate
 // must be the server's own (its total soul against its values 1 to 8, within 101646 and
 // 101644), and "add_soul" must be the total so made; anything else is refused. A
@@ -74,6 +74,32 @@ double AbilityRateMax() {
     return total;
 }
 
+// The most soul bonus the account's equipped ego weapons can give: every passive of
+// theirs that raises it (buff 33), on each of the six slots it may reach, within 101674.
+double PassiveRateMax(const WeaponModel& model) {
+    constexpr std::int64_t kSoulBonusBuff = 33;
+    double total = 0;
+    for (const auto& e : model.egos()) {
+        if (e.equipIndex < 0) continue;
+        for (const auto& row : tables::Rows("_103_ego_weapon")) {
+            if (tables::Int(row, "_key") != e.key) continue;
+            const auto passives = row.find("_passive");
+            if (passives == row.end() || !passives->is_array()) break;
+            for (const auto& key : *passives)
+                for (const auto& p : tables::Rows("_111_passive_skill")) {
+                    if (!key.is_number_integer() || tables::Int(p, "_key") != key.get<std::int64_t>() ||
+                        tables::Int(p, "_buff") != kSoulBonusBuff)
+                        continue;
+                    const auto params = p.find("_buff_params");
+                    if (params != p.end() && params->is_array() && !params->empty() && (*params)[0].is_number())
+                        total += 6.0 * (*params)[0].get<double>();
+                }
+            break;
+        }
+    }
+    return std::min(total, static_cast<double>(G(101674)));
+}
+
 // The tier percent the client's rebirth screen shows for this total soul.
 float TierPercent(Account& account, std::int64_t totalSoul) {
     std::int64_t band = 0;
@@ -126,7 +152,7 @@ Reply Rebirth(Call& call, Account& account) {
 
     const std::int64_t totalSoul = model.Currency("total_soul").value_or(0);
     const float tier = TierPercent(account, totalSoul);
-    if (*passive < 0 || *passive > static_cast<double>(G(101674)) + kRateSlack || *ability < 0 ||
+    if (*passive < 0 || *passive > PassiveRateMax(model) + kRateSlack || *ability < 0 ||
         *ability > AbilityRateMax() + kRateSlack || std::fabs(*magnet - tier * 0.01f) > 1e-6f)
         return StatusReply(kRateOutOfRange);
 
