@@ -48,7 +48,7 @@ protected:
 // One row per claim: refused as a whole, the account as it was.
 TEST_F(ForgedClaimsTest, EachForgedBatchIsRefusedAndTheAccountKept) {
     ASSERT_NO_FATAL_FAILURE(MustSync({}));  // the window starts here
-    Advance(10);  // 31 clears with the margin: best stage 32 at most
+    Advance(10);                            // 31 clears with the margin: best stage 32 at most
     const struct {
         const char* what;
         Json changes;
@@ -56,7 +56,9 @@ TEST_F(ForgedClaimsTest, EachForgedBatchIsRefusedAndTheAccountKept) {
     } cases[] = {
         {"nine quintillion gold", {{"add_gold", 9000000000000000000LL}}, "the window's stages can pay"},
         {"a million stages", {{"add_stage", 1000000}}, "past the last stage"},
-        {"past the best stage by a clear more than the window's", {{"add_stage", 32}}, "passes the best stage"},
+        {"past the best stage by a clear more than the window's",
+         {{"add_stage", 32}},
+         "passes the best stage"},
         {"a trillion dropped soul", {{"add_droped_soul", 1000000000000LL}}, "the window's stages can drop"},
         {"index 9 from the maker", {{"nor_weapon_changes", {9, 9, 9, 9}}}, "the maker cannot make index 9"},
         {"index 7 from the maker", {{"nor_weapon_changes", {7}}}, "the maker cannot make index 7"},
@@ -66,12 +68,14 @@ TEST_F(ForgedClaimsTest, EachForgedBatchIsRefusedAndTheAccountKept) {
         {"five hundred gold levels for no gold", {{"gold_level_up_infos", {1, 500}}}, ""},
     };
     for (const auto& c : cases) {
-        if (std::string(c.what).find("maker") != std::string::npos || std::string(c.what).find("double") != std::string::npos)
+        if (std::string(c.what).find("maker") != std::string::npos ||
+            std::string(c.what).find("double") != std::string::npos)
             MustControl("set_weapon_maker", {{"stock", "10"}, {"timer", "0"}});
         const Json mark = Held();
         const Json reply = Sync(c.changes);
         EXPECT_EQ(reply.value("status", 0), kSyncInvalid) << c.what << ": " << reply.dump();
-        EXPECT_NE(reply.value("error", "").find(c.reason), std::string::npos) << c.what << ": " << reply.dump();
+        EXPECT_NE(reply.value("error", "").find(c.reason), std::string::npos)
+            << c.what << ": " << reply.dump();
         EXPECT_EQ(reply.value("expected_sync_id", 0), nextSync) << c.what;
         EXPECT_EQ(Held(), mark) << c.what;
     }
@@ -80,7 +84,8 @@ TEST_F(ForgedClaimsTest, EachForgedBatchIsRefusedAndTheAccountKept) {
     ASSERT_NO_FATAL_FAILURE(MustSync({{"add_stage", 31}}));  // best stage 32
     EXPECT_EQ(Player()["stage"]["stage_best"], 32);
     MustControl("set_weapon_maker", {{"stock", "10"}, {"timer", "0"}});
-    ASSERT_NO_FATAL_FAILURE(MustSync({{"nor_weapon_changes", {10, 22, 0, 0, 10, 22, 0, 0, 10, 22, 0, 0, 10, 22, 0, 6}}}));
+    ASSERT_NO_FATAL_FAILURE(
+        MustSync({{"nor_weapon_changes", {10, 22, 0, 0, 10, 22, 0, 0, 10, 22, 0, 0, 10, 22, 0, 6}}}));
     EXPECT_EQ(Weapons()["normal_weapons"]["weapon_2"], 4);
 }
 
@@ -118,7 +123,8 @@ TEST_F(ForgedClaimsTest, OpenedBoxesGemsAndObsidianAreCredited) {
 // The control endpoint answers only the launcher's token.
 TEST_F(ForgedClaimsTest, ControlWithoutTheTokenIs403AndChangesNothing) {
     const Json before = Held();
-    for (const std::string& token : {std::string(), std::string("x"), std::string(server->ControlToken().size(), 'a')}) {
+    for (const std::string& token :
+         {std::string(), std::string("x"), std::string(server->ControlToken().size(), 'a')}) {
         engine::net::HttpRequest r = server->ControlRequest(
             {{"action", "set_currency"}, {"device_id", device}, {"currency", "gem"}, {"value", "999999"}});
         r.headers.clear();
@@ -129,7 +135,8 @@ TEST_F(ForgedClaimsTest, ControlWithoutTheTokenIs403AndChangesNothing) {
     }
     EXPECT_EQ(Held(), before);
     // A session for any player is not handed out either.
-    engine::net::HttpRequest issue = server->ControlRequest({{"action", "issue_session"}, {"player_id", "1001"}});
+    engine::net::HttpRequest issue =
+        server->ControlRequest({{"action", "issue_session"}, {"player_id", "1001"}});
     issue.headers.clear();
     const auto got = testing_support::Exchange(client, std::move(issue));
     ASSERT_TRUE(got.has_value());

@@ -194,7 +194,8 @@ TEST_F(RebirthRoad, RefusedRebirthsLeaveTheAccountAsItWas) {
         {"a passive rate past the cap of the equipped weapons", std::nullopt, 0, 1000 + 5000 + 99, 5.0f,
          -106001004},
         // The account's only equipped weapon has no soul-bonus passive: any rate is forged.
-        {"a rate within the cap but above the account's", std::nullopt, 0, 1000 + 1000 + 99, 1.0f, -106001004},
+        {"a rate within the cap but above the account's", std::nullopt, 0, 1000 + 1000 + 99, 1.0f,
+         -106001004},
         {"doubled without the gems (the price is 120)", std::nullopt, 1, soul, 0.0f, -106001002},
     };
     for (const auto& c : cases) {

@@ -258,8 +258,7 @@ TEST_F(WeaponServerTest, BadControlsAreRefusedWithTheirReasonAndChangeNothing) {
     EXPECT_EQ(Held(), before);
 
     // An account the form does not name is refused too.
-    const HttpResponse r =
-        PostControl({{"action", "set_stage"}, {"cur", "3"}, {"player_id", "999999"}});
+    const HttpResponse r = PostControl({{"action", "set_stage"}, {"cur", "3"}, {"player_id", "999999"}});
     EXPECT_EQ(r.status, 400) << r.body;
 }
 

@@ -58,8 +58,9 @@ engine::Status ReadText(const std::string& text, const std::string& path, Settin
         if (!json[name].is_string())
             return engine::Status::Fail(std::string("settings \"") + name + "\" must be text");
         const std::string_view key = name;
-        (key == "iv" ? s.iv : key == "passphrase" ? s.passphrase : s.controlToken) =
-            json[name].get<std::string>();
+        (key == "iv"           ? s.iv
+         : key == "passphrase" ? s.passphrase
+                               : s.controlToken) = json[name].get<std::string>();
     }
     return engine::Ok{};
 }
@@ -68,8 +69,10 @@ engine::Status ReadText(const std::string& text, const std::string& path, Settin
 engine::Status ReadTokenFile(const std::string& path, Settings& s) {
     std::ifstream in(path);
     std::string line;
-    if (!in || !std::getline(in, line)) return engine::Status::Fail("cannot read the control token file " + path);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    if (!in || !std::getline(in, line))
+        return engine::Status::Fail("cannot read the control token file " + path);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+        line.pop_back();
     if (line.empty()) return engine::Status::Fail("the control token file " + path + " is empty");
     s.controlToken = std::move(line);
     return engine::Ok{};
@@ -85,7 +88,8 @@ bool Ascii(const std::string& text) {
 
 const char* Usage() {
     return "usage: devserver [--port N] [--settings FILE | --settings-fd N] [--passphrase TEXT] [--iv TEXT]\n"
-           "                 [--state FILE] [--seed N] [--control-token-file FILE] [--fail KEY=MODE[:ARG]]...\n"
+           "                 [--state FILE] [--seed N] [--control-token-file FILE] [--fail "
+           "KEY=MODE[:ARG]]...\n"
            "  listens on 127.0.0.1; port 0 (the default) picks a free one.\n"
            "  --settings-fd N reads the settings from an inherited descriptor, to its end\n"
            "  FILE is JSON: {\"passphrase\": 16 ASCII characters, \"iv\": 8 ASCII characters,\n"

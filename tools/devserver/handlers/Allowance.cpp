@@ -83,10 +83,12 @@ double Now(const State& state) {
 
 double WindowSeconds(const State& state, Account& account) {
     const auto clock = account.features.find(kClock);
-    const bool stamped = clock != account.features.end() && clock->contains("at") && (*clock)["at"].is_number();
+    const bool stamped =
+        clock != account.features.end() && clock->contains("at") && (*clock)["at"].is_number();
     // Before its first accepted batch an account has played since its session began.
-    const double at = stamped ? (*clock)["at"].get<double>()
-                              : static_cast<double>(account.loginAt > 0 ? account.loginAt : account.firstLogin);
+    const double at = stamped
+                          ? (*clock)["at"].get<double>()
+                          : static_cast<double>(account.loginAt > 0 ? account.loginAt : account.firstLogin);
     return std::max(0.0, Now(state) - at);
 }
 
@@ -101,7 +103,8 @@ std::int64_t Clears(double seconds) {
 std::int64_t LastStage() {
     static const std::int64_t last = [] {
         std::int64_t most = 1;
-        for (const auto& row : tables::Rows("_105_stage")) most = std::max(most, tables::Int(row, "_key").value_or(1));
+        for (const auto& row : tables::Rows("_105_stage"))
+            most = std::max(most, tables::Int(row, "_key").value_or(1));
         return most;
     }();
     return last;

@@ -91,7 +91,8 @@ double PassiveRateMax(const WeaponModel& model) {
                         tables::Int(p, "_buff") != kSoulBonusBuff)
                         continue;
                     const auto params = p.find("_buff_params");
-                    if (params != p.end() && params->is_array() && !params->empty() && (*params)[0].is_number())
+                    if (params != p.end() && params->is_array() && !params->empty() &&
+                        (*params)[0].is_number())
                         total += 6.0 * (*params)[0].get<double>();
                 }
             break;

@@ -31,10 +31,10 @@
 #include "Accounts.h"
 #include "Allowance.h"
 #include "ControlTarget.h"
-#include "engine/base/Log.h"
 #include "State.h"
 #include "TableSources.h"
 #include "WeaponModel.h"
+#include "engine/base/Log.h"
 
 namespace devserver {
 
@@ -196,7 +196,8 @@ std::optional<std::int64_t> GoldLevelsFullPrice(std::int64_t from, std::int64_t 
 
 // Applies one batch's gold and soul levels to the model, each within `cap`; `fullPrice`
 // takes what its gold levels cost without any reduction.
-engine::Status ApplyLevelUps(WeaponModel& weapons, const Batch& b, std::int64_t cap, std::int64_t& fullPrice) {
+engine::Status ApplyLevelUps(WeaponModel& weapons, const Batch& b, std::int64_t cap,
+                             std::int64_t& fullPrice) {
     fullPrice = 0;
     for (size_t i = 0; i + 1 < b.goldLevelUps.size(); i += 2) {
         const std::int64_t id = b.goldLevelUps[i], levels = b.goldLevelUps[i + 1];
@@ -234,7 +235,8 @@ std::int64_t LeastPrice(std::int64_t fullPrice) {
 
 // The gems and obsidian of a batch's opened boxes go onto the account.
 engine::Status CreditTreasure(WeaponModel& weapons, const Batch& b) {
-    for (const auto& [name, amounts] : {std::pair{"gem", &b.treasureGems}, std::pair{"obsidian", &b.treasureObsidians}}) {
+    for (const auto& [name, amounts] :
+         {std::pair{"gem", &b.treasureGems}, std::pair{"obsidian", &b.treasureObsidians}}) {
         std::int64_t held = weapons.Currency(name).value_or(0);
         for (std::int64_t amount : *amounts)
             if (__builtin_add_overflow(held, amount, &held))
@@ -285,7 +287,8 @@ engine::Status CheckStage(State& state, const Bound& bound, Account& account, st
     if (added > most)
         return engine::Status::Fail("add_stage " + std::to_string(added) + " in " +
                                     std::to_string(static_cast<std::int64_t>(bound.seconds)) +
-                                    " s passes the " + std::to_string(most) + " stages its clears can advance");
+                                    " s passes the " + std::to_string(most) +
+                                    " stages its clears can advance");
     const std::int64_t best = std::max(account.stage, WeaponModel::Of(state, account).stageBest());
     if (stageAfter > SatAdd(best, bound.clears))
         return engine::Status::Fail("stage " + std::to_string(stageAfter) + " passes the best stage " +
@@ -371,8 +374,8 @@ Reply SyncInfos(Call& call, Account& account) {
     std::int64_t gold = account.gold;
     for (const auto& b : fresh) {
         if ((b.addGold > 0 && gold > kI64Max - b.addGold) || gold + b.addGold < 0)
-            return Refuse(kSyncInvalid, account, "add_gold " + std::to_string(b.addGold) +
-                                                     " takes the gold out of its range");
+            return Refuse(kSyncInvalid, account,
+                          "add_gold " + std::to_string(b.addGold) + " takes the gold out of its range");
         gold += b.addGold;
     }
     // The stage stays an int32 (the player download reads it as one) and the souls an
@@ -387,7 +390,8 @@ Reply SyncInfos(Call& call, Account& account) {
     }
     // What the window since the last accepted batch allows, by the server's clock.
     const Bound bound = BoundOf(call.state, account, stage);
-    if (auto st = CheckStage(call.state, bound, account, stage); !st) return Refuse(kSyncInvalid, account, st.error());
+    if (auto st = CheckStage(call.state, bound, account, stage); !st)
+        return Refuse(kSyncInvalid, account, st.error());
     if (soul - account.droppedSoul > bound.soul)
         return Refuse(kSyncInvalid, account,
                       "add_droped_soul " + std::to_string(soul - account.droppedSoul) + " passes the " +

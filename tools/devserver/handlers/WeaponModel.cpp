@@ -594,7 +594,8 @@ std::int64_t MostDoubles(double chance, std::int64_t merges) {
     if (chance >= 1) return merges;
     const double n = static_cast<double>(merges);
     const double mean = chance * n;
-    return static_cast<std::int64_t>(std::ceil(mean * 1.5 + 4.0 * std::sqrt(n * chance * (1 - chance)) + 1.0));
+    return static_cast<std::int64_t>(
+        std::ceil(mean * 1.5 + 4.0 * std::sqrt(n * chance * (1 - chance)) + 1.0));
 }
 
 }  // namespace
@@ -609,8 +610,7 @@ Status WeaponModel::ApplyNormalChanges(const std::vector<std::int32_t>& codes, s
         const std::optional<std::int32_t> pair = mergedBefore;
         mergedBefore.reset();
         if (code >= 0 && code <= 9) {
-            if (!MakerCanMake(code))
-                return Fail(at + "the maker cannot make index " + std::to_string(code));
+            if (!MakerCanMake(code)) return Fail(at + "the maker cannot make index " + std::to_string(code));
             if (units <= 0) return Fail(at + "more weapons made than the maker had ready");
             if (BoardNormals(false) >= kBoardMax)
                 return Fail(at + "the board already holds " + std::to_string(kBoardMax) + " normal weapons");
@@ -785,8 +785,8 @@ Status WeaponModel::ReportBoost(std::string_view name, double add, bool mayGrant
     if (add > kReportSlack) {
         // Time only falls by reports; the one rise is the make x2 grant of exactly one
         // period, asked for once the time can have run out.
-        const double grant = static_cast<double>(
-            static_cast<float>(tables::GlobalValue1(kMakeSpeedGrantValue).value_or(0)));
+        const double grant =
+            static_cast<double>(static_cast<float>(tables::GlobalValue1(kMakeSpeedGrantValue).value_or(0)));
         if (!mayGrant) return Fail(std::string(name) + ": more time than the account was granted");
         if (add != grant)
             return Fail(std::string(name) + ": a grant is " +
@@ -800,7 +800,8 @@ Status WeaponModel::ReportBoost(std::string_view name, double add, bool mayGrant
         return Fail(std::string(name) + ": more time used than the account has");
     if (-add > used + kReportSlack)
         return Fail(std::string(name) + ": " + std::to_string(static_cast<std::int64_t>(-add)) +
-                    " seconds used in " + std::to_string(static_cast<std::int64_t>(used)) + " of the server's");
+                    " seconds used in " + std::to_string(static_cast<std::int64_t>(used)) +
+                    " of the server's");
     seconds = std::max(0.0, seconds + std::min(add, 0.0));
     _boostAt[std::string(name)] = _now;
     return engine::Ok{};
