@@ -1,22 +1,33 @@
 // Progress batches: "/sync_infos" applies batches in sync-id order, each id once.
 // Batches the account already has are skipped (a client may send them twice);
 // the first new one must be the id the account expects, and the rest must follow
-// it without a gap. A request with any bad batch is refused whole.
+// it without a gap. A request with any bad batch is refused whole, the account kept,
+// and the reason logged and sent in "error".
+//
+// The new batches together are bounded by the window since the account's last accepted
+// batch, on the server's clock (handlers/Allowance.h): the stage rises by no more than
+// the clears the window allows times the largest advance of one clear, the best stage by
+// one a clear, and neither past the last stage; the dropped soul and the gold gained
+// (each batch's "add_gold" plus what its gold levels cost) by what those clears and the
+// stages they reach can pay at the account's own rates.
 //
 // The normal-weapon changes of the new batches are applied to the weapon model in
 // order (WeaponModel::ApplyNormalChanges): weapons made from the maker, which can have
 // made no more than its stock and what its timer refilled since the last sync (twice as
-// fast under make x2), merges of two equal weapons up to index 7 with their quartz,
-// and the board maximum. A refusal says why in "error".
+// fast under make x2), only of the indexes it makes; merges of two equal weapons up to
+// index 7 with their quartz, double merges no more often than their chance allows; and
+// the board maximum.
 //
 // The gold and soul levels of the new batches ([id, levels] pairs and [id, levels,
 // soul] triples) go onto the account's ego weapons in order: each id one of its own, each
 // new level within the cap of the best stage the batch reaches (account level x 101427).
 // Soul levels must have been paid exactly the soul table's difference, out of the held
-// soul. Gold levels are paid within the batch's own "add_gold", which also carries the
-// gold gained, so the server can bound the price only from one side: the batch may lose
-// no more gold than the levels cost without any reduction, and a level whose price passes
-// 64 bits cannot have been bought at all.
+// soul. Gold levels cost exactly the gold formula's price (nothing lowers it), paid out of
+// the batch's own "add_gold", which also carries the gold gained: a batch may lose no
+// more gold than that price, and a level whose price passes 64 bits cannot have been
+// bought at all.
+//
+// The gems and obsidian of the boxes a batch opened are credited to the account.
 //
 // The quest deltas of the new batches ([key, progress] pairs) are added to the
 // account's quest record ("/get_quest"), each quest kept within [0, its target]; a key
@@ -226,13 +237,6 @@ std::int64_t SatAdd(std::int64_t a, std::int64_t b) {
     return b > 0 ? kI64Max : kI64Min;
 }
 
-// The least gold levels of that full price can have cost: the largest reduction the
-// equipped weapons can give.
-std::int64_t LeastPrice(std::int64_t fullPrice) {
-    const double reduction = std::clamp(tables::GlobalValue2(101432).value_or(0), 0.0, 1.0);
-    return static_cast<std::int64_t>(std::floor(static_cast<double>(fullPrice) * (1.0 - reduction)));
-}
-
 // The gems and obsidian of a batch's opened boxes go onto the account.
 engine::Status CreditTreasure(WeaponModel& weapons, const Batch& b) {
     for (const auto& [name, amounts] :
@@ -248,7 +252,8 @@ engine::Status CreditTreasure(WeaponModel& weapons, const Batch& b) {
 
 // The most a request's new batches can carry: by the window since the account's last
 // accepted batch, the clears an honest client could have made, and what the stages
-// they reach can pay.
+// they reach pay at the account's own rates (what its equipped weapons' passives add;
+// it holds no functional-shop levels here).
 struct Bound {
     double seconds = 0;
     std::int64_t clears = 0;
@@ -256,21 +261,22 @@ struct Bound {
     std::int64_t soul = 0;
 };
 
-std::int64_t Times(double factor, std::int64_t count, std::int64_t each) {
-    const double x = factor * static_cast<double>(count) * static_cast<double>(each);
-    return x >= 9.2e18 ? kI64Max : static_cast<std::int64_t>(x);
+std::int64_t Times(std::int64_t count, std::int64_t each) {
+    std::int64_t out = 0;
+    return __builtin_mul_overflow(count, each, &out) ? kI64Max : out;
 }
 
 Bound BoundOf(State& state, Account& account, std::int64_t stageAfter) {
+    constexpr std::int64_t kGoldGetBuff = 31, kSoulGetBuff = 32;
+    const WeaponModel model = WeaponModel::Of(state, account);
+    const allowance::Rates rates{1.0 + model.EquippedPassiveRate(kGoldGetBuff),
+                                 1.0 + model.EquippedPassiveRate(kSoulGetBuff)};
     Bound b;
     b.seconds = allowance::WindowSeconds(state, account);
-    b.clears = allowance::Clears(b.seconds);
-    // Every stage entered pays at most what the highest one reached pays; the skipped
-    // stages of a jump each pay once, like a clear.
-    const std::int64_t top = std::clamp<std::int64_t>(stageAfter, 1, allowance::LastStage());
-    const std::int64_t entered = SatAdd(b.clears, std::max<std::int64_t>(0, stageAfter - account.stage));
-    b.gold = Times(allowance::kTimingMargin, entered, allowance::StageGoldCap(top));
-    b.soul = Times(allowance::kTimingMargin, entered, allowance::StageSoulCap(top));
+    const allowance::Gains gains = allowance::Over(b.seconds, account.stage, stageAfter, rates);
+    b.clears = gains.clears;
+    b.gold = gains.gold;
+    b.soul = gains.soul;
     return b;
 }
 
@@ -283,7 +289,7 @@ engine::Status CheckStage(State& state, const Bound& bound, Account& account, st
     if (stageAfter > last)
         return engine::Status::Fail("stage " + std::to_string(stageAfter) + " is past the last stage " +
                                     std::to_string(last));
-    const std::int64_t most = Times(1.0, bound.clears, allowance::kLargestAdvance);
+    const std::int64_t most = Times(bound.clears, allowance::kLargestAdvance);
     if (added > most)
         return engine::Status::Fail("add_stage " + std::to_string(added) + " in " +
                                     std::to_string(static_cast<std::int64_t>(bound.seconds)) +
@@ -413,7 +419,9 @@ Reply SyncInfos(Call& call, Account& account) {
             if (auto st = ApplyLevelUps(weapons, b, cap, fullPrice); !st)
                 return Refuse(kSyncInvalid, account,
                               "sync_id " + std::to_string(b.syncId) + ": " + st.error());
-            gained = SatAdd(gained, SatAdd(b.addGold, LeastPrice(fullPrice)));
+            // No passive or buff lowers a gold level's price, so the levels cost exactly
+            // their full price, and the batch gained its gold and that.
+            gained = SatAdd(gained, SatAdd(b.addGold, fullPrice));
             if (auto st = CreditTreasure(weapons, b); !st)
                 return Refuse(kSyncInvalid, account,
                               "sync_id " + std::to_string(b.syncId) + ": " + st.error());

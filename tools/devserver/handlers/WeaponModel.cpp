@@ -367,6 +367,29 @@ engine::Result<std::int32_t> WeaponModel::AddGoldLevels(std::int64_t id, std::in
     return before;
 }
 
+double WeaponModel::EquippedPassiveRate(std::int64_t buffType) const {
+    constexpr std::int64_t kTargetMe = 1;
+    double total = 0;
+    for (const auto& e : _egos) {
+        if (e.equipIndex < 0) continue;
+        const nlohmann::json* row = EgoRow(e.key);
+        if (!row) continue;
+        const auto passives = row->find("_passive");
+        if (passives == row->end() || !passives->is_array()) continue;
+        for (const auto& key : *passives) {
+            if (!key.is_number_integer() || key.get<std::int64_t>() == 0) continue;
+            const nlohmann::json* p = RowWhere("_111_passive_skill", "_key", key.get<std::int64_t>());
+            if (!p || tables::Int(*p, "_buff") != buffType) continue;
+            const auto params = p->find("_buff_params");
+            if (params == p->end() || !params->is_array() || params->empty() || !(*params)[0].is_number())
+                continue;
+            const double reach = tables::Int(*p, "_target") == kTargetMe ? 1.0 : kSlotCount;
+            total += 2.0 * reach * std::max(0.0, (*params)[0].get<double>());
+        }
+    }
+    return total;
+}
+
 Status WeaponModel::AddSoulLevels(std::int64_t id, std::int64_t levels, std::int64_t soul, std::int64_t cap) {
     EgoWeapon* e = FindEgo(id);
     if (!e) return Fail("the account has no ego weapon of id " + std::to_string(id));

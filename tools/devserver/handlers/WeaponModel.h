@@ -148,6 +148,10 @@ public:
     const std::vector<EgoWeapon>& egos() const { return _egos; }
     std::int64_t stageBest() const { return _stageBest; }
     std::int64_t stageAccum() const { return _stageAccum; }
+    // The most the passives of the equipped ego weapons can add to one rate (a
+    // `_111_passive_skill` buff type): each applies once along the gold level and once
+    // along the soul level, to its own slot or to every slot it may reach.
+    double EquippedPassiveRate(std::int64_t buffType) const;
     // The cap of gold and soul levels at the current best stage, and at any best stage.
     std::int64_t LevelCap() const;
     static std::int64_t LevelCapAt(std::int64_t best);
