@@ -19,10 +19,13 @@ class ForgedClaimsTest : public testing_support::DevServerApiTest {
 protected:
     using Json = testing_support::DevServerApiTest::Json;
 
+    // A stopped clock, and an accounting period that begins on it: a batch accepted on
+    // it, and a new session, whose period reaches back to that batch.
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(SetUpDevice("forged-"));
-        // A stopped clock, so the window each claim is judged by is the test's.
         MustControl("weapon_clock", {{"advance", "0"}});
+        ASSERT_NO_FATAL_FAILURE(MustSync({}));
+        ASSERT_NO_FATAL_FAILURE(Login());
     }
 
     // What a refusal must leave as it was.
@@ -31,6 +34,7 @@ protected:
         Json held = Weapons();
         for (const char* key : {"asset", "stage"}) held[key] = p.value(key, Json());
         held["etc"] = p.value("player_etc", Json());
+        for (const char* clock : {"remain_day_time", "remain_week_time"}) held["etc"].erase(clock);
         return held;
     }
 
@@ -47,19 +51,17 @@ protected:
 
 // One row per claim: refused as a whole, the account as it was.
 TEST_F(ForgedClaimsTest, EachForgedBatchIsRefusedAndTheAccountKept) {
-    ASSERT_NO_FATAL_FAILURE(MustSync({}));  // the window starts here
-    Advance(10);                            // 31 clears with the margin: best stage 32 at most
+    Advance(10);  // 31 clears with the margin and one offline stage: stage 33 at most
     const struct {
         const char* what;
         Json changes;
         const char* reason;
     } cases[] = {
-        {"nine quintillion gold", {{"add_gold", 9000000000000000000LL}}, "the window's stages can pay"},
+        {"nine quintillion gold", {{"add_gold", 9000000000000000000LL}}, "its stages can pay"},
         {"a million stages", {{"add_stage", 1000000}}, "past the last stage"},
-        {"past the best stage by a clear more than the window's",
-         {{"add_stage", 32}},
-         "passes the best stage"},
-        {"a trillion dropped soul", {{"add_droped_soul", 1000000000000LL}}, "the window's stages can drop"},
+        {"a stage more than the period's clears and time away", {{"add_stage", 33}},
+         "its clears and time away can advance"},
+        {"a trillion dropped soul", {{"add_droped_soul", 1000000000000LL}}, "its stages can drop"},
         {"index 9 from the maker", {{"nor_weapon_changes", {9, 9, 9, 9}}}, "the maker cannot make index 9"},
         {"index 7 from the maker", {{"nor_weapon_changes", {7}}}, "the maker cannot make index 7"},
         {"double merges past their chance",
@@ -81,29 +83,33 @@ TEST_F(ForgedClaimsTest, EachForgedBatchIsRefusedAndTheAccountKept) {
     }
 
     // One step inside each bound is honest play and is taken.
-    ASSERT_NO_FATAL_FAILURE(MustSync({{"add_stage", 31}}));  // best stage 32
-    EXPECT_EQ(Player()["stage"]["stage_best"], 32);
+    ASSERT_NO_FATAL_FAILURE(MustSync({{"add_stage", 32}}));
+    EXPECT_EQ(Player()["stage"]["stage_best"], 33);
     MustControl("set_weapon_maker", {{"stock", "10"}, {"timer", "0"}});
     ASSERT_NO_FATAL_FAILURE(
         MustSync({{"nor_weapon_changes", {10, 22, 0, 0, 10, 22, 0, 0, 10, 22, 0, 0, 10, 22, 0, 6}}}));
     EXPECT_EQ(Weapons()["normal_weapons"]["weapon_2"], 4);
 }
 
-// Stages, gold and soul follow the clock: a window's clears and the stages they reach.
+// Stages, gold and soul follow the clock: the period's clears and the stages they reach.
 TEST_F(ForgedClaimsTest, StageAndGainBoundsGrowWithTheServersClock) {
-    ASSERT_NO_FATAL_FAILURE(MustSync({}));  // the window starts here
-    // No time: one clear, so one stage more and no jump past it.
+    // No time: one clear, so one stage more.
     EXPECT_EQ(Sync({{"add_stage", 2}}).value("status", 0), kSyncInvalid);
     ASSERT_NO_FATAL_FAILURE(MustSync({{"add_stage", 1}}));
     EXPECT_EQ(Sync({{"add_gold", 100000}}).value("status", 0), kSyncInvalid);
-    // A minute: 181 clears; the gold of 181 stages at stage 2 is well under a million.
+    // A minute: 181 clears and one offline stage, 182 stages in all; their gold at the
+    // highest stage reached is some millions.
     Advance(60);
     EXPECT_EQ(Sync({{"add_gold", 100000000}}).value("status", 0), kSyncInvalid);
+    // A batch that arrives late uses only what it carries: the rest of the minute stays
+    // for the batches after it.
     ASSERT_NO_FATAL_FAILURE(MustSync({{"add_stage", 100}, {"add_gold", 50000}, {"add_droped_soul", 5000}}));
-    EXPECT_EQ(Player()["stage"]["stage_current"], 102);
+    EXPECT_EQ(Sync({{"add_stage", 82}}).value("status", 0), kSyncInvalid);
+    ASSERT_NO_FATAL_FAILURE(MustSync({{"add_stage", 81}}));
+    EXPECT_EQ(Player()["stage"]["stage_current"], 183);
     EXPECT_EQ(Player()["asset"]["gold"], 50000);
-    // The window starts again at the accepted batch.
-    EXPECT_EQ(Sync({{"add_stage", 5}}).value("status", 0), kSyncInvalid);
+    EXPECT_EQ(Player()["asset"]["droped_soul"], 5000);
+    EXPECT_EQ(Sync({{"add_stage", 1}}).value("status", 0), kSyncInvalid);
 }
 
 // Box gems and obsidian reach the account and stay after a new login.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "TableSources.h"
@@ -89,17 +91,44 @@ double Now(const State& state) {
     return state.MakerNow();
 }
 
-double WindowSeconds(const State& state, const Account& account) {
-    const auto clock = account.features.find(kClock);
-    const bool stamped = clock != account.features.end() && clock->contains("at") && (*clock)["at"].is_number();
-    // Before its first accepted batch an account has played since its session began.
-    const double at = stamped ? (*clock)["at"].get<double>()
-                              : static_cast<double>(account.loginAt > 0 ? account.loginAt : account.firstLogin);
-    return std::max(0.0, Now(state) - at);
+std::uint64_t SessionOf(const Account& account) {
+    return std::hash<std::string>{}(account.token);
 }
 
-void Stamp(const State& state, Account& account) {
-    FeatureRecord(account, kClock)["at"] = Now(state);
+Period PeriodOf(const State& state, const Account& account) {
+    Period p;
+    const auto clock = account.features.find(kClock);
+    const bool kept = clock != account.features.end() && clock->is_object();
+    if (kept && clock->value("session", std::uint64_t{0}) == SessionOf(account)) {
+        p.since = clock->value("since", 0.0);
+        p.stages = clock->value("stages", std::int64_t{0});
+        p.gold = clock->value("gold", std::int64_t{0});
+        p.soul = clock->value("soul", std::int64_t{0});
+        p.top = clock->value("top", account.stage);
+        return p;
+    }
+    // A new session: the period reaches back to the last accepted batch, or to the
+    // session's start when there was none.
+    const double start = static_cast<double>(account.loginAt > 0 ? account.loginAt : account.firstLogin);
+    p.since = kept && clock->contains("at") && (*clock)["at"].is_number() ? (*clock)["at"].get<double>() : start;
+    p.since = std::min(p.since, Now(state));
+    p.top = account.stage;
+    return p;
+}
+
+void Keep(const State& state, Account& account, const Period& period) {
+    nlohmann::json& clock = FeatureRecord(account, kClock);
+    clock["session"] = SessionOf(account);
+    clock["at"] = Now(state);
+    clock["since"] = period.since;
+    clock["stages"] = period.stages;
+    clock["gold"] = period.gold;
+    clock["soul"] = period.soul;
+    clock["top"] = period.top;
+}
+
+double Seconds(const State& state, const Period& period) {
+    return std::max(0.0, Now(state) - period.since);
 }
 
 std::int64_t Clears(double seconds) {
@@ -110,24 +139,25 @@ std::int64_t LastStage() {
     return Stages().last;
 }
 
-Gains Over(double seconds, std::int64_t from, std::int64_t to, const Rates& rates) {
+Gains Over(double seconds, std::int64_t stages, std::int64_t top, const Rates& rates) {
     const StageTable& t = Stages();
-    const std::int64_t top = std::clamp<std::int64_t>(to, 1, t.last);
-    const double skipped = static_cast<double>(std::max<std::int64_t>(0, to - from));
+    top = std::clamp<std::int64_t>(top, 1, t.last);
     const double time = std::max(0.0, seconds) * kTimingMargin;
-    Gains g;
-    g.clears = Clears(seconds);
-    const double entries = static_cast<double>(g.clears) + skipped;
+    const double clears = static_cast<double>(Clears(seconds));
+    // The offline rule's stages for the same time: t / 60 x F(101435), no shop rate kept.
+    const double offline = std::ceil(time / 60.0 * std::max(0.0, F(101435)));
+    // Every stage entered, by a clear or a jump over it, pays a wave and a portal.
+    const double entries = std::max(clears, static_cast<double>(std::max<std::int64_t>(0, stages)));
     // Waves respawn on game time: the highest game speed shortens them.
     const double speed = std::max(1.0, F(101421));
     const double respawns = std::ceil(time * speed / t.respawn);
     const double wave = static_cast<double>(t.wave[static_cast<size_t>(top)]);
     const double kill = KillGold(top);
-    // The offline rule's stages for the same time: t / 60 x F(101435), no shop rate kept.
-    const double offline = std::ceil(time / 60.0 * std::max(0.0, F(101435)));
     const double gold = ((entries + respawns) * wave * kill + entries * kill * std::max(0.0, F(101029))) * rates.gold +
                         offline * OfflineStageGold(top);
     const double soul = (entries + offline) * PortalSoul(top) * rates.soul;
+    Gains g;
+    g.stages = ToInt(clears * static_cast<double>(kClearAdvance) + offline);
     g.gold = ToInt(std::ceil(gold));
     g.soul = ToInt(std::ceil(soul));
     return g;

@@ -6,8 +6,8 @@
 //
 // The new batches together are bounded by the window since the account's last accepted
 // batch, on the server's clock (handlers/Allowance.h): the stage rises by no more than
-// the clears the window allows times the largest advance of one clear, the best stage by
-// one a clear, and neither past the last stage; the dropped soul and the gold gained
+// the clears the window allows (each advances one stage) and the offline rule's stages
+// up to the best stage, never past the last stage; the dropped soul and the gold gained
 // (each batch's "add_gold" plus what its gold levels cost) by what those clears and the
 // stages they reach can pay at the account's own rates.
 //
@@ -250,56 +250,41 @@ engine::Status CreditTreasure(WeaponModel& weapons, const Batch& b) {
     return engine::Ok{};
 }
 
-// The most a request's new batches can carry: by the window since the account's last
-// accepted batch, the clears an honest client could have made, and what the stages
+// What the account's accounting period allows with a request's batches in it: the
+// clears an honest client could have made since the period began, and what the stages
 // they reach pay at the account's own rates (what its equipped weapons' passives add;
 // it holds no functional-shop levels here).
 struct Bound {
+    allowance::Period period;  // with the request's claims
     double seconds = 0;
-    std::int64_t clears = 0;
-    std::int64_t gold = 0;
-    std::int64_t soul = 0;
+    allowance::Gains gains;
 };
 
-std::int64_t Times(std::int64_t count, std::int64_t each) {
-    std::int64_t out = 0;
-    return __builtin_mul_overflow(count, each, &out) ? kI64Max : out;
-}
-
-Bound BoundOf(State& state, Account& account, std::int64_t stageAfter) {
+Bound BoundOf(const State& state, const Account& account, const WeaponModel& model, std::int64_t stageAfter) {
     constexpr std::int64_t kGoldGetBuff = 31, kSoulGetBuff = 32;
-    const WeaponModel model = WeaponModel::Of(state, account);
     const allowance::Rates rates{1.0 + model.EquippedPassiveRate(kGoldGetBuff),
                                  1.0 + model.EquippedPassiveRate(kSoulGetBuff)};
     Bound b;
-    b.seconds = allowance::WindowSeconds(state, account);
-    const allowance::Gains gains = allowance::Over(b.seconds, account.stage, stageAfter, rates);
-    b.clears = gains.clears;
-    b.gold = gains.gold;
-    b.soul = gains.soul;
+    b.period = allowance::PeriodOf(state, account);
+    b.period.stages = SatAdd(b.period.stages, std::max<std::int64_t>(0, stageAfter - account.stage));
+    b.period.top = std::max(b.period.top, stageAfter);
+    b.seconds = allowance::Seconds(state, b.period);
+    b.gains = allowance::Over(b.seconds, b.period.stages, b.period.top, rates);
     return b;
 }
 
-// The stage may rise by the window's clears times the largest advance, the best stage
-// by one a clear (a jump never passes it), and neither past the last stage.
-engine::Status CheckStage(State& state, const Bound& bound, Account& account, std::int64_t stageAfter) {
-    const std::int64_t added = stageAfter - account.stage;
-    if (added <= 0) return engine::Ok{};
+// The period's stages may be what its clears advance and the offline rule's stages
+// (offline play never passes the best stage), and never past the last stage.
+engine::Status CheckStage(const Bound& bound, std::int64_t stageAfter) {
     const std::int64_t last = allowance::LastStage();
     if (stageAfter > last)
         return engine::Status::Fail("stage " + std::to_string(stageAfter) + " is past the last stage " +
                                     std::to_string(last));
-    const std::int64_t most = Times(bound.clears, allowance::kLargestAdvance);
-    if (added > most)
-        return engine::Status::Fail("add_stage " + std::to_string(added) + " in " +
-                                    std::to_string(static_cast<std::int64_t>(bound.seconds)) +
-                                    " s passes the " + std::to_string(most) +
-                                    " stages its clears can advance");
-    const std::int64_t best = std::max(account.stage, WeaponModel::Of(state, account).stageBest());
-    if (stageAfter > SatAdd(best, bound.clears))
-        return engine::Status::Fail("stage " + std::to_string(stageAfter) + " passes the best stage " +
-                                    std::to_string(best) + " by more than the window's " +
-                                    std::to_string(bound.clears) + " clears");
+    if (bound.period.stages > bound.gains.stages)
+        return engine::Status::Fail(std::to_string(bound.period.stages) + " stages in " +
+                                    std::to_string(static_cast<std::int64_t>(bound.seconds)) + " s pass the " +
+                                    std::to_string(bound.gains.stages) +
+                                    " its clears and time away can advance");
     return engine::Ok{};
 }
 
@@ -330,20 +315,6 @@ void AddQuestDeltas(nlohmann::json& quests, const Json& pairs, bool achievement)
             quest["progress"] = std::clamp<std::int64_t>(progress, 0, QuestCap(key, achievement));
         }
     }
-}
-
-// The stage figures once the batches are in: the best stage follows the current one up
-// and the accumulated count grows by every stage gained. The weapon record keeps the
-// accumulated count as its distance above the current stage, so it has moved on with
-// it already; the best stage is raised and kept here.
-void KeepStageFigures(State& state, Account& account, std::int64_t gained) {
-    if (gained <= 0) return;
-    WeaponModel model = WeaponModel::Of(state, account);
-    const Json figures = model.StageObject();
-    const std::int64_t cur = figures["stage_current"].get<std::int64_t>();
-    const std::int64_t best = std::max(figures["stage_best"].get<std::int64_t>(), cur);
-    const std::int64_t accum = std::max(figures["stage_accum"].get<std::int64_t>(), best);
-    if (model.SetStage(cur, best, accum)) model.Store(account);
 }
 
 Reply Refuse(std::int64_t code, Account& account, const std::string& why = {}) {
@@ -394,18 +365,19 @@ Reply SyncInfos(Call& call, Account& account) {
         stage += b.addStage;
         soul += b.addSoul;
     }
-    // What the window since the last accepted batch allows, by the server's clock.
-    const Bound bound = BoundOf(call.state, account, stage);
-    if (auto st = CheckStage(call.state, bound, account, stage); !st)
-        return Refuse(kSyncInvalid, account, st.error());
-    if (soul - account.droppedSoul > bound.soul)
-        return Refuse(kSyncInvalid, account,
-                      "add_droped_soul " + std::to_string(soul - account.droppedSoul) + " passes the " +
-                          std::to_string(bound.soul) + " the window's stages can drop");
-    std::int64_t gained = 0;  // gold gained, at the least the levels can have cost
+    // What the account's period allows with these batches in it, by the server's clock.
     // The weapons on a copy of the model, kept only when every batch passed.
+    WeaponModel weapons = WeaponModel::Of(call.state, account);
+    Bound bound = BoundOf(call.state, account, weapons, stage);
+    if (auto st = CheckStage(bound, stage); !st) return Refuse(kSyncInvalid, account, st.error());
+    bound.period.soul = SatAdd(bound.period.soul, soul - account.droppedSoul);
+    if (bound.period.soul > bound.gains.soul)
+        return Refuse(kSyncInvalid, account,
+                      std::to_string(bound.period.soul) + " soul dropped in " +
+                          std::to_string(static_cast<std::int64_t>(bound.seconds)) + " s passes the " +
+                          std::to_string(bound.gains.soul) + " its stages can drop");
+    std::int64_t gained = 0;  // gold gained: what the batches add and what their levels cost
     if (!fresh.empty()) {
-        WeaponModel weapons = WeaponModel::Of(call.state, account);
         std::int64_t units = weapons.MakerUnits();
         // Levels bought in a batch may use the cap of the stages it reached.
         std::int64_t reached = account.stage;
@@ -426,13 +398,22 @@ Reply SyncInfos(Call& call, Account& account) {
                 return Refuse(kSyncInvalid, account,
                               "sync_id " + std::to_string(b.syncId) + ": " + st.error());
         }
-        if (gained > bound.gold)
+        bound.period.gold = SatAdd(bound.period.gold, gained);
+        if (bound.period.gold > bound.gains.gold)
             return Refuse(kSyncInvalid, account,
-                          "the batches gain " + std::to_string(gained) + " gold, more than the " +
-                              std::to_string(bound.gold) + " the window's stages can pay");
+                          std::to_string(bound.period.gold) + " gold gained in " +
+                              std::to_string(static_cast<std::int64_t>(bound.seconds)) + " s passes the " +
+                              std::to_string(bound.gains.gold) + " its stages can pay");
         weapons.SettleMaker(units, fresh.back().makerStock, fresh.back().makerTimer);
+        // The best stage follows the current one up, and the accumulated count grows by
+        // every stage gained.
+        const std::int64_t best = std::max(weapons.stageBest(), stage);
+        const std::int64_t accum = std::max(SatAdd(weapons.stageAccum(), stage - account.stage), best);
+        if (auto st = weapons.SetStage(stage, best, accum); !st) return Refuse(kSyncInvalid, account, st.error());
+        (void)weapons.SetCurrency("gold", gold);
+        (void)weapons.SetCurrency("droped_soul", soul);
         weapons.Store(account);
-        allowance::Stamp(call.state, account);
+        allowance::Keep(call.state, account, bound.period);
     }
     // Quests the account has not downloaded yet are started by "/get_quest".
     if (nlohmann::json& quest = FeatureRecord(account, "quest"); quest.contains("dailys"))
@@ -441,12 +422,7 @@ Reply SyncInfos(Call& call, Account& account) {
             AddQuestDeltas(quest["weeklys"], b.questWeekly, false);
             AddQuestDeltas(quest["achievements"], b.questAchievement, true);
         }
-    const std::int64_t stageBefore = account.stage;
-    account.stage = stage;
-    account.droppedSoul = soul;
-    account.gold = gold;
     account.nextSyncId = expected;
-    KeepStageFigures(call.state, account, stage - stageBefore);
 
     Json body = Json::object();
     body["status"] = 1;
