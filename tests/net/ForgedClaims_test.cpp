@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ protected:
 
 // One row per claim: refused as a whole, the account as it was.
 TEST_F(ForgedClaimsTest, EachForgedBatchIsRefusedAndTheAccountKept) {
-    Advance(10);  // 31 clears with the margin and one offline stage: stage 33 at most
+    Advance(10);  // 31 clears with the margin: best stage 32 at most
     const struct {
         const char* what;
         Json changes;
@@ -59,8 +60,7 @@ TEST_F(ForgedClaimsTest, EachForgedBatchIsRefusedAndTheAccountKept) {
     } cases[] = {
         {"nine quintillion gold", {{"add_gold", 9000000000000000000LL}}, "its stages can pay"},
         {"a million stages", {{"add_stage", 1000000}}, "past the last stage"},
-        {"a stage more than the period's clears and time away", {{"add_stage", 33}},
-         "its clears and time away can advance"},
+        {"the best stage past the period's clears", {{"add_stage", 32}}, "passes the best stage 1"},
         {"a trillion dropped soul", {{"add_droped_soul", 1000000000000LL}}, "its stages can drop"},
         {"index 9 from the maker", {{"nor_weapon_changes", {9, 9, 9, 9}}}, "the maker cannot make index 9"},
         {"index 7 from the maker", {{"nor_weapon_changes", {7}}}, "the maker cannot make index 7"},
@@ -83,8 +83,8 @@ TEST_F(ForgedClaimsTest, EachForgedBatchIsRefusedAndTheAccountKept) {
     }
 
     // One step inside each bound is honest play and is taken.
-    ASSERT_NO_FATAL_FAILURE(MustSync({{"add_stage", 32}}));
-    EXPECT_EQ(Player()["stage"]["stage_best"], 33);
+    ASSERT_NO_FATAL_FAILURE(MustSync({{"add_stage", 31}}));
+    EXPECT_EQ(Player()["stage"]["stage_best"], 32);
     MustControl("set_weapon_maker", {{"stock", "10"}, {"timer", "0"}});
     ASSERT_NO_FATAL_FAILURE(
         MustSync({{"nor_weapon_changes", {10, 22, 0, 0, 10, 22, 0, 0, 10, 22, 0, 0, 10, 22, 0, 6}}}));
@@ -93,23 +93,51 @@ TEST_F(ForgedClaimsTest, EachForgedBatchIsRefusedAndTheAccountKept) {
 
 // Stages, gold and soul follow the clock: the period's clears and the stages they reach.
 TEST_F(ForgedClaimsTest, StageAndGainBoundsGrowWithTheServersClock) {
-    // No time: one clear, so one stage more.
+    // No time: one clear, so one stage more (a jump never passes the best stage).
     EXPECT_EQ(Sync({{"add_stage", 2}}).value("status", 0), kSyncInvalid);
     ASSERT_NO_FATAL_FAILURE(MustSync({{"add_stage", 1}}));
     EXPECT_EQ(Sync({{"add_gold", 100000}}).value("status", 0), kSyncInvalid);
-    // A minute: 181 clears and one offline stage, 182 stages in all; their gold at the
-    // highest stage reached is some millions.
+    // A minute: 181 clears, the best stage 182 at most; their gold at the highest stage
+    // reached is some millions.
     Advance(60);
     EXPECT_EQ(Sync({{"add_gold", 100000000}}).value("status", 0), kSyncInvalid);
     // A batch that arrives late uses only what it carries: the rest of the minute stays
     // for the batches after it.
     ASSERT_NO_FATAL_FAILURE(MustSync({{"add_stage", 100}, {"add_gold", 50000}, {"add_droped_soul", 5000}}));
-    EXPECT_EQ(Sync({{"add_stage", 82}}).value("status", 0), kSyncInvalid);
-    ASSERT_NO_FATAL_FAILURE(MustSync({{"add_stage", 81}}));
-    EXPECT_EQ(Player()["stage"]["stage_current"], 183);
+    EXPECT_EQ(Sync({{"add_stage", 81}}).value("status", 0), kSyncInvalid);
+    ASSERT_NO_FATAL_FAILURE(MustSync({{"add_stage", 80}}));
+    EXPECT_EQ(Player()["stage"]["stage_current"], 182);
     EXPECT_EQ(Player()["asset"]["gold"], 50000);
     EXPECT_EQ(Player()["asset"]["droped_soul"], 5000);
     EXPECT_EQ(Sync({{"add_stage", 1}}).value("status", 0), kSyncInvalid);
+}
+
+// The bound a refusal names is the honest most: one more is refused, the bound itself
+// taken, for the gold and for the dropped soul of the same stretch of play.
+TEST_F(ForgedClaimsTest, OneOverEachGainBoundIsRefusedAndTheBoundItselfTaken) {
+    Advance(30);
+    ASSERT_NO_FATAL_FAILURE(MustSync({{"add_stage", 20}}));
+    const auto boundOf = [&](const char* key, const char* words) -> std::int64_t {
+        const Json reply = Sync({{key, 4000000000000000000LL}});
+        const std::string error = reply.value("error", "");
+        std::smatch m;
+        if (!std::regex_search(error, m, std::regex(std::string("passes the ([0-9]+) ") + words))) return -1;
+        return std::stoll(m[1].str());
+    };
+    for (const auto& [key, words] : {std::pair{"add_gold", "its stages can pay"},
+                                     std::pair{"add_droped_soul", "its stages can drop"}}) {
+        SCOPED_TRACE(key);
+        const std::int64_t most = boundOf(key, words);
+        ASSERT_GT(most, 0);
+        const Json before = Held();
+        EXPECT_EQ(Sync({{key, most + 1}}).value("status", 0), kSyncInvalid);
+        EXPECT_EQ(Held(), before);
+        ASSERT_NO_FATAL_FAILURE(MustSync({{key, most}}));
+        // The stretch is spent: nothing more of it comes without more time.
+        EXPECT_EQ(Sync({{key, 1}}).value("status", 0), kSyncInvalid);
+    }
+    EXPECT_GT(Player()["asset"]["gold"].get<std::int64_t>(), 0);
+    EXPECT_GT(Player()["asset"]["droped_soul"].get<std::int64_t>(), 0);
 }
 
 // Box gems and obsidian reach the account and stay after a new login.

@@ -95,7 +95,7 @@ std::uint64_t SessionOf(const Account& account) {
     return std::hash<std::string>{}(account.token);
 }
 
-Period PeriodOf(const State& state, const Account& account) {
+Period PeriodOf(const State& state, const Account& account, std::int64_t best) {
     Period p;
     const auto clock = account.features.find(kClock);
     const bool kept = clock != account.features.end() && clock->is_object();
@@ -105,6 +105,7 @@ Period PeriodOf(const State& state, const Account& account) {
         p.gold = clock->value("gold", std::int64_t{0});
         p.soul = clock->value("soul", std::int64_t{0});
         p.top = clock->value("top", account.stage);
+        p.best = clock->value("best", best);
         return p;
     }
     // A new session: the period reaches back to the last accepted batch, or to the
@@ -113,6 +114,7 @@ Period PeriodOf(const State& state, const Account& account) {
     p.since = kept && clock->contains("at") && (*clock)["at"].is_number() ? (*clock)["at"].get<double>() : start;
     p.since = std::min(p.since, Now(state));
     p.top = account.stage;
+    p.best = std::max(best, account.stage);
     return p;
 }
 
@@ -125,6 +127,7 @@ void Keep(const State& state, Account& account, const Period& period) {
     clock["gold"] = period.gold;
     clock["soul"] = period.soul;
     clock["top"] = period.top;
+    clock["best"] = period.best;
 }
 
 double Seconds(const State& state, const Period& period) {
@@ -157,7 +160,9 @@ Gains Over(double seconds, std::int64_t stages, std::int64_t top, const Rates& r
                         offline * OfflineStageGold(top);
     const double soul = (entries + offline) * PortalSoul(top) * rates.soul;
     Gains g;
-    g.stages = ToInt(clears * static_cast<double>(kClearAdvance) + offline);
+    g.clears = ToInt(clears);
+    g.stages = ToInt(clears * static_cast<double>(kLargestPass) +
+                     std::ceil(clears / static_cast<double>(kJumpGauge)) * static_cast<double>(kJumpBonus) + offline);
     g.gold = ToInt(std::ceil(gold));
     g.soul = ToInt(std::ceil(soul));
     return g;

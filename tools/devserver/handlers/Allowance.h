@@ -21,10 +21,12 @@ namespace devserver::allowance {
 inline constexpr double kTimingMargin = 1.5;
 // A clear's fade-out runs on real time, so no game speed makes a stage shorter.
 inline constexpr double kShortestClearSeconds = 0.5;
-// The stages one clear advances: one, plus the jump boost's 10 on its eighth step and
-// the stage-pass rolls' 10, 5 and 1 for an account that holds them. No account holds
-// the jump boost or a stage-pass level on this server, so every clear advances one.
-inline constexpr std::int64_t kClearAdvance = 1;
+// The most stages one clear advances: one, and the three stage-pass rolls' 10, 5 and 1;
+// the jump boost adds 10 more on every eighth clear of its gauge. A jump never passes
+// the best stage, which a clear raises by one at most.
+inline constexpr std::int64_t kLargestPass = 1 + 10 + 5 + 1;
+inline constexpr std::int64_t kJumpBonus = 10;
+inline constexpr std::int64_t kJumpGauge = 8;
 
 // The server's clock (a test may stop it and move it on: "weapon_clock").
 double Now(const State& state);
@@ -38,9 +40,11 @@ struct Period {
     std::int64_t gold = 0;    // gold gained (spending added back)
     std::int64_t soul = 0;    // soul dropped
     std::int64_t top = 1;     // the highest stage reached
+    std::int64_t best = 1;    // the best stage when the period began
 };
-// The period as it stands; a new one when the account logged in since its last claim.
-Period PeriodOf(const State& state, const Account& account);
+// The period as it stands; a new one, from the account's best stage `best`, when the
+// account logged in since its last claim.
+Period PeriodOf(const State& state, const Account& account, std::int64_t best);
 // Keeps the period with an accepted request's claims in it.
 void Keep(const State& state, Account& account, const Period& period);
 // Seconds from the period's start to now; never negative.
@@ -60,6 +64,7 @@ struct Rates {
 
 // The most a period can hold.
 struct Gains {
+    std::int64_t clears = 0;
     std::int64_t stages = 0;  // its clears' advance and the offline rule's stages
     std::int64_t gold = 0;
     std::int64_t soul = 0;

@@ -6,8 +6,8 @@
 //
 // The new batches together are bounded by the window since the account's last accepted
 // batch, on the server's clock (handlers/Allowance.h): the stage rises by no more than
-// the clears the window allows (each advances one stage) and the offline rule's stages
-// up to the best stage, never past the last stage; the dropped soul and the gold gained
+// what the clears the window allows can advance and the offline rule's stages, the best
+// stage by one a clear, never past the last stage; the dropped soul and the gold gained
 // (each batch's "add_gold" plus what its gold levels cost) by what those clears and the
 // stages they reach can pay at the account's own rates.
 //
@@ -265,7 +265,7 @@ Bound BoundOf(const State& state, const Account& account, const WeaponModel& mod
     const allowance::Rates rates{1.0 + model.EquippedPassiveRate(kGoldGetBuff),
                                  1.0 + model.EquippedPassiveRate(kSoulGetBuff)};
     Bound b;
-    b.period = allowance::PeriodOf(state, account);
+    b.period = allowance::PeriodOf(state, account, model.stageBest());
     b.period.stages = SatAdd(b.period.stages, std::max<std::int64_t>(0, stageAfter - account.stage));
     b.period.top = std::max(b.period.top, stageAfter);
     b.seconds = allowance::Seconds(state, b.period);
@@ -273,18 +273,23 @@ Bound BoundOf(const State& state, const Account& account, const WeaponModel& mod
     return b;
 }
 
-// The period's stages may be what its clears advance and the offline rule's stages
-// (offline play never passes the best stage), and never past the last stage.
+// The period's stages may be what its clears advance and the offline rule's stages, and
+// never past the last stage; the best stage rises by one a clear at most (neither a jump
+// nor offline play passes it).
 engine::Status CheckStage(const Bound& bound, std::int64_t stageAfter) {
     const std::int64_t last = allowance::LastStage();
     if (stageAfter > last)
         return engine::Status::Fail("stage " + std::to_string(stageAfter) + " is past the last stage " +
                                     std::to_string(last));
+    const std::string in = " in " + std::to_string(static_cast<std::int64_t>(bound.seconds)) + " s";
     if (bound.period.stages > bound.gains.stages)
-        return engine::Status::Fail(std::to_string(bound.period.stages) + " stages in " +
-                                    std::to_string(static_cast<std::int64_t>(bound.seconds)) + " s pass the " +
+        return engine::Status::Fail(std::to_string(bound.period.stages) + " stages" + in + " pass the " +
                                     std::to_string(bound.gains.stages) +
                                     " its clears and time away can advance");
+    if (bound.period.top > SatAdd(bound.period.best, bound.gains.clears))
+        return engine::Status::Fail("stage " + std::to_string(bound.period.top) + in + " passes the best stage " +
+                                    std::to_string(bound.period.best) + " by more than its " +
+                                    std::to_string(bound.gains.clears) + " clears");
     return engine::Ok{};
 }
 
