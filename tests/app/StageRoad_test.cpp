@@ -96,6 +96,9 @@ TEST_F(StageRoad, ANewPartyClearsTenStagesAndTheServerKeepsTheBestStageAndTheGol
     ASSERT_GT(Game().GetStageBest(), 10) << "after " << played << " s of game time";
     std::cout << "[ stage road ] stages 1 to 10 cleared in " << played << " s of game time\n";
     EXPECT_GT(Game().GetGold(), 0);
+    // The frames ran far ahead of the wall clock: the server's clock, which bounds what
+    // the batches may claim, is moved on by the game time they made.
+    Control("weapon_clock", {{"advance", std::to_string(static_cast<int>(std::ceil(played)) + 1)}});
 
     ASSERT_NO_FATAL_FAILURE(SettleAndFlush());
     EXPECT_TRUE(boxes.empty()) << testing::PrintToString(boxes);

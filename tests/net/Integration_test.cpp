@@ -75,6 +75,7 @@ TEST_F(RoadIntegrationTest, LogInGetTablesSetANameAndSyncThreeBatches) {
     SyncData& sync = GameData::Instance().pSyncData();
     sync.ClearInfos(loginSyncId);
     for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Control({{"action", "weapon_clock"}, {"advance", "5"}}));  // a stage's play
         sync.AddGold(100);
         sync.AddStage(1);
         sync.AddGoldLevelUpInfo(1, 2);  // the first weapon of a new account, well below its cap
@@ -200,9 +201,12 @@ TEST_F(RoadIntegrationTest, TimedRequestsAndBoostReportsAreAnsweredAsTheirContra
         {"/add_auto_merge_and_make_time",
          [&](auto done) { client->AddAutoMergeMakeTime(-5, -3, done, false); }},
         {"/add_auto_merge_time", [&](auto done) { client->AddAutoMergeTime(-5, done, false); }},
-        {"/add_make_speed_up_time", [&](auto done) { client->AddMakeSpeedUpTime(600, done, false); }},
+        {"/add_make_speed_up_time", [&](auto done) { client->AddMakeSpeedUpTime(1800, done, false); }},
     };
+    // Each report's time has passed on the server's clock, the make x2 time run out.
+    ASSERT_TRUE(Control({{"action", "weapon_clock"}, {"advance", "0"}}));
     for (auto& [cmd, call] : calls) {
+        ASSERT_TRUE(Control({{"action", "weapon_clock"}, {"advance", "60"}}));
         std::optional<bool> ok;
         call([&](bool r) { ok = r; });
         ASSERT_TRUE(RunUntil([&] { return ok.has_value(); })) << cmd;

@@ -32,11 +32,7 @@ protected:
     // POST /__control; the reply body, or none.
     std::optional<Json> Control(engine::net::FormFields form) {
         std::optional<engine::net::HttpResponse> reply;
-        engine::net::HttpRequest r;
-        r.method = engine::net::HttpMethod::Post;
-        r.url = server.BaseUrl() + "/__control";
-        r.form = std::move(form);
-        engine::net::Http().Send(std::move(r),
+        engine::net::Http().Send(server.ControlRequest(std::move(form)),
                                  [&](const auto&, const engine::net::HttpResponse& res) { reply = res; });
         if (!RunUntil([&] { return reply.has_value(); }) || reply->status != 200) return std::nullopt;
         auto json = engine::json::Parse(reply->body);

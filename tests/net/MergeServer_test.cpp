@@ -64,6 +64,7 @@ protected:
             held[key] = player.value(key, Json());
         for (const char* key : {"auto_merge_time", "make_speed_up_time"})
             held[key] = player["player_etc"].value(key, Json());
+        held["sync_info"].erase("passed_sync_time");  // follows the clock
         return held;
     }
 
@@ -116,7 +117,8 @@ TEST_F(MergeServerTest, MakesSpendTheStockAndItsRefillsAndMakeX2DoublesThem) {
     EXPECT_EQ(w["normal_weapons"]["weapon_2"], 5);
     EXPECT_EQ(Quartz(), 5 * (2 * 10 + 20)) << "101046 twice and 101047 once per four makes";
 
-    // The twenty-first waits for the timer: a period of 3 s.
+    // The twenty-first waits for the timer: a period of 3 s, 2 s of the server's clock
+    // with its timing margin of 1.5.
     const Json before = Held();
     Json refused = Sync({0});
     EXPECT_EQ(refused.value("status", 0), kSyncInvalid) << refused.dump();
@@ -124,16 +126,16 @@ TEST_F(MergeServerTest, MakesSpendTheStockAndItsRefillsAndMakeX2DoublesThem) {
               std::string::npos)
         << refused.dump();
     EXPECT_EQ(refused["expected_sync_id"], nextSync);
-    Advance(2.9);
+    Advance(1.9);
     EXPECT_EQ(Sync({0}).value("status", 0), kSyncInvalid);
     EXPECT_EQ(Held(), before);
     Advance(0.1);
     ASSERT_NO_FATAL_FAILURE(MustSync({0}));
     EXPECT_EQ(Sync({0}).value("status", 0), kSyncInvalid);
 
-    // Under make x2 half a period refills one.
+    // Under make x2 half of that refills one.
     MustControl("set_boosts", {{"make_speed_up_time", "60"}});
-    Advance(1.5);
+    Advance(1);
     EXPECT_EQ(Sync({0, 0}).value("status", 0), kSyncInvalid);
     ASSERT_NO_FATAL_FAILURE(MustSync({0}));
     EXPECT_EQ(Weapons()["normal_weapons"]["weapon_0"], 2);
@@ -142,7 +144,7 @@ TEST_F(MergeServerTest, MakesSpendTheStockAndItsRefillsAndMakeX2DoublesThem) {
     Advance(6);
     ASSERT_NO_FATAL_FAILURE(MustSync({}, 20, 2.5));
     EXPECT_EQ(Player()["sync_info"],
-              (Json{{"nor_weapon_create_cur", 4}, {"nor_weapon_time_cur", 2.5}, {"passed_sync_time", 0}}));
+              (Json{{"nor_weapon_create_cur", 6}, {"nor_weapon_time_cur", 2.5}, {"passed_sync_time", 0}}));
 }
 
 TEST_F(MergeServerTest, MergesClimbToIndexEightAndADoubleMergeStepsOnceMore) {
@@ -228,6 +230,7 @@ TEST_F(MergeServerTest, QuestDeltasOfAcceptedBatchesAreKeptWithinTheirTargets) {
 
 TEST_F(MergeServerTest, BoostReportsSpendTheGrantedTimeAndRefuseWhatWasNotGranted) {
     MustControl("set_boosts", {{"auto_merge_time", "120"}, {"make_speed_up_time", "100"}});
+    Advance(50);  // time the boosts may have run: 75 s with the margin, short of 100
     const Json before = Held();
     const struct {
         std::string request;
@@ -255,6 +258,7 @@ TEST_F(MergeServerTest, BoostReportsSpendTheGrantedTimeAndRefuseWhatWasNotGrante
     EXPECT_EQ(Held(), before);
 
     // Used time is taken off; the time never goes below 0 by float rounding.
+    Advance(50);
     EXPECT_EQ(
         Api({{"cmd", "/add_auto_merge_and_make_time"}, {"add_marge_time", -20.5}, {"add_make_time", -100.25}})
             .value("status", 0),
@@ -267,6 +271,16 @@ TEST_F(MergeServerTest, BoostReportsSpendTheGrantedTimeAndRefuseWhatWasNotGrante
     EXPECT_EQ(Api({{"cmd", "/add_make_speed_up_time"}, {"add_time", 1802}}).value("status", 0), -1);
     EXPECT_EQ(Api({{"cmd", "/add_make_speed_up_time"}, {"add_time", 1800}}).value("status", 0), 1);
     EXPECT_EQ(Api({{"cmd", "/add_make_speed_up_time"}, {"add_time", 1800}}).value("status", 0), -1);
+    EXPECT_EQ(Player()["player_etc"]["make_speed_up_time"], 1800.0);
+    // A grant "used" at once, to be granted again, is refused: the grant's time runs
+    // out only by the clock.
+    const Json used = Api({{"cmd", "/add_make_speed_up_time"}, {"add_time", -1800}});
+    EXPECT_EQ(used.value("status", 0), -1) << used.dump();
+    EXPECT_EQ(Api({{"cmd", "/add_make_speed_up_time"}, {"add_time", 1800}}).value("status", 0), -1);
+    Advance(1199);  // 1798.5 s with the margin: the time may not have run out yet
+    EXPECT_EQ(Api({{"cmd", "/add_make_speed_up_time"}, {"add_time", 1800}}).value("status", 0), -1);
+    Advance(2);
+    EXPECT_EQ(Api({{"cmd", "/add_make_speed_up_time"}, {"add_time", 1800}}).value("status", 0), 1);
     EXPECT_EQ(Player()["player_etc"]["make_speed_up_time"], 1800.0);
 }
 

@@ -308,13 +308,9 @@ protected:
     // A control action; the HTTP status and body.
     std::pair<int, std::string> Control(engine::net::FormFields form) {
         std::optional<std::pair<int, std::string>> got;
-        engine::net::HttpRequest r;
-        r.method = engine::net::HttpMethod::Post;
-        r.url = server.BaseUrl() + "/__control";
-        r.form = std::move(form);
-        engine::net::Http().Send(std::move(r), [&](const auto&, const engine::net::HttpResponse& res) {
-            got.emplace(res.status, res.body);
-        });
+        engine::net::Http().Send(
+            server.ControlRequest(std::move(form)),
+            [&](const auto&, const engine::net::HttpResponse& res) { got.emplace(res.status, res.body); });
         EXPECT_TRUE(RunUntil([&] { return got.has_value(); }));
         return got.value_or(std::pair{0, std::string()});
     }

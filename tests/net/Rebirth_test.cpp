@@ -95,7 +95,9 @@ protected:
         ASSERT_EQ(*flushed, 1);
     }
     // Soul as a fight drops it: it flies to its counter, is credited and goes into the batch.
+    // The server's clock is moved on by the fight's time (a stage-120 portal drops 725).
     void DropSoul(int64_t amount) {
+        ASSERT_TRUE(Control({{"action", "weapon_clock"}, {"advance", "10"}}));
         const int64_t before = Game().GetDropedSoul();
         collector->AddDropItem(EItemType::Soul, amount, {1.0f, 0.3f, 0.2f});
         ASSERT_TRUE(RunUntil([&] { return Game().GetDropedSoul() == before + amount; }));
@@ -192,6 +194,9 @@ TEST_F(RebirthRoad, RefusedRebirthsLeaveTheAccountAsItWas) {
         {"below the rebirth stage", "99", 0, soul, 0.0f, -106001001},
         {"a soul the server did not work out", std::nullopt, 0, soul + 5000, 0.0f, -106001003},
         {"a passive rate past the cap of the equipped weapons", std::nullopt, 0, 1000 + 5000 + 99, 5.0f,
+         -106001004},
+        // The account's only equipped weapon has no soul-bonus passive: any rate is forged.
+        {"a rate within the cap but above the account's", std::nullopt, 0, 1000 + 1000 + 99, 1.0f,
          -106001004},
         {"doubled without the gems (the price is 120)", std::nullopt, 1, soul, 0.0f, -106001002},
     };

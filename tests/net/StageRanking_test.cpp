@@ -372,7 +372,8 @@ TEST_F(StageRankingRoad, BestStageRewardsFollowTheAccountLevelAndShowWhatCameIn)
 
     // The queued progress goes first: a failed flush sends no claim; once it goes
     // through, the server judges the claim on the stages it brought.
-    Game().pSyncData().AddStage(10);  // best stage 35: level 4
+    Game().pSyncData().AddStage(10);                                        // best stage 35: level 4
+    ASSERT_TRUE(Control({{"action", "weapon_clock"}, {"advance", "10"}}));  // the clears' time
     ASSERT_TRUE(FailNext("/sync_infos", -5));
     const size_t boxes = roadUI.boxes.size();
     EXPECT_EQ(TakeBest(), false);

@@ -38,6 +38,7 @@ protected:
         for (const char* key : {"auto_merge_time", "make_speed_up_time", "remain_auto_gold_lv_up_time",
                                 "remain_auto_tresure_get_time", "remain_game_speed_up_time"})
             held[key] = player["player_etc"].value(key, Json());
+        held["sync_info"].erase("passed_sync_time");  // follows the clock
         return held;
     }
 
@@ -86,8 +87,11 @@ TEST_F(WeaponServerTest, ANewAccountHasTheStartingWeaponsInBothDownloads) {
     EXPECT_EQ(p["stage"]["stage_current"], 1);
     EXPECT_EQ(p["stage"]["stage_best"], 1);
     EXPECT_EQ(p["stage"]["stage_accum"], 1);
-    EXPECT_EQ(p["sync_info"],
-              (Json{{"nor_weapon_create_cur", 2}, {"nor_weapon_time_cur", 5.0}, {"passed_sync_time", 0}}));
+    // The maker has run since the first login, a moment ago.
+    Json maker = p["sync_info"];
+    EXPECT_LE(maker["passed_sync_time"].get<std::int64_t>(), 1);
+    maker.erase("passed_sync_time");
+    EXPECT_EQ(maker, (Json{{"nor_weapon_create_cur", 2}, {"nor_weapon_time_cur", 5.0}}));
     EXPECT_EQ(p["player_etc"]["auto_merge_time"], 120.0);
     EXPECT_EQ(p["player_etc"]["remain_game_speed_up_time"], 0);
     EXPECT_EQ(p["tb_global_data"], Json::parse(R"([{"id":101002,"value1":11}])"));
@@ -176,7 +180,9 @@ TEST_F(WeaponServerTest, CurrenciesStageMakerAndBoostsAreSetAndTheStageFollowsSy
     EXPECT_EQ(Api(Json{{"cmd", "/change_player_name"}, {"player_name", "Weapon01"}}).value("status", 0),
               -100017004);
 
-    // Stages played later move the current and the accumulated stage alike.
+    // Stages played later move the current and the accumulated stage alike; the
+    // server's clock gives the clears the time they take.
+    MustControl("weapon_clock", {{"advance", "10"}});
     const Json batch = testing_support::SyncBatch(1, {{"add_stage", 20}});
     ASSERT_EQ(Api(Json{{"cmd", "/sync_infos"}, {"infos", Json::array({batch})}}).value("status", 0), 1);
     p = Player();
@@ -259,8 +265,7 @@ TEST_F(WeaponServerTest, BadControlsAreRefusedWithTheirReasonAndChangeNothing) {
     EXPECT_EQ(Held(), before);
 
     // An account the form does not name is refused too.
-    const HttpResponse r =
-        Post("/__control", {{"action", "set_stage"}, {"cur", "3"}, {"player_id", "999999"}});
+    const HttpResponse r = PostControl({{"action", "set_stage"}, {"cur", "3"}, {"player_id", "999999"}});
     EXPECT_EQ(r.status, 400) << r.body;
 }
 

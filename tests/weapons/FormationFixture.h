@@ -22,10 +22,10 @@
 #include "ui/UIManager.h"
 #include "ui/UIPanel_PriceBox.h"
 #include "ui/UIPanel_SimpleMsg.h"
-#include "weapons/model/EquipInfo.h"
 #include "weapons/board/UICom_Formation_Slot.h"
 #include "weapons/board/UICom_Main_Merge_Slot.h"
 #include "weapons/board/UIPanel_Formation.h"
+#include "weapons/model/EquipInfo.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo.h"
 

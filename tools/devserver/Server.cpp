@@ -66,6 +66,12 @@ Prepared Prepare(Server& server, const HttpServerRequest& req) {
             p.immediate = Reply::Error(405, "the control endpoint takes POST");
             return p;
         }
+        // Any local process can reach the port: only the launcher's token controls it.
+        if (!server.ControlTokenMatches(req.Header(kControlTokenHeader))) {
+            log::Warning("POST /__control refused: no or another control token");
+            p.immediate = Reply::Error(403, "the control endpoint needs the control token");
+            return p;
+        }
         p.immediate = Control(server, p.form);
         return p;
     }
@@ -333,6 +339,7 @@ struct Server::Impl {
 Server::Server(engine::net::IoLoop& loop, const Settings& settings) : _impl(std::make_unique<Impl>(loop)) {
     _cipher.key.assign(settings.passphrase.begin(), settings.passphrase.end());
     _cipher.iv.assign(settings.iv.begin(), settings.iv.end());
+    _controlToken = settings.controlToken;
     for (const auto& [key, fault] : settings.faults) _faults.Set(key, fault);
     if (!settings.stateFile.empty()) {
         _stateFile.emplace(settings.stateFile);
@@ -341,6 +348,14 @@ Server::Server(engine::net::IoLoop& loop, const Settings& settings) : _impl(std:
 }
 
 Server::~Server() = default;
+
+bool Server::ControlTokenMatches(std::string_view token) const {
+    if (_controlToken.empty()) return false;
+    unsigned char differ = token.size() == _controlToken.size() ? 0 : 1;
+    for (std::size_t i = 0; i < _controlToken.size(); ++i)
+        differ |= static_cast<unsigned char>(_controlToken[i] ^ (i < token.size() ? token[i] : '\0'));
+    return differ == 0;
+}
 
 engine::Result<unsigned short> Server::Listen(unsigned short port) {
     auto bound = _impl->listener.Listen(port);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Envelope.h"
 #include "Faults.h"
@@ -30,6 +31,9 @@ public:
     Faults& faults() { return _faults; }
     RoomHost& rooms() { return _rooms; }
     const Cipher& cipher() const { return _cipher; }
+    // Whether a control request's token is the one the server was started with; never
+    // with none, and in time that does not hang on where the two first differ.
+    bool ControlTokenMatches(std::string_view token) const;
     // After each answered request: the state file follows what changed.
     void Persist() {
         if (_stateFile) _stateFile->SaveIfChanged(_state);
@@ -56,6 +60,7 @@ public:
 private:
     std::map<std::string, Served, std::less<>> _lastServed;
     Cipher _cipher;
+    std::string _controlToken;
     State _state;
     Faults _faults;
     RoomHost _rooms{_state};
@@ -63,7 +68,9 @@ private:
     std::unique_ptr<Impl> _impl;
 };
 
-// The control endpoint (POST /__control), for tests and local runs.
+// The control endpoint (POST /__control), for tests and local runs; only with the
+// control token in this header.
+inline constexpr const char* kControlTokenHeader = "X-Control-Token";
 Reply Control(Server& server, const engine::net::FormFields& form);
 
 }  // namespace devserver

@@ -53,12 +53,28 @@ engine::Status ReadText(const std::string& text, const std::string& path, Settin
     auto json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object())
         return engine::Status::Fail("settings file is not a JSON object: " + path);
-    for (const char* name : {"passphrase", "iv"}) {
+    for (const char* name : {"passphrase", "iv", "control_token"}) {
         if (!json.contains(name)) continue;
         if (!json[name].is_string())
             return engine::Status::Fail(std::string("settings \"") + name + "\" must be text");
-        (std::string_view(name) == "iv" ? s.iv : s.passphrase) = json[name].get<std::string>();
+        const std::string_view key = name;
+        (key == "iv"           ? s.iv
+         : key == "passphrase" ? s.passphrase
+                               : s.controlToken) = json[name].get<std::string>();
     }
+    return engine::Ok{};
+}
+
+// The control token from a file of its own: its first line, without the line end.
+engine::Status ReadTokenFile(const std::string& path, Settings& s) {
+    std::ifstream in(path);
+    std::string line;
+    if (!in || !std::getline(in, line))
+        return engine::Status::Fail("cannot read the control token file " + path);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+        line.pop_back();
+    if (line.empty()) return engine::Status::Fail("the control token file " + path + " is empty");
+    s.controlToken = std::move(line);
     return engine::Ok{};
 }
 
@@ -72,12 +88,16 @@ bool Ascii(const std::string& text) {
 
 const char* Usage() {
     return "usage: devserver [--port N] [--settings FILE | --settings-fd N] [--passphrase TEXT] [--iv TEXT]\n"
-           "                 [--state FILE] [--seed N] [--fail KEY=MODE[:ARG]]...\n"
+           "                 [--state FILE] [--seed N] [--control-token-file FILE] [--fail "
+           "KEY=MODE[:ARG]]...\n"
            "  listens on 127.0.0.1; port 0 (the default) picks a free one.\n"
            "  --settings-fd N reads the settings from an inherited descriptor, to its end\n"
-           "  FILE is JSON: {\"passphrase\": 16 ASCII characters, \"iv\": 8 ASCII characters}\n"
+           "  FILE is JSON: {\"passphrase\": 16 ASCII characters, \"iv\": 8 ASCII characters,\n"
+           "                \"control_token\": text (optional)}\n"
            "  --state FILE keeps accounts and sessions across runs (default: in memory)\n"
            "  --seed N (0 to 18446744073709551615) makes the accounts' draws repeat from run to run\n"
+           "  --control-token-file FILE: POST /__control must carry its first line in the\n"
+           "    X-Control-Token header (without a token the control endpoint refuses everything)\n"
            "  MODE: status:CODE, 999, drop, delay:MS, non_json; KEY is a cmd, a plain path or *\n";
 }
 
@@ -100,6 +120,8 @@ Result<Settings> ParseCommandLine(int argc, char** argv) {
             if (auto st = ReadFile(v, s); !st) return Result<Settings>::Fail(st.error());
         } else if (arg == "--settings-fd") {
             if (auto st = ReadDescriptor(v, s); !st) return Result<Settings>::Fail(st.error());
+        } else if (arg == "--control-token-file") {
+            if (auto st = ReadTokenFile(v, s); !st) return Result<Settings>::Fail(st.error());
         } else if (arg == "--state") {
             s.stateFile = v;
         } else if (arg == "--seed") {
@@ -124,6 +146,8 @@ Result<Settings> ParseCommandLine(int argc, char** argv) {
     if (s.passphrase.size() != 16 || !Ascii(s.passphrase))
         return Result<Settings>::Fail(
             "the passphrase must be 16 ASCII characters (--settings or --passphrase)");
+    if (!Ascii(s.controlToken))
+        return Result<Settings>::Fail("the control token must be printable ASCII characters");
     if (s.iv.size() != 8 || !Ascii(s.iv))
         return Result<Settings>::Fail("the IV must be 8 ASCII characters (--settings or --iv)");
     return s;

@@ -21,11 +21,15 @@ struct Settings {
     std::string stateFile;
     // Seeds the accounts' draws; none: a fresh seed each start.
     std::optional<std::uint64_t> seed;
+    // What a "/__control" request must carry in its "X-Control-Token" header; empty:
+    // the control endpoint refuses every request. Never logged.
+    std::string controlToken;
 };
 
 // devserver [--port N] [--settings FILE | --settings-fd N] [--passphrase TEXT] [--iv TEXT] [--state FILE]
-//           [--seed N] [--fail KEY=MODE[:ARG]]...
-// The settings file is JSON: {"passphrase": "...", "iv": "..."}; flags given after it override it.
+//           [--seed N] [--control-token-file FILE] [--fail KEY=MODE[:ARG]]...
+// The settings file is JSON: {"passphrase": "...", "iv": "...", "control_token": "..."}; flags
+// given after it override it.
 engine::Result<Settings> ParseCommandLine(int argc, char** argv);
 const char* Usage();
 

@@ -90,8 +90,14 @@ TEST_F(DevServerLimitsTest, DeeplyNestedRequestsAreRefused) {
 
 TEST_F(DevServerLimitsTest, ProgressThatWouldLeaveItsRangeIsRefusedAndTheAccountKept) {
     ASSERT_TRUE(Login("limits-progress").contains("token"));
-    ASSERT_EQ(Sync(Json::array({Batch(1, {{"add_stage", 4}, {"add_droped_soul", kI64Max - 10}})}))["status"],
-              1);
+    // No play drops that much soul: the account is given it.
+    ASSERT_EQ(Control({{"action", "set_currency"},
+                       {"device_id", "limits-progress"},
+                       {"currency", "droped_soul"},
+                       {"value", std::to_string(kI64Max - 10)}})
+                  .status,
+              200);
+    ASSERT_EQ(Sync(Json::array({Batch(1, {{"add_stage", 1}})}))["status"], 1);
     // What the account holds; the download's clock fields move on by themselves.
     auto held = [](const Json& player) {
         return Json{{"asset", player.value("asset", Json())}, {"stage", player.value("stage", Json())}};

@@ -47,11 +47,7 @@ protected:
     // A post to the devserver's control endpoint, on a client of its own.
     static engine::net::HttpResponse Control(engine::net::FormFields form) {
         engine::net::HttpClient client;
-        engine::net::HttpRequest r;
-        r.method = engine::net::HttpMethod::Post;
-        r.url = server->BaseUrl() + "/__control";
-        r.form = std::move(form);
-        auto got = Exchange(client, std::move(r));
+        auto got = Exchange(client, server->ControlRequest(std::move(form)));
         return got ? *got : engine::net::HttpResponse{};
     }
 

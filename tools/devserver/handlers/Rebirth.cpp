@@ -5,8 +5,8 @@
 //
 // The soul is the server's: its dropped soul plus the passive, account and tier bonuses.
 // Of the client's fields only the two rates the server cannot work out itself are used,
-// and each must lie within what the tables allow: the passive rate in [0, 101674] (the
-// cap of the equipped weapons' bonus) and the account rate in [0, the sum over the
+// and each must lie within what the account can hold: the passive rate in [0, what its
+// equipped weapons' soul-bonus passives give, within 101674] and the account rate in [0, the sum over the
 // soul-bonus rows of _128_shop_Functionality of their top level's rise]. The tier rate
 // must be the server's own (its total soul against its values 1 to 8, within 101646 and
 // 101644), and "add_soul" must be the total so made; anything else is refused. A
@@ -74,6 +74,12 @@ double AbilityRateMax() {
     return total;
 }
 
+// The most soul bonus the account's equipped ego weapons can give, within 101674.
+double PassiveRateMax(const WeaponModel& model) {
+    constexpr std::int64_t kSoulBonusBuff = 33;
+    return std::min(model.EquippedPassiveRate(kSoulBonusBuff), static_cast<double>(G(101674)));
+}
+
 // The tier percent the client's rebirth screen shows for this total soul.
 float TierPercent(Account& account, std::int64_t totalSoul) {
     std::int64_t band = 0;
@@ -126,7 +132,7 @@ Reply Rebirth(Call& call, Account& account) {
 
     const std::int64_t totalSoul = model.Currency("total_soul").value_or(0);
     const float tier = TierPercent(account, totalSoul);
-    if (*passive < 0 || *passive > static_cast<double>(G(101674)) + kRateSlack || *ability < 0 ||
+    if (*passive < 0 || *passive > PassiveRateMax(model) + kRateSlack || *ability < 0 ||
         *ability > AbilityRateMax() + kRateSlack || std::fabs(*magnet - tier * 0.01f) > 1e-6f)
         return StatusReply(kRateOutOfRange);
 

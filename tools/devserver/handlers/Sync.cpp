@@ -1,22 +1,33 @@
 // Progress batches: "/sync_infos" applies batches in sync-id order, each id once.
 // Batches the account already has are skipped (a client may send them twice);
 // the first new one must be the id the account expects, and the rest must follow
-// it without a gap. A request with any bad batch is refused whole.
+// it without a gap. A request with any bad batch is refused whole, the account kept,
+// and the reason logged and sent in "error".
+//
+// The new batches together are bounded by the window since the account's last accepted
+// batch, on the server's clock (handlers/Allowance.h): the stage rises by no more than
+// what the clears the window allows can advance and the offline rule's stages, the best
+// stage by one a clear, never past the last stage; the dropped soul and the gold gained
+// (each batch's "add_gold" plus what its gold levels cost) by what those clears and the
+// stages they reach can pay at the account's own rates.
 //
 // The normal-weapon changes of the new batches are applied to the weapon model in
 // order (WeaponModel::ApplyNormalChanges): weapons made from the maker, which can have
 // made no more than its stock and what its timer refilled since the last sync (twice as
-// fast under make x2), merges of two equal weapons up to index 7 with their quartz,
-// and the board maximum. A refusal says why in "error".
+// fast under make x2), only of the indexes it makes; merges of two equal weapons up to
+// index 7 with their quartz, double merges no more often than their chance allows; and
+// the board maximum.
 //
 // The gold and soul levels of the new batches ([id, levels] pairs and [id, levels,
 // soul] triples) go onto the account's ego weapons in order: each id one of its own, each
 // new level within the cap of the best stage the batch reaches (account level x 101427).
 // Soul levels must have been paid exactly the soul table's difference, out of the held
-// soul. Gold levels are paid within the batch's own "add_gold", which also carries the
-// gold gained, so the server can bound the price only from one side: the batch may lose
-// no more gold than the levels cost without any reduction, and a level whose price passes
-// 64 bits cannot have been bought at all.
+// soul. Gold levels cost exactly the gold formula's price (nothing lowers it), paid out of
+// the batch's own "add_gold", which also carries the gold gained: a batch may lose no
+// more gold than that price, and a level whose price passes 64 bits cannot have been
+// bought at all.
+//
+// The gems and obsidian of the boxes a batch opened are credited to the account.
 //
 // The quest deltas of the new batches ([key, progress] pairs) are added to the
 // account's quest record ("/get_quest"), each quest kept within [0, its target]; a key
@@ -29,10 +40,12 @@
 #include <vector>
 
 #include "Accounts.h"
+#include "Allowance.h"
 #include "ControlTarget.h"
 #include "State.h"
 #include "TableSources.h"
 #include "WeaponModel.h"
+#include "engine/base/Log.h"
 
 namespace devserver {
 
@@ -52,6 +65,7 @@ struct Batch {
     std::vector<std::int64_t> goldLevelUps;  // [id, levels] pairs
     std::vector<std::int64_t> soulLevelUps;  // [id, levels, soul] triples
     Json questDaily, questWeekly, questAchievement;
+    std::vector<std::int64_t> treasureGems, treasureObsidians;
     std::int64_t makerStock = 0;
     double makerTimer = 0;
 };
@@ -147,6 +161,8 @@ std::optional<Batch> ReadBatch(const Json& info) {
     b.questDaily = info["quest_daily"];
     b.questWeekly = info["quest_weekly"];
     b.questAchievement = info["quest_achievement"];
+    b.treasureGems = info["treasure_gem"].get<std::vector<std::int64_t>>();
+    b.treasureObsidians = info["treasure_obsidian"].get<std::vector<std::int64_t>>();
     b.makerStock = info["nor_weapon_create_cur"].get<std::int64_t>();
     b.makerTimer = time->get<double>();
     return b;
@@ -189,9 +205,11 @@ std::optional<std::int64_t> GoldLevelsFullPrice(std::int64_t from, std::int64_t 
     return total;
 }
 
-// Applies one batch's gold and soul levels to the model, each within `cap`.
-engine::Status ApplyLevelUps(WeaponModel& weapons, const Batch& b, std::int64_t cap) {
-    std::int64_t fullPrice = 0;
+// Applies one batch's gold and soul levels to the model, each within `cap`; `fullPrice`
+// takes what its gold levels cost without any reduction.
+engine::Status ApplyLevelUps(WeaponModel& weapons, const Batch& b, std::int64_t cap,
+                             std::int64_t& fullPrice) {
+    fullPrice = 0;
     for (size_t i = 0; i + 1 < b.goldLevelUps.size(); i += 2) {
         const std::int64_t id = b.goldLevelUps[i], levels = b.goldLevelUps[i + 1];
         auto from = weapons.AddGoldLevels(id, levels, cap);
@@ -210,6 +228,68 @@ engine::Status ApplyLevelUps(WeaponModel& weapons, const Batch& b, std::int64_t 
                 weapons.AddSoulLevels(b.soulLevelUps[i], b.soulLevelUps[i + 1], b.soulLevelUps[i + 2], cap);
             !st)
             return engine::Status::Fail("soul_level_up_infos: " + st.error());
+    return engine::Ok{};
+}
+
+std::int64_t SatAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t out = 0;
+    if (!__builtin_add_overflow(a, b, &out)) return out;
+    return b > 0 ? kI64Max : kI64Min;
+}
+
+// The gems and obsidian of a batch's opened boxes go onto the account.
+engine::Status CreditTreasure(WeaponModel& weapons, const Batch& b) {
+    for (const auto& [name, amounts] :
+         {std::pair{"gem", &b.treasureGems}, std::pair{"obsidian", &b.treasureObsidians}}) {
+        std::int64_t held = weapons.Currency(name).value_or(0);
+        for (std::int64_t amount : *amounts)
+            if (__builtin_add_overflow(held, amount, &held))
+                return engine::Status::Fail(std::string("the box ") + name + " would pass its range");
+        if (auto st = weapons.SetCurrency(name, held); !st) return st;
+    }
+    return engine::Ok{};
+}
+
+// What the account's accounting period allows with a request's batches in it: the
+// clears an honest client could have made since the period began, and what the stages
+// they reach pay at the account's own rates (what its equipped weapons' passives add;
+// it holds no functional-shop levels here).
+struct Bound {
+    allowance::Period period;  // with the request's claims
+    double seconds = 0;
+    allowance::Gains gains;
+};
+
+Bound BoundOf(const State& state, const Account& account, const WeaponModel& model, std::int64_t stageAfter) {
+    constexpr std::int64_t kGoldGetBuff = 31, kSoulGetBuff = 32;
+    const allowance::Rates rates{1.0 + model.EquippedPassiveRate(kGoldGetBuff),
+                                 1.0 + model.EquippedPassiveRate(kSoulGetBuff)};
+    Bound b;
+    b.period = allowance::PeriodOf(state, account, model.stageBest());
+    b.period.stages = SatAdd(b.period.stages, std::max<std::int64_t>(0, stageAfter - account.stage));
+    b.period.top = std::max(b.period.top, stageAfter);
+    b.seconds = allowance::Seconds(state, b.period);
+    b.gains = allowance::Over(b.seconds, b.period.stages, b.period.top, rates);
+    return b;
+}
+
+// The period's stages may be what its clears advance and the offline rule's stages, and
+// never past the last stage; the best stage rises by one a clear at most (neither a jump
+// nor offline play passes it).
+engine::Status CheckStage(const Bound& bound, std::int64_t stageAfter) {
+    const std::int64_t last = allowance::LastStage();
+    if (stageAfter > last)
+        return engine::Status::Fail("stage " + std::to_string(stageAfter) + " is past the last stage " +
+                                    std::to_string(last));
+    const std::string in = " in " + std::to_string(static_cast<std::int64_t>(bound.seconds)) + " s";
+    if (bound.period.stages > bound.gains.stages)
+        return engine::Status::Fail(std::to_string(bound.period.stages) + " stages" + in + " pass the " +
+                                    std::to_string(bound.gains.stages) +
+                                    " its clears and time away can advance");
+    if (bound.period.top > SatAdd(bound.period.best, bound.gains.clears))
+        return engine::Status::Fail("stage " + std::to_string(bound.period.top) + in +
+                                    " passes the best stage " + std::to_string(bound.period.best) +
+                                    " by more than its " + std::to_string(bound.gains.clears) + " clears");
     return engine::Ok{};
 }
 
@@ -242,21 +322,9 @@ void AddQuestDeltas(nlohmann::json& quests, const Json& pairs, bool achievement)
     }
 }
 
-// The stage figures once the batches are in: the best stage follows the current one up
-// and the accumulated count grows by every stage gained. The weapon record keeps the
-// accumulated count as its distance above the current stage, so it has moved on with
-// it already; the best stage is raised and kept here.
-void KeepStageFigures(State& state, Account& account, std::int64_t gained) {
-    if (gained <= 0) return;
-    WeaponModel model = WeaponModel::Of(state, account);
-    const Json figures = model.StageObject();
-    const std::int64_t cur = figures["stage_current"].get<std::int64_t>();
-    const std::int64_t best = std::max(figures["stage_best"].get<std::int64_t>(), cur);
-    const std::int64_t accum = std::max(figures["stage_accum"].get<std::int64_t>(), best);
-    if (model.SetStage(cur, best, accum)) model.Store(account);
-}
-
 Reply Refuse(std::int64_t code, Account& account, const std::string& why = {}) {
+    if (!why.empty())
+        engine::log::Info("sync_infos of player " + std::to_string(account.playerId) + " refused: " + why);
     Json body = Json::object();
     body["status"] = code;
     body["expected_sync_id"] = account.nextSyncId;
@@ -288,7 +356,8 @@ Reply SyncInfos(Call& call, Account& account) {
     std::int64_t gold = account.gold;
     for (const auto& b : fresh) {
         if ((b.addGold > 0 && gold > kI64Max - b.addGold) || gold + b.addGold < 0)
-            return Refuse(kSyncInvalid, account);
+            return Refuse(kSyncInvalid, account,
+                          "add_gold " + std::to_string(b.addGold) + " takes the gold out of its range");
         gold += b.addGold;
     }
     // The stage stays an int32 (the player download reads it as one) and the souls an
@@ -296,13 +365,24 @@ Reply SyncInfos(Call& call, Account& account) {
     std::int64_t stage = account.stage;
     std::int64_t soul = account.droppedSoul;
     for (const auto& b : fresh) {
-        if (b.addStage > kI32Max - stage || b.addSoul > kI64Max - soul) return Refuse(kSyncInvalid, account);
+        if (b.addStage > kI32Max - stage || b.addSoul > kI64Max - soul)
+            return Refuse(kSyncInvalid, account, "the stage or the dropped soul would leave its range");
         stage += b.addStage;
         soul += b.addSoul;
     }
+    // What the account's period allows with these batches in it, by the server's clock.
     // The weapons on a copy of the model, kept only when every batch passed.
+    WeaponModel weapons = WeaponModel::Of(call.state, account);
+    Bound bound = BoundOf(call.state, account, weapons, stage);
+    if (auto st = CheckStage(bound, stage); !st) return Refuse(kSyncInvalid, account, st.error());
+    bound.period.soul = SatAdd(bound.period.soul, soul - account.droppedSoul);
+    if (bound.period.soul > bound.gains.soul)
+        return Refuse(kSyncInvalid, account,
+                      std::to_string(bound.period.soul) + " soul dropped in " +
+                          std::to_string(static_cast<std::int64_t>(bound.seconds)) + " s passes the " +
+                          std::to_string(bound.gains.soul) + " its stages can drop");
+    std::int64_t gained = 0;  // gold gained: what the batches add and what their levels cost
     if (!fresh.empty()) {
-        WeaponModel weapons = WeaponModel::Of(call.state, account);
         std::int64_t units = weapons.MakerUnits();
         // Levels bought in a batch may use the cap of the stages it reached.
         std::int64_t reached = account.stage;
@@ -312,12 +392,34 @@ Reply SyncInfos(Call& call, Account& account) {
                               "sync_id " + std::to_string(b.syncId) + ": " + st.error());
             reached += b.addStage;
             const std::int64_t cap = WeaponModel::LevelCapAt(std::max(weapons.stageBest(), reached));
-            if (auto st = ApplyLevelUps(weapons, b, cap); !st)
+            std::int64_t fullPrice = 0;
+            if (auto st = ApplyLevelUps(weapons, b, cap, fullPrice); !st)
+                return Refuse(kSyncInvalid, account,
+                              "sync_id " + std::to_string(b.syncId) + ": " + st.error());
+            // No passive or buff lowers a gold level's price, so the levels cost exactly
+            // their full price, and the batch gained its gold and that.
+            gained = SatAdd(gained, SatAdd(b.addGold, fullPrice));
+            if (auto st = CreditTreasure(weapons, b); !st)
                 return Refuse(kSyncInvalid, account,
                               "sync_id " + std::to_string(b.syncId) + ": " + st.error());
         }
+        bound.period.gold = SatAdd(bound.period.gold, gained);
+        if (bound.period.gold > bound.gains.gold)
+            return Refuse(kSyncInvalid, account,
+                          std::to_string(bound.period.gold) + " gold gained in " +
+                              std::to_string(static_cast<std::int64_t>(bound.seconds)) + " s passes the " +
+                              std::to_string(bound.gains.gold) + " its stages can pay");
         weapons.SettleMaker(units, fresh.back().makerStock, fresh.back().makerTimer);
+        // The best stage follows the current one up, and the accumulated count grows by
+        // every stage gained.
+        const std::int64_t best = std::max(weapons.stageBest(), stage);
+        const std::int64_t accum = std::max(SatAdd(weapons.stageAccum(), stage - account.stage), best);
+        if (auto st = weapons.SetStage(stage, best, accum); !st)
+            return Refuse(kSyncInvalid, account, st.error());
+        (void)weapons.SetCurrency("gold", gold);
+        (void)weapons.SetCurrency("droped_soul", soul);
         weapons.Store(account);
+        allowance::Keep(call.state, account, bound.period);
     }
     // Quests the account has not downloaded yet are started by "/get_quest".
     if (nlohmann::json& quest = FeatureRecord(account, "quest"); quest.contains("dailys"))
@@ -326,12 +428,7 @@ Reply SyncInfos(Call& call, Account& account) {
             AddQuestDeltas(quest["weeklys"], b.questWeekly, false);
             AddQuestDeltas(quest["achievements"], b.questAchievement, true);
         }
-    const std::int64_t stageBefore = account.stage;
-    account.stage = stage;
-    account.droppedSoul = soul;
-    account.gold = gold;
     account.nextSyncId = expected;
-    KeepStageFigures(call.state, account, stage - stageBefore);
 
     Json body = Json::object();
     body["status"] = 1;

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,15 +36,34 @@ std::string JsonText(std::string_view value) {
     return out + "\"";
 }
 
-std::string SettingsText(std::string_view passphrase, std::string_view iv) {
-    return "{\"passphrase\": " + JsonText(passphrase) + ", \"iv\": " + JsonText(iv) + "}\n";
+std::string SettingsText(std::string_view passphrase, std::string_view iv, std::string_view token) {
+    return "{\"passphrase\": " + JsonText(passphrase) + ", \"iv\": " + JsonText(iv) +
+           ", \"control_token\": " + JsonText(token) + "}\n";
+}
+
+// 32 random bytes as hex; empty when the kernel has no random bytes to give.
+std::string NewControlToken() {
+    unsigned char bytes[32];
+    std::size_t done = 0;
+    while (done < sizeof bytes) {
+        const ssize_t got = ::getrandom(bytes + done, sizeof bytes - done, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return {};
+        done += static_cast<std::size_t>(got);
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string token;
+    for (unsigned char b : bytes) {
+        token += kHex[b >> 4];
+        token += kHex[b & 15];
+    }
+    return token;
 }
 
 // Created 0600, and set to 0600 if it existed, before a byte of the cipher is in it.
-bool WriteSettings(const std::filesystem::path& file, std::string_view passphrase, std::string_view iv) {
+bool WriteSettings(const std::filesystem::path& file, const std::string& text) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    const std::string text = SettingsText(passphrase, iv);
     const bool written =
         ::fchmod(fd, 0600) == 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     return ::close(fd) == 0 && written;
@@ -84,9 +104,14 @@ engine::Result<int> Launcher::Start(const LaunchOptions& options) {
     // (far less than a pipe holds), so nothing waits on the child to read.
     int settingsPipe[2] = {-1, -1};
     std::vector<std::string> args = {binary, "--port", "0"};
+    _controlToken = NewControlToken();
+    if (_controlToken.empty()) {
+        Stop();
+        return R::Fail("no random bytes for the control token");
+    }
+    const std::string text = SettingsText(options.passphrase, options.iv, _controlToken);
     if (_settingsFile.empty()) {
         if (::pipe2(settingsPipe, O_CLOEXEC) != 0) return R::Fail("pipe failed");
-        const std::string text = SettingsText(options.passphrase, options.iv);
         const bool written =
             ::write(settingsPipe[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
         ::close(settingsPipe[1]);
@@ -96,7 +121,7 @@ engine::Result<int> Launcher::Start(const LaunchOptions& options) {
         }
         args.insert(args.end(), {"--settings-fd", std::to_string(settingsPipe[0])});
     } else {
-        if (!WriteSettings(_settingsFile, options.passphrase, options.iv)) {
+        if (!WriteSettings(_settingsFile, text)) {
             Stop();
             return R::Fail("cannot write " + options.settingsFile.string());
         }
@@ -169,6 +194,7 @@ void Launcher::Stop() {
         _pid = -1;
     }
     _port = 0;
+    _controlToken.clear();
     if (!_settingsFile.empty()) {
         std::error_code ec;
         std::filesystem::remove(_settingsFile, ec);

@@ -1,8 +1,9 @@
 #pragma once
 // Starts the devserver binary on a free port of 127.0.0.1 and stops it again. The
 // envelope cipher is handed over through a pipe the server inherits (or, when asked,
-// a settings file that only this user can read), never on the command line. The
-// server dies with the process that started it.
+// a settings file that only this user can read), never on the command line, with a
+// control token made fresh for each start: only who started the server may control it.
+// The server dies with the process that started it.
 #include <sys/types.h>
 
 #include <chrono>
@@ -42,10 +43,13 @@ public:
 
     bool Running() const { return _pid > 0; }
     int Port() const { return _port; }
+    // What "/__control" requests to this run must carry (the "X-Control-Token" header).
+    const std::string& ControlToken() const { return _controlToken; }
 
 private:
     pid_t _pid = -1;
     int _port = 0;
+    std::string _controlToken;
     std::filesystem::path _settingsFile;
 };
 
