@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/base/Log.h"
+#include "handlers/Accounts.h"
 #include "engine/net/RoomProtocol.h"
 #include "engine/net/Streams.h"
 
@@ -106,6 +107,14 @@ Prepared Prepare(Server& server, const HttpServerRequest& req) {
     return p;
 }
 
+// The session token of a request whose token and cookie are a live session's; empty otherwise.
+std::string ValidSession(Server& server, const Prepared& p) {
+    if (p.authorization.empty()) return {};
+    Call call{p.method, p.path, p.form, Json::object(), p.cookie, p.authorization, {}, server.state()};
+    Account* account = nullptr;
+    return Authenticate(call, account) ? std::string() : p.authorization;
+}
+
 Reply Run(Server& server, Prepared& p) {
     if (p.immediate) return std::move(*p.immediate);
     if (p.fault && p.fault->mode == Fault::Mode::Status)
@@ -120,16 +129,14 @@ Reply Run(Server& server, Prepared& p) {
         r.text = "<html><body>Service temporarily unavailable</body></html>";
         return r;
     }
-    // A session is its credentials; requests without any are never taken for a resend.
-    const std::string session = p.sealed.empty() || (p.cookie.empty() && p.authorization.empty())
-                                    ? std::string()
-                                    : p.cookie + "\n" + p.authorization;
-    p.session = session;
-    if (!session.empty()) {
-        const auto it = server.lastServed().find(session);
-        if (it != server.lastServed().end() && it->second.sealed == p.sealed && !it->second.delivered) {
+    // Answers are kept for a resend only for a session that passes the sign-in check,
+    // one per session: credentials made up by the sender keep nothing.
+    p.session = p.sealed.empty() ? std::string() : ValidSession(server, p);
+    if (!p.session.empty()) {
+        const Served* last = server.state().sessions.LastServed(p.session);
+        if (last && last->sealed == p.sealed && !last->delivered) {
             log::Info(p.method + " " + p.key + ": sent again after a lost answer, answered as before");
-            return it->second.reply;
+            return last->reply;
         }
     }
     Call call{p.method, p.path,          p.form,    std::move(p.request),
@@ -141,7 +148,7 @@ Reply Run(Server& server, Prepared& p) {
         log::Error("handler " + p.key + " failed: " + e.what());
         return Reply::Error(500, "handler failed: " + std::string(e.what()));
     }
-    if (!session.empty()) server.lastServed()[session] = Server::Served{p.sealed, reply};
+    if (!p.session.empty()) server.state().sessions.KeepServed(p.session, Served{p.sealed, reply});
     return reply;
 }
 
@@ -319,7 +326,10 @@ private:
                               [self = shared_from_this(), session = std::move(session),
                                sealed = std::move(sealed)](bool ok, bool keepAlive) {
                                   if (!ok) return;
-                                  if (!session.empty()) self->_server.MarkDelivered(session, sealed);
+                                  if (!session.empty()) {
+                                      self->_server.state().sessions.MarkDelivered(session, sealed);
+                                      self->_server.Persist();
+                                  }
                                   if (!keepAlive) return self->_stream->ShutdownSend();
                                   self->Read();
                               });
@@ -341,8 +351,9 @@ Server::Server(engine::net::IoLoop& loop, const Settings& settings) : _impl(std:
     _cipher.iv.assign(settings.iv.begin(), settings.iv.end());
     _controlToken = settings.controlToken;
     for (const auto& [key, fault] : settings.faults) _faults.Set(key, fault);
+    _state.sessions.SetLifetime(settings.sessionLifetime);
     if (!settings.stateFile.empty()) {
-        _stateFile.emplace(settings.stateFile);
+        _stateFile.emplace(settings.stateFile, settings.importState);
         _stateFile->Load(_state);
     }
 }
