@@ -1,5 +1,7 @@
 #include "Server.h"
 
+#include <strings.h>
+
 #include <deque>
 #include <exception>
 
@@ -36,6 +38,41 @@ struct Prepared {
     std::string session;  // set when the answer is kept for a resend
 };
 
+// Whether a browser says the request comes from a page of another site. A page can
+// post a form to 127.0.0.1 but cannot hide where it comes from: its browser names the
+// page in `Origin` and `Sec-Fetch-Site`. This server's own pages and typed addresses pass.
+bool FromAnotherSite(Server& server, const HttpServerRequest& req) {
+    const auto has = [&](std::string_view name) {
+        for (const auto& [n, v] : req.headers)
+            if (n.size() == name.size() && ::strncasecmp(n.data(), name.data(), n.size()) == 0) return true;
+        return false;
+    };
+    if (has("Origin")) {
+        const std::string origin = req.Header("Origin");
+        const std::string port = ":" + std::to_string(server.state().port);
+        if (origin != "http://127.0.0.1" + port && origin != "http://localhost" + port) return true;
+    }
+    if (has("Sec-Fetch-Site")) {
+        const std::string site = req.Header("Sec-Fetch-Site");
+        if (site != "same-origin" && site != "none") return true;
+    }
+    return false;
+}
+
+// The routes that change what every client gets answer only the launcher's token (any
+// local process can reach the port), and never a web page.
+std::optional<Reply> RefuseControl(Server& server, const HttpServerRequest& req, const std::string& path) {
+    if (FromAnotherSite(server, req)) {
+        log::Warning(req.method + " " + path + " refused: sent from a page of another site");
+        return Reply::Error(403, path + " does not answer web pages");
+    }
+    if (!server.ControlTokenMatches(req.Header(kControlTokenHeader))) {
+        log::Warning(req.method + " " + path + " refused: no or another control token");
+        return Reply::Error(403, path + " needs the control token");
+    }
+    return std::nullopt;
+}
+
 Prepared Prepare(Server& server, const HttpServerRequest& req) {
     Prepared p;
     p.method = req.method;
@@ -67,14 +104,18 @@ Prepared Prepare(Server& server, const HttpServerRequest& req) {
             p.immediate = Reply::Error(405, "the control endpoint takes POST");
             return p;
         }
-        // Any local process can reach the port: only the launcher's token controls it.
-        if (!server.ControlTokenMatches(req.Header(kControlTokenHeader))) {
-            log::Warning("POST /__control refused: no or another control token");
-            p.immediate = Reply::Error(403, "the control endpoint needs the control token");
+        if (auto refused = RefuseControl(server, req, p.path)) {
+            p.immediate = std::move(*refused);
             return p;
         }
         p.immediate = Control(server, p.form);
         return p;
+    }
+    if (p.path == "/__channel_config") {
+        if (auto refused = RefuseControl(server, req, p.path)) {
+            p.immediate = std::move(*refused);
+            return p;
+        }
     }
     if (const Handler* plain = Router::FindPlain(p.path)) {
         p.handler = plain;
