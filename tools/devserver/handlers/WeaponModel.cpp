@@ -233,6 +233,7 @@ WeaponModel WeaponModel::Of(State& state, Account& account) {
         // A maker never stored has run since the account's first login.
         m._now = state.MakerNow();
         m._sessionAt = account.loginAt;
+        m._session = allowance::SessionOf(account);
         m._makerAt =
             maker.value("at", account.firstLogin > 0 ? static_cast<double>(account.firstLogin) : m._now);
         if (auto it = w.find("chance_up"); it != w.end() && it->is_object())
@@ -244,9 +245,10 @@ WeaponModel WeaponModel::Of(State& state, Account& account) {
                      {"remain_auto_gold_lv_up_time", 0.0},
                      {"remain_auto_tresure_get_time", 30.0},
                      {"remain_game_speed_up_time", 0.0}};
-        if (auto it = w.find("boost_at"); it != w.end() && it->is_object())
-            for (const auto& [name, at] : it->items())
-                if (at.is_number()) m._boostAt[name] = at.get<double>();
+        if (auto it = w.find("boost_periods"); it != w.end() && it->is_object())
+            for (const auto& [name, p] : it->items())
+                m._boostPeriods[name] = {p.value("since", 0.0), p.value("used", 0.0),
+                                         p.value("session", std::uint64_t{0})};
         if (auto it = w.find("boosts"); it != w.end())
             for (const auto& [name, seconds] : it->items())
                 if (auto known = m._boosts.find(name); known != m._boosts.end())
@@ -285,10 +287,21 @@ WeaponModel WeaponModel::Of(State& state, Account& account) {
 }
 
 void WeaponModel::Store(Account& account) const {
+    nlohmann::json& record = FeatureRecord(account, "weapon");
     nlohmann::json w = nlohmann::json::object();
     w["normal"] = _normal;
+    // A change touches a few of a long list of ego weapons: the stored records are kept
+    // and only those that differ are written again.
     nlohmann::json egos = nlohmann::json::array();
-    for (const auto& e : _egos) egos.push_back(EgoRecord<nlohmann::json>(e));
+    if (auto it = record.find("ego"); it != record.end() && it->is_array() && it->size() == _egos.size())
+        egos = std::move(*it);
+    for (size_t i = 0; i < _egos.size(); ++i) {
+        if (i < egos.size() && ReadEgo(egos[i]) == _egos[i]) continue;
+        if (i < egos.size())
+            egos[i] = EgoRecord<nlohmann::json>(_egos[i]);
+        else
+            egos.push_back(EgoRecord<nlohmann::json>(_egos[i]));
+    }
     w["ego"] = std::move(egos);
     nlohmann::json equip = nlohmann::json::array();
     for (int i = 0; i < kSlotCount; ++i)
@@ -306,7 +319,9 @@ void WeaponModel::Store(Account& account) const {
                           {"five", _chanceUp->five},
                           {"six", _chanceUp->six}};
     w["boosts"] = _boosts;
-    w["boost_at"] = _boostAt;
+    Json periods = Json::object();
+    for (const auto& [name, p] : _boostPeriods) periods[name] = {{"since", p.since}, {"used", p.used}, {"session", p.session}};
+    w["boost_periods"] = std::move(periods);
     nlohmann::json asset = nlohmann::json::object();
     for (const auto& [name, value] : _currencies)
         if (name != kGem && name != kGold && name != kDropedSoul) asset[name] = value;
@@ -316,7 +331,7 @@ void WeaponModel::Store(Account& account) const {
     w["draw"] = _draw;
     w["merges"] = _merges;
     w["doubles"] = _doubles;
-    FeatureRecord(account, "weapon") = std::move(w);
+    record = std::move(w);
     account.gem = _currencies.at(kGem);
     account.gold = _currencies.at(kGold);
     account.droppedSoul = _currencies.at(kDropedSoul);
@@ -365,6 +380,29 @@ engine::Result<std::int32_t> WeaponModel::AddGoldLevels(std::int64_t id, std::in
     const std::int32_t before = e->goldLevel;
     e->goldLevel = static_cast<std::int32_t>(before + levels);
     return before;
+}
+
+double WeaponModel::EquippedPassiveRate(std::int64_t buffType) const {
+    constexpr std::int64_t kTargetMe = 1;
+    double total = 0;
+    for (const auto& e : _egos) {
+        if (e.equipIndex < 0) continue;
+        const nlohmann::json* row = EgoRow(e.key);
+        if (!row) continue;
+        const auto passives = row->find("_passive");
+        if (passives == row->end() || !passives->is_array()) continue;
+        for (const auto& key : *passives) {
+            if (!key.is_number_integer() || key.get<std::int64_t>() == 0) continue;
+            const nlohmann::json* p = RowWhere("_111_passive_skill", "_key", key.get<std::int64_t>());
+            if (!p || tables::Int(*p, "_buff") != buffType) continue;
+            const auto params = p->find("_buff_params");
+            if (params == p->end() || !params->is_array() || params->empty() || !(*params)[0].is_number())
+                continue;
+            const double reach = tables::Int(*p, "_target") == kTargetMe ? 1.0 : kSlotCount;
+            total += 2.0 * reach * std::max(0.0, (*params)[0].get<double>());
+        }
+    }
+    return total;
 }
 
 Status WeaponModel::AddSoulLevels(std::int64_t id, std::int64_t levels, std::int64_t soul, std::int64_t cap) {
@@ -524,7 +562,7 @@ Status WeaponModel::SetBoost(std::string_view name, double seconds) {
         return Fail(std::string(name) + " must be 0 to " +
                     std::to_string(static_cast<std::int64_t>(kMaxSeconds)));
     it->second = seconds;
-    _boostAt[std::string(name)] = _now;  // the time was given now
+    _boostPeriods[std::string(name)] = {_now, 0, _session};  // the time was given now
     return engine::Ok{};
 }
 
@@ -777,11 +815,11 @@ Status WeaponModel::ReportBoost(std::string_view name, double add, bool mayGrant
     if (it == _boosts.end()) return Fail("no boost \"" + std::string(name) + "\"");
     if (!std::isfinite(add)) return Fail(std::string(name) + ": the time must be a finite number");
     double& seconds = it->second;
-    // A boost's time runs out no faster than the server's clock since its last report.
-    const auto at = _boostAt.find(name);
-    // Before its first report the boost has run since the session began.
-    const double since = at == _boostAt.end() ? static_cast<double>(_sessionAt) : at->second;
-    const double used = std::max(0.0, _now - since) * allowance::kTimingMargin;
+    // A boost's time runs out no faster than the server's clock: its period (since the
+    // session began, or since the time was granted or set) can have used no more than
+    // its seconds, and the reports of the period sum what was used.
+    BoostPeriod& period = PeriodOfBoost(name);
+    const double runnable = std::max(0.0, _now - period.since) * allowance::kTimingMargin;
     if (add > kReportSlack) {
         // Time only falls by reports; the one rise is the make x2 grant of exactly one
         // period, asked for once the time can have run out.
@@ -791,20 +829,30 @@ Status WeaponModel::ReportBoost(std::string_view name, double add, bool mayGrant
         if (add != grant)
             return Fail(std::string(name) + ": a grant is " +
                         std::to_string(static_cast<std::int64_t>(grant)) + " seconds");
-        if (seconds > used + kReportSlack) return Fail(std::string(name) + ": granted while time remains");
+        if (seconds > runnable - period.used + kReportSlack)
+            return Fail(std::string(name) + ": granted while time remains");
         seconds = add;
-        _boostAt[std::string(name)] = _now;
+        period = {_now, 0, _session};
         return engine::Ok{};
     }
     if (seconds + add < -kReportSlack)
         return Fail(std::string(name) + ": more time used than the account has");
-    if (-add > used + kReportSlack)
-        return Fail(std::string(name) + ": " + std::to_string(static_cast<std::int64_t>(-add)) +
-                    " seconds used in " + std::to_string(static_cast<std::int64_t>(used)) +
+    const double used = period.used - std::min(add, 0.0);
+    if (used > runnable + kReportSlack)
+        return Fail(std::string(name) + ": " + std::to_string(static_cast<std::int64_t>(used)) +
+                    " seconds used in " + std::to_string(static_cast<std::int64_t>(runnable)) +
                     " of the server's");
     seconds = std::max(0.0, seconds + std::min(add, 0.0));
-    _boostAt[std::string(name)] = _now;
+    period.used = used;
     return engine::Ok{};
+}
+
+WeaponModel::BoostPeriod& WeaponModel::PeriodOfBoost(std::string_view name) {
+    auto it = _boostPeriods.find(name);
+    if (it == _boostPeriods.end()) it = _boostPeriods.emplace(std::string(name), BoostPeriod{}).first;
+    // The client counts its use from the download of a new session.
+    if (it->second.session != _session) it->second = {static_cast<double>(_sessionAt), 0, _session};
+    return it->second;
 }
 
 Json WeaponModel::EventList() const {
