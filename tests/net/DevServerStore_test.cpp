@@ -12,10 +12,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "engine/net/Form.h"
+#include "engine/net/HttpClient.h"
 #include "fixtures/DevServerApi.h"
 #include "tools/devserver/StateDb.h"
 
@@ -89,6 +91,67 @@ TEST_F(DevServerStoreTest, WhatWasAnsweredOutlivesAKill) {
     ASSERT_EQ(::stat(database.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(Document()["accounts"]["accounts"].size(), 1u);
+}
+
+// Three accounts syncing as fast as they are answered, the server killed at a moment
+// that moves each round: every account holds what was answered, or that and the batch
+// in flight.
+TEST_F(DevServerStoreTest, AKillDuringSyncsLosesNothingThatWasAnswered) {
+    ASSERT_NO_FATAL_FAILURE(StartOwn());
+    struct Syncing {
+        std::string device;
+        std::string token;
+        std::string cookie;
+        std::int64_t next = 1;
+        bool inFlight = false;
+        std::unique_ptr<engine::net::HttpClient> client;
+    };
+    std::vector<Syncing> players(3);
+    auto logIn = [&](Syncing& p) {
+        device = p.device;
+        ASSERT_NO_FATAL_FAILURE(Login());
+        p.token = token;
+        p.cookie = cookie;
+        p.next = nextSync;
+        p.inFlight = false;
+        p.client = std::make_unique<engine::net::HttpClient>();
+    };
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        players[i].device = "store-syncing-" + std::to_string(i);
+        ASSERT_NO_FATAL_FAILURE(logIn(players[i]));
+    }
+    for (int round = 0; round < 20; ++round) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(5 + (round * 7) % 40);
+        while (std::chrono::steady_clock::now() < until) {
+            for (auto& p : players) {
+                if (!p.inFlight) {
+                    p.inFlight = true;
+                    engine::net::HttpRequest r;
+                    r.method = engine::net::HttpMethod::Post;
+                    r.url = own.BaseUrl() + "/api";
+                    const Json sync = {{"cmd", "/sync_infos"},
+                                       {"infos", Json::array({testing_support::SyncBatch(p.next)})}};
+                    r.form = {{"request", SealForDevServer(sync.dump())}};
+                    r.headers = {{"Authorization", p.token}, {"Cookie", p.cookie}};
+                    r.useCache = false;
+                    p.client->Send(std::move(r), [&p](const engine::net::HttpRequest&, const engine::net::HttpResponse& res) {
+                        if (Json::parse(res.body, nullptr, false).value("status", 0) == 1) ++p.next;
+                        p.inFlight = false;
+                    });
+                }
+                p.client->Poll();
+            }
+        }
+        own.Kill();
+        ASSERT_NO_FATAL_FAILURE(StartOwn());
+        for (auto& p : players) {
+            const std::int64_t answered = p.next;
+            ASSERT_NO_FATAL_FAILURE(logIn(p));
+            EXPECT_TRUE(p.next == answered || p.next == answered + 1)
+                << p.device << " round " << round << ": answered up to " << answered - 1 << ", the server expects "
+                << p.next;
+        }
+    }
 }
 
 // A one-shot request whose answer was lost, then the server killed and started again:

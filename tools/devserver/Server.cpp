@@ -401,6 +401,14 @@ Server::Server(engine::net::IoLoop& loop, const Settings& settings) : _impl(std:
 
 Server::~Server() = default;
 
+void Server::Persist() {
+    _state.sessions.Sweep();
+    if (_stateFile) return _stateFile->SaveIfChanged(_state);
+    // In memory only: nothing follows what changed.
+    (void)Accounts::Of(_state).TakeTouched();
+    (void)_state.sessions.TakeTouched();
+}
+
 bool Server::ControlTokenMatches(std::string_view token) const {
     if (_controlToken.empty()) return false;
     unsigned char differ = token.size() == _controlToken.size() ? 0 : 1;

@@ -36,10 +36,7 @@ public:
     bool ControlTokenMatches(std::string_view token) const;
     // After each answered request, before its answer goes out: expired sessions go,
     // and the database takes what changed in one transaction.
-    void Persist() {
-        _state.sessions.Sweep();
-        if (_stateFile) _stateFile->SaveIfChanged(_state);
-    }
+    void Persist();
 
     struct Impl;
 

@@ -44,6 +44,7 @@ std::string Sessions::Issue(std::int64_t playerId) {
     }
     Sweep();
     _sessions[token] = Session{playerId, WallNow(), std::nullopt};
+    _touched.insert(token);
     return token;
 }
 
@@ -55,13 +56,20 @@ std::optional<std::int64_t> Sessions::Check(std::string_view token) const {
 }
 
 void Sessions::Revoke(std::string_view token) {
-    if (auto it = _sessions.find(token); it != _sessions.end()) _sessions.erase(it);
+    if (auto it = _sessions.find(token); it != _sessions.end()) {
+        _touched.insert(it->first);
+        _sessions.erase(it);
+    }
 }
 
 void Sessions::Sweep() {
     const double now = WallNow();
     if (now < _nextSweep) return;
-    std::erase_if(_sessions, [&](const auto& entry) { return !Live(entry.second, now); });
+    std::erase_if(_sessions, [&](const auto& entry) {
+        if (Live(entry.second, now)) return false;
+        _touched.insert(entry.first);
+        return true;
+    });
     _nextSweep = now + std::min(60.0, _lifetime / 4);
 }
 
@@ -73,28 +81,54 @@ const Served* Sessions::LastServed(std::string_view token) const {
 
 void Sessions::KeepServed(std::string_view token, Served served) {
     auto it = _sessions.find(token);
-    if (it != _sessions.end() && Live(it->second, WallNow())) it->second.served = std::move(served);
+    if (it != _sessions.end() && Live(it->second, WallNow())) {
+        it->second.served = std::move(served);
+        _touched.insert(it->first);
+    }
 }
 
 void Sessions::MarkDelivered(std::string_view token, std::string_view sealed) {
     auto it = _sessions.find(token);
-    if (it != _sessions.end() && it->second.served && it->second.served->sealed == sealed)
+    if (it != _sessions.end() && it->second.served && it->second.served->sealed == sealed) {
         it->second.served->delivered = true;
+        _touched.insert(it->first);
+    }
 }
 
-nlohmann::json Sessions::Save() const {
-    nlohmann::json out = nlohmann::json::object();
-    for (const auto& [token, s] : _sessions) out[token] = {{"player", s.playerId}, {"issued", s.issuedAt}};
+Sessions::Touched Sessions::TakeTouched() {
+    Touched out{_touchedAll, std::move(_touched)};
+    _touched.clear();
+    _touchedAll = false;
     return out;
 }
 
-nlohmann::json Sessions::SaveServed() const {
+// Each of `only` that is held, or every session.
+template <class F>
+void Sessions::Each(const std::set<std::string, std::less<>>* only, F&& f) const {
+    if (!only) {
+        for (const auto& [token, s] : _sessions) f(token, s);
+        return;
+    }
+    for (const auto& token : *only)
+        if (auto it = _sessions.find(token); it != _sessions.end()) f(it->first, it->second);
+}
+
+nlohmann::json Sessions::Save(const std::set<std::string, std::less<>>* only) const {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [token, s] : _sessions)
+    Each(only, [&](const std::string& token, const Session& s) {
+        out[token] = {{"player", s.playerId}, {"issued", s.issuedAt}};
+    });
+    return out;
+}
+
+nlohmann::json Sessions::SaveServed(const std::set<std::string, std::less<>>* only) const {
+    nlohmann::json out = nlohmann::json::object();
+    Each(only, [&](const std::string& token, const Session& s) {
         if (s.served)
             out[token] = {{"sealed", s.served->sealed},
                           {"reply", ReplyJson(s.served->reply)},
                           {"delivered", s.served->delivered}};
+    });
     return out;
 }
 
@@ -121,6 +155,7 @@ engine::Status Sessions::Restore(const nlohmann::json& saved, const nlohmann::js
                     Served{s.at("sealed").get<std::string>(), std::move(*reply), s.at("delivered").get<bool>()};
             }
         _sessions = std::move(loaded);
+        _touchedAll = true;
         return engine::Ok{};
     } catch (const nlohmann::json::exception& e) {
         return engine::Status::Fail(std::string("sessions: ") + e.what());

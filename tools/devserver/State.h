@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -43,9 +44,17 @@ public:
     void KeepServed(std::string_view token, Served served);
     void MarkDelivered(std::string_view token, std::string_view sealed);
 
-    // As the state keeps them: token -> {"player", "issued"}, token -> the served answer.
-    nlohmann::json Save() const;
-    nlohmann::json SaveServed() const;
+    // As the state keeps them: token -> {"player", "issued"}, token -> the served answer;
+    // with `only`, just those tokens.
+    nlohmann::json Save(const std::set<std::string, std::less<>>* only = nullptr) const;
+    nlohmann::json SaveServed(const std::set<std::string, std::less<>>* only = nullptr) const;
+    // The sessions changed since the last call (`all` after Restore), so the state file
+    // writes only those.
+    struct Touched {
+        bool all = false;
+        std::set<std::string, std::less<>> tokens;
+    };
+    Touched TakeTouched();
     // Replaces everything or, on a fault, nothing. A session as older state files kept
     // it (token -> player) counts as issued now.
     engine::Status Restore(const nlohmann::json& saved, const nlohmann::json& served);
@@ -57,8 +66,12 @@ private:
         std::optional<Served> served;
     };
     bool Live(const Session& s, double now) const { return now - s.issuedAt < _lifetime; }
+    template <class F>
+    void Each(const std::set<std::string, std::less<>>* only, F&& f) const;
 
     std::map<std::string, Session, std::less<>> _sessions;
+    std::set<std::string, std::less<>> _touched;
+    bool _touchedAll = true;
     double _lifetime = kDefaultLifetime;
     double _nextSweep = 0;
 };

@@ -242,15 +242,41 @@ void StateFile::Import(const fs::path& json, State& state) {
 
 void StateFile::SaveIfChanged(State& state) {
     if (!_db) return;
-    Tables now = Current(state);
+    Accounts& accounts = Accounts::Of(state);
+    const Accounts::Touched touchedAccounts = accounts.TakeTouched();
+    const Sessions::Touched touchedSessions = state.sessions.TakeTouched();
+    // After a failed write what it had taken is unknown to the database: compare all.
+    const bool whole = touchedAccounts.all || touchedSessions.all || _failing;
+    // Only the accounts and sessions handed out since the last write can differ; the
+    // indexes are small and compared whole.
+    Tables now;
+    if (whole) {
+        now = Current(state);
+    } else {
+        nlohmann::json indexes = touchedAccounts.indexes ? accounts.SaveIndexes() : nlohmann::json::object();
+        indexes["accounts"] = accounts.SaveAccounts(touchedAccounts.ids);
+        auto rows = DocumentToRows({{"format", kFormat},
+                                    {"accounts", std::move(indexes)},
+                                    {"sessions", state.sessions.Save(&touchedSessions.tokens)},
+                                    {"served", state.sessions.SaveServed(&touchedSessions.tokens)}});
+        if (rows) now = std::move(rows).value();
+        now.erase("aside");
+        if (!touchedAccounts.indexes)
+            for (const char* table : {"meta", "devices", "superseded", "transfer_codes"}) now.erase(table);
+    }
     Tables upsert;
     std::map<std::string, std::vector<std::string>> erase;
     for (const auto& [table, rows] : now) {
-        const Rows& before = _written[table];
+        Rows& before = _written[table];
         for (const auto& [key, value] : rows)
             if (auto it = before.find(key); it == before.end() || it->second != value) upsert[table][key] = value;
-        for (const auto& [key, value] : before)
-            if (!rows.count(key)) erase[table].push_back(key);
+        if (whole || (table != "accounts" && table != "sessions" && table != "served")) {
+            for (const auto& [key, value] : before)
+                if (!rows.count(key)) erase[table].push_back(key);
+        } else if (table != "accounts") {  // accounts are never removed but whole
+            for (const auto& token : touchedSessions.tokens)
+                if (!rows.count(token) && before.count(token)) erase[table].push_back(token);
+        }
     }
     if (upsert.empty() && erase.empty()) return;
     if (auto st = _db->Apply(upsert, erase); !st) {

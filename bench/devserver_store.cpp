@@ -1,0 +1,121 @@
+// One answered request of the devserver with its database, by how many accounts the
+// database holds: a signed-in "/get_config" over HTTP on 127.0.0.1, the answer after
+// the commit. The cost should barely grow with the accounts.
+//   bench_devserver_store --benchmark_repetitions=5
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/Crypto.h"
+#include "engine/net/HttpClient.h"
+#include "tools/devserver/StateDb.h"
+#include "tools/devserver/launcher/Launcher.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+constexpr const char* kPassphrase = "BenchPassphrase1";
+constexpr const char* kIv = "BenchIv8";
+
+std::string Seal(const std::string& text) {
+    std::string key = kPassphrase, iv = kIv;
+    auto cipher = engine::crypto::TripleDesCbcEncrypt(engine::crypto::AsBytes(key), engine::crypto::AsBytes(iv),
+                                                      engine::crypto::AsBytes(text));
+    return cipher ? engine::crypto::Base64Encode(*cipher) : std::string{};
+}
+
+std::optional<engine::net::HttpResponse> Exchange(engine::net::HttpClient& client, engine::net::HttpRequest r) {
+    std::optional<engine::net::HttpResponse> got;
+    client.Send(std::move(r), [&](const engine::net::HttpRequest&, const engine::net::HttpResponse& res) { got = res; });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!got && std::chrono::steady_clock::now() < deadline) {
+        client.Poll();
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+    return got;
+}
+
+// A database of `count` accounts, each with a small feature record, as a played server has.
+bool WriteDatabase(const fs::path& file, int count) {
+    Json accounts = Json::array();
+    Json devices = Json::object();
+    for (int i = 0; i < count; ++i) {
+        const std::int64_t id = 1001 + i;
+        const std::string device = "bench-" + std::to_string(i);
+        accounts.push_back({{"playerId", id},
+                            {"deviceId", device},
+                            {"stage", 1 + i % 900},
+                            {"gold", 1000 * i},
+                            {"features", {{"weapon", {{"normal", Json::array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})}}}}}});
+        devices[device] = id;
+    }
+    const Json doc = {{"format", 1},
+                      {"accounts",
+                       {{"accounts", accounts},
+                        {"devices", devices},
+                        {"superseded", Json::object()},
+                        {"transfer_codes", Json::object()},
+                        {"next_player_id", 1001 + count}}},
+                      {"sessions", Json::object()}};
+    return devserver::ReplaceStateDocument(file, doc).ok();
+}
+
+void BM_SignedInRequest(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const fs::path folder = fs::temp_directory_path() / ("bench-devserver-store-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path database = folder / "devserver.db";
+    fs::remove(database);
+    if (!WriteDatabase(database, count)) return state.SkipWithError("cannot write the database");
+
+    std::error_code ec;
+    devserver::Launcher launcher;
+    devserver::LaunchOptions options;
+    options.binary = fs::read_symlink("/proc/self/exe", ec).parent_path() / "tools" / "devserver" / "devserver";
+    options.passphrase = kPassphrase;
+    options.iv = kIv;
+    options.extraArgs = {"--state", database.string()};
+    auto port = launcher.Start(options);
+    if (!port) return state.SkipWithError(port.error().c_str());
+    const std::string url = "http://127.0.0.1:" + std::to_string(*port) + "/api";
+
+    engine::net::HttpClient client;
+    auto post = [&](const Json& request, engine::net::HttpHeaders headers) {
+        engine::net::HttpRequest r;
+        r.method = engine::net::HttpMethod::Post;
+        r.url = url;
+        r.form = {{"request", Seal(request.dump())}};
+        r.headers = std::move(headers);
+        r.useCache = false;
+        return Exchange(client, std::move(r));
+    };
+    auto login = post({{"cmd", "/login"}, {"deviceid", "bench-0"}, {"version", 40}, {"os", "aos"}}, {});
+    if (!login || !login->IsSuccess()) return state.SkipWithError("no login");
+    const Json body = Json::parse(login->body, nullptr, false);
+    const std::string* set = engine::net::FirstHeaderValue(login->headers, "Set-Cookie");
+    if (!body.contains("token") || !set) return state.SkipWithError("no session");
+    const engine::net::HttpHeaders session = {{"Authorization", body["token"].get<std::string>()},
+                                              {"Cookie", set->substr(0, set->find(';'))}};
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        // A request of its own each time: the answer kept for its resend changes, so each commits.
+        auto got = post({{"cmd", "/agree_terms"}, {"n", ++n}}, session);
+        if (!got || !got->IsSuccess()) return state.SkipWithError("a request failed");
+    }
+    state.counters["accounts"] = count;
+    launcher.Stop();
+    fs::remove_all(folder, ec);
+}
+
+BENCHMARK(BM_SignedInRequest)->Arg(1)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+BENCHMARK_MAIN();
