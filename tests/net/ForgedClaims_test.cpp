@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -178,6 +180,27 @@ TEST_F(ForgedClaimsTest, ControlWithoutTheTokenIs403AndChangesNothing) {
     EXPECT_EQ(got->body.find("\"token\":"), std::string::npos) << got->body;
     MustControl("set_currency", {{"currency", "gem"}, {"value", "7"}});
     EXPECT_EQ(Player()["asset"]["gem"], 7);
+}
+
+// A standalone devserver takes its token from a file; the launcher's then counts for nothing.
+TEST_F(ForgedClaimsTest, AStandaloneServersTokenComesFromItsFile) {
+    const std::filesystem::path file = TempDir() / "control-token";
+    std::ofstream(file) << "a-token-of-our-own\n";
+    testing_support::DevServer other;
+    ASSERT_TRUE(other.Start({"--control-token-file", file.string()})) << other.Error();
+    const auto post = [&](const std::string& token) {
+        engine::net::HttpRequest r = other.ControlRequest({{"action", "clear_faults"}});
+        r.headers = {{"X-Control-Token", token}};
+        const auto got = testing_support::Exchange(client, std::move(r));
+        return got ? got->status : 0;
+    };
+    EXPECT_EQ(post(other.ControlToken()), 403);
+    EXPECT_EQ(post("a-token-of-our-own"), 200);
+    EXPECT_EQ(post("a-token-of-our-owN"), 403);
+    // No token at all: every control request is refused.
+    std::ofstream(file, std::ios::trunc) << "\n";
+    testing_support::DevServer none;
+    EXPECT_FALSE(none.Start({"--control-token-file", file.string()})) << "an empty token file is refused";
 }
 
 }  // namespace

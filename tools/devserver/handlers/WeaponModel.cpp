@@ -230,6 +230,8 @@ WeaponModel WeaponModel::Of(State& state, Account& account) {
         const nlohmann::json maker = w.value("maker", nlohmann::json::object());
         m._makerStock = maker.value("stock", 2);
         m._makerTimer = maker.value("timer", 5.0);
+        m._creditStock = maker.value("credit_stock", m._makerStock);
+        m._creditTimer = maker.value("credit_timer", m._makerTimer);
         // A maker never stored has run since the account's first login.
         m._now = state.MakerNow();
         m._sessionAt = account.loginAt;
@@ -312,7 +314,11 @@ void WeaponModel::Store(Account& account) const {
     w["slot_open"] = _slotOpen;
     w["collection"] = _collection;
     w["collection_level"] = _collectionLevel;
-    w["maker"] = {{"stock", _makerStock}, {"timer", _makerTimer}, {"at", _makerAt}};
+    w["maker"] = {{"stock", _makerStock},
+                  {"timer", _makerTimer},
+                  {"at", _makerAt},
+                  {"credit_stock", _creditStock},
+                  {"credit_timer", _creditTimer}};
     if (_chanceUp)
         w["chance_up"] = {{"featured", _chanceUp->featured},
                           {"extra", _chanceUp->extra},
@@ -551,6 +557,8 @@ Status WeaponModel::SetMaker(std::optional<std::int64_t> stock, std::optional<do
         return Fail("timer must be 0 to 86400 seconds");
     if (stock) _makerStock = static_cast<std::int32_t>(*stock);
     if (timer) _makerTimer = *timer;
+    _creditStock = _makerStock;
+    _creditTimer = _makerTimer;
     _makerAt = _now;
     return engine::Ok{};
 }
@@ -598,17 +606,24 @@ std::int32_t WeaponModel::MakerMax() {
         std::clamp<std::int64_t>(tables::GlobalValue1(kMakerMaxValue).value_or(0), 0, kI32Max));
 }
 
-std::int64_t WeaponModel::MakerUnits() const {
+WeaponModel::MakerCredit WeaponModel::MakerCreditNow() const {
     const double period = MakerPeriod();
     const double elapsed = std::max(0.0, _now - _makerAt);
-    // Under make x2 the timer runs twice as fast, for as long as the boost lasts.
-    const double run = elapsed + std::min(elapsed, std::max(0.0, _boosts.at(kMakeSpeed)));
+    // Under make x2 the timer runs twice as fast, for as long as the boost lasts; the
+    // clock's margin covers the timing of the client's flushes.
+    const double run =
+        (elapsed + std::min(elapsed, std::max(0.0, _boosts.at(kMakeSpeed)))) * allowance::kTimingMargin;
     // A full stock holds its timer at the period: the first make starts a new one.
-    const double credit = (_makerStock >= MakerMax() ? 0.0 : _makerTimer) + run;
+    const double credit = (_creditStock >= MakerMax() ? 0.0 : _creditTimer) + run;
     double refills = period > 0 ? std::floor(credit / period) : 0;
     refills = std::min(refills, 1e12);
-    return _makerStock + static_cast<std::int64_t>(refills);
+    return {_creditStock + static_cast<std::int64_t>(refills), period > 0 ? credit - refills * period : 0.0};
 }
+
+std::int64_t WeaponModel::MakerUnits() const {
+    return MakerCreditNow().units;
+}
+
 
 namespace {
 
@@ -649,7 +664,10 @@ Status WeaponModel::ApplyNormalChanges(const std::vector<std::int32_t>& codes, s
         mergedBefore.reset();
         if (code >= 0 && code <= 9) {
             if (!MakerCanMake(code)) return Fail(at + "the maker cannot make index " + std::to_string(code));
-            if (units <= 0) return Fail(at + "more weapons made than the maker had ready");
+            if (units <= 0)
+                return Fail(at + "more weapons made than the maker had ready (stock " + std::to_string(_creditStock) +
+                            ", timer " + std::to_string(_creditTimer) + " s, " +
+                            std::to_string(std::max(0.0, _now - _makerAt)) + " s since it was stored)");
             if (BoardNormals(false) >= kBoardMax)
                 return Fail(at + "the board already holds " + std::to_string(kBoardMax) + " normal weapons");
             if (!HasNormalRow(code)) return Fail(at + "no normal weapon of index " + std::to_string(code));
@@ -696,10 +714,22 @@ Status WeaponModel::ApplyNormalChanges(const std::vector<std::int32_t>& codes, s
 }
 
 void WeaponModel::SettleMaker(std::int64_t units, std::int64_t stock, double timer) {
-    const double period = MakerPeriod();
+    const double period = std::max(MakerPeriod(), 0.0);
     const std::int64_t most = std::max<std::int64_t>(0, std::min<std::int64_t>(units, MakerMax()));
     _makerStock = static_cast<std::int32_t>(std::clamp<std::int64_t>(stock, 0, most));
-    _makerTimer = std::isfinite(timer) ? std::clamp(timer, 0.0, std::max(period, 0.0)) : 0.0;
+    // A client back from a long time away holds more than a period on its timer and turns
+    // it into stock one frame at a time: the timer is kept, but never past the weapons
+    // that are left of `units`.
+    const double left = static_cast<double>(std::max<std::int64_t>(0, units - _makerStock));
+    const double timerMax = std::max(period, std::min(left + 1.0, 1e12) * period);
+    _makerTimer = std::isfinite(timer) ? std::clamp(timer, 0.0, timerMax) : 0.0;
+    // What the server's own clock says the maker holds, for the next check: the client
+    // reports its maker as it was when the batch was made, a little before it arrived,
+    // and the time between would otherwise be lost to it.
+    const MakerCredit credit = MakerCreditNow();
+    const std::int64_t unused = std::max<std::int64_t>(0, std::min<std::int64_t>(units, MakerMax()));
+    _creditStock = static_cast<std::int32_t>(unused);
+    _creditTimer = unused >= MakerMax() ? period : std::clamp(credit.timer, 0.0, period);
     _makerAt = _now;
 }
 
@@ -707,6 +737,8 @@ void WeaponModel::FillMakerIfNoWeapons() {
     if (!HasNoWeapons()) return;
     _makerStock = MakerMax();
     _makerTimer = std::max(MakerPeriod(), 0.0);
+    _creditStock = _makerStock;
+    _creditTimer = _makerTimer;
     _makerAt = _now;
 }
 

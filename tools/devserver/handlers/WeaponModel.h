@@ -106,6 +106,12 @@ public:
     static std::int32_t MakerMax();
     // The most weapons the maker can have made by now since its state was stored.
     std::int64_t MakerUnits() const;
+    // The same, with the seconds its timer holds toward the next one.
+    struct MakerCredit {
+        std::int64_t units = 0;
+        double timer = 0;
+    };
+    MakerCredit MakerCreditNow() const;
     // Applies one batch's normal-weapon change codes, each make taking one of `units`.
     engine::Status ApplyNormalChanges(const std::vector<std::int32_t>& codes, std::int64_t& units);
     // Stores the maker as the client reports it, never above what is left of `units`.
@@ -185,6 +191,10 @@ private:
     std::int32_t _makerStock = 0;
     double _makerTimer = 0;
     double _makerAt = 0;  // when the maker's stock and timer were stored (MakerNow)
+    // The maker as the server's clock has it at `_makerAt` (the stock and timer above are
+    // the client's, for its download): what the next batch's makes are checked against.
+    std::int32_t _creditStock = 0;
+    double _creditTimer = 0;
     double _now = 0;
     std::optional<ChanceUp> _chanceUp;
     std::map<std::string, double, std::less<>> _boosts;
