@@ -27,14 +27,16 @@ constexpr const char* kIv = "BenchIv8";
 
 std::string Seal(const std::string& text) {
     std::string key = kPassphrase, iv = kIv;
-    auto cipher = engine::crypto::TripleDesCbcEncrypt(engine::crypto::AsBytes(key), engine::crypto::AsBytes(iv),
-                                                      engine::crypto::AsBytes(text));
+    auto cipher = engine::crypto::TripleDesCbcEncrypt(
+        engine::crypto::AsBytes(key), engine::crypto::AsBytes(iv), engine::crypto::AsBytes(text));
     return cipher ? engine::crypto::Base64Encode(*cipher) : std::string{};
 }
 
-std::optional<engine::net::HttpResponse> Exchange(engine::net::HttpClient& client, engine::net::HttpRequest r) {
+std::optional<engine::net::HttpResponse> Exchange(engine::net::HttpClient& client,
+                                                  engine::net::HttpRequest r) {
     std::optional<engine::net::HttpResponse> got;
-    client.Send(std::move(r), [&](const engine::net::HttpRequest&, const engine::net::HttpResponse& res) { got = res; });
+    client.Send(std::move(r),
+                [&](const engine::net::HttpRequest&, const engine::net::HttpResponse& res) { got = res; });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!got && std::chrono::steady_clock::now() < deadline) {
         client.Poll();
@@ -50,11 +52,12 @@ bool WriteDatabase(const fs::path& file, int count) {
     for (int i = 0; i < count; ++i) {
         const std::int64_t id = 1001 + i;
         const std::string device = "bench-" + std::to_string(i);
-        accounts.push_back({{"playerId", id},
-                            {"deviceId", device},
-                            {"stage", 1 + i % 900},
-                            {"gold", 1000 * i},
-                            {"features", {{"weapon", {{"normal", Json::array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})}}}}}});
+        accounts.push_back(
+            {{"playerId", id},
+             {"deviceId", device},
+             {"stage", 1 + i % 900},
+             {"gold", 1000 * i},
+             {"features", {{"weapon", {{"normal", Json::array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})}}}}}});
         devices[device] = id;
     }
     const Json doc = {{"format", 1},
@@ -70,7 +73,8 @@ bool WriteDatabase(const fs::path& file, int count) {
 
 void BM_SignedInRequest(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    const fs::path folder = fs::temp_directory_path() / ("bench-devserver-store-" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("bench-devserver-store-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const fs::path database = folder / "devserver.db";
     fs::remove(database);
@@ -79,7 +83,8 @@ void BM_SignedInRequest(benchmark::State& state) {
     std::error_code ec;
     devserver::Launcher launcher;
     devserver::LaunchOptions options;
-    options.binary = fs::read_symlink("/proc/self/exe", ec).parent_path() / "tools" / "devserver" / "devserver";
+    options.binary =
+        fs::read_symlink("/proc/self/exe", ec).parent_path() / "tools" / "devserver" / "devserver";
     options.passphrase = kPassphrase;
     options.iv = kIv;
     options.extraArgs = {"--state", database.string()};

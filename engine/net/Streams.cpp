@@ -540,34 +540,34 @@ void HttpServerStream::AsyncReadRequest(std::size_t bodyLimit, std::chrono::seco
     // The whole request within kRequestReadLimit once it has begun.
     static constexpr auto ReadRequest = [](Impl& s, std::size_t bodyLimit,
                                            std::function<void(ReadEnd, HttpServerRequest*)> done) {
-    s.parser.emplace();
-    s.parser->body_limit(bodyLimit);
-    s.stream.expires_after(kRequestReadLimit);
-    http::async_read(s.stream, s.buffer, *s.parser,
-                     [impl = &s, done = std::move(done)](beast::error_code ec, std::size_t) {
-                         if (ec == http::error::end_of_stream) return done(ReadEnd::EndOfStream, nullptr);
-                         if (ec == http::error::body_limit) {
-                             impl->req = {};
-                             impl->req.version(11);
-                             impl->req.keep_alive(false);
-                             return done(ReadEnd::BodyTooLarge, nullptr);
-                         }
-                         if (ec) return done(ReadEnd::Failed, nullptr);
-                         impl->req = impl->parser->release();
-                         const auto& req = impl->req;
-                         HttpServerRequest& v = impl->view;
-                         v.method = std::string(req.method_string());
-                         v.target = std::string(req.target());
-                         v.version = req.version();
-                         v.keepAlive = req.keep_alive();
-                         v.isWebSocketUpgrade = websocket::is_upgrade(req);
-                         v.headers.clear();
-                         for (const auto& h : req)
-                             v.headers.emplace_back(std::string(h.name_string()), std::string(h.value()));
-                         v.body = req.body();
-                         impl->idle = false;
-                         done(ReadEnd::Request, &v);
-                     });
+        s.parser.emplace();
+        s.parser->body_limit(bodyLimit);
+        s.stream.expires_after(kRequestReadLimit);
+        http::async_read(s.stream, s.buffer, *s.parser,
+                         [impl = &s, done = std::move(done)](beast::error_code ec, std::size_t) {
+                             if (ec == http::error::end_of_stream) return done(ReadEnd::EndOfStream, nullptr);
+                             if (ec == http::error::body_limit) {
+                                 impl->req = {};
+                                 impl->req.version(11);
+                                 impl->req.keep_alive(false);
+                                 return done(ReadEnd::BodyTooLarge, nullptr);
+                             }
+                             if (ec) return done(ReadEnd::Failed, nullptr);
+                             impl->req = impl->parser->release();
+                             const auto& req = impl->req;
+                             HttpServerRequest& v = impl->view;
+                             v.method = std::string(req.method_string());
+                             v.target = std::string(req.target());
+                             v.version = req.version();
+                             v.keepAlive = req.keep_alive();
+                             v.isWebSocketUpgrade = websocket::is_upgrade(req);
+                             v.headers.clear();
+                             for (const auto& h : req)
+                                 v.headers.emplace_back(std::string(h.name_string()), std::string(h.value()));
+                             v.body = req.body();
+                             impl->idle = false;
+                             done(ReadEnd::Request, &v);
+                         });
     };
     Impl& s = *_impl;
     s.idle = true;
@@ -630,7 +630,8 @@ struct TcpListener::Impl {
     void Accept() {
         acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
             if (ec == asio::error::operation_aborted) return;
-            if (ec.value() == EMFILE || ec.value() == ENFILE || ec.value() == ENOBUFS || ec.value() == ENOMEM) {
+            if (ec.value() == EMFILE || ec.value() == ENFILE || ec.value() == ENOBUFS ||
+                ec.value() == ENOMEM) {
                 // Out of descriptors: the connection stays queued and accepting again at
                 // once would fail at once. Make room, and wait a moment before trying.
                 DropOldestIdle();

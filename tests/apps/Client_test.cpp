@@ -242,7 +242,8 @@ TEST_F(ClientExecutable, ASecondRunContinuesTheAccountTheFirstEndedWith) {
     // The bundled server kept the account, with the play time the timed exit reported,
     // in a database that is the player's alone.
     const fs::path database = data / "devserver.db";
-    EXPECT_EQ(fs::status(database).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(database).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     auto stored = devserver::ReadStateDocument(database);
     ASSERT_TRUE(stored) << stored.error();
     nlohmann::json state = *stored;

@@ -36,10 +36,11 @@ void SendAndLose(int port, const std::string& body, const std::string& token, co
     addr.sin_port = htons(static_cast<std::uint16_t>(port));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    const std::string request = "POST /api HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                                "Content-Type: application/x-www-form-urlencoded\r\nAuthorization: " +
-                                token + "\r\nCookie: " + cookie +
-                                "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    const std::string request =
+        "POST /api HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\nAuthorization: " +
+        token + "\r\nCookie: " + cookie + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+        body;
     ASSERT_EQ(::send(s, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
     char buffer[4096];
     while (::recv(s, buffer, sizeof buffer, 0) > 0) {
@@ -134,7 +135,8 @@ TEST_F(DevServerStoreTest, AKillDuringSyncsLosesNothingThatWasAnswered) {
                     r.form = {{"request", SealForDevServer(sync.dump())}};
                     r.headers = {{"Authorization", p.token}, {"Cookie", p.cookie}};
                     r.useCache = false;
-                    p.client->Send(std::move(r), [&p](const engine::net::HttpRequest&, const engine::net::HttpResponse& res) {
+                    p.client->Send(std::move(r), [&p](const engine::net::HttpRequest&,
+                                                      const engine::net::HttpResponse& res) {
                         if (Json::parse(res.body, nullptr, false).value("status", 0) == 1) ++p.next;
                         p.inFlight = false;
                     });
@@ -148,8 +150,8 @@ TEST_F(DevServerStoreTest, AKillDuringSyncsLosesNothingThatWasAnswered) {
             const std::int64_t answered = p.next;
             ASSERT_NO_FATAL_FAILURE(logIn(p));
             EXPECT_TRUE(p.next == answered || p.next == answered + 1)
-                << p.device << " round " << round << ": answered up to " << answered - 1 << ", the server expects "
-                << p.next;
+                << p.device << " round " << round << ": answered up to " << answered - 1
+                << ", the server expects " << p.next;
         }
     }
 }
@@ -161,8 +163,8 @@ TEST_F(DevServerStoreTest, ALostAnswerIsStillOwedAfterAKillAndARestart) {
     ASSERT_NO_FATAL_FAILURE(Login());
     MustControl("fail", {{"key", "/use_coupon"}, {"mode", "drop_reply"}, {"count", "1"}});
     const std::string text = Json{{"cmd", "/use_coupon"}, {"coupon_code", "IDLEHERO"}}.dump();
-    ASSERT_NO_FATAL_FAILURE(
-        SendAndLose(own.Port(), engine::net::EncodeForm({{"request", SealForDevServer(text)}}), token, cookie));
+    ASSERT_NO_FATAL_FAILURE(SendAndLose(
+        own.Port(), engine::net::EncodeForm({{"request", SealForDevServer(text)}}), token, cookie));
     own.Kill();
     ASSERT_NO_FATAL_FAILURE(StartOwn());
     EXPECT_EQ(ApiText(text).value("status", 0), 1);
@@ -176,8 +178,9 @@ TEST_F(DevServerStoreTest, AnswersAreKeptForLiveSessionsOnlyOnePerSession) {
     ASSERT_NO_FATAL_FAILURE(StartOwn({"--session-lifetime", "1"}));
     const std::string sealed = SealForDevServer(Json{{"cmd", "/get_config"}}.dump());
     for (int i = 0; i < 50; ++i) {
-        const auto r = Post("/api", {{"request", sealed}},
-                            {{"Authorization", "forged" + std::to_string(i)}, {"Cookie", "session=x" + std::to_string(i)}});
+        const auto r = Post(
+            "/api", {{"request", sealed}},
+            {{"Authorization", "forged" + std::to_string(i)}, {"Cookie", "session=x" + std::to_string(i)}});
         EXPECT_EQ(r.status, 401);
     }
     EXPECT_TRUE(Document()["served"].empty()) << Document()["served"].dump();
@@ -203,9 +206,7 @@ TEST_F(DevServerStoreTest, AnswersAreKeptForLiveSessionsOnlyOnePerSession) {
 // any depth a state has is kept aside whole and the server starts empty; accounts out
 // of range are kept aside one by one and the rest load.
 TEST_F(DevServerStoreTest, StoredStatesOutOfRangeAreKeptAsideNotLoaded) {
-    {
-        std::ofstream(database) << std::string(70000, '[') << std::string(70000, ']');
-    }
+    { std::ofstream(database) << std::string(70000, '[') << std::string(70000, ']'); }
     ASSERT_NO_FATAL_FAILURE(StartOwn());
     EXPECT_TRUE(fs::exists(database.string() + ".damaged"));
     ASSERT_NO_FATAL_FAILURE(Login());
@@ -219,14 +220,18 @@ TEST_F(DevServerStoreTest, StoredStatesOutOfRangeAreKeptAsideNotLoaded) {
     };
     const nlohmann::json accounts = {
         {"accounts",
-         {account(1001, "good", {}), account(1002, "far", {{"stage", 1e30}}), account(1003, "below", {{"stage", -5}}),
-          account(1004, "poor", {{"gold", -1}}), account(1005, "past", {{"stage", 1000000}})}},
+         {account(1001, "good", {}), account(1002, "far", {{"stage", 1e30}}),
+          account(1003, "below", {{"stage", -5}}), account(1004, "poor", {{"gold", -1}}),
+          account(1005, "past", {{"stage", 1000000}})}},
         {"devices", {{"good", 1001}, {"far", 1002}, {"below", 1003}, {"poor", 1004}, {"past", 1005}}},
         {"superseded", nlohmann::json::object()},
         {"transfer_codes", nlohmann::json::object()},
         {"next_player_id", 1006}};
     const fs::path earlier = TempDir() / "earlier.json";
-    std::ofstream(earlier) << nlohmann::json{{"format", 1}, {"accounts", accounts}, {"sessions", nlohmann::json::object()}}.dump();
+    std::ofstream(earlier) << nlohmann::json{{"format", 1},
+                                             {"accounts", accounts},
+                                             {"sessions", nlohmann::json::object()}}
+                                  .dump();
     database = earlier;
     ASSERT_NO_FATAL_FAILURE(StartOwn());
     EXPECT_TRUE(fs::exists(earlier.string() + ".imported"));

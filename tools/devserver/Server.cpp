@@ -6,9 +6,9 @@
 #include <exception>
 
 #include "engine/base/Log.h"
-#include "handlers/Accounts.h"
 #include "engine/net/RoomProtocol.h"
 #include "engine/net/Streams.h"
+#include "handlers/Accounts.h"
 
 namespace devserver {
 

@@ -31,7 +31,8 @@ struct Settings {
 };
 
 // devserver [--port N] [--settings FILE | --settings-fd N] [--passphrase TEXT] [--iv TEXT] [--state FILE]
-//           [--import-state FILE] [--session-lifetime SECONDS] [--seed N] [--control-token-file FILE] [--fail KEY=MODE[:ARG]]...
+//           [--import-state FILE] [--session-lifetime SECONDS] [--seed N] [--control-token-file FILE]
+//           [--fail KEY=MODE[:ARG]]...
 // The settings file is JSON: {"passphrase": "...", "iv": "...", "control_token": "..."}; flags
 // given after it override it.
 engine::Result<Settings> ParseCommandLine(int argc, char** argv);

@@ -151,8 +151,8 @@ engine::Status Sessions::Restore(const nlohmann::json& saved, const nlohmann::js
                 if (it == loaded.end()) continue;
                 auto reply = ReplyOf(s.at("reply"));
                 if (!reply) return engine::Status::Fail("served: the answer of a session is damaged");
-                it->second.served =
-                    Served{s.at("sealed").get<std::string>(), std::move(*reply), s.at("delivered").get<bool>()};
+                it->second.served = Served{s.at("sealed").get<std::string>(), std::move(*reply),
+                                           s.at("delivered").get<bool>()};
             }
         _sessions = std::move(loaded);
         _touchedAll = true;

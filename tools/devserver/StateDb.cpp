@@ -100,7 +100,8 @@ engine::Result<Tables> StateDb::ReadAll() {
     return out;
 }
 
-engine::Status StateDb::Apply(const Tables& upsert, const std::map<std::string, std::vector<std::string>>& erase) {
+engine::Status StateDb::Apply(const Tables& upsert,
+                              const std::map<std::string, std::vector<std::string>>& erase) {
     if (auto st = _impl->Exec("BEGIN IMMEDIATE"); !st) return st;
     auto run = [&](const std::string& sql, const std::string& key, const std::string* value) {
         sqlite3_stmt* stmt = nullptr;
@@ -137,7 +138,8 @@ engine::Result<Tables> DocumentToRows(const nlohmann::json& document) {
     for (const char* table : kTableNames) t[table];
     if (!document.is_object()) return R::Fail("the state is not an object");
     const auto accounts = document.find("accounts");
-    if (accounts == document.end() || !accounts->is_object()) return R::Fail("\"accounts\" must be an object");
+    if (accounts == document.end() || !accounts->is_object())
+        return R::Fail("\"accounts\" must be an object");
     t["meta"]["format"] = "1";
     if (auto next = accounts->find("next_player_id"); next != accounts->end())
         t["meta"]["next_player_id"] = next->dump();
@@ -145,7 +147,8 @@ engine::Result<Tables> DocumentToRows(const nlohmann::json& document) {
         if (!list->is_array()) return R::Fail("\"accounts\" must list the accounts");
         for (const auto& a : *list) {
             const auto id = a.is_object() ? a.find("playerId") : a.end();
-            if (id == a.end() || !id->is_number_integer()) return R::Fail("an account without a \"playerId\"");
+            if (id == a.end() || !id->is_number_integer())
+                return R::Fail("an account without a \"playerId\"");
             if (!t["accounts"].emplace(id->dump(), a.dump()).second)
                 return R::Fail("two accounts with id " + id->dump());
         }
@@ -158,9 +161,11 @@ engine::Result<Tables> DocumentToRows(const nlohmann::json& document) {
         return true;
     };
     for (const char* table : {"devices", "superseded", "transfer_codes"})
-        if (!keyed(*accounts, table, table)) return R::Fail(std::string("\"") + table + "\" must be an object");
+        if (!keyed(*accounts, table, table))
+            return R::Fail(std::string("\"") + table + "\" must be an object");
     for (const char* table : {"sessions", "served", "aside"})
-        if (!keyed(document, table, table)) return R::Fail(std::string("\"") + table + "\" must be an object");
+        if (!keyed(document, table, table))
+            return R::Fail(std::string("\"") + table + "\" must be an object");
     return t;
 }
 
@@ -184,12 +189,16 @@ nlohmann::json RowsToDocument(const Tables& tables) {
                                {"superseded", rows("superseded")},
                                {"transfer_codes", rows("transfer_codes")}};
     if (meta.contains("next_player_id")) accounts["next_player_id"] = meta["next_player_id"];
-    return {{"format", 1}, {"accounts", std::move(accounts)}, {"sessions", rows("sessions")},
-            {"served", rows("served")}, {"aside", rows("aside")}};
+    return {{"format", 1},
+            {"accounts", std::move(accounts)},
+            {"sessions", rows("sessions")},
+            {"served", rows("served")},
+            {"aside", rows("aside")}};
 }
 
 engine::Result<nlohmann::json> ReadStateDocument(const std::filesystem::path& path) {
-    if (!StateDb::LooksLikeDatabase(path)) return engine::Result<nlohmann::json>::Fail(path.string() + " is no database");
+    if (!StateDb::LooksLikeDatabase(path))
+        return engine::Result<nlohmann::json>::Fail(path.string() + " is no database");
     auto db = StateDb::Open(path);
     if (!db) return engine::Result<nlohmann::json>::Fail(db.error());
     auto tables = db->ReadAll();

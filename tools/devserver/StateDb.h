@@ -20,7 +20,7 @@ using Rows = std::map<std::string, std::string, std::less<>>;
 using Tables = std::map<std::string, Rows, std::less<>>;
 
 // The tables of the database, in the order they are created.
-inline constexpr const char* kTableNames[] = {"meta",     "accounts", "devices", "superseded",
+inline constexpr const char* kTableNames[] = {"meta",           "accounts", "devices", "superseded",
                                               "transfer_codes", "sessions", "served",  "aside"};
 
 class StateDb {

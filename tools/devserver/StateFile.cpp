@@ -45,19 +45,19 @@ std::optional<std::string> AccountProblem(const nlohmann::json& a) {
         std::int64_t high;
     };
     constexpr std::int64_t kMax = INT64_MAX;
-    const Range ranges[] = {{"playerId", 1, kMax},     {"firstLogin", 0, kMax}, {"lastLogin", 0, kMax},
-                            {"loginAt", 0, kMax},      {"playTime", 0, INT32_MAX},
-                            {"gem", 0, kMax},          {"gold", 0, kMax},       {"droppedSoul", 0, kMax},
-                            {"stage", 1, allowance::LastStage()},               {"nextSyncId", 1, kMax},
-                            {"mailCount", 0, INT32_MAX}};
+    const Range ranges[] = {
+        {"playerId", 1, kMax},   {"firstLogin", 0, kMax},    {"lastLogin", 0, kMax},
+        {"loginAt", 0, kMax},    {"playTime", 0, INT32_MAX}, {"gem", 0, kMax},
+        {"gold", 0, kMax},       {"droppedSoul", 0, kMax},   {"stage", 1, allowance::LastStage()},
+        {"nextSyncId", 1, kMax}, {"mailCount", 0, INT32_MAX}};
     for (const auto& r : ranges) {
         const auto it = a.find(r.key);
         if (it == a.end()) continue;
         auto value = engine::json::As<std::int64_t>(*it, r.key);
         if (!value) return value.error();
         if (*value < r.low || *value > r.high)
-            return std::string(r.key) + " = " + std::to_string(*value) + " is outside " + std::to_string(r.low) +
-                   ".." + std::to_string(r.high);
+            return std::string(r.key) + " = " + std::to_string(*value) + " is outside " +
+                   std::to_string(r.low) + ".." + std::to_string(r.high);
     }
     for (const char* key : {"deviceId", "token", "cookie", "googleId", "gameCenterId", "name"}) {
         const auto it = a.find(key);
@@ -85,7 +85,8 @@ std::optional<std::int64_t> PlayerOf(const std::string& text) {
 // player; what stays can be loaded.
 void SetAside(Tables& t) {
     Rows& aside = t["aside"];
-    auto keep = [&](const std::string& table, const std::string& key, const std::string& text, std::string why) {
+    auto keep = [&](const std::string& table, const std::string& key, const std::string& text,
+                    std::string why) {
         log::Error("state: " + table + " " + key + " kept aside: " + why);
         aside[table + "/" + key] = nlohmann::json{{"why", std::move(why)}, {"record", text}}.dump();
     };
@@ -190,7 +191,8 @@ void StateFile::Load(State& state) {
     }
     if (auto st = _db->Apply({{"aside", checked["aside"]}}, {}); !st) log::Error("state: " + st.error());
     SaveIfChanged(state);
-    log::Info("state: " + std::to_string(Accounts::Of(state).all().size()) + " accounts from " + _path.string());
+    log::Info("state: " + std::to_string(Accounts::Of(state).all().size()) + " accounts from " +
+              _path.string());
 }
 
 void StateFile::Import(const fs::path& json, State& state) {
@@ -204,7 +206,8 @@ void StateFile::Import(const fs::path& json, State& state) {
         problem = doc.error();
     } else if (!doc->is_object()) {
         problem = "not a JSON object";
-    } else if (doc->value("format", 0) != kFormat || !doc->contains("accounts") || !doc->contains("sessions")) {
+    } else if (doc->value("format", 0) != kFormat || !doc->contains("accounts") ||
+               !doc->contains("sessions")) {
         problem = "not a state file of this server";
     } else if (rows = DocumentToRows(*doc); !rows) {
         problem = rows.error();
@@ -269,7 +272,8 @@ void StateFile::SaveIfChanged(State& state) {
     for (const auto& [table, rows] : now) {
         Rows& before = _written[table];
         for (const auto& [key, value] : rows)
-            if (auto it = before.find(key); it == before.end() || it->second != value) upsert[table][key] = value;
+            if (auto it = before.find(key); it == before.end() || it->second != value)
+                upsert[table][key] = value;
         if (whole || (table != "accounts" && table != "sessions" && table != "served")) {
             for (const auto& [key, value] : before)
                 if (!rows.count(key)) erase[table].push_back(key);

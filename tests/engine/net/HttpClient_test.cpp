@@ -45,7 +45,8 @@ protected:
 
     static void LogIn() {
         HttpClient client;
-        HttpRequest r = Api(Json{{"cmd", "/login"}, {"deviceid", "http-client"}, {"version", 40}, {"os", "aos"}});
+        HttpRequest r =
+            Api(Json{{"cmd", "/login"}, {"deviceid", "http-client"}, {"version", 40}, {"os", "aos"}});
         auto got = Exchange(client, r);
         ASSERT_TRUE(got && got->IsSuccess());
         const Json body = Json::parse(got->body, nullptr, false);

@@ -12,8 +12,8 @@ Reply Echo(Call& call, Account&) {
     // A header value is one line: a CR, LF or NUL would start headers of the sender's own.
     if (auto cookies = call.request.find("set_cookies"); cookies != call.request.end() && cookies->is_array())
         for (const auto& c : *cookies)
-            if (c.is_string() && c.get_ref<const std::string&>().find_first_of(std::string_view("\r\n\0", 3)) !=
-                                     std::string::npos)
+            if (c.is_string() && c.get_ref<const std::string&>().find_first_of(
+                                     std::string_view("\r\n\0", 3)) != std::string::npos)
                 return Reply::Error(400, "\"set_cookies\" values must not hold CR, LF or NUL");
     Json body = Json::object();
     body["status"] = 1;
