@@ -1,14 +1,19 @@
 // One answered request of the devserver with its database, by how many accounts the
-// database holds: a signed-in "/get_config" over HTTP on 127.0.0.1, the answer after
-// the commit. The cost should barely grow with the accounts.
-//   bench_devserver_store --benchmark_repetitions=5
+// database holds: a signed-in request over HTTP on 127.0.0.1, the answer after the
+// commit. The cost should barely grow with the accounts. And 50 clients at once: the
+// requests per second and the 99th percentile of one request's time.
+//   bench_devserver_store --benchmark_filter=SignedIn --benchmark_repetitions=5
+//   bench_devserver_store --benchmark_filter=Fifty --benchmark_min_time=60
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -120,7 +125,94 @@ void BM_SignedInRequest(benchmark::State& state) {
     fs::remove_all(folder, ec);
 }
 
+// 50 signed-in clients, each with one request in flight at all times, for the run's
+// time: requests/s over all of them and the 99th percentile of one request's time.
+void BM_FiftyClients(benchmark::State& state) {
+    constexpr int kClients = 50;
+    const fs::path folder =
+        fs::temp_directory_path() / ("bench-devserver-fifty-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path database = folder / "devserver.db";
+    fs::remove(database);
+    if (!WriteDatabase(database, kClients)) return state.SkipWithError("cannot write the database");
+    std::error_code ec;
+    devserver::Launcher launcher;
+    devserver::LaunchOptions options;
+    options.binary =
+        fs::read_symlink("/proc/self/exe", ec).parent_path() / "tools" / "devserver" / "devserver";
+    options.passphrase = kPassphrase;
+    options.iv = kIv;
+    options.extraArgs = {"--state", database.string()};
+    auto port = launcher.Start(options);
+    if (!port) return state.SkipWithError(port.error().c_str());
+    const std::string url = "http://127.0.0.1:" + std::to_string(*port) + "/api";
+    auto request = [&](const Json& body, engine::net::HttpHeaders headers) {
+        engine::net::HttpRequest r;
+        r.method = engine::net::HttpMethod::Post;
+        r.url = url;
+        r.form = {{"request", Seal(body.dump())}};
+        r.headers = std::move(headers);
+        r.useCache = false;
+        return r;
+    };
+    struct Client {
+        engine::net::HttpClient http;
+        engine::net::HttpHeaders session;
+        std::chrono::steady_clock::time_point sent;
+        bool inFlight = false;
+        std::int64_t n = 0;
+    };
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        auto c = std::make_unique<Client>();
+        auto login = Exchange(c->http, request({{"cmd", "/login"},
+                                                {"deviceid", "bench-" + std::to_string(i)},
+                                                {"version", 40},
+                                                {"os", "aos"}},
+                                               {}));
+        if (!login || !login->IsSuccess()) return state.SkipWithError("no login");
+        const Json body = Json::parse(login->body, nullptr, false);
+        const std::string* set = engine::net::FirstHeaderValue(login->headers, "Set-Cookie");
+        if (!body.contains("token") || !set) return state.SkipWithError("no session");
+        c->session = {{"Authorization", body["token"].get<std::string>()},
+                      {"Cookie", set->substr(0, set->find(';'))}};
+        clients.push_back(std::move(c));
+    }
+    std::vector<double> latencies;
+    std::int64_t failed = 0;
+    for (auto _ : state) {
+        for (auto& c : clients) {
+            if (!c->inFlight) {
+                c->inFlight = true;
+                c->sent = std::chrono::steady_clock::now();
+                Client* self = c.get();
+                c->http.Send(request({{"cmd", "/get_config"}, {"n", ++c->n}}, c->session),
+                             [self, &latencies, &failed](const engine::net::HttpRequest&,
+                                                         const engine::net::HttpResponse& r) {
+                                 latencies.push_back(std::chrono::duration<double, std::milli>(
+                                                         std::chrono::steady_clock::now() - self->sent)
+                                                         .count());
+                                 if (!r.IsSuccess()) ++failed;
+                                 self->inFlight = false;
+                             });
+            }
+            c->http.Poll();
+        }
+    }
+    std::sort(latencies.begin(), latencies.end());
+    state.SetItemsProcessed(static_cast<std::int64_t>(latencies.size()));
+    state.counters["requests_per_s"] =
+        benchmark::Counter(static_cast<double>(latencies.size()), benchmark::Counter::kIsRate);
+    state.counters["p99_ms"] = latencies.empty() ? 0.0 : latencies[latencies.size() * 99 / 100];
+    state.counters["failed"] = static_cast<double>(failed);
+    clients.clear();
+    launcher.Stop();
+    fs::remove_all(folder, ec);
+}
+
 BENCHMARK(BM_SignedInRequest)->Arg(1)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Run for the load figure with --benchmark_min_time=60.
+BENCHMARK(BM_FiftyClients)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 BENCHMARK_MAIN();
