@@ -613,8 +613,8 @@ WeaponModel::MakerCredit WeaponModel::MakerCreditNow() const {
     // clock's margin covers the timing of the client's flushes.
     const double run =
         (elapsed + std::min(elapsed, std::max(0.0, _boosts.at(kMakeSpeed)))) * allowance::kTimingMargin;
-    // A full stock holds its timer at the period: the first make starts a new one.
-    const double credit = (_creditStock >= MakerMax() ? 0.0 : _creditTimer) + run;
+    // A full stock holds its timer at the period: the first make is refilled at once.
+    const double credit = _creditTimer + run;
     double refills = period > 0 ? std::floor(credit / period) : 0;
     refills = std::min(refills, 1e12);
     return {_creditStock + static_cast<std::int64_t>(refills), period > 0 ? credit - refills * period : 0.0};
@@ -726,10 +726,14 @@ void WeaponModel::SettleMaker(std::int64_t units, std::int64_t stock, double tim
     // What the server's own clock says the maker holds, for the next check: the client
     // reports its maker as it was when the batch was made, a little before it arrived,
     // and the time between would otherwise be lost to it.
+    // A client whose stock is below its maximum turns a long timer into stock a frame at a
+    // time, so what is left over the maximum stays on the timer rather than being lost.
     const MakerCredit credit = MakerCreditNow();
-    const std::int64_t unused = std::max<std::int64_t>(0, std::min<std::int64_t>(units, MakerMax()));
-    _creditStock = static_cast<std::int32_t>(unused);
-    _creditTimer = unused >= MakerMax() ? period : std::clamp(credit.timer, 0.0, period);
+    const std::int64_t unused = std::max<std::int64_t>(0, units);
+    _creditStock = static_cast<std::int32_t>(std::min<std::int64_t>(unused, MakerMax()));
+    const double over = static_cast<double>(std::min<std::int64_t>(unused - _creditStock, 1'000'000'000));
+    _creditTimer = std::max(0.0, credit.timer) + over * period;
+    if (unused >= MakerMax()) _creditTimer = std::max(_creditTimer, period);
     _makerAt = _now;
 }
 
