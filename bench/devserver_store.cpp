@@ -76,77 +76,38 @@ bool WriteDatabase(const fs::path& file, int count) {
     return devserver::ReplaceStateDocument(file, doc).ok();
 }
 
-void BM_SignedInRequest(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    const fs::path folder =
-        fs::temp_directory_path() / ("bench-devserver-store-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const fs::path database = folder / "devserver.db";
-    fs::remove(database);
-    if (!WriteDatabase(database, count)) return state.SkipWithError("cannot write the database");
-
-    std::error_code ec;
-    devserver::Launcher launcher;
-    devserver::LaunchOptions options;
-    options.binary =
-        fs::read_symlink("/proc/self/exe", ec).parent_path() / "tools" / "devserver" / "devserver";
-    options.passphrase = kPassphrase;
-    options.iv = kIv;
-    options.extraArgs = {"--state", database.string()};
-    auto port = launcher.Start(options);
-    if (!port) return state.SkipWithError(port.error().c_str());
-    const std::string url = "http://127.0.0.1:" + std::to_string(*port) + "/api";
-
-    engine::net::HttpClient client;
-    auto post = [&](const Json& request, engine::net::HttpHeaders headers) {
-        engine::net::HttpRequest r;
-        r.method = engine::net::HttpMethod::Post;
-        r.url = url;
-        r.form = {{"request", Seal(request.dump())}};
-        r.headers = std::move(headers);
-        r.useCache = false;
-        return Exchange(client, std::move(r));
-    };
-    auto login = post({{"cmd", "/login"}, {"deviceid", "bench-0"}, {"version", 40}, {"os", "aos"}}, {});
-    if (!login || !login->IsSuccess()) return state.SkipWithError("no login");
-    const Json body = Json::parse(login->body, nullptr, false);
-    const std::string* set = engine::net::FirstHeaderValue(login->headers, "Set-Cookie");
-    if (!body.contains("token") || !set) return state.SkipWithError("no session");
-    const engine::net::HttpHeaders session = {{"Authorization", body["token"].get<std::string>()},
-                                              {"Cookie", set->substr(0, set->find(';'))}};
-    std::int64_t n = 0;
-    for (auto _ : state) {
-        // A request of its own each time: the answer kept for its resend changes, so each commits.
-        auto got = post({{"cmd", "/agree_terms"}, {"n", ++n}}, session);
-        if (!got || !got->IsSuccess()) return state.SkipWithError("a request failed");
+// A devserver on a database of `count` accounts, in a folder of its own, gone with it.
+class Server {
+public:
+    explicit Server(int count)
+        : _folder(fs::temp_directory_path() / ("bench-devserver-store-" + std::to_string(::getpid()))) {
+        std::error_code ec;
+        fs::remove_all(_folder, ec);
+        fs::create_directories(_folder);
+        const fs::path database = _folder / "devserver.db";
+        if (!WriteDatabase(database, count)) {
+            error = "cannot write the database";
+            return;
+        }
+        devserver::LaunchOptions options;
+        options.binary =
+            fs::read_symlink("/proc/self/exe", ec).parent_path() / "tools" / "devserver" / "devserver";
+        options.passphrase = kPassphrase;
+        options.iv = kIv;
+        options.extraArgs = {"--state", database.string()};
+        auto port = _launcher.Start(options);
+        if (!port)
+            error = port.error();
+        else
+            url = "http://127.0.0.1:" + std::to_string(*port) + "/api";
     }
-    state.counters["accounts"] = count;
-    launcher.Stop();
-    fs::remove_all(folder, ec);
-}
+    ~Server() {
+        _launcher.Stop();
+        std::error_code ec;
+        fs::remove_all(_folder, ec);
+    }
 
-// 50 signed-in clients, each with one request in flight at all times, for the run's
-// time: requests/s over all of them and the 99th percentile of one request's time.
-void BM_FiftyClients(benchmark::State& state) {
-    constexpr int kClients = 50;
-    const fs::path folder =
-        fs::temp_directory_path() / ("bench-devserver-fifty-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const fs::path database = folder / "devserver.db";
-    fs::remove(database);
-    if (!WriteDatabase(database, kClients)) return state.SkipWithError("cannot write the database");
-    std::error_code ec;
-    devserver::Launcher launcher;
-    devserver::LaunchOptions options;
-    options.binary =
-        fs::read_symlink("/proc/self/exe", ec).parent_path() / "tools" / "devserver" / "devserver";
-    options.passphrase = kPassphrase;
-    options.iv = kIv;
-    options.extraArgs = {"--state", database.string()};
-    auto port = launcher.Start(options);
-    if (!port) return state.SkipWithError(port.error().c_str());
-    const std::string url = "http://127.0.0.1:" + std::to_string(*port) + "/api";
-    auto request = [&](const Json& body, engine::net::HttpHeaders headers) {
+    engine::net::HttpRequest Request(const Json& body, engine::net::HttpHeaders headers = {}) const {
         engine::net::HttpRequest r;
         r.method = engine::net::HttpMethod::Post;
         r.url = url;
@@ -154,7 +115,51 @@ void BM_FiftyClients(benchmark::State& state) {
         r.headers = std::move(headers);
         r.useCache = false;
         return r;
-    };
+    }
+    // Logs in device "bench-<i>" on `client`: the session's headers, none on a failure.
+    std::optional<engine::net::HttpHeaders> LogIn(engine::net::HttpClient& client, int i) const {
+        auto login = Exchange(client, Request({{"cmd", "/login"},
+                                               {"deviceid", "bench-" + std::to_string(i)},
+                                               {"version", 40},
+                                               {"os", "aos"}}));
+        if (!login || !login->IsSuccess()) return std::nullopt;
+        const Json body = Json::parse(login->body, nullptr, false);
+        const std::string* set = engine::net::FirstHeaderValue(login->headers, "Set-Cookie");
+        if (!body.contains("token") || !set) return std::nullopt;
+        return engine::net::HttpHeaders{{"Authorization", body["token"].get<std::string>()},
+                                        {"Cookie", set->substr(0, set->find(';'))}};
+    }
+
+    std::string url;
+    std::string error;
+
+private:
+    fs::path _folder;
+    devserver::Launcher _launcher;
+};
+
+void BM_SignedInRequest(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const Server server(count);
+    if (!server.error.empty()) return state.SkipWithError(server.error.c_str());
+    engine::net::HttpClient client;
+    const auto session = server.LogIn(client, 0);
+    if (!session) return state.SkipWithError("no session");
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        // A request of its own each time: the answer kept for its resend changes, so each commits.
+        auto got = Exchange(client, server.Request({{"cmd", "/agree_terms"}, {"n", ++n}}, *session));
+        if (!got || !got->IsSuccess()) return state.SkipWithError("a request failed");
+    }
+    state.counters["accounts"] = count;
+}
+
+// 50 signed-in clients, each with one request in flight at all times, for the run's
+// time: requests/s over all of them and the 99th percentile of one request's time.
+void BM_FiftyClients(benchmark::State& state) {
+    constexpr int kClients = 50;
+    const Server server(kClients);
+    if (!server.error.empty()) return state.SkipWithError(server.error.c_str());
     struct Client {
         engine::net::HttpClient http;
         engine::net::HttpHeaders session;
@@ -165,17 +170,9 @@ void BM_FiftyClients(benchmark::State& state) {
     std::vector<std::unique_ptr<Client>> clients;
     for (int i = 0; i < kClients; ++i) {
         auto c = std::make_unique<Client>();
-        auto login = Exchange(c->http, request({{"cmd", "/login"},
-                                                {"deviceid", "bench-" + std::to_string(i)},
-                                                {"version", 40},
-                                                {"os", "aos"}},
-                                               {}));
-        if (!login || !login->IsSuccess()) return state.SkipWithError("no login");
-        const Json body = Json::parse(login->body, nullptr, false);
-        const std::string* set = engine::net::FirstHeaderValue(login->headers, "Set-Cookie");
-        if (!body.contains("token") || !set) return state.SkipWithError("no session");
-        c->session = {{"Authorization", body["token"].get<std::string>()},
-                      {"Cookie", set->substr(0, set->find(';'))}};
+        auto session = server.LogIn(c->http, i);
+        if (!session) return state.SkipWithError("no session");
+        c->session = std::move(*session);
         clients.push_back(std::move(c));
     }
     std::vector<double> latencies;
@@ -186,7 +183,7 @@ void BM_FiftyClients(benchmark::State& state) {
                 c->inFlight = true;
                 c->sent = std::chrono::steady_clock::now();
                 Client* self = c.get();
-                c->http.Send(request({{"cmd", "/get_config"}, {"n", ++c->n}}, c->session),
+                c->http.Send(server.Request({{"cmd", "/get_config"}, {"n", ++c->n}}, c->session),
                              [self, &latencies, &failed](const engine::net::HttpRequest&,
                                                          const engine::net::HttpResponse& r) {
                                  latencies.push_back(std::chrono::duration<double, std::milli>(
@@ -206,8 +203,6 @@ void BM_FiftyClients(benchmark::State& state) {
     state.counters["p99_ms"] = latencies.empty() ? 0.0 : latencies[latencies.size() * 99 / 100];
     state.counters["failed"] = static_cast<double>(failed);
     clients.clear();
-    launcher.Stop();
-    fs::remove_all(folder, ec);
 }
 
 BENCHMARK(BM_SignedInRequest)->Arg(1)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
