@@ -113,7 +113,7 @@ public:
         options.binary = exe.parent_path() / "tools" / "devserver" / "devserver";
         options.passphrase = *passphrase;
         options.iv = *iv;
-        options.extraArgs = {"--state", (RunFolder() / "devserver-state.json").string()};
+        options.extraArgs = {"--state", (RunFolder() / "devserver.db").string()};
         // Its request lines go to a file, not among the figures.
         const int log = ::open(ServerLog().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         const int saved = ::dup(STDERR_FILENO);

@@ -4,7 +4,7 @@
 file(GLOB_RECURSE TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/fixtures/*.cpp)
 add_library(test_support STATIC ${TEST_SUPPORT_SOURCES})
 target_include_directories(test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR})
-target_link_libraries(test_support PUBLIC engine_base devserver_launcher GTest::gtest GTest::gmock)
+target_link_libraries(test_support PUBLIC engine_base devserver_launcher devserver_statedb GTest::gtest GTest::gmock)
 
 file(GLOB_RECURSE ALL_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*.cpp)
 set(TEST_DIRS "")

@@ -249,8 +249,10 @@ public:
         options.passphrase = *passphrase;
         options.iv = *iv;
         // The cipher goes through an inherited pipe (never a file here); the accounts
-        // stay in the data folder, so the next run continues where this one ended.
-        options.extraArgs = {"--state", (folder / "devserver-state.json").string()};
+        // stay in the data folder, so the next run continues where this one ended. A
+        // state file of the earlier form is taken in once.
+        options.extraArgs = {"--state", (folder / "devserver.db").string(), "--import-state",
+                             (folder / "devserver-state.json").string()};
         auto port = _launcher.Start(options);
         if (!port) return engine::Result<std::string>::Fail(port.error());
         return "http://127.0.0.1:" + std::to_string(*port);

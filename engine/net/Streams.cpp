@@ -18,7 +18,9 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
+#include <cerrno>
 #include <deque>
+#include <list>
 #include <thread>
 #include <type_traits>
 
@@ -500,9 +502,26 @@ void WsServerStream::Abort() {
     beast::get_lowest_layer(_impl->ws).socket().close(ignored);
 }
 
+// How long a request may take to arrive once its first byte has: a peer that trickles
+// its header keeps no connection for longer.
+constexpr std::chrono::seconds kRequestReadLimit{10};
+
 struct HttpServerStream::Impl {
     explicit Impl(tcp::socket socket) : stream(std::move(socket)), delay(stream.get_executor()) {}
+    ~Impl() {
+        if (table) table->erase(self);
+    }
+    // The HTTP connections of one listener, oldest first: a full table makes room by
+    // closing the oldest that waits for a request.
+    using Table = std::list<Impl*>;
+    void Join(std::shared_ptr<Table> t) {
+        table = std::move(t);
+        self = table->insert(table->end(), this);
+    }
 
+    std::shared_ptr<Table> table;
+    Table::iterator self;
+    bool idle = true;  // waiting for a request
     beast::tcp_stream stream;
     asio::steady_timer delay;
     beast::flat_buffer buffer;
@@ -514,36 +533,53 @@ struct HttpServerStream::Impl {
 HttpServerStream::HttpServerStream(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 HttpServerStream::~HttpServerStream() = default;
 
+// Idle until the request's first byte (up to `idle`), then the whole request within
+// kRequestReadLimit.
 void HttpServerStream::AsyncReadRequest(std::size_t bodyLimit, std::chrono::seconds idle,
                                         std::function<void(ReadEnd, HttpServerRequest*)> done) {
+    // The whole request within kRequestReadLimit once it has begun.
+    static constexpr auto ReadRequest = [](Impl& s, std::size_t bodyLimit,
+                                           std::function<void(ReadEnd, HttpServerRequest*)> done) {
+        s.parser.emplace();
+        s.parser->body_limit(bodyLimit);
+        s.stream.expires_after(kRequestReadLimit);
+        http::async_read(s.stream, s.buffer, *s.parser,
+                         [impl = &s, done = std::move(done)](beast::error_code ec, std::size_t) {
+                             if (ec == http::error::end_of_stream) return done(ReadEnd::EndOfStream, nullptr);
+                             if (ec == http::error::body_limit) {
+                                 impl->req = {};
+                                 impl->req.version(11);
+                                 impl->req.keep_alive(false);
+                                 return done(ReadEnd::BodyTooLarge, nullptr);
+                             }
+                             if (ec) return done(ReadEnd::Failed, nullptr);
+                             impl->req = impl->parser->release();
+                             const auto& req = impl->req;
+                             HttpServerRequest& v = impl->view;
+                             v.method = std::string(req.method_string());
+                             v.target = std::string(req.target());
+                             v.version = req.version();
+                             v.keepAlive = req.keep_alive();
+                             v.isWebSocketUpgrade = websocket::is_upgrade(req);
+                             v.headers.clear();
+                             for (const auto& h : req)
+                                 v.headers.emplace_back(std::string(h.name_string()), std::string(h.value()));
+                             v.body = req.body();
+                             impl->idle = false;
+                             done(ReadEnd::Request, &v);
+                         });
+    };
     Impl& s = *_impl;
-    s.parser.emplace();
-    s.parser->body_limit(bodyLimit);
+    s.idle = true;
+    if (s.buffer.size() > 0) return ReadRequest(s, bodyLimit, std::move(done));
     s.stream.expires_after(idle);
-    http::async_read(s.stream, s.buffer, *s.parser,
-                     [impl = &s, done = std::move(done)](beast::error_code ec, std::size_t) {
-                         if (ec == http::error::end_of_stream) return done(ReadEnd::EndOfStream, nullptr);
-                         if (ec == http::error::body_limit) {
-                             impl->req = {};
-                             impl->req.version(11);
-                             impl->req.keep_alive(false);
-                             return done(ReadEnd::BodyTooLarge, nullptr);
-                         }
-                         if (ec) return done(ReadEnd::Failed, nullptr);
-                         impl->req = impl->parser->release();
-                         const auto& req = impl->req;
-                         HttpServerRequest& v = impl->view;
-                         v.method = std::string(req.method_string());
-                         v.target = std::string(req.target());
-                         v.version = req.version();
-                         v.keepAlive = req.keep_alive();
-                         v.isWebSocketUpgrade = websocket::is_upgrade(req);
-                         v.headers.clear();
-                         for (const auto& h : req)
-                             v.headers.emplace_back(std::string(h.name_string()), std::string(h.value()));
-                         v.body = req.body();
-                         done(ReadEnd::Request, &v);
-                     });
+    s.stream.async_read_some(s.buffer.prepare(4096), [impl = &s, bodyLimit, done = std::move(done)](
+                                                         beast::error_code ec, std::size_t n) mutable {
+        if (ec == asio::error::eof) return done(ReadEnd::EndOfStream, nullptr);
+        if (ec) return done(ReadEnd::Failed, nullptr);
+        impl->buffer.commit(n);
+        ReadRequest(*impl, bodyLimit, std::move(done));
+    });
 }
 
 void HttpServerStream::AsyncRespond(HttpServerResponse response, std::chrono::seconds timeout,
@@ -589,19 +625,53 @@ std::unique_ptr<WsServerStream> HttpServerStream::UpgradeToWebSocket() {
 }
 
 struct TcpListener::Impl {
-    explicit Impl(asio::io_context& ioc) : acceptor(ioc) {}
+    explicit Impl(asio::io_context& ioc) : acceptor(ioc), backoff(ioc) {}
 
     void Accept() {
         acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
             if (ec == asio::error::operation_aborted) return;
-            if (!ec)
-                accepted(std::unique_ptr<HttpServerStream>(
-                    new HttpServerStream(std::make_unique<HttpServerStream::Impl>(std::move(socket)))));
+            if (ec.value() == EMFILE || ec.value() == ENFILE || ec.value() == ENOBUFS ||
+                ec.value() == ENOMEM) {
+                // Out of descriptors: the connection stays queued and accepting again at
+                // once would fail at once. Make room, and wait a moment before trying.
+                DropOldestIdle();
+                backoff.expires_after(std::chrono::milliseconds(100));
+                backoff.async_wait([this](beast::error_code waited) {
+                    if (!waited) Accept();
+                });
+                return;
+            }
+            if (!ec) {
+                if (table->size() >= kMaxConnections && !DropOldestIdle()) {
+                    beast::error_code ignored;
+                    socket.close(ignored);  // every connection is busy: this one waits for none
+                } else {
+                    auto impl = std::make_unique<HttpServerStream::Impl>(std::move(socket));
+                    impl->Join(table);
+                    accepted(std::unique_ptr<HttpServerStream>(new HttpServerStream(std::move(impl))));
+                }
+            }
             Accept();
         });
     }
 
+    // Closes the oldest connection that waits for a request; false when none does.
+    bool DropOldestIdle() {
+        for (HttpServerStream::Impl* c : *table) {
+            if (!c->idle) continue;
+            beast::error_code ignored;
+            c->stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+            c->stream.socket().close(ignored);
+            c->idle = false;  // its read ends with an error and the connection goes
+            return true;
+        }
+        return false;
+    }
+
+    static constexpr std::size_t kMaxConnections = 1000;
     tcp::acceptor acceptor;
+    asio::steady_timer backoff;
+    std::shared_ptr<HttpServerStream::Impl::Table> table = std::make_shared<HttpServerStream::Impl::Table>();
     std::function<void(std::unique_ptr<HttpServerStream>)> accepted;
 };
 

@@ -21,6 +21,7 @@
 #include "state/GameData.h"
 #include "state/GlobalData.h"
 #include "state/SyncData.h"
+#include "tools/devserver/StateDb.h"
 
 namespace {
 
@@ -286,10 +287,14 @@ TEST_F(ClientExecutable, ASecondRunContinuesTheAccountTheFirstEndedWith) {
     ASSERT_EQ(first.code, 0) << first.output;
     ASSERT_TRUE(first.Has("title: player 1001")) << first.output;
 
-    // The bundled server kept the account, with the play time the timed exit reported.
-    const fs::path stateFile = data / "devserver-state.json";
-    nlohmann::json state = nlohmann::json::parse(ReadText(stateFile), nullptr, false);
-    ASSERT_TRUE(state.is_object()) << ReadText(stateFile);
+    // The bundled server kept the account, with the play time the timed exit reported,
+    // in a database that is the player's alone.
+    const fs::path database = data / "devserver.db";
+    EXPECT_EQ(fs::status(database).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    auto stored = devserver::ReadStateDocument(database);
+    ASSERT_TRUE(stored) << stored.error();
+    nlohmann::json state = *stored;
     auto& accounts = state["accounts"]["accounts"];
     ASSERT_EQ(accounts.size(), 1u) << state.dump();
     auto& account = accounts[0];
@@ -301,25 +306,50 @@ TEST_F(ClientExecutable, ASecondRunContinuesTheAccountTheFirstEndedWith) {
     account["stage"] = 7;
     account["gem"] = 1234;
     account["gold"] = 56789;
-    WriteText(stateFile, state.dump());
+    ASSERT_TRUE(devserver::ReplaceStateDocument(database, state));
 
     const ClientRun second = Client("--seconds 3 --fps 240");
     EXPECT_EQ(second.code, 0) << second.output;
     EXPECT_TRUE(second.Has("title: save file loaded")) << second.output;
     EXPECT_TRUE(second.Has("title: player 1001 \"")) << second.output;
     EXPECT_TRUE(second.Has("\" at stage 7, gems 1234")) << second.output;
-    EXPECT_EQ(nlohmann::json::parse(ReadText(stateFile))["accounts"]["accounts"][0]["gold"], 56789);
+    EXPECT_EQ((*devserver::ReadStateDocument(database))["accounts"]["accounts"][0]["gold"], 56789);
 
-    // A damaged state file is kept aside and the server starts empty; the client still plays.
+    // A damaged database is kept aside and the server starts empty; the client still plays.
     // The local saves go too: the progress the second run left unsent belongs to the account
     // the server lost, and the title would stop to ask the player what to do with it.
-    WriteText(stateFile, "{\"format\": 1, \"accounts\": ");
+    WriteText(database, "SQLite format 3" + std::string(1, '\0') + std::string(200, 'x'));
     for (const auto& entry : fs::directory_iterator(data))
         if (entry.path().filename().string().starts_with("save_")) fs::remove(entry.path());
     const ClientRun third = Client("--seconds 3 --fps 240");
     EXPECT_EQ(third.code, 0) << third.output;
-    EXPECT_TRUE(third.Has("devserver-state.json is damaged")) << third.output;
-    EXPECT_TRUE(fs::exists(data / "devserver-state.json.damaged"));
+    EXPECT_TRUE(third.Has("devserver.db is damaged")) << third.output;
+    EXPECT_TRUE(fs::exists(data / "devserver.db.damaged"));
+}
+
+TEST_F(ClientExecutable, AStateFileOfTheEarlierFormIsTakenInOnceAndKeptAside) {
+    const fs::path data = TempDir() / "data";
+    const ClientRun first = Client("--seconds 3 --fps 240");
+    ASSERT_EQ(first.code, 0) << first.output;
+    auto stored = devserver::ReadStateDocument(data / "devserver.db");
+    ASSERT_TRUE(stored) << stored.error();
+    nlohmann::json state = *stored;
+    state["accounts"]["accounts"][0]["gem"] = 4321;
+    // The state file as the server wrote it before: sessions as token -> player.
+    nlohmann::json sessions = nlohmann::json::object();
+    for (const auto& [token, session] : state["sessions"].items()) sessions[token] = session["player"];
+    state["sessions"] = sessions;
+    state.erase("served");
+    state.erase("aside");
+    fs::remove(data / "devserver.db");
+    WriteText(data / "devserver-state.json", state.dump());
+
+    const ClientRun second = Client("--seconds 3 --fps 240");
+    EXPECT_EQ(second.code, 0) << second.output;
+    EXPECT_TRUE(second.Has(", gems 4321")) << second.output;
+    EXPECT_FALSE(fs::exists(data / "devserver-state.json"));
+    EXPECT_TRUE(fs::exists(data / "devserver-state.json.imported"));
+    EXPECT_EQ((*devserver::ReadStateDocument(data / "devserver.db"))["accounts"]["accounts"][0]["gem"], 4321);
 }
 
 TEST_F(ClientExecutable, AFlushTheServerRefusesStopsTheStartBeforeTheDownload) {
@@ -337,8 +367,9 @@ TEST_F(ClientExecutable, AFlushTheServerRefusesStopsTheStartBeforeTheDownload) {
     ASSERT_TRUE(game.pIsLoaded()) << game.pSaveFilePath();
     game.SetPlayerID(1001);
     // The batch the server expects next, as the first run's login gave it.
-    const auto state = nlohmann::json::parse(ReadText(data / "devserver-state.json"));
-    game.pSyncData().ClearInfos(state["accounts"]["accounts"][0]["nextSyncId"].get<int64_t>());
+    const auto state = devserver::ReadStateDocument(data / "devserver.db");
+    ASSERT_TRUE(state) << state.error();
+    game.pSyncData().ClearInfos((*state)["accounts"]["accounts"][0]["nextSyncId"].get<int64_t>());
     game.pSyncData().AddGold(-1'000'000);
     ASSERT_TRUE(game.Save());
 

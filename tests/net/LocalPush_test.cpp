@@ -171,7 +171,9 @@ TEST_F(LocalPushTest, TheDevserverRefusesMalformedNotices) {
     };
     const Case cases[] = {
         {"push_user_id", 7},
+        {"push_user_id", std::string(257, 'u')},
         {"message", ""},
+        {"message", std::string(1025, 'x')},  // a push is kept at 1 KB
         {"message", nullptr},
         {"reserve_date", "2030-13-02 03:04:05"},
         {"reserve_date", "2030-01-02"},

@@ -18,6 +18,7 @@
 #include "fixtures/CleanWorld.h"
 #include "fixtures/DevServer.h"
 #include "fixtures/DevServerApi.h"
+#include "tools/devserver/StateDb.h"
 
 namespace {
 
@@ -289,7 +290,7 @@ TEST_F(WeaponServerTest, AWeaponGroupIsEquippedOnceAndSlotsOpenAndCloseAroundIt)
 }
 
 TEST_F(WeaponServerTest, WeaponsOutliveARestartAndRecordsOfTheEarlierFormStillRead) {
-    const std::string file = (TempDir() / "state.json").string();
+    const std::string file = (TempDir() / "state.db").string();
     {
         testing_support::DevServer first;
         ASSERT_TRUE(first.Start({"--state", file})) << first.Error();
@@ -309,11 +310,11 @@ TEST_F(WeaponServerTest, WeaponsOutliveARestartAndRecordsOfTheEarlierFormStillRe
         EXPECT_EQ(Held(), held);
     }
 
-    // The record as "/get_weapon" kept it before: counts, ego records and slot codes only.
-    std::ifstream in(file);
-    Json state = Json::parse(in, nullptr, false);
-    in.close();
-    ASSERT_TRUE(state.is_object());
+    // The record as "/get_weapon" kept it before: counts, ego records and slot codes only,
+    // in a state file of the earlier form, which a server imports in its database's place.
+    auto stored = devserver::ReadStateDocument(file);
+    ASSERT_TRUE(stored) << stored.error();
+    Json state = *stored;
     bool found = false;
     for (auto& account : state["accounts"]["accounts"])
         if (account["deviceId"] == device) {
@@ -335,9 +336,10 @@ TEST_F(WeaponServerTest, WeaponsOutliveARestartAndRecordsOfTheEarlierFormStillRe
             found = true;
         }
     ASSERT_TRUE(found);
-    std::ofstream(file) << state.dump();
+    const std::string earlier = (TempDir() / "earlier.json").string();
+    std::ofstream(earlier) << state.dump();
     testing_support::DevServer third;
-    ASSERT_TRUE(third.Start({"--state", file})) << third.Error();
+    ASSERT_TRUE(third.Start({"--state", earlier})) << third.Error();
     at = &third;
     ASSERT_NO_FATAL_FAILURE(Login());
     const Json w = Weapons();

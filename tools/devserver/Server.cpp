@@ -1,11 +1,14 @@
 #include "Server.h"
 
+#include <strings.h>
+
 #include <deque>
 #include <exception>
 
 #include "engine/base/Log.h"
 #include "engine/net/RoomProtocol.h"
 #include "engine/net/Streams.h"
+#include "handlers/Accounts.h"
 
 namespace devserver {
 
@@ -34,6 +37,41 @@ struct Prepared {
     std::string sealed;   // the game API's request text, empty for other routes
     std::string session;  // set when the answer is kept for a resend
 };
+
+// Whether a browser says the request comes from a page of another site. A page can
+// post a form to 127.0.0.1 but cannot hide where it comes from: its browser names the
+// page in `Origin` and `Sec-Fetch-Site`. This server's own pages and typed addresses pass.
+bool FromAnotherSite(Server& server, const HttpServerRequest& req) {
+    const auto has = [&](std::string_view name) {
+        for (const auto& [n, v] : req.headers)
+            if (n.size() == name.size() && ::strncasecmp(n.data(), name.data(), n.size()) == 0) return true;
+        return false;
+    };
+    if (has("Origin")) {
+        const std::string origin = req.Header("Origin");
+        const std::string port = ":" + std::to_string(server.state().port);
+        if (origin != "http://127.0.0.1" + port && origin != "http://localhost" + port) return true;
+    }
+    if (has("Sec-Fetch-Site")) {
+        const std::string site = req.Header("Sec-Fetch-Site");
+        if (site != "same-origin" && site != "none") return true;
+    }
+    return false;
+}
+
+// The routes that change what every client gets answer only the launcher's token (any
+// local process can reach the port), and never a web page.
+std::optional<Reply> RefuseControl(Server& server, const HttpServerRequest& req, const std::string& path) {
+    if (FromAnotherSite(server, req)) {
+        log::Warning(req.method + " " + path + " refused: sent from a page of another site");
+        return Reply::Error(403, path + " does not answer web pages");
+    }
+    if (!server.ControlTokenMatches(req.Header(kControlTokenHeader))) {
+        log::Warning(req.method + " " + path + " refused: no or another control token");
+        return Reply::Error(403, path + " needs the control token");
+    }
+    return std::nullopt;
+}
 
 Prepared Prepare(Server& server, const HttpServerRequest& req) {
     Prepared p;
@@ -66,14 +104,18 @@ Prepared Prepare(Server& server, const HttpServerRequest& req) {
             p.immediate = Reply::Error(405, "the control endpoint takes POST");
             return p;
         }
-        // Any local process can reach the port: only the launcher's token controls it.
-        if (!server.ControlTokenMatches(req.Header(kControlTokenHeader))) {
-            log::Warning("POST /__control refused: no or another control token");
-            p.immediate = Reply::Error(403, "the control endpoint needs the control token");
+        if (auto refused = RefuseControl(server, req, p.path)) {
+            p.immediate = std::move(*refused);
             return p;
         }
         p.immediate = Control(server, p.form);
         return p;
+    }
+    if (p.path == "/__channel_config") {
+        if (auto refused = RefuseControl(server, req, p.path)) {
+            p.immediate = std::move(*refused);
+            return p;
+        }
     }
     if (const Handler* plain = Router::FindPlain(p.path)) {
         p.handler = plain;
@@ -106,6 +148,14 @@ Prepared Prepare(Server& server, const HttpServerRequest& req) {
     return p;
 }
 
+// The session token of a request whose token and cookie are a live session's; empty otherwise.
+std::string ValidSession(Server& server, const Prepared& p) {
+    if (p.authorization.empty()) return {};
+    Call call{p.method, p.path, p.form, Json::object(), p.cookie, p.authorization, {}, server.state()};
+    Account* account = nullptr;
+    return Authenticate(call, account) ? std::string() : p.authorization;
+}
+
 Reply Run(Server& server, Prepared& p) {
     if (p.immediate) return std::move(*p.immediate);
     if (p.fault && p.fault->mode == Fault::Mode::Status)
@@ -120,16 +170,14 @@ Reply Run(Server& server, Prepared& p) {
         r.text = "<html><body>Service temporarily unavailable</body></html>";
         return r;
     }
-    // A session is its credentials; requests without any are never taken for a resend.
-    const std::string session = p.sealed.empty() || (p.cookie.empty() && p.authorization.empty())
-                                    ? std::string()
-                                    : p.cookie + "\n" + p.authorization;
-    p.session = session;
-    if (!session.empty()) {
-        const auto it = server.lastServed().find(session);
-        if (it != server.lastServed().end() && it->second.sealed == p.sealed && !it->second.delivered) {
+    // Answers are kept for a resend only for a session that passes the sign-in check,
+    // one per session: credentials made up by the sender keep nothing.
+    p.session = p.sealed.empty() ? std::string() : ValidSession(server, p);
+    if (!p.session.empty()) {
+        const Served* last = server.state().sessions.LastServed(p.session);
+        if (last && last->sealed == p.sealed && !last->delivered) {
             log::Info(p.method + " " + p.key + ": sent again after a lost answer, answered as before");
-            return it->second.reply;
+            return last->reply;
         }
     }
     Call call{p.method, p.path,          p.form,    std::move(p.request),
@@ -141,7 +189,7 @@ Reply Run(Server& server, Prepared& p) {
         log::Error("handler " + p.key + " failed: " + e.what());
         return Reply::Error(500, "handler failed: " + std::string(e.what()));
     }
-    if (!session.empty()) server.lastServed()[session] = Server::Served{p.sealed, reply};
+    if (!p.session.empty()) server.state().sessions.KeepServed(p.session, Served{p.sealed, reply});
     return reply;
 }
 
@@ -319,7 +367,10 @@ private:
                               [self = shared_from_this(), session = std::move(session),
                                sealed = std::move(sealed)](bool ok, bool keepAlive) {
                                   if (!ok) return;
-                                  if (!session.empty()) self->_server.MarkDelivered(session, sealed);
+                                  if (!session.empty()) {
+                                      self->_server.state().sessions.MarkDelivered(session, sealed);
+                                      self->_server.Persist();
+                                  }
                                   if (!keepAlive) return self->_stream->ShutdownSend();
                                   self->Read();
                               });
@@ -341,13 +392,22 @@ Server::Server(engine::net::IoLoop& loop, const Settings& settings) : _impl(std:
     _cipher.iv.assign(settings.iv.begin(), settings.iv.end());
     _controlToken = settings.controlToken;
     for (const auto& [key, fault] : settings.faults) _faults.Set(key, fault);
+    _state.sessions.SetLifetime(settings.sessionLifetime);
     if (!settings.stateFile.empty()) {
-        _stateFile.emplace(settings.stateFile);
+        _stateFile.emplace(settings.stateFile, settings.importState);
         _stateFile->Load(_state);
     }
 }
 
 Server::~Server() = default;
+
+void Server::Persist() {
+    _state.sessions.Sweep();
+    if (_stateFile) return _stateFile->SaveIfChanged(_state);
+    // In memory only: nothing follows what changed.
+    (void)Accounts::Of(_state).TakeTouched();
+    (void)_state.sessions.TakeTouched();
+}
 
 bool Server::ControlTokenMatches(std::string_view token) const {
     if (_controlToken.empty()) return false;

@@ -34,31 +34,13 @@ public:
     // Whether a control request's token is the one the server was started with; never
     // with none, and in time that does not hang on where the two first differ.
     bool ControlTokenMatches(std::string_view token) const;
-    // After each answered request: the state file follows what changed.
-    void Persist() {
-        if (_stateFile) _stateFile->SaveIfChanged(_state);
-    }
-
-    // The last answer served to a session, by its sealed request: a client that lost an
-    // answer sends the very same request again, and must get that answer, not a second
-    // application (a one-shot command would be refused and the two sides would part).
-    // An answer written out whole is taken as received, so the same request sent again
-    // after it is a new one.
-    struct Served {
-        std::string sealed;
-        Reply reply;
-        bool delivered = false;
-    };
-    void MarkDelivered(const std::string& session, const std::string& sealed) {
-        const auto it = _lastServed.find(session);
-        if (it != _lastServed.end() && it->second.sealed == sealed) it->second.delivered = true;
-    }
-    std::map<std::string, Served, std::less<>>& lastServed() { return _lastServed; }
+    // After each answered request, before its answer goes out: expired sessions go,
+    // and the database takes what changed in one transaction.
+    void Persist();
 
     struct Impl;
 
 private:
-    std::map<std::string, Served, std::less<>> _lastServed;
     Cipher _cipher;
     std::string _controlToken;
     State _state;

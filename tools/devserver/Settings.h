@@ -17,8 +17,12 @@ struct Settings {
     std::string passphrase;
     std::string iv;
     std::vector<std::pair<std::string, Fault>> faults;
-    // Where accounts and sessions are kept across runs; empty: in memory only.
+    // The database accounts and sessions are kept in across runs; empty: in memory only.
     std::string stateFile;
+    // A JSON state file of the earlier form, imported once into a new database.
+    std::string importState;
+    // How long a session lasts from its login, seconds.
+    double sessionLifetime = 24 * 3600.0;
     // Seeds the accounts' draws; none: a fresh seed each start.
     std::optional<std::uint64_t> seed;
     // What a "/__control" request must carry in its "X-Control-Token" header; empty:
@@ -27,7 +31,8 @@ struct Settings {
 };
 
 // devserver [--port N] [--settings FILE | --settings-fd N] [--passphrase TEXT] [--iv TEXT] [--state FILE]
-//           [--seed N] [--control-token-file FILE] [--fail KEY=MODE[:ARG]]...
+//           [--import-state FILE] [--session-lifetime SECONDS] [--seed N] [--control-token-file FILE]
+//           [--fail KEY=MODE[:ARG]]...
 // The settings file is JSON: {"passphrase": "...", "iv": "...", "control_token": "..."}; flags
 // given after it override it.
 engine::Result<Settings> ParseCommandLine(int argc, char** argv);

@@ -1,109 +1,300 @@
 #include "StateFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
-
-#include <nlohmann/json.hpp>
+#include <set>
 
 #include "State.h"
 #include "engine/base/Log.h"
+#include "engine/data/Json.h"
 #include "handlers/Accounts.h"
+#include "handlers/Allowance.h"
 
 namespace devserver {
 
 namespace log = engine::log;
+namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kFormat = 1;
+// Stored texts beyond these are not what this server writes.
+constexpr std::size_t kMaxIdText = 256;
+constexpr std::size_t kMaxNameBytes = 64;
 
-std::string Text(State& state) {
-    const nlohmann::json doc = {
-        {"format", kFormat}, {"accounts", Accounts::Of(state).Save()}, {"sessions", state.sessions.Save()}};
-    return doc.dump(1) + "\n";
+Tables Current(State& state) {
+    const nlohmann::json doc = {{"format", kFormat},
+                                {"accounts", Accounts::Of(state).Save()},
+                                {"sessions", state.sessions.Save()},
+                                {"served", state.sessions.SaveServed()}};
+    auto rows = DocumentToRows(doc);
+    Tables out = rows ? std::move(rows).value() : Tables{};
+    out.erase("aside");  // written only when a record is set aside
+    return out;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
+// Why a stored account cannot be loaded, or nothing: every number of the kind and
+// range the handlers take (a stage within the stage table, no negative counts), every
+// text within the bounds this server writes.
+std::optional<std::string> AccountProblem(const nlohmann::json& a) {
+    if (!a.is_object()) return "not an object";
+    struct Range {
+        const char* key;
+        std::int64_t low;
+        std::int64_t high;
+    };
+    constexpr std::int64_t kMax = INT64_MAX;
+    const Range ranges[] = {
+        {"playerId", 1, kMax},   {"firstLogin", 0, kMax},    {"lastLogin", 0, kMax},
+        {"loginAt", 0, kMax},    {"playTime", 0, INT32_MAX}, {"gem", 0, kMax},
+        {"gold", 0, kMax},       {"droppedSoul", 0, kMax},   {"stage", 1, allowance::LastStage()},
+        {"nextSyncId", 1, kMax}, {"mailCount", 0, INT32_MAX}};
+    for (const auto& r : ranges) {
+        const auto it = a.find(r.key);
+        if (it == a.end()) continue;
+        auto value = engine::json::As<std::int64_t>(*it, r.key);
+        if (!value) return value.error();
+        if (*value < r.low || *value > r.high)
+            return std::string(r.key) + " = " + std::to_string(*value) + " is outside " +
+                   std::to_string(r.low) + ".." + std::to_string(r.high);
     }
-    return true;
+    for (const char* key : {"deviceId", "token", "cookie", "googleId", "gameCenterId", "name"}) {
+        const auto it = a.find(key);
+        if (it == a.end()) continue;
+        if (!it->is_string()) return std::string(key) + " is not text";
+        const std::size_t most = std::string_view(key) == "name" ? kMaxNameBytes : kMaxIdText;
+        if (it->get_ref<const std::string&>().size() > most) return std::string(key) + " is too long";
+    }
+    for (const char* key : {"agreedTerms", "reviewRewarded"})
+        if (a.contains(key) && !a[key].is_boolean()) return std::string(key) + " is not true or false";
+    if (a.contains("features") && !a["features"].is_object()) return "features is not an object";
+    return std::nullopt;
+}
+
+// The player a keyed row names: the value itself, or its "player" member.
+std::optional<std::int64_t> PlayerOf(const std::string& text) {
+    auto value = engine::json::Parse(text);
+    if (!value) return std::nullopt;
+    const nlohmann::json& v = value->is_object() && value->contains("player") ? (*value)["player"] : *value;
+    auto id = engine::json::As<std::int64_t>(v);
+    return id ? std::optional(*id) : std::nullopt;
+}
+
+// Moves every record out of range into "aside", with the tables' rows that name its
+// player; what stays can be loaded.
+void SetAside(Tables& t) {
+    Rows& aside = t["aside"];
+    auto keep = [&](const std::string& table, const std::string& key, const std::string& text,
+                    std::string why) {
+        log::Error("state: " + table + " " + key + " kept aside: " + why);
+        aside[table + "/" + key] = nlohmann::json{{"why", std::move(why)}, {"record", text}}.dump();
+    };
+    std::set<std::int64_t> players;
+    for (auto it = t["accounts"].begin(); it != t["accounts"].end();) {
+        auto record = engine::json::Parse(it->second);
+        auto problem = record ? AccountProblem(*record) : std::optional(record.error());
+        if (!problem && (*record)["playerId"].dump() != it->first) problem = "kept under another id";
+        if (problem) {
+            keep("accounts", it->first, it->second, *problem);
+            it = t["accounts"].erase(it);
+            continue;
+        }
+        players.insert((*record)["playerId"].get<std::int64_t>());
+        ++it;
+    }
+    for (const char* table : {"devices", "superseded", "transfer_codes", "sessions"}) {
+        for (auto it = t[table].begin(); it != t[table].end();) {
+            const auto player = PlayerOf(it->second);
+            if (player && players.count(*player) && it->first.size() <= kMaxIdText) {
+                ++it;
+                continue;
+            }
+            keep(table, it->first, it->second, player ? "names no account kept" : "no player id");
+            it = t[table].erase(it);
+        }
+    }
+    for (auto it = t["served"].begin(); it != t["served"].end();)
+        it = t["sessions"].count(it->first) ? std::next(it) : t["served"].erase(it);
+    // Ids are never handed out twice, whatever the stored counter says.
+    std::int64_t next = 1001;
+    if (auto it = t["meta"].find("next_player_id"); it != t["meta"].end())
+        if (auto stored = PlayerOf(it->second)) next = *stored;
+    if (!players.empty()) next = std::max(next, *players.rbegin() + 1);
+    t["meta"]["next_player_id"] = std::to_string(next);
+}
+
+// The checked rows into the state; on a fault the state is left as it was.
+engine::Status Restore(const Tables& t, State& state) {
+    const nlohmann::json doc = RowsToDocument(t);
+    Sessions sessions = state.sessions;  // with its lifetime
+    if (auto st = sessions.Restore(doc["sessions"], doc["served"]); !st) return st;
+    if (auto st = Accounts::Of(state).Restore(doc["accounts"]); !st) return st;
+    state.sessions = std::move(sessions);
+    return engine::Ok{};
 }
 
 }  // namespace
 
-void StateFile::Load(State& state) {
+void StateFile::MoveAside(const std::string& problem) {
+    _db.reset();
     std::error_code ec;
-    const auto status = std::filesystem::symlink_status(_path, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return;
-    std::string problem;
-    if (status.type() != std::filesystem::file_type::regular) {
-        problem = "not a regular file";
-    } else {
-        std::ifstream in(_path, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const auto doc = nlohmann::json::parse(text, nullptr, false);
-        if (doc.is_discarded() || !doc.is_object()) {
-            problem = "not a JSON object";
-        } else if (doc.value("format", 0) != kFormat || !doc.contains("accounts") ||
-                   !doc.contains("sessions")) {
-            problem = "not a state file of this server";
-        } else {
-            Sessions sessions;
-            try {
-                sessions.Restore(doc["sessions"]);
-            } catch (const nlohmann::json::exception& e) {
-                problem = std::string("sessions: ") + e.what();
-            }
-            if (problem.empty()) {
-                if (auto restored = Accounts::Of(state).Restore(doc["accounts"]); !restored) {
-                    problem = restored.error();
-                } else {
-                    state.sessions = std::move(sessions);
-                    _written = Text(state);
-                    log::Info("state: " + std::to_string(Accounts::Of(state).all().size()) +
-                              " accounts from " + _path.string());
-                    return;
-                }
-            }
-        }
-    }
-    std::filesystem::path aside = _path;
+    fs::path aside = _path;
     aside += ".damaged";
-    std::filesystem::remove_all(aside, ec);
-    std::filesystem::rename(_path, aside, ec);
+    fs::remove_all(aside, ec);
+    fs::rename(_path, aside, ec);
+    for (const char* side : {"-wal", "-shm"}) {
+        fs::path file = _path;
+        file += side;
+        fs::remove(file, ec);
+    }
     log::Error("state: " + _path.string() + " is damaged (" + problem + "); starting empty; " +
                (ec ? "it stays in place: " + ec.message() : "kept as " + aside.string()));
 }
 
+void StateFile::OpenEmpty() {
+    auto db = StateDb::Open(_path);
+    if (!db) {
+        log::Error("state: " + db.error() + "; accounts stay in memory only");
+        return;
+    }
+    _db = std::move(db).value();
+    _written.clear();
+}
+
+void StateFile::Load(State& state) {
+    std::error_code ec;
+    const auto status = fs::symlink_status(_path, ec);
+    if (status.type() == fs::file_type::not_found) {
+        OpenEmpty();
+        if (!_importFrom.empty() && fs::exists(_importFrom, ec)) Import(_importFrom, state);
+        return;
+    }
+    if (status.type() != fs::file_type::regular) {
+        MoveAside("not a regular file");
+        return OpenEmpty();
+    }
+    if (!StateDb::LooksLikeDatabase(_path) && fs::file_size(_path, ec) > 0) return Import(_path, state);
+    auto db = StateDb::Open(_path);
+    auto tables = db ? db->ReadAll() : engine::Result<Tables>::Fail(db.error());
+    if (!tables) {
+        MoveAside(tables.error());
+        return OpenEmpty();
+    }
+    _db = std::move(db).value();
+    _written = *tables;
+    Tables checked = std::move(*tables);
+    SetAside(checked);
+    if (auto st = Restore(checked, state); !st) {
+        MoveAside(st.error());
+        return OpenEmpty();
+    }
+    if (auto st = _db->Apply({{"aside", checked["aside"]}}, {}); !st) log::Error("state: " + st.error());
+    SaveIfChanged(state);
+    log::Info("state: " + std::to_string(Accounts::Of(state).all().size()) + " accounts from " +
+              _path.string());
+}
+
+void StateFile::Import(const fs::path& json, State& state) {
+    std::ifstream in(json, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    auto doc = engine::json::Parse(text);
+    std::string problem;
+    engine::Result<Tables> rows = engine::Result<Tables>::Fail("");
+    if (!doc) {
+        problem = doc.error();
+    } else if (!doc->is_object()) {
+        problem = "not a JSON object";
+    } else if (doc->value("format", 0) != kFormat || !doc->contains("accounts") ||
+               !doc->contains("sessions")) {
+        problem = "not a state file of this server";
+    } else if (rows = DocumentToRows(*doc); !rows) {
+        problem = rows.error();
+    }
+    Tables checked;
+    if (problem.empty()) {
+        checked = std::move(rows).value();
+        SetAside(checked);
+        if (auto st = Restore(checked, state); !st) problem = st.error();
+    }
+    if (!problem.empty()) {
+        if (json == _path) {
+            MoveAside(problem);
+            return OpenEmpty();
+        }
+        log::Error("state: " + json.string() + " is damaged (" + problem + "); not imported");
+        return;
+    }
+    std::error_code ec;
+    fs::path kept = json;
+    kept += ".imported";
+    fs::rename(json, kept, ec);
+    if (ec) {
+        log::Error("state: cannot keep " + json.string() + " aside: " + ec.message() + "; not imported");
+        if (json == _path) return;  // the database cannot take its place; stays in memory only
+    }
+    if (json == _path) OpenEmpty();
+    if (_db) {
+        if (auto st = _db->Apply({{"aside", checked["aside"]}}, {}); !st) log::Error("state: " + st.error());
+    }
+    SaveIfChanged(state);
+    log::Info("state: " + std::to_string(Accounts::Of(state).all().size()) + " accounts imported from " +
+              json.string() + " (kept as " + kept.string() + ")");
+}
+
 void StateFile::SaveIfChanged(State& state) {
-    std::string text = Text(state);
-    if (text == _written) return;
-    std::filesystem::path temporary = _path;
-    temporary += ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool ok = fd >= 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-    if (fd >= 0) ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(temporary.c_str(), _path.c_str()) == 0;
-    if (!ok) {
-        // Said once per run of failures (a read-only folder fails every request).
-        if (!_failing) log::Error("state: cannot write " + _path.string() + ": " + std::strerror(errno));
+    if (!_db) return;
+    Accounts& accounts = Accounts::Of(state);
+    const Accounts::Touched touchedAccounts = accounts.TakeTouched();
+    const Sessions::Touched touchedSessions = state.sessions.TakeTouched();
+    // After a failed write what it had taken is unknown to the database: compare all.
+    const bool whole = touchedAccounts.all || touchedSessions.all || _failing;
+    // Only the accounts and sessions handed out since the last write can differ; the
+    // indexes are small and compared whole.
+    Tables now;
+    if (whole) {
+        now = Current(state);
+    } else {
+        nlohmann::json indexes = touchedAccounts.indexes ? accounts.SaveIndexes() : nlohmann::json::object();
+        indexes["accounts"] = accounts.SaveAccounts(touchedAccounts.ids);
+        auto rows = DocumentToRows({{"format", kFormat},
+                                    {"accounts", std::move(indexes)},
+                                    {"sessions", state.sessions.Save(&touchedSessions.tokens)},
+                                    {"served", state.sessions.SaveServed(&touchedSessions.tokens)}});
+        if (rows) now = std::move(rows).value();
+        now.erase("aside");
+        if (!touchedAccounts.indexes)
+            for (const char* table : {"meta", "devices", "superseded", "transfer_codes"}) now.erase(table);
+    }
+    Tables upsert;
+    std::map<std::string, std::vector<std::string>> erase;
+    for (const auto& [table, rows] : now) {
+        Rows& before = _written[table];
+        for (const auto& [key, value] : rows)
+            if (auto it = before.find(key); it == before.end() || it->second != value)
+                upsert[table][key] = value;
+        if (whole || (table != "accounts" && table != "sessions" && table != "served")) {
+            for (const auto& [key, value] : before)
+                if (!rows.count(key)) erase[table].push_back(key);
+        } else if (table != "accounts") {  // accounts are never removed but whole
+            for (const auto& token : touchedSessions.tokens)
+                if (!rows.count(token) && before.count(token)) erase[table].push_back(token);
+        }
+    }
+    if (upsert.empty() && erase.empty()) return;
+    if (auto st = _db->Apply(upsert, erase); !st) {
+        // Said once per run of failures (a full disk fails every request).
+        if (!_failing) log::Error("state: cannot write " + _path.string() + ": " + st.error());
         _failing = true;
-        ::unlink(temporary.c_str());
         return;
     }
     if (_failing) log::Info("state: " + _path.string() + " written again");
     _failing = false;
-    _written = std::move(text);
+    for (auto& [table, rows] : upsert)
+        for (auto& [key, value] : rows) _written[table][key] = std::move(value);
+    for (const auto& [table, keys] : erase)
+        for (const auto& key : keys) _written[table].erase(key);
 }
 
 }  // namespace devserver

@@ -1,8 +1,12 @@
 #pragma once
-// The accounts and sessions kept in a file, so that a restarted server still knows
-// its players and their sessions.
+// The accounts, sessions, feature records and kept answers in an SQLite database, so
+// that a restarted server still knows its players, their sessions and the answers it
+// owes them. Written once per answered request, before the answer goes out.
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "StateDb.h"
 
 namespace devserver {
 
@@ -10,18 +14,28 @@ class State;
 
 class StateFile {
 public:
-    explicit StateFile(std::filesystem::path path) : _path(std::move(path)) {}
+    // `importFrom`: a JSON state file of the earlier form, taken in when the database
+    // is new and then renamed to "<file>.imported".
+    explicit StateFile(std::filesystem::path path, std::filesystem::path importFrom = {})
+        : _path(std::move(path)), _importFrom(std::move(importFrom)) {}
 
-    // Reads the file into `state`. No file: nothing to read. A damaged one is moved
-    // aside to "<file>.damaged" and the server starts empty; it never stops the start.
+    // Reads the database into `state`; it never stops the start. A file at the path in
+    // the earlier JSON form is imported in its place (kept as "<file>.imported"). A
+    // damaged file is moved aside to "<file>.damaged" and the server starts empty; a
+    // record out of range is kept aside in the database, logged and not loaded.
     void Load(State& state);
-    // Writes what changed since the last write: to a temporary file beside it, then
-    // renamed over it, so a kill never leaves half a file.
+    // One transaction with the rows that changed since the last write.
     void SaveIfChanged(State& state);
 
 private:
+    void Import(const std::filesystem::path& json, State& state);
+    void MoveAside(const std::string& problem);
+    void OpenEmpty();
+
     std::filesystem::path _path;
-    std::string _written;
+    std::filesystem::path _importFrom;
+    std::optional<StateDb> _db;
+    Tables _written;
     bool _failing = false;
 };
 

@@ -72,7 +72,7 @@ protected:
 
     Json Player() { return Json::parse(Api(Json{{"cmd", "/get_player"}}).body, nullptr, false); }
 
-    bool StillServing() { return Api(Json{{"cmd", "/echo"}}).IsSuccess(); }
+    bool StillServing() { return Post("/__echo", {}).IsSuccess(); }
 
     HttpClient client;
     std::string token;

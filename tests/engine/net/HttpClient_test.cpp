@@ -33,6 +33,27 @@ protected:
     void SetUp() override {
         SuiteServerTest::SetUp();
         ASSERT_TRUE(Control({{"action", "clear_faults"}}).IsSuccess());
+        // "/echo" answers a signed-in session only: one for the suite's server.
+        if (token.empty()) {
+            ASSERT_NO_FATAL_FAILURE(LogIn());
+        }
+    }
+    static void TearDownTestSuite() {
+        token.clear();
+        SuiteServerTest::TearDownTestSuite();
+    }
+
+    static void LogIn() {
+        HttpClient client;
+        HttpRequest r =
+            Api(Json{{"cmd", "/login"}, {"deviceid", "http-client"}, {"version", 40}, {"os", "aos"}});
+        auto got = Exchange(client, r);
+        ASSERT_TRUE(got && got->IsSuccess());
+        const Json body = Json::parse(got->body, nullptr, false);
+        const std::string* set = FirstHeaderValue(got->headers, "Set-Cookie");
+        ASSERT_TRUE(body.contains("token") && set) << got->body;
+        token = body["token"].get<std::string>();
+        cookie = set->substr(0, set->find(';'));
     }
 
     static HttpRequest Api(const Json& request, std::string path = "/api") {
@@ -40,9 +61,12 @@ protected:
         r.method = HttpMethod::Post;
         r.url = server->BaseUrl() + path;
         r.form = {{"request", Seal(request)}};
+        if (!token.empty()) r.headers = {{"Cookie", cookie}, {"Authorization", token}};
         r.useCache = false;
         return r;
     }
+    static inline std::string token;
+    static inline std::string cookie;
 
     static Json Cmd(const char* cmd) {
         Json j = Json::object();
@@ -100,14 +124,13 @@ TEST_F(HttpClientTest, SendsFormsAndHeadersAndReadsRepeatedReplyHeadersInOrder) 
     Json req = Cmd("/echo");
     req["set_cookies"] = {"session=abc; Path=/; HttpOnly", "second=2"};
     HttpRequest r = Api(req);
-    r.headers = {{"Cookie", "session=old"}, {"Authorization", "token-123"}};
     auto got = Exchange(client, r);
     ASSERT_TRUE(got && got->IsSuccess());
     EXPECT_EQ(HeaderValues(got->headers, "SET-COOKIE"),
               (std::vector<std::string>{"session=abc; Path=/; HttpOnly", "second=2"}));
     Json body = Body(*got);
-    EXPECT_EQ(body["cookie"], "session=old");
-    EXPECT_EQ(body["authorization"], "token-123");
+    EXPECT_EQ(body["cookie"], cookie);
+    EXPECT_EQ(body["authorization"], token);
     EXPECT_EQ(body["request"]["cmd"], "/echo");
 
     HttpRequest get;

@@ -276,11 +276,30 @@ nlohmann::json& FeatureRecord(Account& account, std::string_view feature) {
 nlohmann::json Accounts::Save() const {
     nlohmann::json accounts = nlohmann::json::array();
     for (const auto& [id, a] : _accounts) accounts.push_back(a);
-    return {{"accounts", std::move(accounts)},
-            {"devices", _byDevice},
+    nlohmann::json out = SaveIndexes();
+    out["accounts"] = std::move(accounts);
+    return out;
+}
+
+nlohmann::json Accounts::SaveIndexes() const {
+    return {{"devices", _byDevice},
             {"superseded", _superseded},
             {"transfer_codes", _transferCodes},
             {"next_player_id", _nextPlayerId}};
+}
+
+Accounts::Touched Accounts::TakeTouched() {
+    Touched out{_touchedAll, std::move(_touched), _indexesTouched};
+    _touched.clear();
+    _touchedAll = _indexesTouched = false;
+    return out;
+}
+
+nlohmann::json Accounts::SaveAccounts(const std::set<std::int64_t>& ids) const {
+    nlohmann::json accounts = nlohmann::json::array();
+    for (const std::int64_t id : ids)
+        if (auto it = _accounts.find(id); it != _accounts.end()) accounts.push_back(it->second);
+    return accounts;
 }
 
 engine::Status Accounts::Restore(const nlohmann::json& saved) {
@@ -300,6 +319,7 @@ engine::Status Accounts::Restore(const nlohmann::json& saved) {
             if (!loaded._accounts.count(id))
                 return engine::Status::Fail("device " + device + " has no account");
         *this = std::move(loaded);
+        _touchedAll = _indexesTouched = true;
         return engine::Ok{};
     } catch (const nlohmann::json::exception& e) {
         return engine::Status::Fail(std::string("accounts: ") + e.what());
@@ -312,8 +332,13 @@ Accounts& Accounts::Of(State& state) {
 }
 
 Account& Accounts::ForDevice(std::string_view deviceId) {
-    if (auto it = _byDevice.find(deviceId); it != _byDevice.end()) return _accounts[it->second];
+    if (auto it = _byDevice.find(deviceId); it != _byDevice.end()) {
+        _touched.insert(it->second);
+        return _accounts[it->second];
+    }
     const std::int64_t id = _nextPlayerId++;
+    _touched.insert(id);
+    _indexesTouched = true;
     Account& a = _accounts[id];
     a.playerId = id;
     a.deviceId = std::string(deviceId);
@@ -326,28 +351,31 @@ Account& Accounts::ForDevice(std::string_view deviceId) {
 
 Account* Accounts::ById(std::int64_t playerId) {
     auto it = _accounts.find(playerId);
-    return it == _accounts.end() ? nullptr : &it->second;
+    if (it == _accounts.end()) return nullptr;
+    _touched.insert(playerId);
+    return &it->second;
 }
 
 Account* Accounts::ByName(std::string_view name) {
     for (auto& [id, a] : _accounts)
-        if (!a.name.empty() && a.name == name) return &a;
+        if (!a.name.empty() && a.name == name) return ById(id);
     return nullptr;
 }
 
 Account* Accounts::ByGoogleId(std::string_view gid) {
     for (auto& [id, a] : _accounts)
-        if (!a.googleId.empty() && a.googleId == gid) return &a;
+        if (!a.googleId.empty() && a.googleId == gid) return ById(id);
     return nullptr;
 }
 
 Account* Accounts::ByGameCenterId(std::string_view gid) {
     for (auto& [id, a] : _accounts)
-        if (!a.gameCenterId.empty() && a.gameCenterId == gid) return &a;
+        if (!a.gameCenterId.empty() && a.gameCenterId == gid) return ById(id);
     return nullptr;
 }
 
 void Accounts::StartSession(State& state, Account& account) {
+    _indexesTouched = true;
     if (!account.token.empty()) {
         state.sessions.Revoke(account.token);
         // Only the session just replaced is answered "signed in elsewhere"; older ones
@@ -361,6 +389,7 @@ void Accounts::StartSession(State& state, Account& account) {
 }
 
 std::string Accounts::IssueTransferCode(Account& account) {
+    _indexesTouched = true;
     for (auto it = _transferCodes.begin(); it != _transferCodes.end();) {
         if (it->second == account.playerId)
             it = _transferCodes.erase(it);
@@ -375,12 +404,14 @@ std::string Accounts::IssueTransferCode(Account& account) {
 std::optional<std::int64_t> Accounts::TakeTransferCode(std::string_view code) {
     auto it = _transferCodes.find(code);
     if (it == _transferCodes.end()) return std::nullopt;
+    _indexesTouched = true;
     std::int64_t id = it->second;
     _transferCodes.erase(it);
     return id;
 }
 
 void Accounts::MoveDevice(std::string_view deviceId, Account& to) {
+    _indexesTouched = true;
     _byDevice.insert_or_assign(std::string(deviceId), to.playerId);
 }
 

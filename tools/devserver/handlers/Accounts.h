@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -63,7 +64,24 @@ public:
     std::optional<std::int64_t> TakeTransferCode(std::string_view code);
     void MoveDevice(std::string_view deviceId, Account& to);
 
-    std::map<std::int64_t, Account>& all() { return _accounts; }
+    std::map<std::int64_t, Account>& all() {
+        _touchedAll = true;
+        return _accounts;
+    }
+
+    // The accounts handed out (any of them may have changed) since the last call, so
+    // the state file writes only those; `all` after all() or Restore; `indexes` when
+    // devices, superseded sessions, transfer codes or the next id changed.
+    struct Touched {
+        bool all = false;
+        std::set<std::int64_t> ids;
+        bool indexes = false;
+    };
+    Touched TakeTouched();
+    // What Save keeps besides the accounts themselves, and the accounts of `ids` as it
+    // keeps them.
+    nlohmann::json SaveIndexes() const;
+    nlohmann::json SaveAccounts(const std::set<std::int64_t>& ids) const;
 
     // What the state file keeps; Restore replaces everything or, on a fault, nothing.
     nlohmann::json Save() const;
@@ -75,6 +93,9 @@ private:
     std::map<std::string, std::int64_t, std::less<>> _superseded;  // old token -> player
     std::map<std::string, std::int64_t, std::less<>> _transferCodes;
     std::int64_t _nextPlayerId = 1001;
+    std::set<std::int64_t> _touched;
+    bool _touchedAll = true;
+    bool _indexesTouched = true;
 
     friend std::optional<Reply> Authenticate(Call& call, Account*& account);
 };

@@ -24,6 +24,9 @@ namespace {
 constexpr std::int64_t kMalformed = -2;
 // A cancel of an id that names no pending push of the account.
 constexpr std::int64_t kUnknownId = -3;
+// What the account record keeps of one push; longer texts are refused as malformed.
+constexpr std::size_t kMaxMessageBytes = 1024;
+constexpr std::size_t kMaxPushUserIdBytes = 256;
 
 const Json* StringField(const Json& request, const char* key) {
     auto it = request.find(key);
@@ -58,7 +61,9 @@ Reply Create(Call& call, Account& self) {
     const Json* date = StringField(call.request, "reserve_date");
     const Json* ttlText = StringField(call.request, "ttl");
     if (!user || !message || !date || !ttlText) return StatusReply(kMalformed);
-    if (message->get<std::string>().empty()) return StatusReply(kMalformed);
+    const std::size_t messageBytes = message->get_ref<const std::string&>().size();
+    if (messageBytes == 0 || messageBytes > kMaxMessageBytes) return StatusReply(kMalformed);
+    if (user->get_ref<const std::string&>().size() > kMaxPushUserIdBytes) return StatusReply(kMalformed);
     const std::string dateText = date->get<std::string>();
     auto when = engine::time::Parse(dateText, engine::time::kDateTimePattern);
     // Parse fills what a pattern leaves out; the text must be the whole date and time.

@@ -176,9 +176,9 @@ engine::Result<int> Launcher::Start(const LaunchOptions& options) {
     return port;
 }
 
-void Launcher::Stop() {
+void Launcher::Stop(bool kill) {
     if (_pid > 0) {
-        ::kill(_pid, SIGTERM);
+        ::kill(_pid, kill ? SIGKILL : SIGTERM);
         int status = 0;
         bool reaped = false;
         for (int i = 0; i < 100 && !reaped; ++i) {

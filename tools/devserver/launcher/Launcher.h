@@ -38,8 +38,9 @@ public:
 
     // Stops any earlier run, then starts one; the announced port, or why it did not start.
     engine::Result<int> Start(const LaunchOptions& options);
-    // SIGTERM, then SIGKILL after a grace period; waits for the process.
-    void Stop();
+    // SIGTERM, then SIGKILL after a grace period (`kill`: SIGKILL at once, as a crash
+    // would end it); waits for the process.
+    void Stop(bool kill = false);
 
     bool Running() const { return _pid > 0; }
     int Port() const { return _port; }

@@ -1,0 +1,253 @@
+// The devserver's database over real HTTP: what was answered survives a kill -9, a
+// lost answer is still owed after a restart, the answers kept for a resend belong to
+// valid sessions only and go when sessions expire, and stored records out of range are
+// kept aside rather than loaded.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/net/Form.h"
+#include "engine/net/HttpClient.h"
+#include "fixtures/DevServerApi.h"
+#include "tools/devserver/StateDb.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::SealForDevServer;
+
+// Sends one request by hand and reads until the server closes: the answer, if any, is
+// never looked at, as when it is lost on the way.
+void SendAndLose(int port, const std::string& body, const std::string& token, const std::string& cookie) {
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const std::string request =
+        "POST /api HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\nAuthorization: " +
+        token + "\r\nCookie: " + cookie + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+        body;
+    ASSERT_EQ(::send(s, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    char buffer[4096];
+    while (::recv(s, buffer, sizeof buffer, 0) > 0) {
+    }
+    ::close(s);
+}
+
+class DevServerStoreTest : public testing_support::DevServerApiTest {
+protected:
+    void SetUp() override {
+        CleanWorld::SetUp();
+        database = TempDir() / "devserver.db";
+        device = std::string("store-") + testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
+
+    void StartOwn(std::vector<std::string> args = {}) {
+        args.insert(args.begin(), {"--state", database.string()});
+        ASSERT_TRUE(own.Start(args)) << own.Error();
+        at = &own;
+    }
+    Json Document() {
+        auto doc = devserver::ReadStateDocument(database);
+        EXPECT_TRUE(doc) << doc.error();
+        return doc ? Json(*doc) : Json::object();
+    }
+    Json Sync() {
+        return Api({{"cmd", "/sync_infos"}, {"infos", Json::array({testing_support::SyncBatch(nextSync)})}});
+    }
+
+    testing_support::DevServer own;
+    fs::path database;
+};
+
+// Each answered request is in the database before its answer goes out: a kill -9 right
+// after any answer loses nothing of it, and the database is the owner's alone.
+TEST_F(DevServerStoreTest, WhatWasAnsweredOutlivesAKill) {
+    ASSERT_NO_FATAL_FAILURE(StartOwn());
+    ASSERT_NO_FATAL_FAILURE(Login());
+    for (int round = 0; round < 5; ++round) {
+        const Json reply = Sync();
+        ASSERT_EQ(reply.value("status", 0), 1) << reply.dump();
+        ++nextSync;
+        own.Kill();
+        ASSERT_NO_FATAL_FAILURE(StartOwn());
+        ASSERT_NO_FATAL_FAILURE(Login());
+        EXPECT_EQ(nextSync, round + 2) << "round " << round;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(database.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(Document()["accounts"]["accounts"].size(), 1u);
+}
+
+// Three accounts syncing as fast as they are answered, the server killed at a moment
+// that moves each round: every account holds what was answered, or that and the batch
+// in flight.
+TEST_F(DevServerStoreTest, AKillDuringSyncsLosesNothingThatWasAnswered) {
+    ASSERT_NO_FATAL_FAILURE(StartOwn());
+    struct Syncing {
+        std::string device;
+        std::string token;
+        std::string cookie;
+        std::int64_t next = 1;
+        bool inFlight = false;
+        std::unique_ptr<engine::net::HttpClient> client;
+    };
+    std::vector<Syncing> players(3);
+    auto logIn = [&](Syncing& p) {
+        device = p.device;
+        ASSERT_NO_FATAL_FAILURE(Login());
+        p.token = token;
+        p.cookie = cookie;
+        p.next = nextSync;
+        p.inFlight = false;
+        p.client = std::make_unique<engine::net::HttpClient>();
+    };
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        players[i].device = "store-syncing-" + std::to_string(i);
+        ASSERT_NO_FATAL_FAILURE(logIn(players[i]));
+    }
+    for (int round = 0; round < 20; ++round) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(5 + (round * 7) % 40);
+        while (std::chrono::steady_clock::now() < until) {
+            for (auto& p : players) {
+                if (!p.inFlight) {
+                    p.inFlight = true;
+                    engine::net::HttpRequest r;
+                    r.method = engine::net::HttpMethod::Post;
+                    r.url = own.BaseUrl() + "/api";
+                    const Json sync = {{"cmd", "/sync_infos"},
+                                       {"infos", Json::array({testing_support::SyncBatch(p.next)})}};
+                    r.form = {{"request", SealForDevServer(sync.dump())}};
+                    r.headers = {{"Authorization", p.token}, {"Cookie", p.cookie}};
+                    r.useCache = false;
+                    p.client->Send(std::move(r), [&p](const engine::net::HttpRequest&,
+                                                      const engine::net::HttpResponse& res) {
+                        if (Json::parse(res.body, nullptr, false).value("status", 0) == 1) ++p.next;
+                        p.inFlight = false;
+                    });
+                }
+                p.client->Poll();
+            }
+        }
+        own.Kill();
+        ASSERT_NO_FATAL_FAILURE(StartOwn());
+        for (auto& p : players) {
+            const std::int64_t answered = p.next;
+            ASSERT_NO_FATAL_FAILURE(logIn(p));
+            EXPECT_TRUE(p.next == answered || p.next == answered + 1)
+                << p.device << " round " << round << ": answered up to " << answered - 1
+                << ", the server expects " << p.next;
+        }
+    }
+}
+
+// A one-shot request whose answer was lost, then the server killed and started again:
+// the very same request gets the answer it was owed, not "already used".
+TEST_F(DevServerStoreTest, ALostAnswerIsStillOwedAfterAKillAndARestart) {
+    ASSERT_NO_FATAL_FAILURE(StartOwn());
+    ASSERT_NO_FATAL_FAILURE(Login());
+    MustControl("fail", {{"key", "/use_coupon"}, {"mode", "drop_reply"}, {"count", "1"}});
+    const std::string text = Json{{"cmd", "/use_coupon"}, {"coupon_code", "IDLEHERO"}}.dump();
+    ASSERT_NO_FATAL_FAILURE(SendAndLose(
+        own.Port(), engine::net::EncodeForm({{"request", SealForDevServer(text)}}), token, cookie));
+    own.Kill();
+    ASSERT_NO_FATAL_FAILURE(StartOwn());
+    EXPECT_EQ(ApiText(text).value("status", 0), 1);
+    // Answered and received: the same request again is a new one, and refused.
+    EXPECT_EQ(ApiText(text).value("status", 0), -100023011);
+}
+
+// Made-up credentials keep nothing, a session keeps one answer, and expired sessions go
+// with what they kept.
+TEST_F(DevServerStoreTest, AnswersAreKeptForLiveSessionsOnlyOnePerSession) {
+    ASSERT_NO_FATAL_FAILURE(StartOwn({"--session-lifetime", "1"}));
+    const std::string sealed = SealForDevServer(Json{{"cmd", "/get_config"}}.dump());
+    for (int i = 0; i < 50; ++i) {
+        const auto r = Post(
+            "/api", {{"request", sealed}},
+            {{"Authorization", "forged" + std::to_string(i)}, {"Cookie", "session=x" + std::to_string(i)}});
+        EXPECT_EQ(r.status, 401);
+    }
+    EXPECT_TRUE(Document()["served"].empty()) << Document()["served"].dump();
+
+    for (int i = 0; i < 20; ++i) {
+        device = "store-many-" + std::to_string(i);
+        ASSERT_NO_FATAL_FAILURE(Login());
+        for (int n = 0; n < 3; ++n) ASSERT_EQ(Api({{"cmd", "/get_config"}}).value("status", 0), 1);
+    }
+    EXPECT_EQ(Document()["served"].size(), 20u);
+    EXPECT_EQ(Document()["sessions"].size(), 20u);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    EXPECT_NE(Api({{"cmd", "/get_config"}}).value("status", 0), 1);  // the last session has expired too
+    device = "store-last";
+    ASSERT_NO_FATAL_FAILURE(Login());
+    const Json doc = Document();
+    EXPECT_EQ(doc["sessions"].size(), 1u) << doc["sessions"].dump();
+    EXPECT_TRUE(doc["served"].empty()) << doc["served"].dump();
+}
+
+// A state file of the earlier form is read through the guarded reader: one nested past
+// any depth a state has is kept aside whole and the server starts empty; accounts out
+// of range are kept aside one by one and the rest load.
+TEST_F(DevServerStoreTest, StoredStatesOutOfRangeAreKeptAsideNotLoaded) {
+    { std::ofstream(database) << std::string(70000, '[') << std::string(70000, ']'); }
+    ASSERT_NO_FATAL_FAILURE(StartOwn());
+    EXPECT_TRUE(fs::exists(database.string() + ".damaged"));
+    ASSERT_NO_FATAL_FAILURE(Login());
+    own.Stop();
+    fs::remove(database);
+
+    auto account = [](std::int64_t id, const std::string& device, const nlohmann::json& more) {
+        nlohmann::json a = {{"playerId", id}, {"deviceId", device}, {"stage", 3}, {"gold", 10}};
+        for (const auto& [k, v] : more.items()) a[k] = v;
+        return a;
+    };
+    const nlohmann::json accounts = {
+        {"accounts",
+         {account(1001, "good", {}), account(1002, "far", {{"stage", 1e30}}),
+          account(1003, "below", {{"stage", -5}}), account(1004, "poor", {{"gold", -1}}),
+          account(1005, "past", {{"stage", 1000000}})}},
+        {"devices", {{"good", 1001}, {"far", 1002}, {"below", 1003}, {"poor", 1004}, {"past", 1005}}},
+        {"superseded", nlohmann::json::object()},
+        {"transfer_codes", nlohmann::json::object()},
+        {"next_player_id", 1006}};
+    const fs::path earlier = TempDir() / "earlier.json";
+    std::ofstream(earlier) << nlohmann::json{{"format", 1},
+                                             {"accounts", accounts},
+                                             {"sessions", nlohmann::json::object()}}
+                                  .dump();
+    database = earlier;
+    ASSERT_NO_FATAL_FAILURE(StartOwn());
+    EXPECT_TRUE(fs::exists(earlier.string() + ".imported"));
+    const Json doc = Document();
+    ASSERT_EQ(doc["accounts"]["accounts"].size(), 1u) << doc.dump();
+    EXPECT_EQ(doc["accounts"]["accounts"][0]["playerId"], 1001);
+    for (const char* kept : {"accounts/1002", "accounts/1003", "accounts/1004", "accounts/1005"})
+        EXPECT_TRUE(doc["aside"].contains(kept)) << kept << ": " << doc["aside"].dump();
+    // A device whose account was kept aside starts a new one, with a new id.
+    device = "far";
+    ASSERT_NO_FATAL_FAILURE(Login());
+    const Json after = Document();
+    bool found = false;
+    for (const auto& a : after["accounts"]["accounts"])
+        if (a["deviceId"] == "far") found = a["playerId"] == 1006;
+    EXPECT_TRUE(found) << after.dump();
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+#include "StateDb.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "engine/data/Json.h"
+
+namespace devserver {
+
+namespace {
+
+constexpr char kMagic[] = "SQLite format 3";
+
+std::string Error(sqlite3* db, std::string_view what) {
+    return std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+}
+
+// Table names come from kTableNames only, never from outside.
+bool KnownTable(std::string_view name) {
+    for (const char* t : kTableNames)
+        if (name == t) return true;
+    return false;
+}
+
+}  // namespace
+
+struct StateDb::Impl {
+    sqlite3* db = nullptr;
+    ~Impl() {
+        if (db) sqlite3_close(db);
+    }
+
+    engine::Status Exec(const char* sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return engine::Ok{};
+        std::string why = message ? message : "failed";
+        sqlite3_free(message);
+        return engine::Status::Fail(std::string(sql).substr(0, 40) + ": " + why);
+    }
+};
+
+StateDb::StateDb(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+StateDb::~StateDb() = default;
+StateDb::StateDb(StateDb&&) noexcept = default;
+StateDb& StateDb::operator=(StateDb&&) noexcept = default;
+
+bool StateDb::LooksLikeDatabase(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    char head[sizeof kMagic] = {};
+    in.read(head, sizeof head);
+    return in.gcount() == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0;
+}
+
+engine::Result<StateDb> StateDb::Open(const std::filesystem::path& path) {
+    using R = engine::Result<StateDb>;
+    // Created here first, so the database (and its -wal and -shm files, which take
+    // the database's mode) are the owner's alone.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return R::Fail("cannot open " + path.string() + ": " + std::strerror(errno));
+    ::close(fd);
+    auto impl = std::make_unique<Impl>();
+    if (sqlite3_open_v2(path.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) !=
+        SQLITE_OK)
+        return R::Fail(Error(impl->db, "cannot open " + path.string()));
+    sqlite3_busy_timeout(impl->db, 2000);
+    // A file that is not a database fails the first statement that reads it.
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"})
+        if (auto st = impl->Exec(pragma); !st) return R::Fail(path.string() + ": " + st.error());
+    for (const char* table : kTableNames) {
+        const std::string sql = std::string("CREATE TABLE IF NOT EXISTS ") + table +
+                                " (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID";
+        if (auto st = impl->Exec(sql.c_str()); !st) return R::Fail(path.string() + ": " + st.error());
+    }
+    return StateDb(std::move(impl));
+}
+
+engine::Result<Tables> StateDb::ReadAll() {
+    Tables out;
+    for (const char* table : kTableNames) {
+        Rows& rows = out[table];
+        sqlite3_stmt* stmt = nullptr;
+        const std::string sql = std::string("SELECT key, value FROM ") + table;
+        if (sqlite3_prepare_v2(_impl->db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+            return engine::Result<Tables>::Fail(Error(_impl->db, table));
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            auto text = [&](int column) {
+                const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+                return std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+            };
+            rows.emplace(text(0), text(1));
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) return engine::Result<Tables>::Fail(Error(_impl->db, table));
+    }
+    return out;
+}
+
+engine::Status StateDb::Apply(const Tables& upsert,
+                              const std::map<std::string, std::vector<std::string>>& erase) {
+    if (auto st = _impl->Exec("BEGIN IMMEDIATE"); !st) return st;
+    auto run = [&](const std::string& sql, const std::string& key, const std::string* value) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(_impl->db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return false;
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (value) sqlite3_bind_text(stmt, 2, value->data(), static_cast<int>(value->size()), SQLITE_STATIC);
+        const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_finalize(stmt);
+        return ok;
+    };
+    std::string failed;
+    for (const auto& [table, rows] : upsert) {
+        if (!KnownTable(table)) failed = "unknown table " + table;
+        const std::string sql = "INSERT OR REPLACE INTO " + table + " (key, value) VALUES (?1, ?2)";
+        for (const auto& [key, value] : rows)
+            if (failed.empty() && !run(sql, key, &value)) failed = Error(_impl->db, table);
+    }
+    for (const auto& [table, keys] : erase) {
+        if (!KnownTable(table)) failed = "unknown table " + table;
+        const std::string sql = "DELETE FROM " + table + " WHERE key = ?1";
+        for (const auto& key : keys)
+            if (failed.empty() && !run(sql, key, nullptr)) failed = Error(_impl->db, table);
+    }
+    if (!failed.empty()) {
+        (void)_impl->Exec("ROLLBACK");
+        return engine::Status::Fail(failed);
+    }
+    return _impl->Exec("COMMIT");
+}
+
+engine::Result<Tables> DocumentToRows(const nlohmann::json& document) {
+    using R = engine::Result<Tables>;
+    Tables t;
+    for (const char* table : kTableNames) t[table];
+    if (!document.is_object()) return R::Fail("the state is not an object");
+    const auto accounts = document.find("accounts");
+    if (accounts == document.end() || !accounts->is_object())
+        return R::Fail("\"accounts\" must be an object");
+    t["meta"]["format"] = "1";
+    if (auto next = accounts->find("next_player_id"); next != accounts->end())
+        t["meta"]["next_player_id"] = next->dump();
+    if (auto list = accounts->find("accounts"); list != accounts->end()) {
+        if (!list->is_array()) return R::Fail("\"accounts\" must list the accounts");
+        for (const auto& a : *list) {
+            const auto id = a.is_object() ? a.find("playerId") : a.end();
+            if (id == a.end() || !id->is_number_integer())
+                return R::Fail("an account without a \"playerId\"");
+            if (!t["accounts"].emplace(id->dump(), a.dump()).second)
+                return R::Fail("two accounts with id " + id->dump());
+        }
+    }
+    auto keyed = [&](const nlohmann::json& from, const char* member, const char* table) -> bool {
+        const auto it = from.find(member);
+        if (it == from.end()) return true;
+        if (!it->is_object()) return false;
+        for (const auto& [key, value] : it->items()) t[table][key] = value.dump();
+        return true;
+    };
+    for (const char* table : {"devices", "superseded", "transfer_codes"})
+        if (!keyed(*accounts, table, table))
+            return R::Fail(std::string("\"") + table + "\" must be an object");
+    for (const char* table : {"sessions", "served", "aside"})
+        if (!keyed(document, table, table))
+            return R::Fail(std::string("\"") + table + "\" must be an object");
+    return t;
+}
+
+nlohmann::json RowsToDocument(const Tables& tables) {
+    auto value = [](const std::string& text) {
+        auto parsed = engine::json::Parse(text);
+        return parsed ? std::move(parsed).value() : nlohmann::json(text);
+    };
+    auto rows = [&](std::string_view table) {
+        nlohmann::json out = nlohmann::json::object();
+        if (auto it = tables.find(table); it != tables.end())
+            for (const auto& [key, text] : it->second) out[key] = value(text);
+        return out;
+    };
+    nlohmann::json list = nlohmann::json::array();
+    if (auto it = tables.find("accounts"); it != tables.end())
+        for (const auto& [key, text] : it->second) list.push_back(value(text));
+    const nlohmann::json meta = rows("meta");
+    nlohmann::json accounts = {{"accounts", std::move(list)},
+                               {"devices", rows("devices")},
+                               {"superseded", rows("superseded")},
+                               {"transfer_codes", rows("transfer_codes")}};
+    if (meta.contains("next_player_id")) accounts["next_player_id"] = meta["next_player_id"];
+    return {{"format", 1},
+            {"accounts", std::move(accounts)},
+            {"sessions", rows("sessions")},
+            {"served", rows("served")},
+            {"aside", rows("aside")}};
+}
+
+engine::Result<nlohmann::json> ReadStateDocument(const std::filesystem::path& path) {
+    if (!StateDb::LooksLikeDatabase(path))
+        return engine::Result<nlohmann::json>::Fail(path.string() + " is no database");
+    auto db = StateDb::Open(path);
+    if (!db) return engine::Result<nlohmann::json>::Fail(db.error());
+    auto tables = db->ReadAll();
+    if (!tables) return engine::Result<nlohmann::json>::Fail(tables.error());
+    return RowsToDocument(*tables);
+}
+
+engine::Status ReplaceStateDocument(const std::filesystem::path& path, const nlohmann::json& document) {
+    auto rows = DocumentToRows(document);
+    if (!rows) return engine::Status::Fail(rows.error());
+    auto db = StateDb::Open(path);
+    if (!db) return engine::Status::Fail(db.error());
+    auto old = db->ReadAll();
+    if (!old) return engine::Status::Fail(old.error());
+    std::map<std::string, std::vector<std::string>> erase;
+    for (const auto& [table, keys] : *old)
+        for (const auto& [key, value] : keys) erase[table].push_back(key);
+    // Deletions run after the writes in Apply: erase only what the new document lacks.
+    for (auto& [table, keys] : erase)
+        std::erase_if(keys, [&](const std::string& k) { return (*rows)[table].count(k) > 0; });
+    return db->Apply(*rows, erase);
+}
+
+}  // namespace devserver
