@@ -20,6 +20,7 @@
 
 #include "ControlTarget.h"
 #include "State.h"
+#include "Quests.h"
 #include "WeaponModel.h"
 
 namespace devserver {
@@ -39,6 +40,7 @@ Reply MergeLastNormal(Call& call, Account& a) {
     auto result = model.MergeLastNormal();
     if (!result) return Refused(-1, result.error());
     model.Store(a);
+    NoteServerMerge(a);
     Json body = Json::object();
     body["status"] = 1;
     body["nor_weapon_index"] = *result;
