@@ -14,6 +14,7 @@
 #include "relics/RelicInfo.h"
 #include "state/GameData.h"
 #include "state/SyncData.h"
+#include "state/SyncInfo.h"
 
 namespace {
 
@@ -147,8 +148,38 @@ void QuestData::Init(const Period& jsonQuest, const std::vector<RepeatRecord>& j
         _achievements.push_back(std::move(achievement));
     }
 
+    IndexByKind();
     RefreshRewardFlag();
     _isInit = true;
+}
+
+void QuestData::AddDelta(EQuestGroup group, int32_t key, int32_t delta, size_t& pairAt) {
+    SyncData& sync = GameData::Instance().pSyncData();
+    SyncInfo* batch = sync.GetLastSyncInfo();
+    if (!batch) return;
+    std::vector<int32_t>& pairs = group == EQuestGroup::Daily    ? batch->_questDaily
+                                  : group == EQuestGroup::Weekly ? batch->_questWeekly
+                                                                 : batch->_questAchievement;
+    // Most reports land on a pair already in the batch: no search then.
+    if (pairAt % 2 == 0 && pairAt + 1 < pairs.size() && pairs[pairAt] == key) {
+        pairs[pairAt + 1] = engine::num::WrapAdd(pairs[pairAt + 1], delta);
+        return;
+    }
+    sync.AddQuestProgress(group, key, delta);
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+        if (pairs[i] == key) {
+            pairAt = i;
+            return;
+        }
+}
+
+void QuestData::IndexByKind() {
+    _byKind.clear();
+    for (EQuestGroup group : {EQuestGroup::Daily, EQuestGroup::Weekly})
+        for (auto& quest : _repeatQuests[group])
+            _byKind[quest->_tableInfo->_type].repeats.emplace_back(group, quest.get());
+    for (auto& achievement : _achievements)
+        _byKind[achievement->_tableInfo->_type].achievements.push_back(achievement.get());
 }
 
 void QuestData::ResetGroup(EQuestGroup group) {
@@ -227,26 +258,25 @@ void QuestData::Process(EQuestType type, int32_t progress) {
     if (type == EQuestType::Relic_BestUpValue || type == EQuestType::Stage_Best ||
         type == EQuestType::User_Lv || type == EQuestType::Infinite_Record)
         return;
-    SyncData& sync = GameData::Instance().pSyncData();
-    for (EQuestGroup group : {EQuestGroup::Daily, EQuestGroup::Weekly}) {
-        auto it = _repeatQuests.find(group);
-        if (it == _repeatQuests.end()) continue;
-        for (auto& quest : it->second) {
+    if (auto kind = _byKind.find(type); kind != _byKind.end()) {
+        // Progress only rises here, so the reward flag can only turn on: only the quests
+        // changed (and their group's complete-all quest) need a look.
+        for (auto& [group, quest] : kind->second.repeats) {
             const int32_t condition = quest->_tableInfo->_condition;
-            if (quest->_tableInfo->_type != type || quest->_progress >= condition) continue;
+            if (quest->_progress >= condition) continue;
             const int32_t old = quest->_progress;
             quest->_progress = AddCapped(old, progress, condition);
-            if (quest->_progress == condition) RefreshRewardFlag();
-            sync.AddQuestProgress(group, quest->_tableInfo->_key, quest->_progress - old);
+            if (quest->_progress == condition && !_isAbleToTakeReward) RefreshRewardFlag();
+            AddDelta(group, quest->_tableInfo->_key, quest->_progress - old, quest->_pairAt);
         }
-    }
-    for (auto& achievement : _achievements) {
-        if (achievement->_tableInfo->_type != type || achievement->IsFinish()) continue;
-        const int32_t old = achievement->_progress;
-        achievement->_progress = AddCapped(old, progress, achievement->GetMaxLevelCondition());
-        RefreshRewardFlag();
-        sync.AddQuestProgress(EQuestGroup::Achievement, achievement->_tableInfo->_key,
-                              achievement->_progress - old);
+        for (Achievement* achievement : kind->second.achievements) {
+            if (achievement->IsFinish()) continue;
+            const int32_t old = achievement->_progress;
+            achievement->_progress = AddCapped(old, progress, achievement->GetMaxLevelCondition());
+            if (!_isAbleToTakeReward && IsAbleToTakeReward(*achievement)) _isAbleToTakeReward = true;
+            AddDelta(EQuestGroup::Achievement, achievement->_tableInfo->_key, achievement->_progress - old,
+                     achievement->_pairAt);
+        }
     }
     BroadcastProcess(type);
 }

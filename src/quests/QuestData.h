@@ -26,6 +26,7 @@ public:
         const QuestRow* _tableInfo = nullptr;
         int32_t _progress = 0;  // never above the row's condition
         bool _isTaken = false;
+        size_t _pairAt = 0;  // where its delta last went in the open batch (a hint)
     };
 
     class Achievement {
@@ -33,6 +34,7 @@ public:
         const QuestRow* _tableInfo = nullptr;
         int32_t _progress = 0;  // never above the last level's target
         int32_t _takenLevel = 0;
+        size_t _pairAt = 0;  // where its delta last went in the open batch (a hint)
 
         bool IsFinish() const;
         // The target of the next level; the last one once finished. Saturated in 64 bits.
@@ -145,6 +147,15 @@ private:
     void OnRefreshAnswered(int32_t result);
     void RefreshRewardFlag() { _isAbleToTakeReward = IsAbleToTakeReward(EQuestGroup::None); }
 
+    // The records by kind, so a report visits only its own quests; rebuilt by Init.
+    struct ByKind {
+        std::vector<std::pair<EQuestGroup, RepeatQuest*>> repeats;
+        std::vector<Achievement*> achievements;
+    };
+    void IndexByKind();
+    // Adds a delta to the open batch, at the record's remembered pair when it still is there.
+    static void AddDelta(EQuestGroup group, int32_t key, int32_t delta, size_t& pairAt);
+    std::map<EQuestType, ByKind> _byKind;
     std::map<EQuestGroup, std::vector<RepeatQuestPtr>> _repeatQuests;
     std::map<EQuestGroup, RepeatQuestPtr> _repeatQuestCompletes;
     std::vector<AchievementPtr> _achievements;

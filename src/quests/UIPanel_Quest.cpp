@@ -36,6 +36,13 @@ constexpr int32_t kTextRemainTime = 99101560;
 constexpr int32_t kTextNothingToTake = 99101561;
 constexpr int32_t kTextNothingToTakeAchievement = 99101559;
 constexpr int32_t kMostLevelsATake = 100;
+constexpr int32_t kTextDaily = 99104401;
+constexpr int32_t kTextWeekly = 99104402;
+constexpr int32_t kTextAchievement = 99104403;
+constexpr int32_t kTextTakeAll = 99104404;
+constexpr int32_t kTextTake = 99104405;
+constexpr int32_t kTextDone = 99104406;
+constexpr int32_t kTextInProgress = 99104407;
 constexpr float kSlotHeight = 110;
 
 bool IsNormalWeaponType(EItemType type) {
@@ -89,10 +96,11 @@ SceneObject* SlotBase(SceneObject* parent, const char* name) {
     return slot;
 }
 
-void SlotMarkers(SceneObject* slot, const char* done) {
-    tp::Label(slot, "Ing", {120, 60}, {250, 0}, 22);
+void SlotMarkers(SceneObject* slot, const char* done, const char* finished) {
+    tp::Label(slot, "Ing", {120, 60}, {250, 0}, 22)->SetText(TableManager::GetString(kTextInProgress));
     auto* doneObject = tp::Rect(slot, done, {140, 70}, {250, 0})->gameObject();
-    tp::TextButton(doneObject, "BtnTake", {0, 0}, {140, 70});
+    tp::SetButtonText(tp::TextButton(doneObject, "BtnTake", {0, 0}, {140, 70}), TableManager::GetString(kTextTake));
+    tp::Label(slot, finished, {120, 60}, {250, 0}, 22)->SetText(TableManager::GetString(kTextDone));
 }
 
 }  // namespace
@@ -261,8 +269,7 @@ UICom_Quest_Slot_Repeat* NewRepeatSlot(SceneObject* parent) {
     SceneObject* slot = SlotBase(parent, "Slot");
     engine::Image* fill = nullptr;
     Bar(slot, {300, 14}, {-130, -6}, fill);
-    SlotMarkers(slot, "Done");
-    tp::Label(slot, "Taken", {120, 60}, {250, 0}, 22);
+    SlotMarkers(slot, "Done", "Taken");
     return slot->AddComponent<UICom_Quest_Slot_Repeat>();
 }
 
@@ -270,8 +277,7 @@ UICom_Quest_Slot_Achievement* NewAchievementSlot(SceneObject* parent) {
     SceneObject* slot = SlotBase(parent, "Slot");
     engine::Image* fill = nullptr;
     Bar(slot, {300, 14}, {-130, -6}, fill);
-    SlotMarkers(slot, "Take");
-    tp::Label(slot, "Finished", {120, 60}, {250, 0}, 22);
+    SlotMarkers(slot, "Take", "Finished");
     return slot->AddComponent<UICom_Quest_Slot_Achievement>();
 }
 
@@ -579,10 +585,6 @@ void UICom_Quest_Achievement::OnBtnTakeAll() {
 
 namespace {
 
-constexpr int32_t kTextDaily = 99101562;
-constexpr int32_t kTextWeekly = 99101563;
-constexpr int32_t kTextAchievement = 99101564;
-constexpr int32_t kTextTakeAll = 99101565;
 
 SceneObject* TabObject(SceneObject* box, const char* name, bool repeat) {
     auto* tab = tp::Rect(box, name, {660, 980}, {0, -40})->gameObject();
