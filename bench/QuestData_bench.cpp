@@ -19,9 +19,9 @@ using Table_Enums::EQuestGroup;
 using Table_Enums::EQuestType;
 
 // The kinds the features report, in turn.
-constexpr EQuestType kKinds[] = {EQuestType::Weapon_Up, EQuestType::Stage_Clear, EQuestType::Box_Get,
-                                 EQuestType::Compose,   EQuestType::Production,  EQuestType::GLv_Up,
-                                 EQuestType::Maze_Clear, EQuestType::Mine_Clear, EQuestType::Pvp_Play,
+constexpr EQuestType kKinds[] = {EQuestType::Weapon_Up,    EQuestType::Stage_Clear, EQuestType::Box_Get,
+                                 EQuestType::Compose,      EQuestType::Production,  EQuestType::GLv_Up,
+                                 EQuestType::Maze_Clear,   EQuestType::Mine_Clear,  EQuestType::Pvp_Play,
                                  EQuestType::Rebirth_Count};
 
 void Build(int repeats, int achievements) {
@@ -62,8 +62,8 @@ void BM_Process(benchmark::State& state) {
         quests.Process(kKinds[n++ % std::size(kKinds)], 1);
         benchmark::ClobberMemory();
     }
-    state.counters["allocations_per_call"] =
-        static_cast<double>(bench_support::AllocationCount() - before) / static_cast<double>(state.iterations());
+    state.counters["allocations_per_call"] = static_cast<double>(bench_support::AllocationCount() - before) /
+                                             static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Process)->Args({12, 31})->Args({150, 350})->Unit(benchmark::kNanosecond);
 

@@ -28,7 +28,8 @@ constexpr int64_t kProgressMost = std::numeric_limits<int32_t>::max();
 
 // Progress is counted in 32 bits: a target past that range is never reached.
 int32_t Clamp32(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), kProgressMost));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), kProgressMost));
 }
 
 // The table's and the server's progress added without wrapping.
@@ -82,8 +83,9 @@ int64_t QuestData::Achievement::GetMaxLevelCondition() const {
 int64_t QuestData::Achievement::GetNextReward() const {
     using engine::num::SaturatingAdd;
     using engine::num::SaturatingMul;
-    return SaturatingAdd<int64_t>(_tableInfo->_reward_count,
-                                  SaturatingMul<int64_t>(int64_t{_takenLevel} + 1, _tableInfo->_reward_ratio));
+    return SaturatingAdd<int64_t>(
+        _tableInfo->_reward_count,
+        SaturatingMul<int64_t>(int64_t{_takenLevel} + 1, _tableInfo->_reward_ratio));
 }
 
 QuestData::Period QuestData::ReadPeriod(const ReplyReader& quest) {
@@ -126,7 +128,8 @@ void QuestData::Init(const Period& jsonQuest, const std::vector<RepeatRecord>& j
                 engine::log::Error("_127_questnot found(key = " + std::to_string(r.data_key) + ")");
                 continue;
             }
-            auto quest = std::make_shared<RepeatQuest>(RepeatQuest{row, std::min(r.progress, row->_condition), r.taken});
+            auto quest = std::make_shared<RepeatQuest>(
+                RepeatQuest{row, std::min(r.progress, row->_condition), r.taken});
             if (IsCompleteType(*row, group)) {
                 _repeatQuestCompletes[group] = std::move(quest);
             } else {

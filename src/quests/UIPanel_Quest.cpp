@@ -47,7 +47,8 @@ constexpr float kSlotHeight = 110;
 
 bool IsNormalWeaponType(EItemType type) {
     const auto v = static_cast<int32_t>(type);
-    return v >= static_cast<int32_t>(EItemType::Weapon_Nor_1) && v <= static_cast<int32_t>(EItemType::Weapon_Nor_10);
+    return v >= static_cast<int32_t>(EItemType::Weapon_Nor_1) &&
+           v <= static_cast<int32_t>(EItemType::Weapon_Nor_10);
 }
 
 // A share for a bar, 0 when there is nothing to divide by.
@@ -65,7 +66,8 @@ void SetText(const engine::Ref<engine::Text>& t, const std::string& text) {
 
 void SetRewardIcon(engine::Image* icon, EItemType type) {
     if (!icon) return;
-    if (ResourceManager* res = ResourceManager::Instance()) icon->SetSprite(res->GetSprite_ItemType_Large(type));
+    if (ResourceManager* res = ResourceManager::Instance())
+        icon->SetSprite(res->GetSprite_ItemType_Large(type));
     if (IsNormalWeaponType(type)) {
         icon->rectTransform()->SetSizeDelta({100, 100});
     } else {
@@ -99,7 +101,8 @@ SceneObject* SlotBase(SceneObject* parent, const char* name) {
 void SlotMarkers(SceneObject* slot, const char* done, const char* finished) {
     tp::Label(slot, "Ing", {120, 60}, {250, 0}, 22)->SetText(TableManager::GetString(kTextInProgress));
     auto* doneObject = tp::Rect(slot, done, {140, 70}, {250, 0})->gameObject();
-    tp::SetButtonText(tp::TextButton(doneObject, "BtnTake", {0, 0}, {140, 70}), TableManager::GetString(kTextTake));
+    tp::SetButtonText(tp::TextButton(doneObject, "BtnTake", {0, 0}, {140, 70}),
+                      TableManager::GetString(kTextTake));
     tp::Label(slot, finished, {120, 60}, {250, 0}, 22)->SetText(TableManager::GetString(kTextDone));
 }
 
@@ -217,7 +220,8 @@ void UICom_Quest_Slot_Achievement::Refresh() {
     const bool finished = a.IsFinish();
     const int64_t level = int64_t{a._takenLevel} + (finished ? 0 : 1);
     const std::string name = TableManager::GetString(row._name);
-    SetText(_textName, name.find("{0}") != std::string::npos ? TableManager::GetString(row._name, level + 1) : name);
+    SetText(_textName,
+            name.find("{0}") != std::string::npos ? TableManager::GetString(row._name, level + 1) : name);
     const int64_t target = a.GetCondition();
     SetText(_textProgress, TableManager::GetString(row._ex, a._progress, target));
     const int64_t low = level >= 1 ? a.TargetOf(level - 1) : 0;
@@ -339,8 +343,7 @@ void UICom_Quest_Repeat::Refresh() {
     for (const auto& s : _slots)
         if (s && s->pQuest()) {
             ++bound;
-            same = same && quests &&
-                   std::find(quests->begin(), quests->end(), s->pQuest()) != quests->end();
+            same = same && quests && std::find(quests->begin(), quests->end(), s->pQuest()) != quests->end();
         }
     if (!same || bound != (quests ? quests->size() : 0)) Bind();
     SortSlots();
@@ -382,7 +385,8 @@ void UICom_Quest_Repeat::OnEvent(const ObserverSystem::Msg::Base& msg) {
     const auto* m = dynamic_cast<const ObserverSystem::Msg::OnQuestProcess*>(&msg);
     if (!m) return;
     for (auto& s : _slots)
-        if (s && s->gameObject()->activeSelf() && s->pQuest() && s->pQuest()->_tableInfo->_type == m->_questType) {
+        if (s && s->gameObject()->activeSelf() && s->pQuest() &&
+            s->pQuest()->_tableInfo->_type == m->_questType) {
             s->Refresh();
             break;
         }
@@ -403,12 +407,13 @@ void UICom_Quest_Repeat::OnTake() {
 
 void UICom_Quest_Repeat::Update() {
     if (!_questData) return;
-    const double remain = _group == EQuestGroup::Daily ? _questData->pRemainTime_Daily()
-                                                       : _questData->pRemainTime_weekly();
+    const double remain =
+        _group == EQuestGroup::Daily ? _questData->pRemainTime_Daily() : _questData->pRemainTime_weekly();
     const auto seconds = static_cast<int32_t>(std::clamp(std::floor(remain), -2147483648.0, 2147483647.0));
     if (seconds == _remainTime) return;
     _remainTime = seconds;
-    SetText(_textRemainTime, TableManager::GetString(kTextRemainTime, TimeUtils::GetRemainTimeString_3(seconds)));
+    SetText(_textRemainTime,
+            TableManager::GetString(kTextRemainTime, TimeUtils::GetRemainTimeString_3(seconds)));
 }
 
 void UICom_Quest_Repeat::OnDestroy() {
@@ -439,7 +444,8 @@ void UICom_Quest_Repeat::OnBtnTakeAll() {
             if (!s || !s->pQuest() || !s->gameObject()->activeSelf()) continue;
             if (!tab->_questData->TakeReward(*s->pQuest())) continue;
             s->Refresh();
-            if (popup) popup->AddItem(s->pQuest()->_tableInfo->_reward_type, s->pQuest()->_tableInfo->_reward_count);
+            if (popup)
+                popup->AddItem(s->pQuest()->_tableInfo->_reward_type, s->pQuest()->_tableInfo->_reward_count);
         }
         SetActive(tab->_gbjBtnTakeAll, false);
         SetActive(tab->_gbjNew, false);
@@ -569,7 +575,8 @@ void UICom_Quest_Achievement::OnBtnTakeAll() {
             if (!s || !s->pAchievement() || !s->gameObject()->activeSelf()) continue;
             EItemType type{};
             int64_t count = 0;
-            for (int taken = 0; taken < kMostLevelsATake && tab->_questData->TakeReward(*s->pAchievement(), type, count);
+            for (int taken = 0;
+                 taken < kMostLevelsATake && tab->_questData->TakeReward(*s->pAchievement(), type, count);
                  ++taken) {
                 s->Refresh();
                 if (popup) popup->AddItem(type, count);
@@ -584,7 +591,6 @@ void UICom_Quest_Achievement::OnBtnTakeAll() {
 // --- the window
 
 namespace {
-
 
 SceneObject* TabObject(SceneObject* box, const char* name, bool repeat) {
     auto* tab = tp::Rect(box, name, {660, 980}, {0, -40})->gameObject();
@@ -664,8 +670,8 @@ void UIPanel_Quest::Awake() {
     tp::BindClick(_gbjBtnWeekly.Get(), [this] { OnBtnWeekly(); });
     tp::BindClick(_gbjBtnAchievement.Get(), [this] { OnBtnAchievement(); });
     tp::BindClick(_gbjBtnCancel.Get(), [this] { OnBtnCancel(); });
-    for (UICom_Quest_Repeat* tab : {static_cast<UICom_Quest_Repeat*>(_daily.Get()),
-                                    static_cast<UICom_Quest_Repeat*>(_weekly.Get())}) {
+    for (UICom_Quest_Repeat* tab :
+         {static_cast<UICom_Quest_Repeat*>(_daily.Get()), static_cast<UICom_Quest_Repeat*>(_weekly.Get())}) {
         if (!tab) continue;
         WireTab(tab);
         tab->_rtSlotComplete = tab->gameObject()->Find("Complete");

@@ -37,7 +37,8 @@ const bool kRegistered =
 void UICom_Quest_Taken_Slot::Set(Table_Enums::EItemType itemType, int64_t count) {
     _itemInformStr = InGameUtil::ItemInformStr(itemType, count);
     if (auto* icon = _imgIcon.Get())
-        if (ResourceManager* res = ResourceManager::Instance()) icon->SetSprite(res->GetSprite_ItemType(itemType));
+        if (ResourceManager* res = ResourceManager::Instance())
+            icon->SetSprite(res->GetSprite_ItemType(itemType));
     if (auto* t = _textCount.Get()) t->SetText(BigIntegerUtils::ConvertToUserAssetString(count, false));
 }
 
@@ -105,7 +106,8 @@ void UIPanel_Quest_Taken::AddItem(Table_Enums::EItemType itemType, int64_t count
     }
     line->gameObject()->SetActive(true);
     const auto column = static_cast<float>(index % kPerRow), row = static_cast<float>(index / kPerRow);
-    engine::RectTransform::Of(line->gameObject())->SetAnchoredPosition({-240 + 120 * column, -60 - 120 * row});
+    engine::RectTransform::Of(line->gameObject())
+        ->SetAnchoredPosition({-240 + 120 * column, -60 - 120 * row});
     line->Set(itemType, count);
 }
 

@@ -23,16 +23,17 @@ bool gSyncFailedBoxOpen = false;
 void ShowSyncFailed(int32_t result) {
     if (gSyncFailedBoxOpen) return;
     gSyncFailedBoxOpen = true;
-    RoadUI::ShowMessageBox(TableManager::GetString(WebClient::kTextSyncFailedFirst) + " (" +
-                               std::to_string(result) + ")",
-                           [] { gSyncFailedBoxOpen = false; });
+    RoadUI::ShowMessageBox(
+        TableManager::GetString(WebClient::kTextSyncFailedFirst) + " (" + std::to_string(result) + ")",
+        [] { gSyncFailedBoxOpen = false; });
 }
 
 // A claim: the flush first, then the request; only "status" is read.
 void Claim(WebClient& client, std::string path, WebClient::Json fields,
            std::function<void(int32_t status)> onStatus, std::function<void(int32_t)> callback) {
     client.SyncInfosFirst(
-        [&client, path = std::move(path), fields = std::move(fields), onStatus = std::move(onStatus)]() mutable {
+        [&client, path = std::move(path), fields = std::move(fields),
+         onStatus = std::move(onStatus)]() mutable {
             client.AddRequest(
                 path, std::move(fields),
                 [path, onStatus](const std::string& body) {
@@ -154,7 +155,8 @@ void WebClient::CompleteQuest_Repeat(EQuestGroup group, const std::vector<QuestD
                 GetQuestInfo(
                     [](int32_t downloaded) {
                         if (downloaded != 1) {
-                            RoadUI::ShowMessageBox("GetQuestInfo, ERROR CODE : " + std::to_string(downloaded));
+                            RoadUI::ShowMessageBox("GetQuestInfo, ERROR CODE : " +
+                                                   std::to_string(downloaded));
                             return;
                         }
                         if (UIPanel_Quest* window = UIPanel_Quest::Shown()) window->Refresh();

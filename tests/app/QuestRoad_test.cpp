@@ -53,9 +53,12 @@ protected:
         ASSERT_TRUE(Run([&] { return result.has_value(); }));
         ASSERT_EQ(*result, 1) << testing::PrintToString(boxes);
     }
-    static UIPanel_Quest* Window() { return Shown(EUIPanelType::Quest) ? Panel<UIPanel_Quest>(EUIPanelType::Quest) : nullptr; }
+    static UIPanel_Quest* Window() {
+        return Shown(EUIPanelType::Quest) ? Panel<UIPanel_Quest>(EUIPanelType::Quest) : nullptr;
+    }
     static UIPanel_Quest_Taken* Popup() {
-        return Shown(EUIPanelType::Quest_Taken) ? Panel<UIPanel_Quest_Taken>(EUIPanelType::Quest_Taken) : nullptr;
+        return Shown(EUIPanelType::Quest_Taken) ? Panel<UIPanel_Quest_Taken>(EUIPanelType::Quest_Taken)
+                                                : nullptr;
     }
     void OpenWindow() {
         auto* hud = Panel<UIPanel_HUD>(EUIPanelType::HUD);
@@ -66,7 +69,8 @@ protected:
     }
     static UICom_Quest_Slot_Repeat* DailySlot(int32_t key) {
         for (auto& s : Window()->_daily->_slots)
-            if (s && s->gameObject()->activeInHierarchy() && s->pQuest()->_tableInfo->_key == key) return s.Get();
+            if (s && s->gameObject()->activeInHierarchy() && s->pQuest()->_tableInfo->_key == key)
+                return s.Get();
         return nullptr;
     }
     static QuestData& Quests() { return GameData::Instance().pQuestData(); }
@@ -81,7 +85,8 @@ protected:
 };
 
 TEST_F(QuestRoadTest, TakesFromTheWindowAgreeWithTheServerAfterAFreshStart) {
-    Control("contents_lock", ThisDevice({{"content_id", std::to_string(kHudQuest)}, {"lock", "0"}, {"taken", "1"}}));
+    Control("contents_lock",
+            ThisDevice({{"content_id", std::to_string(kHudQuest)}, {"lock", "0"}, {"taken", "1"}}));
     Control("quest", ThisDevice({{"data_key", std::to_string(kDailyProduction)}, {"progress", "10"}}));
     Control("quest", ThisDevice({{"data_key", std::to_string(kAchEndless)}, {"progress", "3000"}}));
     ASSERT_NO_FATAL_FAILURE(EnterGame());

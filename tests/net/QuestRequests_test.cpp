@@ -34,7 +34,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(testing_support::LoadEveryBuiltTable());
         Game().Init(true);
         Game().pSyncData().Init(&Game());
-        Quests().Init({11, 22, 86000, 9000}, {{kDailyCompose, 10, false}, {kDailyProduction, 10, false}}, {}, {});
+        Quests().Init({11, 22, 86000, 9000}, {{kDailyCompose, 10, false}, {kDailyProduction, 10, false}}, {},
+                      {});
     }
     std::optional<int32_t> Await(std::optional<int32_t>& result) {
         for (int i = 0; i < 20 && !result; ++i) Frames(1);
@@ -88,7 +89,8 @@ TEST_F(QuestRequests, AStaleStampDownloadsTheQuestsAgain) {
             "quest":{"daily_date_crypto":12,"weekly_date_crypto":22,"passed_time_daily":5,"passed_time_weekly":9000},
             "dailys":[{"data_key":127006,"progress":0,"taken":false}],"weeklys":[],"achievements":[]})"));
         std::optional<int32_t> result;
-        client->CompleteQuest_Repeat(EQuestGroup::Daily, {Quests().GetRepeatQuests(EQuestGroup::Daily)->at(0)},
+        client->CompleteQuest_Repeat(EQuestGroup::Daily,
+                                     {Quests().GetRepeatQuests(EQuestGroup::Daily)->at(0)},
                                      [&](int32_t r) { result = r; });
         ASSERT_EQ(Await(result), refused);
         Frames(5);

@@ -34,7 +34,8 @@ protected:
     }
     Json Claim(const char* cmd, Json keys, std::int64_t stamp) {
         const bool daily = std::string(cmd) == "/complete_quest_daily";
-        return Api({{"cmd", cmd}, {"data_keys", keys}, {daily ? "daily_date_crypto" : "weekly_date_crypto", stamp}});
+        return Api(
+            {{"cmd", cmd}, {"data_keys", keys}, {daily ? "daily_date_crypto" : "weekly_date_crypto", stamp}});
     }
     Json Sync(const Json& changes) {
         Json r = Api({{"cmd", "/sync_infos"}, {"infos", Json::array({SyncBatch(nextSync, changes)})}});
@@ -46,7 +47,8 @@ protected:
 };
 
 TEST_F(QuestServerTest, ADailyClaimPaysOnceAndEveryForgedClaimKeepsTheAccount) {
-    ASSERT_NO_FATAL_FAILURE(MustControl("quest", {{"data_key", std::to_string(kDailyProduction)}, {"progress", "10"}}));
+    ASSERT_NO_FATAL_FAILURE(
+        MustControl("quest", {{"data_key", std::to_string(kDailyProduction)}, {"progress", "10"}}));
     const std::int64_t gold = Gold();
     const Json held = Api({{"cmd", "/get_quest"}})["dailys"];
     const struct {
@@ -111,8 +113,10 @@ TEST_F(QuestServerTest, BatchProgressIsBoundedByItsWorkAndANegativeDeltaRefusesI
 }
 
 TEST_F(QuestServerTest, ARolledDayIsAnnouncedOnceAndItsPairsAreDropped) {
-    ASSERT_NO_FATAL_FAILURE(MustControl("quest", {{"data_key", std::to_string(kDailyCompose)}, {"progress", "4"}}));
-    ASSERT_NO_FATAL_FAILURE(MustControl("quest", {{"data_key", std::to_string(kWeeklyMaze)}, {"progress", "3"}}));
+    ASSERT_NO_FATAL_FAILURE(
+        MustControl("quest", {{"data_key", std::to_string(kDailyCompose)}, {"progress", "4"}}));
+    ASSERT_NO_FATAL_FAILURE(
+        MustControl("quest", {{"data_key", std::to_string(kWeeklyMaze)}, {"progress", "3"}}));
     EXPECT_EQ(Api({{"cmd", "/refresh_quest"}}).value("status", 0), -109006996) << "nothing rolled";
     ASSERT_NO_FATAL_FAILURE(MustControl("server_day", {{"advance", "3700"}}));  // past midnight
     const Json r = Sync({{"quest_daily", Json::array({kDailyCompose, 1})}});
@@ -121,7 +125,8 @@ TEST_F(QuestServerTest, ARolledDayIsAnnouncedOnceAndItsPairsAreDropped) {
     EXPECT_EQ(r.value("quest_date_daily_crypto", std::int64_t{0}), Day() + 1);
     EXPECT_EQ(r.value("quest_passed_time_daily", std::int64_t{-1}), 100);
     const Json after = Api({{"cmd", "/get_quest"}});
-    EXPECT_EQ(Entry(after, "dailys", kDailyCompose)["progress"], 0) << "restarted, the old day's pair dropped";
+    EXPECT_EQ(Entry(after, "dailys", kDailyCompose)["progress"], 0)
+        << "restarted, the old day's pair dropped";
     // A Monday may start a week here too; the weekly survives exactly when no week rolled.
     if (r.value("is_quest_weekly_refreshed", 0) == 0) {
         EXPECT_EQ(Entry(after, "weeklys", kWeeklyMaze)["progress"], 3);
@@ -130,7 +135,8 @@ TEST_F(QuestServerTest, ARolledDayIsAnnouncedOnceAndItsPairsAreDropped) {
 }
 
 TEST_F(QuestServerTest, TheResetRequestRestartsBothGroupsWhenAPeriodRolled) {
-    ASSERT_NO_FATAL_FAILURE(MustControl("quest", {{"data_key", std::to_string(kWeeklyMaze)}, {"progress", "3"}}));
+    ASSERT_NO_FATAL_FAILURE(
+        MustControl("quest", {{"data_key", std::to_string(kWeeklyMaze)}, {"progress", "3"}}));
     ASSERT_NO_FATAL_FAILURE(MustControl("server_day", {{"advance", "3700"}}));
     const Json r = Api({{"cmd", "/refresh_quest"}});
     ASSERT_EQ(r.value("status", 0), 1) << r.dump();

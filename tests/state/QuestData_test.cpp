@@ -164,8 +164,8 @@ using Table_Enums::EItemType;
 // Taking rewards, the resets and the record kinds, on rows the suite shapes itself.
 class QuestDataRewards : public testing_support::CleanWorld {
 protected:
-    static constexpr int32_t kDailyA = 127006;   // Compose, gold 1000, target 10
-    static constexpr int32_t kDailyB = 127007;   // Production, gold 1000, target 10
+    static constexpr int32_t kDailyA = 127006;    // Compose, gold 1000, target 10
+    static constexpr int32_t kDailyB = 127007;    // Production, gold 1000, target 10
     static constexpr int32_t kDailyAll = 127001;  // complete-all, gems 100
     static constexpr int32_t kWeekly = 127901;
     static constexpr int32_t kEndless = 127902;  // 10 + 5 a level, no last level
@@ -194,13 +194,15 @@ protected:
         row(kWeekly, EQuestGroup::Weekly, EQuestType::Compose, 0, 30, 0, 5, 0);
         row(kEndless, EQuestGroup::Achievement, EQuestType::Box_Get, -1, 10, 5, 2, 0);
         row(kLevels, EQuestGroup::Achievement, EQuestType::Mine_Clear, 4, 10, 5, 7, 3);
-        row(kHuge, EQuestGroup::Achievement, EQuestType::Maze_Clear, -1, 2147483647, 2147483647,
-            2147483647, 2147483647);
+        row(kHuge, EQuestGroup::Achievement, EQuestType::Maze_Clear, -1, 2147483647, 2147483647, 2147483647,
+            2147483647);
         GameData::Instance().Init(true);
         GameData::Instance().pSyncData().Init(&GameData::Instance());
     }
     static QuestData& Quests() { return GameData::Instance().pQuestData(); }
-    static QuestData::RepeatQuest& Daily(size_t i) { return *Quests().GetRepeatQuests(EQuestGroup::Daily)->at(i); }
+    static QuestData::RepeatQuest& Daily(size_t i) {
+        return *Quests().GetRepeatQuests(EQuestGroup::Daily)->at(i);
+    }
     static QuestData::Achievement& Ach(size_t i) { return *Quests().pAchievements().at(i); }
 };
 
@@ -247,14 +249,14 @@ TEST_F(QuestDataRewards, AchievementLevelsTargetsAndRewards) {
 }
 
 TEST_F(QuestDataRewards, TakeRewardAllTakesOrdinaryQuestsAndAchievementLevelsInOrder) {
-    Quests().Init({}, {{kDailyAll, 0, false}, {kDailyA, 10, false}, {kDailyB, 10, false}}, {{kWeekly, 30, true}},
-                  {{kEndless, 0, 40}});
+    Quests().Init({}, {{kDailyAll, 0, false}, {kDailyA, 10, false}, {kDailyB, 10, false}},
+                  {{kWeekly, 30, true}}, {{kEndless, 0, 40}});
     const auto rewards = Quests().TakeRewardAll();
     ASSERT_TRUE(rewards);
-    EXPECT_EQ(*rewards, (QuestData::Rewards{{EItemType::Gold, 1000},
-                                            {EItemType::Gold, 1000},
-                                            {EItemType::Gem, 2},
-                                            {EItemType::Gem, 2}}));
+    EXPECT_EQ(
+        *rewards,
+        (QuestData::Rewards{
+            {EItemType::Gold, 1000}, {EItemType::Gold, 1000}, {EItemType::Gem, 2}, {EItemType::Gem, 2}}));
     EXPECT_FALSE(Quests().GetRepeatQuestComplete(EQuestGroup::Daily)->_isTaken) << "left to its own button";
     EXPECT_FALSE(Quests().TakeRewardAll()) << "nothing left: none";
 }

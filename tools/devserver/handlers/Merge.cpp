@@ -19,8 +19,8 @@
 #include <limits>
 
 #include "ControlTarget.h"
-#include "State.h"
 #include "Quests.h"
+#include "State.h"
 #include "WeaponModel.h"
 
 namespace devserver {

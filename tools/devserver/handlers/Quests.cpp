@@ -215,7 +215,8 @@ Reply CompleteRepeat(Call& call, Account& a, bool daily) {
     for (std::int64_t key : *keys) {
         nlohmann::json* quest = FindQuest(list, key);
         const auto* row = QuestRow(key);
-        if (!quest || !row || !seen.insert(key).second || quest->value("taken", false) || !isDone(*quest, *row))
+        if (!quest || !row || !seen.insert(key).second || quest->value("taken", false) ||
+            !isDone(*quest, *row))
             return StatusReply(refused);
         if (!GrantReward(model, tables::Int(*row, "_reward_type").value_or(0),
                          tables::Int(*row, "_reward_count").value_or(0)))
@@ -264,7 +265,8 @@ Reply CompleteAchievements(Call& call, Account& a, const std::vector<std::int64_
     for (std::int64_t key : keys) {
         nlohmann::json* achievement = FindQuest(achievements, key);
         const auto* row = QuestRow(key);
-        if (!achievement || !row || !seen.insert(key).second || TakeLevels(model, *achievement, *row, most) == 0)
+        if (!achievement || !row || !seen.insert(key).second ||
+            TakeLevels(model, *achievement, *row, most) == 0)
             return StatusReply(refused);
     }
     model.Store(a);
@@ -337,8 +339,8 @@ std::int64_t ProgressCap(const nlohmann::json& row, bool achievement) {
     if (!achievement) return condition;
     const std::int64_t maxLv = tables::Int(row, "_max_lv").value_or(-1);
     if (maxLv == -1) return kI32Max;
-    return std::clamp<std::int64_t>(SatAdd(condition, SatMul(tables::Int(row, "_condition_ratio").value_or(0), maxLv - 1)),
-                                    0, kI32Max);
+    return std::clamp<std::int64_t>(
+        SatAdd(condition, SatMul(tables::Int(row, "_condition_ratio").value_or(0), maxLv - 1)), 0, kI32Max);
 }
 
 // EQuestType members the server bounds by its own counts.
@@ -418,7 +420,8 @@ void AddDeltas(State& state, Account& a, nlohmann::json& list, const std::vector
         if (auto most = work.Of(type)) delta = std::min(delta, *most);
         if (auto best = KnownBest(state, a, type)) cap = std::min(cap, *best);
         const std::int64_t progress = Field(*quest, "progress");
-        (*quest)["progress"] = std::clamp<std::int64_t>(SatAdd(progress, delta), std::min(progress, cap), cap);
+        (*quest)["progress"] =
+            std::clamp<std::int64_t>(SatAdd(progress, delta), std::min(progress, cap), cap);
     }
 }
 

@@ -308,8 +308,10 @@ QuestBatch QuestPart(const Batch& b) {
         if (code >= 10 && code < 20) ++q.merges;
     }
     q.stages = b.addStage;
-    for (size_t i = 1; i < b.goldLevelUps.size(); i += 2) q.goldLevels = SatAdd(q.goldLevels, b.goldLevelUps[i]);
-    for (size_t i = 1; i < b.soulLevelUps.size(); i += 3) q.soulLevels = SatAdd(q.soulLevels, b.soulLevelUps[i]);
+    for (size_t i = 1; i < b.goldLevelUps.size(); i += 2)
+        q.goldLevels = SatAdd(q.goldLevels, b.goldLevelUps[i]);
+    for (size_t i = 1; i < b.soulLevelUps.size(); i += 3)
+        q.soulLevels = SatAdd(q.soulLevels, b.soulLevelUps[i]);
     q.boxes = b.treasureCount;
     return q;
 }
