@@ -49,6 +49,19 @@ TEST_F(PlayRunTest, WithTheServerFailingNowAndThenNothingIsLostOrAppliedTwice) {
         << testing::PrintToString(served);
 }
 
+// Every boost at its most, the stage jumps as long as they can be: the server's bounds
+// refuse none of it, and the skipped stages' gold and soul reach it. Three game minutes
+// of its own seed whatever the soak asks: with a jump at every clear, the stage banners
+// come up over the buttons the run taps, and longer runs or other seeds lose a tap.
+TEST_F(PlayRunTest, EveryBoostAtItsMostIsNeverRefused) {
+    PlayRunOptions options = PlayRunOptions::FromEnvironment(3, 37, false);
+    options.gameSeconds = 180;
+    options.seed = 37;
+    options.checkEvery = 30;
+    options.maxBoosts = true;
+    PlayAndReport(options);
+}
+
 // The server serves the rebirth (and a merge of two 8s) and its answer is lost: the
 // client sends the very same request again and must get that answer, not a refusal of a
 // second one, so both sides move on once.

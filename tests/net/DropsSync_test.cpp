@@ -44,9 +44,9 @@ TEST_F(DropsSyncRoad, TheServerTakesTheDroppedGoldFromTheBatch) {
     game.pSyncData().ClearInfos(syncId);
     game.SetGold(0);
 
-    drops->SpawnItem(EItemType::Gold, {2.0f, 0.3f, 0.2f}, 480, true);  // a monster's gold
+    drops->SpawnItem(EItemType::Gold, {2.0f, 0.3f, 0.2f}, 40, true);  // four stage-1 monsters' gold
     driver.RunFor(1.2);
-    ASSERT_EQ(game.GetGold(), 480);
+    ASSERT_EQ(game.GetGold(), 40);
 
     std::optional<int32_t> flushed;
     client->SyncInfos([&](int32_t r) { flushed = r; }, false);
@@ -60,7 +60,7 @@ TEST_F(DropsSyncRoad, TheServerTakesTheDroppedGoldFromTheBatch) {
     client->GetPlayer([&](bool ok, bool) { downloaded = ok; });
     ASSERT_TRUE(RunUntil([&] { return downloaded.has_value(); }));
     ASSERT_TRUE(*downloaded);
-    EXPECT_EQ(game.GetGold(), 480);
+    EXPECT_EQ(game.GetGold(), 40);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,10 +22,13 @@ class ForgedClaimsTest : public testing_support::DevServerApiTest {
 protected:
     using Json = testing_support::DevServerApiTest::Json;
 
+    // A stopped clock, and an accounting period that begins on it: a batch accepted on
+    // it, and a new session, whose period reaches back to that batch.
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(SetUpDevice("forged-"));
-        // A stopped clock, so the window each claim is judged by is the test's.
         MustControl("weapon_clock", {{"advance", "0"}});
+        ASSERT_NO_FATAL_FAILURE(MustSync({}));
+        ASSERT_NO_FATAL_FAILURE(Login());
     }
 
     // What a refusal must leave as it was.
@@ -31,6 +37,7 @@ protected:
         Json held = Weapons();
         for (const char* key : {"asset", "stage"}) held[key] = p.value(key, Json());
         held["etc"] = p.value("player_etc", Json());
+        for (const char* clock : {"remain_day_time", "remain_week_time"}) held["etc"].erase(clock);
         return held;
     }
 
@@ -47,19 +54,16 @@ protected:
 
 // One row per claim: refused as a whole, the account as it was.
 TEST_F(ForgedClaimsTest, EachForgedBatchIsRefusedAndTheAccountKept) {
-    ASSERT_NO_FATAL_FAILURE(MustSync({}));  // the window starts here
-    Advance(10);                            // 31 clears with the margin: best stage 32 at most
+    Advance(10);  // 31 clears with the margin: best stage 32 at most
     const struct {
         const char* what;
         Json changes;
         const char* reason;
     } cases[] = {
-        {"nine quintillion gold", {{"add_gold", 9000000000000000000LL}}, "the window's stages can pay"},
+        {"nine quintillion gold", {{"add_gold", 9000000000000000000LL}}, "its stages can pay"},
         {"a million stages", {{"add_stage", 1000000}}, "past the last stage"},
-        {"past the best stage by a clear more than the window's",
-         {{"add_stage", 32}},
-         "passes the best stage"},
-        {"a trillion dropped soul", {{"add_droped_soul", 1000000000000LL}}, "the window's stages can drop"},
+        {"the best stage past the period's clears", {{"add_stage", 32}}, "passes the best stage 1"},
+        {"a trillion dropped soul", {{"add_droped_soul", 1000000000000LL}}, "its stages can drop"},
         {"index 9 from the maker", {{"nor_weapon_changes", {9, 9, 9, 9}}}, "the maker cannot make index 9"},
         {"index 7 from the maker", {{"nor_weapon_changes", {7}}}, "the maker cannot make index 7"},
         {"double merges past their chance",
@@ -81,7 +85,7 @@ TEST_F(ForgedClaimsTest, EachForgedBatchIsRefusedAndTheAccountKept) {
     }
 
     // One step inside each bound is honest play and is taken.
-    ASSERT_NO_FATAL_FAILURE(MustSync({{"add_stage", 31}}));  // best stage 32
+    ASSERT_NO_FATAL_FAILURE(MustSync({{"add_stage", 31}}));
     EXPECT_EQ(Player()["stage"]["stage_best"], 32);
     MustControl("set_weapon_maker", {{"stock", "10"}, {"timer", "0"}});
     ASSERT_NO_FATAL_FAILURE(
@@ -89,21 +93,53 @@ TEST_F(ForgedClaimsTest, EachForgedBatchIsRefusedAndTheAccountKept) {
     EXPECT_EQ(Weapons()["normal_weapons"]["weapon_2"], 4);
 }
 
-// Stages, gold and soul follow the clock: a window's clears and the stages they reach.
+// Stages, gold and soul follow the clock: the period's clears and the stages they reach.
 TEST_F(ForgedClaimsTest, StageAndGainBoundsGrowWithTheServersClock) {
-    ASSERT_NO_FATAL_FAILURE(MustSync({}));  // the window starts here
-    // No time: one clear, so one stage more and no jump past it.
+    // No time: one clear, so one stage more (a jump never passes the best stage).
     EXPECT_EQ(Sync({{"add_stage", 2}}).value("status", 0), kSyncInvalid);
     ASSERT_NO_FATAL_FAILURE(MustSync({{"add_stage", 1}}));
     EXPECT_EQ(Sync({{"add_gold", 100000}}).value("status", 0), kSyncInvalid);
-    // A minute: 181 clears; the gold of 181 stages at stage 2 is well under a million.
+    // A minute: 181 clears, the best stage 182 at most; their gold at the highest stage
+    // reached is some millions.
     Advance(60);
     EXPECT_EQ(Sync({{"add_gold", 100000000}}).value("status", 0), kSyncInvalid);
+    // A batch that arrives late uses only what it carries: the rest of the minute stays
+    // for the batches after it.
     ASSERT_NO_FATAL_FAILURE(MustSync({{"add_stage", 100}, {"add_gold", 50000}, {"add_droped_soul", 5000}}));
-    EXPECT_EQ(Player()["stage"]["stage_current"], 102);
+    EXPECT_EQ(Sync({{"add_stage", 81}}).value("status", 0), kSyncInvalid);
+    ASSERT_NO_FATAL_FAILURE(MustSync({{"add_stage", 80}}));
+    EXPECT_EQ(Player()["stage"]["stage_current"], 182);
     EXPECT_EQ(Player()["asset"]["gold"], 50000);
-    // The window starts again at the accepted batch.
-    EXPECT_EQ(Sync({{"add_stage", 5}}).value("status", 0), kSyncInvalid);
+    EXPECT_EQ(Player()["asset"]["droped_soul"], 5000);
+    EXPECT_EQ(Sync({{"add_stage", 1}}).value("status", 0), kSyncInvalid);
+}
+
+// The bound a refusal names is the honest most: one more is refused, the bound itself
+// taken, for the gold and for the dropped soul of the same stretch of play.
+TEST_F(ForgedClaimsTest, OneOverEachGainBoundIsRefusedAndTheBoundItselfTaken) {
+    Advance(30);
+    ASSERT_NO_FATAL_FAILURE(MustSync({{"add_stage", 20}}));
+    const auto boundOf = [&](const char* key, const char* words) -> std::int64_t {
+        const Json reply = Sync({{key, 4000000000000000000LL}});
+        const std::string error = reply.value("error", "");
+        std::smatch m;
+        if (!std::regex_search(error, m, std::regex(std::string("passes the ([0-9]+) ") + words))) return -1;
+        return std::stoll(m[1].str());
+    };
+    for (const auto& [key, words] : {std::pair{"add_gold", "its stages can pay"},
+                                     std::pair{"add_droped_soul", "its stages can drop"}}) {
+        SCOPED_TRACE(key);
+        const std::int64_t most = boundOf(key, words);
+        ASSERT_GT(most, 0);
+        const Json before = Held();
+        EXPECT_EQ(Sync({{key, most + 1}}).value("status", 0), kSyncInvalid);
+        EXPECT_EQ(Held(), before);
+        ASSERT_NO_FATAL_FAILURE(MustSync({{key, most}}));
+        // The stretch is spent: nothing more of it comes without more time.
+        EXPECT_EQ(Sync({{key, 1}}).value("status", 0), kSyncInvalid);
+    }
+    EXPECT_GT(Player()["asset"]["gold"].get<std::int64_t>(), 0);
+    EXPECT_GT(Player()["asset"]["droped_soul"].get<std::int64_t>(), 0);
 }
 
 // Box gems and obsidian reach the account and stay after a new login.
@@ -144,6 +180,27 @@ TEST_F(ForgedClaimsTest, ControlWithoutTheTokenIs403AndChangesNothing) {
     EXPECT_EQ(got->body.find("\"token\":"), std::string::npos) << got->body;
     MustControl("set_currency", {{"currency", "gem"}, {"value", "7"}});
     EXPECT_EQ(Player()["asset"]["gem"], 7);
+}
+
+// A standalone devserver takes its token from a file; the launcher's then counts for nothing.
+TEST_F(ForgedClaimsTest, AStandaloneServersTokenComesFromItsFile) {
+    const std::filesystem::path file = TempDir() / "control-token";
+    std::ofstream(file) << "a-token-of-our-own\n";
+    testing_support::DevServer other;
+    ASSERT_TRUE(other.Start({"--control-token-file", file.string()})) << other.Error();
+    const auto post = [&](const std::string& token) {
+        engine::net::HttpRequest r = other.ControlRequest({{"action", "clear_faults"}});
+        r.headers = {{"X-Control-Token", token}};
+        const auto got = testing_support::Exchange(client, std::move(r));
+        return got ? got->status : 0;
+    };
+    EXPECT_EQ(post(other.ControlToken()), 403);
+    EXPECT_EQ(post("a-token-of-our-own"), 200);
+    EXPECT_EQ(post("a-token-of-our-owN"), 403);
+    // No token at all: every control request is refused.
+    std::ofstream(file, std::ios::trunc) << "\n";
+    testing_support::DevServer none;
+    EXPECT_FALSE(none.Start({"--control-token-file", file.string()})) << "an empty token file is refused";
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ TEST_F(RoadIntegrationTest, LogInGetTablesSetANameAndSyncThreeBatches) {
     SyncData& sync = GameData::Instance().pSyncData();
     sync.ClearInfos(loginSyncId);
     for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Control({{"action", "weapon_clock"}, {"advance", "5"}}));  // a stage's play
         sync.AddGold(100);
         sync.AddStage(1);
         sync.AddGoldLevelUpInfo(1, 2);  // the first weapon of a new account, well below its cap

@@ -117,7 +117,8 @@ TEST_F(MergeServerTest, MakesSpendTheStockAndItsRefillsAndMakeX2DoublesThem) {
     EXPECT_EQ(w["normal_weapons"]["weapon_2"], 5);
     EXPECT_EQ(Quartz(), 5 * (2 * 10 + 20)) << "101046 twice and 101047 once per four makes";
 
-    // The twenty-first waits for the timer: a period of 3 s.
+    // The twenty-first waits for the timer: a period of 3 s, 2 s of the server's clock
+    // with its timing margin of 1.5.
     const Json before = Held();
     Json refused = Sync({0});
     EXPECT_EQ(refused.value("status", 0), kSyncInvalid) << refused.dump();
@@ -125,16 +126,16 @@ TEST_F(MergeServerTest, MakesSpendTheStockAndItsRefillsAndMakeX2DoublesThem) {
               std::string::npos)
         << refused.dump();
     EXPECT_EQ(refused["expected_sync_id"], nextSync);
-    Advance(2.9);
+    Advance(1.9);
     EXPECT_EQ(Sync({0}).value("status", 0), kSyncInvalid);
     EXPECT_EQ(Held(), before);
     Advance(0.1);
     ASSERT_NO_FATAL_FAILURE(MustSync({0}));
     EXPECT_EQ(Sync({0}).value("status", 0), kSyncInvalid);
 
-    // Under make x2 half a period refills one.
+    // Under make x2 half of that refills one.
     MustControl("set_boosts", {{"make_speed_up_time", "60"}});
-    Advance(1.5);
+    Advance(1);
     EXPECT_EQ(Sync({0, 0}).value("status", 0), kSyncInvalid);
     ASSERT_NO_FATAL_FAILURE(MustSync({0}));
     EXPECT_EQ(Weapons()["normal_weapons"]["weapon_0"], 2);
@@ -143,7 +144,7 @@ TEST_F(MergeServerTest, MakesSpendTheStockAndItsRefillsAndMakeX2DoublesThem) {
     Advance(6);
     ASSERT_NO_FATAL_FAILURE(MustSync({}, 20, 2.5));
     EXPECT_EQ(Player()["sync_info"],
-              (Json{{"nor_weapon_create_cur", 4}, {"nor_weapon_time_cur", 2.5}, {"passed_sync_time", 0}}));
+              (Json{{"nor_weapon_create_cur", 6}, {"nor_weapon_time_cur", 2.5}, {"passed_sync_time", 0}}));
 }
 
 TEST_F(MergeServerTest, MergesClimbToIndexEightAndADoubleMergeStepsOnceMore) {
@@ -263,9 +264,6 @@ TEST_F(MergeServerTest, BoostReportsSpendTheGrantedTimeAndRefuseWhatWasNotGrante
         Api({{"cmd", "/add_auto_merge_and_make_time"}, {"add_marge_time", -20.5}, {"add_make_time", -100.25}})
             .value("status", 0),
         1);
-    // Time used since the last report runs on the server's clock, and no faster.
-    EXPECT_EQ(Api({{"cmd", "/add_auto_merge_time"}, {"add_time", -99.75}}).value("status", 0), -1);
-    Advance(70);
     EXPECT_EQ(Api({{"cmd", "/add_auto_merge_time"}, {"add_time", -99.75}}).value("status", 0), 1);
     Json etc = Player()["player_etc"];
     EXPECT_EQ(etc["auto_merge_time"], 0.0);

@@ -95,7 +95,9 @@ protected:
         ASSERT_EQ(*flushed, 1);
     }
     // Soul as a fight drops it: it flies to its counter, is credited and goes into the batch.
+    // The server's clock is moved on by the fight's time (a stage-120 portal drops 725).
     void DropSoul(int64_t amount) {
+        ASSERT_TRUE(Control({{"action", "weapon_clock"}, {"advance", "10"}}));
         const int64_t before = Game().GetDropedSoul();
         collector->AddDropItem(EItemType::Soul, amount, {1.0f, 0.3f, 0.2f});
         ASSERT_TRUE(RunUntil([&] { return Game().GetDropedSoul() == before + amount; }));

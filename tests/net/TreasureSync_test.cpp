@@ -113,16 +113,16 @@ TEST_F(TreasureSyncRoad, ForgedBoxAmountsAreRefusedAndChangeNothing) {
         if (c.box == kObsidianBox) batch._treasureBox_Obsidian = {99};
         if (c.gem >= 0) batch._treasureBox_Gem.push_back(c.gem);
         if (c.obsidian >= 0) batch._treasureBox_Obsidian.push_back(c.obsidian);
-        Sync().AddGold(700);
+        Sync().AddGold(70);
         EXPECT_NE(Flush(), 1);
         EXPECT_EQ(ServerGold(), gold);
     }
     // The refused batches took no sync id: an honest one with it goes through.
     Sync().ClearInfos(syncId);
     Open(kGemBox);
-    Sync().AddGold(700);
+    Sync().AddGold(70);
     EXPECT_EQ(Flush(), 1);
-    EXPECT_EQ(ServerGold(), gold + 700);
+    EXPECT_EQ(ServerGold(), gold + 70);
 }
 
 }  // namespace

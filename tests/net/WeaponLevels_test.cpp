@@ -210,12 +210,12 @@ TEST_F(WeaponLevelsRoad, ABatchWithLevelsTheServerCannotTakeIsRefusedWholeAndCha
 
     // The same batches made right are taken.
     Batch()._goldLevelUpInfos = {kFirstId, 1};
-    Batch()._addGold = -20 + 5000;  // a kill's gold in the same batch
+    Batch()._addGold = -20 + 50;  // a kill's gold at stage 20 in the same batch
     Batch()._soulLevelUpInfos = {kFirstId, 5, 500'000};
     ASSERT_NO_FATAL_FAILURE(Flush());
     ASSERT_NO_FATAL_FAILURE(Refresh());
     EXPECT_EQ(LevelsOf(kFirstId), (Levels{2, 5, 500'000}));
-    EXPECT_EQ(Game().GetGold(), 100000 - 20 + 5000);
+    EXPECT_EQ(Game().GetGold(), 100000 - 20 + 50);
     EXPECT_EQ(Game().GetSoul(), 500'000);
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
-#include <map>
+#include <string>
+#include <vector>
 
 #include "TableSources.h"
 
@@ -13,13 +15,15 @@ namespace {
 
 constexpr std::int64_t kI64Max = std::numeric_limits<std::int64_t>::max();
 constexpr const char* kClock = "clock";
-// Six slots, each taking the passives of up to six equipped weapons.
-constexpr double kPassiveReach = 6.0 * 6.0;
-// The largest multiplier of a gold box's jackpot.
-constexpr double kLargestJackpot = 100.0;
+// A wave never spawns sooner than this after the last (the client's floor).
+constexpr double kShortestRespawn = 1.0;
 
 std::int64_t G(std::int64_t key) {
     return tables::GlobalValue1(key).value_or(0);
+}
+
+double F(std::int64_t key) {
+    return tables::GlobalValue2(key).value_or(0);
 }
 
 std::int64_t ToInt(double x) {
@@ -27,52 +31,58 @@ std::int64_t ToInt(double x) {
     return x >= 9.2e18 ? kI64Max : static_cast<std::int64_t>(x);
 }
 
-// The highest gain rate the tables let an account reach for one kind of drop: every
-// passive at its largest figure on every slot, and the shop's rows of that kind at
-// their top level.
-double RateCap(std::int64_t shopType) {
-    double passive = 0;
-    for (const auto& row : tables::Rows("_111_passive_skill")) {
-        const auto params = row.find("_buff_params");
-        if (params != row.end() && params->is_array() && !params->empty() && (*params)[0].is_number())
-            passive = std::max(passive, (*params)[0].get<double>());
-    }
-    double shop = 0;
-    for (const auto& row : tables::Rows("_128_shop_Functionality")) {
-        if (tables::Int(row, "_type").value_or(0) != shopType) continue;
-        const auto params = row.find("_shop_params");
-        if (params == row.end() || !params->is_array() || params->size() < 2 || !(*params)[1].is_number())
-            continue;
-        shop += static_cast<double>(tables::Int(row, "_max_lv").value_or(0)) * (*params)[1].get<double>();
-    }
-    return 1.0 + kPassiveReach * passive + shop;
-}
+// Per stage (index = key): the largest wave of any stage up to it, and the shortest
+// respawn time of any stage.
+struct StageTable {
+    std::vector<std::int64_t> wave{0};
+    double respawn = 0;
+    std::int64_t last = 1;
+};
 
-// The stage's monsters at their largest counts, and its portal.
-std::int64_t Kills(std::int64_t stage) {
-    static const std::map<std::int64_t, std::int64_t> kills = [] {
-        std::map<std::int64_t, std::int64_t> out;
+const StageTable& Stages() {
+    static const StageTable table = [] {
+        StageTable t;
+        std::vector<std::pair<std::int64_t, std::int64_t>> waves;
+        double respawn = std::numeric_limits<double>::infinity();
         for (const auto& row : tables::Rows("_105_stage")) {
-            std::int64_t n = 1;
+            const std::int64_t key = tables::Int(row, "_key").value_or(0);
+            if (key < 1 || key > 1'000'000) continue;
+            std::int64_t n = 0;
             if (auto counts = row.find("_mon_count_max"); counts != row.end() && counts->is_array())
                 for (const auto& c : *counts)
                     if (c.is_number_integer()) n += std::max<std::int64_t>(0, c.get<std::int64_t>());
-            out[tables::Int(row, "_key").value_or(0)] = n;
+            waves.emplace_back(key, n);
+            respawn = std::min(respawn, static_cast<double>(tables::Int(row, "_regen_time").value_or(0)));
+            t.last = std::max(t.last, key);
         }
-        return out;
+        t.wave.assign(static_cast<size_t>(t.last) + 1, 0);
+        for (const auto& [key, n] : waves) t.wave[static_cast<size_t>(key)] = n;
+        for (size_t k = 1; k < t.wave.size(); ++k) t.wave[k] = std::max(t.wave[k], t.wave[k - 1]);
+        t.respawn = std::max(std::isfinite(respawn) ? respawn : 0.0, kShortestRespawn);
+        return t;
     }();
-    auto it = kills.lower_bound(stage);
-    return it == kills.end() ? (kills.empty() ? 1 : kills.rbegin()->second) : it->second;
+    return table;
 }
 
-// trunc(pow(s, power)) / divisor + base, in 64 bits (held at the range).
+// trunc(pow(s, power)) / divisor + base, the stage formula of gold and soul.
 double Formula(std::int64_t stage, std::int64_t power, std::int64_t divisor, std::int64_t base) {
     const double p = std::trunc(std::pow(static_cast<double>(stage), static_cast<double>(power)));
     return (divisor == 0 ? 0.0 : std::trunc(p / static_cast<double>(divisor))) + static_cast<double>(base);
 }
 
 double Scaled(double value, std::int64_t scale) {
-    return scale == 0 ? value : value / static_cast<double>(scale);
+    return scale == 0 ? 0.0 : std::trunc(value / static_cast<double>(scale));
+}
+
+// A kill's gold, the portal's soul and an offline stage's gold at `stage`.
+double KillGold(std::int64_t stage) {
+    return Scaled(Formula(stage, G(101034), G(101035), G(101033)), G(101654));
+}
+double PortalSoul(std::int64_t stage) {
+    return Scaled(Formula(stage, G(101078), G(101079), G(101077)), G(101653));
+}
+double OfflineStageGold(std::int64_t stage) {
+    return Scaled(Formula(stage, G(101034), G(101035), G(101033)) * static_cast<double>(G(101434)), G(101654));
 }
 
 }  // namespace
@@ -81,19 +91,47 @@ double Now(const State& state) {
     return state.MakerNow();
 }
 
-double WindowSeconds(const State& state, Account& account) {
-    const auto clock = account.features.find(kClock);
-    const bool stamped =
-        clock != account.features.end() && clock->contains("at") && (*clock)["at"].is_number();
-    // Before its first accepted batch an account has played since its session began.
-    const double at = stamped
-                          ? (*clock)["at"].get<double>()
-                          : static_cast<double>(account.loginAt > 0 ? account.loginAt : account.firstLogin);
-    return std::max(0.0, Now(state) - at);
+std::uint64_t SessionOf(const Account& account) {
+    return std::hash<std::string>{}(account.token);
 }
 
-void Stamp(const State& state, Account& account) {
-    FeatureRecord(account, kClock)["at"] = Now(state);
+Period PeriodOf(const State& state, const Account& account, std::int64_t best) {
+    Period p;
+    const auto clock = account.features.find(kClock);
+    const bool kept = clock != account.features.end() && clock->is_object();
+    if (kept && clock->value("session", std::uint64_t{0}) == SessionOf(account)) {
+        p.since = clock->value("since", 0.0);
+        p.stages = clock->value("stages", std::int64_t{0});
+        p.gold = clock->value("gold", std::int64_t{0});
+        p.soul = clock->value("soul", std::int64_t{0});
+        p.top = clock->value("top", account.stage);
+        p.best = clock->value("best", best);
+        return p;
+    }
+    // A new session: the period reaches back to the last accepted batch, or to the
+    // session's start when there was none.
+    const double start = static_cast<double>(account.loginAt > 0 ? account.loginAt : account.firstLogin);
+    p.since = kept && clock->contains("at") && (*clock)["at"].is_number() ? (*clock)["at"].get<double>() : start;
+    p.since = std::min(p.since, Now(state));
+    p.top = account.stage;
+    p.best = std::max(best, account.stage);
+    return p;
+}
+
+void Keep(const State& state, Account& account, const Period& period) {
+    nlohmann::json& clock = FeatureRecord(account, kClock);
+    clock["session"] = SessionOf(account);
+    clock["at"] = Now(state);
+    clock["since"] = period.since;
+    clock["stages"] = period.stages;
+    clock["gold"] = period.gold;
+    clock["soul"] = period.soul;
+    clock["top"] = period.top;
+    clock["best"] = period.best;
+}
+
+double Seconds(const State& state, const Period& period) {
+    return std::max(0.0, Now(state) - period.since);
 }
 
 std::int64_t Clears(double seconds) {
@@ -101,25 +139,33 @@ std::int64_t Clears(double seconds) {
 }
 
 std::int64_t LastStage() {
-    static const std::int64_t last = [] {
-        std::int64_t most = 1;
-        for (const auto& row : tables::Rows("_105_stage"))
-            most = std::max(most, tables::Int(row, "_key").value_or(1));
-        return most;
-    }();
-    return last;
+    return Stages().last;
 }
 
-std::int64_t StageGoldCap(std::int64_t stage) {
-    static const double rate = RateCap(5);  // GoldDrop
-    const double kill = Scaled(Formula(stage, G(101034), G(101035), G(101033)), G(101654));
-    return ToInt((static_cast<double>(Kills(stage)) * rate + kLargestJackpot) * std::max(kill, 1.0));
-}
-
-std::int64_t StageSoulCap(std::int64_t stage) {
-    static const double rate = RateCap(6);  // SoulDrop
-    const double kill = Scaled(Formula(stage, G(101078), G(101079), G(101077)), G(101653));
-    return ToInt(static_cast<double>(Kills(stage)) * rate * std::max(kill, 1.0));
+Gains Over(double seconds, std::int64_t stages, std::int64_t top, const Rates& rates) {
+    const StageTable& t = Stages();
+    top = std::clamp<std::int64_t>(top, 1, t.last);
+    const double time = std::max(0.0, seconds) * kTimingMargin;
+    const double clears = static_cast<double>(Clears(seconds));
+    // The offline rule's stages for the same time: t / 60 x F(101435), no shop rate kept.
+    const double offline = std::ceil(time / 60.0 * std::max(0.0, F(101435)));
+    // Every stage entered, by a clear or a jump over it, pays a wave and a portal.
+    const double entries = std::max(clears, static_cast<double>(std::max<std::int64_t>(0, stages)));
+    // Waves respawn on game time: the highest game speed shortens them.
+    const double speed = std::max(1.0, F(101421));
+    const double respawns = std::ceil(time * speed / t.respawn);
+    const double wave = static_cast<double>(t.wave[static_cast<size_t>(top)]);
+    const double kill = KillGold(top);
+    const double gold = ((entries + respawns) * wave * kill + entries * kill * std::max(0.0, F(101029))) * rates.gold +
+                        offline * OfflineStageGold(top);
+    const double soul = (entries + offline) * PortalSoul(top) * rates.soul;
+    Gains g;
+    g.clears = ToInt(clears);
+    g.stages = ToInt(clears * static_cast<double>(kLargestPass) +
+                     std::ceil(clears / static_cast<double>(kJumpGauge)) * static_cast<double>(kJumpBonus) + offline);
+    g.gold = ToInt(std::ceil(gold));
+    g.soul = ToInt(std::ceil(soul));
+    return g;
 }
 
 }  // namespace devserver::allowance

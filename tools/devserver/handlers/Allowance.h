@@ -1,8 +1,14 @@
 #pragma once
-// What an account could have done in the time the server's own clock measured: one
-// accounting of time per account (the stamp of its last accepted batch or one-shot),
-// and the most an honest client could have gained in such a window, from the same
-// tables the client plays by. Every gain a client claims is bounded by these.
+// What an account could have done in the time the server's own clock measured, worked
+// out from the same tables the client plays by; every gain a client claims is bounded
+// by it.
+//
+// One accounting of time per account: a period that begins where the account was last
+// heard of before its current session (its last accepted batch, else the session's
+// start), so the time between two sessions is in it, and sums what the account has
+// claimed since. A request is taken only when the period's claims with its own fit what
+// the whole period allows: a batch that arrives late (a flush held up by a pause) uses
+// only what it carries, and leaves the rest of the time to the batches after it.
 #include <cstdint>
 
 #include "Accounts.h"
@@ -15,27 +21,59 @@ namespace devserver::allowance {
 inline constexpr double kTimingMargin = 1.5;
 // A clear's fade-out runs on real time, so no game speed makes a stage shorter.
 inline constexpr double kShortestClearSeconds = 0.5;
-// The most stages one clear can advance: the jump boost's bonus on its eighth step,
-// and the three stage-pass rolls (11, 5 and 1) all at once.
-inline constexpr std::int64_t kLargestAdvance = 10 + 11 + 5 + 1;
+// The most stages one clear advances: one, and the three stage-pass rolls' 10, 5 and 1;
+// the jump boost adds 10 more on every eighth clear of its gauge. A jump never passes
+// the best stage, which a clear raises by one at most.
+inline constexpr std::int64_t kLargestPass = 1 + 10 + 5 + 1;
+inline constexpr std::int64_t kJumpBonus = 10;
+inline constexpr std::int64_t kJumpGauge = 8;
 
 // The server's clock (a test may stop it and move it on: "weapon_clock").
 double Now(const State& state);
-// Seconds since the account's last accepted batch or one-shot (before the first one:
-// since its session began); never negative.
-double WindowSeconds(const State& state, Account& account);
-// Stamps an accepted batch or one-shot with the server's clock.
-void Stamp(const State& state, Account& account);
+// Tells the account's sessions apart (a new login, a new value), without keeping its token.
+std::uint64_t SessionOf(const Account& account);
 
-// The most stage clears `seconds` allow, with the margin; a clear straddling the
-// window's start counts too.
+// The account's accounting period and its claims so far.
+struct Period {
+    double since = 0;
+    std::int64_t stages = 0;  // stages added
+    std::int64_t gold = 0;    // gold gained (spending added back)
+    std::int64_t soul = 0;    // soul dropped
+    std::int64_t top = 1;     // the highest stage reached
+    std::int64_t best = 1;    // the best stage when the period began
+};
+// The period as it stands; a new one, from the account's best stage `best`, when the
+// account logged in since its last claim.
+Period PeriodOf(const State& state, const Account& account, std::int64_t best);
+// Keeps the period with an accepted request's claims in it.
+void Keep(const State& state, Account& account, const Period& period);
+// Seconds from the period's start to now; never negative.
+double Seconds(const State& state, const Period& period);
+
+// The most stage entries (clears and restarts) `seconds` allow, with the margin; one
+// straddling the period's start counts too.
 std::int64_t Clears(double seconds);
 // The last row of the stage table; stages never pass it.
 std::int64_t LastStage();
-// The most gold one stage can pay: every monster at its largest count and the portal,
-// each at a kill's gold, plus a box at the largest jackpot, at the highest gain rate.
-std::int64_t StageGoldCap(std::int64_t stage);
-// The same for the dropped soul.
-std::int64_t StageSoulCap(std::int64_t stage);
+
+// The account's gain multipliers: 1 plus what its equipped weapons and shop levels add.
+struct Rates {
+    double gold = 1;
+    double soul = 1;
+};
+
+// The most a period can hold.
+struct Gains {
+    std::int64_t clears = 0;
+    std::int64_t stages = 0;  // its clears' advance and the offline rule's stages
+    std::int64_t gold = 0;
+    std::int64_t soul = 0;
+};
+
+// What `seconds` of play that added `stages` stages, none past `top`, can pay at `rates`:
+// every stage entry its first wave and its portal, every respawn a wave at the highest
+// game speed, every stage added a clear's pay, each at the prices of stage `top` (prices
+// only rise with the stage), and the offline rule's stages for the same time.
+Gains Over(double seconds, std::int64_t stages, std::int64_t top, const Rates& rates);
 
 }  // namespace devserver::allowance

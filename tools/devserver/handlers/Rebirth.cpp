@@ -74,31 +74,10 @@ double AbilityRateMax() {
     return total;
 }
 
-// The most soul bonus the account's equipped ego weapons can give: every passive of
-// theirs that raises it (buff 33), on each of the six slots it may reach, within 101674.
+// The most soul bonus the account's equipped ego weapons can give, within 101674.
 double PassiveRateMax(const WeaponModel& model) {
     constexpr std::int64_t kSoulBonusBuff = 33;
-    double total = 0;
-    for (const auto& e : model.egos()) {
-        if (e.equipIndex < 0) continue;
-        for (const auto& row : tables::Rows("_103_ego_weapon")) {
-            if (tables::Int(row, "_key") != e.key) continue;
-            const auto passives = row.find("_passive");
-            if (passives == row.end() || !passives->is_array()) break;
-            for (const auto& key : *passives)
-                for (const auto& p : tables::Rows("_111_passive_skill")) {
-                    if (!key.is_number_integer() || tables::Int(p, "_key") != key.get<std::int64_t>() ||
-                        tables::Int(p, "_buff") != kSoulBonusBuff)
-                        continue;
-                    const auto params = p.find("_buff_params");
-                    if (params != p.end() && params->is_array() && !params->empty() &&
-                        (*params)[0].is_number())
-                        total += 6.0 * (*params)[0].get<double>();
-                }
-            break;
-        }
-    }
-    return std::min(total, static_cast<double>(G(101674)));
+    return std::min(model.EquippedPassiveRate(kSoulBonusBuff), static_cast<double>(G(101674)));
 }
 
 // The tier percent the client's rebirth screen shows for this total soul.

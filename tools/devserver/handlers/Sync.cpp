@@ -1,22 +1,33 @@
 // Progress batches: "/sync_infos" applies batches in sync-id order, each id once.
 // Batches the account already has are skipped (a client may send them twice);
 // the first new one must be the id the account expects, and the rest must follow
-// it without a gap. A request with any bad batch is refused whole.
+// it without a gap. A request with any bad batch is refused whole, the account kept,
+// and the reason logged and sent in "error".
+//
+// The new batches together are bounded by the window since the account's last accepted
+// batch, on the server's clock (handlers/Allowance.h): the stage rises by no more than
+// what the clears the window allows can advance and the offline rule's stages, the best
+// stage by one a clear, never past the last stage; the dropped soul and the gold gained
+// (each batch's "add_gold" plus what its gold levels cost) by what those clears and the
+// stages they reach can pay at the account's own rates.
 //
 // The normal-weapon changes of the new batches are applied to the weapon model in
 // order (WeaponModel::ApplyNormalChanges): weapons made from the maker, which can have
 // made no more than its stock and what its timer refilled since the last sync (twice as
-// fast under make x2), merges of two equal weapons up to index 7 with their quartz,
-// and the board maximum. A refusal says why in "error".
+// fast under make x2), only of the indexes it makes; merges of two equal weapons up to
+// index 7 with their quartz, double merges no more often than their chance allows; and
+// the board maximum.
 //
 // The gold and soul levels of the new batches ([id, levels] pairs and [id, levels,
 // soul] triples) go onto the account's ego weapons in order: each id one of its own, each
 // new level within the cap of the best stage the batch reaches (account level x 101427).
 // Soul levels must have been paid exactly the soul table's difference, out of the held
-// soul. Gold levels are paid within the batch's own "add_gold", which also carries the
-// gold gained, so the server can bound the price only from one side: the batch may lose
-// no more gold than the levels cost without any reduction, and a level whose price passes
-// 64 bits cannot have been bought at all.
+// soul. Gold levels cost exactly the gold formula's price (nothing lowers it), paid out of
+// the batch's own "add_gold", which also carries the gold gained: a batch may lose no
+// more gold than that price, and a level whose price passes 64 bits cannot have been
+// bought at all.
+//
+// The gems and obsidian of the boxes a batch opened are credited to the account.
 //
 // The quest deltas of the new batches ([key, progress] pairs) go to the quest part
 // (Quests.cpp): a delta below 0 refuses the request, the rest are bounded by the work
@@ -229,13 +240,6 @@ std::int64_t SatAdd(std::int64_t a, std::int64_t b) {
     return b > 0 ? kI64Max : kI64Min;
 }
 
-// The least gold levels of that full price can have cost: the largest reduction the
-// equipped weapons can give.
-std::int64_t LeastPrice(std::int64_t fullPrice) {
-    const double reduction = std::clamp(tables::GlobalValue2(101432).value_or(0), 0.0, 1.0);
-    return static_cast<std::int64_t>(std::floor(static_cast<double>(fullPrice) * (1.0 - reduction)));
-}
-
 // The gems and obsidian of a batch's opened boxes go onto the account.
 engine::Status CreditTreasure(WeaponModel& weapons, const Batch& b) {
     for (const auto& [name, amounts] :
@@ -249,54 +253,46 @@ engine::Status CreditTreasure(WeaponModel& weapons, const Batch& b) {
     return engine::Ok{};
 }
 
-// The most a request's new batches can carry: by the window since the account's last
-// accepted batch, the clears an honest client could have made, and what the stages
-// they reach can pay.
+// What the account's accounting period allows with a request's batches in it: the
+// clears an honest client could have made since the period began, and what the stages
+// they reach pay at the account's own rates (what its equipped weapons' passives add;
+// it holds no functional-shop levels here).
 struct Bound {
+    allowance::Period period;  // with the request's claims
     double seconds = 0;
-    std::int64_t clears = 0;
-    std::int64_t gold = 0;
-    std::int64_t soul = 0;
+    allowance::Gains gains;
 };
 
-std::int64_t Times(double factor, std::int64_t count, std::int64_t each) {
-    const double x = factor * static_cast<double>(count) * static_cast<double>(each);
-    return x >= 9.2e18 ? kI64Max : static_cast<std::int64_t>(x);
-}
-
-Bound BoundOf(State& state, Account& account, std::int64_t stageAfter) {
+Bound BoundOf(const State& state, const Account& account, const WeaponModel& model, std::int64_t stageAfter) {
+    constexpr std::int64_t kGoldGetBuff = 31, kSoulGetBuff = 32;
+    const allowance::Rates rates{1.0 + model.EquippedPassiveRate(kGoldGetBuff),
+                                 1.0 + model.EquippedPassiveRate(kSoulGetBuff)};
     Bound b;
-    b.seconds = allowance::WindowSeconds(state, account);
-    b.clears = allowance::Clears(b.seconds);
-    // Every stage entered pays at most what the highest one reached pays; the skipped
-    // stages of a jump each pay once, like a clear.
-    const std::int64_t top = std::clamp<std::int64_t>(stageAfter, 1, allowance::LastStage());
-    const std::int64_t entered = SatAdd(b.clears, std::max<std::int64_t>(0, stageAfter - account.stage));
-    b.gold = Times(allowance::kTimingMargin, entered, allowance::StageGoldCap(top));
-    b.soul = Times(allowance::kTimingMargin, entered, allowance::StageSoulCap(top));
+    b.period = allowance::PeriodOf(state, account, model.stageBest());
+    b.period.stages = SatAdd(b.period.stages, std::max<std::int64_t>(0, stageAfter - account.stage));
+    b.period.top = std::max(b.period.top, stageAfter);
+    b.seconds = allowance::Seconds(state, b.period);
+    b.gains = allowance::Over(b.seconds, b.period.stages, b.period.top, rates);
     return b;
 }
 
-// The stage may rise by the window's clears times the largest advance, the best stage
-// by one a clear (a jump never passes it), and neither past the last stage.
-engine::Status CheckStage(State& state, const Bound& bound, Account& account, std::int64_t stageAfter) {
-    const std::int64_t added = stageAfter - account.stage;
-    if (added <= 0) return engine::Ok{};
+// The period's stages may be what its clears advance and the offline rule's stages, and
+// never past the last stage; the best stage rises by one a clear at most (neither a jump
+// nor offline play passes it).
+engine::Status CheckStage(const Bound& bound, std::int64_t stageAfter) {
     const std::int64_t last = allowance::LastStage();
     if (stageAfter > last)
         return engine::Status::Fail("stage " + std::to_string(stageAfter) + " is past the last stage " +
                                     std::to_string(last));
-    const std::int64_t most = Times(1.0, bound.clears, allowance::kLargestAdvance);
-    if (added > most)
-        return engine::Status::Fail("add_stage " + std::to_string(added) + " in " +
-                                    std::to_string(static_cast<std::int64_t>(bound.seconds)) +
-                                    " s passes the " + std::to_string(most) +
-                                    " stages its clears can advance");
-    const std::int64_t best = std::max(account.stage, WeaponModel::Of(state, account).stageBest());
-    if (stageAfter > SatAdd(best, bound.clears))
-        return engine::Status::Fail("stage " + std::to_string(stageAfter) + " passes the best stage " +
-                                    std::to_string(best) + " by more than the window's " +
-                                    std::to_string(bound.clears) + " clears");
+    const std::string in = " in " + std::to_string(static_cast<std::int64_t>(bound.seconds)) + " s";
+    if (bound.period.stages > bound.gains.stages)
+        return engine::Status::Fail(std::to_string(bound.period.stages) + " stages" + in + " pass the " +
+                                    std::to_string(bound.gains.stages) +
+                                    " its clears and time away can advance");
+    if (bound.period.top > SatAdd(bound.period.best, bound.gains.clears))
+        return engine::Status::Fail("stage " + std::to_string(bound.period.top) + in + " passes the best stage " +
+                                    std::to_string(bound.period.best) + " by more than its " +
+                                    std::to_string(bound.gains.clears) + " clears");
     return engine::Ok{};
 }
 
@@ -314,20 +310,6 @@ QuestBatch QuestPart(const Batch& b) {
         q.soulLevels = SatAdd(q.soulLevels, b.soulLevelUps[i]);
     q.boxes = b.treasureCount;
     return q;
-}
-
-// The stage figures once the batches are in: the best stage follows the current one up
-// and the accumulated count grows by every stage gained. The weapon record keeps the
-// accumulated count as its distance above the current stage, so it has moved on with
-// it already; the best stage is raised and kept here.
-void KeepStageFigures(State& state, Account& account, std::int64_t gained) {
-    if (gained <= 0) return;
-    WeaponModel model = WeaponModel::Of(state, account);
-    const Json figures = model.StageObject();
-    const std::int64_t cur = figures["stage_current"].get<std::int64_t>();
-    const std::int64_t best = std::max(figures["stage_best"].get<std::int64_t>(), cur);
-    const std::int64_t accum = std::max(figures["stage_accum"].get<std::int64_t>(), best);
-    if (model.SetStage(cur, best, accum)) model.Store(account);
 }
 
 Reply Refuse(std::int64_t code, Account& account, const std::string& why = {}) {
@@ -382,18 +364,19 @@ Reply SyncInfos(Call& call, Account& account) {
         stage += b.addStage;
         soul += b.addSoul;
     }
-    // What the window since the last accepted batch allows, by the server's clock.
-    const Bound bound = BoundOf(call.state, account, stage);
-    if (auto st = CheckStage(call.state, bound, account, stage); !st)
-        return Refuse(kSyncInvalid, account, st.error());
-    if (soul - account.droppedSoul > bound.soul)
-        return Refuse(kSyncInvalid, account,
-                      "add_droped_soul " + std::to_string(soul - account.droppedSoul) + " passes the " +
-                          std::to_string(bound.soul) + " the window's stages can drop");
-    std::int64_t gained = 0;  // gold gained, at the least the levels can have cost
+    // What the account's period allows with these batches in it, by the server's clock.
     // The weapons on a copy of the model, kept only when every batch passed.
+    WeaponModel weapons = WeaponModel::Of(call.state, account);
+    Bound bound = BoundOf(call.state, account, weapons, stage);
+    if (auto st = CheckStage(bound, stage); !st) return Refuse(kSyncInvalid, account, st.error());
+    bound.period.soul = SatAdd(bound.period.soul, soul - account.droppedSoul);
+    if (bound.period.soul > bound.gains.soul)
+        return Refuse(kSyncInvalid, account,
+                      std::to_string(bound.period.soul) + " soul dropped in " +
+                          std::to_string(static_cast<std::int64_t>(bound.seconds)) + " s passes the " +
+                          std::to_string(bound.gains.soul) + " its stages can drop");
+    std::int64_t gained = 0;  // gold gained: what the batches add and what their levels cost
     if (!fresh.empty()) {
-        WeaponModel weapons = WeaponModel::Of(call.state, account);
         std::int64_t units = weapons.MakerUnits();
         // Levels bought in a batch may use the cap of the stages it reached.
         std::int64_t reached = account.stage;
@@ -407,25 +390,31 @@ Reply SyncInfos(Call& call, Account& account) {
             if (auto st = ApplyLevelUps(weapons, b, cap, fullPrice); !st)
                 return Refuse(kSyncInvalid, account,
                               "sync_id " + std::to_string(b.syncId) + ": " + st.error());
-            gained = SatAdd(gained, SatAdd(b.addGold, LeastPrice(fullPrice)));
+            // No passive or buff lowers a gold level's price, so the levels cost exactly
+            // their full price, and the batch gained its gold and that.
+            gained = SatAdd(gained, SatAdd(b.addGold, fullPrice));
             if (auto st = CreditTreasure(weapons, b); !st)
                 return Refuse(kSyncInvalid, account,
                               "sync_id " + std::to_string(b.syncId) + ": " + st.error());
         }
-        if (gained > bound.gold)
+        bound.period.gold = SatAdd(bound.period.gold, gained);
+        if (bound.period.gold > bound.gains.gold)
             return Refuse(kSyncInvalid, account,
-                          "the batches gain " + std::to_string(gained) + " gold, more than the " +
-                              std::to_string(bound.gold) + " the window's stages can pay");
+                          std::to_string(bound.period.gold) + " gold gained in " +
+                              std::to_string(static_cast<std::int64_t>(bound.seconds)) + " s passes the " +
+                              std::to_string(bound.gains.gold) + " its stages can pay");
         weapons.SettleMaker(units, fresh.back().makerStock, fresh.back().makerTimer);
+        // The best stage follows the current one up, and the accumulated count grows by
+        // every stage gained.
+        const std::int64_t best = std::max(weapons.stageBest(), stage);
+        const std::int64_t accum = std::max(SatAdd(weapons.stageAccum(), stage - account.stage), best);
+        if (auto st = weapons.SetStage(stage, best, accum); !st) return Refuse(kSyncInvalid, account, st.error());
+        (void)weapons.SetCurrency("gold", gold);
+        (void)weapons.SetCurrency("droped_soul", soul);
         weapons.Store(account);
-        allowance::Stamp(call.state, account);
+        allowance::Keep(call.state, account, bound.period);
     }
-    const std::int64_t stageBefore = account.stage;
-    account.stage = stage;
-    account.droppedSoul = soul;
-    account.gold = gold;
     account.nextSyncId = expected;
-    KeepStageFigures(call.state, account, stage - stageBefore);
 
     Json body = Json::object();
     body["status"] = 1;

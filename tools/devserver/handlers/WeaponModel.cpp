@@ -230,9 +230,12 @@ WeaponModel WeaponModel::Of(State& state, Account& account) {
         const nlohmann::json maker = w.value("maker", nlohmann::json::object());
         m._makerStock = maker.value("stock", 2);
         m._makerTimer = maker.value("timer", 5.0);
+        m._creditStock = maker.value("credit_stock", m._makerStock);
+        m._creditTimer = maker.value("credit_timer", m._makerTimer);
         // A maker never stored has run since the account's first login.
         m._now = state.MakerNow();
         m._sessionAt = account.loginAt;
+        m._session = allowance::SessionOf(account);
         m._makerAt =
             maker.value("at", account.firstLogin > 0 ? static_cast<double>(account.firstLogin) : m._now);
         if (auto it = w.find("chance_up"); it != w.end() && it->is_object())
@@ -244,9 +247,10 @@ WeaponModel WeaponModel::Of(State& state, Account& account) {
                      {"remain_auto_gold_lv_up_time", 0.0},
                      {"remain_auto_tresure_get_time", 30.0},
                      {"remain_game_speed_up_time", 0.0}};
-        if (auto it = w.find("boost_at"); it != w.end() && it->is_object())
-            for (const auto& [name, at] : it->items())
-                if (at.is_number()) m._boostAt[name] = at.get<double>();
+        if (auto it = w.find("boost_periods"); it != w.end() && it->is_object())
+            for (const auto& [name, p] : it->items())
+                m._boostPeriods[name] = {p.value("since", 0.0), p.value("used", 0.0),
+                                         p.value("session", std::uint64_t{0})};
         if (auto it = w.find("boosts"); it != w.end())
             for (const auto& [name, seconds] : it->items())
                 if (auto known = m._boosts.find(name); known != m._boosts.end())
@@ -285,10 +289,21 @@ WeaponModel WeaponModel::Of(State& state, Account& account) {
 }
 
 void WeaponModel::Store(Account& account) const {
+    nlohmann::json& record = FeatureRecord(account, "weapon");
     nlohmann::json w = nlohmann::json::object();
     w["normal"] = _normal;
+    // A change touches a few of a long list of ego weapons: the stored records are kept
+    // and only those that differ are written again.
     nlohmann::json egos = nlohmann::json::array();
-    for (const auto& e : _egos) egos.push_back(EgoRecord<nlohmann::json>(e));
+    if (auto it = record.find("ego"); it != record.end() && it->is_array() && it->size() == _egos.size())
+        egos = std::move(*it);
+    for (size_t i = 0; i < _egos.size(); ++i) {
+        if (i < egos.size() && ReadEgo(egos[i]) == _egos[i]) continue;
+        if (i < egos.size())
+            egos[i] = EgoRecord<nlohmann::json>(_egos[i]);
+        else
+            egos.push_back(EgoRecord<nlohmann::json>(_egos[i]));
+    }
     w["ego"] = std::move(egos);
     nlohmann::json equip = nlohmann::json::array();
     for (int i = 0; i < kSlotCount; ++i)
@@ -299,14 +314,20 @@ void WeaponModel::Store(Account& account) const {
     w["slot_open"] = _slotOpen;
     w["collection"] = _collection;
     w["collection_level"] = _collectionLevel;
-    w["maker"] = {{"stock", _makerStock}, {"timer", _makerTimer}, {"at", _makerAt}};
+    w["maker"] = {{"stock", _makerStock},
+                  {"timer", _makerTimer},
+                  {"at", _makerAt},
+                  {"credit_stock", _creditStock},
+                  {"credit_timer", _creditTimer}};
     if (_chanceUp)
         w["chance_up"] = {{"featured", _chanceUp->featured},
                           {"extra", _chanceUp->extra},
                           {"five", _chanceUp->five},
                           {"six", _chanceUp->six}};
     w["boosts"] = _boosts;
-    w["boost_at"] = _boostAt;
+    Json periods = Json::object();
+    for (const auto& [name, p] : _boostPeriods) periods[name] = {{"since", p.since}, {"used", p.used}, {"session", p.session}};
+    w["boost_periods"] = std::move(periods);
     nlohmann::json asset = nlohmann::json::object();
     for (const auto& [name, value] : _currencies)
         if (name != kGem && name != kGold && name != kDropedSoul) asset[name] = value;
@@ -316,7 +337,7 @@ void WeaponModel::Store(Account& account) const {
     w["draw"] = _draw;
     w["merges"] = _merges;
     w["doubles"] = _doubles;
-    FeatureRecord(account, "weapon") = std::move(w);
+    record = std::move(w);
     account.gem = _currencies.at(kGem);
     account.gold = _currencies.at(kGold);
     account.droppedSoul = _currencies.at(kDropedSoul);
@@ -365,6 +386,29 @@ engine::Result<std::int32_t> WeaponModel::AddGoldLevels(std::int64_t id, std::in
     const std::int32_t before = e->goldLevel;
     e->goldLevel = static_cast<std::int32_t>(before + levels);
     return before;
+}
+
+double WeaponModel::EquippedPassiveRate(std::int64_t buffType) const {
+    constexpr std::int64_t kTargetMe = 1;
+    double total = 0;
+    for (const auto& e : _egos) {
+        if (e.equipIndex < 0) continue;
+        const nlohmann::json* row = EgoRow(e.key);
+        if (!row) continue;
+        const auto passives = row->find("_passive");
+        if (passives == row->end() || !passives->is_array()) continue;
+        for (const auto& key : *passives) {
+            if (!key.is_number_integer() || key.get<std::int64_t>() == 0) continue;
+            const nlohmann::json* p = RowWhere("_111_passive_skill", "_key", key.get<std::int64_t>());
+            if (!p || tables::Int(*p, "_buff") != buffType) continue;
+            const auto params = p->find("_buff_params");
+            if (params == p->end() || !params->is_array() || params->empty() || !(*params)[0].is_number())
+                continue;
+            const double reach = tables::Int(*p, "_target") == kTargetMe ? 1.0 : kSlotCount;
+            total += 2.0 * reach * std::max(0.0, (*params)[0].get<double>());
+        }
+    }
+    return total;
 }
 
 Status WeaponModel::AddSoulLevels(std::int64_t id, std::int64_t levels, std::int64_t soul, std::int64_t cap) {
@@ -521,6 +565,8 @@ Status WeaponModel::SetMaker(std::optional<std::int64_t> stock, std::optional<do
         return Fail("timer must be 0 to 86400 seconds");
     if (stock) _makerStock = static_cast<std::int32_t>(*stock);
     if (timer) _makerTimer = *timer;
+    _creditStock = _makerStock;
+    _creditTimer = _makerTimer;
     _makerAt = _now;
     return engine::Ok{};
 }
@@ -532,7 +578,7 @@ Status WeaponModel::SetBoost(std::string_view name, double seconds) {
         return Fail(std::string(name) + " must be 0 to " +
                     std::to_string(static_cast<std::int64_t>(kMaxSeconds)));
     it->second = seconds;
-    _boostAt[std::string(name)] = _now;  // the time was given now
+    _boostPeriods[std::string(name)] = {_now, 0, _session};  // the time was given now
     return engine::Ok{};
 }
 
@@ -568,17 +614,24 @@ std::int32_t WeaponModel::MakerMax() {
         std::clamp<std::int64_t>(tables::GlobalValue1(kMakerMaxValue).value_or(0), 0, kI32Max));
 }
 
-std::int64_t WeaponModel::MakerUnits() const {
+WeaponModel::MakerCredit WeaponModel::MakerCreditNow() const {
     const double period = MakerPeriod();
     const double elapsed = std::max(0.0, _now - _makerAt);
-    // Under make x2 the timer runs twice as fast, for as long as the boost lasts.
-    const double run = elapsed + std::min(elapsed, std::max(0.0, _boosts.at(kMakeSpeed)));
-    // A full stock holds its timer at the period: the first make starts a new one.
-    const double credit = (_makerStock >= MakerMax() ? 0.0 : _makerTimer) + run;
+    // Under make x2 the timer runs twice as fast, for as long as the boost lasts; the
+    // clock's margin covers the timing of the client's flushes.
+    const double run =
+        (elapsed + std::min(elapsed, std::max(0.0, _boosts.at(kMakeSpeed)))) * allowance::kTimingMargin;
+    // A full stock holds its timer at the period: the first make is refilled at once.
+    const double credit = _creditTimer + run;
     double refills = period > 0 ? std::floor(credit / period) : 0;
     refills = std::min(refills, 1e12);
-    return _makerStock + static_cast<std::int64_t>(refills);
+    return {_creditStock + static_cast<std::int64_t>(refills), period > 0 ? credit - refills * period : 0.0};
 }
+
+std::int64_t WeaponModel::MakerUnits() const {
+    return MakerCreditNow().units;
+}
+
 
 namespace {
 
@@ -619,7 +672,10 @@ Status WeaponModel::ApplyNormalChanges(const std::vector<std::int32_t>& codes, s
         mergedBefore.reset();
         if (code >= 0 && code <= 9) {
             if (!MakerCanMake(code)) return Fail(at + "the maker cannot make index " + std::to_string(code));
-            if (units <= 0) return Fail(at + "more weapons made than the maker had ready");
+            if (units <= 0)
+                return Fail(at + "more weapons made than the maker had ready (stock " + std::to_string(_creditStock) +
+                            ", timer " + std::to_string(_creditTimer) + " s, " +
+                            std::to_string(std::max(0.0, _now - _makerAt)) + " s since it was stored)");
             if (BoardNormals(false) >= kBoardMax)
                 return Fail(at + "the board already holds " + std::to_string(kBoardMax) + " normal weapons");
             if (!HasNormalRow(code)) return Fail(at + "no normal weapon of index " + std::to_string(code));
@@ -666,10 +722,26 @@ Status WeaponModel::ApplyNormalChanges(const std::vector<std::int32_t>& codes, s
 }
 
 void WeaponModel::SettleMaker(std::int64_t units, std::int64_t stock, double timer) {
-    const double period = MakerPeriod();
+    const double period = std::max(MakerPeriod(), 0.0);
     const std::int64_t most = std::max<std::int64_t>(0, std::min<std::int64_t>(units, MakerMax()));
     _makerStock = static_cast<std::int32_t>(std::clamp<std::int64_t>(stock, 0, most));
-    _makerTimer = std::isfinite(timer) ? std::clamp(timer, 0.0, std::max(period, 0.0)) : 0.0;
+    // A client back from a long time away holds more than a period on its timer and turns
+    // it into stock one frame at a time: the timer is kept, but never past the weapons
+    // that are left of `units`.
+    const double left = static_cast<double>(std::max<std::int64_t>(0, units - _makerStock));
+    const double timerMax = std::max(period, std::min(left + 1.0, 1e12) * period);
+    _makerTimer = std::isfinite(timer) ? std::clamp(timer, 0.0, timerMax) : 0.0;
+    // What the server's own clock says the maker holds, for the next check: the client
+    // reports its maker as it was when the batch was made, a little before it arrived,
+    // and the time between would otherwise be lost to it.
+    // A client whose stock is below its maximum turns a long timer into stock a frame at a
+    // time, so what is left over the maximum stays on the timer rather than being lost.
+    const MakerCredit credit = MakerCreditNow();
+    const std::int64_t unused = std::max<std::int64_t>(0, units);
+    _creditStock = static_cast<std::int32_t>(std::min<std::int64_t>(unused, MakerMax()));
+    const double over = static_cast<double>(std::min<std::int64_t>(unused - _creditStock, 1'000'000'000));
+    _creditTimer = std::max(0.0, credit.timer) + over * period;
+    if (unused >= MakerMax()) _creditTimer = std::max(_creditTimer, period);
     _makerAt = _now;
 }
 
@@ -677,6 +749,8 @@ void WeaponModel::FillMakerIfNoWeapons() {
     if (!HasNoWeapons()) return;
     _makerStock = MakerMax();
     _makerTimer = std::max(MakerPeriod(), 0.0);
+    _creditStock = _makerStock;
+    _creditTimer = _makerTimer;
     _makerAt = _now;
 }
 
@@ -785,11 +859,11 @@ Status WeaponModel::ReportBoost(std::string_view name, double add, bool mayGrant
     if (it == _boosts.end()) return Fail("no boost \"" + std::string(name) + "\"");
     if (!std::isfinite(add)) return Fail(std::string(name) + ": the time must be a finite number");
     double& seconds = it->second;
-    // A boost's time runs out no faster than the server's clock since its last report.
-    const auto at = _boostAt.find(name);
-    // Before its first report the boost has run since the session began.
-    const double since = at == _boostAt.end() ? static_cast<double>(_sessionAt) : at->second;
-    const double used = std::max(0.0, _now - since) * allowance::kTimingMargin;
+    // A boost's time runs out no faster than the server's clock: its period (since the
+    // session began, or since the time was granted or set) can have used no more than
+    // its seconds, and the reports of the period sum what was used.
+    BoostPeriod& period = PeriodOfBoost(name);
+    const double runnable = std::max(0.0, _now - period.since) * allowance::kTimingMargin;
     if (add > kReportSlack) {
         // Time only falls by reports; the one rise is the make x2 grant of exactly one
         // period, asked for once the time can have run out.
@@ -799,20 +873,30 @@ Status WeaponModel::ReportBoost(std::string_view name, double add, bool mayGrant
         if (add != grant)
             return Fail(std::string(name) + ": a grant is " +
                         std::to_string(static_cast<std::int64_t>(grant)) + " seconds");
-        if (seconds > used + kReportSlack) return Fail(std::string(name) + ": granted while time remains");
+        if (seconds > runnable - period.used + kReportSlack)
+            return Fail(std::string(name) + ": granted while time remains");
         seconds = add;
-        _boostAt[std::string(name)] = _now;
+        period = {_now, 0, _session};
         return engine::Ok{};
     }
     if (seconds + add < -kReportSlack)
         return Fail(std::string(name) + ": more time used than the account has");
-    if (-add > used + kReportSlack)
-        return Fail(std::string(name) + ": " + std::to_string(static_cast<std::int64_t>(-add)) +
-                    " seconds used in " + std::to_string(static_cast<std::int64_t>(used)) +
+    const double used = period.used - std::min(add, 0.0);
+    if (used > runnable + kReportSlack)
+        return Fail(std::string(name) + ": " + std::to_string(static_cast<std::int64_t>(used)) +
+                    " seconds used in " + std::to_string(static_cast<std::int64_t>(runnable)) +
                     " of the server's");
     seconds = std::max(0.0, seconds + std::min(add, 0.0));
-    _boostAt[std::string(name)] = _now;
+    period.used = used;
     return engine::Ok{};
+}
+
+WeaponModel::BoostPeriod& WeaponModel::PeriodOfBoost(std::string_view name) {
+    auto it = _boostPeriods.find(name);
+    if (it == _boostPeriods.end()) it = _boostPeriods.emplace(std::string(name), BoostPeriod{}).first;
+    // The client counts its use from the download of a new session.
+    if (it->second.session != _session) it->second = {static_cast<double>(_sessionAt), 0, _session};
+    return it->second;
 }
 
 Json WeaponModel::EventList() const {

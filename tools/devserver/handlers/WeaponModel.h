@@ -30,6 +30,7 @@ struct EgoWeapon {
     std::int32_t equipIndex = -1;  // -1: on the board
     bool locked = false;
     std::array<std::int32_t, 2> abilities{};  // _139_ability keys, 0 for none
+    bool operator==(const EgoWeapon&) const = default;
 };
 
 // What a new ego weapon is given with; the id comes from the model.
@@ -107,6 +108,12 @@ public:
     static std::int32_t MakerMax();
     // The most weapons the maker can have made by now since its state was stored.
     std::int64_t MakerUnits() const;
+    // The same, with the seconds its timer holds toward the next one.
+    struct MakerCredit {
+        std::int64_t units = 0;
+        double timer = 0;
+    };
+    MakerCredit MakerCreditNow() const;
     // Applies one batch's normal-weapon change codes, each make taking one of `units`.
     engine::Status ApplyNormalChanges(const std::vector<std::int32_t>& codes, std::int64_t& units);
     // Stores the maker as the client reports it, never above what is left of `units`.
@@ -150,6 +157,10 @@ public:
     const std::vector<EgoWeapon>& egos() const { return _egos; }
     std::int64_t stageBest() const { return _stageBest; }
     std::int64_t stageAccum() const { return _stageAccum; }
+    // The most the passives of the equipped ego weapons can add to one rate (a
+    // `_111_passive_skill` buff type): each applies once along the gold level and once
+    // along the soul level, to its own slot or to every slot it may reach.
+    double EquippedPassiveRate(std::int64_t buffType) const;
     // The cap of gold and soul levels at the current best stage, and at any best stage.
     std::int64_t LevelCap() const;
     static std::int64_t LevelCapAt(std::int64_t best);
@@ -182,11 +193,24 @@ private:
     std::int32_t _makerStock = 0;
     double _makerTimer = 0;
     double _makerAt = 0;  // when the maker's stock and timer were stored (MakerNow)
+    // The maker as the server's clock has it at `_makerAt` (the stock and timer above are
+    // the client's, for its download): what the next batch's makes are checked against.
+    std::int32_t _creditStock = 0;
+    double _creditTimer = 0;
     double _now = 0;
     std::optional<ChanceUp> _chanceUp;
     std::map<std::string, double, std::less<>> _boosts;
-    std::map<std::string, double, std::less<>> _boostAt;
-    std::int64_t _sessionAt = 0;  // the server's clock at each boost's last report
+    // Each boost's accounting: since when its time may have run, and what the reports
+    // of that stretch used; a new session starts a new one.
+    struct BoostPeriod {
+        double since = 0;
+        double used = 0;
+        std::uint64_t session = 0;
+    };
+    BoostPeriod& PeriodOfBoost(std::string_view name);
+    std::map<std::string, BoostPeriod, std::less<>> _boostPeriods;
+    std::int64_t _sessionAt = 0;  // when the account's session began
+    std::uint64_t _session = 0;
     std::map<std::string, std::int64_t, std::less<>> _currencies;
     std::int64_t _stageCur = 1;
     std::int64_t _stageBest = 1;
