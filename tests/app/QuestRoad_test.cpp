@@ -144,6 +144,19 @@ TEST_F(QuestRoadTest, TakesFromTheWindowAgreeWithTheServerAfterAFreshStart) {
         if (q->_tableInfo->_key == kDailyProduction) {
             EXPECT_TRUE(q->_isTaken);
         }
+
+    // Past the server's midnight, the next flush announces the new day: the open daily
+    // tab starts over.
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    const int32_t stamp = Quests().pDateDailyCrypto();
+    Control("server_day", {{"remain", "10"}});
+    Control("server_day", {{"advance", "20"}});
+    ASSERT_NO_FATAL_FAILURE(Flush());
+    EXPECT_EQ(Quests().pDateDailyCrypto(), stamp + 1);
+    UICom_Quest_Slot_Repeat* production = DailySlot(kDailyProduction);
+    ASSERT_NE(production, nullptr);
+    EXPECT_FALSE(production->pQuest()->_isTaken);
+    EXPECT_TRUE(production->_gbjIng->activeSelf()) << "the window refreshed";
 }
 
 }  // namespace
