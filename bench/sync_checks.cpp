@@ -34,8 +34,8 @@ constexpr int kBatches = 300;  // the board's carries stay within its room over 
 
 std::string Seal(const std::string& text) {
     const std::string key = kPassphrase, iv = kIv;
-    auto cipher = engine::crypto::TripleDesCbcEncrypt(engine::crypto::AsBytes(key), engine::crypto::AsBytes(iv),
-                                                      engine::crypto::AsBytes(text));
+    auto cipher = engine::crypto::TripleDesCbcEncrypt(
+        engine::crypto::AsBytes(key), engine::crypto::AsBytes(iv), engine::crypto::AsBytes(text));
     return cipher ? engine::crypto::Base64Encode(*cipher) : std::string{};
 }
 
@@ -52,7 +52,8 @@ public:
         auto port = _launcher.Start(options);
         if (!port) return Fail(port.error());
         _url = "http://127.0.0.1:" + std::to_string(*port);
-        const Json login = Api({{"cmd", "/login"}, {"deviceid", "bench-sync"}, {"version", 40}, {"os", "aos"}});
+        const Json login =
+            Api({{"cmd", "/login"}, {"deviceid", "bench-sync"}, {"version", 40}, {"os", "aos"}});
         if (!login.contains("token")) return Fail("no login: " + login.dump());
         _token = login["token"].get<std::string>();
         _nextSync = login.value("sync_id", std::int64_t{1});
@@ -73,8 +74,9 @@ public:
     // The clock the batch's play took, and a full batch for it.
     void PassTime() { Control({{"action", "weapon_clock"}, {"advance", "6"}}, false); }
     Json NextBatch() {
-        Json b = {{"sync_id", _nextSync}, {"add_stage", 1}, {"add_droped_soul", 50}, {"treasure_count", 1},
-                  {"treasure_gem", {5}}, {"treasure_obsidian", Json::array()}, {"hard_mission", Json::array()}};
+        Json b = {{"sync_id", _nextSync},         {"add_stage", 1},      {"add_droped_soul", 50},
+                  {"treasure_count", 1},          {"treasure_gem", {5}}, {"treasure_obsidian", Json::array()},
+                  {"hard_mission", Json::array()}};
         // Two makes and the merges they carry up the board, as a player merges.
         Json codes = {0, 0};
         ++_board[0];

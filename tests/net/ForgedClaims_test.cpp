@@ -126,8 +126,8 @@ TEST_F(ForgedClaimsTest, OneOverEachGainBoundIsRefusedAndTheBoundItselfTaken) {
         if (!std::regex_search(error, m, std::regex(std::string("passes the ([0-9]+) ") + words))) return -1;
         return std::stoll(m[1].str());
     };
-    for (const auto& [key, words] : {std::pair{"add_gold", "its stages can pay"},
-                                     std::pair{"add_droped_soul", "its stages can drop"}}) {
+    for (const auto& [key, words] :
+         {std::pair{"add_gold", "its stages can pay"}, std::pair{"add_droped_soul", "its stages can drop"}}) {
         SCOPED_TRACE(key);
         const std::int64_t most = boundOf(key, words);
         ASSERT_GT(most, 0);

@@ -38,6 +38,7 @@ protected:
         for (const char* key : {"auto_merge_time", "make_speed_up_time", "remain_auto_gold_lv_up_time",
                                 "remain_auto_tresure_get_time", "remain_game_speed_up_time"})
             held[key] = player["player_etc"].value(key, Json());
+        held["sync_info"].erase("passed_sync_time");  // follows the clock
         return held;
     }
 
@@ -85,8 +86,11 @@ TEST_F(WeaponServerTest, ANewAccountHasTheStartingWeaponsInBothDownloads) {
     EXPECT_EQ(p["stage"]["stage_current"], 1);
     EXPECT_EQ(p["stage"]["stage_best"], 1);
     EXPECT_EQ(p["stage"]["stage_accum"], 1);
-    EXPECT_EQ(p["sync_info"],
-              (Json{{"nor_weapon_create_cur", 2}, {"nor_weapon_time_cur", 5.0}, {"passed_sync_time", 0}}));
+    // The maker has run since the first login, a moment ago.
+    Json maker = p["sync_info"];
+    EXPECT_LE(maker["passed_sync_time"].get<std::int64_t>(), 1);
+    maker.erase("passed_sync_time");
+    EXPECT_EQ(maker, (Json{{"nor_weapon_create_cur", 2}, {"nor_weapon_time_cur", 5.0}}));
     EXPECT_EQ(p["player_etc"]["auto_merge_time"], 120.0);
     EXPECT_EQ(p["player_etc"]["remain_game_speed_up_time"], 0);
     EXPECT_EQ(p["tb_global_data"], Json::parse(R"([{"id":101002,"value1":11}])"));

@@ -82,7 +82,8 @@ double PortalSoul(std::int64_t stage) {
     return Scaled(Formula(stage, G(101078), G(101079), G(101077)), G(101653));
 }
 double OfflineStageGold(std::int64_t stage) {
-    return Scaled(Formula(stage, G(101034), G(101035), G(101033)) * static_cast<double>(G(101434)), G(101654));
+    return Scaled(Formula(stage, G(101034), G(101035), G(101033)) * static_cast<double>(G(101434)),
+                  G(101654));
 }
 
 }  // namespace
@@ -111,7 +112,8 @@ Period PeriodOf(const State& state, const Account& account, std::int64_t best) {
     // A new session: the period reaches back to the last accepted batch, or to the
     // session's start when there was none.
     const double start = static_cast<double>(account.loginAt > 0 ? account.loginAt : account.firstLogin);
-    p.since = kept && clock->contains("at") && (*clock)["at"].is_number() ? (*clock)["at"].get<double>() : start;
+    p.since =
+        kept && clock->contains("at") && (*clock)["at"].is_number() ? (*clock)["at"].get<double>() : start;
     p.since = std::min(p.since, Now(state));
     p.top = account.stage;
     p.best = std::max(best, account.stage);
@@ -156,13 +158,15 @@ Gains Over(double seconds, std::int64_t stages, std::int64_t top, const Rates& r
     const double respawns = std::ceil(time * speed / t.respawn);
     const double wave = static_cast<double>(t.wave[static_cast<size_t>(top)]);
     const double kill = KillGold(top);
-    const double gold = ((entries + respawns) * wave * kill + entries * kill * std::max(0.0, F(101029))) * rates.gold +
-                        offline * OfflineStageGold(top);
+    const double gold =
+        ((entries + respawns) * wave * kill + entries * kill * std::max(0.0, F(101029))) * rates.gold +
+        offline * OfflineStageGold(top);
     const double soul = (entries + offline) * PortalSoul(top) * rates.soul;
     Gains g;
     g.clears = ToInt(clears);
     g.stages = ToInt(clears * static_cast<double>(kLargestPass) +
-                     std::ceil(clears / static_cast<double>(kJumpGauge)) * static_cast<double>(kJumpBonus) + offline);
+                     std::ceil(clears / static_cast<double>(kJumpGauge)) * static_cast<double>(kJumpBonus) +
+                     offline);
     g.gold = ToInt(std::ceil(gold));
     g.soul = ToInt(std::ceil(soul));
     return g;

@@ -290,9 +290,9 @@ engine::Status CheckStage(const Bound& bound, std::int64_t stageAfter) {
                                     std::to_string(bound.gains.stages) +
                                     " its clears and time away can advance");
     if (bound.period.top > SatAdd(bound.period.best, bound.gains.clears))
-        return engine::Status::Fail("stage " + std::to_string(bound.period.top) + in + " passes the best stage " +
-                                    std::to_string(bound.period.best) + " by more than its " +
-                                    std::to_string(bound.gains.clears) + " clears");
+        return engine::Status::Fail("stage " + std::to_string(bound.period.top) + in +
+                                    " passes the best stage " + std::to_string(bound.period.best) +
+                                    " by more than its " + std::to_string(bound.gains.clears) + " clears");
     return engine::Ok{};
 }
 
@@ -408,7 +408,8 @@ Reply SyncInfos(Call& call, Account& account) {
         // every stage gained.
         const std::int64_t best = std::max(weapons.stageBest(), stage);
         const std::int64_t accum = std::max(SatAdd(weapons.stageAccum(), stage - account.stage), best);
-        if (auto st = weapons.SetStage(stage, best, accum); !st) return Refuse(kSyncInvalid, account, st.error());
+        if (auto st = weapons.SetStage(stage, best, accum); !st)
+            return Refuse(kSyncInvalid, account, st.error());
         (void)weapons.SetCurrency("gold", gold);
         (void)weapons.SetCurrency("droped_soul", soul);
         weapons.Store(account);

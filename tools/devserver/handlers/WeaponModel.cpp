@@ -326,7 +326,8 @@ void WeaponModel::Store(Account& account) const {
                           {"six", _chanceUp->six}};
     w["boosts"] = _boosts;
     Json periods = Json::object();
-    for (const auto& [name, p] : _boostPeriods) periods[name] = {{"since", p.since}, {"used", p.used}, {"session", p.session}};
+    for (const auto& [name, p] : _boostPeriods)
+        periods[name] = {{"since", p.since}, {"used", p.used}, {"session", p.session}};
     w["boost_periods"] = std::move(periods);
     nlohmann::json asset = nlohmann::json::object();
     for (const auto& [name, value] : _currencies)
@@ -632,7 +633,6 @@ std::int64_t WeaponModel::MakerUnits() const {
     return MakerCreditNow().units;
 }
 
-
 namespace {
 
 // The maker makes index 0, or an index i of 1 to 6 whose chance (global value 101005 + i)
@@ -673,9 +673,10 @@ Status WeaponModel::ApplyNormalChanges(const std::vector<std::int32_t>& codes, s
         if (code >= 0 && code <= 9) {
             if (!MakerCanMake(code)) return Fail(at + "the maker cannot make index " + std::to_string(code));
             if (units <= 0)
-                return Fail(at + "more weapons made than the maker had ready (stock " + std::to_string(_creditStock) +
-                            ", timer " + std::to_string(_creditTimer) + " s, " +
-                            std::to_string(std::max(0.0, _now - _makerAt)) + " s since it was stored)");
+                return Fail(at + "more weapons made than the maker had ready (stock " +
+                            std::to_string(_creditStock) + ", timer " + std::to_string(_creditTimer) +
+                            " s, " + std::to_string(std::max(0.0, _now - _makerAt)) +
+                            " s since it was stored)");
             if (BoardNormals(false) >= kBoardMax)
                 return Fail(at + "the board already holds " + std::to_string(kBoardMax) + " normal weapons");
             if (!HasNormalRow(code)) return Fail(at + "no normal weapon of index " + std::to_string(code));
