@@ -30,6 +30,7 @@
 #include "engine/data/Json.h"
 #include "engine/net/Http.h"
 #include "engine/routine/Routine.h"
+#include "quests/QuestData.h"
 
 enum class ELocalPushKey : int32_t;
 class ReplyReader;
@@ -148,6 +149,18 @@ public:
     // --- the per-feature downloads of the title sequence (each defined in its feature's folder)
     // An int completion gets 1 on success, else the reply's status; a bool one success.
     void GetQuestInfo(std::function<void(int32_t status)> callback, bool isShowWaitUI);  // "/get_quest"
+    // The quest requests (quests/WebClient_Quest.cpp): 1 on success, else the status, or
+    // -50 when the flush that goes first failed.
+    void RefreshQuest(std::function<void(int32_t result)> callback);  // "/refresh_quest"
+    void CompleteQuest_Repeat(
+        Table_Enums::EQuestGroup group, const std::vector<std::shared_ptr<QuestData::RepeatQuest>>& quests,
+        std::function<void(int32_t result)> callback);  // "/complete_quest_daily|weekly"
+    void CompleteQuest_Achievement(
+        const QuestData::Achievement& achievement,
+        std::function<void(int32_t result)> callback);  // "/complete_quest_achievement"
+    void CompleteQuest_Achievements(
+        const std::vector<std::shared_ptr<QuestData::Achievement>>& achievements,
+        std::function<void(int32_t result)> callback);            // "/complete_quest_achievements"
     void GetEventNewUser(std::function<void(bool ok)> callback);  // "/event_newuser_get"
     void GetWeapons(std::function<void(bool ok)> callback);       // "/get_weapon"
     void MergeLastNorWeapon(std::function<void(bool ok, int32_t norWeaponIndex)> callback);

@@ -7,9 +7,14 @@
 #include "core/Handler.h"
 #include "core/Msg.h"
 #include "engine/base/Log.h"
+#include "engine/base/Num.h"
+#include "modes/infinity/InfinityData.h"
 #include "net/ReplyReader.h"
+#include "net/WebClient.h"
+#include "relics/RelicInfo.h"
 #include "state/GameData.h"
 #include "state/SyncData.h"
+#include "state/SyncInfo.h"
 
 namespace {
 
@@ -19,15 +24,32 @@ using EQuestType = Table_Enums::EQuestType;
 constexpr double kDaySeconds = 86400.0;
 constexpr double kWeekSeconds = 604800.0;
 
-// Level targets come from table columns multiplied out; keep them inside 32 bits.
+constexpr int64_t kProgressMost = std::numeric_limits<int32_t>::max();
+
+// Progress is counted in 32 bits: a target past that range is never reached.
 int32_t Clamp32(int64_t value) {
     return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), kProgressMost));
 }
 
 // The table's and the server's progress added without wrapping.
-int32_t AddCapped(int32_t progress, int32_t add, int32_t cap) {
+int32_t AddCapped(int32_t progress, int32_t add, int64_t cap) {
     return Clamp32(std::min<int64_t>(int64_t{progress} + add, cap));
+}
+
+// GameData.TakeReward leaves gold alone, but the quests pay gold that the server credits
+// too: the quests add it here so both sides agree.
+void Grant(Table_Enums::EItemType type, int64_t count) {
+    GameData& game = GameData::Instance();
+    if (type == Table_Enums::EItemType::Gold) {
+        game.SetGold(engine::num::SaturatingAdd<int64_t>(game.GetGold(), count));
+        return;
+    }
+    game.TakeReward(type, count);
+}
+
+void BroadcastProcess(EQuestType type) {
+    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnQuestProcess(type));
 }
 
 bool IsCompleteType(const QuestData::QuestRow& row, EQuestGroup group) {
@@ -42,15 +64,28 @@ bool QuestData::Achievement::IsFinish() const {
     return maxLv != -1 && int64_t{_takenLevel} + 1 >= maxLv;
 }
 
-int32_t QuestData::Achievement::GetCondition() const {
-    const int64_t levels = IsFinish() ? _takenLevel : int64_t{_takenLevel} + 1;
-    return Clamp32(_tableInfo->_condition + int64_t{_tableInfo->_condition_ratio} * levels);
+int64_t QuestData::Achievement::TargetOf(int64_t levels) const {
+    using engine::num::SaturatingAdd;
+    using engine::num::SaturatingMul;
+    return SaturatingAdd<int64_t>(_tableInfo->_condition,
+                                  SaturatingMul<int64_t>(_tableInfo->_condition_ratio, levels));
 }
 
-int32_t QuestData::Achievement::GetMaxLevelCondition() const {
-    if (_tableInfo->_max_lv == -1) return std::numeric_limits<int32_t>::max();
-    return Clamp32(_tableInfo->_condition +
-                   int64_t{_tableInfo->_condition_ratio} * (_tableInfo->_max_lv - 1));
+int64_t QuestData::Achievement::GetCondition() const {
+    return TargetOf(IsFinish() ? int64_t{_takenLevel} : int64_t{_takenLevel} + 1);
+}
+
+int64_t QuestData::Achievement::GetMaxLevelCondition() const {
+    if (_tableInfo->_max_lv == -1) return kProgressMost;
+    return TargetOf(int64_t{_tableInfo->_max_lv} - 1);
+}
+
+int64_t QuestData::Achievement::GetNextReward() const {
+    using engine::num::SaturatingAdd;
+    using engine::num::SaturatingMul;
+    return SaturatingAdd<int64_t>(
+        _tableInfo->_reward_count,
+        SaturatingMul<int64_t>(int64_t{_takenLevel} + 1, _tableInfo->_reward_ratio));
 }
 
 QuestData::Period QuestData::ReadPeriod(const ReplyReader& quest) {
@@ -93,11 +128,12 @@ void QuestData::Init(const Period& jsonQuest, const std::vector<RepeatRecord>& j
                 engine::log::Error("_127_questnot found(key = " + std::to_string(r.data_key) + ")");
                 continue;
             }
-            RepeatQuest quest{row, std::min(r.progress, row->_condition), r.taken};
+            auto quest = std::make_shared<RepeatQuest>(
+                RepeatQuest{row, std::min(r.progress, row->_condition), r.taken});
             if (IsCompleteType(*row, group)) {
-                _repeatQuestCompletes[group] = quest;
+                _repeatQuestCompletes[group] = std::move(quest);
             } else {
-                _repeatQuests[group].push_back(quest);
+                _repeatQuests[group].push_back(std::move(quest));
             }
         }
     };
@@ -110,24 +146,98 @@ void QuestData::Init(const Period& jsonQuest, const std::vector<RepeatRecord>& j
             engine::log::Error("_127_questnot found(key = " + std::to_string(r.data_key) + ")");
             continue;
         }
-        Achievement achievement{row, 0, r.taken_level};
-        achievement._progress = std::min(r.progress, achievement.GetMaxLevelCondition());
-        _achievements.push_back(achievement);
+        auto achievement = std::make_shared<Achievement>(Achievement{row, 0, r.taken_level});
+        achievement->_progress = Clamp32(std::min<int64_t>(r.progress, achievement->GetMaxLevelCondition()));
+        _achievements.push_back(std::move(achievement));
     }
 
+    IndexByKind();
     RefreshRewardFlag();
     _isInit = true;
 }
 
+void QuestData::AddDelta(EQuestGroup group, int32_t key, int32_t delta, size_t& pairAt) {
+    SyncData& sync = GameData::Instance().pSyncData();
+    SyncInfo* batch = sync.GetLastSyncInfo();
+    if (!batch) return;
+    std::vector<int32_t>& pairs = group == EQuestGroup::Daily    ? batch->_questDaily
+                                  : group == EQuestGroup::Weekly ? batch->_questWeekly
+                                                                 : batch->_questAchievement;
+    // Most reports land on a pair already in the batch: no search then.
+    if (pairAt % 2 == 0 && pairAt + 1 < pairs.size() && pairs[pairAt] == key) {
+        pairs[pairAt + 1] = engine::num::WrapAdd(pairs[pairAt + 1], delta);
+        return;
+    }
+    sync.AddQuestProgress(group, key, delta);
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+        if (pairs[i] == key) {
+            pairAt = i;
+            return;
+        }
+}
+
+void QuestData::IndexByKind() {
+    _byKind.clear();
+    for (EQuestGroup group : {EQuestGroup::Daily, EQuestGroup::Weekly})
+        for (auto& quest : _repeatQuests[group])
+            _byKind[quest->_tableInfo->_type].repeats.emplace_back(group, quest.get());
+    for (auto& achievement : _achievements)
+        _byKind[achievement->_tableInfo->_type].achievements.push_back(achievement.get());
+}
+
 void QuestData::ResetGroup(EQuestGroup group) {
     for (auto& quest : _repeatQuests[group]) {
-        quest._progress = 0;
-        quest._isTaken = false;
+        quest->_progress = 0;
+        quest->_isTaken = false;
     }
-    if (auto it = _repeatQuestCompletes.find(group); it != _repeatQuestCompletes.end()) {
-        it->second._progress = 0;
-        it->second._isTaken = false;
+    if (auto it = _repeatQuestCompletes.find(group); it != _repeatQuestCompletes.end() && it->second) {
+        it->second->_progress = 0;
+        it->second->_isTaken = false;
     }
+}
+
+void QuestData::RefreshTime(const Period& jsonQuest) {
+    _remainTime_daily = kDaySeconds - jsonQuest.passed_time_daily;
+    _remainTime_weekly = kWeekSeconds - jsonQuest.passed_time_weekly;
+}
+
+void QuestData::Refresh(const Period& jsonQuest) {
+    _dateDailyCrypto = jsonQuest.daily_date_crypto;
+    _dateWeeklyCrypto = jsonQuest.weekly_date_crypto;
+    RefreshTime(jsonQuest);
+    ResetGroup(EQuestGroup::Daily);
+    ResetGroup(EQuestGroup::Weekly);
+    RefreshRewardFlag();
+}
+
+void QuestData::Tick_Slow(double unscaleDeltaTime) {
+    // Before the download there are no periods to roll.
+    if (_isRequesting || !_isInit) return;
+    _remainTime_daily -= unscaleDeltaTime;
+    _remainTime_weekly -= unscaleDeltaTime;
+    if (_remainTime_daily >= 0 && _remainTime_weekly >= 0) return;
+    if (_retryWait > 0) {
+        _retryWait -= unscaleDeltaTime;
+        if (_retryWait > 0) return;
+    }
+    WebClient* web = WebClient::Instance();
+    if (!web) return;
+    _isRequesting = true;
+    web->RefreshQuest([this](int32_t result) {
+        _isRequesting = false;
+        OnRefreshAnswered(result);
+    });
+}
+
+void QuestData::OnRefreshAnswered(int32_t result) {
+    // New times, or a flush that lets the next ask go straight to "/refresh_quest".
+    if ((_remainTime_daily >= 0 && _remainTime_weekly >= 0) || result == 1) {
+        _retryWait = 0;
+        if (_remainTime_daily >= 0 && _remainTime_weekly >= 0) _retryDelay = 0;
+        return;
+    }
+    _retryDelay = _retryDelay <= 0 ? kRetryFirstSeconds : std::min(_retryDelay * 2, kRetryMostSeconds);
+    _retryWait = _retryDelay;
 }
 
 void QuestData::RefreshDaily(int32_t crypto, int32_t passedTime) {
@@ -151,53 +261,58 @@ void QuestData::Process(EQuestType type, int32_t progress) {
     if (type == EQuestType::Relic_BestUpValue || type == EQuestType::Stage_Best ||
         type == EQuestType::User_Lv || type == EQuestType::Infinite_Record)
         return;
-    SyncData& sync = GameData::Instance().pSyncData();
-    for (EQuestGroup group : {EQuestGroup::Daily, EQuestGroup::Weekly}) {
-        auto it = _repeatQuests.find(group);
-        if (it == _repeatQuests.end()) continue;
-        for (auto& quest : it->second) {
-            const int32_t condition = quest._tableInfo->_condition;
-            if (quest._tableInfo->_type != type || quest._progress >= condition) continue;
-            const int32_t old = quest._progress;
-            quest._progress = AddCapped(old, progress, condition);
-            if (quest._progress == condition) RefreshRewardFlag();
-            sync.AddQuestProgress(group, quest._tableInfo->_key, quest._progress - old);
+    if (auto kind = _byKind.find(type); kind != _byKind.end()) {
+        // Progress only rises here, so the reward flag can only turn on: only the quests
+        // changed (and their group's complete-all quest) need a look.
+        for (auto& [group, quest] : kind->second.repeats) {
+            const int32_t condition = quest->_tableInfo->_condition;
+            if (quest->_progress >= condition) continue;
+            const int32_t old = quest->_progress;
+            quest->_progress = AddCapped(old, progress, condition);
+            if (quest->_progress == condition && !_isAbleToTakeReward) RefreshRewardFlag();
+            AddDelta(group, quest->_tableInfo->_key, quest->_progress - old, quest->_pairAt);
+        }
+        for (Achievement* achievement : kind->second.achievements) {
+            if (achievement->IsFinish()) continue;
+            const int32_t old = achievement->_progress;
+            achievement->_progress = AddCapped(old, progress, achievement->GetMaxLevelCondition());
+            if (!_isAbleToTakeReward && IsAbleToTakeReward(*achievement)) _isAbleToTakeReward = true;
+            AddDelta(EQuestGroup::Achievement, achievement->_tableInfo->_key, achievement->_progress - old,
+                     achievement->_pairAt);
         }
     }
-    for (auto& achievement : _achievements) {
-        if (achievement._tableInfo->_type != type || achievement.IsFinish()) continue;
-        const int32_t old = achievement._progress;
-        achievement._progress = AddCapped(old, progress, achievement.GetMaxLevelCondition());
-        RefreshRewardFlag();
-        sync.AddQuestProgress(EQuestGroup::Achievement, achievement._tableInfo->_key,
-                              achievement._progress - old);
-    }
-    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnQuestProcess(type));
+    BroadcastProcess(type);
 }
 
 void QuestData::OnChangeStage(int32_t before, int32_t after) {
+    if (before == after) return;
+    // A stage lost (a rebirth) clears nothing.
     if (after > before) Process(EQuestType::Stage_Clear, after - before);
     const GameData& game = GameData::Instance();
-    if (Raise(EQuestType::Stage_Best, game.GetStageBest()))
-        ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnQuestProcess(EQuestType::Stage_Best));
-    if (Raise(EQuestType::User_Lv, game.GetAccountLevel()))
-        ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnQuestProcess(EQuestType::User_Lv));
+    Raise(EQuestType::User_Lv, game.GetAccountLevel());
+    Raise(EQuestType::Stage_Best, game.GetStageBest());
 }
 
-bool QuestData::Raise(EQuestType type, int32_t value) {
+void QuestData::OnRelicReinforce(const RelicInfo& relic) {
+    Raise(EQuestType::Relic_BestUpValue, relic.pReinforce());
+}
+
+void QuestData::CheckInfinityRecord() {
+    Raise(EQuestType::Infinite_Record, GameData::Instance().pInfinityData()._stage_best);
+}
+
+void QuestData::Raise(EQuestType type, int64_t value) {
     SyncData& sync = GameData::Instance().pSyncData();
-    bool rose = false;
     for (auto& achievement : _achievements) {
-        if (achievement._tableInfo->_type != type || achievement.IsFinish()) continue;
-        const int32_t old = achievement._progress;
-        const int32_t raised = std::min(value, achievement.GetMaxLevelCondition());
+        if (achievement->_tableInfo->_type != type) continue;
+        const int32_t old = achievement->_progress;
+        const int32_t raised = Clamp32(std::min(value, achievement->GetMaxLevelCondition()));
         if (raised <= old) continue;
-        achievement._progress = raised;
-        sync.AddQuestProgress(EQuestGroup::Achievement, achievement._tableInfo->_key, raised - old);
-        rose = true;
+        achievement->_progress = raised;
+        RefreshRewardFlag();
+        sync.AddQuestProgress(EQuestGroup::Achievement, achievement->_tableInfo->_key, raised - old);
+        BroadcastProcess(type);
     }
-    if (rose) RefreshRewardFlag();
-    return rose;
 }
 
 void QuestData::Process(int32_t key, int32_t progress) {
@@ -207,18 +322,61 @@ void QuestData::Process(int32_t key, int32_t progress) {
     }
     for (auto& [group, quests] : _repeatQuests) {
         for (auto& quest : quests) {
-            const int32_t condition = quest._tableInfo->_condition;
-            if (quest._tableInfo->_key != key || quest._progress >= condition) continue;
-            quest._progress = AddCapped(quest._progress, progress, condition);
-            if (quest._progress == condition) RefreshRewardFlag();
+            const int32_t condition = quest->_tableInfo->_condition;
+            if (quest->_tableInfo->_key != key || quest->_progress >= condition) continue;
+            quest->_progress = AddCapped(quest->_progress, progress, condition);
+            if (quest->_progress == condition) RefreshRewardFlag();
         }
     }
     for (auto& achievement : _achievements) {
-        if (achievement._tableInfo->_key != key || achievement.IsFinish()) continue;
-        achievement._progress =
-            AddCapped(achievement._progress, progress, achievement.GetMaxLevelCondition());
+        if (achievement->_tableInfo->_key != key || achievement->IsFinish()) continue;
+        achievement->_progress =
+            AddCapped(achievement->_progress, progress, achievement->GetMaxLevelCondition());
         RefreshRewardFlag();
     }
+}
+
+bool QuestData::TakeReward(RepeatQuest& quest) {
+    if (!IsAbleToTakeReward(quest)) return false;
+    Grant(quest._tableInfo->_reward_type, quest._tableInfo->_reward_count);
+    quest._isTaken = true;
+    RefreshRewardFlag();
+    return true;
+}
+
+bool QuestData::TakeReward(Achievement& achievement, Table_Enums::EItemType& rewardType,
+                           int64_t& rewardCount) {
+    rewardType = Table_Enums::EItemType{};
+    rewardCount = 0;
+    if (!IsAbleToTakeReward(achievement)) return false;
+    rewardType = achievement._tableInfo->_reward_type;
+    rewardCount = achievement.GetNextReward();
+    Grant(rewardType, rewardCount);
+    if (achievement._tableInfo->_max_lv == -1) {
+        achievement._progress = Clamp32(achievement._progress - achievement.GetCondition());
+    } else {
+        ++achievement._takenLevel;
+    }
+    RefreshRewardFlag();
+    return true;
+}
+
+std::optional<QuestData::Rewards> QuestData::TakeRewardAll() {
+    constexpr int kMostLevels = 1000;
+    Rewards taken;
+    for (EQuestGroup group : {EQuestGroup::Daily, EQuestGroup::Weekly})
+        if (auto it = _repeatQuests.find(group); it != _repeatQuests.end())
+            for (auto& quest : it->second)
+                if (TakeReward(*quest))
+                    taken.emplace_back(quest->_tableInfo->_reward_type, quest->_tableInfo->_reward_count);
+    for (auto& achievement : _achievements) {
+        Table_Enums::EItemType type{};
+        int64_t count = 0;
+        for (int i = 0; i < kMostLevels && TakeReward(*achievement, type, count); ++i)
+            taken.emplace_back(type, count);
+    }
+    if (taken.empty()) return std::nullopt;
+    return taken;
 }
 
 bool QuestData::IsAbleToTakeReward(EQuestGroup groupType) const {
@@ -226,9 +384,9 @@ bool QuestData::IsAbleToTakeReward(EQuestGroup groupType) const {
         if (groupType != EQuestGroup::None && groupType != group) continue;
         if (auto it = _repeatQuests.find(group); it != _repeatQuests.end())
             for (const auto& quest : it->second)
-                if (!quest._isTaken && quest._progress >= quest._tableInfo->_condition) return true;
+                if (!quest->_isTaken && quest->_progress >= quest->_tableInfo->_condition) return true;
         if (auto it = _repeatQuestCompletes.find(group);
-            it != _repeatQuestCompletes.end() && !it->second._isTaken) {
+            it != _repeatQuestCompletes.end() && it->second && !it->second->_isTaken) {
             int32_t done = 0, count = 0;
             GetPercenRepeatCompleteProgress(group, done, count);
             if (done == count) return true;
@@ -236,7 +394,7 @@ bool QuestData::IsAbleToTakeReward(EQuestGroup groupType) const {
     }
     if (groupType == EQuestGroup::None || groupType == EQuestGroup::Achievement)
         for (const auto& achievement : _achievements)
-            if (IsAbleToTakeReward(achievement)) return true;
+            if (IsAbleToTakeReward(*achievement)) return true;
     return false;
 }
 
@@ -264,16 +422,16 @@ void QuestData::GetPercenRepeatCompleteProgress(EQuestGroup group, int32_t& outP
     if (it == _repeatQuests.end()) return;
     for (const auto& quest : it->second) {
         ++outCondition;
-        if (quest._progress >= quest._tableInfo->_condition) ++outProgress;
+        if (quest->_progress >= quest->_tableInfo->_condition) ++outProgress;
     }
 }
 
-const std::vector<QuestData::RepeatQuest>* QuestData::GetRepeatQuests(EQuestGroup group) const {
+const std::vector<QuestData::RepeatQuestPtr>* QuestData::GetRepeatQuests(EQuestGroup group) const {
     auto it = _repeatQuests.find(group);
     return it == _repeatQuests.end() ? nullptr : &it->second;
 }
 
-const QuestData::RepeatQuest* QuestData::GetRepeatQuestComplete(EQuestGroup group) const {
+QuestData::RepeatQuestPtr QuestData::GetRepeatQuestComplete(EQuestGroup group) const {
     auto it = _repeatQuestCompletes.find(group);
-    return it == _repeatQuestCompletes.end() ? nullptr : &it->second;
+    return it == _repeatQuestCompletes.end() ? nullptr : it->second;
 }

@@ -21,6 +21,8 @@ void ClaimContent(WebClient& client, const char* path, bool unlock, int32_t cont
     const auto* row = _135_contents_lock::GetItem(contentID);
     if (!row) {
         engine::log::Error("_135_contents_lock not found(key = " + std::to_string(contentID) + ")");
+        // The caller waits for an answer: a content without a row is a refusal.
+        if (callback) callback(false);
         return;
     }
     WebClient::Json fields = WebClient::Json::object();

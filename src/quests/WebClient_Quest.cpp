@@ -1,9 +1,65 @@
-// The quests' endpoints: the download of the quest state.
+// The quests' endpoints: the download of the quest state, the reset that the period
+// timers ask for, and the reward claims, each claim after a flush of the sync queue.
+#include <string>
+
+#include "net/EPacketErrorCode.h"
 #include "net/ReplyReader.h"
+#include "net/RoadUI.h"
 #include "net/WebClient.h"
 #include "quests/QuestData.h"
+#include "quests/UIPanel_Quest.h"
 #include "state/GameData.h"
 #include "state/SyncData.h"
+#include "tables/TableManager.h"
+
+namespace {
+
+using EQuestGroup = Table_Enums::EQuestGroup;
+constexpr int32_t kSyncFailedResult = -50;
+
+// The flush before a reset keeps failing while the timer asks again: one box at a time.
+bool gSyncFailedBoxOpen = false;
+
+void ShowSyncFailed(int32_t result) {
+    if (gSyncFailedBoxOpen) return;
+    gSyncFailedBoxOpen = true;
+    RoadUI::ShowMessageBox(
+        TableManager::GetString(WebClient::kTextSyncFailedFirst) + " (" + std::to_string(result) + ")",
+        [] { gSyncFailedBoxOpen = false; });
+}
+
+// A claim: the flush first, then the request; only "status" is read.
+void Claim(WebClient& client, std::string path, WebClient::Json fields,
+           std::function<void(int32_t status)> onStatus, std::function<void(int32_t)> callback) {
+    client.SyncInfosFirst(
+        [&client, path = std::move(path), fields = std::move(fields),
+         onStatus = std::move(onStatus)]() mutable {
+            client.AddRequest(
+                path, std::move(fields),
+                [path, onStatus](const std::string& body) {
+                    onStatus(ReplyReader::Parse(body, path).Status32());
+                },
+                true, true);
+        },
+        [callback](int32_t) {
+            if (callback) callback(kSyncFailedResult);
+        });
+}
+
+WebClient::Json Keys(const auto& records) {
+    WebClient::Json keys = WebClient::Json::array();
+    for (const auto& r : records) keys.push_back(r->_tableInfo->_key);
+    return keys;
+}
+
+std::function<void(int32_t)> ShowingErrors(std::function<void(int32_t)> callback) {
+    return [callback = std::move(callback)](int32_t status) {
+        if (status != 1) WebClient::ShowErrorCode(status);
+        if (callback) callback(status);
+    };
+}
+
+}  // namespace
 
 void WebClient::GetQuestInfo(std::function<void(int32_t status)> callback, bool isShowWaitUI) {
     AddRequest(
@@ -33,4 +89,97 @@ void WebClient::GetQuestInfo(std::function<void(int32_t status)> callback, bool 
             if (callback) callback(1);
         },
         isShowWaitUI, isShowWaitUI);
+}
+
+void WebClient::RefreshQuest(std::function<void(int32_t result)> callback) {
+    if (GameData::Instance().pSyncData().IsChaned()) {
+        // The flush's reply carries any reset the server made.
+        SyncInfos(
+            [callback](int32_t result) {
+                if (result != 1) {
+                    ShowSyncFailed(result);
+                    result = kSyncFailedResult;
+                }
+                if (callback) callback(result);
+            },
+            false);
+        return;
+    }
+    AddRequest(
+        "/refresh_quest", std::nullopt,
+        [callback](const std::string& body) {
+            const ReplyReader reply = ReplyReader::Parse(body, "/refresh_quest");
+            const int32_t status = reply.Status32();
+            if (status != 1 && !(status == EPacketErrorCode::quest__refresh_quest__error_1)) {
+                if (callback) callback(status);
+                return;
+            }
+            const auto period = QuestData::ReadPeriod(reply.Object("quest"));
+            GameData& game = GameData::Instance();
+            if (status != 1) {
+                game.pQuestData().RefreshTime(period);
+                if (callback) callback(status);
+                return;
+            }
+            game.pQuestData().Refresh(period);
+            game.pSyncData().OnQuestDownloaded(period.daily_date_crypto, period.weekly_date_crypto);
+            if (UIPanel_Quest* window = UIPanel_Quest::Shown()) {
+                window->Refresh_Daily();
+                window->Refresh_Weekly();
+            }
+            if (callback) callback(1);
+        },
+        true, true);
+}
+
+void WebClient::CompleteQuest_Repeat(EQuestGroup group, const std::vector<QuestData::RepeatQuestPtr>& quests,
+                                     std::function<void(int32_t result)> callback) {
+    const QuestData& data = GameData::Instance().pQuestData();
+    const bool daily = group == EQuestGroup::Daily;
+    Json fields = Json::object();
+    fields["data_keys"] = Keys(quests);
+    if (daily) {
+        fields["daily_date_crypto"] = data.pDateDailyCrypto();
+    } else {
+        fields["weekly_date_crypto"] = data.pDateWeeklyCrypto();
+    }
+    Claim(
+        *this, daily ? "/complete_quest_daily" : "/complete_quest_weekly", std::move(fields),
+        [this, daily, callback](int32_t status) {
+            const bool stale = daily ? (status == EPacketErrorCode::quest__complete_quest_daily__error_1 ||
+                                        status == EPacketErrorCode::quest__complete_quest_daily__error_2)
+                                     : (status == EPacketErrorCode::quest__complete_quest_weekly__error_1 ||
+                                        status == EPacketErrorCode::quest__complete_quest_weekly__error_2);
+            if (stale) {
+                // The client's quests are out of date: download them again.
+                GetQuestInfo(
+                    [](int32_t downloaded) {
+                        if (downloaded != 1) {
+                            RoadUI::ShowMessageBox("GetQuestInfo, ERROR CODE : " +
+                                                   std::to_string(downloaded));
+                            return;
+                        }
+                        if (UIPanel_Quest* window = UIPanel_Quest::Shown()) window->Refresh();
+                    },
+                    true);
+            } else if (status != 1) {
+                ShowErrorCode(status);
+            }
+            if (callback) callback(status);
+        },
+        callback);
+}
+
+void WebClient::CompleteQuest_Achievement(const QuestData::Achievement& achievement,
+                                          std::function<void(int32_t result)> callback) {
+    Json fields = Json::object();
+    fields["data_key"] = achievement._tableInfo->_key;
+    Claim(*this, "/complete_quest_achievement", std::move(fields), ShowingErrors(callback), callback);
+}
+
+void WebClient::CompleteQuest_Achievements(const std::vector<QuestData::AchievementPtr>& achievements,
+                                           std::function<void(int32_t result)> callback) {
+    Json fields = Json::object();
+    fields["data_keys"] = Keys(achievements);
+    Claim(*this, "/complete_quest_achievements", std::move(fields), ShowingErrors(callback), callback);
 }

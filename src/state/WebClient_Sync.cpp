@@ -8,6 +8,7 @@
 #include "net/RoadUI.h"
 #include "net/WebClient.h"
 #include "quests/QuestData.h"
+#include "quests/UIPanel_Quest.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
 #include "state/SyncData.h"
@@ -63,11 +64,13 @@ void WebClient::SyncInfos(std::function<void(int32_t)> callback, bool isShowWait
                     GameData::Instance().pQuestData().RefreshDaily(daily->token,
                                                                    PassedSeconds(daily->passed));
                     data.OnQuestDailyRefreshed(daily->token);
+                    if (UIPanel_Quest* window = UIPanel_Quest::Shown()) window->Refresh_Daily();
                 }
                 if (weekly) {
                     GameData::Instance().pQuestData().RefreshWeekly(weekly->token,
                                                                     PassedSeconds(weekly->passed));
                     data.OnQuestWeeklyRefreshed(weekly->token);
+                    if (UIPanel_Quest* window = UIPanel_Quest::Shown()) window->Refresh_Weekly();
                 }
                 if (callback) callback(1);
                 return;

@@ -165,10 +165,10 @@ protected:
         QuestData& quests = GameData::Instance().pQuestData();
         std::vector<std::pair<int32_t, int32_t>> out;
         auto add = [&](const auto& q) {
-            const auto type = q._tableInfo->_type;
+            const auto type = q->_tableInfo->_type;
             if (withStages ||
                 (type != Table_Enums::EQuestType::Stage_Clear && type != Table_Enums::EQuestType::Stage_Best))
-                out.emplace_back(q._tableInfo->_key, q._progress);
+                out.emplace_back(q->_tableInfo->_key, q->_progress);
         };
         for (auto group : {Table_Enums::EQuestGroup::Daily, Table_Enums::EQuestGroup::Weekly})
             for (const auto& q : *quests.GetRepeatQuests(group)) add(q);
@@ -178,7 +178,7 @@ protected:
     static int32_t DailyProgress(int32_t key) {
         for (const auto& q :
              *GameData::Instance().pQuestData().GetRepeatQuests(Table_Enums::EQuestGroup::Daily))
-            if (q._tableInfo->_key == key) return q._progress;
+            if (q->_tableInfo->_key == key) return q->_progress;
         return -1;
     }
 };

@@ -189,8 +189,8 @@ TEST_F(ContentLockRewardRoad, LockedOrUnknownContentsAreRefused) {
     EXPECT_EQ(Claim(45), false);
     EXPECT_EQ(roadUI.BoxTexts(),
               (std::vector<std::string>{"ERROR CODE : -135001002", "ERROR CODE : -135001001"}));
-    // No row here: nothing is sent and nobody is called back.
-    EXPECT_EQ(Claim(46), std::nullopt);
+    // No row here: nothing is sent and the caller hears a refusal.
+    EXPECT_EQ(Claim(46), false);
     EXPECT_TRUE(Log().Contains(engine::log::Level::Error, "_135_contents_lock not found(key = 46)"));
     EXPECT_EQ(roadUI.boxes.size(), 2u);
 

@@ -197,35 +197,36 @@ TEST_F(MergeServerTest, ForgedBatchesAreRefusedWholeAndLeaveTheAccountAsItWas) {
 }
 
 TEST_F(MergeServerTest, QuestDeltasOfAcceptedBatchesAreKeptWithinTheirTargets) {
-    // Bundled: daily Production (127007, target 10), the Production achievement (127025,
-    // 20 levels of 10 + 10 each: at most 200).
+    // Bundled: daily Weapon_Up (127003, target 10), the Weapon_Up achievement (127014,
+    // 20 levels of 10 + 10 each: at most 200); a kind the server does not count, so only
+    // the targets bound it (QuestServer_test bounds the counted kinds).
     const auto progress = [this](const char* group, int key) {
         const Json quests = Api(Json{{"cmd", "/get_quest"}});
         for (const auto& q : quests[group])
             if (q["data_key"] == key) return q["progress"].get<int>();
         return -1;
     };
-    ASSERT_EQ(progress("dailys", 127007), 0);
+    ASSERT_EQ(progress("dailys", 127003), 0);
     const auto sync = [this](const Json& changes) {
         Json reply = Api(Json{{"cmd", "/sync_infos"},
                               {"infos", Json::array({testing_support::SyncBatch(nextSync, changes)})}});
         if (reply.value("status", 0) == 1) ++nextSync;
         return reply;
     };
-    ASSERT_EQ(sync({{"quest_daily", {127007, 4, 999999, 5}}, {"quest_achievement", {127025, 4}}})
+    ASSERT_EQ(sync({{"quest_daily", {127003, 4, 999999, 5}}, {"quest_achievement", {127014, 4}}})
                   .value("status", 0),
               1);
-    EXPECT_EQ(progress("dailys", 127007), 4);
-    EXPECT_EQ(progress("achievements", 127025), 4);
-    ASSERT_EQ(sync({{"quest_daily", {127007, 40}}, {"quest_achievement", {127025, 5000}}}).value("status", 0),
+    EXPECT_EQ(progress("dailys", 127003), 4);
+    EXPECT_EQ(progress("achievements", 127014), 4);
+    ASSERT_EQ(sync({{"quest_daily", {127003, 40}}, {"quest_achievement", {127014, 5000}}}).value("status", 0),
               1);
-    EXPECT_EQ(progress("dailys", 127007), 10);
-    EXPECT_EQ(progress("achievements", 127025), 200);
+    EXPECT_EQ(progress("dailys", 127003), 10);
+    EXPECT_EQ(progress("achievements", 127014), 200);
 
     // A refused batch keeps none of its quest progress.
-    const Json refused = sync({{"quest_daily", {127007, -3}}, {"nor_weapon_changes", {15}}});
+    const Json refused = sync({{"quest_daily", {127003, -3}}, {"nor_weapon_changes", {15}}});
     EXPECT_NE(refused.value("status", 0), 1);
-    EXPECT_EQ(progress("dailys", 127007), 10);
+    EXPECT_EQ(progress("dailys", 127003), 10);
 }
 
 TEST_F(MergeServerTest, BoostReportsSpendTheGrantedTimeAndRefuseWhatWasNotGranted) {

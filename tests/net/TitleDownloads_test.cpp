@@ -101,17 +101,17 @@ TEST_F(TitleDownloadsTest, QuestDownloadFillsTheGroupsAndLaysUnsentProgressOverI
     const auto* daily = quests.GetRepeatQuests(EQuestGroup::Daily);
     ASSERT_NE(daily, nullptr);
     ASSERT_EQ(daily->size(), 2u) << "the complete-all quest is kept apart and the unknown key skipped";
-    EXPECT_EQ((*daily)[0]._progress, 10) << "capped at the condition";
-    EXPECT_EQ((*daily)[1]._progress, 7) << "3 from the server and 4 not yet sent";
-    EXPECT_TRUE((*daily)[1]._isTaken);
+    EXPECT_EQ((*daily)[0]->_progress, 10) << "capped at the condition";
+    EXPECT_EQ((*daily)[1]->_progress, 7) << "3 from the server and 4 not yet sent";
+    EXPECT_TRUE((*daily)[1]->_isTaken);
     ASSERT_NE(quests.GetRepeatQuestComplete(EQuestGroup::Daily), nullptr);
     EXPECT_EQ(quests.GetRepeatQuestComplete(EQuestGroup::Daily)->_tableInfo->_key, 127001);
     ASSERT_NE(quests.GetRepeatQuestComplete(EQuestGroup::Weekly), nullptr);
     EXPECT_TRUE(quests.GetRepeatQuests(EQuestGroup::Weekly)->empty());
     ASSERT_EQ(quests.pAchievements().size(), 2u);
-    EXPECT_EQ(quests.pAchievements()[0]._progress, 200) << "cut to the last level's target";
-    EXPECT_EQ(quests.pAchievements()[0]._takenLevel, 2);
-    EXPECT_EQ(quests.pAchievements()[1]._progress, 12) << "5 from the server and 7 not yet sent";
+    EXPECT_EQ(quests.pAchievements()[0]->_progress, 200) << "cut to the last level's target";
+    EXPECT_EQ(quests.pAchievements()[0]->_takenLevel, 2);
+    EXPECT_EQ(quests.pAchievements()[1]->_progress, 12) << "5 from the server and 7 not yet sent";
     EXPECT_TRUE(quests.pIsAbleToTakeReward()) << "quest 127003 is done and not taken";
 
     // The batch of another week takes this week's token and forgets its progress.
@@ -136,7 +136,7 @@ TEST(QuestAchievementTest, LevelTargetsAndTheirEnds) {
     EXPECT_FALSE(a.IsFinish());
     EXPECT_EQ(a.GetMaxLevelCondition(), 2147483647);
     row._condition_ratio = 2000000000;
-    EXPECT_EQ(a.GetCondition(), 2147483647) << "a huge ratio saturates instead of wrapping";
+    EXPECT_EQ(a.GetCondition(), 8000000010) << "a huge ratio is counted in 64 bits instead of wrapping";
 }
 
 // --- each download: a refused status and a malformed reply

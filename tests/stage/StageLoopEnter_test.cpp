@@ -386,10 +386,10 @@ TEST_F(StageLoopEnter, TheAdvanceReachesQuestsMissionsExhibitionsAndAnalytics) {
 
     auto achievement = [&](int32_t key) {
         for (const auto& a : quests.pAchievements())
-            if (a._tableInfo->_key == key) return a._progress;
+            if (a->_tableInfo->_key == key) return a->_progress;
         return -1;
     };
-    EXPECT_EQ(quests.GetRepeatQuests(Table_Enums::EQuestGroup::Daily)->at(0)._progress, 1);
+    EXPECT_EQ(quests.GetRepeatQuests(Table_Enums::EQuestGroup::Daily)->at(0)->_progress, 1);
     EXPECT_EQ(achievement(127016), 1) << "stages cleared";
     EXPECT_EQ(achievement(127028), 50) << "raised to the best stage";
     EXPECT_EQ(achievement(127029), Game().GetAccountLevel());

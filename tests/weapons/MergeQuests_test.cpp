@@ -50,8 +50,8 @@ protected:
     static Ints Progress() {
         QuestData& q = Game().pQuestData();
         Ints out;
-        for (const auto& d : *q.GetRepeatQuests(Table_Enums::EQuestGroup::Daily)) out.push_back(d._progress);
-        for (const auto& a : q.pAchievements()) out.push_back(a._progress);
+        for (const auto& d : *q.GetRepeatQuests(Table_Enums::EQuestGroup::Daily)) out.push_back(d->_progress);
+        for (const auto& a : q.pAchievements()) out.push_back(a->_progress);
         return out;  // daily Compose, daily Production, ach. Compose, Production, Ego
     }
     static SyncInfo& Batch() { return *Game().pSyncData().GetLastSyncInfo(); }

@@ -99,7 +99,7 @@ protected:
     static SyncInfo& Batch() { return *Game().pSyncData().GetLastSyncInfo(); }
     static int32_t Achievement(int32_t key) {
         for (const auto& a : Game().pQuestData().pAchievements())
-            if (a._tableInfo && a._tableInfo->_key == key) return a._progress;
+            if (a->_tableInfo && a->_tableInfo->_key == key) return a->_progress;
         return -1;
     }
     static int32_t HardMission(EQuestType type) {

@@ -19,6 +19,7 @@
 #include <limits>
 
 #include "ControlTarget.h"
+#include "Quests.h"
 #include "State.h"
 #include "WeaponModel.h"
 
@@ -39,6 +40,7 @@ Reply MergeLastNormal(Call& call, Account& a) {
     auto result = model.MergeLastNormal();
     if (!result) return Refused(-1, result.error());
     model.Store(a);
+    NoteServerMerge(a);
     Json body = Json::object();
     body["status"] = 1;
     body["nor_weapon_index"] = *result;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "FeatureRecords.h"
+#include "Grants.h"
 #include "State.h"
 #include "TableSources.h"
 #include "WeaponModel.h"
@@ -29,69 +30,6 @@ constexpr std::int64_t kCannotPay = -3;
 constexpr std::int64_t kBoardFull = -4;
 constexpr std::int64_t kStagesPerLevelKey = 101076;
 constexpr std::int64_t kLastBestRewardKey = 101680;
-
-// Item types (the client's EItemType) this server pays into a currency.
-const char* CurrencyOfType(std::int64_t type) {
-    switch (type) {
-        case 1:
-            return "obsidian";
-        case 2:
-            return "soul";
-        case 3:
-            return "gem";
-        case 4:
-            return "gold";
-        case 5:
-            return "quartz";
-        case 6:
-            return "maze_point";
-        case 9:
-            return "relic_stone";
-        case 10:
-            return "weapon_stone_1";
-        case 11:
-            return "weapon_stone_2";
-        case 23:
-            return "ego_piece";
-        case 24:
-            return "relic_point";
-        case 25:
-            return "honor_point";
-        case 27:
-            return "relic_piece_magic";
-        case 28:
-            return "relic_piece_rare";
-        case 29:
-            return "relic_piece_unique";
-        case 30:
-            return "relic_piece_legend";
-        case 31:
-            return "relic_piece_set";
-        case 32:
-            return "relic_piece_set_honor";
-        case 49:
-            return "infinity_stone";
-        case 52:
-            return "infinity_marble";
-        case 63:
-            return "soul_stone_5star";
-        case 64:
-            return "soul_stone_6star";
-        case 65:
-            return "god_shard";
-        default:
-            return nullptr;
-    }
-}
-
-// The normal index of a weapon item type: Weapon_Nor_1..10 (12 to 21), the shine form
-// (26) and the god form (47); -1 for other types.
-std::int32_t NormalIndexOfType(std::int64_t type) {
-    if (type >= 12 && type <= 21) return static_cast<std::int32_t>(type - 12);
-    if (type == 26) return 10;
-    if (type == 47) return 11;
-    return -1;
-}
 
 nlohmann::json& RecordOf(Account& a) {
     nlohmann::json& r = FeatureRecord(a, "stage_rewards");

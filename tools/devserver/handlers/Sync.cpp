@@ -29,9 +29,9 @@
 //
 // The gems and obsidian of the boxes a batch opened are credited to the account.
 //
-// The quest deltas of the new batches ([key, progress] pairs) are added to the
-// account's quest record ("/get_quest"), each quest kept within [0, its target]; a key
-// the account does not hold in that group is skipped.
+// The quest deltas of the new batches ([key, progress] pairs) go to the quest part
+// (Quests.cpp): a delta below 0 refuses the request, the rest are bounded by the work
+// the batches report and the server saw.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -42,6 +42,7 @@
 #include "Accounts.h"
 #include "Allowance.h"
 #include "ControlTarget.h"
+#include "Quests.h"
 #include "State.h"
 #include "TableSources.h"
 #include "WeaponModel.h"
@@ -66,6 +67,7 @@ struct Batch {
     std::vector<std::int64_t> soulLevelUps;  // [id, levels, soul] triples
     Json questDaily, questWeekly, questAchievement;
     std::vector<std::int64_t> treasureGems, treasureObsidians;
+    std::int64_t treasureCount = 0;
     std::int64_t makerStock = 0;
     double makerTimer = 0;
 };
@@ -163,6 +165,7 @@ std::optional<Batch> ReadBatch(const Json& info) {
     b.questAchievement = info["quest_achievement"];
     b.treasureGems = info["treasure_gem"].get<std::vector<std::int64_t>>();
     b.treasureObsidians = info["treasure_obsidian"].get<std::vector<std::int64_t>>();
+    b.treasureCount = info["treasure_count"].get<std::int64_t>();
     b.makerStock = info["nor_weapon_create_cur"].get<std::int64_t>();
     b.makerTimer = time->get<double>();
     return b;
@@ -293,33 +296,20 @@ engine::Status CheckStage(const Bound& bound, std::int64_t stageAfter) {
     return engine::Ok{};
 }
 
-// A quest's highest progress: a repeat quest's condition, an achievement's last-level
-// target (none for an endless one).
-std::int64_t QuestCap(std::int64_t key, bool achievement) {
-    for (const auto& row : tables::Rows("_127_quest")) {
-        if (tables::Int(row, "_key") != key) continue;
-        const std::int64_t condition = tables::Int(row, "_condition").value_or(0);
-        if (!achievement) return condition;
-        const std::int64_t maxLv = tables::Int(row, "_max_lv").value_or(-1);
-        if (maxLv == -1) return kI32Max;
-        return std::clamp<std::int64_t>(
-            condition + tables::Int(row, "_condition_ratio").value_or(0) * (maxLv - 1), 0, kI32Max);
+// What a batch carries for the quest part: its pairs and the work it reports.
+QuestBatch QuestPart(const Batch& b) {
+    QuestBatch q{b.questDaily, b.questWeekly, b.questAchievement};
+    for (std::int32_t code : b.norWeaponChanges) {
+        if (code >= 0 && code < 10) ++q.makes;
+        if (code >= 10 && code < 20) ++q.merges;
     }
-    return 0;
-}
-
-// Adds [key, delta] pairs to the quests of one group of the account's record.
-void AddQuestDeltas(nlohmann::json& quests, const Json& pairs, bool achievement) {
-    if (!quests.is_array()) return;
-    for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
-        const std::int64_t key = pairs[i].get<std::int64_t>();
-        const std::int64_t delta = pairs[i + 1].get<std::int64_t>();
-        for (auto& quest : quests) {
-            if (quest.value("data_key", std::int64_t{-1}) != key) continue;
-            const std::int64_t progress = quest.value("progress", std::int64_t{0}) + delta;
-            quest["progress"] = std::clamp<std::int64_t>(progress, 0, QuestCap(key, achievement));
-        }
-    }
+    q.stages = b.addStage;
+    for (size_t i = 1; i < b.goldLevelUps.size(); i += 2)
+        q.goldLevels = SatAdd(q.goldLevels, b.goldLevelUps[i]);
+    for (size_t i = 1; i < b.soulLevelUps.size(); i += 3)
+        q.soulLevels = SatAdd(q.soulLevels, b.soulLevelUps[i]);
+    q.boxes = b.treasureCount;
+    return q;
 }
 
 Reply Refuse(std::int64_t code, Account& account, const std::string& why = {}) {
@@ -351,6 +341,10 @@ Reply SyncInfos(Call& call, Account& account) {
         fresh.push_back(*batch);
         ++expected;
     }
+
+    std::vector<QuestBatch> quests;
+    for (const auto& b : fresh) quests.push_back(QuestPart(b));
+    if (auto why = QuestDeltaRefusal(quests)) return Refuse(kSyncInvalid, account, *why);
 
     // Gold is spent only after it was gained: the balance never goes below zero.
     std::int64_t gold = account.gold;
@@ -421,20 +415,13 @@ Reply SyncInfos(Call& call, Account& account) {
         weapons.Store(account);
         allowance::Keep(call.state, account, bound.period);
     }
-    // Quests the account has not downloaded yet are started by "/get_quest".
-    if (nlohmann::json& quest = FeatureRecord(account, "quest"); quest.contains("dailys"))
-        for (const auto& b : fresh) {
-            AddQuestDeltas(quest["dailys"], b.questDaily, false);
-            AddQuestDeltas(quest["weeklys"], b.questWeekly, false);
-            AddQuestDeltas(quest["achievements"], b.questAchievement, true);
-        }
     account.nextSyncId = expected;
 
     Json body = Json::object();
     body["status"] = 1;
     body["last_sync_id"] = account.nextSyncId - 1;
-    body["is_quest_daily_refreshed"] = 0;
-    body["is_quest_weekly_refreshed"] = 0;
+    // After the stage figures: the record kinds are bounded by the best stage reached.
+    ApplyQuestBatches(call.state, account, quests, body);
     return Reply::Ok(std::move(body));
 }
 

@@ -459,6 +459,14 @@ Status WeaponModel::GrantNormal(std::int32_t index, std::int32_t count, std::opt
     return engine::Ok{};
 }
 
+Status WeaponModel::GrantNormalReward(std::int32_t index, std::int64_t count) {
+    if (!HasNormalRow(index)) return Fail("no normal weapon of index " + std::to_string(index));
+    if (count < 0 || count > std::numeric_limits<std::int32_t>::max() - _normal[index])
+        return Fail("the reward's weapons would pass the board's count");
+    _normal[index] += static_cast<std::int32_t>(count);
+    return engine::Ok{};
+}
+
 engine::Result<std::int64_t> WeaponModel::GrantEgo(const EgoGrant& g) {
     using R = engine::Result<std::int64_t>;
     if (!EgoRow(g.key)) return R::Fail("no ego weapon " + std::to_string(g.key));

@@ -83,6 +83,8 @@ public:
 
     // Changes; each checks everything first and changes nothing when it refuses.
     engine::Status GrantNormal(std::int32_t index, std::int32_t count, std::optional<std::int32_t> slot);
+    // A reward's weapons onto the board, past its maximum as the client's grant does.
+    engine::Status GrantNormalReward(std::int32_t index, std::int64_t count);
     engine::Result<std::int64_t> GrantEgo(const EgoGrant& grant);
     void ClearWeapons();
     // An "asset" key of the player download ("gem", "gem_cash", "obsidian", ...).

@@ -1,0 +1,32 @@
+#pragma once
+// The quest record of an account and the sync's quest part (Quests.cpp).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Accounts.h"
+
+namespace devserver {
+
+// The account's quest record, its periods rolled on by the server's day clock.
+nlohmann::json& QuestRecord(State& state, Account& account);
+
+// What one new batch of a sync carries for the quests: its three pair lists and the work
+// it reports, which bounds the progress it may add.
+struct QuestBatch {
+    Json daily, weekly, achievement;
+    std::int64_t makes = 0, merges = 0, stages = 0, goldLevels = 0, soulLevels = 0, boxes = 0;
+};
+
+// Why the batches' quest pairs refuse the sync (a delta below 0); none when they pass.
+std::optional<std::string> QuestDeltaRefusal(const std::vector<QuestBatch>& batches);
+
+// Adds the accepted batches' deltas to the record, each bounded by the work the server saw,
+// and writes the reply's reset announcements into `reply`.
+void ApplyQuestBatches(State& state, Account& account, const std::vector<QuestBatch>& batches, Json& reply);
+
+// The server's own merges (Merge.cpp), which quest progress may count.
+void NoteServerMerge(Account& account);
+
+}  // namespace devserver
