@@ -321,8 +321,9 @@ TEST_F(TitleSequenceTest, ADoubledSlotInTheWeaponDownloadKeepsItsFirstWeaponAndT
     // A returning account whose stored record puts two ego weapons into slot 0.
     ASSERT_NO_FATAL_FAILURE(Fresh("doubled_slot", 1));
     server.Stop();
-    nlohmann::json state;
-    std::ifstream(StatePath()) >> state;
+    auto stored = devserver::ReadStateDocument(StatePath());
+    ASSERT_TRUE(stored);
+    nlohmann::json state = *stored;
     const auto ego = [](int64_t id, int32_t key) {
         return nlohmann::json{{"weapon_key", key}, {"id", id}, {"equip_index", 0}, {"skill_level", 1}};
     };
@@ -330,7 +331,7 @@ TEST_F(TitleSequenceTest, ADoubledSlotInTheWeaponDownloadKeepsItsFirstWeaponAndT
     for (int i = 0; i < 12; ++i) normal.push_back(0);
     state["accounts"]["accounts"][0]["features"]["weapon"] = {
         {"normal", normal}, {"ego", nlohmann::json::array({ego(5, 103101), ego(6, 103102)})}};
-    std::ofstream(StatePath()) << state.dump();
+    ASSERT_TRUE(devserver::ReplaceStateDocument(StatePath(), state));
     ASSERT_NO_FATAL_FAILURE(StartServer());
     ASSERT_NO_FATAL_FAILURE(ReturningDevice({}));
 

@@ -60,7 +60,7 @@ protected:
              {"120011", "120011", "120101", "120102", "120101", "120007", "120003", "120004"})
             ASSERT_TRUE(Seed({{"action", "grant_relic"}, {"data_key", key}, {"options", "122002"}}));
     }
-    std::filesystem::path StatePath() const { return TempDir() / "devserver-state.json"; }
+    std::filesystem::path StatePath() const { return TempDir() / "devserver.db"; }
 
     // The title's downloads: player, weapons, relics.
     void Download() {
@@ -83,10 +83,9 @@ protected:
 
     // The server's relic record of this device's account.
     nlohmann::json ServerRelics() const {
-        std::ifstream in(StatePath());
-        const auto doc = nlohmann::json::parse(in, nullptr, false);
-        if (doc.is_discarded()) return {};
-        for (const auto& a : doc["accounts"]["accounts"])
+        const auto doc = devserver::ReadStateDocument(StatePath());
+        if (!doc) return {};
+        for (const auto& a : (*doc)["accounts"]["accounts"])
             if (a.value("deviceId", "") == engine::Device::UniqueId()) return a["features"]["relic"];
         return {};
     }
