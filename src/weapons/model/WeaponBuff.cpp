@@ -27,7 +27,9 @@ WeaponBuff::WeaponBuff(WeaponInfo* owner, int32_t buffType, const std::array<flo
 WeaponBuff::~WeaponBuff() {
     if (!_owner) return;
     // Not IsTarget: the owner may be half destroyed already and no longer know its job.
-    for (; _ownerApplied > 0; --_ownerApplied) ApplyToStatus(_owner->pStatus(), true);
+    float* rate = _ownerApplied > 0 ? RateOf(_owner->pStatus(), _buffType) : nullptr;
+    if (!rate) return;
+    for (; _ownerApplied > 0; --_ownerApplied) *rate = *rate + -_ownerValue;
 }
 
 bool WeaponBuff::IsTarget(const WeaponInfo* weapon) const {
@@ -128,12 +130,16 @@ float* WeaponBuff::RateOf(Status& s, int32_t buffType) {
     }
 }
 
+float WeaponBuff::Value() const {
+    if (!_params) return 0;
+    // Two decimals, halves to even, as the rows' values are meant.
+    return static_cast<float>(engine::num::RoundHalfEven(static_cast<double>((*_params)[0]) * 100.0) / 100.0);
+}
+
 void WeaponBuff::ApplyToStatus(Status& status, bool cancel) const {
     float* rate = RateOf(status, _buffType);
     if (!rate || !_params) return;
-    // Two decimals, halves to even, as the rows' values are meant.
-    float value =
-        static_cast<float>(engine::num::RoundHalfEven(static_cast<double>((*_params)[0]) * 100.0) / 100.0);
+    float value = Value();
     if (cancel) value = -value;
     *rate = *rate + value;
 }
@@ -142,6 +148,7 @@ void WeaponBuff::Apply() {
     if (!_owner) return;
     if (IsTarget(_owner)) {
         ApplyToStatus(_owner->pStatus(), false);
+        _ownerValue = Value();
         ++_ownerApplied;
     }
     if (_owner->pIsEquip()) ApplyToEquip();

@@ -31,6 +31,8 @@ public:
     static std::array<EquipInfo*, kEquipCount>& Targets();
     std::array<EquipInfo*, kEquipCount>& FindTargetEquips(int32_t& count) const;
     void ApplyToStatus(Status& status, bool cancel) const;
+    // The rate one application adds, from the row.
+    float Value() const;
     void Apply();
     void CancelApply();
     void ApplyToEquip();
@@ -55,4 +57,7 @@ private:
 
     // Applies to the owner's block less cancels from it: what the destructor takes back.
     int32_t _ownerApplied = 0;
+    // What one application added to the owner: the destructor takes it back without the
+    // table row, which a reset may already have freed.
+    float _ownerValue = 0;
 };
