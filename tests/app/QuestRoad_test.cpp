@@ -8,6 +8,7 @@
 
 #include "battle/UIPanel_HUD.h"
 #include "engine/base/Random.h"
+#include "engine/frame/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "fixtures/TitleRoad.h"
@@ -98,6 +99,9 @@ TEST_F(QuestRoadTest, TakesFromTheWindowAgreeWithTheServerAfterAFreshStart) {
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->_textProgress->text(), TableManager::GetString(slot->pQuest()->_tableInfo->_ex, 10, 10));
     ASSERT_TRUE(slot->_gbjDone->activeSelf());
+    // The fight would go on paying gold while the take is on its way: game time stands
+    // still until the take's gold is counted.
+    engine::Time::SetTimeScale(0);
     const int64_t gold = GameData::Instance().GetGold();
     const size_t asked = Requests().size();
     tap::Tap(slot->_gbjBtnTake.Get());
@@ -108,6 +112,7 @@ TEST_F(QuestRoadTest, TakesFromTheWindowAgreeWithTheServerAfterAFreshStart) {
     const auto claim = std::find(sent.begin(), sent.end(), "/complete_quest_daily");
     EXPECT_NE(std::find(sent.begin(), claim, "/sync_infos"), claim) << "flushed before the claim";
     EXPECT_EQ(GameData::Instance().GetGold(), gold + 1000);
+    engine::Time::SetTimeScale(1);
     EXPECT_EQ(Popup()->ShownLines().size(), 1u);
     EXPECT_TRUE(slot->_gbjTaken->activeSelf());
     Idle(0.6);  // the popup's pop-in
