@@ -85,12 +85,6 @@ protected:
         taps.clear();
         ASSERT_NO_FATAL_FAILURE(EnterGame());
     }
-    void Flush() {
-        std::optional<int32_t> result;
-        WebClient::Instance()->SyncInfos([&](int32_t r) { result = r; }, true);
-        ASSERT_TRUE(Run([&] { return result.has_value(); }));
-        ASSERT_EQ(*result, 1) << testing::PrintToString(boxes);
-    }
 
     static UICom_Main_Merge* Board() {
         auto* main = Panel<UIPanel_Main>(EUIPanelType::Main);

@@ -48,12 +48,6 @@ protected:
         taps.clear();
         ASSERT_NO_FATAL_FAILURE(EnterGame());
     }
-    void Flush() {
-        std::optional<int32_t> result;
-        WebClient::Instance()->SyncInfos([&](int32_t r) { result = r; }, true);
-        ASSERT_TRUE(Run([&] { return result.has_value(); }));
-        ASSERT_EQ(*result, 1) << testing::PrintToString(boxes);
-    }
     static UIPanel_Quest* Window() {
         return Shown(EUIPanelType::Quest) ? Panel<UIPanel_Quest>(EUIPanelType::Quest) : nullptr;
     }
