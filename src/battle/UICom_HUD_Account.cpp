@@ -34,12 +34,7 @@ SceneObject* UICom_HUD_Account::AddTo(SceneObject* parent, const std::string& na
     tp::Label(button, "Level", {130, 28}, {30, -6}, 20)->SetRaycastTarget(false);
     auto* bar = tp::Picture(button, "Exp", {0.05f, 0.05f, 0.1f, 1}, {180, 12}, {0, -36});
     bar->SetRaycastTarget(false);
-    auto* fill = tp::Picture(bar->gameObject(), "Fill", {0.4f, 0.9f, 0.4f, 1}, {0, 0});
-    fill->SetRaycastTarget(false);
-    tp::Stretch(fill->rectTransform());
-    auto* slider = bar->gameObject()->AddComponent<engine::Slider>();
-    slider->SetInteractable(false);
-    slider->SetFillRect(fill->rectTransform());
+    tp::FillBar(bar->gameObject(), {0.4f, 0.9f, 0.4f, 1});
     auto* mark = tp::Picture(button, "New", {1, 0.25f, 0.2f, 1}, {28, 28}, {88, 36});
     mark->SetRaycastTarget(false);
     mark->gameObject()->SetActive(false);

@@ -31,14 +31,7 @@ constexpr engine::Color kFlash = {0.5f, 0.5f, 0.5f, 1};
 constexpr float kFlashSeconds = 0.2f;
 
 engine::Slider* Bar(SceneObject* parent, const char* name, Vec2 size) {
-    auto* back = tp::Rect(parent, name, size);
-    auto* fill = tp::Picture(back->gameObject(), "Fill", {1, 1, 1, 1}, {0, 0});
-    fill->SetRaycastTarget(false);
-    tp::Stretch(fill->rectTransform());
-    auto* slider = back->gameObject()->AddComponent<engine::Slider>();
-    slider->SetInteractable(false);
-    slider->SetFillRect(fill->rectTransform());
-    return slider;
+    return tp::FillBar(tp::Rect(parent, name, size)->gameObject(), {1, 1, 1, 1});
 }
 
 void SetFill(const engine::Ref<engine::Slider>& slider, float value) {

@@ -77,13 +77,8 @@ void SetRewardIcon(engine::Image* icon, EItemType type) {
 
 engine::Slider* Bar(SceneObject* parent, engine::Vec2 size, engine::Vec2 pos, engine::Image*& fillOut) {
     auto* back = tp::Picture(parent, "Bar", {0.1f, 0.1f, 0.1f, 1}, size, pos);
-    auto* fill = tp::Picture(back->gameObject(), "Fill", {1, 1, 1, 1}, {0, 0});
-    fill->SetRaycastTarget(false);
-    tp::Stretch(fill->rectTransform());
-    auto* slider = back->gameObject()->AddComponent<engine::Slider>();
-    slider->SetInteractable(false);
-    slider->SetFillRect(fill->rectTransform());
-    fillOut = fill;
+    auto* slider = tp::FillBar(back->gameObject(), {1, 1, 1, 1});
+    fillOut = tp::FindComponent<engine::Image>(back->gameObject(), "Fill");
     return slider;
 }
 

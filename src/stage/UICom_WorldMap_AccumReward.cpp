@@ -63,12 +63,7 @@ void Template(SceneObject& root) {
     tp::Label(card, "Num", {120, 36}, {-160, -30}, 24);
     auto* bar = tp::Picture(card, "Progress", {0.05f, 0.05f, 0.05f, 1}, {260, 24}, {40, 20});
     bar->SetRaycastTarget(false);
-    auto* fill = tp::Picture(bar->gameObject(), "Fill", {0.3f, 0.8f, 0.3f, 1}, {0, 0});
-    fill->SetRaycastTarget(false);
-    tp::Stretch(fill->rectTransform());
-    auto* slider = bar->gameObject()->AddComponent<engine::Slider>();
-    slider->SetInteractable(false);
-    slider->SetFillRect(fill->rectTransform());
+    tp::FillBar(bar->gameObject(), {0.3f, 0.8f, 0.3f, 1});
     tp::Label(card, "ProgressText", {260, 30}, {40, -10}, 22);
     SceneObject* claim = tp::TextButton(card, "BtnReward", {40, -60}, {200, 64});
     NewMark(claim, "New", {90, 26});

@@ -32,6 +32,16 @@ void Stretch(engine::RectTransform* rt, float margin) {
     rt->SetOffsetMax({margin, margin});
 }
 
+engine::Slider* FillBar(SceneObject* back, engine::Color fill) {
+    auto* image = Picture(back, "Fill", fill, {0, 0});
+    image->SetRaycastTarget(false);
+    Stretch(image->rectTransform());
+    auto* slider = back->AddComponent<engine::Slider>();
+    slider->SetInteractable(false);
+    slider->SetFillRect(image->rectTransform());
+    return slider;
+}
+
 void Cover(engine::RectTransform* rt) {
     Stretch(rt, 4000);
 }

@@ -14,6 +14,7 @@
 namespace engine {
 class Image;
 class RectTransform;
+class Slider;
 struct Sprite;
 }  // namespace engine
 
@@ -42,6 +43,10 @@ engine::Image* Picture(engine::SceneObject* parent, const std::string& name, eng
                        engine::Vec2 size, engine::Vec2 pos = {});
 engine::Image* Picture(engine::SceneObject* parent, const std::string& name, SpriteName sprite,
                        engine::Vec2 size, engine::Vec2 pos = {});
+
+// Makes `back` a bar that only shows a value: a stretched child "Fill" of that colour,
+// taking no touches, filled by a slider on `back`.
+engine::Slider* FillBar(engine::SceneObject* back, engine::Color fill);
 
 // No alignment leaves the text's own.
 engine::Text* Label(engine::SceneObject* parent, const std::string& name, engine::Vec2 size,
