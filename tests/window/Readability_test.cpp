@@ -20,8 +20,11 @@
 #include "engine/render/window/SceneDraw.h"
 #include "engine/render/window/WindowBackend.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "fixtures/TitleRoad.h"
+#include "quests/UIPanel_Quest.h"
+#include "quests/UIPanel_Quest_Taken.h"
 #include "stage/UICom_StageRanking.h"
 #include "stage/UIPanel_OfflinePlay.h"
 #include "ui/UIManager.h"
@@ -183,6 +186,33 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
                  offline->Init(3725, 3, 7, 12345, false);
          },
          [ui] { ui->HidePanel(EUIPanelType::OfflinePlay, true); }},
+        // The quest window on each tab, as the HUD's quest button and the tab buttons open it.
+        named("quests daily", panel(EUIPanelType::Quest)),
+        {"quests weekly",
+         [ui] {
+             if (auto* quests = dynamic_cast<UIPanel_Quest*>(ui->ShowPanel(EUIPanelType::Quest)))
+                 engine::ui::test::Tap(quests->_gbjBtnWeekly.Get());
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Quest, true); }},
+        {"quests achievements",
+         [ui] {
+             if (auto* quests = dynamic_cast<UIPanel_Quest*>(ui->ShowPanel(EUIPanelType::Quest)))
+                 engine::ui::test::Tap(quests->_gbjBtnAchievement.Get());
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Quest, true); }},
+        // The reward popup over the window, with a line of a large count.
+        {"quest rewards",
+         [ui] {
+             ui->ShowPanel(EUIPanelType::Quest);
+             if (auto* taken = dynamic_cast<UIPanel_Quest_Taken*>(ui->ShowPanel(EUIPanelType::Quest_Taken))) {
+                 taken->AddItem(Table_Enums::EItemType::Gold, 1000);
+                 taken->AddItem(Table_Enums::EItemType::Gem, 123456789);
+             }
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::Quest_Taken, true);
+             ui->HidePanel(EUIPanelType::Quest, true);
+         }},
         {"message box", [ui] { ui->ShowMessageBox(TableManager::GetString(99101361)); },
          [ui] { ui->HidePanel(EUIPanelType::MessageBox, true); }},
         {"message box with two answers",
@@ -265,6 +295,29 @@ TEST_F(ReadabilityCheck, WhiteOnWhiteFailsNamingTheScreenTheTextAndTheColours) {
     const std::string all = Problems(problems);
     EXPECT_NE(all.find("controls Canvas/A and Canvas/B overlap"), std::string::npos) << all;
     EXPECT_NE(all.find("button Canvas/B shows neither a label nor an icon"), std::string::npos) << all;
+
+    // A row below the screen runs off it, unless a mask clips it away as a scrolled list does.
+    a->SetActive(false);
+    b->SetActive(false);
+    auto* list = SceneObject::Create("List", canvas);
+    list->AddComponent<engine::Image>()->SetColor(engine::Color::white());
+    engine::RectTransform::Of(list)->SetSizeDelta({600, 200});
+    auto* row = SceneObject::Create("Row", list);
+    auto* rowText = row->AddComponent<engine::Text>();
+    rowText->SetText("Far below");
+    rowText->SetFontSize(20);
+    rowText->SetColor(engine::Color::white());  // readable on the nothing off the screen
+    engine::RectTransform::Of(row)->SetSizeDelta({400, 100});
+    engine::RectTransform::Of(row)->SetAnchoredPosition({0, -2000});
+    driver.RunFrame();
+    problems = engine::render::CheckReadability(backend->lastFrame(), "sample");
+    ASSERT_EQ(problems.size(), 1u) << Problems(problems);
+    EXPECT_NE(problems[0].find("\"Far below\" (Canvas/List/Row) runs off the screen"), std::string::npos)
+        << problems[0];
+    list->AddComponent<engine::Mask>();
+    driver.RunFrame();
+    problems = engine::render::CheckReadability(backend->lastFrame(), "sample");
+    EXPECT_TRUE(problems.empty()) << Problems(problems);
 }
 
 }  // namespace
