@@ -113,24 +113,49 @@ void SlotMarkers(SceneObject* slot, const char* done, const char* finished) {
 
 }  // namespace
 
-// --- repeat slot
+// --- both slots
 
-void UICom_Quest_Slot_Repeat::Awake() {
+void UICom_Quest_Slot::FindParts(const char* takeMarker) {
     SceneObject* root = gameObject();
     _textName = tp::FindComponent<engine::Text>(root, "Name");
     _textProgress = tp::FindComponent<engine::Text>(root, "Progress");
     _textRewardCount = tp::FindComponent<engine::Text>(root, "RewardCount");
     _sliderProgress = tp::FindComponent<engine::Slider>(root, "Bar");
-    _imgProgress = tp::FindComponent<engine::Image>(root, "Bar/Fill");
     _imgRewardIcon = tp::FindComponent<engine::Image>(root, "BtnTip/RewardIcon");
     _gbjIng = root->Find("Ing");
-    _gbjDone = root->Find("Done");
-    _gbjTaken = root->Find("Taken");
-    _gbjBtnTake = root->Find("Done/BtnTake");
+    _gbjBtnTake = root->Find(std::string(takeMarker) + "/BtnTake");
     _gbjBtnTip = root->Find("BtnTip");
     tp::BindClick(_gbjBtnTake.Get(), [this] { OnBtnTake(); });
     tp::BindClick(_gbjBtnTip.Get(), [this] { OnBtnShowTip(); });
     _questData = &GameData::Instance().pQuestData();
+}
+
+void UICom_Quest_Slot::ShowReward(EItemType type, int64_t count) {
+    SetRewardIcon(_imgRewardIcon.Get(), type);
+    SetText(_textRewardCount, IsNormalWeaponType(type) && count <= 1 ? std::string() : std::to_string(count));
+}
+
+void UICom_Quest_Slot::ShowTip(EItemType type) {
+    if (UIManager* ui = UIManager::Instance()) ui->ShowMessageBox(TableManager::GetItemTypeDesc(type));
+}
+
+void UICom_Quest_Slot::OnTaken(engine::Ref<UICom_Quest_Slot> slot, EItemType type, int64_t count) {
+    SoundManager::Instance()->PlaySFX(SoundManager::ESFX::QuestReward);
+    if (auto* s = slot.Get()) s->Refresh();
+    if (UIManager* ui = UIManager::Instance())
+        if (auto* popup = dynamic_cast<UIPanel_Quest_Taken*>(ui->ShowPanel(EUIPanelType::Quest_Taken)))
+            popup->AddItem(type, count);
+    if (auto* s = slot.Get(); s && s->_onTake) s->_onTake();
+}
+
+// --- repeat slot
+
+void UICom_Quest_Slot_Repeat::Awake() {
+    FindParts("Done");
+    SceneObject* root = gameObject();
+    _imgProgress = tp::FindComponent<engine::Image>(root, "Bar/Fill");
+    _gbjDone = root->Find("Done");
+    _gbjTaken = root->Find("Taken");
 }
 
 void UICom_Quest_Slot_Repeat::Init(QuestData::RepeatQuestPtr quest, std::function<void()> onTake) {
@@ -162,10 +187,7 @@ void UICom_Quest_Slot_Repeat::Refresh() {
     SetActive(_gbjIng, ing);
     SetActive(_gbjTaken, !ing && _quest->_isTaken);
     SetActive(_gbjDone, !ing && !_quest->_isTaken);
-    SetRewardIcon(_imgRewardIcon.Get(), row._reward_type);
-    SetText(_textRewardCount, IsNormalWeaponType(row._reward_type) && row._reward_count <= 1
-                                  ? std::string()
-                                  : std::to_string(row._reward_count));
+    ShowReward(row._reward_type, row._reward_count);
 }
 
 void UICom_Quest_Slot_Repeat::OnBtnTake() {
@@ -175,41 +197,22 @@ void UICom_Quest_Slot_Repeat::OnBtnTake() {
     engine::Ref<UICom_Quest_Slot_Repeat> self(this);
     auto quest = _quest;
     web->CompleteQuest_Repeat(quest->_tableInfo->_group, {quest}, [self, quest](int32_t result) {
-        if (result != 1) return;
-        QuestData& data = GameData::Instance().pQuestData();
-        if (!data.TakeReward(*quest)) return;
-        SoundManager::Instance()->PlaySFX(SoundManager::ESFX::QuestReward);
-        if (auto* slot = self.Get()) slot->Refresh();
-        if (UIManager* ui = UIManager::Instance())
-            if (auto* popup = dynamic_cast<UIPanel_Quest_Taken*>(ui->ShowPanel(EUIPanelType::Quest_Taken)))
-                popup->AddItem(quest->_tableInfo->_reward_type, quest->_tableInfo->_reward_count);
-        if (auto* slot = self.Get(); slot && slot->_onTake) slot->_onTake();
+        if (result != 1 || !GameData::Instance().pQuestData().TakeReward(*quest)) return;
+        OnTaken(self, quest->_tableInfo->_reward_type, quest->_tableInfo->_reward_count);
     });
 }
 
 void UICom_Quest_Slot_Repeat::OnBtnShowTip() {
-    if (!_quest) return;
-    if (UIManager* ui = UIManager::Instance())
-        ui->ShowMessageBox(TableManager::GetItemTypeDesc(_quest->_tableInfo->_reward_type));
+    if (_quest) ShowTip(_quest->_tableInfo->_reward_type);
 }
 
 // --- achievement slot
 
 void UICom_Quest_Slot_Achievement::Awake() {
+    FindParts("Take");
     SceneObject* root = gameObject();
-    _textName = tp::FindComponent<engine::Text>(root, "Name");
-    _textProgress = tp::FindComponent<engine::Text>(root, "Progress");
-    _textRewardCount = tp::FindComponent<engine::Text>(root, "RewardCount");
-    _sliderProgress = tp::FindComponent<engine::Slider>(root, "Bar");
-    _imgRewardIcon = tp::FindComponent<engine::Image>(root, "BtnTip/RewardIcon");
-    _gbjIng = root->Find("Ing");
     _gbjTake = root->Find("Take");
     _gbjFinished = root->Find("Finished");
-    _gbjBtnTake = root->Find("Take/BtnTake");
-    _gbjBtnTip = root->Find("BtnTip");
-    tp::BindClick(_gbjBtnTake.Get(), [this] { OnBtnTake(); });
-    tp::BindClick(_gbjBtnTip.Get(), [this] { OnBtnShowTip(); });
-    _questData = &GameData::Instance().pQuestData();
 }
 
 void UICom_Quest_Slot_Achievement::Init(QuestData::AchievementPtr achievement, std::function<void()> onTake) {
@@ -237,11 +240,9 @@ void UICom_Quest_Slot_Achievement::Refresh() {
     SetActive(_gbjFinished, finished);
     SetActive(_gbjIng, !finished && a._progress < target);
     SetActive(_gbjTake, !finished && a._progress >= target);
-    SetRewardIcon(_imgRewardIcon.Get(), row._reward_type);
-    const int64_t reward = engine::num::SaturatingAdd<int64_t>(
-        row._reward_count, engine::num::SaturatingMul<int64_t>(level, row._reward_ratio));
-    SetText(_textRewardCount,
-            IsNormalWeaponType(row._reward_type) && reward < 2 ? std::string() : std::to_string(reward));
+    ShowReward(row._reward_type,
+               engine::num::SaturatingAdd<int64_t>(
+                   row._reward_count, engine::num::SaturatingMul<int64_t>(level, row._reward_ratio)));
 }
 
 void UICom_Quest_Slot_Achievement::OnBtnTake() {
@@ -255,19 +256,12 @@ void UICom_Quest_Slot_Achievement::OnBtnTake() {
         EItemType type{};
         int64_t count = 0;
         if (!GameData::Instance().pQuestData().TakeReward(*achievement, type, count)) return;
-        SoundManager::Instance()->PlaySFX(SoundManager::ESFX::QuestReward);
-        if (auto* slot = self.Get()) slot->Refresh();
-        if (UIManager* ui = UIManager::Instance())
-            if (auto* popup = dynamic_cast<UIPanel_Quest_Taken*>(ui->ShowPanel(EUIPanelType::Quest_Taken)))
-                popup->AddItem(type, count);
-        if (auto* slot = self.Get(); slot && slot->_onTake) slot->_onTake();
+        OnTaken(self, type, count);
     });
 }
 
 void UICom_Quest_Slot_Achievement::OnBtnShowTip() {
-    if (!_achievement) return;
-    if (UIManager* ui = UIManager::Instance())
-        ui->ShowMessageBox(TableManager::GetItemTypeDesc(_achievement->_tableInfo->_reward_type));
+    if (_achievement) ShowTip(_achievement->_tableInfo->_reward_type);
 }
 
 // --- repeat tab
