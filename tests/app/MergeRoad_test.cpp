@@ -53,7 +53,7 @@ protected:
 
     void DoubleTap(const std::shared_ptr<WeaponInfo>& w) {
         for (int n = 0; n < 2; ++n) {
-            tap::TapScreen(Screen(w));
+            tap::TapScreen(ScreenOf(w));
             driver.RunFrame(0.01f);
             driver.RunFrame(0.05f);
         }
