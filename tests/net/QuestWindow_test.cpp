@@ -7,19 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "core/SoundManager.h"
-#include "engine/platform/Device.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "fixtures/BuiltTableFiles.h"
+#include "fixtures/Screens.h"
 #include "net/WebClientTestFixture.h"
 #include "quests/QuestData.h"
 #include "quests/UIPanel_Quest.h"
 #include "quests/UIPanel_Quest_Taken.h"
 #include "state/GameData.h"
 #include "state/SyncData.h"
-#include "tables/TableEnumData.h"
 #include "tables/TableManager.h"
 #include "tables/_127_quest.h"
 #include "ui/UIManager.h"
@@ -42,10 +40,7 @@ protected:
     void SetUp() override {
         WebClientTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(testing_support::LoadEveryBuiltTable());
-        ASSERT_TRUE(TableManager::LoadBoot().ok()) << TableManager::LoadFailure();
-        TableEnumData::Init();
-        TableManager::SetLanguage(ELanguage::English);
-        engine::Device::SetScreenSize(720, 1280);
+        ASSERT_NO_FATAL_FAILURE(testing_support::StartScreens(ui));
         for (auto [key, order] : {std::pair{kA, 1}, {kB, 3}, {kC, 2}, {kD, 2}, {kE, 7}, {kF, 8}})
             Row(key)._order = order;
         Row(kF)._type = Row(kC)._type;
@@ -59,8 +54,6 @@ protected:
                        {kE, 10, false},
                        {kF, 0, false}},
                       {}, {{kAchCompose, 1, 18}});
-        ui = UIManager::Create();
-        SoundManager::Instance()->Preload();
         http->SetResponder([](const engine::net::HttpRequest&) {
             return engine::net::ScriptedReply::Ok(R"({"status":1})");
         });
