@@ -56,6 +56,8 @@ protected:
         ASSERT_TRUE(Seed({{"action", "set_weapon_slots"}, {"lock_2", "0"}, {"lock_3", "0"}}));
         ASSERT_TRUE(Seed({{"action", "grant_normal_weapon"}, {"index", "3"}, {"slot", "2"}}));
         ASSERT_TRUE(Seed({{"action", "grant_normal_weapon"}, {"index", "3"}}));
+        // Every slot bought, so six relics fit.
+        ASSERT_TRUE(Seed({{"action", "set_relic_slot_max"}, {"slot_max", "6"}}));
         for (const char* key :
              {"120011", "120011", "120101", "120102", "120101", "120007", "120003", "120004"})
             ASSERT_TRUE(Seed({{"action", "grant_relic"}, {"data_key", key}, {"options", "122002"}}));
