@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/EAssetType.h"
@@ -70,12 +71,28 @@ int64_t Less(int64_t held, int64_t price) {
     return std::max<int64_t>(0, engine::num::SaturatingSub(held, price));
 }
 
-void Spend(const char* currency, int64_t value, const char* source) {
-    engine::services::Analytics::LogEvent(
-        "spend_virtual_currency", {{"virtual_currency_name", std::string(currency)},
-                                   {"value", value},
-                                   {"source", std::string(source)},
-                                   {"level", static_cast<int64_t>(GameData::Instance().GetStageCur())}});
+// A currency of the account as the prices name it.
+struct Currency {
+    const char* name;
+    int64_t (GameData::*get)() const;
+    void (GameData::*set)(int64_t);
+};
+constexpr Currency kObsidian{"Obsidian", &GameData::GetObsidian, &GameData::SetObsidian};
+constexpr Currency kRelicStone{"RelicStone", &GameData::GetRelicStone, &GameData::SetRelicStone};
+constexpr Currency kGem{"Gem", &GameData::GetGem, &GameData::SetGem};
+constexpr Currency kRelicPoint{"RelicPoint", &GameData::GetRelicPoint, &GameData::SetRelicPoint};
+
+// Takes what the server took and reports every currency of the operation, a 0 too.
+void Pay(std::initializer_list<std::pair<Currency, int64_t>> prices, const char* source) {
+    GameData& game = GameData::Instance();
+    for (const auto& [currency, price] : prices) {
+        (game.*currency.set)(Less((game.*currency.get)(), price));
+        engine::services::Analytics::LogEvent("spend_virtual_currency",
+                                              {{"virtual_currency_name", std::string(currency.name)},
+                                               {"value", price},
+                                               {"source", std::string(source)},
+                                               {"level", static_cast<int64_t>(game.GetStageCur())}});
+    }
 }
 
 MissionData& Missions() {
@@ -264,11 +281,8 @@ void RelicManager::DoReinforce(const RelicPtr& relic, std::function<void(bool, b
             if (callback) callback(false, false);
             return;
         }
+        Pay({{kObsidian, obsidian}, {kRelicStone, stones}}, "RelicReinforce");
         GameData& g = GameData::Instance();
-        g.SetObsidian(Less(g.GetObsidian(), obsidian));
-        g.SetRelicStone(Less(g.GetRelicStone(), stones));
-        Spend("Obsidian", obsidian, "RelicReinforce");
-        Spend("RelicStone", stones, "RelicReinforce");
         if (RelicPtr held = Holding(relic)) {
             if (isSuccess) {
                 held->pReinforce(held->pReinforce() + 1);
@@ -297,13 +311,8 @@ void RelicManager::Repair(const RelicPtr& relic, EAssetType priceType, std::func
     if ((useGem ? game.GetGem() : game.GetRelicPoint()) < price || !web) return;
     web->RepairRelic(relic->pServerID(), useGem, [relic, useGem, price, onResult](bool ok) {
         if (!ok) return;
+        Pay({{kGem, useGem ? price : 0}, {kRelicPoint, useGem ? 0 : price}}, "RepairRelic");
         GameData& g = GameData::Instance();
-        if (useGem)
-            g.SetGem(Less(g.GetGem(), price));
-        else
-            g.SetRelicPoint(Less(g.GetRelicPoint(), price));
-        Spend("Gem", useGem ? price : 0, "RepairRelic");
-        Spend("RelicPoint", useGem ? 0 : price, "RepairRelic");
         if (RelicPtr held = Holding(relic)) {
             held->pIsBroken(false);
             // As the server does: back into a free slot when no relic of its kind is in one.
@@ -336,13 +345,7 @@ void RelicManager::ChangeOption(const RelicPtr& relic, const std::vector<bool>& 
         *relic, useGem, locks,
         [relic, locks, useGem, price, callback](bool ok, const std::vector<int32_t>& keys) {
             if (ok) {
-                GameData& g = GameData::Instance();
-                if (useGem)
-                    g.SetGem(Less(g.GetGem(), price));
-                else
-                    g.SetObsidian(Less(g.GetObsidian(), price));
-                Spend("Gem", useGem ? price : 0, "ChangeRelicOption");
-                Spend("Obsidian", useGem ? 0 : price, "ChangeRelicOption");
+                Pay({{kGem, useGem ? price : 0}, {kObsidian, useGem ? 0 : price}}, "ChangeRelicOption");
                 if (RelicPtr held = Holding(relic)) {
                     auto& options = held->pOptions();
                     for (size_t i = 1; i < options.size() && i < keys.size(); ++i) {

@@ -21,6 +21,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/EventSystem.h"
+#include "fixtures/SlotBlocks.h"
 #include "fixtures/WeaponRoad.h"
 #include "quests/MissionData.h"
 #include "relics/RelicData.h"
@@ -70,21 +71,10 @@ protected:
 
     static GameData& Game() { return GameData::Instance(); }
     static RelicData& Relics() { return Game().pRelicData(); }
-    static Status& Block(int32_t slot) { return Game().pWeaponData().GetEquip(slot)->pStatus(); }
-    static std::vector<Status> Blocks() {
-        std::vector<Status> blocks;
-        for (int32_t i = 0; i < WeaponData::kEquipCount; ++i) blocks.push_back(Block(i));
-        return blocks;
-    }
+    static Status& Block(int32_t slot) { return testing_support::SlotBlock(slot); }
+    static std::vector<Status> Blocks() { return testing_support::SlotBlocks(); }
     static void ExpectBlocks(const std::vector<Status>& want, const std::string& what) {
-        for (int32_t i = 0; i < WeaponData::kEquipCount; ++i) {
-            SCOPED_TRACE(what + ", slot " + std::to_string(i));
-            const Status& a = Block(i);
-            const Status& b = want[static_cast<size_t>(i)];
-#define EXPECT_SAME_FIELD(field, prop) EXPECT_NEAR(a.field, b.field, kNear) << #field;
-            STATUS_FLOAT_FIELDS(EXPECT_SAME_FIELD)
-#undef EXPECT_SAME_FIELD
-        }
+        testing_support::ExpectSlotBlocks(want, what);
     }
     static RelicPtr Relic(int64_t id) {
         for (const auto& r : Relics().pRelics())
@@ -365,8 +355,23 @@ TEST_F(RelicImprove, ReinforcesTheClientCannotPayOrMakeSendNothing) {
         EXPECT_FALSE(answers.outcome);
         EXPECT_TRUE(roadUI.waits.empty()) << "a request was sent";
     }
-    EXPECT_EQ(RelicManager::GetReinforcePercent(10), 0);
     EXPECT_EQ(Held(), before);
+    EXPECT_EQ(RelicManager::GetReinforcePercent(10), 0);
+    // No relic, no price; a Normal relic's change without locks is its grade block alone.
+    for (int64_t price :
+         {RelicManager::GetReinforceNeedObsidian(nullptr), RelicManager::GetRepairNeedGem(nullptr),
+          RelicManager::GetOptionChangeNeedGem(nullptr, 1),
+          int64_t{RelicManager::GetDisassembleRelicPoint(nullptr)}})
+        EXPECT_EQ(price, 0);
+    EXPECT_EQ(RelicManager::GetOptionChangeNeedObsidian(Relic(kFirst).get(), 0), 100) << "GV 101289";
+    // A reinforce of a relic that is not equipped leaves the blocks as they were.
+    const std::vector<Status> blocks = Blocks();
+    ASSERT_NO_FATAL_FAILURE(Force("success"));
+    Game().SetRelicStone(10000);
+    ASSERT_TRUE(Reinforce(Relic(dear)).outcome);
+    EXPECT_EQ(Relic(dear)->pReinforce(), 1);
+    ExpectBlocks(blocks, "a stored relic reinforced");
+    Game().SetRelicStone(before.stones);
     EXPECT_EQ(Relic(top)->pReinforce(), 10);
 }
 
@@ -581,7 +586,8 @@ TEST_F(RelicImprove, AFlushedRequestRefusedOnceChangesNothingAndAnswersFalseOnce
                  a->result = r;
              });
          }},
-        {"/repair_relic", [&](auto a) { RelicManager::Repair(Relic(broken), EAssetType::Gem, Counting(a)); }, 0},
+        {"/repair_relic", [&](auto a) { RelicManager::Repair(Relic(broken), EAssetType::Gem, Counting(a)); },
+         0},
         {"/change_relic_option",
          [&](auto a) {
              RelicManager::ChangeOption(Relic(rolled), {true}, EAssetType::Obsidian, Counting(a));

@@ -351,6 +351,18 @@ Reply OnRelics(Call& call, Account& a, F&& change) {
     return Reply::Ok(std::move(body));
 }
 
+// The same on the relic the request names, with its row's traits.
+template <class F>
+Reply OnNamedRelic(Call& call, Account& a, F&& change) {
+    return OnRelics(call, a, [&](WeaponModel& m, nlohmann::json& r, Json& body) -> std::optional<Refusal> {
+        Traits t;
+        std::optional<Refusal> refused;
+        nlohmann::json* relic = NamedRelic(call.request, r, t, refused);
+        if (!relic) return refused;
+        return change(m, r, *relic, t, body);
+    });
+}
+
 std::optional<bool> UseGem(const Json& request) {
     const auto v = RequestInt(request, "use_gem");
     if (!v || (*v != 0 && *v != 1)) return std::nullopt;
@@ -358,141 +370,143 @@ std::optional<bool> UseGem(const Json& request) {
 }
 
 Reply RelicReinforce(Call& call, Account& a) {
-    return OnRelics(call, a, [&](WeaponModel& m, nlohmann::json& r, Json& body) -> std::optional<Refusal> {
-        Traits t;
-        std::optional<Refusal> refused;
-        nlohmann::json* relic = NamedRelic(call.request, r, t, refused);
-        if (!relic) return refused;
-        if (relic->value("is_broken", false)) return Refusal{kBroken, "a broken relic is repaired first"};
-        if (t.r >= kReinforceMax || t.r < 0) return Refusal{kAtTop, "the relic is at the top level"};
-        const std::int64_t obsidian = Plus(Plus(GV(101144 + t.r), GV(101159 + t.g)), GradeTerm(t, 101153));
-        const std::int64_t stones = Plus(Plus(GV(101170 + t.r), GV(101185 + t.g)), GradeTerm(t, 101179));
-        if (!TakeAll(m, {{"obsidian", obsidian}, {"relic_stone", stones}}))
-            return Refusal{kTooFew, "a reinforce costs " + std::to_string(obsidian) + " obsidian and " +
-                                        std::to_string(stones) + " relic stones"};
-        bool success = false;
-        if (auto forced = r.find("forced_reinforce"); forced != r.end()) {
-            success = forced->get<bool>();
-            r.erase(forced);
-        } else {
-            success = static_cast<std::int64_t>(m.Draw(100)) < GV(101196 + t.r);
-        }
-        if (success) {
-            (*relic)["reinforce"] = t.r + 1;
-            r["best_reinforce"] = std::max(r.value("best_reinforce", std::int64_t{0}), t.r + 1);
-        } else {
-            (*relic)["is_broken"] = true;
-            (*relic)["is_equiped"] = false;
-        }
-        body["is_success"] = success;
-        return std::nullopt;
-    });
+    return OnNamedRelic(
+        call, a,
+        [&](WeaponModel& m, nlohmann::json& r, nlohmann::json& relic, const Traits& t,
+            Json& body) -> std::optional<Refusal> {
+            if (relic.value("is_broken", false)) return Refusal{kBroken, "a broken relic is repaired first"};
+            if (t.r >= kReinforceMax || t.r < 0) return Refusal{kAtTop, "the relic is at the top level"};
+            const std::int64_t obsidian =
+                Plus(Plus(GV(101144 + t.r), GV(101159 + t.g)), GradeTerm(t, 101153));
+            const std::int64_t stones = Plus(Plus(GV(101170 + t.r), GV(101185 + t.g)), GradeTerm(t, 101179));
+            if (!TakeAll(m, {{"obsidian", obsidian}, {"relic_stone", stones}}))
+                return Refusal{kTooFew, "a reinforce costs " + std::to_string(obsidian) + " obsidian and " +
+                                            std::to_string(stones) + " relic stones"};
+            bool success = false;
+            if (auto forced = r.find("forced_reinforce"); forced != r.end()) {
+                success = forced->get<bool>();
+                r.erase(forced);
+            } else {
+                success = static_cast<std::int64_t>(m.Draw(100)) < GV(101196 + t.r);
+            }
+            if (success) {
+                relic["reinforce"] = t.r + 1;
+                r["best_reinforce"] = std::max(r.value("best_reinforce", std::int64_t{0}), t.r + 1);
+            } else {
+                relic["is_broken"] = true;
+                relic["is_equiped"] = false;
+            }
+            body["is_success"] = success;
+            return std::nullopt;
+        });
 }
 
 Reply RepairRelic(Call& call, Account& a) {
-    return OnRelics(call, a, [&](WeaponModel& m, nlohmann::json& r, Json&) -> std::optional<Refusal> {
-        Traits t;
-        std::optional<Refusal> refused;
-        nlohmann::json* relic = NamedRelic(call.request, r, t, refused);
-        if (!relic) return refused;
-        const auto useGem = UseGem(call.request);
-        if (!useGem) return Refusal{kBadRequest, "needs \"use_gem\", 0 or 1"};
-        if (!relic->value("is_broken", false)) return Refusal{kNotBroken, "the relic is not broken"};
-        if (*useGem) {
-            const std::int64_t gems = Plus(Plus(GV(101242 + t.g), GV(101253 + t.r)), GradeTerm(t, 101263));
-            if (!m.TakeGems(gems))
-                return Refusal{kTooFew, "a repair costs " + std::to_string(gems) + " gems"};
-        } else {
-            const std::int64_t points = Plus(Plus(GV(101215 + t.g), GV(101226 + t.r)), GradeTerm(t, 101236));
-            if (!TakeAll(m, {{"relic_point", points}}))
-                return Refusal{kTooFew, "a repair costs " + std::to_string(points) + " relic points"};
-        }
-        (*relic)["is_broken"] = false;
-        const bool kindEquipped = std::any_of(r["relics"].begin(), r["relics"].end(), [&](const auto& other) {
-            return other.value("is_equiped", false) && other.at("data_key") == relic->at("data_key");
+    return OnNamedRelic(
+        call, a,
+        [&](WeaponModel& m, nlohmann::json& r, nlohmann::json& relic, const Traits& t,
+            Json&) -> std::optional<Refusal> {
+            const auto useGem = UseGem(call.request);
+            if (!useGem) return Refusal{kBadRequest, "needs \"use_gem\", 0 or 1"};
+            if (!relic.value("is_broken", false)) return Refusal{kNotBroken, "the relic is not broken"};
+            if (*useGem) {
+                const std::int64_t gems =
+                    Plus(Plus(GV(101242 + t.g), GV(101253 + t.r)), GradeTerm(t, 101263));
+                if (!m.TakeGems(gems))
+                    return Refusal{kTooFew, "a repair costs " + std::to_string(gems) + " gems"};
+            } else {
+                const std::int64_t points =
+                    Plus(Plus(GV(101215 + t.g), GV(101226 + t.r)), GradeTerm(t, 101236));
+                if (!TakeAll(m, {{"relic_point", points}}))
+                    return Refusal{kTooFew, "a repair costs " + std::to_string(points) + " relic points"};
+            }
+            relic["is_broken"] = false;
+            const bool kindEquipped =
+                std::any_of(r["relics"].begin(), r["relics"].end(), [&](const auto& other) {
+                    return other.value("is_equiped", false) && other.at("data_key") == relic.at("data_key");
+                });
+            if (EquippedCount(r) < r["slot_max"].get<std::int64_t>() && !kindEquipped)
+                relic["is_equiped"] = true;
+            return std::nullopt;
         });
-        if (EquippedCount(r) < r["slot_max"].get<std::int64_t>() && !kindEquipped)
-            (*relic)["is_equiped"] = true;
-        return std::nullopt;
-    });
 }
 
 Reply ChangeRelicOption(Call& call, Account& a) {
-    return OnRelics(call, a, [&](WeaponModel& m, nlohmann::json& r, Json& body) -> std::optional<Refusal> {
-        Traits t;
-        std::optional<Refusal> refused;
-        nlohmann::json* relic = NamedRelic(call.request, r, t, refused);
-        if (!relic) return refused;
-        const auto useGem = UseGem(call.request);
-        if (!useGem) return Refusal{kBadRequest, "needs \"use_gem\", 0 or 1"};
-        if (t.set) return Refusal{kOptionRule, "a set relic keeps its options"};
-        // The random options as the client holds them: the record's keys, gaps closed.
-        std::vector<std::int64_t> options;
-        for (int k = 0; k < kOptionSlots; ++k)
-            if (const std::int64_t key = relic->value("option_" + std::to_string(k), std::int64_t{0});
-                key != 0)
-                options.push_back(key);
-        std::vector<bool> locked(options.size(), false);
-        std::int64_t n = 0;
-        for (int k = 0; k < kOptionSlots; ++k) {
-            const std::string name = "lock_" + std::to_string(k);
-            if (!call.request.contains(name)) continue;
-            const auto lock = RequestInt(call.request, name.c_str());
-            if (!lock || (*lock != 0 && *lock != 1))
-                return Refusal{kBadRequest, "\"" + name + "\" must be 0 or 1"};
-            if (*lock == 0) continue;
-            if (k >= static_cast<int>(options.size()))
-                return Refusal{kOptionRule, "\"" + name + "\" locks an option the relic does not have"};
-            locked[static_cast<size_t>(k)] = true;
-            ++n;
-        }
-        if (n > kMostLocks) return Refusal{kOptionRule, "at most three options are locked"};
-        if (n >= static_cast<std::int64_t>(options.size()))
-            return Refusal{kOptionRule, "at least one random option must be left to change"};
-        const std::int64_t block = t.g >= 1 && t.g <= kGradeBlocks ? 4 * (t.g - 1) : -1;
-        const auto price = [&](std::int64_t grade, std::int64_t lock, std::int64_t base,
-                               std::int64_t perLock) {
-            std::int64_t p = t.o >= 2 && t.o <= 5 ? GV(grade + t.o) : 0;
-            if (n > 0) p = Plus(p, GV(lock + n));
-            if (block >= 0) p = Plus(Plus(p, GV(base + block)), n * GV(perLock + block));
-            return p;
-        };
-        if (*useGem) {
-            const std::int64_t gems = price(101277, 101285, 101290, 101292);
-            if (!m.TakeGems(gems))
-                return Refusal{kTooFew, "the change costs " + std::to_string(gems) + " gems"};
-        } else {
-            const std::int64_t obsidian = price(101273, 101282, 101289, 101291);
-            if (!TakeAll(m, {{"obsidian", obsidian}}))
-                return Refusal{kTooFew, "the change costs " + std::to_string(obsidian) + " obsidian"};
-        }
-        std::vector<const nlohmann::json*> candidates;
-        for (const auto& row : tables::Rows("_122_relic_option"))
-            if (Col(row, "_grade") == t.g && Lists(row, "_option_grade", t.o) && Lists(row, "_parts", t.part))
-                candidates.push_back(&row);
-        std::set<std::int64_t> types;
-        for (size_t i = 0; i < options.size(); ++i)
-            if (locked[i])
-                if (const nlohmann::json* row = RowOf("_122_relic_option", options[i]))
-                    types.insert(Col(*row, "_type"));
-        for (size_t i = 0; i < options.size(); ++i) {
-            if (locked[i]) continue;
-            std::vector<const nlohmann::json*> open;
-            for (const auto* row : candidates)
-                if (!types.contains(Col(*row, "_type"))) open.push_back(row);
-            if (open.empty()) return Refusal{kOptionRule, "no option is left to draw for this relic"};
-            const nlohmann::json& drawn = *open[static_cast<size_t>(m.Draw(open.size()))];
-            options[i] = Col(drawn, "_key");
-            types.insert(Col(drawn, "_type"));
-        }
-        for (int k = 0; k < kOptionSlots; ++k) {
-            const std::int64_t key =
-                k < static_cast<int>(options.size()) ? options[static_cast<size_t>(k)] : 0;
-            (*relic)["option_" + std::to_string(k)] = key;
-            body["option_" + std::to_string(k)] = key;
-        }
-        return std::nullopt;
-    });
+    return OnNamedRelic(
+        call, a,
+        [&](WeaponModel& m, nlohmann::json&, nlohmann::json& relic, const Traits& t,
+            Json& body) -> std::optional<Refusal> {
+            const auto useGem = UseGem(call.request);
+            if (!useGem) return Refusal{kBadRequest, "needs \"use_gem\", 0 or 1"};
+            if (t.set) return Refusal{kOptionRule, "a set relic keeps its options"};
+            // The random options as the client holds them: the record's keys, gaps closed.
+            std::vector<std::int64_t> options;
+            for (int k = 0; k < kOptionSlots; ++k)
+                if (const std::int64_t key = relic.value("option_" + std::to_string(k), std::int64_t{0});
+                    key != 0)
+                    options.push_back(key);
+            std::vector<bool> locked(options.size(), false);
+            std::int64_t n = 0;
+            for (int k = 0; k < kOptionSlots; ++k) {
+                const std::string name = "lock_" + std::to_string(k);
+                if (!call.request.contains(name)) continue;
+                const auto lock = RequestInt(call.request, name.c_str());
+                if (!lock || (*lock != 0 && *lock != 1))
+                    return Refusal{kBadRequest, "\"" + name + "\" must be 0 or 1"};
+                if (*lock == 0) continue;
+                if (k >= static_cast<int>(options.size()))
+                    return Refusal{kOptionRule, "\"" + name + "\" locks an option the relic does not have"};
+                locked[static_cast<size_t>(k)] = true;
+                ++n;
+            }
+            if (n > kMostLocks) return Refusal{kOptionRule, "at most three options are locked"};
+            if (n >= static_cast<std::int64_t>(options.size()))
+                return Refusal{kOptionRule, "at least one random option must be left to change"};
+            const std::int64_t block = t.g >= 1 && t.g <= kGradeBlocks ? 4 * (t.g - 1) : -1;
+            const auto price = [&](std::int64_t grade, std::int64_t lock, std::int64_t base,
+                                   std::int64_t perLock) {
+                std::int64_t p = t.o >= 2 && t.o <= 5 ? GV(grade + t.o) : 0;
+                if (n > 0) p = Plus(p, GV(lock + n));
+                if (block >= 0) p = Plus(Plus(p, GV(base + block)), n * GV(perLock + block));
+                return p;
+            };
+            if (*useGem) {
+                const std::int64_t gems = price(101277, 101285, 101290, 101292);
+                if (!m.TakeGems(gems))
+                    return Refusal{kTooFew, "the change costs " + std::to_string(gems) + " gems"};
+            } else {
+                const std::int64_t obsidian = price(101273, 101282, 101289, 101291);
+                if (!TakeAll(m, {{"obsidian", obsidian}}))
+                    return Refusal{kTooFew, "the change costs " + std::to_string(obsidian) + " obsidian"};
+            }
+            std::vector<const nlohmann::json*> candidates;
+            for (const auto& row : tables::Rows("_122_relic_option"))
+                if (Col(row, "_grade") == t.g && Lists(row, "_option_grade", t.o) &&
+                    Lists(row, "_parts", t.part))
+                    candidates.push_back(&row);
+            std::set<std::int64_t> types;
+            for (size_t i = 0; i < options.size(); ++i)
+                if (locked[i])
+                    if (const nlohmann::json* row = RowOf("_122_relic_option", options[i]))
+                        types.insert(Col(*row, "_type"));
+            for (size_t i = 0; i < options.size(); ++i) {
+                if (locked[i]) continue;
+                std::vector<const nlohmann::json*> open;
+                for (const auto* row : candidates)
+                    if (!types.contains(Col(*row, "_type"))) open.push_back(row);
+                if (open.empty()) return Refusal{kOptionRule, "no option is left to draw for this relic"};
+                const nlohmann::json& drawn = *open[static_cast<size_t>(m.Draw(open.size()))];
+                options[i] = Col(drawn, "_key");
+                types.insert(Col(drawn, "_type"));
+            }
+            for (int k = 0; k < kOptionSlots; ++k) {
+                const std::int64_t key =
+                    k < static_cast<int>(options.size()) ? options[static_cast<size_t>(k)] : 0;
+                relic["option_" + std::to_string(k)] = key;
+                body["option_" + std::to_string(k)] = key;
+            }
+            return std::nullopt;
+        });
 }
 
 // What breaking a relic down gives, into the model; the relic leaves the list.
@@ -515,15 +529,13 @@ void BreakDown(WeaponModel& m, nlohmann::json& record, const nlohmann::json& rel
 }
 
 Reply DisassembleRelic(Call& call, Account& a) {
-    return OnRelics(call, a, [&](WeaponModel& m, nlohmann::json& r, Json&) -> std::optional<Refusal> {
-        Traits t;
-        std::optional<Refusal> refused;
-        nlohmann::json* relic = NamedRelic(call.request, r, t, refused);
-        if (!relic) return refused;
-        const nlohmann::json kept = *relic;
-        BreakDown(m, r, kept, t);
-        return std::nullopt;
-    });
+    return OnNamedRelic(call, a,
+                        [&](WeaponModel& m, nlohmann::json& r, nlohmann::json& relic, const Traits& t,
+                            Json&) -> std::optional<Refusal> {
+                            const nlohmann::json kept = relic;
+                            BreakDown(m, r, kept, t);
+                            return std::nullopt;
+                        });
 }
 
 Reply DisassembleRelics(Call& call, Account& a) {
