@@ -118,8 +118,8 @@ TEST_F(EgoGrowthParty, AnEvolvedWeaponTakesItsFirstMaterialsSlotAndItsHeroComesB
     ASSERT_NO_FATAL_FAILURE(Control("set_weapon_slots", ThisDevice({{"lock_2", "0"}})));
     ASSERT_NO_FATAL_FAILURE(Grant(
         "103105", {{"reinforce", "20"}, {"slot", "2"}, {"skill_level", "3"}, {"gold_level", "40"}}));  // 2
-    ASSERT_NO_FATAL_FAILURE(Grant("103105", {{"reinforce", "20"}}));                   // 3
-    ASSERT_NO_FATAL_FAILURE(Grant("103105", {{"reinforce", "19"}}));                   // 4
+    ASSERT_NO_FATAL_FAILURE(Grant("103105", {{"reinforce", "20"}}));                                   // 3
+    ASSERT_NO_FATAL_FAILURE(Grant("103105", {{"reinforce", "19"}}));                                   // 4
     ASSERT_NO_FATAL_FAILURE(SetCurrency("weapon_stone_1", 150));
     ASSERT_NO_FATAL_FAILURE(SetCurrency("obsidian", 150));
     ASSERT_NO_FATAL_FAILURE(EnterGame());

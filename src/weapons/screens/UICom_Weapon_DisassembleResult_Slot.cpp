@@ -22,7 +22,9 @@ void Template(SceneObject& root) {
     back->SetSprite(tp::LoadSprite({"Atlas/UI", "IconBox_Normal"}));
     tp::AddButton(back);
     tp::Picture(&root, "Icon", {1, 1, 1, 1}, {64, 64})->SetRaycastTarget(false);
-    tp::Label(&root, "Count", {110, 36}, {0, -38}, 24, engine::TextAnchor::LowerRight);
+    // The count on a dark strip of its own, so it reads over any icon.
+    tp::Picture(&root, "CountBack", {0.08f, 0.08f, 0.1f, 0.9f}, {112, 34}, {0, -39})->SetRaycastTarget(false);
+    tp::Label(&root, "Count", {110, 34}, {0, -39}, 24, engine::TextAnchor::MiddleRight);
     // The luck marks sit on the slot's top edge.
     const struct {
         const char* name;
