@@ -14,6 +14,7 @@
 #include "battle/Status.h"
 #include "core/Handler.h"
 #include "core/Msg.h"
+#include "fixtures/MessageCount.h"
 #include "fixtures/TitleRoad.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
@@ -41,17 +42,6 @@ Block Read(const Status& s) {
 #undef READ_FLOAT
     return b;
 }
-
-// Every event of these types, in order, and what the callback heard before each.
-class EventLog : public ObserverSystem::Listener {
-public:
-    explicit EventLog(std::initializer_list<EType> types) {
-        for (EType t : types) ObserverSystem::Handler::RegListner(this, t);
-    }
-    ~EventLog() override { ObserverSystem::Handler::RemoveListner(this); }
-    void OnEvent(const ObserverSystem::Msg::Base& msg) override { heard.push_back(msg._type); }
-    std::vector<EType> heard;
-};
 
 // The heroes that despawned, in order.
 class HeroDespawns : public ObserverSystem::Listener {
@@ -138,7 +128,7 @@ TEST_F(EgoGrowthParty, AnEvolvedWeaponTakesItsFirstMaterialsSlotAndItsHeroComesB
     Idle(0.3);
     EXPECT_EQ(Requests().size(), requests);
 
-    EventLog events{EType::OnWeaponEquip, EType::OnWeaponEvolution};
+    testing_support::MessageLog events{EType::OnWeaponEquip, EType::OnWeaponEvolution};
     HeroDespawns despawns;
     const Hero* before = HeroOf(2);
     ASSERT_NE(before, nullptr);

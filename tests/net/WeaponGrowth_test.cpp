@@ -22,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "fixtures/MessageCount.h"
 #include "fixtures/WeaponRoad.h"
 #include "quests/Attendance.h"
 #include "quests/ContentsLockData.h"
@@ -51,17 +52,6 @@ using ObserverSystem::EType;
 
 // The new account's weapon is id 1; every grant takes the next id.
 constexpr int64_t kFirstGrant = 2;
-
-// Every event of these types, in order.
-class EventLog : public ObserverSystem::Listener {
-public:
-    explicit EventLog(std::initializer_list<EType> types) {
-        for (EType t : types) ObserverSystem::Handler::RegListner(this, t);
-    }
-    ~EventLog() override { ObserverSystem::Handler::RemoveListner(this); }
-    void OnEvent(const ObserverSystem::Msg::Base& msg) override { heard.push_back(msg._type); }
-    std::vector<EType> heard;
-};
 
 class WeaponGrowthRoad : public testing_support::WeaponRoadTest {
 protected:
@@ -173,7 +163,7 @@ TEST_F(WeaponGrowthRoad, AReinforceIsPaidOnBothSidesAndItsMaterialsAreGoneForGoo
     EXPECT_EQ(weapon->GetReinforce(), 8);
     EXPECT_EQ(Held(), before);
 
-    EventLog events{EType::OnWeaponReinforce};
+    testing_support::MessageLog events{EType::OnWeaponReinforce};
     const Answers answers = Ask([&](auto cb) { WeaponManager::DoReinforce(weapon, materials, cb); });
     EXPECT_EQ(answers.calls, 1);
     ASSERT_TRUE(answers.last);
@@ -252,7 +242,7 @@ TEST_F(WeaponGrowthRoad, ARecallCostsItsGemsAndGivesBackTheSoulAndTheBuffsOfTheG
     // No soul level to recall: refused here.
     ExpectRefusedLocally([&](auto cb) { WeaponManager::RecallSoul(EgoOf(4), cb); });
 
-    EventLog events{EType::OnChangedWeaponSoulLevel, EType::OnRecallWeaponSoulLevel};
+    testing_support::MessageLog events{EType::OnChangedWeaponSoulLevel, EType::OnRecallWeaponSoulLevel};
     Answers answers = Ask([&](auto cb) { WeaponManager::RecallSoul(at100, cb); });
     ASSERT_EQ(answers.calls, 1);
     ASSERT_TRUE(answers.last);
@@ -312,7 +302,7 @@ TEST_F(WeaponGrowthRoad, ATransferMovesTheLevelForItsFourPricesOnBothSides) {
     ExpectRefusedLocally([&](auto cb) { WeaponManager::DoReinforceTransition(source, EgoOf(4), cb); });
     ExpectRefusedLocally([&](auto cb) { WeaponManager::DoReinforceTransition(target, source, cb); });
 
-    EventLog events{EType::OnWeaponReinforceTransition};
+    testing_support::MessageLog events{EType::OnWeaponReinforceTransition};
     const Answers answers = Ask([&](auto cb) { WeaponManager::DoReinforceTransition(source, target, cb); });
     ASSERT_EQ(answers.calls, 1);
     ASSERT_TRUE(answers.last);
@@ -565,7 +555,7 @@ TEST_F(WeaponGrowthRoad, AnEvolvedWeaponStandsWhereTheFirstMaterialStoodWithItsA
     ExpectRefusedLocally(evolve(material_1, material_2));
     material_2->pIsLocked(false);
 
-    EventLog events{EType::OnWeaponEvolution};
+    testing_support::MessageLog events{EType::OnWeaponEvolution};
     EgoPtr weapon;
     const Answers answers = Ask([&](auto cb) {
         WeaponManager::DoEvolution(material_1, material_2, [&weapon, cb](EgoPtr w) {
@@ -677,7 +667,7 @@ TEST_F(DisassemblePopups, TheQuestionShowsTheYieldAndTheResultWhatTheServerDrew)
     EXPECT_EQ(ask->_textSoulStone_6Grade->text(), ": 0");
     const std::vector<int64_t> before = Stones();
 
-    EventLog events{EType::OnWeaponDisassemble};
+    testing_support::MessageLog events{EType::OnWeaponDisassemble};
     engine::ui::test::Tap(ask->_gbjBtnConfirm.Get());
     ASSERT_TRUE(RunUntil([&] { return !replies.empty(); }));
     driver.RunFor(0.6);

@@ -24,6 +24,21 @@
 
 using Table_Enums::EWeaponType;
 
+namespace {
+
+// "ego_id" and the "materials" ids in list order.
+WebClient::Json EgoAndMaterials(const std::shared_ptr<WeaponInfo_Ego>& ego,
+                                const std::vector<std::shared_ptr<WeaponInfo_Ego>>& materials) {
+    WebClient::Json ids = WebClient::Json::array();
+    for (const auto& m : materials) ids.push_back(m ? m->GetServerID() : int64_t{0});
+    WebClient::Json fields = WebClient::Json::object();
+    fields["ego_id"] = ego ? ego->GetServerID() : int64_t{0};
+    fields["materials"] = std::move(ids);
+    return fields;
+}
+
+}  // namespace
+
 void WebClient::GrowthRequest(std::string path, Json fields, GrowthReply read,
                               std::function<void(bool ok)> callback) {
     auto failed = [callback](int32_t) {
@@ -69,12 +84,7 @@ void WebClient::RecallSoul(int64_t egoSererID, std::function<void(bool ok)> call
 void WebClient::WeaponReinforce(const std::shared_ptr<WeaponInfo_Ego>& ego,
                                 const std::vector<std::shared_ptr<WeaponInfo_Ego>>& materials,
                                 std::function<void(bool ok)> callback) {
-    Json ids = Json::array();
-    for (const auto& m : materials) ids.push_back(m ? m->GetServerID() : int64_t{0});
-    Json fields = Json::object();
-    fields["ego_id"] = ego ? ego->GetServerID() : int64_t{0};
-    fields["materials"] = std::move(ids);
-    GrowthRequest("/weapon_reinforce", std::move(fields), nullptr, std::move(callback));
+    GrowthRequest("/weapon_reinforce", EgoAndMaterials(ego, materials), nullptr, std::move(callback));
 }
 
 void WebClient::WeaponReinforceTransition(const std::shared_ptr<WeaponInfo_Ego>& weapon,
@@ -121,12 +131,7 @@ void WebClient::WeaponEvolution(int64_t material_1, int64_t material_2,
 void WebClient::WeaponSkillReinforce(const std::shared_ptr<WeaponInfo_Ego>& ego,
                                      const std::vector<std::shared_ptr<WeaponInfo_Ego>>& materials,
                                      std::function<void(bool ok)> callback) {
-    Json ids = Json::array();
-    for (const auto& m : materials) ids.push_back(m ? m->GetServerID() : int64_t{0});
-    Json fields = Json::object();
-    fields["ego_id"] = ego ? ego->GetServerID() : int64_t{0};
-    fields["materials"] = std::move(ids);
-    GrowthRequest("/weapon_skill_reinforce", std::move(fields), nullptr, std::move(callback));
+    GrowthRequest("/weapon_skill_reinforce", EgoAndMaterials(ego, materials), nullptr, std::move(callback));
 }
 
 namespace {

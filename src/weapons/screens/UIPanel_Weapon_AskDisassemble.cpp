@@ -7,7 +7,6 @@
 #include "core/SoundManager.h"
 #include "engine/base/Num.h"
 #include "engine/resources/Template.h"
-#include "engine/tween/Shortcuts.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -16,13 +15,13 @@
 #include "ui/TemplateParts.h"
 #include "ui/UICom_TextSupporter.h"
 #include "weapons/model/WeaponInfo_Ego.h"
+#include "weapons/screens/WeaponPopup.h"
 
 using engine::SceneObject;
 using Table_Enums::EItemType;
 using Table_Enums::EWeaponType;
 
 namespace tp = template_parts;
-namespace tween = engine::tween;
 
 namespace {
 
@@ -123,11 +122,7 @@ void UIPanel_Weapon_AskDisassemble::Awake() {
 void UIPanel_Weapon_AskDisassemble::Init(const std::vector<std::shared_ptr<WeaponInfo_Ego>>& weapons,
                                          std::function<void(bool)> onConfirm) {
     _onConfirm = std::move(onConfirm);
-    if (auto* body = _rtContainer.Get()) {
-        tween::Kill(body->gameObject());
-        body->gameObject()->SetLocalScale({0, 0, 1});
-        tween::Scale(body->gameObject(), 1.0f, 0.5f).SetEase(tween::Ease::OutBack).SetUpdate(true);
-    }
+    weapon_popup::ScaleIn(_rtContainer.Get());
     const Yield y = Sum(weapons);
     if (auto* t = _textWeaponStone_1.Get()) t->SetText(Range(y.stone_1_low, y.stone_1_high));
     if (auto* t = _textWeaponStone_2.Get()) t->SetText(Range(y.stone_2_low, y.stone_2_high));

@@ -7,7 +7,6 @@
 #include "core/SoundManager.h"
 #include "engine/base/Num.h"
 #include "engine/resources/Template.h"
-#include "engine/tween/Shortcuts.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
@@ -16,13 +15,13 @@
 #include "ui/PooledRows.h"
 #include "ui/TemplateParts.h"
 #include "ui/UICom_TextSupporter.h"
+#include "weapons/screens/WeaponPopup.h"
 
 using engine::SceneObject;
 using Table_Enums::EItemType;
 using Slot = UICom_Weapon_DisassembleResult_Slot;
 
 namespace tp = template_parts;
-namespace tween = engine::tween;
 
 namespace {
 
@@ -71,11 +70,7 @@ bool UIPanel_Weapon_DisassembleResult::Show() {
     if (!UIPanel_Base::Show()) return false;
     _dic_itemcounts.clear();
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(SoundManager::ESFX::RewardResult);
-    if (auto* body = _rtContainer.Get()) {
-        tween::Kill(body->gameObject());
-        body->gameObject()->SetLocalScale({0, 0, 1});
-        tween::Scale(body->gameObject(), 1.0f, 0.5f).SetEase(tween::Ease::OutBack).SetUpdate(true);
-    }
+    weapon_popup::ScaleIn(_rtContainer.Get());
     for (auto& slot : _slots)
         if (Slot* s = slot.Get()) s->gameObject()->SetActive(false);
     return true;

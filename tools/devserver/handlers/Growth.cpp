@@ -125,13 +125,22 @@ Reply RecallSoul(Call& call, Account& a) {
     return OnWeaponModel(call, a, [&](WeaponModel& m) { return m.RecallSoul(*id); });
 }
 
-Reply WeaponReinforce(Call& call, Account& a) {
+// A request naming a weapon ("ego_id") and its "materials": `change` with both read.
+template <class F>
+Reply OnWeaponAndMaterials(Call& call, Account& a, F&& change) {
     const auto id = RequestInt(call.request, "ego_id");
     const auto materials = Ids(call.request, "materials");
     if (!id || !materials)
         return ModelAnswer(Refuse(kBadField, "needs \"ego_id\" and \"materials\" (at most " +
                                                  std::to_string(kMaxMaterials) + " ids)"));
-    return OnWeaponModel(call, a, [&](WeaponModel& m) { return m.Reinforce(*id, *materials); });
+    return OnWeaponModel(call, a, [&](WeaponModel& m) { return change(m, *id, *materials); });
+}
+
+Reply WeaponReinforce(Call& call, Account& a) {
+    return OnWeaponAndMaterials(call, a,
+                                [](WeaponModel& m, std::int64_t id, const std::vector<std::int64_t>& list) {
+                                    return m.Reinforce(id, list);
+                                });
 }
 
 Reply WeaponReinforceTransition(Call& call, Account& a) {
@@ -157,12 +166,10 @@ Reply WeaponEvolution(Call& call, Account& a) {
 }
 
 Reply WeaponSkillReinforce(Call& call, Account& a) {
-    const auto id = RequestInt(call.request, "ego_id");
-    const auto materials = Ids(call.request, "materials");
-    if (!id || !materials)
-        return ModelAnswer(Refuse(kBadField, "needs \"ego_id\" and \"materials\" (at most " +
-                                                 std::to_string(kMaxMaterials) + " ids)"));
-    return OnWeaponModel(call, a, [&](WeaponModel& m) { return m.SkillReinforce(*id, *materials); });
+    return OnWeaponAndMaterials(call, a,
+                                [](WeaponModel& m, std::int64_t id, const std::vector<std::int64_t>& list) {
+                                    return m.SkillReinforce(id, list);
+                                });
 }
 
 Reply WeaponDisassemble(Call& call, Account& a) {
