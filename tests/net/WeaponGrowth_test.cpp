@@ -785,4 +785,48 @@ TEST_F(DisassemblePopups, AListTheServerWouldDestroyWronglyIsNotSent) {
     EXPECT_NE(EgoOf(2), nullptr);
 }
 
+TEST_F(DisassemblePopups, ResultSlotsGoLargestTypeFirstAndKeepTheirOrderWithinAType) {
+    using Lucky = UICom_Weapon_DisassembleResult_Slot::ELuckyType;
+    using Table_Enums::EItemType;
+    const auto shown = [this] {
+        std::vector<std::pair<EItemType, std::string>> rows;
+        for (auto& ref : Result()->_slots)
+            if (auto* slot = ref.Get(); slot && slot->gameObject()->activeSelf())
+                rows.emplace_back(slot->pItemType(), slot->_textCount->text());
+        return rows;
+    };
+    auto* result = dynamic_cast<UIPanel_Weapon_DisassembleResult*>(
+        ui->ShowPanel(EUIPanelType::Weapon_DisassembleResult));
+    ASSERT_NE(result, nullptr);
+    result->AddItem(EItemType::WeaponStone_1, 3, Lucky::Jackpot);
+    result->AddItem(EItemType::WeaponStone_1, 1, Lucky::Normal);
+    result->AddItem(EItemType::WeaponStone_2, 2, Lucky::Normal);
+    result->AddItem(EItemType::Soulstone_5star, 4, Lucky::None);
+    result->UpdateTotalCount();
+    using Rows = std::vector<std::pair<EItemType, std::string>>;
+    EXPECT_EQ(shown(), (Rows{{EItemType::Soulstone_5star, "4"},
+                             {EItemType::WeaponStone_2, "2"},
+                             {EItemType::WeaponStone_1, "3"},
+                             {EItemType::WeaponStone_1, "1"}}));
+    const std::string title_1 = TableManager::GetItemTypeTitle(EItemType::WeaponStone_1, 4);
+    EXPECT_EQ(result->_total_result->text(),
+              TableManager::GetItemTypeTitle(EItemType::Soulstone_5star, 4) + " : 4\n" +
+                  TableManager::GetItemTypeTitle(EItemType::WeaponStone_2, 2) + " : 2\n" + title_1 + " : 4");
+
+    // A new showing starts empty and reuses the slots; one type keeps the order it came in.
+    ui->HidePanel(EUIPanelType::Weapon_DisassembleResult, true);
+    ASSERT_EQ(ui->ShowPanel(EUIPanelType::Weapon_DisassembleResult), result);
+    EXPECT_TRUE(shown().empty());
+    for (const char* count : {"5", "7", "6", "8"})
+        result->AddItem(EItemType::WeaponStone_1, std::stoll(count), Lucky::Greate);
+    result->UpdateTotalCount();
+    EXPECT_EQ(shown(), (Rows{{EItemType::WeaponStone_1, "5"},
+                             {EItemType::WeaponStone_1, "7"},
+                             {EItemType::WeaponStone_1, "6"},
+                             {EItemType::WeaponStone_1, "8"}}));
+    EXPECT_EQ(result->_slots.size(), 4u) << "no slot made while hidden ones were left";
+    EXPECT_EQ(result->_total_result->text(),
+              TableManager::GetItemTypeTitle(EItemType::WeaponStone_1, 26) + " : 26");
+}
+
 }  // namespace
