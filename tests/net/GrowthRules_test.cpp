@@ -23,6 +23,7 @@
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponManager.h"
+#include "weapons/screens/UIPanel_Weapon_AskDisassemble.h"
 
 namespace {
 
@@ -366,6 +367,62 @@ TEST_F(GrowthRules, AnEvolutionOrDisassemblyReplyThatDoesNotCheckOutChangesNothi
     const auto& board = Game().pWeaponData().pWeapons();
     EXPECT_EQ(std::find(board.begin(), board.end(), c), board.end());
     EXPECT_EQ(std::find(board.begin(), board.end(), d), board.end());
+}
+
+TEST_F(GrowthRules, SkillMaterialsMustBeUnlockedBoardWeaponsOtherThanTheWeapon) {
+    const EgoPtr weapon = Ego(kEgo);
+    const EgoPtr locked = Ego(kEgoOther);
+    locked->pIsLocked(true);
+    const EgoPtr equipped = Ego(kEgoOther, 0, 2);
+    const EgoPtr free = Ego(kEgoOther);
+    const std::vector<std::vector<EgoPtr>> lists = {{locked}, {equipped}, {free, free}, {weapon}};
+    for (const auto& list : lists) {
+        Log().Clear();
+        EXPECT_EQ(Ask([&](auto cb) { WeaponManager::DoSkillReinforce(weapon, list, cb); }),
+                  std::optional<bool>(false));
+        EXPECT_TRUE(Log().Contains("DoReinforce Error 5"));
+    }
+    EXPECT_EQ(SentCount(), 0u);
+    EXPECT_EQ(weapon->GetSkillLevel(), 0);
+}
+
+TEST_F(GrowthRules, AnEvolvedWeaponOfAKeyAlreadyInASlotStaysOnTheBoard) {
+    const EgoPtr material_1 = Ego(103105, 20, 1), material_2 = Ego(103105, 20);
+    const EgoPtr sameKey = Ego(103155, 0, 3);
+    http->Script(engine::net::ScriptedReply::Ok(
+        R"({"status": 1, "ego": {"weapon_key": 103155, "id": 99, "reinforce": 0, "gold_level": 0,)"
+        R"( "soul_level": 0, "consumed_soul": 0, "skill_level": 1, "equip_index": -1, "is_locked": false,)"
+        R"( "ability_data_key_1": 0, "ability_data_key_2": 0}, "ability_data_key_1": 0, "ability_data_key_2": 0})"));
+    std::vector<EgoPtr> results;
+    WeaponManager::DoEvolution(material_1, material_2, [&](EgoPtr w) { results.push_back(w); });
+    Frames(20);
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_NE(results[0], nullptr);
+    const auto& board = Game().pWeaponData().pWeapons();
+    EXPECT_NE(std::find(board.begin(), board.end(), results[0]), board.end());
+    EXPECT_EQ(results[0]->pEquipIndex(), -1);
+    EXPECT_EQ(Game().pWeaponData().GetEquip(1)->pWeapon(), nullptr) << "the first material's slot is let go";
+    EXPECT_EQ(Game().pWeaponData().GetEquip(3)->pWeapon(), sameKey);
+    ASSERT_EQ(SentCount(), 1u) << "no equip request";
+    EXPECT_EQ(Opened(Sent(0))["cmd"], "/weapon_evolution");
+}
+
+TEST_F(GrowthRules, TheDisassemblyQuestionSumsEachWeaponsRangeAndSoulStones) {
+    using V = _101_global_value;
+    const int64_t low = V::Value1(101684), high = V::Value1(101686);
+    using Ask = UIPanel_Weapon_AskDisassemble;
+    const Ask::Yield egos = Ask::Sum({Ego(103105), Ego(103205), Ego(103305)});
+    EXPECT_EQ((std::vector<int64_t>{egos.stone_1_low, egos.stone_1_high, egos.stone_2_low, egos.stone_2_high,
+                                    egos.soul_5, egos.soul_6}),
+              (std::vector<int64_t>{3 * low, 3 * high, 0, 0, 3, 0}));
+    const Ask::Yield six = Ask::Sum({Ego(kSuperEgo)});
+    EXPECT_EQ((std::vector<int64_t>{six.stone_1_low, six.stone_1_high, six.stone_2_low, six.stone_2_high,
+                                    six.soul_5, six.soul_6}),
+              (std::vector<int64_t>{0, 0, low, high, 0, 2}));
+    const Ask::Yield five = Ask::Sum({Ego(103155), Ego(103101)});
+    EXPECT_EQ(five.soul_5, 2) << "a five-star super-ego weapon gives two";
+    EXPECT_EQ(five.stone_1_low, low);
+    EXPECT_EQ(five.stone_2_high, high);
 }
 
 }  // namespace
