@@ -214,6 +214,28 @@ bool WeaponModel::TakeGems(std::int64_t price) {
     return true;
 }
 
+std::optional<Refusal> WeaponModel::CheckMaterials(
+    std::int64_t egoId, const std::vector<std::int64_t>& materials,
+    const std::function<std::optional<std::string>(const EgoWeapon&)>& fits) {
+    std::set<std::int64_t> seen;
+    for (std::int64_t id : materials) {
+        if (!seen.insert(id).second) return Refuse(kBadField, Id(id) + " is named twice");
+        if (id == egoId) return Refuse(kRule, "a weapon is not its own material");
+        const EgoWeapon* m = FindEgo(id);
+        if (!m) return Refuse(kNotThere, "the account owns no " + Id(id));
+        if (m->equipIndex != -1)
+            return Refuse(kRule, Id(id) + " is in slot " + std::to_string(m->equipIndex));
+        if (m->locked) return Refuse(kRule, Id(id) + " is locked");
+        if (auto why = fits(*m)) return Refuse(kRule, std::move(*why));
+    }
+    return std::nullopt;
+}
+
+void WeaponModel::DeleteEgos(const std::vector<std::int64_t>& ids) {
+    const std::set<std::int64_t> gone(ids.begin(), ids.end());
+    std::erase_if(_egos, [&](const EgoWeapon& w) { return gone.count(w.id) != 0; });
+}
+
 std::optional<Refusal> WeaponModel::RecallSoul(std::int64_t egoId) {
     EgoWeapon* e = FindEgo(egoId);
     if (!e) return Refuse(kNotThere, "the account owns no " + Id(egoId));
@@ -240,17 +262,12 @@ std::optional<Refusal> WeaponModel::Reinforce(std::int64_t egoId,
     const std::int32_t before = e->reinforce;
     const bool super = before >= kReinforceNor;
     const std::int64_t need = type == kSuperEgo && super ? kSuperEgo : kEgo;
-    std::set<std::int64_t> seen;
-    for (std::int64_t id : materials) {
-        if (!seen.insert(id).second) return Refuse(kBadField, Id(id) + " is named twice");
-        if (id == egoId) return Refuse(kRule, "a weapon is not its own material");
-        const EgoWeapon* m = FindEgo(id);
-        if (!m) return Refuse(kNotThere, "the account owns no " + Id(id));
-        if (m->equipIndex != -1)
-            return Refuse(kRule, Id(id) + " is in slot " + std::to_string(m->equipIndex));
-        if (m->locked) return Refuse(kRule, Id(id) + " is locked");
-        if (TypeOf(m->key) != need) return Refuse(kRule, Id(id) + " is not of the type this reinforce takes");
-    }
+    if (auto refused =
+            CheckMaterials(egoId, materials, [&](const EgoWeapon& m) -> std::optional<std::string> {
+                if (TypeOf(m.key) == need) return std::nullopt;
+                return Id(m.id) + " is not of the type this reinforce takes";
+            }))
+        return refused;
     const auto n = static_cast<std::int64_t>(materials.size());
     const std::int64_t gain = type == kEgo ? (super ? n / 2 : n) : (super ? n : n / 4);
     const std::int64_t after = before + gain;
@@ -273,7 +290,7 @@ std::optional<Refusal> WeaponModel::Reinforce(std::int64_t egoId,
     heldStones -= stones;
     heldObsidian -= obsidian;
     e->reinforce = static_cast<std::int32_t>(after);
-    std::erase_if(_egos, [&](const EgoWeapon& w) { return seen.count(w.id) != 0; });
+    DeleteEgos(materials);
     return std::nullopt;
 }
 
@@ -363,18 +380,12 @@ std::optional<Refusal> WeaponModel::SkillReinforce(std::int64_t egoId,
     if (type != kEgo && type != kSuperEgo) return Refuse(kRule, Id(egoId) + " has no skill to reinforce");
     if (materials.empty()) return Refuse(kBadField, "a skill reinforce needs materials");
     const std::int64_t group = EgoColumn(e->key, "_group");
-    std::set<std::int64_t> seen;
-    for (std::int64_t id : materials) {
-        if (!seen.insert(id).second) return Refuse(kBadField, Id(id) + " is named twice");
-        if (id == egoId) return Refuse(kRule, "a weapon is not its own material");
-        const EgoWeapon* m = FindEgo(id);
-        if (!m) return Refuse(kNotThere, "the account owns no " + Id(id));
-        if (m->equipIndex != -1)
-            return Refuse(kRule, Id(id) + " is in slot " + std::to_string(m->equipIndex));
-        if (m->locked) return Refuse(kRule, Id(id) + " is locked");
-        if (TypeOf(m->key) != kEgo || EgoColumn(m->key, "_group") != group)
-            return Refuse(kRule, Id(id) + " is no ego weapon of group " + std::to_string(group));
-    }
+    if (auto refused =
+            CheckMaterials(egoId, materials, [&](const EgoWeapon& m) -> std::optional<std::string> {
+                if (TypeOf(m.key) == kEgo && EgoColumn(m.key, "_group") == group) return std::nullopt;
+                return Id(m.id) + " is no ego weapon of group " + std::to_string(group);
+            }))
+        return refused;
     const std::int32_t before = e->skillLevel;
     const auto n = static_cast<std::int64_t>(materials.size());
     const std::int64_t gain = before < kReinforceNor ? n : n / 2;
@@ -391,7 +402,7 @@ std::optional<Refusal> WeaponModel::SkillReinforce(std::int64_t egoId,
     if (held < obsidian) return Refuse(kTooFew, "the steps cost " + std::to_string(obsidian) + " obsidian");
     held -= obsidian;
     e->skillLevel = static_cast<std::int32_t>(after);
-    std::erase_if(_egos, [&](const EgoWeapon& w) { return seen.count(w.id) != 0; });
+    DeleteEgos(materials);
     return std::nullopt;
 }
 
@@ -436,7 +447,7 @@ std::optional<Refusal> WeaponModel::Disassemble(const std::vector<std::int64_t>&
         if (add > kI64Max - _currencies.at(name))
             return Refuse(kRule, std::string(name) + " would pass its range");
     for (const auto& [name, add] : credits) _currencies.at(name) += add;
-    std::erase_if(_egos, [&](const EgoWeapon& w) { return seen.count(w.id) != 0; });
+    DeleteEgos(ids);
     out = std::move(result);
     return std::nullopt;
 }

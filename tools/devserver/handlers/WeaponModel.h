@@ -8,6 +8,7 @@
 // it was.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -202,6 +203,12 @@ public:
 
 private:
     EgoWeapon* FindEgo(std::int64_t id);
+    // The materials a growth step deletes: each named once, owned, on the board, unlocked and
+    // not the weapon `egoId`; `fits` gives the refusal of a kind the step does not take.
+    std::optional<Refusal> CheckMaterials(
+        std::int64_t egoId, const std::vector<std::int64_t>& materials,
+        const std::function<std::optional<std::string>(const EgoWeapon&)>& fits);
+    void DeleteEgos(const std::vector<std::int64_t>& ids);
     bool SlotTaken(std::int32_t slot) const;
     bool HasNoWeapons() const;
     engine::Status AddQuartz(std::int64_t amount);
