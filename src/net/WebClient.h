@@ -220,6 +220,17 @@ public:
     void WeaponReinforceTransition(const std::shared_ptr<WeaponInfo_Ego>& weapon,
                                    const std::shared_ptr<WeaponInfo_Ego>& target,
                                    std::function<void(bool ok)> callback);  // "/weapon_reinforce_transition"
+    // The new weapon built from the reply with its abilities; none on every failure.
+    void WeaponEvolution(
+        int64_t material_1, int64_t material_2,
+        std::function<void(std::shared_ptr<WeaponInfo_Ego> weapon)> callback);  // "/weapon_evolution"
+    void WeaponSkillReinforce(const std::shared_ptr<WeaponInfo_Ego>& ego,
+                              const std::vector<std::shared_ptr<WeaponInfo_Ego>>& materials,
+                              std::function<void(bool ok)> callback);  // "/weapon_skill_reinforce"
+    // Credits the rewards, fills the result popup and removes the weapons; a list with an
+    // equipped, locked, repeated or unknown weapon is refused (false) without a request.
+    void WeaponDisassemble(const std::vector<std::shared_ptr<WeaponInfo_Ego>>& weapons,
+                           std::function<void(bool ok)> callback);  // "/weapon_disassemble"
 
     // --- stage ranking and stage rewards (defined with the stage)
     // "/get_stage_ranking" when the cached ranking is not fresh enough; true when the
