@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -29,6 +30,10 @@
 #include "stage/UIPanel_OfflinePlay.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Account.h"
+#include "weapons/model/WeaponData.h"
+#include "weapons/model/WeaponInfo_Ego.h"
+#include "weapons/screens/UIPanel_Weapon_AskDisassemble.h"
+#include "weapons/screens/UIPanel_Weapon_DisassembleResult.h"
 
 namespace {
 
@@ -213,6 +218,32 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
              ui->HidePanel(EUIPanelType::Quest_Taken, true);
              ui->HidePanel(EUIPanelType::Quest, true);
          }},
+        // The disassembly's question for the party's ego weapon, and a result of every kind.
+        {"disassemble question",
+         [ui] {
+             std::vector<std::shared_ptr<WeaponInfo_Ego>> weapons;
+             for (const auto& slot : GameData::Instance().pWeaponData().pEquips())
+                 if (auto ego = std::dynamic_pointer_cast<WeaponInfo_Ego>(slot.pWeapon()))
+                     weapons.push_back(ego);
+             if (auto* ask = dynamic_cast<UIPanel_Weapon_AskDisassemble*>(
+                     ui->ShowPanel(EUIPanelType::Weapon_AskDisassemble)))
+                 ask->Init(weapons, [](bool) {});
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Weapon_AskDisassemble, true); }},
+        {"disassemble result",
+         [ui] {
+             using Lucky = UICom_Weapon_DisassembleResult_Slot::ELuckyType;
+             using Table_Enums::EItemType;
+             if (auto* result = dynamic_cast<UIPanel_Weapon_DisassembleResult*>(
+                     ui->ShowPanel(EUIPanelType::Weapon_DisassembleResult))) {
+                 result->AddItem(EItemType::WeaponStone_1, 3, Lucky::Jackpot);
+                 result->AddItem(EItemType::WeaponStone_1, 1, Lucky::Normal);
+                 result->AddItem(EItemType::WeaponStone_2, 2, Lucky::Greate);
+                 result->AddItem(EItemType::Soulstone_5star, 2, Lucky::None);
+                 result->UpdateTotalCount();
+             }
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Weapon_DisassembleResult, true); }},
         {"message box", [ui] { ui->ShowMessageBox(TableManager::GetString(99101361)); },
          [ui] { ui->HidePanel(EUIPanelType::MessageBox, true); }},
         {"message box with two answers",
