@@ -24,6 +24,7 @@
 #include "ControlTarget.h"
 #include "FeatureRecords.h"
 #include "Grants.h"
+#include "Missions.h"
 #include "Quests.h"
 #include "State.h"
 #include "TableSources.h"
@@ -359,33 +360,7 @@ enum QuestKind : std::int64_t {
     kInfiniteRecord = 47,
 };
 
-// The work of a kind the server saw in the request, none for kinds it does not model.
-struct Work {
-    std::int64_t makes = 0, merges = 0, stages = 0, goldLevels = 0, soulLevels = 0, boxes = 0;
-    std::int64_t rebirths = 0, egoMerges = 0;
-    std::optional<std::int64_t> Of(std::int64_t type) const {
-        switch (type) {
-            case kProduction:
-                return makes;
-            case kCompose:
-                return SatAdd(merges, egoMerges);
-            case kStageClear:
-                return stages;
-            case kGoldLevels:
-                return goldLevels;
-            case kSoulLevels:
-                return soulLevels;
-            case kBoxGet:
-                return boxes;
-            case kRebirthCount:
-                return rebirths;
-            case kEgoProduction:
-                return egoMerges;
-            default:
-                return std::nullopt;
-        }
-    }
-};
+using Work = QuestWork;
 
 // The best values the server knows, for the record kinds; none for the ones it does not keep.
 std::optional<std::int64_t> KnownBest(State& state, Account& a, std::int64_t type) {
@@ -445,14 +420,7 @@ void ApplyQuestBatches(State& state, Account& a, const std::vector<QuestBatch>& 
     nlohmann::json& q = QuestRecord(state, a);
     const Clock c = ClockOf(state);
     Work work;
-    for (const auto& b : batches) {
-        work.makes = SatAdd(work.makes, b.makes);
-        work.merges = SatAdd(work.merges, b.merges);
-        work.stages = SatAdd(work.stages, b.stages);
-        work.goldLevels = SatAdd(work.goldLevels, b.goldLevels);
-        work.soulLevels = SatAdd(work.soulLevels, b.soulLevels);
-        work.boxes = SatAdd(work.boxes, b.boxes);
-    }
+    work.Add(batches);
     // The server's own rebirths, merges and ego merges since the last accepted batch.
     const WeaponModel model = WeaponModel::Of(state, a);
     const std::int64_t rebirths = model.rebirthCount();
@@ -493,6 +461,41 @@ void ApplyQuestBatches(State& state, Account& a, const std::vector<QuestBatch>& 
 void NoteServerMerge(Account& a) {
     nlohmann::json& q = FeatureRecord(a, "quest");
     q["server_merges"] = q.value("server_merges", std::int64_t{0}) + 1;
+    NoteMissionServerMerge(a);
+}
+
+std::optional<std::int64_t> QuestWork::Of(std::int64_t type) const {
+    switch (type) {
+        case kProduction:
+            return makes;
+        case kCompose:
+            return SatAdd(merges, egoMerges);
+        case kStageClear:
+            return stages;
+        case kGoldLevels:
+            return goldLevels;
+        case kSoulLevels:
+            return soulLevels;
+        case kBoxGet:
+            return boxes;
+        case kRebirthCount:
+            return rebirths;
+        case kEgoProduction:
+            return egoMerges;
+        default:
+            return std::nullopt;
+    }
+}
+
+void QuestWork::Add(const std::vector<QuestBatch>& batches) {
+    for (const auto& b : batches) {
+        makes = SatAdd(makes, b.makes);
+        merges = SatAdd(merges, b.merges);
+        stages = SatAdd(stages, b.stages);
+        goldLevels = SatAdd(goldLevels, b.goldLevels);
+        soulLevels = SatAdd(soulLevels, b.soulLevels);
+        boxes = SatAdd(boxes, b.boxes);
+    }
 }
 
 nlohmann::json& QuestRecord(State& state, Account& a) {
