@@ -538,8 +538,9 @@ void NoteMissionServerMerge(Account& a) {
 
 void AddMissionKeys(State& state, Account& a, Json& body) {
     nlohmann::json& r = Record(a);
-    // The beginner maker starts with a download that finds no ego weapon.
-    if (WeaponModel::Of(state, a).egos().empty() && !Graduated(a)) r["beginner"] = true;
+    // The client's maker lives for a game scene entered without an ego weapon: each download
+    // decides it again, and an ego weapon that comes later (by mail) does not end it.
+    r["beginner"] = WeaponModel::Of(state, a).egos().empty() && !Graduated(a);
     Json missions = Json::array();
     for (const auto& row : tables::Rows("_134_guide_mission")) {
         const std::int64_t key = Column(row, "_key");
