@@ -30,7 +30,10 @@ MissionClearChecker* AttachOne(engine::SceneObject& object) {
     return object.AddComponent<T>();
 }
 
+// The ego weapon, or none for a normal one (told apart by its kind first: the growth
+// checkers ask it of every board weapon every frame).
 const WeaponInfo_Ego* AsEgo(const WeaponInfo& weapon) {
+    if (weapon.GetWeaponType() == EWeaponType::Normal) return nullptr;
     return dynamic_cast<const WeaponInfo_Ego*>(&weapon);
 }
 
