@@ -201,15 +201,19 @@ bool MissionClearChecker::IsShown(EUIPanelType type) {
 
 // --- 3: a laboratory research
 
-bool MissionClearChecker_1_2::Init(const MissionData::ItemPtr& item) {
+bool MissionClearChecker_EveryFrame::Init(const MissionData::ItemPtr& item) {
     if (!MissionClearChecker::Init(item)) return false;
+    Prepare();
+    WatchEveryFrame();
+    return !_finished;
+}
+
+void MissionClearChecker_1_2::Prepare() {
     for (const auto* row : _114_lab_Obsidian::_list()) {
         if (row->_buff_type != Table_Enums::EBuffType::Lab_HaveMax) continue;
         _labTableKey = row->_key;
         break;
     }
-    WatchEveryFrame();
-    return !_finished;
 }
 
 void MissionClearChecker_1_2::FrameTest() {
@@ -221,60 +225,24 @@ void MissionClearChecker_1_2::FrameTest() {
 
 // --- 4, 9, 14, 16, 22, 27: a switch or a screen
 
-bool MissionClearChecker_1_3::Init(const MissionData::ItemPtr& item) {
-    if (!MissionClearChecker::Init(item)) return false;
-    WatchEveryFrame();
-    return !_finished;
-}
-
 void MissionClearChecker_1_3::FrameTest() {
     if (_abilityData->GetIsMakeSpeed2X()) Finish(1, true);
-}
-
-bool MissionClearChecker_1_8::Init(const MissionData::ItemPtr& item) {
-    if (!MissionClearChecker::Init(item)) return false;
-    WatchEveryFrame();
-    return !_finished;
 }
 
 void MissionClearChecker_1_8::FrameTest() {
     if (_abilityData->GetIsAutoMerge()) Finish(1);
 }
 
-bool MissionClearChecker_2_4::Init(const MissionData::ItemPtr& item) {
-    if (!MissionClearChecker::Init(item)) return false;
-    WatchEveryFrame();
-    return !_finished;
-}
-
 void MissionClearChecker_2_4::FrameTest() {
     if (_abilityData->GetIsGameSpeedUp()) Finish(1);
-}
-
-bool MissionClearChecker_2_6::Init(const MissionData::ItemPtr& item) {
-    if (!MissionClearChecker::Init(item)) return false;
-    WatchEveryFrame();
-    return !_finished;
 }
 
 void MissionClearChecker_2_6::FrameTest() {
     if (IsShown(EUIPanelType::WeaponDetail)) Finish(1, true);
 }
 
-bool MissionClearChecker_3_3::Init(const MissionData::ItemPtr& item) {
-    if (!MissionClearChecker::Init(item)) return false;
-    WatchEveryFrame();
-    return !_finished;
-}
-
 void MissionClearChecker_3_3::FrameTest() {
     if (IsShown(EUIPanelType::WeaponDetail) && MissionManager::IsShowPassiveSoul()) Finish(1, true);
-}
-
-bool MissionClearChecker_4_4::Init(const MissionData::ItemPtr& item) {
-    if (!MissionClearChecker::Init(item)) return false;
-    WatchEveryFrame();
-    return !_finished;
 }
 
 void MissionClearChecker_4_4::FrameTest() {
@@ -395,12 +363,6 @@ void MissionClearChecker_2_3::OnEvent(const Msg::Base&) {
 
 // --- 15, 18, 21: an ego weapon's growth
 
-bool MissionClearChecker_2_5::Init(const MissionData::ItemPtr& item) {
-    if (!MissionClearChecker::Init(item)) return false;
-    WatchEveryFrame();
-    return !_finished;
-}
-
 void MissionClearChecker_2_5::FrameTest() {
     if (IsDoneOrTaken()) {
         Done();
@@ -416,12 +378,6 @@ void MissionClearChecker_2_5::FrameTest() {
     if (best >= _missionItem->_tableInfo->_condition) Finish(_missionItem->_tableInfo->_condition);
 }
 
-bool MissionClearChecker_2_8::Init(const MissionData::ItemPtr& item) {
-    if (!MissionClearChecker::Init(item)) return false;
-    WatchEveryFrame();
-    return !_finished;
-}
-
 void MissionClearChecker_2_8::FrameTest() {
     if (IsDoneOrTaken()) {
         Done();
@@ -433,12 +389,6 @@ void MissionClearChecker_2_8::FrameTest() {
             return ego && ego->GetReinforce() > 0;
         }))
         FinishAfterPanel(EUIPanelType::WeaponReinforce_Result, 1);
-}
-
-bool MissionClearChecker_3_2::Init(const MissionData::ItemPtr& item) {
-    if (!MissionClearChecker::Init(item)) return false;
-    WatchEveryFrame();
-    return !_finished;
 }
 
 void MissionClearChecker_3_2::FrameTest() {

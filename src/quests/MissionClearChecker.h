@@ -87,21 +87,27 @@ protected:
     void OnDestroy() override { ObserverSystem::Handler::RemoveListner(this); }
 };
 
-// 3: a laboratory research at its level.
-class MissionClearChecker_1_2 : public MissionClearChecker {
+// A checker that looks every frame (after its own preparation at attach).
+class MissionClearChecker_EveryFrame : public MissionClearChecker {
 public:
     bool Init(const MissionData::ItemPtr& item) override;
+
+protected:
+    virtual void Prepare() {}
+};
+
+// 3: a laboratory research at its level.
+class MissionClearChecker_1_2 : public MissionClearChecker_EveryFrame {
+public:
     int32_t _labTableKey = 0;
 
 protected:
+    void Prepare() override;
     void FrameTest() override;
 };
 
 // 4: make x2 on.
-class MissionClearChecker_1_3 : public MissionClearChecker {
-public:
-    bool Init(const MissionData::ItemPtr& item) override;
-
+class MissionClearChecker_1_3 : public MissionClearChecker_EveryFrame {
 protected:
     void FrameTest() override;
 };
@@ -139,10 +145,7 @@ public:
 };
 
 // 9: auto merge on.
-class MissionClearChecker_1_8 : public MissionClearChecker {
-public:
-    bool Init(const MissionData::ItemPtr& item) override;
-
+class MissionClearChecker_1_8 : public MissionClearChecker_EveryFrame {
 protected:
     void FrameTest() override;
 };
@@ -169,28 +172,19 @@ public:
 };
 
 // 14: game speed-up on.
-class MissionClearChecker_2_4 : public MissionClearChecker {
-public:
-    bool Init(const MissionData::ItemPtr& item) override;
-
+class MissionClearChecker_2_4 : public MissionClearChecker_EveryFrame {
 protected:
     void FrameTest() override;
 };
 
 // 15: an ego weapon's gold level.
-class MissionClearChecker_2_5 : public MissionClearChecker {
-public:
-    bool Init(const MissionData::ItemPtr& item) override;
-
+class MissionClearChecker_2_5 : public MissionClearChecker_EveryFrame {
 protected:
     void FrameTest() override;
 };
 
 // 16: the weapon detail screen shown.
-class MissionClearChecker_2_6 : public MissionClearChecker {
-public:
-    bool Init(const MissionData::ItemPtr& item) override;
-
+class MissionClearChecker_2_6 : public MissionClearChecker_EveryFrame {
 protected:
     void FrameTest() override;
 };
@@ -206,10 +200,7 @@ private:
 };
 
 // 18: an ego weapon reinforced.
-class MissionClearChecker_2_8 : public MissionClearChecker {
-public:
-    bool Init(const MissionData::ItemPtr& item) override;
-
+class MissionClearChecker_2_8 : public MissionClearChecker_EveryFrame {
 protected:
     void FrameTest() override;
 };
@@ -222,19 +213,13 @@ public:
 };
 
 // 21: an ego weapon's soul level.
-class MissionClearChecker_3_2 : public MissionClearChecker {
-public:
-    bool Init(const MissionData::ItemPtr& item) override;
-
+class MissionClearChecker_3_2 : public MissionClearChecker_EveryFrame {
 protected:
     void FrameTest() override;
 };
 
 // 22: the soul passives of the weapon detail screen shown.
-class MissionClearChecker_3_3 : public MissionClearChecker {
-public:
-    bool Init(const MissionData::ItemPtr& item) override;
-
+class MissionClearChecker_3_3 : public MissionClearChecker_EveryFrame {
 protected:
     void FrameTest() override;
 };
@@ -275,10 +260,7 @@ protected:
 };
 
 // 27: the relic track of the tutorial finished.
-class MissionClearChecker_4_4 : public MissionClearChecker {
-public:
-    bool Init(const MissionData::ItemPtr& item) override;
-
+class MissionClearChecker_4_4 : public MissionClearChecker_EveryFrame {
 protected:
     void FrameTest() override;
 };

@@ -49,6 +49,7 @@
 #include "WeaponRequest.h"
 #include "core/BuildSettings.h"
 #include "engine/base/Log.h"
+#include "engine/base/Num.h"
 
 namespace devserver {
 
@@ -349,15 +350,6 @@ Reply TakeMissionHardGraduation(Call& call, Account& a) {
 
 // --- control
 
-std::optional<std::int64_t> FormInt(const engine::net::FormFields& form, const char* name, bool& bad) {
-    const std::string* text = engine::net::FindField(form, name);
-    if (!text) return std::nullopt;
-    std::int64_t value = 0;
-    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (text->empty() || ec != std::errc() || end != text->data() + text->size()) bad = true;
-    return value;
-}
-
 // A 0 or 1 field: none when absent; `bad` when anything else.
 std::optional<bool> FormFlag(const engine::net::FormFields& form, const char* name, bool& bad) {
     if (!engine::net::FindField(form, name)) return std::nullopt;
@@ -372,8 +364,8 @@ Reply SetGuideMissions(State& state, const engine::net::FormFields& form) {
     Account* a = ControlTarget(state, form, refused);
     if (!a) return std::move(*refused);
     bool bad = false;
-    const auto through = FormInt(form, "complete_through", bad);
-    const auto key = FormInt(form, "key", bad);
+    const auto through = ControlInt(form, "complete_through", bad);
+    const auto key = ControlInt(form, "key", bad);
     const auto complete = FormFlag(form, "complete", bad);
     const auto taken = FormFlag(form, "taken", bad);
     const auto graduation = FormFlag(form, "graduation", bad);
@@ -401,8 +393,8 @@ Reply SetHardMission(State& state, const engine::net::FormFields& form) {
     Account* a = ControlTarget(state, form, refused);
     if (!a) return std::move(*refused);
     bool bad = false;
-    const auto key = FormInt(form, "key", bad);
-    const auto progress = FormInt(form, "progress", bad);
+    const auto key = ControlInt(form, "key", bad);
+    const auto progress = ControlInt(form, "progress", bad);
     const auto taken = FormFlag(form, "taken", bad);
     const auto graduation = FormFlag(form, "graduation", bad);
     if (bad || (!key && !graduation) || (key && !RowOf("_140_hard_mission", *key)) ||
@@ -458,19 +450,13 @@ std::optional<std::int64_t> HeldRecord(State& state, Account& a, std::int64_t ty
     }
 }
 
-std::int64_t SatAdd(std::int64_t x, std::int64_t y) {
-    std::int64_t out = 0;
-    if (!__builtin_add_overflow(x, y, &out)) return out;
-    return y > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-}
-
 // Each batch's pairs summed by key.
 std::map<std::int64_t, std::int64_t> HardSums(const std::vector<QuestBatch>& batches) {
     std::map<std::int64_t, std::int64_t> sums;
     for (const auto& b : batches)
         for (size_t i = 0; i + 1 < b.hard.size(); i += 2)
-            sums[b.hard[i].get<std::int64_t>()] =
-                SatAdd(sums[b.hard[i].get<std::int64_t>()], b.hard[i + 1].get<std::int64_t>());
+            sums[b.hard[i].get<std::int64_t>()] = engine::num::SaturatingAdd(
+                sums[b.hard[i].get<std::int64_t>()], b.hard[i + 1].get<std::int64_t>());
     return sums;
 }
 
@@ -501,7 +487,7 @@ void ApplyHardMissionBatches(State& state, Account& a, const std::vector<QuestBa
     work.Add(batches);
     work.rebirths = std::max<std::int64_t>(0, rebirths - r.value("seen_rebirths", rebirths));
     work.egoMerges = std::max<std::int64_t>(0, egos - r.value("seen_egos", egos));
-    work.merges = SatAdd(work.merges, r.value("server_merges", std::int64_t{0}));
+    work.merges = engine::num::SaturatingAdd(work.merges, r.value("server_merges", std::int64_t{0}));
     r["seen_rebirths"] = rebirths;
     r["seen_egos"] = egos;
     r["server_merges"] = 0;
@@ -520,15 +506,16 @@ void ApplyHardMissionBatches(State& state, Account& a, const std::vector<QuestBa
         std::int64_t cap = Column(*row, "_condition");
         if (auto held = HeldRecord(state, a, type)) cap = std::min(cap, *held);
         const std::int64_t progress = entry.value("progress", std::int64_t{0});
-        entry["progress"] = std::clamp<std::int64_t>(SatAdd(progress, delta), std::min(progress, cap), cap);
+        entry["progress"] = std::clamp<std::int64_t>(engine::num::SaturatingAdd(progress, delta),
+                                                     std::min(progress, cap), cap);
     }
     if (r.contains("rare_relics_drawn")) r["rare_relics_drawn"] = 0;
 }
 
 void NoteRareRelicsDrawn(Account& a, std::int64_t count) {
     nlohmann::json& r = Record(a);
-    r["rare_relics_drawn"] =
-        SatAdd(r.value("rare_relics_drawn", std::int64_t{0}), std::max<std::int64_t>(0, count));
+    r["rare_relics_drawn"] = engine::num::SaturatingAdd(r.value("rare_relics_drawn", std::int64_t{0}),
+                                                        std::max<std::int64_t>(0, count));
 }
 
 void NoteMissionServerMerge(Account& a) {

@@ -287,23 +287,14 @@ Reply CompleteAchievementList(Call& call, Account& a) {
     return CompleteAchievements(call, a, *keys, kMostLevelsATake, kAchievementsRefused);
 }
 
-std::optional<std::int64_t> FormInt(const engine::net::FormFields& form, const char* name, bool& bad) {
-    const std::string* text = engine::net::FindField(form, name);
-    if (!text) return std::nullopt;
-    std::int64_t value = 0;
-    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (text->empty() || ec != std::errc() || end != text->data() + text->size()) bad = true;
-    return value;
-}
-
 Reply QuestControl(State& state, const engine::net::FormFields& form) {
     std::optional<Reply> refusedTarget;
     Account* a = ControlTarget(state, form, refusedTarget);
     if (!a) return std::move(*refusedTarget);
     bool bad = false;
-    const auto key = FormInt(form, "data_key", bad);
-    const auto progress = FormInt(form, "progress", bad);
-    const auto taken = FormInt(form, "taken", bad);
+    const auto key = ControlInt(form, "data_key", bad);
+    const auto progress = ControlInt(form, "progress", bad);
+    const auto taken = ControlInt(form, "taken", bad);
     if (bad || !key || (!progress && !taken) || (progress && (*progress < 0 || *progress > kI32Max)))
         return Reply::Error(400, "quest: needs \"data_key\" and \"progress\" (0 to 2147483647) or \"taken\"");
     nlohmann::json& q = QuestRecord(state, *a);
