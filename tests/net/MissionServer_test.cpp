@@ -17,6 +17,7 @@ constexpr std::int64_t kHardGraduationRefused = -134005001;
 constexpr std::int64_t kSyncInvalid = -101001002;
 constexpr std::int64_t kHardCompose = 140011;
 constexpr std::int64_t kHardCoupon = 140050;
+constexpr std::int64_t kHardStageBest = 140015;
 
 class MissionServerTest : public testing_support::DevServerApiTest {
 protected:
@@ -180,6 +181,9 @@ TEST_F(MissionServerTest, HardDeltasCountFromTheGateStageWithinTheWorkSeen) {
                   .value("status", 0),
               1);
     EXPECT_EQ(HardProgress(kHardCompose), 1) << "one merge seen";
+    // A record kind rises no higher than the record the server holds.
+    ASSERT_EQ(Sync({{"hard_mission", {kHardStageBest, 80}}}).value("status", 0), 1);
+    EXPECT_EQ(HardProgress(kHardStageBest), 50) << "the best stage";
 
     const Json held = Account();
     for (const Json& pairs :
