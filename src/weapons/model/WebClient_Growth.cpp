@@ -15,34 +15,40 @@ void WebClient::GrowthRequest(std::string path, Json fields, GrowthReply read,
         if (callback) callback(false);
     };
     SyncInfosFirst(
-        [this, path, fields = std::move(fields), read = std::move(read), callback]() mutable {
-            AddRequest(
-                path, std::move(fields),
-                [path, read, callback](const std::string& body) {
-                    // Read everything first; a reply that does not check out is a failure
-                    // like a refusal, and the caller hears of it once.
-                    std::function<void()> apply;
-                    bool ok = false;
-                    try {
-                        const ReplyReader reply = ReplyReader::Parse(body, path);
-                        if (reply.Has("status")) {
-                            const int64_t status = reply.Status();
-                            if (status != 1) {
-                                ShowErrorCode(status);
-                            } else {
-                                if (read) apply = read(reply);
-                                ok = true;
-                            }
-                        }
-                    } catch (const ReplyError& e) {
-                        engine::log::Error(e.what());
-                    }
-                    if (ok && apply) apply();
-                    if (callback) callback(ok);
-                },
-                true, true);
+        [this, path = std::move(path), fields = std::move(fields), read = std::move(read),
+         callback]() mutable {
+            DecidedRequest(std::move(path), std::move(fields), std::move(read), std::move(callback));
         },
         failed);
+}
+
+void WebClient::DecidedRequest(std::string path, Json fields, GrowthReply read,
+                               std::function<void(bool ok)> callback) {
+    AddRequest(
+        path, std::move(fields),
+        [path, read = std::move(read), callback = std::move(callback)](const std::string& body) {
+            // Read everything first; a reply that does not check out is a failure like a
+            // refusal, and the caller hears of it once.
+            std::function<void()> apply;
+            bool ok = false;
+            try {
+                const ReplyReader reply = ReplyReader::Parse(body, path);
+                if (reply.Has("status")) {
+                    const int64_t status = reply.Status();
+                    if (status != 1) {
+                        ShowErrorCode(status);
+                    } else {
+                        if (read) apply = read(reply);
+                        ok = true;
+                    }
+                }
+            } catch (const ReplyError& e) {
+                engine::log::Error(e.what());
+            }
+            if (ok && apply) apply();
+            if (callback) callback(ok);
+        },
+        true, true);
 }
 
 void WebClient::RecallSoul(int64_t egoSererID, std::function<void(bool ok)> callback) {
