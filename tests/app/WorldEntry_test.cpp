@@ -269,14 +269,14 @@ TEST_F(WorldEntryRoad, TheCouponMissionIsOfferedOnlyWhereCouponsAre) {
         ChannelConfig("use_coupon_aos", c.value);
         ASSERT_NO_FATAL_FAILURE(EnterGame());
         MissionData& missions = GameData::Instance().pMissionData();
-        const auto list = missions.HardItemList();
-        const bool listed =
-            std::any_of(list.begin(), list.end(), [](const auto& e) { return e.key == kCouponMission; });
+        const auto& list = missions.pHardItems();
+        const bool listed = std::any_of(list.begin(), list.end(),
+                                        [](const auto& e) { return e->_tableInfo->_key == kCouponMission; });
         EXPECT_EQ(listed, c.offered);
         EXPECT_FALSE(list.empty()) << "the other hard missions stay";
         // A coupon used from the options counts only where the mission is offered.
         missions.AddHardMissionProgress(EQuestType::Coupon_Use, 1);
-        EXPECT_EQ(missions._hardItems.contains(kCouponMission), c.offered);
+        EXPECT_EQ(missions.pDicHardItem().contains(kCouponMission), c.offered);
         EXPECT_EQ(missions.IsHardMissionTypeHidden(EQuestType::Coupon_Use), !c.offered);
     }
 }

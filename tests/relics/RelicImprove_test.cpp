@@ -62,6 +62,8 @@ protected:
         WeaponRoadTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(SetUpScreens());
         RelicManager::Initialize();
+        // Hard missions count from best stage 50.
+        ASSERT_TRUE(Seed({{"action", "set_stage"}, {"cur", "50"}, {"best", "50"}}));
         ASSERT_NO_FATAL_FAILURE(LogIn());
         // A weapon in every slot the tests read, so options land on the blocks.
         ASSERT_TRUE(Seed({{"action", "set_weapon_slots"}, {"lock_2", "0"}}));
@@ -82,9 +84,9 @@ protected:
         return nullptr;
     }
     static int32_t Hard(int32_t key) {
-        const auto& items = Game().pMissionData()._hardItems;
+        const auto& items = Game().pMissionData().pDicHardItem();
         const auto it = items.find(key);
-        return it == items.end() ? 0 : it->second._progress;
+        return it == items.end() ? 0 : it->second->_progress;
     }
 
     void SetCurrency(const std::string& name, int64_t value) {

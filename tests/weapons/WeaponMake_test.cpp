@@ -29,7 +29,11 @@ std::vector<int32_t> Codes() {
 
 int32_t HardMission(EQuestType type) {
     for (const auto* row : _140_hard_mission::_list())
-        if (row->_type == type) return Game().pMissionData()._hardItems[row->_key]._progress;
+        if (row->_type == type) {
+            const auto& items = Game().pMissionData().pDicHardItem();
+            const auto it = items.find(row->_key);
+            return it == items.end() ? -1 : it->second->_progress;
+        }
     return -1;
 }
 
@@ -131,6 +135,7 @@ protected:
 
 TEST_F(WeaponMakeMerge, EachLocalRungMakesTheNextWeaponPaysQuartzAndReports) {
     Weapons().pDoubleMergeChances().assign(8, 0.0f);
+    Game().SetStageBest(50);  // hard missions count from this best stage
     for (int32_t i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         Weapons().pWeapons().clear();

@@ -42,6 +42,8 @@
 #include "Accounts.h"
 #include "Allowance.h"
 #include "ControlTarget.h"
+#include "FeatureRecords.h"
+#include "Missions.h"
 #include "Quests.h"
 #include "State.h"
 #include "TableSources.h"
@@ -65,7 +67,7 @@ struct Batch {
     std::vector<std::int32_t> norWeaponChanges;
     std::vector<std::int64_t> goldLevelUps;  // [id, levels] pairs
     std::vector<std::int64_t> soulLevelUps;  // [id, levels, soul] triples
-    Json questDaily, questWeekly, questAchievement;
+    Json questDaily, questWeekly, questAchievement, hardMission;
     std::vector<std::int64_t> treasureGems, treasureObsidians;
     std::int64_t treasureCount = 0;
     std::int64_t makerStock = 0;
@@ -163,6 +165,7 @@ std::optional<Batch> ReadBatch(const Json& info) {
     b.questDaily = info["quest_daily"];
     b.questWeekly = info["quest_weekly"];
     b.questAchievement = info["quest_achievement"];
+    b.hardMission = info["hard_mission"];
     b.treasureGems = info["treasure_gem"].get<std::vector<std::int64_t>>();
     b.treasureObsidians = info["treasure_obsidian"].get<std::vector<std::int64_t>>();
     b.treasureCount = info["treasure_count"].get<std::int64_t>();
@@ -309,6 +312,7 @@ QuestBatch QuestPart(const Batch& b) {
     for (size_t i = 1; i < b.soulLevelUps.size(); i += 3)
         q.soulLevels = SatAdd(q.soulLevels, b.soulLevelUps[i]);
     q.boxes = b.treasureCount;
+    q.hard = b.hardMission;
     return q;
 }
 
@@ -345,6 +349,7 @@ Reply SyncInfos(Call& call, Account& account) {
     std::vector<QuestBatch> quests;
     for (const auto& b : fresh) quests.push_back(QuestPart(b));
     if (auto why = QuestDeltaRefusal(quests)) return Refuse(kSyncInvalid, account, *why);
+    if (auto why = HardMissionRefusal(account, quests)) return Refuse(kSyncInvalid, account, *why);
 
     // Gold is spent only after it was gained: the balance never goes below zero.
     std::int64_t gold = account.gold;
@@ -367,6 +372,7 @@ Reply SyncInfos(Call& call, Account& account) {
     // What the account's period allows with these batches in it, by the server's clock.
     // The weapons on a copy of the model, kept only when every batch passed.
     WeaponModel weapons = WeaponModel::Of(call.state, account);
+    weapons.SetBeginnerMaker(BeginnerMaker(account));
     Bound bound = BoundOf(call.state, account, weapons, stage);
     if (auto st = CheckStage(bound, stage); !st) return Refuse(kSyncInvalid, account, st.error());
     bound.period.soul = SatAdd(bound.period.soul, soul - account.droppedSoul);
@@ -422,6 +428,7 @@ Reply SyncInfos(Call& call, Account& account) {
     body["last_sync_id"] = account.nextSyncId - 1;
     // After the stage figures: the record kinds are bounded by the best stage reached.
     ApplyQuestBatches(call.state, account, quests, body);
+    ApplyHardMissionBatches(call.state, account, quests);
     return Reply::Ok(std::move(body));
 }
 

@@ -670,12 +670,21 @@ std::int64_t MostDoubles(double chance, std::int64_t merges) {
 Status WeaponModel::ApplyNormalChanges(const std::vector<std::int32_t>& codes, std::int64_t& units) {
     // A merge's result code follows its merge code at once (the client appends both together).
     std::optional<std::int32_t> mergedBefore;
+    // The beginner maker's two weapons right after the merge that earned them.
+    std::int32_t bonusIndex = -1;
+    int bonusLeft = 0;
     for (size_t n = 0; n < codes.size(); ++n) {
         const std::int32_t code = codes[n];
         const std::string at =
             "nor_weapon_changes[" + std::to_string(n) + "] = " + std::to_string(code) + ": ";
         const std::optional<std::int32_t> pair = mergedBefore;
         mergedBefore.reset();
+        if (bonusLeft > 0 && code == bonusIndex) {
+            --bonusLeft;
+            ++_normal[code];
+            continue;
+        }
+        bonusLeft = 0;
         if (code >= 0 && code <= 9) {
             if (!MakerCanMake(code)) return Fail(at + "the maker cannot make index " + std::to_string(code));
             if (units <= 0)
@@ -721,11 +730,33 @@ Status WeaponModel::ApplyNormalChanges(const std::vector<std::int32_t>& codes, s
                 ++_normal[r];
                 if (auto st = AddQuartz(MergeQuartz(r - 1)); !st) return Fail(at + st.error());
             }
+            bonusIndex = BeginnerBonusIndex(r);
+            bonusLeft = bonusIndex >= 0 ? 2 : 0;
         } else {
             return Fail(at + "no such normal-weapon change (0-9 made, 10-17 merged, 20-29 merge result)");
         }
     }
     return engine::Ok{};
+}
+
+std::int32_t WeaponModel::BeginnerBonusIndex(std::int32_t result) const {
+    constexpr std::int32_t kFirst = 6, kLast = 8;
+    if (!_beginnerMaker || result < kFirst || result > kLast) return -1;
+    std::int32_t highest = -1, same = 0;
+    for (std::int32_t i = 0; i < kNormalCount; ++i) {
+        if (_normal[i] > 0) highest = i;
+        if (i == result) same += _normal[i];
+    }
+    for (std::int32_t s : _slotNormal) {
+        highest = std::max(highest, s);
+        if (s == result) ++same;
+    }
+    // Ego weapons have grades too, and the client counts every kind.
+    for (const auto& e : _egos)
+        for (const auto& row : tables::Rows("_103_ego_weapon"))
+            if (tables::Int(row, "_key") == e.key && tables::Int(row, "_index").value_or(0) - 1 == result)
+                ++same;
+    return highest == result && same == 1 ? result : -1;
 }
 
 void WeaponModel::SettleMaker(std::int64_t units, std::int64_t stock, double timer) {

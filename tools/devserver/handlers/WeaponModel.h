@@ -181,6 +181,11 @@ public:
     // Read access.
     const std::array<std::int32_t, kNormalCount>& normals() const { return _normal; }
     const std::vector<EgoWeapon>& egos() const { return _egos; }
+    const std::array<std::int32_t, kSlotCount>& slotNormals() const { return _slotNormal; }
+    bool slotOpen(std::int32_t slot) const { return slot >= 0 && slot < kSlotCount && _slotOpen[slot]; }
+    // The beginner maker: a merge that makes the highest and only weapon of index 6 to 8
+    // may be followed by two more of that index, made by no maker (Missions.cpp).
+    void SetBeginnerMaker(bool on) { _beginnerMaker = on; }
     std::int64_t stageBest() const { return _stageBest; }
     std::int64_t stageAccum() const { return _stageAccum; }
     // The most the passives of the equipped ego weapons can add to one rate (a
@@ -252,6 +257,9 @@ private:
     // Merges of each client-merged index, and how many of them stepped up twice.
     std::array<std::int64_t, 8> _merges{};
     std::array<std::int64_t, 8> _doubles{};
+    bool _beginnerMaker = false;  // not stored: the account's mission record holds it
+    // The index of the weapons a beginner merge may add, or -1.
+    std::int32_t BeginnerBonusIndex(std::int32_t result) const;
 };
 
 }  // namespace devserver
