@@ -106,6 +106,13 @@ Registration activateSlot{"/activate_weapon_slot", &Authed<&ActivateWeaponSlot>}
 
 // --- the model's slot changes: every check first, then the change
 
+bool WeaponModel::ReturnSlotNormal(std::int32_t slot) {
+    if (_slotNormal[slot] < 0) return false;
+    ++_normal[_slotNormal[slot]];
+    _slotNormal[slot] = -1;
+    return true;
+}
+
 std::optional<Refusal> WeaponModel::EquipSlot(std::int64_t slot, std::int64_t norIndex, std::int64_t egoId) {
     if (!ValidSlot(slot)) return Refuse(kBadField, "equip_index must be 0 to 5");
     const auto s = static_cast<std::int32_t>(slot);
@@ -133,12 +140,13 @@ std::optional<Refusal> WeaponModel::EquipSlot(std::int64_t slot, std::int64_t no
                 return Refuse(kSameGroup, "a weapon of group " + std::to_string(group) + " is in slot " +
                                               std::to_string(e.equipIndex));
     }
-    // The slot's weapon goes back to the board.
-    if (_slotNormal[s] >= 0) ++_normal[_slotNormal[s]];
-    _slotNormal[s] = -1;
+    // The slot's weapon goes back to the board; in place of an ego weapon, a normal one
+    // makes the board fuller.
+    const bool back = ReturnSlotNormal(s);
     for (auto& e : _egos)
         if (e.equipIndex == s) e.equipIndex = -1;
     if (ego) {
+        if (back) ++_boardLeeway;
         ego->equipIndex = s;
     } else {
         --_normal[norIndex];
@@ -155,8 +163,7 @@ std::optional<Refusal> WeaponModel::UnequipSlot(std::int64_t slot) {
     std::int32_t equipped = 0;
     for (std::int32_t i = 0; i < kSlotCount; ++i) equipped += SlotTaken(i) ? 1 : 0;
     if (equipped < 2) return Refuse(kLastWeapon, "the last equipped weapon stays");
-    if (_slotNormal[s] >= 0) ++_normal[_slotNormal[s]];
-    _slotNormal[s] = -1;
+    if (ReturnSlotNormal(s)) ++_boardLeeway;
     for (auto& e : _egos)
         if (e.equipIndex == s) e.equipIndex = -1;
     return std::nullopt;

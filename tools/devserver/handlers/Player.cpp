@@ -130,7 +130,7 @@ Reply GetPlayer(Call& call, Account& a) {
                                                 {"chance_normal_total", 1540},
                                                 {"chance_magic", 50},
                                                 {"chance_magic_total", 1540}})});
-    body["ability"] = Json::array({Obj({{"data_key", 139001}, {"level", 1}, {"exp", 0}})});
+    body["ability"] = weapons.AbilityCollection();
     body["lab_level_gem"] = Json::array();
     body["lab_level_obsidian"] = Json::array();
     body["lab_shop_item"] = LabShopItem(a);

@@ -16,7 +16,7 @@
 // made no more than its stock and what its timer refilled since the last sync (twice as
 // fast under make x2), only of the indexes it makes; merges of two equal weapons up to
 // index 7 with their quartz, double merges no more often than their chance allows; and
-// the board maximum.
+// the board maximum, with the weapons that slot changes since the last batch sent back.
 //
 // The gold and soul levels of the new batches ([id, levels] pairs and [id, levels,
 // soul] triples) go onto the account's ego weapons in order: each id one of its own, each
@@ -257,9 +257,10 @@ engine::Status CreditTreasure(WeaponModel& weapons, const Batch& b) {
 }
 
 // What the account's accounting period allows with a request's batches in it: the
-// clears an honest client could have made since the period began, and what the stages
-// they reach pay at the account's own rates (what its equipped weapons' passives add;
-// it holds no functional-shop levels here).
+// clears an honest client could have made since the period began, how far they advance
+// and what the stages they reach pay, at the most the account's own rates and chances
+// were in the period (what its equipped weapons' passives and abilities add; it holds no
+// functional-shop or laboratory levels here).
 struct Bound {
     allowance::Period period;  // with the request's claims
     double seconds = 0;
@@ -267,15 +268,18 @@ struct Bound {
 };
 
 Bound BoundOf(const State& state, const Account& account, const WeaponModel& model, std::int64_t stageAfter) {
-    constexpr std::int64_t kGoldGetBuff = 31, kSoulGetBuff = 32;
-    const allowance::Rates rates{1.0 + model.EquippedPassiveRate(kGoldGetBuff),
-                                 1.0 + model.EquippedPassiveRate(kSoulGetBuff)};
+    constexpr std::int64_t kGoldGetBuff = 31, kSoulGetBuff = 32, kJumpingAbility = 48;
+    allowance::Rates rates;
+    rates.gold = 1.0 + model.EquippedPassiveRate(kGoldGetBuff);
+    rates.soul = 1.0 + model.EquippedPassiveRate(kSoulGetBuff);
+    rates.jump = model.EquippedAbilityValue(kJumpingAbility);
     Bound b;
     b.period = allowance::PeriodOf(state, account, model.stageBest());
+    b.period.rates = b.period.rates.Max(rates);
     b.period.stages = SatAdd(b.period.stages, std::max<std::int64_t>(0, stageAfter - account.stage));
     b.period.top = std::max(b.period.top, stageAfter);
     b.seconds = allowance::Seconds(state, b.period);
-    b.gains = allowance::Over(b.seconds, b.period.stages, b.period.top, rates);
+    b.gains = allowance::Over(b.seconds, b.period.stages, b.period.top, b.period.rates);
     return b;
 }
 
@@ -410,6 +414,7 @@ Reply SyncInfos(Call& call, Account& account) {
                               std::to_string(static_cast<std::int64_t>(bound.seconds)) + " s passes the " +
                               std::to_string(bound.gains.gold) + " its stages can pay");
         weapons.SettleMaker(units, fresh.back().makerStock, fresh.back().makerTimer);
+        weapons.BoardCaughtUp();
         // The best stage follows the current one up, and the accumulated count grows by
         // every stage gained.
         const std::int64_t best = std::max(weapons.stageBest(), stage);
