@@ -24,10 +24,10 @@
 #include "fixtures/TitleRoad.h"
 #include "tables/_104_enemy.h"
 #include "tables/_105_stage.h"
-#include "weapons/model/EquipInfo.h"
 #include "weapons/board/UICom_Formation_Slot.h"
 #include "weapons/board/UICom_Main_Merge_Slot.h"
 #include "weapons/board/UIPanel_Formation.h"
+#include "weapons/model/EquipInfo.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponManager.h"
 
@@ -143,6 +143,7 @@ TEST_F(EquipRoad, ANormalWeaponStartsTheFightAndAnEgoWeaponDroppedOverItStrikesH
     ASSERT_NO_FATAL_FAILURE(StartTitle());
     ASSERT_TRUE(Play(InGameEnter, 30)) << testing::PrintToString(boxes);
     ASSERT_TRUE(Run([] { return Board() && Board()->pIsMergeAreaReady() && Bar(); }));
+    ASSERT_NO_FATAL_FAILURE(PastTheNotice());
     Idle(0.3);
 
     // Both heroes meet the same lane: the portal and one stage-1 monster a wave, too tough

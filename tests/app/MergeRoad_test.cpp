@@ -71,6 +71,7 @@ protected:
         ASSERT_TRUE(Play(InGameEnter, 30))
             << ETitleStepName(Scene_Logo::pStep()) << " " << testing::PrintToString(boxes);
         ASSERT_TRUE(Run([this] { return Board() && Board()->pIsMergeAreaReady() && Anvil(); }));
+        ASSERT_NO_FATAL_FAILURE(PastTheNotice());
         Idle(0.3);
     }
     // Quits as the player would after the batch went out, and starts the game again;

@@ -39,6 +39,7 @@ protected:
         engine::random::Seed(11);
         ASSERT_NO_FATAL_FAILURE(StartTitle());
         ASSERT_TRUE(Play(InGameEnter, 30)) << testing::PrintToString(boxes);
+        ASSERT_NO_FATAL_FAILURE(PastTheNotice());
         Idle(0.3);
     }
     void Restart() {
