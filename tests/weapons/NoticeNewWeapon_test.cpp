@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../ui/PanelFixture.h"
+#include "WeaponScreenFixture.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -27,18 +27,8 @@ using engine::SceneObject;
 // The bundled ego weapons in use and marked new, by book order: the first four are listed.
 const std::vector<int32_t> kListed = {103105, 103106, 103205, 103206};
 
-class NoticeNewWeaponTest : public panels_test::PanelTest {
+class NoticeNewWeaponTest : public weapon_test::WeaponScreenTest {
 protected:
-    void SetUp() override {
-        PanelTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(testing_support::LoadEveryBuiltTable());
-        ASSERT_TRUE(TableManager::LoadBoot().ok());
-        TableManager::SetLanguage(ELanguage::English);
-        GameData::Instance().Init(true);
-        WeaponManager::Initialize();
-        PreloadSounds();
-    }
-
     UIPanel_NoticeNewWeapon* Notice() {
         return Panel<UIPanel_NoticeNewWeapon>(EUIPanelType::NoticeNewWeapon);
     }
