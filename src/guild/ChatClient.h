@@ -2,6 +2,7 @@
 // The world and guild chat clients: components on the application object with a static
 // instance each. Until the chat feature is built they are stand-ins: they hold the
 // server address and say whether they are connected and in the room (never, yet).
+#include <cstdint>
 #include <string>
 
 #include "core/Singleton.h"
@@ -38,6 +39,9 @@ public:
     // The player leaves the world room (blocked account, logout, pause): only with a
     // client that is connected.
     static void PlayerEvent_Leave();
+    // The world chat's ticker notice of a weapon the player got; false, with nothing sent,
+    // without a player name, a connected client or the Korean language.
+    static bool PlayerEvent_ScrollMessage(int32_t key);
 };
 
 class GuildChatClient : public ChatClientBase<GuildChatClient> {

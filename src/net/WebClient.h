@@ -34,6 +34,7 @@
 
 enum class ELocalPushKey : int32_t;
 class ReplyReader;
+class RelicInfo;
 class WeaponInfo_Ego;
 
 class WebClientRequest {
@@ -177,6 +178,22 @@ public:
     void GetRelics(std::function<void(bool ok)> callback);                            // "/get_relics"
     void EquipRelic(int64_t relicServerID, std::function<void(bool ok)> callback);    // "/equip_relic"
     void UnequipRelic(int64_t relicServerID, std::function<void(bool ok)> callback);  // "/unequip_relic"
+    // The relic improvements (relics/WebClient_Relic.cpp): all but the two break-downs flush
+    // first. A reply that does not check out is a failure, as a refusal is.
+    void RelicReinforce(int64_t relicServerID,
+                        std::function<void(bool ok, bool isSuccess)> callback);  // "/relic_reinforce"
+    void RepairRelic(int64_t relicServerID, bool isUseGem,
+                     std::function<void(bool ok)> callback);  // "/repair_relic"
+    // The keys come as [0, option_0 .. option_5]; none on a failure.
+    void ChangeRelicOption(
+        const RelicInfo& relic, bool isUseGem, const std::vector<bool>& locks,
+        std::function<void(bool ok, const std::vector<int32_t>& keys)> callback);  // "/change_relic_option"
+    void DisassembleRelic(int64_t relicServerID,
+                          std::function<void(bool ok)> callback);  // "/disassemble_relic"
+    // On success the relics' count goes to the break-down hard mission; the caller credits.
+    void DisassembleRelics(const std::vector<std::shared_ptr<RelicInfo>>& relics,
+                           std::function<void(bool ok)> callback);  // "/disassemble_relics"
+    void AddRelicMax(std::function<void(bool ok)> callback);        // "/add_relic_max"
     void RefreshLabShopItems(bool isFree,
                              std::function<void(bool ok)> callback);  // "/refresh_lab_shop_items"
     void GetMineInfo(std::function<void(int32_t status)> callback, bool isShowWaitUI);  // "/get_mine"
@@ -193,6 +210,9 @@ public:
     using GrowthReply = std::function<std::function<void()>(const ReplyReader& reply)>;
     void GrowthRequest(std::string path, Json fields, GrowthReply read,
                        std::function<void(bool ok)> callback);
+    // The same without the flush first.
+    void DecidedRequest(std::string path, Json fields, GrowthReply read,
+                        std::function<void(bool ok)> callback);
     void RecallSoul(int64_t egoSererID, std::function<void(bool ok)> callback);  // "/recall_soul"
     void WeaponReinforce(const std::shared_ptr<WeaponInfo_Ego>& ego,
                          const std::vector<std::shared_ptr<WeaponInfo_Ego>>& materials,
@@ -200,6 +220,17 @@ public:
     void WeaponReinforceTransition(const std::shared_ptr<WeaponInfo_Ego>& weapon,
                                    const std::shared_ptr<WeaponInfo_Ego>& target,
                                    std::function<void(bool ok)> callback);  // "/weapon_reinforce_transition"
+    // The new weapon built from the reply with its abilities; none on every failure.
+    void WeaponEvolution(
+        int64_t material_1, int64_t material_2,
+        std::function<void(std::shared_ptr<WeaponInfo_Ego> weapon)> callback);  // "/weapon_evolution"
+    void WeaponSkillReinforce(const std::shared_ptr<WeaponInfo_Ego>& ego,
+                              const std::vector<std::shared_ptr<WeaponInfo_Ego>>& materials,
+                              std::function<void(bool ok)> callback);  // "/weapon_skill_reinforce"
+    // Credits the rewards, fills the result popup and removes the weapons; a list with an
+    // equipped, locked, repeated or unknown weapon is refused (false) without a request.
+    void WeaponDisassemble(const std::vector<std::shared_ptr<WeaponInfo_Ego>>& weapons,
+                           std::function<void(bool ok)> callback);  // "/weapon_disassemble"
 
     // --- stage ranking and stage rewards (defined with the stage)
     // "/get_stage_ranking" when the cached ranking is not fresh enough; true when the

@@ -16,6 +16,8 @@
 #include "tables/_122_relic_option.h"
 #include "tables/_123_relic_set_option.h"
 
+enum class EAssetType : int32_t;
+
 class RelicManager {
 public:
     using ERelicSetType = Table_Enums::ERelicSetType;
@@ -23,6 +25,12 @@ public:
 
     static constexpr int32_t kTextSlotsFull = 99101384;
     static constexpr int32_t kTextSameKeyEquiped = 99101385;
+    static constexpr int32_t kTextRepaired = 99101386;
+    static constexpr int32_t kTextDisassembleAsk = 99101387;
+    static constexpr int32_t kTextDisassemblePoints = 99101388;
+    static constexpr int32_t kTextDisassembleTitle = 99101395;
+    // More locks would price from keys beyond the lock blocks, and the screen shows four lines.
+    static constexpr int32_t kMostLocks = 3;
 
     // Once at game initialization: the five table indexes, in file order.
     static void Initialize();
@@ -84,4 +92,32 @@ public:
     static void OnUnequiped(int32_t equipIndex);
     static void ApplyAllOptions();
     static void CancelApplyAllOptions();
+
+    // --- improvement (RelicManager_Improve.cpp). Prices are 0 for a missing relic or row.
+    static int64_t GetReinforceNeedObsidian(const RelicInfo* relic);
+    static int64_t GetReinforceNeedRelicStone(const RelicInfo* relic);
+    // The success chance in percent shown for that level; 0 from level 10 on.
+    static int32_t GetReinforcePercent(int32_t reinforce);
+    static int32_t GetDisassembleRelicPoint(const RelicInfo* relic);
+    // The pieces one break-down gives (the same for every relic that gives any).
+    static int64_t GetDisassembleRelicPiece();
+    static int64_t GetRepairNeedRelicPoint(const RelicInfo* relic);
+    static int64_t GetRepairNeedGem(const RelicInfo* relic);
+    static int64_t GetOptionChangeNeedObsidian(const RelicInfo* relic, int32_t lockCount);
+    static int64_t GetOptionChangeNeedGem(const RelicInfo* relic, int32_t lockCount);
+
+    // One attempt; the callback always comes: (false, false) when refused here or by the
+    // server, else (true, whether it succeeded). A failure unequips and breaks the relic.
+    static void DoReinforce(const std::shared_ptr<RelicInfo>& relic,
+                            std::function<void(bool result, bool isSuccess)> callback);
+    // A broken relic for `Gem` or `RelicPoint`; the callback only after a repair, with true.
+    static void Repair(const std::shared_ptr<RelicInfo>& relic, EAssetType priceType,
+                       std::function<void(bool)> onResult);
+    // Re-rolls the random options whose lock (entry k for random option k + 1; a missing
+    // entry is unlocked) is off, for `Gem` or `Obsidian`. The callback comes when a request
+    // was made, with its result.
+    static void ChangeOption(const std::shared_ptr<RelicInfo>& relic, const std::vector<bool>& locks,
+                             EAssetType priceType, std::function<void(bool)> callback);
+    // Asks first, then breaks the relic down into relic points and pieces.
+    static void Disassemble(const std::shared_ptr<RelicInfo>& relic);
 };

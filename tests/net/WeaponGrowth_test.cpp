@@ -1,12 +1,15 @@
-// Soul recall, reinforce and reinforce transfer played against the devserver over HTTP:
-// what each one takes and gives on both sides, the refusals the client makes before it
-// asks, each request the server refuses, and the soul widgets driven through their buttons.
+// Soul recall, reinforce, reinforce transfer, evolution, skill reinforce and disassembly
+// played against the devserver over HTTP: what each one takes and gives on both sides, the
+// refusals the client makes before it asks, each request the server refuses, and the soul
+// widgets and the disassembly popups driven through their buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "battle/Status.h"
@@ -19,7 +22,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "fixtures/MessageCount.h"
 #include "fixtures/WeaponRoad.h"
+#include "quests/Attendance.h"
 #include "quests/ContentsLockData.h"
 #include "relics/WeaponAbilityInfo.h"
 #include "state/GameData.h"
@@ -36,6 +41,8 @@
 #include "weapons/model/WeaponManager.h"
 #include "weapons/screens/UICom_Weapon_Detail_SoulLevelUp.h"
 #include "weapons/screens/UICom_Weapon_Detail_SoulRecall.h"
+#include "weapons/screens/UIPanel_Weapon_AskDisassemble.h"
+#include "weapons/screens/UIPanel_Weapon_DisassembleResult.h"
 
 namespace {
 
@@ -45,17 +52,6 @@ using ObserverSystem::EType;
 
 // The new account's weapon is id 1; every grant takes the next id.
 constexpr int64_t kFirstGrant = 2;
-
-// Every event of these types, in order.
-class EventLog : public ObserverSystem::Listener {
-public:
-    explicit EventLog(std::initializer_list<EType> types) {
-        for (EType t : types) ObserverSystem::Handler::RegListner(this, t);
-    }
-    ~EventLog() override { ObserverSystem::Handler::RemoveListner(this); }
-    void OnEvent(const ObserverSystem::Msg::Base& msg) override { heard.push_back(msg._type); }
-    std::vector<EType> heard;
-};
 
 class WeaponGrowthRoad : public testing_support::WeaponRoadTest {
 protected:
@@ -167,7 +163,7 @@ TEST_F(WeaponGrowthRoad, AReinforceIsPaidOnBothSidesAndItsMaterialsAreGoneForGoo
     EXPECT_EQ(weapon->GetReinforce(), 8);
     EXPECT_EQ(Held(), before);
 
-    EventLog events{EType::OnWeaponReinforce};
+    testing_support::MessageLog events{EType::OnWeaponReinforce};
     const Answers answers = Ask([&](auto cb) { WeaponManager::DoReinforce(weapon, materials, cb); });
     EXPECT_EQ(answers.calls, 1);
     ASSERT_TRUE(answers.last);
@@ -246,7 +242,7 @@ TEST_F(WeaponGrowthRoad, ARecallCostsItsGemsAndGivesBackTheSoulAndTheBuffsOfTheG
     // No soul level to recall: refused here.
     ExpectRefusedLocally([&](auto cb) { WeaponManager::RecallSoul(EgoOf(4), cb); });
 
-    EventLog events{EType::OnChangedWeaponSoulLevel, EType::OnRecallWeaponSoulLevel};
+    testing_support::MessageLog events{EType::OnChangedWeaponSoulLevel, EType::OnRecallWeaponSoulLevel};
     Answers answers = Ask([&](auto cb) { WeaponManager::RecallSoul(at100, cb); });
     ASSERT_EQ(answers.calls, 1);
     ASSERT_TRUE(answers.last);
@@ -306,7 +302,7 @@ TEST_F(WeaponGrowthRoad, ATransferMovesTheLevelForItsFourPricesOnBothSides) {
     ExpectRefusedLocally([&](auto cb) { WeaponManager::DoReinforceTransition(source, EgoOf(4), cb); });
     ExpectRefusedLocally([&](auto cb) { WeaponManager::DoReinforceTransition(target, source, cb); });
 
-    EventLog events{EType::OnWeaponReinforceTransition};
+    testing_support::MessageLog events{EType::OnWeaponReinforceTransition};
     const Answers answers = Ask([&](auto cb) { WeaponManager::DoReinforceTransition(source, target, cb); });
     ASSERT_EQ(answers.calls, 1);
     ASSERT_TRUE(answers.last);
@@ -534,6 +530,303 @@ TEST_F(SoulWidgets, TheRecallPopupShowsThePriceAndRecallsThroughTheServer) {
     ASSERT_TRUE(RunUntil([&] { return weapon->GetLevelSoul() == 0; }));
     EXPECT_EQ(Game().GetSoul(), soul + 180'000);
     EXPECT_EQ(Game().GetGem(), 900);
+}
+
+// ---------------------------------------------------------------- evolution
+
+TEST_F(WeaponGrowthRoad, AnEvolvedWeaponStandsWhereTheFirstMaterialStoodWithItsAbilities) {
+    SetCurrency("weapon_stone_1", 100);
+    SetCurrency("obsidian", 100);
+    // The account owns ability 139001 only.
+    Grant("103205", {{"reinforce", "20"}, {"ability_1", "139001"}});  // 2
+    Grant("103205", {{"reinforce", "20"}});                           // 3
+    ASSERT_NO_FATAL_FAILURE(Download());
+    const EgoPtr material_1 = EgoOf(kFirstGrant), material_2 = EgoOf(3);
+    ASSERT_TRUE(material_1 && material_2);
+    material_1->pPos({40, 50});
+    material_1->pHeroColor(3);
+
+    // The same weapon twice, or a locked second one: refused here.
+    const auto evolve = [&](EgoPtr a, EgoPtr b) {
+        return [a, b](auto cb) { WeaponManager::DoEvolution(a, b, [cb](EgoPtr w) { cb(w != nullptr); }); };
+    };
+    ExpectRefusedLocally(evolve(material_1, material_1));
+    material_2->pIsLocked(true);
+    ExpectRefusedLocally(evolve(material_1, material_2));
+    material_2->pIsLocked(false);
+
+    testing_support::MessageLog events{EType::OnWeaponEvolution};
+    EgoPtr weapon;
+    const Answers answers = Ask([&](auto cb) {
+        WeaponManager::DoEvolution(material_1, material_2, [&weapon, cb](EgoPtr w) {
+            weapon = w;
+            cb(w != nullptr);
+        });
+    });
+    ASSERT_EQ(answers.calls, 1);
+    ASSERT_TRUE(answers.last);
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(events.heard.size(), 1u);
+    EXPECT_EQ(weapon->GetKey(), 103255);
+    EXPECT_EQ(weapon->pPos(), (engine::Vec2{40, 50}));
+    EXPECT_EQ(weapon->pHeroColor(), 3);
+    EXPECT_EQ(weapon->pEquipIndex(), -1);
+    ASSERT_NE(weapon->GetAbility(0), nullptr);
+    EXPECT_EQ(weapon->GetAbility(0), material_1->GetAbility(0));
+    EXPECT_EQ(weapon->GetAbility(1), nullptr);
+    EXPECT_EQ(EgoOf(kFirstGrant), nullptr);
+    EXPECT_EQ(EgoOf(3), nullptr);
+    EXPECT_EQ(Game().GetWeaponStone_1(), 0);
+    EXPECT_EQ(Game().GetObsidian(), 0);
+    EXPECT_EQ(Game().pAttendance()._specialCount, 1) << "the first evolution counts";
+
+    ASSERT_NO_FATAL_FAILURE(Download());
+    const EgoPtr kept = EgoOf(weapon->GetServerID());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetKey(), 103255);
+    ASSERT_NE(kept->GetAbility(0), nullptr);
+    EXPECT_EQ(kept->GetAbility(0)->pTableInfo()->_key, 139001);
+    EXPECT_TRUE(Game().pWeaponData().pDicCollection().contains(103255));
+    EXPECT_EQ(Game().GetWeaponStone_1(), 0);
+    EXPECT_EQ(Game().GetObsidian(), 0);
+}
+
+// ---------------------------------------------------------------- disassembly
+
+class DisassemblePopups : public WeaponGrowthRoad {
+protected:
+    void SetUp() override {
+        WeaponGrowthRoad::SetUp();
+        ASSERT_NO_FATAL_FAILURE(SetUpScreens());
+        for (const char* c : {"weapon_stone_1", "weapon_stone_2", "soul_stone_5star", "obsidian"})
+            SetCurrency(c, 10);
+        for (const char* key : {"103105", "103205", "103305"}) Grant(key);  // 2, 3, 4: five-star Ego
+        Grant("103101", {{"locked", "1"}});                                 // 5
+        ASSERT_NO_FATAL_FAILURE(Download());
+        driver.RunFor(1.0);
+        weapons = {EgoOf(2), EgoOf(3), EgoOf(4)};
+        for (const auto& w : weapons) ASSERT_NE(w, nullptr);
+    }
+    UIPanel_Weapon_AskDisassemble* AskPanel() {
+        return dynamic_cast<UIPanel_Weapon_AskDisassemble*>(
+            ui->FindPanel(EUIPanelType::Weapon_AskDisassemble));
+    }
+    UIPanel_Weapon_DisassembleResult* Result() {
+        return dynamic_cast<UIPanel_Weapon_DisassembleResult*>(
+            ui->FindPanel(EUIPanelType::Weapon_DisassembleResult));
+    }
+    // The weapon list's part: the question, and the request on its confirmation, which hides
+    // the question only once the server agreed.
+    void AskToDisassemble() {
+        auto* ask =
+            dynamic_cast<UIPanel_Weapon_AskDisassemble*>(ui->ShowPanel(EUIPanelType::Weapon_AskDisassemble));
+        ASSERT_NE(ask, nullptr);
+        ask->Init(weapons, [this](bool confirmed) {
+            answers.push_back(confirmed);
+            if (!confirmed) return;
+            WebClient::Instance()->WeaponDisassemble(weapons, [this](bool ok) {
+                replies.push_back(ok);
+                if (ok) ui->HidePanel(EUIPanelType::Weapon_AskDisassemble);
+            });
+        });
+        driver.RunFor(0.6);
+    }
+    bool Up(UIPanel_Base* panel) { return panel && panel->gameObject()->activeSelf(); }
+    // Every weapon of the player's with its growth, and the balances the growth pays with.
+    using Holding = std::tuple<int64_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>;
+    static std::vector<Holding> Holdings() {
+        std::vector<Holding> all;
+        auto add = [&](const std::shared_ptr<WeaponInfo>& w) {
+            if (auto e = std::dynamic_pointer_cast<WeaponInfo_Ego>(w))
+                all.emplace_back(e->GetServerID(), e->GetKey(), e->GetReinforce(), e->GetLevelGold(),
+                                 e->GetLevelSoul(), e->GetSkillLevel(), e->pEquipIndex());
+        };
+        for (const auto& w : Game().pWeaponData().pWeapons()) add(w);
+        for (const auto& slot : Game().pWeaponData().pEquips()) add(slot.pWeapon());
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+    static std::vector<int64_t> Stones() {
+        GameData& g = Game();
+        return {g.GetWeaponStone_1(), g.GetWeaponStone_2(), g.GetSoulStone_5Grade(), g.GetSoulStone_6Grade(),
+                g.GetObsidian()};
+    }
+
+    Egos weapons;
+    std::vector<bool> answers, replies;
+};
+
+TEST_F(DisassemblePopups, TheQuestionShowsTheYieldAndTheResultWhatTheServerDrew) {
+    ASSERT_NO_FATAL_FAILURE(AskToDisassemble());
+    UIPanel_Weapon_AskDisassemble* ask = AskPanel();
+    ASSERT_TRUE(Up(ask));
+    // Global values 101684 and 101686 are 1 and 3 per weapon.
+    EXPECT_EQ(ask->_textWeaponStone_1->text(), ": 3 ~ 9");
+    EXPECT_EQ(ask->_textWeaponStone_2->text(), ": 0");
+    EXPECT_EQ(ask->_textSoulStone_5Grade->text(), ": 3");
+    EXPECT_EQ(ask->_textSoulStone_6Grade->text(), ": 0");
+    const std::vector<int64_t> before = Stones();
+
+    testing_support::MessageLog events{EType::OnWeaponDisassemble};
+    engine::ui::test::Tap(ask->_gbjBtnConfirm.Get());
+    ASSERT_TRUE(RunUntil([&] { return !replies.empty(); }));
+    driver.RunFor(0.6);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    ASSERT_EQ(replies, std::vector<bool>{true});
+    EXPECT_FALSE(Up(ask)) << "hidden once the server agreed";
+    UIPanel_Weapon_DisassembleResult* result = Result();
+    ASSERT_TRUE(Up(result));
+    EXPECT_EQ(events.heard.size(), 1u);
+
+    // Three stone slots, each within 1..3 with the mark of its third, then the soul stones
+    // first in the list (the larger item type).
+    std::vector<UICom_Weapon_DisassembleResult_Slot*> shown;
+    for (auto& ref : result->_slots)
+        if (auto* slot = ref.Get(); slot && slot->gameObject()->activeSelf()) shown.push_back(slot);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0]->pItemType(), Table_Enums::EItemType::Soulstone_5star);
+    EXPECT_EQ(shown[0]->_textCount->text(), "3");
+    EXPECT_FALSE(shown[0]->_gbj_Normal->activeSelf() || shown[0]->_gbj_Greate->activeSelf() ||
+                 shown[0]->_gbj_Jackpot->activeSelf());
+    int64_t drawn = 0;
+    for (size_t i = 1; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown[i]->pItemType(), Table_Enums::EItemType::WeaponStone_1);
+        const int64_t count = std::stoll(shown[i]->_textCount->text());
+        EXPECT_GE(count, 1);
+        EXPECT_LE(count, 3);
+        drawn += count;
+        using Lucky = UICom_Weapon_DisassembleResult_Slot::ELuckyType;
+        EXPECT_EQ(static_cast<int64_t>(shown[i]->pLuckyType()), count);
+        EXPECT_EQ(shown[i]->_gbj_Normal->activeSelf(), shown[i]->pLuckyType() == Lucky::Normal);
+        EXPECT_EQ(shown[i]->_gbj_Greate->activeSelf(), shown[i]->pLuckyType() == Lucky::Greate);
+        EXPECT_EQ(shown[i]->_gbj_Jackpot->activeSelf(), shown[i]->pLuckyType() == Lucky::Jackpot);
+    }
+    const std::string totals =
+        TableManager::GetItemTypeTitle(Table_Enums::EItemType::Soulstone_5star, 3) + " : 3\n" +
+        TableManager::GetItemTypeTitle(Table_Enums::EItemType::WeaponStone_1, static_cast<int32_t>(drawn)) +
+        " : " + std::to_string(drawn);
+    EXPECT_EQ(result->_total_result->text(), totals);
+    EXPECT_EQ(Stones(),
+              (std::vector<int64_t>{before[0] + drawn, before[1], before[2] + 3, before[3], before[4]}));
+    for (int64_t id : {2, 3, 4}) EXPECT_EQ(EgoOf(id), nullptr) << id;
+
+    // A slot's tip opens on a tap; the close button hides the popup.
+    engine::ui::test::Tap(shown[0]->gameObject());
+    driver.RunFrames(2);
+    EXPECT_TRUE(ui->IsShowPanel(EUIPanelType::ItemInformBox));
+    ui->HidePanel(EUIPanelType::ItemInformBox, true);
+    engine::ui::test::Tap(result->_gbjBtnClose.Get());
+    driver.RunFor(0.5);
+    EXPECT_FALSE(Up(result));
+
+    // After a new login both sides hold the same; the login starts from an empty board.
+    const std::vector<Holding> held = Holdings();
+    const std::vector<int64_t> stones = Stones();
+    Game().pWeaponData().pWeapons().clear();
+    ASSERT_NO_FATAL_FAILURE(Download());
+    EXPECT_EQ(Holdings(), held);
+    EXPECT_EQ(Stones(), stones);
+}
+
+TEST_F(DisassemblePopups, AFailedReplyLeavesTheQuestionUpAndEveryWeaponInPlace) {
+    ASSERT_TRUE(Seed({{"action", "fail"},
+                      {"key", "/weapon_disassemble"},
+                      {"mode", "game_status"},
+                      {"status", "-9"},
+                      {"count", "1"}}));
+    ASSERT_NO_FATAL_FAILURE(AskToDisassemble());
+    const std::vector<int64_t> before = Stones();
+    engine::ui::test::Tap(AskPanel()->_gbjBtnConfirm.Get());
+    ASSERT_TRUE(RunUntil([&] { return !replies.empty(); }));
+    driver.RunFor(0.6);
+    EXPECT_EQ(replies, std::vector<bool>{false});
+    EXPECT_TRUE(Up(AskPanel()));
+    EXPECT_FALSE(Up(Result()));
+    EXPECT_EQ(Stones(), before);
+    for (int64_t id : {2, 3, 4}) EXPECT_NE(EgoOf(id), nullptr) << id;
+
+    // Cancelled by the back button: hidden, and the answer is no.
+    EXPECT_TRUE(AskPanel()->HideByBackButton());
+    driver.RunFor(0.5);
+    EXPECT_FALSE(Up(AskPanel()));
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+    ASSERT_NO_FATAL_FAILURE(Download());
+    for (int64_t id : {2, 3, 4}) EXPECT_NE(EgoOf(id), nullptr) << id;
+    EXPECT_EQ(Stones(), before);
+}
+
+TEST_F(DisassemblePopups, AListTheServerWouldDestroyWronglyIsNotSent) {
+    const EgoPtr locked = EgoOf(5);
+    ASSERT_NE(locked, nullptr);
+    EgoPtr equipped;
+    for (const auto& slot : Game().pWeaponData().pEquips())
+        if (auto e = std::dynamic_pointer_cast<WeaponInfo_Ego>(slot.pWeapon())) equipped = e;
+    ASSERT_NE(equipped, nullptr);
+    auto display = std::make_shared<WeaponInfo_Ego>(_103_ego_weapon::GetItem(103105), 0, ECampType::Player,
+                                                    WeaponInfo_Ego::Bonus{});
+    const struct {
+        const char* what;
+        Egos list;
+    } cases[] = {
+        {"an equipped weapon", {weapons[0], equipped}},
+        {"a locked weapon", {weapons[0], locked}},
+        {"a weapon twice", {weapons[0], weapons[0]}},
+        {"a display weapon", {weapons[0], display}},
+        {"nothing", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectRefusedLocally([&](auto cb) { WebClient::Instance()->WeaponDisassemble(c.list, cb); });
+        EXPECT_NE(EgoOf(2), nullptr);
+    }
+    ASSERT_NO_FATAL_FAILURE(Download());
+    EXPECT_NE(EgoOf(5), nullptr);
+    EXPECT_NE(EgoOf(2), nullptr);
+}
+
+TEST_F(DisassemblePopups, ResultSlotsGoLargestTypeFirstAndKeepTheirOrderWithinAType) {
+    using Lucky = UICom_Weapon_DisassembleResult_Slot::ELuckyType;
+    using Table_Enums::EItemType;
+    const auto shown = [this] {
+        std::vector<std::pair<EItemType, std::string>> rows;
+        for (auto& ref : Result()->_slots)
+            if (auto* slot = ref.Get(); slot && slot->gameObject()->activeSelf())
+                rows.emplace_back(slot->pItemType(), slot->_textCount->text());
+        return rows;
+    };
+    auto* result = dynamic_cast<UIPanel_Weapon_DisassembleResult*>(
+        ui->ShowPanel(EUIPanelType::Weapon_DisassembleResult));
+    ASSERT_NE(result, nullptr);
+    result->AddItem(EItemType::WeaponStone_1, 3, Lucky::Jackpot);
+    result->AddItem(EItemType::WeaponStone_1, 1, Lucky::Normal);
+    result->AddItem(EItemType::WeaponStone_2, 2, Lucky::Normal);
+    result->AddItem(EItemType::Soulstone_5star, 4, Lucky::None);
+    result->UpdateTotalCount();
+    using Rows = std::vector<std::pair<EItemType, std::string>>;
+    EXPECT_EQ(shown(), (Rows{{EItemType::Soulstone_5star, "4"},
+                             {EItemType::WeaponStone_2, "2"},
+                             {EItemType::WeaponStone_1, "3"},
+                             {EItemType::WeaponStone_1, "1"}}));
+    const std::string title_1 = TableManager::GetItemTypeTitle(EItemType::WeaponStone_1, 4);
+    EXPECT_EQ(result->_total_result->text(),
+              TableManager::GetItemTypeTitle(EItemType::Soulstone_5star, 4) + " : 4\n" +
+                  TableManager::GetItemTypeTitle(EItemType::WeaponStone_2, 2) + " : 2\n" + title_1 + " : 4");
+
+    // A new showing starts empty and reuses the slots; one type keeps the order it came in.
+    ui->HidePanel(EUIPanelType::Weapon_DisassembleResult, true);
+    ASSERT_EQ(ui->ShowPanel(EUIPanelType::Weapon_DisassembleResult), result);
+    EXPECT_TRUE(shown().empty());
+    for (const char* count : {"5", "7", "6", "8"})
+        result->AddItem(EItemType::WeaponStone_1, std::stoll(count), Lucky::Greate);
+    result->UpdateTotalCount();
+    EXPECT_EQ(shown(), (Rows{{EItemType::WeaponStone_1, "5"},
+                             {EItemType::WeaponStone_1, "7"},
+                             {EItemType::WeaponStone_1, "6"},
+                             {EItemType::WeaponStone_1, "8"}}));
+    EXPECT_EQ(result->_slots.size(), 4u) << "no slot made while hidden ones were left";
+    EXPECT_EQ(result->_total_result->text(),
+              TableManager::GetItemTypeTitle(EItemType::WeaponStone_1, 26) + " : 26");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "battle/Status.h"
 #include "core/Handler.h"
 #include "core/Msg.h"
+#include "fixtures/SlotBlocks.h"
 #include "fixtures/Toast.h"
 #include "fixtures/WeaponRoad.h"
 #include "relics/RelicData.h"
@@ -56,6 +57,8 @@ protected:
         ASSERT_TRUE(Seed({{"action", "set_weapon_slots"}, {"lock_2", "0"}, {"lock_3", "0"}}));
         ASSERT_TRUE(Seed({{"action", "grant_normal_weapon"}, {"index", "3"}, {"slot", "2"}}));
         ASSERT_TRUE(Seed({{"action", "grant_normal_weapon"}, {"index", "3"}}));
+        // Every slot bought, so six relics fit.
+        ASSERT_TRUE(Seed({{"action", "set_relic_slot_max"}, {"slot_max", "6"}}));
         for (const char* key :
              {"120011", "120011", "120101", "120102", "120101", "120007", "120003", "120004"})
             ASSERT_TRUE(Seed({{"action", "grant_relic"}, {"data_key", key}, {"options", "122002"}}));
@@ -122,22 +125,9 @@ protected:
         return idle && !result;
     }
     static void ExpectBlocksEqual(const std::vector<Status>& before, const std::string& what) {
-        for (int32_t i = 0; i < WeaponData::kEquipCount; ++i) {
-            SCOPED_TRACE(what + ", slot " + std::to_string(i));
-            const Status& a = Block(i);
-            const Status& b = before[static_cast<size_t>(i)];
-#define EXPECT_SAME_FIELD(field, prop) EXPECT_NEAR(a.field, b.field, kNear) << #field;
-            STATUS_FLOAT_FIELDS(EXPECT_SAME_FIELD)
-#undef EXPECT_SAME_FIELD
-            EXPECT_EQ(a.pAddMp(), b.pAddMp());
-            EXPECT_EQ(a._hardAttRate, b._hardAttRate);
-        }
+        testing_support::ExpectSlotBlocks(before, what);
     }
-    static std::vector<Status> Blocks() {
-        std::vector<Status> blocks;
-        for (int32_t i = 0; i < WeaponData::kEquipCount; ++i) blocks.push_back(Block(i));
-        return blocks;
-    }
+    static std::vector<Status> Blocks() { return testing_support::SlotBlocks(); }
 };
 
 TEST_F(RelicRoad, LoginEquipsTheMarkedRelicOnceAndANewLoginLeavesBothSidesAlike) {

@@ -7,9 +7,9 @@
 #include "WeaponFixture.h"
 #include "engine/base/Random.h"
 #include "fixtures/BuiltTableFiles.h"
+#include "fixtures/WeaponClient.h"
 #include "guild/GuildData.h"
 #include "guild/GuildManager.h"
-#include "net/WebClientTestFixture.h"
 #include "quests/MissionData.h"
 #include "state/SyncData.h"
 #include "state/SyncInfo.h"
@@ -184,14 +184,10 @@ TEST_F(WeaponMakeMerge, PairsTheBoardCannotMergeLocallyAreRefusedUntouched) {
     EXPECT_EQ(Game().GetQuartz(), 0);
 }
 
-class WeaponMakeServerMerge : public testing_support::WebClientTest {
+class WeaponMakeServerMerge : public testing_support::WeaponClientTest {
 protected:
     void SetUp() override {
-        WebClientTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(testing_support::LoadEveryBuiltTable());
-        GlobalDefines::_mergeArea = engine::Rect::MinMax(-300, -200, 300, 200);
-        Game().Init(true);
-        WeaponManager::Initialize();
+        WeaponClientTest::SetUp();
         GuildManager::Guild_CrystalSwordExp = 3;
         GuildManager::Guild_LuckyCrystalSwordExp = 5;
         GuildManager::Guild_GodCrystalSwordExp = 8;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -23,12 +24,19 @@
 #include "engine/render/window/WindowBackend.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "fixtures/TitleRoad.h"
+#include "quests/UIPanel_Quest.h"
+#include "quests/UIPanel_Quest_Taken.h"
 #include "stage/UICom_StageRanking.h"
 #include "stage/UIPanel_OfflinePlay.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Account.h"
+#include "weapons/model/WeaponData.h"
+#include "weapons/model/WeaponInfo_Ego.h"
+#include "weapons/screens/UIPanel_Weapon_AskDisassemble.h"
+#include "weapons/screens/UIPanel_Weapon_DisassembleResult.h"
 #include "weapons/screens/UIPanel_NoticeNewWeapon.h"
 
 namespace {
@@ -231,6 +239,59 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
                  offline->Init(3725, 3, 7, 12345, false);
          },
          [ui] { ui->HidePanel(EUIPanelType::OfflinePlay, true); }},
+        // The quest window on each tab, as the HUD's quest button and the tab buttons open it.
+        named("quests daily", panel(EUIPanelType::Quest)),
+        {"quests weekly",
+         [ui] {
+             if (auto* quests = dynamic_cast<UIPanel_Quest*>(ui->ShowPanel(EUIPanelType::Quest)))
+                 engine::ui::test::Tap(quests->_gbjBtnWeekly.Get());
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Quest, true); }},
+        {"quests achievements",
+         [ui] {
+             if (auto* quests = dynamic_cast<UIPanel_Quest*>(ui->ShowPanel(EUIPanelType::Quest)))
+                 engine::ui::test::Tap(quests->_gbjBtnAchievement.Get());
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Quest, true); }},
+        // The reward popup over the window, with a line of a large count.
+        {"quest rewards",
+         [ui] {
+             ui->ShowPanel(EUIPanelType::Quest);
+             if (auto* taken = dynamic_cast<UIPanel_Quest_Taken*>(ui->ShowPanel(EUIPanelType::Quest_Taken))) {
+                 taken->AddItem(Table_Enums::EItemType::Gold, 1000);
+                 taken->AddItem(Table_Enums::EItemType::Gem, 123456789);
+             }
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::Quest_Taken, true);
+             ui->HidePanel(EUIPanelType::Quest, true);
+         }},
+        // The disassembly's question for the party's ego weapon, and a result of every kind.
+        {"disassemble question",
+         [ui] {
+             std::vector<std::shared_ptr<WeaponInfo_Ego>> weapons;
+             for (const auto& slot : GameData::Instance().pWeaponData().pEquips())
+                 if (auto ego = std::dynamic_pointer_cast<WeaponInfo_Ego>(slot.pWeapon()))
+                     weapons.push_back(ego);
+             if (auto* ask = dynamic_cast<UIPanel_Weapon_AskDisassemble*>(
+                     ui->ShowPanel(EUIPanelType::Weapon_AskDisassemble)))
+                 ask->Init(weapons, [](bool) {});
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Weapon_AskDisassemble, true); }},
+        {"disassemble result",
+         [ui] {
+             using Lucky = UICom_Weapon_DisassembleResult_Slot::ELuckyType;
+             using Table_Enums::EItemType;
+             if (auto* result = dynamic_cast<UIPanel_Weapon_DisassembleResult*>(
+                     ui->ShowPanel(EUIPanelType::Weapon_DisassembleResult))) {
+                 result->AddItem(EItemType::WeaponStone_1, 3, Lucky::Jackpot);
+                 result->AddItem(EItemType::WeaponStone_1, 1, Lucky::Normal);
+                 result->AddItem(EItemType::WeaponStone_2, 2, Lucky::Greate);
+                 result->AddItem(EItemType::Soulstone_5star, 2, Lucky::None);
+                 result->UpdateTotalCount();
+             }
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Weapon_DisassembleResult, true); }},
         {"message box", [ui] { ui->ShowMessageBox(TableManager::GetString(99101361)); },
          [ui] { ui->HidePanel(EUIPanelType::MessageBox, true); }},
         {"message box with two answers",
@@ -313,6 +374,29 @@ TEST_F(ReadabilityCheck, WhiteOnWhiteFailsNamingTheScreenTheTextAndTheColours) {
     const std::string all = Problems(problems);
     EXPECT_NE(all.find("controls Canvas/A and Canvas/B overlap"), std::string::npos) << all;
     EXPECT_NE(all.find("button Canvas/B shows neither a label nor an icon"), std::string::npos) << all;
+
+    // A row below the screen runs off it, unless a mask clips it away as a scrolled list does.
+    a->SetActive(false);
+    b->SetActive(false);
+    auto* list = SceneObject::Create("List", canvas);
+    list->AddComponent<engine::Image>()->SetColor(engine::Color::white());
+    engine::RectTransform::Of(list)->SetSizeDelta({600, 200});
+    auto* row = SceneObject::Create("Row", list);
+    auto* rowText = row->AddComponent<engine::Text>();
+    rowText->SetText("Far below");
+    rowText->SetFontSize(20);
+    rowText->SetColor(engine::Color::white());  // readable on the nothing off the screen
+    engine::RectTransform::Of(row)->SetSizeDelta({400, 100});
+    engine::RectTransform::Of(row)->SetAnchoredPosition({0, -2000});
+    driver.RunFrame();
+    problems = engine::render::CheckReadability(backend->lastFrame(), "sample");
+    ASSERT_EQ(problems.size(), 1u) << Problems(problems);
+    EXPECT_NE(problems[0].find("\"Far below\" (Canvas/List/Row) runs off the screen"), std::string::npos)
+        << problems[0];
+    list->AddComponent<engine::Mask>();
+    driver.RunFrame();
+    problems = engine::render::CheckReadability(backend->lastFrame(), "sample");
+    EXPECT_TRUE(problems.empty()) << Problems(problems);
 }
 
 }  // namespace

@@ -253,7 +253,10 @@ void Weapons() {
                            {"_book_order", key},
                            {"_job", job},
                            {"_star_grade", star},
-                           {"_evolution", star < 6 ? key + 1 : 0},
+                           // Each ego weapon evolves into a super-ego weapon of its own (the
+                           // six-star one into the job's honor weapon), so the automatic gold
+                           // level-up switches pair one row with one row.
+                           {"_evolution", star < 6 ? key + 50 : key + 44},
                            {"_name", Text(99231000 + key % 1000, nameEn, nameKo)},
                            {"_chance", 1000 / star},
                            {"_chance_bless", 100},
@@ -339,6 +342,66 @@ void Weapons() {
                        {"_damage_res", 0.05},
                        {"_active", actives[job - 2]},
                        {"_passive", IArr(passive)}});
+    }
+    // The super-ego forms of the one- to five-star ego weapons, after every other row so the
+    // rows before keep their places. Each keeps the group of its ego weapon, whose weapons
+    // reinforce its skill.
+    for (int job = 2; job <= 5; ++job) {
+        for (int star = 1; star <= 5; ++star) {
+            const int32_t base = 103000 + (job - 1) * 100 + star;
+            const int32_t key = base + 50;
+            std::vector<int64_t> passive(20, 0);
+            for (int p = 0; p < std::min(star + 3, 8); ++p) passive[p] = 111001 + (job * 3 + p) % 16;
+            ego.push_back({{"_key", key},
+                           {"_table", 103},
+                           {"_categori", 3},
+                           {"_categori_2", 0},
+                           {"_index", index++},
+                           {"_group", job * 10 + (star + 1) / 2},
+                           {"_use", true},
+                           {"_new", false},
+                           {"_book_order", key},
+                           {"_job", job},
+                           {"_star_grade", star},
+                           {"_evolution", 0},
+                           {"_name", Text(99231000 + key % 1000,
+                                          std::string("Super ") + kJobEn[job] + " " + kindEn[job - 2] + " " +
+                                              std::to_string(star) + "★",
+                                          std::string("슈퍼 ") + kJobKo[job] + "의 " + kindKo[job - 2] + " " +
+                                              std::to_string(star) + "★")},
+                           {"_chance", 0},
+                           {"_chance_bless", 0},
+                           {"_chance_god", 0},
+                           {"_chance_ticket_ego", 0},
+                           {"_chance_ticket_honor", 0},
+                           {"_chance_ticket_super_ego", 0},
+                           {"_chance_ticket_super_honor", 0},
+                           {"_chance_ticket_new_weapon", 0},
+                           {"_is_honor", 0},
+                           {"_spawn_count", 1},
+                           {"_die_sound", "Die"},
+                           {"_body", 0.5},
+                           {"_move_speed", 1.7},
+                           {"_att_skill", job == 3 ? 106003 : 106001},
+                           {"_atk_range", job == 3 ? 4.5 : 1.4},
+                           {"_attack", 200 * star * star},
+                           {"_ac", 40 * star},
+                           {"_hp", 1000 * star * star},
+                           {"_mp", 110},
+                           {"_mp_regen", 5.5},
+                           {"_attack_ratio", 5.0 * star},
+                           {"_ac_ratio", 1.0 * star},
+                           {"_hp_ratio", 50 * star},
+                           {"_attack_speed", 1.05},
+                           {"_critical", 0.07},
+                           {"_critical_damage", 1.7},
+                           {"_critical_res", 0.0},
+                           {"_defence_cut", 0.0},
+                           {"_boss_attack", 0.0},
+                           {"_damage_res", 0.0},
+                           {"_active", actives[job - 2]},
+                           {"_passive", IArr(passive)}});
+        }
     }
     Write("_103_ego_weapon", ego);
 }

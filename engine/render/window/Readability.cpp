@@ -157,11 +157,13 @@ private:
                 advance = metrics.Advance(static_cast<char16_t>(g.codepoint), c.fontSize);
             }
             const float middle = g.y - c.lineHeight / 2;
+            const Vec2 centre = at(g.x + advance / 2, middle);
+            // What a mask clips away is not shown: a list's rows scrolled out of view.
+            if (!InClip(c.clip, centre)) continue;
             for (Vec2 corner : {at(g.x, middle - c.fontSize / 2), at(g.x + advance, middle + c.fontSize / 2),
                                 at(g.x, middle + c.fontSize / 2), at(g.x + advance, middle - c.fontSize / 2)})
                 ink.Add(corner);
-            const Vec2 centre = at(g.x + advance / 2, middle);
-            if (!InClip(c.clip, centre) || Covered(index, centre)) continue;
+            if (Covered(index, centre)) continue;
             const Color under = Under(index, centre);
             const Color text = Over(under, g.color);
             const float ratio = ContrastRatio(text, under);

@@ -105,6 +105,26 @@ public:
     static void DoReinforceTransition(const std::shared_ptr<WeaponInfo_Ego>& weapon,
                                       const std::shared_ptr<WeaponInfo_Ego>& target,
                                       std::function<void(bool)> onResult);
+    // Evolution of two ego weapons of one key at reinforce 20 into the server's new weapon,
+    // which takes the first one's place (its board spot, or its slot through Equip); none
+    // on every refusal and failure.
+    static void DoEvolution(const std::shared_ptr<WeaponInfo_Ego>& material_1,
+                            const std::shared_ptr<WeaponInfo_Ego>& material_2,
+                            std::function<void(std::shared_ptr<WeaponInfo_Ego>)> onResult);
+    // Skill reinforce: the obsidian of the step from skill level `reinforce`.
+    static int64_t GetSkillReinforceNeedObsidian(int32_t reinforce);
+    // Materials: distinct unlocked board ego weapons of the player's of the weapon's group.
+    static void DoSkillReinforce(const std::shared_ptr<WeaponInfo_Ego>& weapon,
+                                 const std::vector<std::shared_ptr<WeaponInfo_Ego>>& materials,
+                                 std::function<void(bool)> onResult);
+    // Whether the server may take these weapons: each once, the player's, on the board,
+    // unlocked, with a server id, and never `except`. The server deletes what it is sent.
+    static bool AreUnlockedBoardWeapons(const std::vector<std::shared_ptr<WeaponInfo_Ego>>& weapons,
+                                        const WeaponInfo* except = nullptr);
+    // The weapon of slot `index` leaves it for good: every equipped weapon's buffs hear of
+    // it while it still sits there, then the slot is emptied, its relic and skin options
+    // let go and its hero despawns. The weapon itself is left where the caller puts it.
+    static void ReleaseSlot(int32_t index);
     // The player's own hold on the weapon, on the board or in a slot; none for anything else
     // (a display weapon, another player's snapshot).
     static std::shared_ptr<WeaponInfo> GetPlayersWeapon(const WeaponInfo* weapon);

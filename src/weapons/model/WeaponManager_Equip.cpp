@@ -141,20 +141,11 @@ void ApplyEquip(int32_t index, const std::shared_ptr<WeaponInfo>& weapon) {
 }
 
 void ApplyUnequip(int32_t index, engine::Vec2 pos) {
-    EquipInfo& slot = *Data().GetEquip(index);
-    const std::shared_ptr<WeaponInfo> weapon = slot.pWeapon();
-    ForEachEquipped([&](WeaponInfo& w) { w.pBuffs().OnUnequip(weapon.get(), index); });
+    const std::shared_ptr<WeaponInfo> weapon = Data().GetEquip(index)->pWeapon();
     Data().pWeapons().push_back(weapon);
-    slot.pWeapon(nullptr);
-    RelicManager::OnUnequiped(index);
-    GameData::Instance()._skinOptions[static_cast<size_t>(index)].OnWeaponUnequip();
+    WeaponManager::ReleaseSlot(index);
     weapon->pEquipIndex(-1);
     weapon->pPos(pos);
-    // The slot's block keeps its HP and MP for a weapon equipped later this stage.
-    if (Hero* hero = PlayerHero(index)) {
-        hero->ShowEffect("Sample/HeroDespawn", Table_Enums::ECharBoneType::Body_Center, false);
-        hero->Despawn();
-    }
     ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnWeaponUnequip(index, weapon));
 }
 
@@ -209,6 +200,21 @@ void ApplySwap(int32_t index_1, int32_t index_2) {
 }
 
 }  // namespace
+
+void WeaponManager::ReleaseSlot(int32_t index) {
+    EquipInfo* slot = Data().GetEquip(index);
+    if (!slot || !slot->pWeapon()) return;
+    const std::shared_ptr<WeaponInfo> weapon = slot->pWeapon();
+    ForEachEquipped([&](WeaponInfo& w) { w.pBuffs().OnUnequip(weapon.get(), index); });
+    slot->pWeapon(nullptr);
+    RelicManager::OnUnequiped(index);
+    GameData::Instance()._skinOptions[static_cast<size_t>(index)].OnWeaponUnequip();
+    // The slot's block keeps its HP and MP for a weapon equipped later this stage.
+    if (Hero* hero = PlayerHero(index)) {
+        hero->ShowEffect("Sample/HeroDespawn", Table_Enums::ECharBoneType::Body_Center, false);
+        hero->Despawn();
+    }
+}
 
 void WeaponManager::Equip(int32_t index, const std::shared_ptr<WeaponInfo>& weapon,
                           std::function<void(bool)> onResult) {

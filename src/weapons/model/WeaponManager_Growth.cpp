@@ -1,6 +1,6 @@
 // Ego weapon growth past gold and soul levels: soul recall, reinforce (awaken for a
-// super-ego weapon) and reinforce transfer. The server decides each one; the client
-// checks what it can first, asks, and applies the change only once the server agreed.
+// super-ego weapon), reinforce transfer, evolution and skill reinforce. The server decides each one; the
+// client checks what it can first, asks, and applies the change only once the server agreed.
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -8,18 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "battle/Hero.h"
+#include "battle/HeroManager.h"
 #include "battle/Status.h"
 #include "core/Handler.h"
 #include "core/Msg.h"
 #include "engine/base/Log.h"
 #include "engine/base/Num.h"
 #include "engine/platform/Analytics.h"
+#include "guild/ChatClient.h"
 #include "net/WebClient.h"
+#include "quests/Attendance.h"
 #include "quests/MissionData.h"
 #include "quests/QuestData.h"
 #include "state/GameData.h"
 #include "state/GlobalDefines.h"
+#include "tables/TableManager.h"
 #include "tables/_101_global_value.h"
+#include "ui/UIManager.h"
 #include "weapons/model/WeaponBuffs.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
@@ -79,6 +85,26 @@ void Refuse(const std::function<void(bool)>& onResult, const char* log = nullptr
     if (onResult) onResult(false);
 }
 
+void EraseFromBoard(const std::shared_ptr<WeaponInfo>& weapon) {
+    auto& board = GameData::Instance().pWeaponData().pWeapons();
+    auto it = std::find(board.begin(), board.end(), weapon);
+    if (it != board.end()) board.erase(it);
+}
+
+void Toast(int32_t key) {
+    if (UIManager* ui = UIManager::Instance())
+        ui->ShowSimpleErrorMsg(TableManager::GetString(key), UIPanel_SimpleMsg::ShowPosition::Bottom);
+}
+
+// Evolution: its two prices, and the texts of its refusals.
+constexpr int32_t kEvolutionObsidianKey = 101374;
+constexpr int32_t kEvolutionStoneKey = 101375;
+constexpr int32_t kTextTooFewStones = 99101402;
+constexpr int32_t kTextTooFewObsidian = 99101403;
+constexpr int32_t kTextSameKeyEquipped = 99101404;
+// The first key of the skill reinforce step prices.
+constexpr int32_t kSkillStepKey = 101591;
+
 // --- reinforce
 
 struct ReinforcePlan {
@@ -101,20 +127,6 @@ ReinforcePlan PlanReinforce(EWeaponType type, int32_t before, int64_t count) {
     }
     plan.after = engine::num::ClampToInt32(int64_t{before} + gain);
     return plan;
-}
-
-// Board weapons of the player's, each once, unlocked, with a server id, and never the
-// target: the server deletes what it is sent, so nothing else may be offered up.
-bool AreOfferableMaterials(const WeaponInfo_Ego& target,
-                           const std::vector<std::shared_ptr<WeaponInfo_Ego>>& materials) {
-    const auto& board = GameData::Instance().pWeaponData().pWeapons();
-    std::set<const WeaponInfo*> seen;
-    for (const auto& m : materials) {
-        if (!m || m.get() == &target || !seen.insert(m.get()).second) return false;
-        if (m->GetServerID() <= 0 || m->pIsLocked() || m->pEquipIndex() != -1) return false;
-        if (std::find(board.begin(), board.end(), m) == board.end()) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -193,7 +205,7 @@ void WeaponManager::DoReinforce(const std::shared_ptr<WeaponInfo_Ego>& weapon,
     for (const auto& m : materials)
         if (!m || m->GetWeaponType() != plan.materialType) return Refuse(onResult, "DoReinforce Error 3");
     if (!GetPlayersWeapon(weapon.get()) || weapon->GetServerID() <= 0 ||
-        !AreOfferableMaterials(*weapon, materials))
+        !AreUnlockedBoardWeapons(materials, weapon.get()))
         return Refuse(onResult, "DoReinforce Error 5");
     // Materials that gain nothing would be consumed for nothing.
     if (after <= before) return Refuse(onResult, "DoReinforce Error 6");
@@ -220,11 +232,7 @@ void WeaponManager::DoReinforce(const std::shared_ptr<WeaponInfo_Ego>& weapon,
         SpendEvent("Obsidian", needObsidian, "WeaponReinforce");
         weapon->SetReinforce(after);
         ForEachBlockOf(*weapon, [&](Status& s) { s.SetReinforce(type, after); });
-        auto& board = g.pWeaponData().pWeapons();
-        for (const auto& m : materials) {
-            auto it = std::find(board.begin(), board.end(), m);
-            if (it != board.end()) board.erase(it);
-        }
+        for (const auto& m : materials) EraseFromBoard(m);
         g.pQuestData().Process(EQuestType::Weapon_Up, after - before);
         g.pMissionData().AddHardMissionProgress(EQuestType::Weapon_Up, after - before);
         ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnWeaponReinforce(weapon, materials));
@@ -292,6 +300,152 @@ void WeaponManager::DoReinforceTransition(const std::shared_ptr<WeaponInfo_Ego>&
         g.SetWeaponStone_2(engine::num::SaturatingSub(g.GetWeaponStone_2(), needStone_2));
         SpendEvent("Gem", needGem, "Reinforce_Transition");
         ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnWeaponReinforceTransition(weapon, target));
+        if (onResult) onResult(true);
+    });
+}
+
+bool WeaponManager::AreUnlockedBoardWeapons(const std::vector<std::shared_ptr<WeaponInfo_Ego>>& weapons,
+                                            const WeaponInfo* except) {
+    const auto& board = GameData::Instance().pWeaponData().pWeapons();
+    std::set<const WeaponInfo*> seen;
+    for (const auto& w : weapons) {
+        if (!w || w.get() == except || !seen.insert(w.get()).second) return false;
+        if (w->GetServerID() <= 0 || w->pIsLocked() || w->pEquipIndex() != -1) return false;
+        if (std::find(board.begin(), board.end(), w) == board.end()) return false;
+    }
+    return true;
+}
+
+// --- evolution
+
+void WeaponManager::DoEvolution(const std::shared_ptr<WeaponInfo_Ego>& material_1,
+                                const std::shared_ptr<WeaponInfo_Ego>& material_2,
+                                std::function<void(std::shared_ptr<WeaponInfo_Ego>)> onResult) {
+    const auto refuse = [&onResult](const char* log = nullptr) {
+        if (log) engine::log::Info(log);
+        if (onResult) onResult(nullptr);
+    };
+    if (!material_1 || !material_2) return refuse("DoEvolution Error 1");
+    if (material_1->GetKey() != material_2->GetKey()) return refuse("DoEvolution Error 2");
+    const int32_t max = GlobalDefines::_weaponReinforceMax_Super;
+    if (material_1->GetReinforce() < max || material_2->GetReinforce() < max)
+        return refuse("DoEvolution Error 3");
+    // The server deletes both: the first may sit in a slot, the second must be a board
+    // weapon the player may give up, and neither may be the other.
+    if (material_1 == material_2 || material_1->GetWeaponType() != EWeaponType::Ego ||
+        !GetPlayersWeapon(material_1.get()) || material_1->GetServerID() <= 0 ||
+        !AreUnlockedBoardWeapons({material_2}, material_1.get()))
+        return refuse("DoEvolution Error 4");
+    GameData& game = GameData::Instance();
+    const int64_t needWeaponStone = Value(kEvolutionStoneKey);
+    const int64_t needObsidian = Value(kEvolutionObsidianKey);
+    if (game.GetWeaponStone_1() < needWeaponStone) {
+        Toast(kTextTooFewStones);
+        return refuse();
+    }
+    if (game.GetObsidian() < needObsidian) {
+        Toast(kTextTooFewObsidian);
+        return refuse();
+    }
+    WebClient* web = WebClient::Instance();
+    if (!web) return refuse();
+
+    web->WeaponEvolution(
+        material_1->GetServerID(), material_2->GetServerID(), [=](std::shared_ptr<WeaponInfo_Ego> weapon) {
+            if (!weapon) {
+                engine::log::Error("DoEvolution: the evolution failed");
+                if (onResult) onResult(nullptr);
+                return;
+            }
+            GameData& g = GameData::Instance();
+            WeaponData& data = g.pWeaponData();
+            Attendance& attendance = g.pAttendance();
+            if (attendance._specialCount == 0) attendance._specialCount = 1;
+            AddPassiveBuffs(weapon.get(), 0, weapon->GetLevelSoul(), true);
+            AddPassiveBuffs(weapon.get(), 0, weapon->GetLevelGold(), true);
+            // The new weapon goes to the board first, whatever slot its record names.
+            weapon->pEquipIndex(-1);
+            weapon->pPos(material_1->pPos());
+            weapon->pHeroColor(material_1->pHeroColor());
+            data.pWeapons().push_back(weapon);
+            if (weapon->GetStarGrade() == 6) ChatClient::PlayerEvent_ScrollMessage(weapon->GetKey());
+            for (int32_t slot = 0; slot < WeaponInfo_Ego::kAbilitySlotCount; ++slot)
+                if (auto ability = material_1->GetAbility(slot)) weapon->SetAbility(slot, std::move(ability));
+            EraseFromBoard(material_1);
+            EraseFromBoard(material_2);
+            g.SetWeaponStone_1(engine::num::SaturatingSub(g.GetWeaponStone_1(), needWeaponStone));
+            g.SetObsidian(engine::num::SaturatingSub(g.GetObsidian(), needObsidian));
+            SpendEvent("WeaponStone", needWeaponStone, "WeaponEvolution");
+            SpendEvent("Obsidian", needObsidian, "WeaponEvolution");
+            if (!data.pDicCollection().contains(weapon->GetKey()))
+                data.pDicCollection()[weapon->GetKey()] = true;
+
+            const auto done = [weapon, material_1, material_2, onResult] {
+                if (onResult) onResult(weapon);
+                ObserverSystem::Handler::Broadcast(
+                    ObserverSystem::Msg::OnWeaponEvolution(weapon, material_1, material_2));
+            };
+            const int32_t index = material_1->pEquipIndex();
+            EquipInfo* slot = data.GetEquip(index);
+            if (!slot || slot->pWeapon() != material_1) return done();
+            ReleaseSlot(index);
+            material_1->pEquipIndex(-1);
+            for (const auto& other : data.pEquips())
+                if (other.pWeapon() && other.pWeapon()->GetKey() == weapon->GetKey()) {
+                    if (UIManager* ui = UIManager::Instance())
+                        ui->ShowMessageBox(TableManager::GetString(kTextSameKeyEquipped));
+                    return done();
+                }
+            Equip(index, weapon, [done](bool) { done(); });
+        });
+}
+
+// --- skill reinforce
+
+int64_t WeaponManager::GetSkillReinforceNeedObsidian(int32_t reinforce) {
+    return Value(kSkillStepKey + reinforce);
+}
+
+void WeaponManager::DoSkillReinforce(const std::shared_ptr<WeaponInfo_Ego>& weapon,
+                                     const std::vector<std::shared_ptr<WeaponInfo_Ego>>& materials,
+                                     std::function<void(bool)> onResult) {
+    if (materials.empty()) return Refuse(onResult, "DoReinforce Error 0");
+    if (!weapon) return Refuse(onResult, "DoReinforce Error 5");
+    const int32_t nor = GlobalDefines::_weaponSkillReinforceMax_Nor;
+    const int32_t max = GlobalDefines::_weaponSkillReinforceMax_Super;
+    const int32_t before = weapon->GetSkillLevel();
+    const auto n = static_cast<int64_t>(materials.size());
+    const int32_t after = engine::num::ClampToInt32(int64_t{before} + (before < nor ? n : n / 2));
+    if (before < nor && after >= nor + 1) return Refuse(onResult, "DoReinforce Error 1");
+    if (before >= nor && after >= max + 1) return Refuse(onResult, "DoReinforce Error 2");
+    for (const auto& m : materials)
+        if (!m || m->GetWeaponType() != EWeaponType::Ego || m->GetGroup() != weapon->GetGroup())
+            return Refuse(onResult, "DoReinforce Error 3");
+    if (!GetPlayersWeapon(weapon.get()) || weapon->GetServerID() <= 0 ||
+        !AreUnlockedBoardWeapons(materials, weapon.get()))
+        return Refuse(onResult, "DoReinforce Error 5");
+    // A material that gains no level would be consumed for nothing.
+    if (after <= before) return Refuse(onResult, "DoReinforce Error 6");
+    int64_t need = 0;
+    for (int32_t level = before; level < after; ++level)
+        need = engine::num::SaturatingAdd(need, GetSkillReinforceNeedObsidian(level));
+    if (GameData::Instance().GetObsidian() < need) return Refuse(onResult);
+    WebClient* web = WebClient::Instance();
+    if (!web) return Refuse(onResult);
+
+    web->WeaponSkillReinforce(weapon, materials, [=](bool ok) {
+        if (!ok) return Refuse(onResult);
+        GameData& g = GameData::Instance();
+        g.SetObsidian(engine::num::SaturatingSub(g.GetObsidian(), need));
+        SpendEvent("Obsidian", need, "WeaponSkillReinforce");
+        weapon->SetSkillLevel(after);
+        for (const auto& m : materials) EraseFromBoard(m);
+        if (weapon->pIsEquip())
+            if (HeroManager* heroes = HeroManager::Instance())
+                if (Hero* hero = heroes->GetPlayer_WithEquipIndex(weapon->pEquipIndex()))
+                    hero->RefreshActiveSkillLevel();
+        g.pMissionData().AddHardMissionProgress(EQuestType::Weapon_SkUp, 1);
+        ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnWeaponSkillReinforce(weapon, materials));
         if (onResult) onResult(true);
     });
 }

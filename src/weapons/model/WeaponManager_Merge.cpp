@@ -7,6 +7,7 @@
 #include "core/Msg.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Analytics.h"
+#include "guild/ChatClient.h"
 #include "guild/GuildData.h"
 #include "guild/GuildManager.h"
 #include "net/WebClient.h"
@@ -240,7 +241,7 @@ void WeaponManager::MergeEgo(
         game.pQuestData().Process(EQuestType::EgoProduction_Count, 1);
         weapon->pPos(material_1->pPos());
         data.pWeapons().push_back(weapon);
-        // The chat ticker for six-star weapons belongs to the chat client, which comes later.
+        if (weapon->GetStarGrade() == 6) ChatClient::PlayerEvent_ScrollMessage(key);
         RemoveMaterials(material_1, material_2);
         const int64_t q = GetMergeQuartz(i);
         EarnQuartz(q, "MergeEgo");

@@ -17,6 +17,26 @@
 //     of the same type, the target below the source. Each amount (gems, obsidian, both
 //     stones) is V(base + source level) - V(base + target level) of its block; the source
 //     takes its level and gives up the level and its ability slot 1.
+//   "/weapon_evolution" {"material_1", "material_2"}: two distinct owned Ego weapons of one
+//     key at reinforce 20, the second on the board and unlocked (the first may be in a
+//     slot); weapon stones 1 of global value 101375 and obsidian of 101374. Both go; the
+//     row's "_evolution" weapon comes at reinforce 0 on the board with a new id, keeping
+//     the first material's gold, soul and skill levels, consumed soul and abilities (the
+//     screen previews its gold and soul), and joins the collection. The reply holds it as
+//     "ego" with "ability_data_key_1" and "ability_data_key_2".
+//   "/weapon_skill_reinforce" {"ego_id", "materials": [ids]}: an owned ego weapon; the
+//     materials distinct, owned, on the board, unlocked, not the weapon, Ego weapons of its
+//     group. Below skill level 10 a level per material, from 10 one per two; at least one,
+//     never past 10 from below nor past 20. Obsidian of global value 101591 + L per step
+//     from L is paid, the level set, the materials deleted.
+//   "/weapon_disassemble" {"weaponIDs", "weaponDataKeys"}: lists of one length naming
+//     distinct owned, unequipped, unlocked Ego or SuperEgo weapons by id and their keys.
+//     Each weapon draws stones in [V(101684), V(101686)], weapon stones 1 for Ego and 2 for
+//     SuperEgo, with "luckyType" 1, 2 or 3 for the lower, middle or upper third of that
+//     range; five- and six-star weapons give soul stones of their grade, 2 for a SuperEgo,
+//     else 1. Everything is credited and the weapons deleted; the reply lists "rewards"
+//     [{"luckyType", "stone_1", "stone_2"}] in the order sent, "add_soul_stone_5star" and
+//     "add_soul_stone_6star".
 // Refusals: -1 a field missing or wrong, -3 a weapon not there, -4 a growth rule broken,
 // -6 too little of a currency.
 #include <algorithm>
@@ -53,10 +73,21 @@ std::string Id(std::int64_t id) {
     return "ego weapon " + std::to_string(id);
 }
 
-std::int64_t TypeOf(std::int32_t key) {
+// A column of the key's ego weapon row; 0 without the row.
+std::int64_t EgoColumn(std::int32_t key, const char* column) {
     for (const auto& row : tables::Rows("_103_ego_weapon"))
-        if (tables::Int(row, "_key") == key) return tables::Int(row, "_categori").value_or(0);
+        if (tables::Int(row, "_key") == key) return tables::Int(row, column).value_or(0);
     return 0;
+}
+
+std::int64_t TypeOf(std::int32_t key) {
+    return EgoColumn(key, "_categori");
+}
+
+bool HasEgoRow(std::int64_t key) {
+    for (const auto& row : tables::Rows("_103_ego_weapon"))
+        if (tables::Int(row, "_key") == key) return true;
+    return false;
 }
 
 std::int64_t Value(std::int64_t key) {
@@ -74,10 +105,11 @@ std::int64_t Saturated(std::int64_t a, std::int64_t b) {
     return b > 0 && a > kI64Max - b ? kI64Max : a + b;
 }
 
-// The "materials" list of whole numbers; none when it is not one.
-std::optional<std::vector<std::int64_t>> Ids(const Json& request, const char* name) {
+// A list of whole numbers of at most `max`; none when it is not one.
+std::optional<std::vector<std::int64_t>> Ids(const Json& request, const char* name,
+                                             std::size_t max = kMaxMaterials) {
     auto it = request.find(name);
-    if (it == request.end() || !it->is_array() || it->size() > kMaxMaterials) return std::nullopt;
+    if (it == request.end() || !it->is_array() || it->size() > max) return std::nullopt;
     std::vector<std::int64_t> ids;
     for (const auto& v : *it) {
         const auto id = WholeNumber(v);
@@ -93,13 +125,22 @@ Reply RecallSoul(Call& call, Account& a) {
     return OnWeaponModel(call, a, [&](WeaponModel& m) { return m.RecallSoul(*id); });
 }
 
-Reply WeaponReinforce(Call& call, Account& a) {
+// A request naming a weapon ("ego_id") and its "materials": `change` with both read.
+template <class F>
+Reply OnWeaponAndMaterials(Call& call, Account& a, F&& change) {
     const auto id = RequestInt(call.request, "ego_id");
     const auto materials = Ids(call.request, "materials");
     if (!id || !materials)
         return ModelAnswer(Refuse(kBadField, "needs \"ego_id\" and \"materials\" (at most " +
                                                  std::to_string(kMaxMaterials) + " ids)"));
-    return OnWeaponModel(call, a, [&](WeaponModel& m) { return m.Reinforce(*id, *materials); });
+    return OnWeaponModel(call, a, [&](WeaponModel& m) { return change(m, *id, *materials); });
+}
+
+Reply WeaponReinforce(Call& call, Account& a) {
+    return OnWeaponAndMaterials(call, a,
+                                [](WeaponModel& m, std::int64_t id, const std::vector<std::int64_t>& list) {
+                                    return m.Reinforce(id, list);
+                                });
 }
 
 Reply WeaponReinforceTransition(Call& call, Account& a) {
@@ -109,7 +150,53 @@ Reply WeaponReinforceTransition(Call& call, Account& a) {
     return OnWeaponModel(call, a, [&](WeaponModel& m) { return m.ReinforceTransition(*source, *target); });
 }
 
+Reply WeaponEvolution(Call& call, Account& a) {
+    const auto m1 = RequestInt(call.request, "material_1");
+    const auto m2 = RequestInt(call.request, "material_2");
+    if (!m1 || !m2) return ModelAnswer(Refuse(kBadField, "needs \"material_1\" and \"material_2\""));
+    std::int64_t made = 0;
+    return OnWeaponModel(
+        call, a, [&](WeaponModel& m) { return m.Evolve(*m1, *m2, made); },
+        [&](const WeaponModel& m, Json& body) {
+            Json ego = m.EgoRecordOf(made).value_or(Json::object());
+            body["ability_data_key_1"] = ego.value("ability_data_key_1", 0);
+            body["ability_data_key_2"] = ego.value("ability_data_key_2", 0);
+            body["ego"] = std::move(ego);
+        });
+}
+
+Reply WeaponSkillReinforce(Call& call, Account& a) {
+    return OnWeaponAndMaterials(call, a,
+                                [](WeaponModel& m, std::int64_t id, const std::vector<std::int64_t>& list) {
+                                    return m.SkillReinforce(id, list);
+                                });
+}
+
+Reply WeaponDisassemble(Call& call, Account& a) {
+    const auto ids = Ids(call.request, "weaponIDs", WeaponModel::kEgoMax);
+    const auto keys = Ids(call.request, "weaponDataKeys", WeaponModel::kEgoMax);
+    if (!ids || !keys || ids->empty() || ids->size() != keys->size())
+        return ModelAnswer(
+            Refuse(kBadField, "needs \"weaponIDs\" and \"weaponDataKeys\" of one length (1 to " +
+                                  std::to_string(WeaponModel::kEgoMax) + ")"));
+    WeaponModel::Disassembled out;
+    return OnWeaponModel(
+        call, a, [&](WeaponModel& m) { return m.Disassemble(*ids, *keys, out); },
+        [&](const WeaponModel&, Json& body) {
+            Json rewards = Json::array();
+            for (const auto& r : out.rewards)
+                rewards.push_back(
+                    {{"luckyType", r.luckyType}, {"stone_1", r.stone_1}, {"stone_2", r.stone_2}});
+            body["rewards"] = std::move(rewards);
+            body["add_soul_stone_5star"] = out.soulStone_5;
+            body["add_soul_stone_6star"] = out.soulStone_6;
+        });
+}
+
 Registration recallSoul{"/recall_soul", &Authed<&RecallSoul>};
+Registration weaponEvolution{"/weapon_evolution", &Authed<&WeaponEvolution>};
+Registration weaponSkillReinforce{"/weapon_skill_reinforce", &Authed<&WeaponSkillReinforce>};
+Registration weaponDisassemble{"/weapon_disassemble", &Authed<&WeaponDisassemble>};
 Registration weaponReinforce{"/weapon_reinforce", &Authed<&WeaponReinforce>};
 Registration weaponReinforceTransition{"/weapon_reinforce_transition", &Authed<&WeaponReinforceTransition>};
 
@@ -125,6 +212,28 @@ bool WeaponModel::TakeGems(std::int64_t price) {
     gem -= fromGem;
     paid -= price - fromGem;
     return true;
+}
+
+std::optional<Refusal> WeaponModel::CheckMaterials(
+    std::int64_t egoId, const std::vector<std::int64_t>& materials,
+    const std::function<std::optional<std::string>(const EgoWeapon&)>& fits) {
+    std::set<std::int64_t> seen;
+    for (std::int64_t id : materials) {
+        if (!seen.insert(id).second) return Refuse(kBadField, Id(id) + " is named twice");
+        if (id == egoId) return Refuse(kRule, "a weapon is not its own material");
+        const EgoWeapon* m = FindEgo(id);
+        if (!m) return Refuse(kNotThere, "the account owns no " + Id(id));
+        if (m->equipIndex != -1)
+            return Refuse(kRule, Id(id) + " is in slot " + std::to_string(m->equipIndex));
+        if (m->locked) return Refuse(kRule, Id(id) + " is locked");
+        if (auto why = fits(*m)) return Refuse(kRule, std::move(*why));
+    }
+    return std::nullopt;
+}
+
+void WeaponModel::DeleteEgos(const std::vector<std::int64_t>& ids) {
+    const std::set<std::int64_t> gone(ids.begin(), ids.end());
+    std::erase_if(_egos, [&](const EgoWeapon& w) { return gone.count(w.id) != 0; });
 }
 
 std::optional<Refusal> WeaponModel::RecallSoul(std::int64_t egoId) {
@@ -153,17 +262,12 @@ std::optional<Refusal> WeaponModel::Reinforce(std::int64_t egoId,
     const std::int32_t before = e->reinforce;
     const bool super = before >= kReinforceNor;
     const std::int64_t need = type == kSuperEgo && super ? kSuperEgo : kEgo;
-    std::set<std::int64_t> seen;
-    for (std::int64_t id : materials) {
-        if (!seen.insert(id).second) return Refuse(kBadField, Id(id) + " is named twice");
-        if (id == egoId) return Refuse(kRule, "a weapon is not its own material");
-        const EgoWeapon* m = FindEgo(id);
-        if (!m) return Refuse(kNotThere, "the account owns no " + Id(id));
-        if (m->equipIndex != -1)
-            return Refuse(kRule, Id(id) + " is in slot " + std::to_string(m->equipIndex));
-        if (m->locked) return Refuse(kRule, Id(id) + " is locked");
-        if (TypeOf(m->key) != need) return Refuse(kRule, Id(id) + " is not of the type this reinforce takes");
-    }
+    if (auto refused =
+            CheckMaterials(egoId, materials, [&](const EgoWeapon& m) -> std::optional<std::string> {
+                if (TypeOf(m.key) == need) return std::nullopt;
+                return Id(m.id) + " is not of the type this reinforce takes";
+            }))
+        return refused;
     const auto n = static_cast<std::int64_t>(materials.size());
     const std::int64_t gain = type == kEgo ? (super ? n / 2 : n) : (super ? n : n / 4);
     const std::int64_t after = before + gain;
@@ -186,7 +290,7 @@ std::optional<Refusal> WeaponModel::Reinforce(std::int64_t egoId,
     heldStones -= stones;
     heldObsidian -= obsidian;
     e->reinforce = static_cast<std::int32_t>(after);
-    std::erase_if(_egos, [&](const EgoWeapon& w) { return seen.count(w.id) != 0; });
+    DeleteEgos(materials);
     return std::nullopt;
 }
 
@@ -227,6 +331,124 @@ std::optional<Refusal> WeaponModel::ReinforceTransition(std::int64_t sourceId, s
     target->reinforce = source->reinforce;
     source->reinforce = 0;
     source->abilities[1] = 0;
+    return std::nullopt;
+}
+
+std::optional<Refusal> WeaponModel::Evolve(std::int64_t id_1, std::int64_t id_2, std::int64_t& made) {
+    if (id_1 == id_2) return Refuse(kBadField, "a weapon does not evolve with itself");
+    EgoWeapon* m1 = FindEgo(id_1);
+    EgoWeapon* m2 = FindEgo(id_2);
+    if (!m1 || !m2) return Refuse(kNotThere, "the account owns no " + Id(m1 ? id_2 : id_1));
+    if (TypeOf(m1->key) != kEgo || m1->key != m2->key)
+        return Refuse(kRule, "an evolution takes two ego weapons of one key");
+    if (m1->reinforce < kReinforceMax || m2->reinforce < kReinforceMax)
+        return Refuse(kRule, "both materials must be at reinforce " + std::to_string(kReinforceMax));
+    if (m2->equipIndex != -1)
+        return Refuse(kRule, Id(id_2) + " is in slot " + std::to_string(m2->equipIndex));
+    if (m2->locked) return Refuse(kRule, Id(id_2) + " is locked");
+    const std::int64_t into = EgoColumn(m1->key, "_evolution");
+    if (into <= 0 || into > std::numeric_limits<std::int32_t>::max() || !HasEgoRow(into))
+        return Refuse(kRule, "ego weapon " + std::to_string(m1->key) + " evolves into nothing");
+    const std::int64_t stones = Value(101375), obsidian = Value(101374);
+    std::int64_t& heldStones = _currencies.at("weapon_stone_1");
+    std::int64_t& heldObsidian = _currencies.at("obsidian");
+    if (stones < 0 || obsidian < 0) return Refuse(kRule, "no price for an evolution");
+    if (heldStones < stones || heldObsidian < obsidian)
+        return Refuse(kTooFew, "an evolution costs " + std::to_string(stones) + " weapon stones and " +
+                                   std::to_string(obsidian) + " obsidian");
+    heldStones -= stones;
+    heldObsidian -= obsidian;
+    EgoWeapon e = *m1;
+    e.key = static_cast<std::int32_t>(into);
+    e.id = _nextEgoId++;
+    e.reinforce = 0;
+    e.equipIndex = -1;
+    e.locked = false;
+    std::erase_if(_egos, [&](const EgoWeapon& w) { return w.id == id_1 || w.id == id_2; });
+    _egos.push_back(e);
+    if (std::find(_collection.begin(), _collection.end(), e.key) == _collection.end())
+        _collection.push_back(e.key);
+    made = e.id;
+    return std::nullopt;
+}
+
+std::optional<Refusal> WeaponModel::SkillReinforce(std::int64_t egoId,
+                                                   const std::vector<std::int64_t>& materials) {
+    EgoWeapon* e = FindEgo(egoId);
+    if (!e) return Refuse(kNotThere, "the account owns no " + Id(egoId));
+    const std::int64_t type = TypeOf(e->key);
+    if (type != kEgo && type != kSuperEgo) return Refuse(kRule, Id(egoId) + " has no skill to reinforce");
+    if (materials.empty()) return Refuse(kBadField, "a skill reinforce needs materials");
+    const std::int64_t group = EgoColumn(e->key, "_group");
+    if (auto refused =
+            CheckMaterials(egoId, materials, [&](const EgoWeapon& m) -> std::optional<std::string> {
+                if (TypeOf(m.key) == kEgo && EgoColumn(m.key, "_group") == group) return std::nullopt;
+                return Id(m.id) + " is no ego weapon of group " + std::to_string(group);
+            }))
+        return refused;
+    const std::int32_t before = e->skillLevel;
+    const auto n = static_cast<std::int64_t>(materials.size());
+    const std::int64_t gain = before < kReinforceNor ? n : n / 2;
+    const std::int64_t after = before + gain;
+    if (gain < 1) return Refuse(kRule, "these materials gain no skill level");
+    if ((before < kReinforceNor && after > kReinforceNor) || after > kSkillLevelMax)
+        return Refuse(kRule, Id(egoId) + " at skill level " + std::to_string(before) + " cannot gain " +
+                                 std::to_string(gain));
+    std::int64_t obsidian = 0;
+    for (std::int32_t level = before; level < after; ++level)
+        obsidian = Saturated(obsidian, Value(101591 + level));
+    std::int64_t& held = _currencies.at("obsidian");
+    if (obsidian < 0) return Refuse(kRule, "no price for these steps");
+    if (held < obsidian) return Refuse(kTooFew, "the steps cost " + std::to_string(obsidian) + " obsidian");
+    held -= obsidian;
+    e->skillLevel = static_cast<std::int32_t>(after);
+    DeleteEgos(materials);
+    return std::nullopt;
+}
+
+std::optional<Refusal> WeaponModel::Disassemble(const std::vector<std::int64_t>& ids,
+                                                const std::vector<std::int64_t>& keys, Disassembled& out) {
+    if (ids.empty() || ids.size() != keys.size()) return Refuse(kBadField, "ids and keys of one length");
+    const std::int64_t low = Value(101684), high = Value(101686);
+    if (low < 0 || high < low) return Refuse(kRule, "no stone range for a disassembly");
+    const auto span = static_cast<std::uint64_t>(high - low) + 1;
+    Disassembled result;
+    std::int64_t stones[2] = {};
+    std::set<std::int64_t> seen;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const std::int64_t id = ids[i];
+        if (!seen.insert(id).second) return Refuse(kBadField, Id(id) + " is named twice");
+        const EgoWeapon* w = FindEgo(id);
+        if (!w) return Refuse(kNotThere, "the account owns no " + Id(id));
+        if (w->key != keys[i]) return Refuse(kBadField, Id(id) + " is of key " + std::to_string(w->key));
+        if (w->equipIndex != -1)
+            return Refuse(kRule, Id(id) + " is in slot " + std::to_string(w->equipIndex));
+        if (w->locked) return Refuse(kRule, Id(id) + " is locked");
+        const std::int64_t type = TypeOf(w->key);
+        if (type != kEgo && type != kSuperEgo) return Refuse(kRule, Id(id) + " cannot be disassembled");
+        const std::uint64_t drawn = Draw(span);
+        DisassembleReward r;
+        r.luckyType = static_cast<std::int32_t>(1 + static_cast<unsigned __int128>(drawn) * 3 / span);
+        const std::int64_t count = low + static_cast<std::int64_t>(drawn);
+        (type == kEgo ? r.stone_1 : r.stone_2) = count;
+        std::int64_t& sum = stones[type == kEgo ? 0 : 1];
+        sum = Saturated(sum, count);
+        result.rewards.push_back(r);
+        const std::int64_t grade = EgoColumn(w->key, "_star_grade");
+        const std::int64_t souls = type == kSuperEgo ? 2 : 1;
+        if (grade == 5) result.soulStone_5 += souls;
+        if (grade == 6) result.soulStone_6 += souls;
+    }
+    const std::pair<const char*, std::int64_t> credits[] = {{"weapon_stone_1", stones[0]},
+                                                            {"weapon_stone_2", stones[1]},
+                                                            {"soul_stone_5star", result.soulStone_5},
+                                                            {"soul_stone_6star", result.soulStone_6}};
+    for (const auto& [name, add] : credits)
+        if (add > kI64Max - _currencies.at(name))
+            return Refuse(kRule, std::string(name) + " would pass its range");
+    for (const auto& [name, add] : credits) _currencies.at(name) += add;
+    DeleteEgos(ids);
+    out = std::move(result);
     return std::nullopt;
 }
 

@@ -393,6 +393,8 @@ std::optional<std::int64_t> KnownBest(State& state, Account& a, std::int64_t typ
     switch (type) {
         case kStageBest:
             return model.stageBest();
+        case kRelicBest:
+            return RelicBestReinforce(a);
         case kUserLv: {
             const std::int64_t perLevel = tables::GlobalValue1(101076).value_or(0);
             return (perLevel > 0 ? model.stageBest() / perLevel : 0) + 1;

@@ -511,6 +511,12 @@ engine::Result<std::int64_t> WeaponModel::GrantEgo(const EgoGrant& g) {
     return e.id;
 }
 
+std::optional<Json> WeaponModel::EgoRecordOf(std::int64_t id) const {
+    for (const auto& e : _egos)
+        if (e.id == id) return EgoRecord<Json>(e);
+    return std::nullopt;
+}
+
 void WeaponModel::ClearWeapons() {
     _normal.fill(0);
     _slotNormal.fill(-1);

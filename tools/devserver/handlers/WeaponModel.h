@@ -8,6 +8,7 @@
 // it was.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -145,6 +146,22 @@ public:
     std::optional<Refusal> RecallSoul(std::int64_t egoId);
     std::optional<Refusal> Reinforce(std::int64_t egoId, const std::vector<std::int64_t>& materials);
     std::optional<Refusal> ReinforceTransition(std::int64_t sourceId, std::int64_t targetId);
+    // Two ego weapons of one key at 20 into the row's evolved weapon; `made` its new id.
+    std::optional<Refusal> Evolve(std::int64_t material_1, std::int64_t material_2, std::int64_t& made);
+    std::optional<Refusal> SkillReinforce(std::int64_t egoId, const std::vector<std::int64_t>& materials);
+    // One drawn reward per weapon, and the soul stones of their grades.
+    struct DisassembleReward {
+        std::int32_t luckyType = 0;
+        std::int64_t stone_1 = 0, stone_2 = 0;
+    };
+    struct Disassembled {
+        std::vector<DisassembleReward> rewards;
+        std::int64_t soulStone_5 = 0, soulStone_6 = 0;
+    };
+    std::optional<Refusal> Disassemble(const std::vector<std::int64_t>& ids,
+                                       const std::vector<std::int64_t>& keys, Disassembled& out);
+    // The ego weapon's record as "/get_weapon" lists it; none when the account has no such id.
+    std::optional<Json> EgoRecordOf(std::int64_t id) const;
     // A boost-time report: `add` seconds (negative: used); only the make x2 report may grant.
     engine::Status ReportBoost(std::string_view name, double add, bool mayGrant);
     void SetChanceUp(std::optional<ChanceUp> event) { _chanceUp = event; }
@@ -186,6 +203,12 @@ public:
 
 private:
     EgoWeapon* FindEgo(std::int64_t id);
+    // The materials a growth step deletes: each named once, owned, on the board, unlocked and
+    // not the weapon `egoId`; `fits` gives the refusal of a kind the step does not take.
+    std::optional<Refusal> CheckMaterials(
+        std::int64_t egoId, const std::vector<std::int64_t>& materials,
+        const std::function<std::optional<std::string>(const EgoWeapon&)>& fits);
+    void DeleteEgos(const std::vector<std::int64_t>& ids);
     bool SlotTaken(std::int32_t slot) const;
     bool HasNoWeapons() const;
     engine::Status AddQuartz(std::int64_t amount);

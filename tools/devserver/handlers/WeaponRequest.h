@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "Accounts.h"
 #include "WeaponModel.h"
@@ -32,13 +33,21 @@ inline Reply ModelAnswer(const std::optional<WeaponModel::Refusal>& refused) {
     return r;
 }
 
-// Runs `change` on the account's model and stores it only when nothing was refused.
-template <class F>
-Reply OnWeaponModel(Call& call, Account& a, F&& change) {
+// Runs `change` on the account's model and stores it only when nothing was refused;
+// `fill` then adds what a success answers with to the reply's body.
+template <class F, class Fill>
+Reply OnWeaponModel(Call& call, Account& a, F&& change, Fill&& fill) {
     WeaponModel model = WeaponModel::Of(call.state, a);
     const std::optional<WeaponModel::Refusal> refused = change(model);
     if (!refused) model.Store(a);
-    return ModelAnswer(refused);
+    Reply reply = ModelAnswer(refused);
+    if (!refused) fill(model, reply.body);
+    return reply;
+}
+
+template <class F>
+Reply OnWeaponModel(Call& call, Account& a, F&& change) {
+    return OnWeaponModel(call, a, std::forward<F>(change), [](const WeaponModel&, Json&) {});
 }
 
 }  // namespace devserver
