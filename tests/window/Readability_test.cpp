@@ -35,9 +35,9 @@
 #include "ui/UIPanel_Account.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
+#include "weapons/screens/UIPanel_NoticeNewWeapon.h"
 #include "weapons/screens/UIPanel_Weapon_AskDisassemble.h"
 #include "weapons/screens/UIPanel_Weapon_DisassembleResult.h"
-#include "weapons/screens/UIPanel_NoticeNewWeapon.h"
 
 namespace {
 
