@@ -15,6 +15,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Logo.h"
 #include "ui/UIPanel_NameInput.h"
+#include "weapons/screens/UIPanel_NoticeNewWeapon.h"
 
 namespace AutoPlayer {
 
@@ -71,6 +72,17 @@ bool Act(UIManager& ui) {
         return true;
     }
 
+    // The new weapons' notice, once its body is in, is confirmed.
+    if (ui.FindPanel(EUIPanelType::NoticeNewWeapon) != nullptr &&
+        ui.IsShowPanel(EUIPanelType::NoticeNewWeapon)) {
+        auto* notice = dynamic_cast<UIPanel_NoticeNewWeapon*>(ui.FindPanel(EUIPanelType::NoticeNewWeapon));
+        engine::RectTransform* rt = notice ? notice->_rtContainer.Get() : nullptr;
+        engine::SceneObject* body = rt ? rt->gameObject() : nullptr;
+        if (!body || body->localScale().x < 1.0f) return false;
+        Tap(body->Find("BtnConfirm"), "the new weapons' confirm");
+        return true;
+    }
+
     if (ui.FindPanel(EUIPanelType::NameInput) != nullptr && ui.IsShowPanel(EUIPanelType::NameInput)) {
         auto* input = dynamic_cast<UIPanel_NameInput*>(ui.FindPanel(EUIPanelType::NameInput));
         if (input == nullptr || input->_inputField.Get() == nullptr || !input->IsShow() || !Opaque(input))
@@ -114,6 +126,9 @@ std::string Screen(UIManager& ui) {
     std::string screen;
     screen += ui.IsShowPanel(EUIPanelType::MessageBox) ? 'B' : '-';
     screen += ui.IsShowPanel(EUIPanelType::NameInput) ? 'N' : '-';
+    screen += ui.FindPanel(EUIPanelType::NoticeNewWeapon) && ui.IsShowPanel(EUIPanelType::NoticeNewWeapon)
+                  ? 'W'
+                  : '-';
     auto* logo = dynamic_cast<UIPanel_Logo*>(ui.FindPanel(EUIPanelType::Logo));
     if (logo == nullptr || !logo->IsShow()) return screen;
     screen += Visible(logo->_gbjBtnGuestLogin.Get()) ? 'G' : '-';

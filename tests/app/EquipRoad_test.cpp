@@ -133,6 +133,7 @@ TEST_F(EquipRoad, ANormalWeaponStartsTheFightAndAnEgoWeaponDroppedOverItStrikesH
     ASSERT_NO_FATAL_FAILURE(StartTitle());
     ASSERT_TRUE(Play(InGameEnter, 30)) << testing::PrintToString(boxes);
     ASSERT_TRUE(Run([] { return Board() && Board()->pIsMergeAreaReady() && Bar(); }));
+    ASSERT_NO_FATAL_FAILURE(PastTheNotice());
     Idle(0.3);
 
     // Both heroes meet the same lane: the portal and one stage-1 monster a wave, too tough

@@ -56,6 +56,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartTitle());
         ASSERT_TRUE(Play(InGameEnter, 30)) << testing::PrintToString(boxes);
         ASSERT_TRUE(Run([] { return CurrentState() == EGameState::Stage_Play; }, false, 10));
+        ASSERT_NO_FATAL_FAILURE(PastTheNotice());
     }
 
     // Game frames at 60 a second, as fast as they run; the game time they made.

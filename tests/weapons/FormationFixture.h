@@ -97,6 +97,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartTitle());
         ASSERT_TRUE(Play(testing_support::InGameEnter, 30)) << testing::PrintToString(boxes);
         ASSERT_TRUE(Run([this] { return Board() && Board()->pIsMergeAreaReady() && Bar(); }));
+        ASSERT_NO_FATAL_FAILURE(PastTheNotice());
         Idle(0.3);
     }
     // Sends the batch, lets `meanwhile` change the account on the server, and starts again.

@@ -16,10 +16,13 @@
 #include <thread>
 
 #include "WindowFixture.h"
+#include "battle/Monster.h"
+#include "battle/MonsterManager.h"
 #include "engine/render/Backend.h"
 #include "engine/render/window/Readability.h"
 #include "engine/render/window/SceneDraw.h"
 #include "engine/render/window/WindowBackend.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
@@ -32,6 +35,7 @@
 #include "ui/UIPanel_Account.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
+#include "weapons/screens/UIPanel_NoticeNewWeapon.h"
 #include "weapons/screens/UIPanel_Weapon_AskDisassemble.h"
 #include "weapons/screens/UIPanel_Weapon_DisassembleResult.h"
 
@@ -56,6 +60,7 @@ protected:
     void SetUp() override {
         TitleRoad::SetUp();
         if (HasFatalFailure()) return;
+        confirmsNotice = false;  // it is read before it is confirmed
         engine::Device::SetLanguage(GetParam());
         engine::render::WindowOptions options;
         options.window = false;
@@ -152,8 +157,51 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
     // The game screens, each opened as its button opens it, then closed.
     UIManager* ui = testing_support::Ui();
     ASSERT_NE(ui, nullptr);
-    Idle(2);
+    // A new player is greeted by the notice of new weapons: read once it is in, then confirmed.
+    ASSERT_TRUE(Run([] { return Shown(EUIPanelType::NoticeNewWeapon); }, false, 20));
+    auto* notice = testing_support::Panel<UIPanel_NoticeNewWeapon>(EUIPanelType::NoticeNewWeapon);
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(Run([notice] { return notice->_rtContainer->gameObject()->localScale().x >= 1; }, false, 20));
+    ASSERT_TRUE(
+        Run([notice] { return !engine::tween::IsTweening(notice->_rtContainer->gameObject()); }, false, 5));
+    Check("new weapons");
+    engine::ui::test::Tap(notice->gameObject()->Find("Container/BtnConfirm"));
+    ASSERT_TRUE(Run([] { return !Shown(EUIPanelType::NoticeNewWeapon); }, false, 10));
+    Idle(0.5);
     Check("main");
+    // The fight, looked at every half second as the waves come on: what a control hides of
+    // the lane shows at some moment.
+    {
+        std::set<std::string> fight;
+        size_t mostMonsters = 0, mostColumns = 0;
+        for (int i = 0; i < 24; ++i) {
+            Idle(0.5);
+            if (MonsterManager* monsters = MonsterManager::Instance())
+                mostMonsters = std::max(mostMonsters, monsters->pMonsters().size());
+            // Where the monsters' pictures stand along the lane on the screen, to 10 pixels.
+            std::set<int> columns;
+            const engine::render::DrawList& frame = backend->lastFrame();
+            for (const auto& c : frame.commands) {
+                if (!c.texture.attachment || !c.source || !c.source->GetComponentInParent<Monster>())
+                    continue;
+                float lo = 1e9f, hi = -1e9f;
+                for (uint32_t v = c.first; v < c.first + c.count; ++v) {
+                    lo = std::min(lo, frame.vertices[v].position.x);
+                    hi = std::max(hi, frame.vertices[v].position.x);
+                }
+                const float centre = (lo + hi) / 2;
+                if (centre >= 0 && centre < static_cast<float>(frame.width))
+                    columns.insert(static_cast<int>(centre) / 10);
+            }
+            mostColumns = std::max(mostColumns, columns.size());
+            for (std::string p : engine::render::CheckReadability(backend->lastFrame(), "fight"))
+                fight.insert(p.substr(0, p.rfind(" by ")));
+        }
+        Check("fight");
+        EXPECT_GE(mostMonsters, 3u) << "the portal and a wave";
+        EXPECT_GE(mostColumns, 3u) << "a wave stands in a row along the lane, not on one spot";
+        EXPECT_TRUE(fight.empty()) << Problems({fight.begin(), fight.end()});
+    }
     struct GameScreen {
         const char* name;
         std::function<void()> open;
