@@ -71,6 +71,15 @@ bool Act(UIManager& ui) {
         return true;
     }
 
+    // The review prompt a rebirth may open: "Later", as most players answer.
+    if (ui.FindPanel(EUIPanelType::AskReview) != nullptr && ui.IsShowPanel(EUIPanelType::AskReview)) {
+        UIPanel_Base* prompt = ui.FindPanel(EUIPanelType::AskReview);
+        engine::SceneObject* later = prompt->gameObject()->Find("Container/BtnCancel");
+        if (!prompt->IsShow() || !Opaque(prompt) || !Visible(later)) return false;
+        Tap(later, "the review prompt's later");
+        return true;
+    }
+
     if (ui.FindPanel(EUIPanelType::NameInput) != nullptr && ui.IsShowPanel(EUIPanelType::NameInput)) {
         auto* input = dynamic_cast<UIPanel_NameInput*>(ui.FindPanel(EUIPanelType::NameInput));
         if (input == nullptr || input->_inputField.Get() == nullptr || !input->IsShow() || !Opaque(input))
@@ -114,6 +123,7 @@ std::string Screen(UIManager& ui) {
     std::string screen;
     screen += ui.IsShowPanel(EUIPanelType::MessageBox) ? 'B' : '-';
     screen += ui.IsShowPanel(EUIPanelType::NameInput) ? 'N' : '-';
+    screen += ui.IsShowPanel(EUIPanelType::AskReview) ? 'R' : '-';
     auto* logo = dynamic_cast<UIPanel_Logo*>(ui.FindPanel(EUIPanelType::Logo));
     if (logo == nullptr || !logo->IsShow()) return screen;
     screen += Visible(logo->_gbjBtnGuestLogin.Get()) ? 'G' : '-';
