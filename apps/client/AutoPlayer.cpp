@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/frame/Frame.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -75,7 +76,9 @@ bool Act(UIManager& ui) {
     if (ui.FindPanel(EUIPanelType::AskReview) != nullptr && ui.IsShowPanel(EUIPanelType::AskReview)) {
         UIPanel_Base* prompt = ui.FindPanel(EUIPanelType::AskReview);
         engine::SceneObject* later = prompt->gameObject()->Find("Container/BtnCancel");
-        if (!prompt->IsShow() || !Opaque(prompt) || !Visible(later)) return false;
+        engine::SceneObject* box = prompt->gameObject()->Find("Container");
+        // Its box grows from nothing first: a tap before it is whole hits nothing.
+        if (!prompt->IsShow() || !Visible(later) || engine::tween::IsTweening(box)) return false;
         Tap(later, "the review prompt's later");
         return true;
     }
