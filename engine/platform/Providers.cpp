@@ -5,6 +5,7 @@
 #include "engine/base/World.h"
 #include "engine/platform/Ads.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/IdToken.h"
 #include "engine/platform/Push.h"
 #include "engine/platform/SignIn.h"
 #include "engine/platform/Store.h"
@@ -97,6 +98,9 @@ bool SignIn::IsSignedIn() {
 }
 const std::string& SignIn::UserId() {
     return Current().userId;
+}
+std::string SignIn::IdToken() {
+    return services::IdToken(IdTokenKey(), kGameServiceIssuer, Current().userId);
 }
 void SignIn::SetUserId(std::string userId) {
     Current().configuredUserId = std::move(userId);
