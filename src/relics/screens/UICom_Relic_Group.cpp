@@ -40,7 +40,8 @@ void GroupTemplate(SceneObject& root) {
     rt->SetSizeDelta({kGroupWidth, UICom_Relic_Group::_slotTitleHeight});
     HangFromTop(rt);
     auto* bar = tp::Picture(&root, "BtnFold", {0.1f, 0.26f, 0.34f, 1}, {kGroupWidth, 36});
-    tp::AtTop(bar, {0, 0});
+    HangFromTop(bar->rectTransform());
+    bar->rectTransform()->SetAnchoredPosition({0, -1});
     tp::AddButton(bar);
     tp::Label(bar->gameObject(), "Title", {500, 36}, {-40, 0}, 22, engine::TextAnchor::MiddleLeft)
         ->SetRaycastTarget(false);
@@ -55,10 +56,6 @@ void GroupTemplate(SceneObject& root) {
 }
 
 const bool kRegistered = engine::resources::RegisterTemplate(UICom_Relic_Group::kTemplatePath, GroupTemplate);
-
-float WorldY(const engine::RectTransform* rt) {
-    return rt ? rt->gameObject()->position().y : 0;
-}
 
 }  // namespace
 
@@ -149,20 +146,30 @@ void UICom_Relic_Group::Refresh() {
 }
 
 void UICom_Relic_Group::Draw() {
-    ClearSlots();
+    // The cards in use are drawn again where they are, and only the surplus is hidden:
+    // switching a card's object on and off is what a redraw of many cards would spend
+    // its time on. The picture is that of hiding all and taking them back in order.
+    std::erase_if(_slots, [](const engine::Ref<UICom_Relic_Slot>& ref) { return !ref; });
+    size_t used = 0;
     float y = _slotTitleHeight;
     if (!_folded && _relicData) {
         for (const auto& relic : _relicData->pRelics()) {
             if (!relic || !relic->pTableInfo() || relic->pTableInfo()->_slot != _slot) continue;
             if (!IsOfType(*relic, _type)) continue;
-            UICom_Relic_Slot* card = AddItem();
+            UICom_Relic_Slot* card = used < _slots.size() ? _slots[used].Get() : AddItem();
             if (!card) break;
+            ++used;
             card->Init_WithList(relic);
             if (_isShowDisassembleBtns) card->ShowDisassembleBtns(true);
             card->pRT()->SetAnchoredPosition({0, -(y + _slotGap)});
             y += _slotGap + _slotHeight;
         }
     }
+    for (size_t i = used; i < _slots.size(); ++i) {
+        SetActive(_slots[i]->gameObject(), false);
+        _slots_Deractived.push_back(_slots[i]);
+    }
+    _slots.resize(used);
     if (auto* rt = _rt.Get()) {
         const float width = _rtSlots ? _rtSlots->sizeDelta().x : rt->sizeDelta().x;
         rt->SetSizeDelta({width, y});
@@ -184,13 +191,24 @@ void UICom_Relic_Group::OnBtnFold() {
 }
 
 void UICom_Relic_Group::OnChangedScrollValue() {
-    const float top = WorldY(_rtTop.Get());
-    const float bottom = WorldY(_rtBottom.Get());
+    auto* container = _rtSlots.Get();
+    if (!container || !_rtTop || !_rtBottom) return;
+    // The list's edge markers brought into the card container's space once; a card's own
+    // markers are then placed from their local positions, without a walk up the tree.
+    SceneObject* c = container->gameObject();
+    const float top = c->InverseTransformPoint(_rtTop->gameObject()->position()).y;
+    const float bottom = c->InverseTransformPoint(_rtBottom->gameObject()->position()).y;
     for (auto& ref : _slots) {
         UICom_Relic_Slot* slot = ref.Get();
-        if (!slot) continue;
-        const bool visible = !(WorldY(slot->pRT_Bottom()) > top || WorldY(slot->pRT_Top()) < bottom);
-        SetActive(slot->gameObject(), visible);
+        if (!slot || !slot->pRT_Top() || !slot->pRT_Bottom()) continue;
+        SceneObject* card = slot->gameObject();
+        const auto inContainer = [card](const engine::RectTransform* marker) {
+            const engine::Vec3 p = marker->gameObject()->localPosition();
+            const engine::Vec3 s = card->localScale();
+            return (card->localPosition() + card->localRotation() * engine::Vec3{p.x * s.x, p.y * s.y, p.z * s.z}).y;
+        };
+        const bool visible = !(inContainer(slot->pRT_Bottom()) > top || inContainer(slot->pRT_Top()) < bottom);
+        SetActive(card, visible);
     }
 }
 

@@ -76,7 +76,8 @@ void Template(SceneObject& root) {
     tp::Rect(&root, "Bottom", {0, 0}, {0, -kCardSize.y / 2});
 
     // The card's own button is its left part, clear of the buttons on the right.
-    auto* btn = tp::Picture(&root, "Btn", {0.24f, 0.24f, 0.32f, 1}, {410, 96}, {-110, 0});
+    // Near black, so every option grade's colour reads on it.
+    auto* btn = tp::Picture(&root, "Btn", {0.02f, 0.02f, 0.03f, 1}, {410, 96}, {-110, 0});
     tp::AddButton(btn);
     SceneObject* b = btn->gameObject();
     tp::Picture(b, "Frame", {0.5f, 0.5f, 0.5f, 1}, {84, 84}, {-155, 0})->SetRaycastTarget(false);
@@ -88,15 +89,18 @@ void Template(SceneObject& root) {
     tp::Picture(b, "Equiped", {0.95f, 0.8f, 0.2f, 1}, {16, 16}, {-186, -32})->SetRaycastTarget(false);
     SceneObject* l1 = tp::Rect(b, "Layout1", {410, 96})->gameObject();
     CardLabel(l1, "Name", {290, 30}, {50, 30}, 22);
-    CardLabel(l1, "OptionGrade", {290, 24}, {50, 4}, 18);
+    CardLabel(l1, "OptionGrade", {290, 28}, {50, 3}, 24);
     SceneObject* l2 = tp::Rect(b, "Layout2", {410, 96})->gameObject();
     CardLabel(l2, "Name", {190, 30}, {0, 30}, 22);
     CardLabel(l2, "SlotName", {96, 30}, {147, 30}, 18);
-    CardLabel(l2, "OptionGrade", {290, 24}, {50, 4}, 18);
+    CardLabel(l2, "OptionGrade", {290, 28}, {50, 3}, 24);
     CardLabel(b, "Option", {290, 40}, {50, -27}, 18);
 
     SceneObject* reinforce = tp::Rect(&root, "Reinforce", kSideButton, {kSideX, 0})->gameObject();
-    SideButton(reinforce, "BtnReinforce", {}, kSideButton, 20);
+    // A dark face: the chance is written in a light colour.
+    SceneObject* reinforceButton = SideButton(reinforce, "BtnReinforce", {}, kSideButton, 20);
+    reinforceButton->GetComponent<engine::Image>()->SetColor({0.16f, 0.40f, 0.52f, 1});
+    tp::FindComponent<engine::Text>(reinforceButton, "Text")->SetColor({1, 1, 1, 1});
     tp::Label(reinforce, "Max", kSideButton, {}, 26)->SetRaycastTarget(false);
     SideButton(&root, "BtnEquip", {kSideX, 0}, kSideButton);
     SceneObject* repair = tp::Rect(&root, "Repair", kSideButton, {kSideX, 0})->gameObject();

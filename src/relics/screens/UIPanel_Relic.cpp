@@ -71,15 +71,15 @@ void Toast(int32_t text) {
 
 template <class Tab>
 void TabObject(SceneObject* root, const char* name) {
-    auto* tab = tp::Rect(root, name, {680, 860}, {0, 45})->gameObject();
-    auto* list = tp::Rect(tab, "List", {680, 860})->gameObject();
-    auto* view = tp::Picture(list, "Scroll", {0.08f, 0.08f, 0.1f, 1}, {680, 860});
+    auto* tab = tp::Rect(root, name, {680, 830}, {0, 25})->gameObject();
+    auto* list = tp::Rect(tab, "List", {680, 830})->gameObject();
+    auto* view = tp::Picture(list, "Scroll", {0.08f, 0.08f, 0.1f, 1}, {680, 830});
     auto* content = tp::Rect(view->gameObject(), "Content", {680, 20});
     content->SetAnchors({0.5f, 1}, {0.5f, 1});
     content->SetPivot({0.5f, 1});
     content->SetAnchoredPosition({0, 0});
-    tp::Rect(view->gameObject(), "Top", {0, 0}, {0, 430});
-    tp::Rect(view->gameObject(), "Bottom", {0, 0}, {0, -430});
+    tp::Rect(view->gameObject(), "Top", {0, 0}, {0, 415});
+    tp::Rect(view->gameObject(), "Bottom", {0, 0}, {0, -415});
     view->gameObject()->AddComponent<engine::Mask>();
     auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
     scroll->SetContent(content);
