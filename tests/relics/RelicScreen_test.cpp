@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "core/BigIntegerUtils.h"
+#include "core/GlobalColors.h"
+#include "engine/resources/Template.h"
+#include "engine/ui/Selectable.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -234,6 +237,7 @@ TEST_F(RelicScreen, OpensOnTheEquippedTabCountsSlotsAndSellsOneMore) {
     EXPECT_EQ(Game().GetGem(), 900);
     EXPECT_EQ(Server()["asset"]["gem"], 900);
     EXPECT_EQ(Relics().pRelicSlotMax(), 4);
+    EXPECT_EQ(Server()["relic"]["relic_slot_max"], 4);
     EXPECT_EQ(SlotText(), "3 / 4");
     EXPECT_FALSE(ServerRelic(c)["is_equiped"].get<bool>()) << "the refused equip is not repeated";
 
@@ -299,6 +303,58 @@ TEST_F(RelicScreen, BrokenCardsRepairAtOnceAndEquippedCardsShowTheirChance) {
     EXPECT_FALSE(ServerRelic(broken)["is_broken"].get<bool>());
     EXPECT_EQ(Game().GetRelicPoint(), 1000 - price);
     EXPECT_EQ(Server()["asset"]["relic_point"], 1000 - price);
+}
+
+TEST_F(RelicScreen, ReadOnlyCardsPreviewTheNextLevelAndDrawARelicKind) {
+    const int64_t nine = Grant({{"data_key", "120003"}, {"reinforce", "9"}, {"options", "122002"}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    engine::SceneObject* made =
+        engine::resources::Instantiate(UICom_Relic_Slot::kTemplatePath, ui->pRTCanvas_1()->gameObject());
+    auto* card = made->GetComponent<UICom_Relic_Slot>();
+    const RelicPtr relic = Relic(nine);
+    card->Init_WithReinforce(relic, false);
+    EXPECT_EQ(card->_textReinforce->text(), "9");
+    EXPECT_TRUE(card->_gbjLayout_2->activeSelf());
+    EXPECT_FALSE(card->_gbjLayout_1->activeSelf());
+    EXPECT_EQ(card->_textSlotName->text(), TableManager::GetString(99101569 + 2));
+    EXPECT_FALSE(card->_btn->interactable());
+    for (auto* hidden : {card->_gbjReinforce.Get(), card->_gbjBtnEquip.Get(), card->_gbjBtnRepair.Get()})
+        EXPECT_FALSE(hidden->activeSelf()) << hidden->name();
+
+    // The next level: "M", light green, and the main option grown one step, highlighted.
+    card->Init_WithReinforce(relic, true);
+    EXPECT_EQ(card->_textReinforce->text(), "M");
+    EXPECT_EQ(card->_textReinforce->color(), GlobalColors::_greenLight);
+    const RelicOption& main = relic->pOptions().front();
+    std::vector<float> next(main.pOption().pParams().begin(), main.pOption().pParams().end());
+    const auto* row = relic->pTableInfo();
+    next[0] = RelicManager::GetReinforceValue(next[0], row->_option_add, row->_option_rate, 10);
+    EXPECT_EQ(card->_textOption->text(), RelicManager::GetOptionDesc(main.pDesc(), next, true));
+    EXPECT_NE(card->_textOption->text(), RelicManager::GetOptionDesc(main));
+
+    // A set kind that is not owned, dimmed.
+    const auto* set = _120_relic::GetItem(120101);
+    ASSERT_NE(set, nullptr);
+    card->Init(set, true);
+    EXPECT_EQ(card->pRelic(), nullptr);
+    EXPECT_EQ(card->_textOptionGrades[1]->text(), TableManager::GetString(99101581));
+    EXPECT_TRUE(card->_gbjDim->activeSelf());
+    EXPECT_FALSE(card->_gbjReinforceBadge->activeSelf());
+    const float base[] = {set->_option_base, 0, 0};
+    EXPECT_EQ(card->_textOption->text(),
+              RelicManager::GetOptionDesc(TableManager::GetString(set->_ex), base, false));
+    engine::DestroyImmediate(made);
+
+    // A list card opens the detail screen, unless the ticks are shown.
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnStorage.Get()));
+    ASSERT_NE(Card(nine), nullptr);
+    Card(nine)->ShowDisassembleBtns(true);
+    ASSERT_NO_FATAL_FAILURE(Press(Card(nine)->_btn->gameObject()));
+    EXPECT_FALSE(ui->IsShowPanel(EUIPanelType::Relic_Detail));
+    Card(nine)->ShowDisassembleBtns(false);
+    ASSERT_NO_FATAL_FAILURE(Press(Card(nine)->_btn->gameObject()));
+    EXPECT_TRUE(ui->IsShowPanel(EUIPanelType::Relic_Detail));
 }
 
 class RelicBreakDown : public RelicScreen {

@@ -22,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "fixtures/TitleRoad.h"
+#include "relics/screens/UIPanel_Relic_AskDisassemble.h"
 #include "stage/UICom_StageRanking.h"
 #include "stage/UIPanel_OfflinePlay.h"
 #include "ui/UIManager.h"
@@ -183,6 +184,13 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
                  offline->Init(3725, 3, 7, 12345, false);
          },
          [ui] { ui->HidePanel(EUIPanelType::OfflinePlay, true); }},
+        named("relics", panel(EUIPanelType::Relic)),
+        {"relic break-down question",
+         [ui] {
+             if (auto* ask = dynamic_cast<UIPanel_Relic_AskDisassemble*>(ui->ShowPanel(EUIPanelType::Relic_AskDisassemble)))
+                 ask->Init(12345, 0, 30, 0, 0, 0, 10, {});
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Relic_AskDisassemble, true); }},
         {"message box", [ui] { ui->ShowMessageBox(TableManager::GetString(99101361)); },
          [ui] { ui->HidePanel(EUIPanelType::MessageBox, true); }},
         {"message box with two answers",
