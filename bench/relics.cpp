@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "engine/base/World.h"
 #include "engine/resources/Template.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/base/World.h"
 #include "net/ReplyReader.h"
 #include "relics/Option.h"
 #include "relics/RelicData.h"

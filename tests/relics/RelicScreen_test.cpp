@@ -12,14 +12,14 @@
 
 #include "core/BigIntegerUtils.h"
 #include "core/GlobalColors.h"
-#include "engine/resources/Template.h"
-#include "engine/ui/Selectable.h"
 #include "engine/platform/Device.h"
+#include "engine/resources/Template.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "fixtures/RelicServerRoad.h"
 #include "fixtures/Toast.h"
-#include "fixtures/WeaponRoad.h"
 #include "relics/RelicData.h"
 #include "relics/RelicManager.h"
 #include "relics/screens/UICom_Relic_Group.h"
@@ -44,48 +44,15 @@ int64_t GV(int32_t key) {
     return _101_global_value::Value1(key);
 }
 
-class RelicScreen : public testing_support::WeaponRoadTest {
+class RelicScreen : public testing_support::RelicServerRoadTest {
 protected:
     void SetUp() override {
-        WeaponRoadTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(SetUpScreens());
-        RelicManager::Initialize();
+        RelicServerRoadTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_NO_FATAL_FAILURE(LogIn());
         ASSERT_TRUE(Seed({{"action", "contents_lock"}, {"content_id", "17"}, {"lock", "0"}, {"taken", "1"}}));
         for (const char* name : {"gem", "relic_point", "relic_stone"})
             ASSERT_TRUE(Seed({{"action", "set_currency"}, {"currency", name}, {"value", "1000"}}));
-    }
-
-    static GameData& Game() { return GameData::Instance(); }
-    static RelicData& Relics() { return Game().pRelicData(); }
-    static RelicPtr Relic(int64_t id) {
-        for (const auto& r : Relics().pRelics())
-            if (r->pServerID() == id) return r;
-        return nullptr;
-    }
-
-    int64_t Grant(engine::net::FormFields fields) {
-        fields.insert(fields.begin(), {{"action", "grant_relic"}, {"device_id", engine::Device::UniqueId()}});
-        std::optional<engine::net::HttpResponse> got;
-        engine::net::Http().Send(server.ControlRequest(std::move(fields)),
-                                 [&](const auto&, const engine::net::HttpResponse& res) { got = res; });
-        EXPECT_TRUE(RunUntil([&] { return got.has_value(); }));
-        EXPECT_EQ(got->status, 200) << got->body;
-        return nlohmann::json::parse(got->body).value("id", int64_t{0});
-    }
-    nlohmann::json Server() {
-        std::optional<engine::net::HttpResponse> got;
-        engine::net::Http().Send(
-            server.ControlRequest({{"action", "account_state"}, {"device_id", engine::Device::UniqueId()}}),
-            [&](const auto&, const engine::net::HttpResponse& res) { got = res; });
-        EXPECT_TRUE(RunUntil([&] { return got.has_value(); }));
-        return nlohmann::json::parse(got->body);
-    }
-    nlohmann::json ServerRelic(int64_t id) {
-        const nlohmann::json state = Server();
-        for (const auto& r : state["relic"]["relics"])
-            if (r["id"] == id) return r;
-        return nullptr;
     }
 
     // A login and the title's downloads.
@@ -140,18 +107,6 @@ protected:
         for (const auto& g : List()->pGroups())
             if (g->gameObject()->activeSelf()) slots.push_back(g->pSlot());
         return slots;
-    }
-    UIPanel_MessageBox* Box() {
-        auto* box = dynamic_cast<UIPanel_MessageBox*>(ui->FindPanel(EUIPanelType::MessageBox));
-        return box && box->IsShow() && !box->Messages().empty() ? box : nullptr;
-    }
-    void AnswerBox(bool confirm) {
-        UIPanel_MessageBox* box = Box();
-        ASSERT_NE(box, nullptr);
-        driver.RunFor(0.5, 0.05f);
-        tap::Tap(confirm ? (box->_btnOK->activeInHierarchy() ? box->_btnOK.Get() : box->_btnConfirm.Get())
-                         : box->_btnCancel.Get());
-        driver.RunFor(0.5, 0.05f);
     }
     UIPanel_Relic_AskDisassemble* Ask() {
         auto* ask =

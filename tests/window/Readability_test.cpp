@@ -187,7 +187,8 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
         named("relics", panel(EUIPanelType::Relic)),
         {"relic break-down question",
          [ui] {
-             if (auto* ask = dynamic_cast<UIPanel_Relic_AskDisassemble*>(ui->ShowPanel(EUIPanelType::Relic_AskDisassemble)))
+             if (auto* ask = dynamic_cast<UIPanel_Relic_AskDisassemble*>(
+                     ui->ShowPanel(EUIPanelType::Relic_AskDisassemble)))
                  ask->Init(12345, 0, 30, 0, 0, 0, 10, {});
          },
          [ui] { ui->HidePanel(EUIPanelType::Relic_AskDisassemble, true); }},

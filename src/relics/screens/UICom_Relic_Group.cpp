@@ -205,9 +205,12 @@ void UICom_Relic_Group::OnChangedScrollValue() {
         const auto inContainer = [card](const engine::RectTransform* marker) {
             const engine::Vec3 p = marker->gameObject()->localPosition();
             const engine::Vec3 s = card->localScale();
-            return (card->localPosition() + card->localRotation() * engine::Vec3{p.x * s.x, p.y * s.y, p.z * s.z}).y;
+            return (card->localPosition() +
+                    card->localRotation() * engine::Vec3{p.x * s.x, p.y * s.y, p.z * s.z})
+                .y;
         };
-        const bool visible = !(inContainer(slot->pRT_Bottom()) > top || inContainer(slot->pRT_Top()) < bottom);
+        const bool visible =
+            !(inContainer(slot->pRT_Bottom()) > top || inContainer(slot->pRT_Top()) < bottom);
         SetActive(card, visible);
     }
 }
