@@ -12,6 +12,7 @@
 
 #include "core/BigIntegerUtils.h"
 #include "core/GlobalColors.h"
+#include "engine/platform/Analytics.h"
 #include "engine/platform/Device.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/EventSystem.h"
@@ -187,8 +188,17 @@ TEST_F(RelicScreen, OpensOnTheEquippedTabCountsSlotsAndSellsOneMore) {
     EXPECT_EQ(Box()->_label->text(),
               TableManager::GetString(99101384) + "\n\n" + TableManager::GetString(99101583, 100));
     EXPECT_TRUE(client->pRequests().empty());
+    const size_t logged = engine::services::Analytics::Events().size();
     ASSERT_NO_FATAL_FAILURE(AnswerBox(true));
     Settle();
+    const auto& events = engine::services::Analytics::Events();
+    ASSERT_EQ(events.size(), logged + 1);
+    EXPECT_EQ(events.back().name, "spend_virtual_currency");
+    EXPECT_EQ(events.back().params, (std::vector<engine::services::AnalyticsParam>{
+                                        {"virtual_currency_name", std::string("Gem")},
+                                        {"value", int64_t{100}},
+                                        {"source", std::string("AddSlot")},
+                                        {"level", static_cast<int64_t>(Game().GetStageCur())}}));
     EXPECT_EQ(Game().GetGem(), 900);
     EXPECT_EQ(Server()["asset"]["gem"], 900);
     EXPECT_EQ(Relics().pRelicSlotMax(), 4);
