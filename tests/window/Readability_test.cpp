@@ -29,6 +29,7 @@
 #include "fixtures/TitleRoad.h"
 #include "quests/UIPanel_Quest.h"
 #include "quests/UIPanel_Quest_Taken.h"
+#include "relics/screens/UIPanel_Relic_AskDisassemble.h"
 #include "stage/UICom_StageRanking.h"
 #include "stage/UIPanel_OfflinePlay.h"
 #include "ui/UIManager.h"
@@ -292,6 +293,14 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
              }
          },
          [ui] { ui->HidePanel(EUIPanelType::Weapon_DisassembleResult, true); }},
+        named("relics", panel(EUIPanelType::Relic)),
+        {"relic break-down question",
+         [ui] {
+             if (auto* ask = dynamic_cast<UIPanel_Relic_AskDisassemble*>(
+                     ui->ShowPanel(EUIPanelType::Relic_AskDisassemble)))
+                 ask->Init(12345, 0, 30, 0, 0, 0, 10, {});
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Relic_AskDisassemble, true); }},
         {"message box", [ui] { ui->ShowMessageBox(TableManager::GetString(99101361)); },
          [ui] { ui->HidePanel(EUIPanelType::MessageBox, true); }},
         {"message box with two answers",
