@@ -53,29 +53,31 @@ private:
 };
 
 // Only one of the two per-frame hooks each.
-class UpdateOnly : public Component {
+class Noting : public Component {
 public:
-    explicit UpdateOnly(std::string id) : _id(std::move(id)) {}
+    explicit Noting(std::string id) : _id(std::move(id)) {}
 
 protected:
-    void Update() override {
-        if (g_calls) g_calls->push_back(_id + ".Update");
+    void Note(const char* hook) {
+        if (g_calls) g_calls->push_back(_id + "." + hook);
     }
 
 private:
     std::string _id;
 };
-class LateOnly : public Component {
+class UpdateOnly : public Noting {
 public:
-    explicit LateOnly(std::string id) : _id(std::move(id)) {}
+    using Noting::Noting;
 
 protected:
-    void LateUpdate() override {
-        if (g_calls) g_calls->push_back(_id + ".LateUpdate");
-    }
+    void Update() override { Note("Update"); }
+};
+class LateOnly : public Noting {
+public:
+    using Noting::Noting;
 
-private:
-    std::string _id;
+protected:
+    void LateUpdate() override { Note("LateUpdate"); }
 };
 
 class SceneLifecycle : public testing_support::CleanWorld {
