@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "WindowFixture.h"
+#include "engine/frame/Time.h"
 #include "engine/render/Backend.h"
 #include "engine/render/window/Readability.h"
 #include "engine/render/window/SceneDraw.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "fixtures/TitleRoad.h"
+#include "net/WebClient.h"
 #include "stage/UICom_StageRanking.h"
 #include "stage/UIPanel_OfflinePlay.h"
 #include "ui/UIManager.h"
@@ -72,6 +74,19 @@ protected:
                                       ("readable-" + Language() + "-" + file + ".png"));
         const auto problems = engine::render::CheckReadability(backend->lastFrame(), screen);
         EXPECT_TRUE(problems.empty()) << Problems(problems);
+    }
+
+    // Frames until `seconds` of the game's time have passed and no request is out: the
+    // screen's own tweens run on the frames' time, so a loaded machine that draws fewer
+    // frames a second still shows the screen settled, and a quiet one gets there sooner.
+    void Settle(double seconds) {
+        const double until = engine::Time::realtimeSinceStartup() + seconds;
+        Run(
+            [until] {
+                const WebClient* web = WebClient::Instance();
+                return engine::Time::realtimeSinceStartup() >= until && (!web || web->IsAllTaskDone());
+            },
+            false, 60);
     }
 
     static std::string Language() { return GetParam() == engine::SystemLanguage::Korean ? "ko" : "en"; }
@@ -144,7 +159,7 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
     // The game screens, each opened as its button opens it, then closed.
     UIManager* ui = testing_support::Ui();
     ASSERT_NE(ui, nullptr);
-    Idle(2);
+    Settle(2);
     Check("main");
     struct GameScreen {
         const char* name;
@@ -192,10 +207,10 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
     for (const GameScreen& s : screens) {
         SCOPED_TRACE(s.name);
         s.open();
-        Idle(4);  // past the screens' own entrance
+        Settle(1.5);  // past the screens' own entrance
         Check(s.name);
         s.close();
-        Idle(0.5);
+        Settle(0.5);
     }
 }
 
