@@ -32,7 +32,8 @@ void ParticleSystem::ForFamily(bool withChildren, F&& fn) {
     }
     // The object's own system may be disabled; it is still asked, first. Walked in place:
     // effects are played and stopped many times a frame.
-    if (!o->AnyComponentInChildren<ParticleSystem>(false, [this](const ParticleSystem* p) { return p == this; }))
+    if (!o->AnyComponentInChildren<ParticleSystem>(false,
+                                                   [this](const ParticleSystem* p) { return p == this; }))
         fn(this);
     o->AnyComponentInChildren<ParticleSystem>(false, [&fn](ParticleSystem* p) {
         fn(p);

@@ -384,7 +384,8 @@ RoutineHandle StartRoutine(Object* owner, Routine routine, RoutineOptions option
     Routine::Handle h = routine.Release();
     if (!h) return {};
     if (owner && !owner->CanRunRoutines()) {
-        log::Error("routine '" + std::string(options.name) + "' cannot start: its owner is inactive or destroyed");
+        log::Error("routine '" + std::string(options.name) +
+                   "' cannot start: its owner is inactive or destroyed");
         h.destroy();
         return {};
     }

@@ -81,12 +81,12 @@ private:
     bool _inAwake = false;
     bool _started = false;
     bool _destroyMarked = false;
-    bool _destroyed = false;    // OnDestroy has run
+    bool _destroyed = false;     // OnDestroy has run
     bool _noUpdate = false;      // the type has no Update of its own
     bool _noLateUpdate = false;  // nor LateUpdate
     int32_t _updateIndex = -1;   // place in the frame's update list
     int32_t _lateIndex = -1;     // place in the late update list
-    int32_t _startIndex = -1;   // place in the queue of pending Starts
+    int32_t _startIndex = -1;    // place in the queue of pending Starts
 };
 
 }  // namespace engine

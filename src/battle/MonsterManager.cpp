@@ -295,7 +295,8 @@ void MonsterManager::ForEachMonster(F&& f) {
     // Until someone leaves, everyone in the copy is still on the list.
     const uint64_t removals = _removals;
     for (Monster* m : _walk)
-        if (_removals == removals || std::find(_monsters.begin(), _monsters.end(), m) != _monsters.end()) f(m);
+        if (_removals == removals || std::find(_monsters.begin(), _monsters.end(), m) != _monsters.end())
+            f(m);
 }
 
 void MonsterManager::Tick() {

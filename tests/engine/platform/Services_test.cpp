@@ -193,8 +193,9 @@ TEST_F(ServicesTest, RecordsKeepTheLastThousand) {
     ASSERT_EQ(events.size(), svc::kRecordLimit);
     EXPECT_EQ(events.front().name, "e502");
     EXPECT_EQ(events[svc::kRecordLimit - 3].name, "e1499");
-    EXPECT_EQ(events[svc::kRecordLimit - 2],
-              (svc::AnalyticsEvent{"long", {{"a", std::string("a text longer than a short one")}, {"b", 1.5}}}));
+    EXPECT_EQ(
+        events[svc::kRecordLimit - 2],
+        (svc::AnalyticsEvent{"long", {{"a", std::string("a text longer than a short one")}, {"b", 1.5}}}));
     EXPECT_EQ(events.back(), (svc::AnalyticsEvent{"short", {{"n", int64_t{7}}}}));
     size_t walked = 0;
     for (const auto& e : events) walked += !e.name.empty();

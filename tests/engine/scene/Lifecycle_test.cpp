@@ -167,7 +167,8 @@ TEST_F(SceneLifecycle, EachPassCallsOnlyTheHooksATypeHasInTheOrderTheyJoined) {
     host->AddComponent<Component>();  // neither
     host->AddComponent<UpdateOnly>("u2");
     Take();
-    const Calls frame{"r.Start", "u1.Update", "r.Update", "u2.Update", "l1.LateUpdate", "r.LateUpdate", "l2.LateUpdate"};
+    const Calls frame{"r.Start",       "u1.Update",    "r.Update",     "u2.Update",
+                      "l1.LateUpdate", "r.LateUpdate", "l2.LateUpdate"};
     driver.RunFrame();
     EXPECT_EQ(Take(), frame);
     driver.RunFrame();
@@ -180,7 +181,8 @@ TEST_F(SceneLifecycle, EachPassCallsOnlyTheHooksATypeHasInTheOrderTheyJoined) {
     l2->SetEnabled(true);
     u1->SetEnabled(true);
     driver.RunFrame();
-    EXPECT_EQ(Take(), (Calls{"r.Update", "u2.Update", "u1.Update", "l1.LateUpdate", "r.LateUpdate", "l2.LateUpdate"}));
+    EXPECT_EQ(Take(), (Calls{"r.Update", "u2.Update", "u1.Update", "l1.LateUpdate", "r.LateUpdate",
+                             "l2.LateUpdate"}));
 }
 
 TEST_F(SceneLifecycle, ComponentsAddedDuringAFrameStartInTheNext) {
