@@ -18,6 +18,7 @@
 #include "WindowFixture.h"
 #include "battle/Monster.h"
 #include "battle/MonsterManager.h"
+#include "engine/frame/Time.h"
 #include "engine/render/Backend.h"
 #include "engine/render/window/Readability.h"
 #include "engine/render/window/SceneDraw.h"
@@ -30,6 +31,7 @@
 #include "quests/UIPanel_Quest.h"
 #include "quests/UIPanel_Quest_Taken.h"
 #include "relics/screens/UIPanel_Relic_AskDisassemble.h"
+#include "net/WebClient.h"
 #include "stage/UICom_StageRanking.h"
 #include "stage/UIPanel_OfflinePlay.h"
 #include "ui/UIManager.h"
@@ -86,6 +88,19 @@ protected:
                                       ("readable-" + Language() + "-" + file + ".png"));
         const auto problems = engine::render::CheckReadability(backend->lastFrame(), screen);
         EXPECT_TRUE(problems.empty()) << Problems(problems);
+    }
+
+    // Frames until `seconds` of the game's time have passed and no request is out: the
+    // screen's own tweens run on the frames' time, so a loaded machine that draws fewer
+    // frames a second still shows the screen settled, and a quiet one gets there sooner.
+    void Settle(double seconds) {
+        const double until = engine::Time::realtimeSinceStartup() + seconds;
+        Run(
+            [until] {
+                const WebClient* web = WebClient::Instance();
+                return engine::Time::realtimeSinceStartup() >= until && (!web || web->IsAllTaskDone());
+            },
+            false, 60);
     }
 
     static std::string Language() { return GetParam() == engine::SystemLanguage::Korean ? "ko" : "en"; }
@@ -168,7 +183,7 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
     Check("new weapons");
     engine::ui::test::Tap(notice->gameObject()->Find("Container/BtnConfirm"));
     ASSERT_TRUE(Run([] { return !Shown(EUIPanelType::NoticeNewWeapon); }, false, 10));
-    Idle(0.5);
+    Settle(0.5);
     Check("main");
     // The fight, looked at every half second as the waves come on: what a control hides of
     // the lane shows at some moment.
@@ -310,10 +325,10 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
     for (const GameScreen& s : screens) {
         SCOPED_TRACE(s.name);
         s.open();
-        Idle(4);  // past the screens' own entrance
+        Settle(1.5);  // past the screens' own entrance
         Check(s.name);
         s.close();
-        Idle(0.5);
+        Settle(0.5);
     }
 }
 
