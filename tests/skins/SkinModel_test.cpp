@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/Status.h"
+#include "skins/SkinOdds.h"
 #include "skins/SkinState.h"
 #include "weapons/WeaponFixture.h"
 
@@ -120,6 +121,45 @@ TEST_F(SkinModel, LookupsTreatIdZeroAsEmpty) {
     EXPECT_EQ(Game()._skin_formation.GetSlotNo(137002), 0);
     EXPECT_TRUE(Game()._skin_formation.IsUsed(kSkin));
     EXPECT_FALSE(Game()._skin_formation.IsUsed(137002));
+}
+
+}  // namespace
+
+namespace {
+
+class SkinOddsTest : public weapon_test::WeaponWorld {};
+
+TEST_F(SkinOddsTest, ALinesPercentIsItsWeightOverTheLargestPoolTotalAndAnEmptyPoolListsNothing) {
+    const auto percent = [](bool excellent, int32_t key) {
+        for (const auto& line : SkinOdds::Lines(excellent))
+            if (line.row->_key == key) return line.percent;
+        return -1.0f;
+    };
+    // 100 / 630 and 50 / 675 of the bundled pools; the base looks are never listed.
+    EXPECT_FLOAT_EQ(percent(false, 137001), 15.87f);
+    EXPECT_FLOAT_EQ(percent(true, 137001), 7.41f);
+    EXPECT_EQ(percent(false, 1), -1.0f);
+    EXPECT_EQ(SkinOdds::Lines(false).size(), 9u);
+
+    struct Case {
+        int32_t weight, total;
+        float percent;
+    };
+    auto* row = _137_Skins::GetItem(137001);
+    for (const Case c : {Case{150, 10000, 1.5f}, Case{1, 3000, 0.03f}, Case{1, 30000, 0.0f}}) {
+        row->_weight_N = c.weight;
+        for (auto* r : _137_Skins::_list()) r->_total_weight_N = c.total;
+        EXPECT_FLOAT_EQ(percent(false, 137001), c.percent) << c.weight << "/" << c.total;
+    }
+    // A weight of 0 has no normal line; a sale not yet begun is out of both pools.
+    row->_weight_N = 0;
+    EXPECT_EQ(percent(false, 137001), -1.0f);
+    EXPECT_GT(percent(true, 137001), 0.0f);
+    row->_sell_begin_remains = 5;
+    EXPECT_EQ(percent(true, 137001), -1.0f);
+    // Totals of 0 would divide by zero: nothing is listed.
+    for (auto* r : _137_Skins::_list()) r->_total_weight_L = 0;
+    EXPECT_TRUE(SkinOdds::Lines(true).empty());
 }
 
 }  // namespace
