@@ -12,6 +12,7 @@
 #include "core/Msg.h"
 #include "core/ResourceManager.h"
 #include "core/Utils.h"
+#include "skins/SkinArt.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/Num.h"
@@ -159,6 +160,7 @@ void Hero::RefreshResource() {
     DespawnResource(1.0f);
     std::string path;
     if (_skin) {
+        SkinArt::EnsureFor(*_skin);
         path = _skin->_skin_template_path2;
     } else if (const char* pattern = BodyPathOf(_weapon->GetJobType())) {
         path = pattern;
