@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 
-
 class SkinData {
 public:
     SkinData() = default;

@@ -57,7 +57,8 @@ void LoadFormation(GameData& game, const SkinFormation& formation) {
             holder.OnSkinUnequip();
             continue;
         }
-        if (const SkinData* skin = FindOwned(game, ids[i])) holder.OnSkinEquip(skin->item_id, skin->skin_level);
+        if (const SkinData* skin = FindOwned(game, ids[i]))
+            holder.OnSkinEquip(skin->item_id, skin->skin_level);
     }
 }
 

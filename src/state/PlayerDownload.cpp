@@ -59,7 +59,6 @@ DateTime Date(const ReplyReader& o, const char* key) {
     return o.Date(key, kNoDate);
 }
 
-
 KnockoutStagePlayer ReadKnockoutPlayer(const ReplyReader& o) {
     KnockoutStagePlayer p;
     p.id = Int(o, "id");

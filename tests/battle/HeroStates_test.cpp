@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "HeroFixture.h"
-#include "engine/resources/Template.h"
 #include "battle/Buff_AB.h"
 #include "battle/HeroManager.h"
 #include "battle/Monster.h"
+#include "engine/resources/Template.h"
 #include "progression/AbilityData.h"
 
 namespace {

@@ -35,9 +35,8 @@ protected:
         return Ask([&](auto done) { client->Skin_SetToSkinFormation(skinId, slot, done); });
     }
     std::optional<bool> LevelUp(int32_t skinId) {
-        return Ask([&](auto done) {
-            client->Skin_Levelup(skinId, [done](bool ok, const SkinData*) { done(ok); });
-        });
+        return Ask(
+            [&](auto done) { client->Skin_Levelup(skinId, [done](bool ok, const SkinData*) { done(ok); }); });
     }
     std::optional<bool> Draw(int32_t isFree, int32_t useGem, std::vector<SkinData>* got = nullptr) {
         return Ask([&](auto done) {

@@ -36,15 +36,16 @@ protected:
     }
     static std::vector<std::int64_t> Slots(const Json& formation) {
         std::vector<std::int64_t> ids;
-        for (int i = 1; i <= 6; ++i) ids.push_back(formation.value("slot" + std::to_string(i) + "_skin_id", -1));
+        for (int i = 1; i <= 6; ++i)
+            ids.push_back(formation.value("slot" + std::to_string(i) + "_skin_id", -1));
         return ids;
     }
 };
 
 TEST_F(SkinServer, ForgedRequestsAreRefusedWithTheAccountUnchanged) {
-    const std::int64_t low = Grant("137001", 0, 9);   // level 0 needs 10 exp
+    const std::int64_t low = Grant("137001", 0, 9);     // level 0 needs 10 exp
     const std::int64_t top = Grant("137002", 20, 500);  // at global value 1011052
-    const std::int64_t base = Grant("1", 0, 500);        // no draw, but a grade-1 row
+    const std::int64_t base = Grant("1", 0, 500);       // no draw, but a grade-1 row
     MustControl("set_skin_tickets", {{"tickets", "0"}});
     SetCurrency("gem", 99);
     SetCurrency("gem_cash", 0);
@@ -132,7 +133,10 @@ TEST_F(SkinServer, TheTablesSendEveryRowsSaleStateAndWeights) {
     EXPECT_EQ(skins[5]["is_use"], 1);
     EXPECT_LT(skins[5]["sell_begin_remains"].get<int>(), 0);
     EXPECT_GT(skins[5]["sell_finish_remains"].get<int>(), 0);
-    EXPECT_EQ(ratios[5], (Json{{"id", 137001}, {"weight_N", 100}, {"total_weight_N", 630}, {"weight_L", 50},
+    EXPECT_EQ(ratios[5], (Json{{"id", 137001},
+                               {"weight_N", 100},
+                               {"total_weight_N", 630},
+                               {"weight_L", 50},
                                {"total_weight_L", 675}}));
 }
 

@@ -283,29 +283,18 @@ Reply Gotcha(Call& call, Account& a) {
     });
 }
 
-// A whole number within [min, max]; `fallback` when absent.
-std::optional<std::int64_t> Whole(const engine::net::FormFields& form, const char* name, std::int64_t fallback,
-                                  std::int64_t min, std::int64_t max) {
-    const std::string* text = engine::net::FindField(form, name);
-    if (!text) return fallback;
-    std::int64_t value = 0;
-    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (text->empty() || ec != std::errc() || end != text->data() + text->size() || value < min || value > max)
-        return std::nullopt;
-    return value;
-}
-
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
 Reply GrantSkin(State& state, const engine::net::FormFields& form) {
     std::optional<Reply> refused;
     Account* a = ControlTarget(state, form, refused);
     if (!a) return std::move(*refused);
-    const auto key = Whole(form, "key", 0, 0, kInt32Max);
+    const auto key = ControlWhole(form, "key", 0, 0, kInt32Max);
     if (!key || !SkinRow(*key)) return Reply::Error(400, "grant_skin: needs \"key\", a _137_Skins key");
-    const auto level = Whole(form, "level", 0, 0, kInt32Max);
-    const auto exp = Whole(form, "exp", 0, 0, kInt32Max);
-    if (!level || !exp) return Reply::Error(400, "grant_skin: \"level\" and \"exp\" are whole numbers from 0");
+    const auto level = ControlWhole(form, "level", 0, 0, kInt32Max);
+    const auto exp = ControlWhole(form, "exp", 0, 0, kInt32Max);
+    if (!level || !exp)
+        return Reply::Error(400, "grant_skin: \"level\" and \"exp\" are whole numbers from 0");
     nlohmann::json& r = Record(*a);
     std::int64_t id = 0;
     if (nlohmann::json* owned = OwnedKey(r, *key)) {
@@ -324,7 +313,7 @@ Reply SetSkinTickets(State& state, const engine::net::FormFields& form) {
     std::optional<Reply> refused;
     Account* a = ControlTarget(state, form, refused);
     if (!a) return std::move(*refused);
-    const auto tickets = Whole(form, "tickets", -1, 0, kInt32Max);
+    const auto tickets = ControlWhole(form, "tickets", -1, 0, kInt32Max);
     if (!tickets || *tickets < 0) return Reply::Error(400, "set_skin_tickets: needs \"tickets\", from 0");
     Record(*a)["tickets"] = *tickets;
     return StatusReply(1);
@@ -339,7 +328,7 @@ Reply SetSkinFormation(State& state, const engine::net::FormFields& form) {
     nlohmann::json slots = r["formation"];
     for (int i = 0; i < kSlots; ++i) {
         const std::string name = "slot" + std::to_string(i + 1);
-        const auto id = Whole(form, name.c_str(), slots[i].get<std::int64_t>(), 0, kInt32Max);
+        const auto id = ControlWhole(form, name.c_str(), slots[i].get<std::int64_t>(), 0, kInt32Max);
         if (!id) return Reply::Error(400, "set_skin_formation: \"" + name + "\" must be a skin id or 0");
         slots[i] = *id;
     }
