@@ -20,6 +20,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Shortcuts.h"
+#include "skins/SkinArt.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "ui/UIManager.h"
@@ -159,6 +160,7 @@ void Hero::RefreshResource() {
     DespawnResource(1.0f);
     std::string path;
     if (_skin) {
+        SkinArt::EnsureFor(*_skin);
         path = _skin->_skin_template_path2;
     } else if (const char* pattern = BodyPathOf(_weapon->GetJobType())) {
         path = pattern;

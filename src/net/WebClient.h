@@ -36,6 +36,7 @@
 enum class ELocalPushKey : int32_t;
 class ReplyReader;
 class RelicInfo;
+class SkinData;
 class WeaponInfo_Ego;
 
 class WebClientRequest {
@@ -207,6 +208,19 @@ public:
     void DisassembleRelics(const std::vector<std::shared_ptr<RelicInfo>>& relics,
                            std::function<void(bool ok)> callback);  // "/disassemble_relics"
     void AddRelicMax(std::function<void(bool ok)> callback);        // "/add_relic_max"
+    // The skins (skins/WebClient_Skin.cpp): no flush, the wait panel. The three without a
+    // result of their own call back after a failure too, with false.
+    void Skin_GetMySkins(std::function<void(bool ok)> callback);          // "/skin_get_my_skins"
+    void Skin_GetMySkinFormation(std::function<void(bool ok)> callback);  // "/skin_get_my_skin_formation"
+    // A slot outside 1..6 or a negative id sends nothing and never calls back.
+    void Skin_SetToSkinFormation(int32_t skin_id, int32_t slot_no,
+                                 std::function<void(bool ok)> callback);  // "/skin_set_to_skin_formation"
+    // The owned record, or none when the reply added it or held no "skin".
+    void Skin_Levelup(int32_t skin_id,
+                      std::function<void(bool ok, const SkinData* skin)> callback);  // "/skin_levelup"
+    void Skin_Gotcha(
+        int32_t is_free, int32_t use_gem,
+        std::function<void(bool ok, const std::vector<SkinData>& skins)> callback);  // "/skin_gotcha"
     void RefreshLabShopItems(bool isFree,
                              std::function<void(bool ok)> callback);  // "/refresh_lab_shop_items"
     void GetMineInfo(std::function<void(int32_t status)> callback, bool isShowWaitUI);  // "/get_mine"

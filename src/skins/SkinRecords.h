@@ -1,12 +1,16 @@
 #pragma once
 // Owned skins, the skin counters and the six-slot formation, as the server sends them.
 #include <array>
+#include <cstddef>
 #include <cstdint>
-
-#include "battle/ECampType.h"
 
 class SkinData {
 public:
+    SkinData() = default;
+    // A mailed skin: no server id, no owner.
+    SkinData(int32_t item_id_, int32_t skin_level_, int32_t skin_exp_, int32_t earned_, bool is_new_)
+        : item_id(item_id_), skin_level(skin_level_), skin_exp(skin_exp_), earned(earned_), is_new(is_new_) {}
+
     int32_t skin_id = 0;
     int32_t player_id = 0;
     int32_t item_id = 0;
@@ -33,39 +37,26 @@ public:
     std::array<int32_t, 6> GetIds() const {
         return {slot1_skin_id, slot2_skin_id, slot3_skin_id, slot4_skin_id, slot5_skin_id, slot6_skin_id};
     }
+    // The first slot (1..6) holding an owned skin of that key; 0 (with a debug line) for none.
+    int32_t GetSlotNo(int32_t key) const;
+    // Whether some slot holds an owned skin of that key.
+    bool IsUsed(int32_t skin_item_id) const { return SlotOf(skin_item_id) != 0; }
     // A skin stands in one slot only: a later repeat of an id is emptied.
     void Deduplication() {
         std::array<int32_t*, 6> slots{&slot1_skin_id, &slot2_skin_id, &slot3_skin_id,
                                       &slot4_skin_id, &slot5_skin_id, &slot6_skin_id};
-        for (size_t i = 1; i < slots.size(); ++i) {
+        for (std::size_t i = 1; i < slots.size(); ++i) {
             if (*slots[i] == 0) continue;
-            for (size_t j = 0; j < i; ++j)
+            for (std::size_t j = 0; j < i; ++j)
                 if (*slots[j] == *slots[i]) {
                     *slots[i] = 0;
                     break;
                 }
         }
     }
+
+private:
+    int32_t SlotOf(int32_t key) const;
 };
 
-// The stat options of the skin in one formation slot; the skin feature fills in
-// what the options do, the account only records which skin and level stand there.
-class SkinOption {
-public:
-    SkinOption() = default;
-    SkinOption(ECampType camp, int32_t equipIndex) : _campType(camp), _equipIndex(equipIndex) {}
-    // Applies the skin's options to its equip slot's block; the options come with the
-    // skin feature, so nothing is applied yet.
-    void OnWeaponEquip() {}
-    // Withdraws them when the slot's weapon leaves; nothing applied, nothing to withdraw.
-    void OnWeaponUnequip() {}
-    void OnSkinEquip(int32_t tableKey, int32_t level) {
-        _tableKey = tableKey;
-        _level = level;
-    }
-
-    ECampType _campType = ECampType::None;
-    int32_t _equipIndex = -1;
-    int32_t _tableKey = 0;
-    int32_t _level = 0;
-};
+#include "skins/SkinOption.h"

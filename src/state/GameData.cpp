@@ -458,6 +458,8 @@ ShopLimited* GameData::GetShopLimited(const std::string& productID) {
 _137_Skins::Values* GameData::GetSkinTableDataBySlotNo(int32_t slot_no) const {
     const auto ids = _skin_formation.GetIds();
     const int32_t id = slot_no >= 0 && slot_no < 6 ? ids[static_cast<size_t>(slot_no)] : 0;
+    // 0 is an empty slot, and also the id of every mailed skin record.
+    if (id == 0) return nullptr;
     for (const auto& s : _skins)
         if (s.skin_id == id) return _137_Skins::GetItem(s.item_id, true);
     return nullptr;
@@ -480,7 +482,8 @@ bool GameData::Skin_CanLevelUp(const _137_Skins::Values& data) const {
             break;
         }
     if (!owned) return false;
-    if (starGrade < 1 || starGrade > 3) return owned->skin_exp >= 0;
+    // No level table, no price: the server refuses such a level-up, so it is never offered.
+    if (starGrade < 1 || starGrade > 3) return false;
     const auto row = tables::SkinLevelRow(starGrade, owned->skin_level);
     return row && owned->skin_exp >= row->exp_max;
 }

@@ -19,6 +19,7 @@
 #include "quests/QuestData.h"
 #include "relics/RelicData.h"
 #include "relics/WeaponAbilityData.h"
+#include "skins/SkinState.h"
 #include "state/GameData.h"
 #include "state/GameDataTables.h"
 #include "tables/DBGlobalValues.h"
@@ -56,18 +57,6 @@ std::string Text(const ReplyReader& o, const char* key) {
 }
 DateTime Date(const ReplyReader& o, const char* key) {
     return o.Date(key, kNoDate);
-}
-
-SkinData ReadSkin(const ReplyReader& o) {
-    SkinData s;
-    s.skin_id = Int(o, "skin_id");
-    s.player_id = Int(o, "player_id");
-    s.item_id = Int(o, "item_id");
-    s.skin_level = Int(o, "skin_level");
-    s.skin_exp = Int(o, "skin_exp");
-    s.earned = Int(o, "earned");
-    s.is_new = Bool(o, "is_new");
-    return s;
 }
 
 KnockoutStagePlayer ReadKnockoutPlayer(const ReplyReader& o) {
@@ -292,22 +281,9 @@ Record Read(const ReplyReader& reply, const std::vector<SkinData>& ownedSkins) {
     }
 
     // Optional records: absent or null leaves the account's own.
-    r.skins = reply.OptionalItems("myskins", ReadSkin);
-    if (auto o = reply.OptionalObject("skin_info"))
-        r.skinInfo = PlayerSkinInfo{Int(*o, "id"), Int(*o, "free_skin_ticket"), Int(*o, "count_free_gotcha"),
-                                    Int(*o, "count_gem_gotcha")};
-    if (auto o = reply.OptionalObject("myskinformation")) {
-        SkinFormation f;
-        f.id = Int(*o, "id");
-        f.slot1_skin_id = Int(*o, "slot1_skin_id");
-        f.slot2_skin_id = Int(*o, "slot2_skin_id");
-        f.slot3_skin_id = Int(*o, "slot3_skin_id");
-        f.slot4_skin_id = Int(*o, "slot4_skin_id");
-        f.slot5_skin_id = Int(*o, "slot5_skin_id");
-        f.slot6_skin_id = Int(*o, "slot6_skin_id");
-        f.Deduplication();
-        r.formation = f;
-    }
+    r.skins = reply.OptionalItems("myskins", SkinState::ReadSkin);
+    if (auto o = reply.OptionalObject("skin_info")) r.skinInfo = SkinState::ReadSkinInfo(*o);
+    if (auto o = reply.OptionalObject("myskinformation")) r.formation = SkinState::ReadFormation(*o);
     if (auto o = reply.OptionalObject("roulette")) {
         RouletteData d;
         d.id = Int(*o, "id");
@@ -489,13 +465,7 @@ void ApplyRecord(Record& r, const Callback& callback) {
 
     if (r.skins) game._skins = std::move(*r.skins);
     if (r.skinInfo) game._skin_info = *r.skinInfo;
-    if (r.formation) game._skin_formation = *r.formation;
-    const auto ids = game._skin_formation.GetIds();
-    for (size_t i = 0; i < ids.size(); ++i) {
-        if (ids[i] == 0) continue;
-        for (const auto& s : game._skins)
-            if (s.skin_id == ids[i]) game._skinOptions[i].OnSkinEquip(s.item_id, s.skin_level);
-    }
+    SkinState::LoadFormation(game, r.formation ? *r.formation : SkinFormation(game._skin_formation));
     if (r.roulette) game._roulette = *r.roulette;
     game.pWeaponAbilityData().Init(r.weaponAbility);
     if (r.promotions) game._shopPromotions = std::move(*r.promotions);

@@ -12,6 +12,7 @@
 #include "battle/Buff_AB.h"
 #include "battle/HeroManager.h"
 #include "battle/Monster.h"
+#include "engine/resources/Template.h"
 #include "progression/AbilityData.h"
 
 namespace {
@@ -428,6 +429,44 @@ TEST_F(HeroStatesTest, AnySkinChangeRebuildsTheBodyOfEverySpawnedHero) {
     b->Despawn();
     ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnChangeHeroSkin(nullptr, 4));
     EXPECT_EQ(b->pGbjResource(), nullptr);  // a pooled hero no longer listens
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeroStatesTest, APlacedSkinGivesItsHeroTheSkinsBodyAndAnEmptiedSlotTheJobsOwn) {
+    Hero* hero = SpawnHero(Normal(), ECampType::Player, 0.0f, false, 0);
+    ASSERT_NE(hero->pGbjResource(), nullptr);
+    const void* own = hero->pGbjResource();
+    const std::string ownName = hero->pGbjResource()->name();
+    auto& game = GameData::Instance();
+    if (!_137_Skins::GetItem(137001, false)) {
+        _137_Skins::Values row{};
+        row._key = 137001;
+        row._star_grade = 1;
+        row._skin_template_path2 = "Objects/Skins/137001";
+        ASSERT_TRUE(_137_Skins::Add(row).ok());
+    }
+    ASSERT_NE(_137_Skins::GetItem(137001), nullptr);
+    SkinData skin;
+    skin.skin_id = 4;
+    skin.item_id = 137001;
+    game._skins.push_back(skin);
+    game._skin_formation.slot1_skin_id = 4;
+    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnChangeHeroSkin(_137_Skins::GetItem(137001), 1));
+    ASSERT_EQ(hero->pSkin(), _137_Skins::GetItem(137001));
+    const void* worn = hero->pGbjResource();
+    ASSERT_NE(worn, nullptr) << "the skin's body has a template";
+    EXPECT_NE(worn, own);
+    EXPECT_TRUE(engine::resources::HasTemplate("Objects/Skins/137001"));
+
+    game._skin_formation.slot1_skin_id = 0;
+    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnChangeHeroSkin(nullptr, 1));
+    EXPECT_EQ(hero->pSkin(), nullptr);
+    ASSERT_NE(hero->pGbjResource(), nullptr);
+    EXPECT_NE(hero->pGbjResource(), worn);
+    EXPECT_EQ(hero->pGbjResource()->name(), ownName) << "the job's own look";
 }
 
 }  // namespace

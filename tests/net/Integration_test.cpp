@@ -63,7 +63,7 @@ TEST_F(RoadIntegrationTest, LogInGetTablesSetANameAndSyncThreeBatches) {
     bool tablesDone = false;
     client->GetTables([&] { tablesDone = true; });
     ASSERT_TRUE(RunUntil([&] { return tablesDone; }));
-    EXPECT_EQ(_137_Skins::GetItem(137001)->_sell_finish_remains, 604800);
+    EXPECT_EQ(_137_Skins::GetItem(137001)->_sell_finish_remains, 86400);  // the bundled row's
     EXPECT_GT(_137_Skins::GetItem(137001)->_weight_N, 0);
 
     std::optional<bool> named;

@@ -217,10 +217,13 @@ TEST_F(PlayerDownloadTest, SkinsFormationAndOptionalRecords) {
     r["knockoutstagerank"] = {{"rank", 3}, {"player_name", "Kay"}};
     ASSERT_TRUE(Apply(r).success);
     EXPECT_EQ(game()._skin_formation.slot3_skin_id, 0);
-    EXPECT_EQ(game()._skinOptions[0]._tableKey, 137001);
-    EXPECT_EQ(game()._skinOptions[0]._level, 2);
-    EXPECT_EQ(game()._skinOptions[2]._tableKey, 0);
-    EXPECT_EQ(game()._skinOptions[3]._tableKey, 137002);
+    // The main option grows by level: 137001 at level 2, 137002 at level 0.
+    const auto main = [&](size_t slot) { return game()._skinOptions[slot].pOptions()[0]; };
+    ASSERT_EQ(main(0).pParams().size(), 3u);
+    EXPECT_FLOAT_EQ(main(0).pParams()[0], 0.02f + 2.0f * 0.002f);
+    EXPECT_TRUE(main(2).pParams().empty());
+    ASSERT_EQ(main(3).pParams().size(), 3u);
+    EXPECT_FLOAT_EQ(main(3).pParams()[0], 0.02f);
     ASSERT_EQ(game()._shopPromotions.size(), 1u);
     EXPECT_FALSE(game().pEventNewUser()._isDone);
     EXPECT_EQ(game()._knockout_stage_my_rank.rank, 3);

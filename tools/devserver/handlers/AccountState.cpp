@@ -3,7 +3,8 @@
 //   account_state  -> {"status": 1, "next_sync_id", "rebirth_count", "asset": {...},
 //                      "stage": {...}, "weapon_slot": {...}, "normal_weapons": {...},
 //                      "ego_weapons": {"array": [...]}, "weapon_equip": {...},
-//                      "relic": {"relic_slot_max", "relics": [...], "collection_relic": [...]}}
+//                      "relic": {"relic_slot_max", "relics": [...], "collection_relic": [...]},
+//                      "skin": {"myskins": [...], "skin_info": {...}, "myskinformation": {...}}}
 // The parts are those of the player, weapon and relic downloads, so a reader needs no other
 // shapes. It changes nothing, not even the maker's clock.
 #include "ControlTarget.h"
@@ -27,6 +28,7 @@ Reply AccountState(State& state, const engine::net::FormFields& form) {
     body["stage"] = model.StageObject();
     body["weapon_slot"] = model.WeaponSlots();
     body["relic"] = RelicState(*a);
+    body["skin"] = SkinState(*a);
     return Reply::Ok(std::move(body));
 }
 

@@ -145,23 +145,22 @@ Reply GetConfig(Call&, Account&) {
     return Ok(std::move(body));
 }
 
+// Every skin row's sale state and weights as the bundled table has them, so the odds the
+// client shows are the ones "/skin_gotcha" draws by.
 Reply GetTables(Call&, Account&) {
     Json skins = Json::array();
     Json ratios = Json::array();
-    for (int id = 137001; id <= 137003; ++id) {
-        Json s = Json::object();
-        s["id"] = id;
-        s["is_use"] = 1;
-        s["sell_begin_remains"] = 0;
-        s["sell_finish_remains"] = 604800;
-        skins.push_back(std::move(s));
-        Json w = Json::object();
-        w["id"] = id;
-        w["weight_N"] = 100;
-        w["total_weight_N"] = 300;
-        w["weight_L"] = 10;
-        w["total_weight_L"] = 30;
-        ratios.push_back(std::move(w));
+    for (const auto& row : tables::Rows("_137_Skins")) {
+        const auto col = [&row](const char* name) { return tables::Int(row, name).value_or(0); };
+        skins.push_back({{"id", col("_key")},
+                         {"is_use", col("_use")},
+                         {"sell_begin_remains", col("_sell_begin_remains")},
+                         {"sell_finish_remains", col("_sell_finish_remains")}});
+        ratios.push_back({{"id", col("_key")},
+                          {"weight_N", col("_weight_N")},
+                          {"total_weight_N", col("_total_weight_N")},
+                          {"weight_L", col("_weight_L")},
+                          {"total_weight_L", col("_total_weight_L")}});
     }
     Json tables = Json::object();
     tables["skins"] = std::move(skins);

@@ -101,6 +101,18 @@ std::optional<bool> ControlFlag(const engine::net::FormFields& form, const char*
     return std::nullopt;
 }
 
+std::optional<std::int64_t> ControlWhole(const engine::net::FormFields& form, const char* name,
+                                         std::int64_t fallback, std::int64_t min, std::int64_t max) {
+    const std::string* text = engine::net::FindField(form, name);
+    if (!text) return fallback;
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (text->empty() || ec != std::errc() || end != text->data() + text->size() || value < min ||
+        value > max)
+        return std::nullopt;
+    return value;
+}
+
 bool IsBlocked(Account& account) {
     return FeatureRecord(account, "player").value("blocked", false);
 }

@@ -16,6 +16,11 @@ std::optional<std::int64_t> ControlInt(const engine::net::FormFields& form, cons
 // The form's "name" as 0 or 1; none when absent or anything else.
 std::optional<bool> ControlFlag(const engine::net::FormFields& form, const char* name);
 
+// The form's "name" as a whole number within [min, max]; `fallback` when absent, none
+// when it is anything else.
+std::optional<std::int64_t> ControlWhole(const engine::net::FormFields& form, const char* name,
+                                         std::int64_t fallback, std::int64_t min, std::int64_t max);
+
 // The server day (days start at midnight UTC of the day clock, which "server_day" may
 // stop and set): its number and the whole seconds left of it, 1 to 86400.
 std::int64_t ServerDay(State& state);

@@ -14,6 +14,8 @@ Json LabShopItem(Account& account);       // Lab.cpp: the "lab_shop_item" object
 Json RelicCollection(Account& account);   // Relics.cpp: the "collection_relic" array
 // Relics.cpp: "relic_slot_max", "relics" and "collection_relic", as the downloads send them.
 Json RelicState(Account& account);
+// Skins.cpp: "myskins", "skin_info" and "myskinformation", as the player download sends them.
+Json SkinState(Account& account);
 // Relics.cpp: the best reinforce level the account's relics reached, or hold.
 std::int64_t RelicBestReinforce(Account& account);
 // ContentsLock.cpp: the "contents_lock" and "contents_lock_reward" arrays.

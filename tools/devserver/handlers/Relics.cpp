@@ -192,30 +192,17 @@ Reply UnequipRelic(Call& call, Account& a) {
     return StatusReply(1);
 }
 
-// A whole number within [min, max]; `fallback` when the field is absent.
-std::optional<std::int64_t> Whole(const engine::net::FormFields& form, const char* name,
-                                  std::int64_t fallback, std::int64_t min, std::int64_t max) {
-    const std::string* text = engine::net::FindField(form, name);
-    if (!text) return fallback;
-    std::int64_t value = 0;
-    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (text->empty() || ec != std::errc() || end != text->data() + text->size() || value < min ||
-        value > max)
-        return std::nullopt;
-    return value;
-}
-
 Reply GrantRelic(State& state, const engine::net::FormFields& form) {
     std::optional<Reply> refused;
     Account* a = ControlTarget(state, form, refused);
     if (!a) return std::move(*refused);
     const auto refuse = [](const std::string& why) { return Reply::Error(400, "grant_relic: " + why); };
 
-    const auto dataKey = Whole(form, "data_key", 0, 0, std::numeric_limits<std::int32_t>::max());
+    const auto dataKey = ControlWhole(form, "data_key", 0, 0, std::numeric_limits<std::int32_t>::max());
     if (!dataKey || !HasRow("_120_relic", *dataKey)) return refuse("needs \"data_key\", a _120_relic key");
-    const auto grade = Whole(form, "option_grade", 1, 0, kOptionGradeMax);
+    const auto grade = ControlWhole(form, "option_grade", 1, 0, kOptionGradeMax);
     if (!grade) return refuse("\"option_grade\" must be 0 to 6");
-    const auto reinforce = Whole(form, "reinforce", 0, 0, kReinforceMax);
+    const auto reinforce = ControlWhole(form, "reinforce", 0, 0, kReinforceMax);
     if (!reinforce) return refuse("\"reinforce\" must be 0 to 10");
     std::vector<std::int64_t> options;
     if (const std::string* list = engine::net::FindField(form, "options"); list && !list->empty()) {
@@ -589,7 +576,7 @@ Reply SetRelicSlotMax(State& state, const engine::net::FormFields& form) {
     std::optional<Reply> refused;
     Account* a = ControlTarget(state, form, refused);
     if (!a) return std::move(*refused);
-    const auto max = Whole(form, "slot_max", -1, 0, GV(kSlotMostValue));
+    const auto max = ControlWhole(form, "slot_max", -1, 0, GV(kSlotMostValue));
     if (!max || *max < 0)
         return Reply::Error(
             400, "set_relic_slot_max: \"slot_max\" must be 0 to " + std::to_string(GV(kSlotMostValue)));
