@@ -24,10 +24,10 @@
 #include "fixtures/TitleRoad.h"
 #include "tables/_104_enemy.h"
 #include "tables/_105_stage.h"
-#include "weapons/model/EquipInfo.h"
 #include "weapons/board/UICom_Formation_Slot.h"
 #include "weapons/board/UICom_Main_Merge_Slot.h"
 #include "weapons/board/UIPanel_Formation.h"
+#include "weapons/model/EquipInfo.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponManager.h"
 
