@@ -2,6 +2,7 @@
 // pulse on real time.
 #include <gtest/gtest.h>
 
+#include "WeaponFixture.h"
 #include "engine/frame/TestDriver.h"
 #include "engine/frame/Time.h"
 #include "engine/resources/Template.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "weapons/screens/UICom_WeaponSlot.h"
-#include "WeaponFixture.h"
 
 namespace {
 
@@ -22,7 +22,9 @@ protected:
         return o ? o->GetComponent<UICom_WeaponSlot>() : nullptr;
     }
     static std::string TextOf(const engine::Ref<engine::Text>& t) { return t.Get() ? t->text() : "?"; }
-    static float GoldScale(UICom_WeaponSlot* icon) { return icon->_rtLevel_Gold->gameObject()->localScale().x; }
+    static float GoldScale(UICom_WeaponSlot* icon) {
+        return icon->_rtLevel_Gold->gameObject()->localScale().x;
+    }
 
     engine::frame::TestDriver driver;
 };
@@ -76,7 +78,8 @@ TEST_F(WeaponIconTest, LevelTextsAndDimFollowTheWeapon) {
 
 TEST_F(WeaponIconTest, ALayoutWithOnlyThePictureStillShowsIt) {
     engine::SceneObject* o = engine::resources::Instantiate(UICom_WeaponSlot::kTemplatePath);
-    for (const char* part : {"Back", "Reinforce_Normal", "Reinforce_Super", "Level_Gold", "Level_Soul", "Dim"})
+    for (const char* part :
+         {"Back", "Reinforce_Normal", "Reinforce_Super", "Level_Gold", "Level_Soul", "Dim"})
         engine::DestroyImmediate(o->Find(part));
     driver.RunFrame();
     UICom_WeaponSlot* icon = o->GetComponent<UICom_WeaponSlot>();

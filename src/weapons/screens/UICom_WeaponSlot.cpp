@@ -78,10 +78,11 @@ void UICom_WeaponSlot::Init(const std::shared_ptr<WeaponInfo>& weapon, bool isIc
     const WeaponInfo_Ego* ego = Ego(weapon.get());
     ResourceManager* resources = ResourceManager::Instance();
     if (auto* back = _imgBack.Get())
-        back->SetSprite(resources ? resources->GetSprite_WeaponBox(weapon->GetIsHonor(), weapon->GetWeaponType(),
-                                                                   weapon->GetJobType())
+        back->SetSprite(resources ? resources->GetSprite_WeaponBox(
+                                        weapon->GetIsHonor(), weapon->GetWeaponType(), weapon->GetJobType())
                                   : nullptr);
-    if (auto* icon = _imgIcon.Get()) icon->SetSprite(resources ? resources->GetSprite_Weapon(weapon->GetKey()) : nullptr);
+    if (auto* icon = _imgIcon.Get())
+        icon->SetSprite(resources ? resources->GetSprite_Weapon(weapon->GetKey()) : nullptr);
 
     SceneObject* normal = _gbjReinforce_normal.Get();
     SceneObject* super = _gbjReinforce_super.Get();
