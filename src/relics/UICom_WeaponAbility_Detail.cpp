@@ -20,7 +20,8 @@ void Template(engine::SceneObject& root) {
     root.AddComponent<UICom_WeaponAbility_Detail>();
 }
 
-const bool kRegistered = engine::resources::RegisterTemplate(UICom_WeaponAbility_Detail::kTemplatePath, Template);
+const bool kRegistered =
+    engine::resources::RegisterTemplate(UICom_WeaponAbility_Detail::kTemplatePath, Template);
 
 }  // namespace
 

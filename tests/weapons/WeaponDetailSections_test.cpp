@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "WeaponFixture.h"
 #include "battle/Status.h"
 #include "core/BigIntegerUtils.h"
 #include "engine/frame/TestDriver.h"
@@ -27,15 +28,14 @@
 #include "weapons/screens/UICom_Weapon_Detail_Passive.h"
 #include "weapons/screens/UICom_Weapon_Detail_Stats.h"
 #include "weapons/screens/UIPanel_Weapon_Growth.h"
-#include "WeaponFixture.h"
 
 namespace {
 
 namespace tap = engine::ui::test;
+using weapon_test::Game;
 using weapon_test::kKnightBlade1;
 using weapon_test::kKnightHonor;
 using weapon_test::kWizardStaff1;
-using weapon_test::Game;
 using weapon_test::Weapons;
 
 constexpr int32_t kSixStar = 103106;
@@ -51,7 +51,8 @@ protected:
     }
     template <class T>
     T* Make() {
-        engine::SceneObject* o = engine::resources::Instantiate(T::kTemplatePath, ui->pRTCanvas_1()->gameObject());
+        engine::SceneObject* o =
+            engine::resources::Instantiate(T::kTemplatePath, ui->pRTCanvas_1()->gameObject());
         return o ? o->GetComponent<T>() : nullptr;
     }
     static std::string TextOf(const engine::Ref<engine::Text>& t) { return t.Get() ? t->text() : "?"; }
@@ -68,8 +69,9 @@ TEST_F(WeaponDetailSectionsTest, TheNameCarriesTheReinforceMarkAndTheGradeFollow
         int32_t reinforce;
         const char* mark;
     };
-    for (const Case c : {Case{0, ""}, Case{3, " [+3]"}, Case{10, " [M]"}, Case{11, " <color=#f5c813>[M+1]</color>"},
-                         Case{20, " <color=#f5c813>[MM]</color>"}}) {
+    for (const Case c :
+         {Case{0, ""}, Case{3, " [+3]"}, Case{10, " [M]"}, Case{11, " <color=#f5c813>[M+1]</color>"},
+          Case{20, " <color=#f5c813>[MM]</color>"}}) {
         auto w = Ego(kKnightBlade1, 0, 0, -1, 1, c.reinforce);
         base->Init(w, false);
         EXPECT_EQ(TextOf(base->_textName), w->GetName() + c.mark) << c.reinforce;
@@ -103,10 +105,11 @@ TEST_F(WeaponDetailSectionsTest, AnEquippedWeaponShowsItsSlotInItsJobsColourAndT
     EXPECT_FLOAT_EQ(c.b, 1.0f);
     EXPECT_EQ(base->_imgIndex->sprite(), base->_sprIndices[3]);
     const Status& slot = Weapons().GetEquip(3)->pStatus();
-    EXPECT_EQ(TextOf(base->_textAtt),
-              TableManager::GetString(99101638) + " " + BigIntegerUtils::ConvertToUserAssetString(slot.pAtt_Cal()));
-    EXPECT_EQ(TextOf(base->_textAttPower), TableManager::GetString(99101526) + " " +
-                                               BigIntegerUtils::ConvertToUserAssetString(WeaponManager::GetAttPower(slot)));
+    EXPECT_EQ(TextOf(base->_textAtt), TableManager::GetString(99101638) + " " +
+                                          BigIntegerUtils::ConvertToUserAssetString(slot.pAtt_Cal()));
+    EXPECT_EQ(TextOf(base->_textAttPower),
+              TableManager::GetString(99101526) + " " +
+                  BigIntegerUtils::ConvertToUserAssetString(WeaponManager::GetAttPower(slot)));
 
     base->Init(Ego(kWizardStaff1), false);
     EXPECT_FALSE(Shown(base->_gbjEquiped));
@@ -121,8 +124,8 @@ TEST_F(WeaponDetailSectionsTest, AnEquippedWeaponShowsItsSlotInItsJobsColourAndT
 
 TEST_F(WeaponDetailSectionsTest, OnlyAWeaponTheServerKnowsShowsALockForm) {
     auto* base = Make<UICom_Weapon_Detail_Base>();
-    auto display = std::make_shared<WeaponInfo_Ego>(_103_ego_weapon::GetItem(kKnightBlade1), 0, ECampType::Player,
-                                                    WeaponInfo_Ego::Bonus{});
+    auto display = std::make_shared<WeaponInfo_Ego>(_103_ego_weapon::GetItem(kKnightBlade1), 0,
+                                                    ECampType::Player, WeaponInfo_Ego::Bonus{});
     base->Init(display, false);
     EXPECT_FALSE(Shown(base->_gbjLocked));
     EXPECT_FALSE(Shown(base->_gbjUnlocked));
@@ -163,9 +166,10 @@ TEST_F(WeaponDetailSectionsTest, TheSkillButtonShowsByLockHideAndLevelAndOpensTh
         bool button;
         EUIPanelType opens;
     };
-    for (const Case c : {Case{9, false, true, EUIPanelType::WeaponSkillReinforce},
-                         Case{10, false, true, EUIPanelType::WeaponSkillReinforce_Super},
-                         Case{20, false, false, EUIPanelType::None}, Case{3, true, false, EUIPanelType::None}}) {
+    for (const Case c :
+         {Case{9, false, true, EUIPanelType::WeaponSkillReinforce},
+          Case{10, false, true, EUIPanelType::WeaponSkillReinforce_Super},
+          Case{20, false, false, EUIPanelType::None}, Case{3, true, false, EUIPanelType::None}}) {
         SCOPED_TRACE(c.level);
         auto w = Ego(kKnightBlade1);
         w->SetSkillLevel(c.level);
@@ -210,8 +214,9 @@ TEST_F(WeaponDetailSectionsTest, APassiveListStopsAtTheFirstZeroAndReusesItsRows
     const auto& item = *gold->_items[1];
     EXPECT_EQ(item._title->color().r, item._textColors[0].r);
     EXPECT_EQ(gold->_items[2]->_title->color().r, item._textColors[1].r);
-    EXPECT_EQ(item._title->text(), TableManager::GetString(99101649) + " 2 " + TableManager::GetString(99101650) +
-                                       " " + std::to_string(WeaponManager::GetPassiveActiveLevel(1)) + ")");
+    EXPECT_EQ(item._title->text(), TableManager::GetString(99101649) + " 2 " +
+                                       TableManager::GetString(99101650) + " " +
+                                       std::to_string(WeaponManager::GetPassiveActiveLevel(1)) + ")");
 
     row->_passive = {};
     for (size_t i = 0; i < 5; ++i) row->_passive[i] = first;
@@ -231,7 +236,9 @@ TEST_F(WeaponDetailSectionsTest, APassiveListStopsAtTheFirstZeroAndReusesItsRows
 TEST_F(WeaponDetailSectionsTest, AbilitySlotsFollowTheWeaponsKindAndReinforce) {
     auto* slot0 = Make<UICom_Weapon_Detail_Ability>();
     auto* slot1 = Make<UICom_Weapon_Detail_Ability>();
-    auto locked = [](UICom_Weapon_Detail_Ability* s) { return Shown(s->_gbjLock) ? s->_textLock->text() : ""; };
+    auto locked = [](UICom_Weapon_Detail_Ability* s) {
+        return Shown(s->_gbjLock) ? s->_textLock->text() : "";
+    };
     auto plain = Ego(kKnightBlade1);
     slot0->Init(plain, 0);
     slot1->Init(plain, 1);

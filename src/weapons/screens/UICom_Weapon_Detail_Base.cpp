@@ -42,7 +42,8 @@ T* AtLeft(T* piece, Vec2 pos) {
 
 void Template(SceneObject& root) {
     engine::RectTransform::Ensure(&root)->SetSizeDelta({680, 360});
-    tp::Picture(&root, "Back", tp::SpriteName{kAtlas, "Detail_Back_Ego"}, {680, 360})->SetRaycastTarget(false);
+    tp::Picture(&root, "Back", tp::SpriteName{kAtlas, "Detail_Back_Ego"}, {680, 360})
+        ->SetRaycastTarget(false);
     AtLeft(tp::Picture(&root, "JobIcon", tp::SpriteName{kAtlas, "Job_2"}, {48, 48}), {24, 140});
     AtLeft(tp::Label(&root, "Name", {360, 48}, {}, 30, engine::TextAnchor::MiddleLeft), {100, 140});
     auto* stars = AtLeft(tp::Rect(&root, "Stars", {kStarWidth * kStarCount, 30}), {300, 140});
@@ -71,13 +72,15 @@ void Template(SceneObject& root) {
     root.AddComponent<UICom_Weapon_Detail_Base>();
 }
 
-const bool kRegistered = engine::resources::RegisterTemplate(UICom_Weapon_Detail_Base::kTemplatePath, Template);
+const bool kRegistered =
+    engine::resources::RegisterTemplate(UICom_Weapon_Detail_Base::kTemplatePath, Template);
 
 }  // namespace
 
 void UICom_Weapon_Detail_Base::Awake() {
     SceneObject* root = gameObject();
-    _sprBacks = {tp::LoadSprite({kAtlas, "Detail_Back_Ego"}), tp::LoadSprite({kAtlas, "Detail_Back_SuperEgo"})};
+    _sprBacks = {tp::LoadSprite({kAtlas, "Detail_Back_Ego"}),
+                 tp::LoadSprite({kAtlas, "Detail_Back_SuperEgo"})};
     for (int32_t i = 0; i < kJobCount; ++i)
         _sprJobIcons[static_cast<size_t>(i)] = tp::LoadSprite({kAtlas, "Job_" + std::to_string(i + 1)});
     for (int32_t i = 0; i < kSlotCount; ++i)
@@ -87,7 +90,8 @@ void UICom_Weapon_Detail_Base::Awake() {
     _textName = tp::FindComponent<engine::Text>(root, "Name");
     _rtStartParent = tp::FindComponent<engine::RectTransform>(root, "Stars");
     _gbjStarts.clear();
-    for (int32_t i = 0; i < kStarCount; ++i) _gbjStarts.emplace_back(root->Find("Stars/Star_" + std::to_string(i)));
+    for (int32_t i = 0; i < kStarCount; ++i)
+        _gbjStarts.emplace_back(root->Find("Stars/Star_" + std::to_string(i)));
     _textGrade = tp::FindComponent<engine::Text>(root, "Grade");
     _gbjEquiped = root->Find("Slot/Equiped");
     _gbjLocked = root->Find("Locked");
@@ -136,7 +140,8 @@ void UICom_Weapon_Detail_Base::Init(const std::shared_ptr<WeaponInfo>& weapon, b
         }
     }
     RefreshLock();
-    if (auto* img = _imgJobIcon.Get(); img && knownJob) img->SetSprite(_sprJobIcons[static_cast<size_t>(job - 1)]);
+    if (auto* img = _imgJobIcon.Get(); img && knownJob)
+        img->SetSprite(_sprJobIcons[static_cast<size_t>(job - 1)]);
 }
 
 void UICom_Weapon_Detail_Base::RefreshName() {
@@ -153,7 +158,8 @@ void UICom_Weapon_Detail_Base::RefreshName() {
         if (SceneObject* star = _gbjStarts[i].Get()) star->SetActive(static_cast<int32_t>(i) < grade);
     if (engine::Text* text = _textGrade.Get()) {
         // A grade without its own text (six stars) shows none rather than the last weapon's.
-        text->SetText(grade >= 1 && grade <= 5 ? TableManager::GetString(kTextGrades[grade - 1]) : std::string());
+        text->SetText(grade >= 1 && grade <= 5 ? TableManager::GetString(kTextGrades[grade - 1])
+                                               : std::string());
         if (auto* rt = text->rectTransform())
             rt->SetAnchoredPosition(
                 {w + kStarsAfterName + kStarWidth * static_cast<float>(grade), rt->anchoredPosition().y});

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/EditorDebug.h"
+#include "core/ScriptExtensions.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
@@ -14,7 +15,6 @@
 #include "relics/UICom_WeaponAbility_Detail.h"
 #include "relics/UIPanel_WeaponAbility.h"
 #include "relics/WeaponAbilityManager.h"
-#include "core/ScriptExtensions.h"
 #include "tables/TableManager.h"
 #include "tables/_111_passive_skill.h"
 #include "ui/EUIPanelType.h"
@@ -35,7 +35,8 @@ constexpr float kRowWidth = 640;
 
 void ItemTemplate(SceneObject& root) {
     engine::RectTransform::Ensure(&root)->SetSizeDelta({kRowWidth, 100});
-    tp::AtTop(tp::Label(&root, "Title", {kRowWidth - 20, 36}, {}, 24, engine::TextAnchor::MiddleLeft), {0, -22});
+    tp::AtTop(tp::Label(&root, "Title", {kRowWidth - 20, 36}, {}, 24, engine::TextAnchor::MiddleLeft),
+              {0, -22});
     auto* desc = tp::Label(&root, "Desc", {kRowWidth - 20, 40}, {}, 22, engine::TextAnchor::UpperLeft);
     auto* rt = desc->rectTransform();
     rt->SetAnchors({0.5f, 1}, {0.5f, 1});
@@ -219,6 +220,7 @@ void UICom_Weapon_Detail_Ability::Refresh() {
 void UICom_Weapon_Detail_Ability::OnBtnManage() {
     weapon_detail::Click();
     UIManager* ui = UIManager::Instance();
-    auto* panel = ui ? dynamic_cast<UIPanel_WeaponAbility*>(ui->ShowPanel(EUIPanelType::WeaponAbility)) : nullptr;
+    auto* panel =
+        ui ? dynamic_cast<UIPanel_WeaponAbility*>(ui->ShowPanel(EUIPanelType::WeaponAbility)) : nullptr;
     if (panel) panel->Init(_ego, _abilitySlot);
 }

@@ -28,8 +28,8 @@ namespace Msg = ObserverSystem::Msg;
 namespace {
 
 constexpr const char* kStatNames[UICom_Weapon_Detail_Detail::kStatCount] = {
-    "AttSpeed", "PieRate", "MoveSpeed", "AttRange", "CriChance", "CriDmgRate", "CriResistant", "DmgResistant",
-    "BossAtt"};
+    "AttSpeed",   "PieRate",      "MoveSpeed",    "AttRange", "CriChance",
+    "CriDmgRate", "CriResistant", "DmgResistant", "BossAtt"};
 constexpr int32_t kStatTexts[UICom_Weapon_Detail_Detail::kStatCount] = {
     99101640, 99101641, 99101642, 99101643, 99101644, 99101645, 99101646, 99101647, 99101648};
 constexpr int32_t kTextMp = 99101635;
@@ -37,24 +37,26 @@ constexpr int32_t kTextCoolTime = 99101636;
 constexpr int32_t kTextRange = 99101637;
 
 void DetailTemplate(SceneObject& root) {
-    engine::RectTransform::Ensure(&root)->SetSizeDelta({680, 420});
+    engine::RectTransform::Ensure(&root)->SetSizeDelta({680, 300});
     for (int32_t i = 0; i < UICom_Weapon_Detail_Detail::kStatCount; ++i)
         tp::Label(&root, kStatNames[i], {320, 40},
-                  {i % 2 == 0 ? -170.0f : 170.0f, 170.0f - 44.0f * static_cast<float>(i / 2)}, 24,
-                  engine::TextAnchor::MiddleLeft);
-    tp::Rect(&root, "Btns", {680, 60}, {0, -180});
+                  {i % 2 == 0 ? -170.0f : 170.0f, 120.0f - 44.0f * static_cast<float>(i / 2)}, 24,
+                  engine::TextAnchor::MiddleLeft)
+            ->SetRaycastTarget(false);
+    tp::Rect(&root, "Btns", {680, 60}, {0, -110});
     root.AddComponent<UICom_Weapon_Detail_Detail>();
 }
 
 void SkillTemplate(SceneObject& root) {
     engine::RectTransform::Ensure(&root)->SetSizeDelta({680, 300});
     tp::Picture(&root, "Icon", {1, 1, 1, 1}, {100, 100}, {-270, 80})->SetRaycastTarget(false);
-    tp::Label(&root, "Name", {460, 40}, {60, 120}, 28, engine::TextAnchor::MiddleLeft);
-    auto* desc = tp::Label(&root, "Desc", {620, 110}, {0, -10}, 22, engine::TextAnchor::UpperLeft);
-    desc->SetLineSpacing(1);
-    tp::Label(&root, "Mp", {200, 36}, {-220, -110}, 22, engine::TextAnchor::MiddleLeft);
-    tp::Label(&root, "CoolTime", {200, 36}, {0, -110}, 22, engine::TextAnchor::MiddleLeft);
-    tp::Label(&root, "SkillRange", {200, 36}, {220, -110}, 22, engine::TextAnchor::MiddleLeft);
+    for (auto* text :
+         {tp::Label(&root, "Name", {460, 40}, {60, 120}, 28, engine::TextAnchor::MiddleLeft),
+          tp::Label(&root, "Desc", {620, 110}, {0, -10}, 22, engine::TextAnchor::UpperLeft),
+          tp::Label(&root, "Mp", {200, 36}, {-220, -110}, 22, engine::TextAnchor::MiddleLeft),
+          tp::Label(&root, "CoolTime", {200, 36}, {0, -110}, 22, engine::TextAnchor::MiddleLeft),
+          tp::Label(&root, "SkillRange", {200, 36}, {220, -110}, 22, engine::TextAnchor::MiddleLeft)})
+        text->SetRaycastTarget(false);
     SceneObject* btn = tp::TextButton(&root, "BtnSkillLevelUp", {240, 80}, {160, 60});
     tp::SetButtonText(btn, "Lv +");
     root.AddComponent<UICom_Weapon_Detail_ActiveSkill>();
@@ -70,8 +72,8 @@ const bool kRegistered =
 
 void UICom_Weapon_Detail_Detail::Awake() {
     SceneObject* root = gameObject();
-    engine::Ref<engine::Text>* texts[kStatCount] = {&_textAttSpeed,    &_textPieRate,    &_textMoveSpeed,
-                                                    &_textAttRange,    &_textCriChance,  &_textCriDmgRate,
+    engine::Ref<engine::Text>* texts[kStatCount] = {&_textAttSpeed,     &_textPieRate,      &_textMoveSpeed,
+                                                    &_textAttRange,     &_textCriChance,    &_textCriDmgRate,
                                                     &_textCriResistant, &_textDmgResistant, &_textBossAtt};
     for (int32_t i = 0; i < kStatCount; ++i) *texts[i] = tp::FindComponent<engine::Text>(root, kStatNames[i]);
     _gbjBtns = root->Find("Btns");
@@ -128,8 +130,10 @@ void UICom_Weapon_Detail_ActiveSkill::OnDisable() {
     ObserverSystem::Handler::RemoveListner(this);
 }
 
-bool UICom_Weapon_Detail_ActiveSkill::Init(const std::shared_ptr<WeaponInfo>& weapon, bool isHideBtnSkilLevel) {
-    auto ego = weapon_detail::AsEgo(weapon.get()) ? std::dynamic_pointer_cast<WeaponInfo_Ego>(weapon) : nullptr;
+bool UICom_Weapon_Detail_ActiveSkill::Init(const std::shared_ptr<WeaponInfo>& weapon,
+                                           bool isHideBtnSkilLevel) {
+    auto ego =
+        weapon_detail::AsEgo(weapon.get()) ? std::dynamic_pointer_cast<WeaponInfo_Ego>(weapon) : nullptr;
     _weapon = ego;
     if (!ego) return false;
     const int32_t activeKey = ego->pTableInfo()->_active;
@@ -147,14 +151,16 @@ bool UICom_Weapon_Detail_ActiveSkill::Init(const std::shared_ptr<WeaponInfo>& we
     }
     const Status& st = weapon_detail::ShownStatus(*ego);
     ResourceManager* resources = ResourceManager::Instance();
-    if (auto* img = _imgIcon.Get()) img->SetSprite(resources ? resources->GetSprite_Skill(skill->_key) : nullptr);
+    if (auto* img = _imgIcon.Get())
+        img->SetSprite(resources ? resources->GetSprite_Skill(skill->_key) : nullptr);
     if (auto* t = _textName.Get())
         t->SetText(TableManager::GetString(skill->_name) + " Lv." + std::to_string(skillLevel));
     if (auto* t = _textDesc.Get()) t->SetText(WeaponManager::GetActiveDesc(ego.get(), skill, level));
     if (auto* t = _textMp.Get()) t->SetText(TableManager::GetString(kTextMp, level->_mp));
     const float coolTime = level->_cool_time * (1.0f - st.pCoolTimeReduceRate_Cal());
     if (auto* t = _textCoolTime.Get()) t->SetText(TableManager::GetString(kTextCoolTime, coolTime));
-    const auto range = static_cast<int32_t>(std::floor(skill->_skill_range * (st.pSkillRangeRate() + 1.0f) * 100.0f));
+    const auto range =
+        static_cast<int32_t>(std::floor(skill->_skill_range * (st.pSkillRangeRate() + 1.0f) * 100.0f));
     if (auto* t = _textSkillRange.Get()) t->SetText(TableManager::GetString(kTextRange, range));
     if (SceneObject* btn = _gbjBtnSkillLevelUp.Get()) {
         const bool open = _contentsLockData && !_contentsLockData->IsLock(ELockType::_weaponDetail_skillLvUp);
@@ -166,8 +172,9 @@ bool UICom_Weapon_Detail_ActiveSkill::Init(const std::shared_ptr<WeaponInfo>& we
 void UICom_Weapon_Detail_ActiveSkill::OnBtnReinforce() {
     weapon_detail::Click();
     if (!_weapon) return;
-    UIPanel_Weapon_Growth::Open(_weapon->GetSkillLevel() < kSuperFrom ? EUIPanelType::WeaponSkillReinforce
-                                                                      : EUIPanelType::WeaponSkillReinforce_Super,
+    UIPanel_Weapon_Growth::Open(_weapon->GetSkillLevel() < kSuperFrom
+                                    ? EUIPanelType::WeaponSkillReinforce
+                                    : EUIPanelType::WeaponSkillReinforce_Super,
                                 _weapon);
 }
 

@@ -12,12 +12,15 @@ namespace tp = template_parts;
 
 namespace {
 
-constexpr EUIPanelType kTypes[] = {
-    EUIPanelType::WeaponReinforce,        EUIPanelType::WeaponReinforce_Super,
-    EUIPanelType::WeaponReinforce_Awaken, EUIPanelType::WeaponReinforce_Awaken_Super,
-    EUIPanelType::WeaponReinforce_Transition, EUIPanelType::WeaponEvolution,
-    EUIPanelType::WeaponEvolution_Help,   EUIPanelType::WeaponSkillReinforce,
-    EUIPanelType::WeaponSkillReinforce_Super};
+constexpr EUIPanelType kTypes[] = {EUIPanelType::WeaponReinforce,
+                                   EUIPanelType::WeaponReinforce_Super,
+                                   EUIPanelType::WeaponReinforce_Awaken,
+                                   EUIPanelType::WeaponReinforce_Awaken_Super,
+                                   EUIPanelType::WeaponReinforce_Transition,
+                                   EUIPanelType::WeaponEvolution,
+                                   EUIPanelType::WeaponEvolution_Help,
+                                   EUIPanelType::WeaponSkillReinforce,
+                                   EUIPanelType::WeaponSkillReinforce_Super};
 
 template <EUIPanelType Type>
 void Template(engine::SceneObject& root) {
@@ -29,8 +32,9 @@ void Template(engine::SceneObject& root) {
 
 template <size_t... I>
 bool RegisterAll(std::index_sequence<I...>) {
-    return (engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(kTypes[I]), Template<kTypes[I]>) &&
-            ...);
+    return (
+        engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(kTypes[I]), Template<kTypes[I]>) &&
+        ...);
 }
 
 const bool kRegistered = RegisterAll(std::make_index_sequence<std::size(kTypes)>{});
@@ -42,7 +46,8 @@ bool UIPanel_Weapon_Growth::HideByBackButton() {
     return true;
 }
 
-UIPanel_Weapon_Growth* UIPanel_Weapon_Growth::Open(EUIPanelType type, const std::shared_ptr<WeaponInfo>& weapon) {
+UIPanel_Weapon_Growth* UIPanel_Weapon_Growth::Open(EUIPanelType type,
+                                                   const std::shared_ptr<WeaponInfo>& weapon) {
     UIManager* ui = UIManager::Instance();
     auto* panel = ui ? dynamic_cast<UIPanel_Weapon_Growth*>(ui->ShowPanel(type)) : nullptr;
     if (panel) panel->Init(weapon);

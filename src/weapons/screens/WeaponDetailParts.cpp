@@ -41,7 +41,8 @@ void Toast(const std::string& text) {
 }
 
 void ToastLocked(int32_t lockType) {
-    if (const auto* row = _135_contents_lock::GetItem(lockType)) Toast(TableManager::GetString(row->_message));
+    if (const auto* row = _135_contents_lock::GetItem(lockType))
+        Toast(TableManager::GetString(row->_message));
 }
 
 }  // namespace weapon_detail
