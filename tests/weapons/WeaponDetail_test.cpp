@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "WeaponFixture.h"
 #include "core/Msg.h"
 #include "engine/frame/TestDriver.h"
 #include "engine/platform/Device.h"
@@ -23,7 +24,6 @@
 #include "weapons/screens/UICom_Weapon_Detail_Stats.h"
 #include "weapons/screens/UIPanel_Weapon_Detail.h"
 #include "weapons/screens/UIPanel_Weapon_Growth.h"
-#include "WeaponFixture.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ protected:
     }
     static bool Shown(const engine::Ref<engine::SceneObject>& o) { return o.Get() && o->activeInHierarchy(); }
     // The growth screen a tap on that button opened, closed again by back.
-    std::pair<EUIPanelType, std::shared_ptr<WeaponInfo>> TapOpens(const engine::Ref<engine::SceneObject>& btn) {
+    std::pair<EUIPanelType, std::shared_ptr<WeaponInfo>> TapOpens(
+        const engine::Ref<engine::SceneObject>& btn) {
         tap::Tap(btn.Get());
         driver.RunFrames(3);
         for (auto type : {EUIPanelType::WeaponReinforce, EUIPanelType::WeaponReinforce_Super,
@@ -87,12 +88,16 @@ TEST_F(WeaponDetailTest, TheReinforceButtonsFollowTheLevelAndOpenTheScreenOfTheK
         EUIPanelType opens, evolution;
     };
     const Case cases[] = {
-        {kKnightBlade1, 9, true, false, true, EUIPanelType::WeaponReinforce, EUIPanelType::WeaponEvolution_Help},
-        {kKnightBlade1, 10, false, true, true, EUIPanelType::WeaponReinforce_Super, EUIPanelType::WeaponEvolution_Help},
-        {kKnightBlade1, 19, false, true, true, EUIPanelType::WeaponReinforce_Super, EUIPanelType::WeaponEvolution_Help},
+        {kKnightBlade1, 9, true, false, true, EUIPanelType::WeaponReinforce,
+         EUIPanelType::WeaponEvolution_Help},
+        {kKnightBlade1, 10, false, true, true, EUIPanelType::WeaponReinforce_Super,
+         EUIPanelType::WeaponEvolution_Help},
+        {kKnightBlade1, 19, false, true, true, EUIPanelType::WeaponReinforce_Super,
+         EUIPanelType::WeaponEvolution_Help},
         {kKnightBlade1, 20, false, false, true, EUIPanelType::None, EUIPanelType::WeaponEvolution},
         {kKnightHonor, 3, true, false, false, EUIPanelType::WeaponReinforce_Awaken, EUIPanelType::None},
-        {kKnightHonor, 15, false, true, false, EUIPanelType::WeaponReinforce_Awaken_Super, EUIPanelType::None},
+        {kKnightHonor, 15, false, true, false, EUIPanelType::WeaponReinforce_Awaken_Super,
+         EUIPanelType::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.key << " at " << c.reinforce);
@@ -103,7 +108,8 @@ TEST_F(WeaponDetailTest, TheReinforceButtonsFollowTheLevelAndOpenTheScreenOfTheK
         EXPECT_EQ(Shown(d->_gbjBtnReinforce_Super), c.superBtn);
         EXPECT_EQ(Shown(d->_gbjBtnEvolution), c.evolutionBtn);
         if (c.opens != EUIPanelType::None) {
-            const auto [type, weapon] = TapOpens(c.reinforceBtn ? d->_gbjBtnReinforce : d->_gbjBtnReinforce_Super);
+            const auto [type, weapon] =
+                TapOpens(c.reinforceBtn ? d->_gbjBtnReinforce : d->_gbjBtnReinforce_Super);
             EXPECT_EQ(type, c.opens);
             EXPECT_EQ(weapon, w);
         }
@@ -130,7 +136,8 @@ TEST_F(WeaponDetailTest, TheReinforceContentLockHidesEveryGrowthButtonUntilItOpe
 }
 
 TEST_F(WeaponDetailTest, ADisplayWeaponKeepsItsMenusHiddenAcrossARebirthAndHasThreeTabs) {
-    for (EUIPanelType type : {EUIPanelType::WeaponDetail, EUIPanelType::WeaponDetail_2, EUIPanelType::WeaponDetail_3}) {
+    for (EUIPanelType type :
+         {EUIPanelType::WeaponDetail, EUIPanelType::WeaponDetail_2, EUIPanelType::WeaponDetail_3}) {
         SCOPED_TRACE(static_cast<int>(type));
         auto display = std::make_shared<WeaponInfo_Ego>(_103_ego_weapon::GetItem(kKnightBlade1), 0,
                                                         ECampType::Player, WeaponInfo_Ego::Bonus{});
@@ -179,8 +186,9 @@ TEST_F(WeaponDetailTest, RecallIsRefusedWithoutSoulLevelsAndWhileItsContentIsLoc
 
     Locks()._dicLock[ELockType::_weaponDetail_recallSoul] = true;
     d->OnBtnSoulRecall();
-    EXPECT_EQ(Toast(), TableManager::GetString(
-                           _135_contents_lock::GetItem(static_cast<int32_t>(ELockType::_weaponDetail_recallSoul))->_message));
+    EXPECT_EQ(Toast(), TableManager::GetString(_135_contents_lock::GetItem(
+                                                   static_cast<int32_t>(ELockType::_weaponDetail_recallSoul))
+                                                   ->_message));
 
     Locks()._dicLock[ELockType::_weaponDetail_recallSoul] = false;
     d = Open(Ego(kKnightBlade1, 1, 2, -1, 5));

@@ -40,11 +40,16 @@ constexpr int32_t kRecallHighPrice = 101084;
 constexpr const char* kTabNames[UIPanel_Weapon_Detail::kTabCount] = {"Tab_Detail", "Tab_PassiveGold",
                                                                      "Tab_PassiveSoul", "Tab_Ability"};
 constexpr const char* kTabTitles[UIPanel_Weapon_Detail::kTabCount] = {"Detail", "Gold", "Soul", "Ability"};
-constexpr EType kEvents[] = {EType::OnUnlockContents,         EType::OnStartStage,
-                             EType::OnRebirth,                EType::OnChangedWeaponGoldLevel_Auto,
-                             EType::OnChangedWeaponSoulLevel, EType::OnRecallWeaponSoulLevel,
-                             EType::DoWeaponSoulLevelMaxMsg,  EType::OnWeaponReinforce,
-                             EType::OnWeaponEvolution,        EType::OnWeaponSkillReinforce,
+constexpr EType kEvents[] = {EType::OnUnlockContents,
+                             EType::OnStartStage,
+                             EType::OnRebirth,
+                             EType::OnChangedWeaponGoldLevel_Auto,
+                             EType::OnChangedWeaponSoulLevel,
+                             EType::OnRecallWeaponSoulLevel,
+                             EType::DoWeaponSoulLevelMaxMsg,
+                             EType::OnWeaponReinforce,
+                             EType::OnWeaponEvolution,
+                             EType::OnWeaponSkillReinforce,
                              EType::OnChangeWeaponAbilities};
 
 SceneObject* Section(SceneObject* parent, const char* path, const std::string& name, engine::Vec2 pos) {
@@ -72,12 +77,14 @@ void Template(SceneObject& root) {
     for (int32_t i = 0; i < UIPanel_Weapon_Detail::kTabCount; ++i) {
         const float x = -255.0f + 170.0f * static_cast<float>(i);
         Button(&root, kTabNames[i], {x, 180}, {160, 56}, kTabTitles[i]);
-        auto* on = tp::Picture(&root, std::string(kTabNames[i]) + "_On", {0.9f, 0.75f, 0.2f, 1}, {160, 56}, {x, 180});
+        auto* on = tp::Picture(&root, std::string(kTabNames[i]) + "_On", {0.9f, 0.75f, 0.2f, 1}, {160, 56},
+                               {x, 180});
         tp::Label(on->gameObject(), "Text", {160, 56}, {}, 24)->SetText(kTabTitles[i]);
     }
     Section(&root, UICom_Weapon_Detail_Detail::kTemplatePath, "Detail", {0, -10});
     Section(&root, UICom_Weapon_Detail_ActiveSkill::kTemplatePath, "ActiveSkill", {0, -310});
-    if (SceneObject* btns = root.Find("Detail/Btns")) Button(btns, "BtnTransition", {0, 0}, {240, 56}, "Transfer");
+    if (SceneObject* btns = root.Find("Detail/Btns"))
+        Button(btns, "BtnTransition", {0, 0}, {240, 56}, "Transfer");
     if (auto* gold = Section(&root, UICom_Weapon_Detail_Passive::kTemplatePath, "PassiveGold", {0, -130}))
         gold->GetComponent<UICom_Weapon_Detail_Passive>()->_isGold = true;
     if (auto* soul = Section(&root, UICom_Weapon_Detail_Passive::kTemplatePath, "PassiveSoul", {0, -130}))
@@ -89,7 +96,8 @@ void Template(SceneObject& root) {
     Section(menus, UICom_Weapon_Detail_SoulLevelUp::kTemplatePath, "SoulLevelUp", {-40, 50});
     SceneObject* recall = Button(menus, "BtnRecall", {300, 50}, {110, 90}, "Recall");
     tp::Label(recall, "NeedGem", {110, 30}, {0, -30}, 20);
-    auto* grey = tp::AddButton(tp::Picture(menus, "BtnRecall_Off", {0.4f, 0.4f, 0.4f, 1}, {110, 90}, {300, 50}));
+    auto* grey =
+        tp::AddButton(tp::Picture(menus, "BtnRecall_Off", {0.4f, 0.4f, 0.4f, 1}, {110, 90}, {300, 50}));
     tp::Label(grey->gameObject(), "Text", {110, 40}, {0, 10}, 22)->SetText("Recall");
     tp::Label(grey->gameObject(), "NeedGem", {110, 30}, {0, -30}, 20);
     Button(menus, "BtnReinforce", {-220, -50}, {200, 70}, "Reinforce");
@@ -234,7 +242,8 @@ void UIPanel_Weapon_Detail::Init(const std::shared_ptr<WeaponInfo>& weapon, bool
 }
 
 void UIPanel_Weapon_Detail::RefreshMaxLevel() {
-    if (auto* t = _textMaxLevel.Get()) t->SetText(TableManager::GetString(kTextMaxLevel, WeaponManager::GetMaxLevel()));
+    if (auto* t = _textMaxLevel.Get())
+        t->SetText(TableManager::GetString(kTextMaxLevel, WeaponManager::GetMaxLevel()));
 }
 
 void UIPanel_Weapon_Detail::RefreshRecallPrice() {
@@ -405,7 +414,8 @@ void UIPanel_Weapon_Detail::OnEvent(const Msg::Base& msg) {
         RefreshTransferBtn();
     } else if (const auto* m = dynamic_cast<const Msg::OnWeaponEvolution*>(&msg)) {
         // Only an evolution of the weapon shown moves the screen to its result.
-        if (m->_result && m->_material_1 && m->_material_1 == _weapon) Init(m->_result, _isHideMenu, _isIconDim);
+        if (m->_result && m->_material_1 && m->_material_1 == _weapon)
+            Init(m->_result, _isHideMenu, _isIconDim);
     } else if (const auto* m = dynamic_cast<const Msg::OnWeaponSkillReinforce*>(&msg)) {
         if (!mine(m->_weapon)) return;
         if (auto* base = _base.Get()) base->Init(_weapon, false);

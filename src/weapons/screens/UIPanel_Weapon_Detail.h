@@ -98,6 +98,6 @@ private:
 
 // The three types of the screen share one layout.
 namespace weapon_detail {
-UIPanel_Weapon_Detail* OpenDetail(EUIPanelType type, const std::shared_ptr<WeaponInfo>& weapon, bool isHideMenu,
-                                  bool isIconDim);
+UIPanel_Weapon_Detail* OpenDetail(EUIPanelType type, const std::shared_ptr<WeaponInfo>& weapon,
+                                  bool isHideMenu, bool isIconDim);
 }
