@@ -1,7 +1,9 @@
 // The relic rules on a full party: the login download of 1,000 relics (six of them
 // equipped set pieces), withdrawing and re-applying every option of ten equipped relics
 // around a stat rebuild, the option texts, and re-initialising an option on a warm pool.
-// The "allocs" counter of the last two must stay 0.
+// The "allocs" counter of the last two must stay 0. Then the relic screen: one tab's redraw
+// with 1,000 relics in it (target below 4 ms) and one scroll step's culling over its
+// 1,000 cards (target below 0.1 ms).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,13 +11,20 @@
 
 #include "AllocationCounter.h"
 #include "engine/base/World.h"
+#include "engine/resources/Template.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "net/ReplyReader.h"
 #include "relics/Option.h"
 #include "relics/RelicData.h"
 #include "relics/RelicManager.h"
+#include "relics/screens/UICom_Relic_Group.h"
+#include "relics/screens/UIPanel_Relic.h"
 #include "state/GameData.h"
 #include "tables/_102_normal_weapon.h"
 #include "tables/_991_text.h"
+#include "ui/EUIPanelType.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Normal.h"
 
@@ -42,6 +51,7 @@ void Build(int32_t slotMax) {
     Text(133001, "HP +#option_params[0](F1)%");
     Text(133002, "Attack +#option_params[0](F1)%");
     Text(133003, "Set bonus: HP +#option_params[0](F1)%");
+    Text(133004, "Old relic");
     for (int32_t i = 0; i < kPlainKinds + 6; ++i) {
         const bool set = i >= kPlainKinds;
         _120_relic::Values row{};
@@ -51,6 +61,7 @@ void Build(int32_t slotMax) {
         row._type = set ? ERelicSetType::Cloud_Set : ERelicSetType::None;
         row._option = static_cast<EOptionType>(1 + i % 9);
         row._ex = 133001;
+        row._name = 133004;
         row._option_base = 0.02f;
         row._option_add = 0.005f;
         row._option_rate = 0.01f;
@@ -199,5 +210,59 @@ void BM_OptionInit_WarmPool(benchmark::State& state) {
 BENCHMARK(BM_OptionInit_WarmPool)->Unit(benchmark::kNanosecond);
 
 }  // namespace
+
+// The relic screen on 1,000 stored relics: its storage tab, shown once, so every card exists.
+UICom_Relic_Groups* StorageWith1000() {
+    Build(6);
+    // The screen's own texts, so no look-up misses.
+    for (int32_t key : {99101921, 99104504, 99104508, 99104509, 99104512}) Text(key, "Text");
+    for (int32_t k = 0; k < 7; ++k) {
+        Text(99101433 + k, "Group");
+        Text(99101569 + k, "Part");
+        if (k < 6) Text(99101576 + k, "Grade");
+    }
+    ApplyRelicsReply(ReplyReader::Parse(RelicsReply(1000, 0), "/get_relics"));
+    auto* canvas = engine::SceneObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    engine::SceneObject* made =
+        engine::resources::Instantiate(ui_panel_type::TemplatePath(EUIPanelType::Relic), canvas);
+    auto* screen = made ? made->GetComponent<UIPanel_Relic>() : nullptr;
+    if (!screen) return nullptr;
+    made->SetActive(true);
+    screen->OnBtnStorage(false);
+    return screen->_storage->pGroups();
+}
+
+void BM_RelicTabRedraw_1000Relics(benchmark::State& state) {
+    UICom_Relic_Groups* list = StorageWith1000();
+    if (!list) {
+        state.SkipWithError("no relic screen");
+        return;
+    }
+    for (auto _ : state) list->Refresh();
+    size_t cards = 0;
+    for (const auto& g : list->pGroups()) cards += g->pSlots().size();
+    state.counters["cards"] = static_cast<double>(cards);
+    engine::world::Reset();
+}
+BENCHMARK(BM_RelicTabRedraw_1000Relics)->Unit(benchmark::kMillisecond);
+
+// A scroll step: the content moves by one card and every card's markers are compared.
+void BM_RelicCulling_1000Cards(benchmark::State& state) {
+    UICom_Relic_Groups* list = StorageWith1000();
+    if (!list) {
+        state.SkipWithError("no relic screen");
+        return;
+    }
+    engine::RectTransform* content = list->pRTGroups();
+    float y = 0;
+    for (auto _ : state) {
+        y = y >= 100000 ? 0 : y + 106;
+        content->SetAnchoredPosition({0, y});
+        list->OnChangedScrollValue();
+    }
+    engine::world::Reset();
+}
+BENCHMARK(BM_RelicCulling_1000Cards)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,13 +1,12 @@
-// Any bytes as the local save file: decryption, BSON, the document and every
-// feature's load. A file is refused (and saving allowed) or loaded; a loaded one
-// saves again to a file that loads.
+// Any bytes as the decrypted local save: the BSON document and every feature's load
+// (the cipher and its three-copy check would refuse nearly every mutation before it).
+// A document is refused (and saving allowed) or loaded; a loaded one saves again to a
+// file that loads.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
-#include <vector>
+#include <span>
 
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
@@ -30,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)quiet;
     auto& game = GameData::Instance();
     game.Init(true);
-    const bool loaded =
-        game.Load(std::optional<std::vector<uint8_t>>(std::vector<uint8_t>(data, data + size)));
+    const bool loaded = game.LoadDocument(std::span<const uint8_t>(data, size));
     if (!game.pIsAbleToSave()) __builtin_trap();
     if (loaded) {
         auto again = game.GetSaveData();

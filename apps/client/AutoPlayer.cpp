@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/frame/Frame.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -15,6 +16,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Logo.h"
 #include "ui/UIPanel_NameInput.h"
+#include "weapons/screens/UIPanel_NoticeNewWeapon.h"
 
 namespace AutoPlayer {
 
@@ -71,6 +73,28 @@ bool Act(UIManager& ui) {
         return true;
     }
 
+    // The new weapons' notice, once its body is in, is confirmed.
+    if (ui.FindPanel(EUIPanelType::NoticeNewWeapon) != nullptr &&
+        ui.IsShowPanel(EUIPanelType::NoticeNewWeapon)) {
+        auto* notice = dynamic_cast<UIPanel_NoticeNewWeapon*>(ui.FindPanel(EUIPanelType::NoticeNewWeapon));
+        engine::RectTransform* rt = notice ? notice->_rtContainer.Get() : nullptr;
+        engine::SceneObject* body = rt ? rt->gameObject() : nullptr;
+        if (!body || body->localScale().x < 1.0f) return false;
+        Tap(body->Find("BtnConfirm"), "the new weapons' confirm");
+        return true;
+    }
+
+    // The review prompt a rebirth may open: "Later", as most players answer.
+    if (ui.FindPanel(EUIPanelType::AskReview) != nullptr && ui.IsShowPanel(EUIPanelType::AskReview)) {
+        UIPanel_Base* prompt = ui.FindPanel(EUIPanelType::AskReview);
+        engine::SceneObject* later = prompt->gameObject()->Find("Container/BtnCancel");
+        engine::SceneObject* box = prompt->gameObject()->Find("Container");
+        // Its box grows from nothing first: a tap before it is whole hits nothing.
+        if (!prompt->IsShow() || !Visible(later) || engine::tween::IsTweening(box)) return false;
+        Tap(later, "the review prompt's later");
+        return true;
+    }
+
     if (ui.FindPanel(EUIPanelType::NameInput) != nullptr && ui.IsShowPanel(EUIPanelType::NameInput)) {
         auto* input = dynamic_cast<UIPanel_NameInput*>(ui.FindPanel(EUIPanelType::NameInput));
         if (input == nullptr || input->_inputField.Get() == nullptr || !input->IsShow() || !Opaque(input))
@@ -114,6 +138,10 @@ std::string Screen(UIManager& ui) {
     std::string screen;
     screen += ui.IsShowPanel(EUIPanelType::MessageBox) ? 'B' : '-';
     screen += ui.IsShowPanel(EUIPanelType::NameInput) ? 'N' : '-';
+    screen += ui.FindPanel(EUIPanelType::NoticeNewWeapon) && ui.IsShowPanel(EUIPanelType::NoticeNewWeapon)
+                  ? 'W'
+                  : '-';
+    screen += ui.IsShowPanel(EUIPanelType::AskReview) ? 'R' : '-';
     auto* logo = dynamic_cast<UIPanel_Logo*>(ui.FindPanel(EUIPanelType::Logo));
     if (logo == nullptr || !logo->IsShow()) return screen;
     screen += Visible(logo->_gbjBtnGuestLogin.Get()) ? 'G' : '-';

@@ -5,8 +5,6 @@
 // the quit saves. Headless, a stand-in player answers the title's questions (guest
 // sign-in, the first open server, the terms, a name) through the screens' buttons.
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -23,6 +21,7 @@
 
 #include "AutoPlayer.h"
 #include "app/SceneController.h"
+#include "app/SceneFlow.h"
 #include "app/Scene_Game.h"
 #include "app/Scene_Logo.h"
 #include "app/Scenes.h"
@@ -90,45 +89,6 @@ void Usage(std::FILE* to) {
 // About 31 years: far inside what the real clock's deadline can hold.
 constexpr double kMaxSeconds = 1e9;
 
-// "http://HOST[:PORT][/PATH]" whose host is this machine: localhost, 127.x.x.x or [::1].
-// Anything with user information, another scheme or a name that only starts like
-// a loopback address is refused.
-bool IsLoopbackUrl(std::string_view url) {
-    constexpr std::string_view scheme = "http://";
-    if (url.substr(0, scheme.size()) != scheme) return false;
-    std::string_view rest = url.substr(scheme.size());
-    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
-    if (authority.empty() || authority.find('@') != std::string_view::npos) return false;
-    std::string_view host = authority;
-    std::string_view port;
-    if (host.front() == '[') {
-        const auto close = host.find(']');
-        if (close == std::string_view::npos) return false;
-        port = host.substr(close + 1);
-        host = host.substr(0, close + 1);
-        if (host != "[::1]") return false;
-    } else {
-        const auto colon = host.find(':');
-        if (colon != std::string_view::npos) {
-            port = host.substr(colon);
-            host = host.substr(0, colon);
-        }
-        in_addr address{};
-        const std::string text(host);
-        if (text != "localhost" &&
-            !(inet_pton(AF_INET, text.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127))
-            return false;
-    }
-    if (port.empty()) return true;
-    if (port.front() != ':' || port.size() < 2 || port.size() > 6) return false;
-    long number = 0;
-    for (char c : port.substr(1)) {
-        if (c < '0' || c > '9') return false;
-        number = number * 10 + (c - '0');
-    }
-    return number >= 1 && number <= 65535;
-}
-
 struct Options {
     long frames = -1;
     double seconds = -1;
@@ -195,7 +155,7 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
             // Past this the deadline would overflow the clock; it is "run for good" anyway.
             o.seconds = std::min(o.seconds, kMaxSeconds);
         } else if (arg == "--server") {
-            if (!IsLoopbackUrl(value)) {
+            if (!std::string_view(value).starts_with("http://") || !engine::net::IsLoopbackUrl(value)) {
                 std::fprintf(stderr,
                              "client: --server takes a local address (http://127.0.0.1:PORT), got '%s'\n",
                              value);
@@ -296,6 +256,22 @@ StartOutcome OutcomeOf(ETitleStep step, bool boxShown) {
             break;
     }
     if (!boxShown) return {};
+    // The title again after the game was sent back: its box is the return's, and the
+    // tables were loaded long before.
+    if (const auto& back = SceneFlow::LastReturn();
+        back && (step == ETitleStep::None || step == ETitleStep::Logos || step == ETitleStep::Initializing)) {
+        const std::string cause = back->cause.empty() ? "" : ": " + back->cause;
+        switch (back->reason) {
+            case EReturnToTitle::DuplicateLogin:
+                return {kExitLogin, "signed in elsewhere" + cause + "; back at the title"};
+            case EReturnToTitle::Maintenance:
+                return {kExitServer, "the server went into maintenance" + cause + "; back at the title"};
+            case EReturnToTitle::VersionTooOld:
+                return {kExitServer, "the server asks for a newer client" + cause + "; back at the title"};
+            case EReturnToTitle::BlockedAccount:
+                return {kExitPlayer, "the account is blocked" + cause + "; back at the title"};
+        }
+    }
     switch (step) {
         case ETitleStep::None:
         case ETitleStep::Logos:

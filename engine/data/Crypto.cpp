@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 #include <sys/random.h>
 
@@ -361,6 +362,38 @@ Bytes Sha384(std::span<const std::uint8_t> data) {
         std::fill(digest.begin(), digest.end(), 0);
     }
     return digest;
+}
+
+Bytes HmacSha256(std::span<const std::uint8_t> key, std::span<const std::uint8_t> data) {
+    Bytes mac(32);
+    unsigned int size = 0;
+    static const std::uint8_t kNoKey = 0;
+    if (HMAC(EVP_sha256(), key.empty() ? &kNoKey : key.data(), static_cast<int>(key.size()), data.data(),
+             data.size(), mac.data(), &size) == nullptr ||
+        size != 32) {
+        log::Error("HMAC-SHA256 failed: " + OpenSslError());
+        std::fill(mac.begin(), mac.end(), 0);
+    }
+    return mac;
+}
+
+std::string ToHex(std::span<const std::uint8_t> bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const std::uint8_t b : bytes) {
+        out.push_back(kHex[b >> 4]);
+        out.push_back(kHex[b & 15]);
+    }
+    return out;
+}
+
+std::string RandomHex(std::size_t n) {
+    return ToHex(RandomBytes(n));
+}
+
+bool ConstantTimeEqual(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0);
 }
 
 std::string Base64Encode(std::span<const std::uint8_t> data) {

@@ -38,6 +38,11 @@ Result<Bytes> TripleDesCbcDecrypt(std::span<const std::uint8_t> key, std::span<c
 Bytes Sha384(std::span<const std::uint8_t> data);
 inline Bytes Sha384(std::string_view text);
 
+// HMAC-SHA256 of data under key: 32 bytes.
+Bytes HmacSha256(std::span<const std::uint8_t> key, std::span<const std::uint8_t> data);
+// Equal lengths and bytes, in a time that does not depend on where they differ.
+bool ConstantTimeEqual(std::string_view a, std::string_view b);
+
 // Standard alphabet with '=' padding; decoding accepts nothing else (no whitespace).
 std::string Base64Encode(std::span<const std::uint8_t> data);
 inline std::string Base64Encode(std::string_view text);
@@ -45,6 +50,10 @@ Result<Bytes> Base64Decode(std::string_view text);
 
 // Bytes from the operating system's cryptographic generator.
 Bytes RandomBytes(std::size_t n);
+// Lower-case hex, two digits a byte.
+std::string ToHex(std::span<const std::uint8_t> bytes);
+// n random bytes as hex (2n digits): ids and tokens.
+std::string RandomHex(std::size_t n);
 
 // Views text as bytes and back, for the calls above.
 inline std::span<const std::uint8_t> AsBytes(std::string_view text) {

@@ -23,13 +23,22 @@ void ParticleSystem::SetSimulationSpeed(float speed) {
     _settings.simulationSpeed = NonNegative(speed, 1.0f);
 }
 
-std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) const {
-    if (!withChildren || !gameObject()) return {const_cast<ParticleSystem*>(this)};
-    auto all = gameObject()->GetComponentsInChildren<ParticleSystem>(false);
-    // The object's own system may be disabled; it is still asked.
-    if (std::find(all.begin(), all.end(), this) == all.end())
-        all.insert(all.begin(), const_cast<ParticleSystem*>(this));
-    return all;
+template <class F>
+void ParticleSystem::ForFamily(bool withChildren, F&& fn) {
+    const SceneObject* o = gameObject();
+    if (!withChildren || !o) {
+        fn(this);
+        return;
+    }
+    // The object's own system may be disabled; it is still asked, first. Walked in place:
+    // effects are played and stopped many times a frame.
+    if (!o->AnyComponentInChildren<ParticleSystem>(false,
+                                                   [this](const ParticleSystem* p) { return p == this; }))
+        fn(this);
+    o->AnyComponentInChildren<ParticleSystem>(false, [&fn](ParticleSystem* p) {
+        fn(p);
+        return false;
+    });
 }
 
 void ParticleSystem::Restart() {
@@ -41,37 +50,38 @@ void ParticleSystem::Restart() {
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    for (ParticleSystem* p : Family(withChildren)) {
+    ForFamily(withChildren, [](ParticleSystem* p) {
         if (p->_state == State::Paused)
             p->_state = State::Playing;
         else if (p->_state == State::Stopped)
             p->Restart();
-    }
+    });
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
-    for (ParticleSystem* p : Family(withChildren)) {
+    ForFamily(withChildren, [clear](ParticleSystem* p) {
         p->_state = State::Stopped;
         p->_emitting = false;
         if (clear) p->_lastParticleEnd = p->_age;
-    }
+    });
 }
 
 void ParticleSystem::Pause(bool withChildren) {
-    for (ParticleSystem* p : Family(withChildren))
+    ForFamily(withChildren, [](ParticleSystem* p) {
         if (p->_state == State::Playing) p->_state = State::Paused;
+    });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    for (ParticleSystem* p : Family(withChildren)) p->_lastParticleEnd = p->_age;
+    ForFamily(withChildren, [](ParticleSystem* p) { p->_lastParticleEnd = p->_age; });
 }
 
 void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {
     double step = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0;
-    for (ParticleSystem* p : Family(withChildren)) {
+    ForFamily(withChildren, [restart, step](ParticleSystem* p) {
         if (restart) p->Restart();
         p->Advance(step, true);
-    }
+    });
 }
 
 bool ParticleSystem::isEmitting() const {
@@ -83,7 +93,7 @@ bool ParticleSystem::SelfAlive() const {
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
-    // The same family as Family(), walked in place: despawn checks ask this every frame.
+    // The same family as ForFamily(), walked in place: despawn checks ask this every frame.
     if (SelfAlive()) return true;
     if (!withChildren || !gameObject()) return false;
     return gameObject()->AnyComponentInChildren<ParticleSystem>(

@@ -74,7 +74,10 @@ protected:
 
 private:
     enum class State { Stopped, Playing, Paused };
-    std::vector<ParticleSystem*> Family(bool withChildren) const;
+    // This system and, with children, those of active objects under it, in the order of
+    // GetComponentsInChildren.
+    template <class F>
+    void ForFamily(bool withChildren, F&& fn);
     bool SelfAlive() const;
     void Advance(double seconds, bool byHand);
     void Restart();

@@ -164,14 +164,23 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, std::string_
     if (track < 0) return nullptr;
     const SkeletalAnimation* animation = _data->FindAnimation(name);
     if (!animation) return nullptr;
-    auto entry = std::make_shared<TrackEntry>();
+    if (static_cast<size_t>(track) >= _tracks.size()) _tracks.resize(static_cast<size_t>(track) + 1);
+    std::shared_ptr<TrackEntry>& current = _tracks[static_cast<size_t>(track)];
+    std::shared_ptr<TrackEntry> entry;
+    if (current && current.use_count() == 1) {
+        // Nobody holds the entry it replaces (a step in progress holds its own): its room
+        // serves the new one.
+        entry = current;
+        *entry = TrackEntry{};
+    } else {
+        if (current) current->_active = false;
+        entry = std::make_shared<TrackEntry>();
+    }
     entry->_data = _data;
     entry->_animation = animation;
     entry->_track = track;
     entry->_loop = loop;
-    if (static_cast<size_t>(track) >= _tracks.size()) _tracks.resize(static_cast<size_t>(track) + 1);
-    if (_tracks[static_cast<size_t>(track)]) _tracks[static_cast<size_t>(track)]->_active = false;
-    _tracks[static_cast<size_t>(track)] = entry;
+    current = entry;
     return entry;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/net/Http.h"
 
+#include <arpa/inet.h>
+
 #include <cctype>
 
 #include "engine/base/World.h"
@@ -46,6 +48,44 @@ const std::string* FirstHeaderValue(const HttpHeaders& headers, std::string_view
     for (const auto& h : headers)
         if (SameName(h.name, name)) return &h.value;
     return nullptr;
+}
+
+bool IsLoopbackUrl(std::string_view url) {
+    const auto schemeEnd = url.find("://");
+    if (schemeEnd == std::string_view::npos) return false;
+    const std::string_view scheme = url.substr(0, schemeEnd);
+    if (scheme != "http" && scheme != "https" && scheme != "ws" && scheme != "wss") return false;
+    std::string_view rest = url.substr(schemeEnd + 3);
+    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (authority.empty() || authority.find('@') != std::string_view::npos) return false;
+    std::string_view host = authority;
+    std::string_view port;
+    if (host.front() == '[') {
+        const auto close = host.find(']');
+        if (close == std::string_view::npos) return false;
+        port = host.substr(close + 1);
+        host = host.substr(0, close + 1);
+        if (host != "[::1]") return false;
+    } else {
+        const auto colon = host.find(':');
+        if (colon != std::string_view::npos) {
+            port = host.substr(colon);
+            host = host.substr(0, colon);
+        }
+        in_addr address{};
+        const std::string text(host);
+        if (text != "localhost" &&
+            !(inet_pton(AF_INET, text.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127))
+            return false;
+    }
+    if (port.empty()) return true;
+    if (port.front() != ':' || port.size() < 2 || port.size() > 6) return false;
+    long number = 0;
+    for (char c : port.substr(1)) {
+        if (c < '0' || c > '9') return false;
+        number = number * 10 + (c - '0');
+    }
+    return number >= 1 && number <= 65535;
 }
 
 const char* HttpStateName(HttpState state) {

@@ -27,6 +27,11 @@ using HttpHeaders = std::vector<HttpHeader>;
 std::vector<std::string> HeaderValues(const HttpHeaders& headers, std::string_view name);
 const std::string* FirstHeaderValue(const HttpHeaders& headers, std::string_view name);
 
+// "SCHEME://HOST[:PORT][/PATH]" with scheme http, https, ws or wss, whose host is this
+// machine: localhost, 127.x.x.x or [::1]. User information, a bad port or a name that
+// only starts like a loopback address is refused.
+bool IsLoopbackUrl(std::string_view url);
+
 struct HttpRequest {
     HttpMethod method = HttpMethod::Get;
     std::string url;

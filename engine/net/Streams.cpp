@@ -502,10 +502,6 @@ void WsServerStream::Abort() {
     beast::get_lowest_layer(_impl->ws).socket().close(ignored);
 }
 
-// How long a request may take to arrive once its first byte has: a peer that trickles
-// its header keeps no connection for longer.
-constexpr std::chrono::seconds kRequestReadLimit{10};
-
 struct HttpServerStream::Impl {
     explicit Impl(tcp::socket socket) : stream(std::move(socket)), delay(stream.get_executor()) {}
     ~Impl() {
@@ -534,15 +530,15 @@ HttpServerStream::HttpServerStream(std::unique_ptr<Impl> impl) : _impl(std::move
 HttpServerStream::~HttpServerStream() = default;
 
 // Idle until the request's first byte (up to `idle`), then the whole request within
-// kRequestReadLimit.
+// `readLimit`: a peer that trickles its header keeps no connection for longer.
 void HttpServerStream::AsyncReadRequest(std::size_t bodyLimit, std::chrono::seconds idle,
+                                        std::chrono::seconds readLimit,
                                         std::function<void(ReadEnd, HttpServerRequest*)> done) {
-    // The whole request within kRequestReadLimit once it has begun.
-    static constexpr auto ReadRequest = [](Impl& s, std::size_t bodyLimit,
+    static constexpr auto ReadRequest = [](Impl& s, std::size_t bodyLimit, std::chrono::seconds readLimit,
                                            std::function<void(ReadEnd, HttpServerRequest*)> done) {
         s.parser.emplace();
         s.parser->body_limit(bodyLimit);
-        s.stream.expires_after(kRequestReadLimit);
+        s.stream.expires_after(readLimit);
         http::async_read(s.stream, s.buffer, *s.parser,
                          [impl = &s, done = std::move(done)](beast::error_code ec, std::size_t) {
                              if (ec == http::error::end_of_stream) return done(ReadEnd::EndOfStream, nullptr);
@@ -571,15 +567,16 @@ void HttpServerStream::AsyncReadRequest(std::size_t bodyLimit, std::chrono::seco
     };
     Impl& s = *_impl;
     s.idle = true;
-    if (s.buffer.size() > 0) return ReadRequest(s, bodyLimit, std::move(done));
+    if (s.buffer.size() > 0) return ReadRequest(s, bodyLimit, readLimit, std::move(done));
     s.stream.expires_after(idle);
-    s.stream.async_read_some(s.buffer.prepare(4096), [impl = &s, bodyLimit, done = std::move(done)](
-                                                         beast::error_code ec, std::size_t n) mutable {
-        if (ec == asio::error::eof) return done(ReadEnd::EndOfStream, nullptr);
-        if (ec) return done(ReadEnd::Failed, nullptr);
-        impl->buffer.commit(n);
-        ReadRequest(*impl, bodyLimit, std::move(done));
-    });
+    s.stream.async_read_some(s.buffer.prepare(4096),
+                             [impl = &s, bodyLimit, readLimit, done = std::move(done)](
+                                 beast::error_code ec, std::size_t n) mutable {
+                                 if (ec == asio::error::eof) return done(ReadEnd::EndOfStream, nullptr);
+                                 if (ec) return done(ReadEnd::Failed, nullptr);
+                                 impl->buffer.commit(n);
+                                 ReadRequest(*impl, bodyLimit, readLimit, std::move(done));
+                             });
 }
 
 void HttpServerStream::AsyncRespond(HttpServerResponse response, std::chrono::seconds timeout,

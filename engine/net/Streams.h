@@ -139,8 +139,8 @@ public:
 
     enum class ReadEnd { Request, EndOfStream, BodyTooLarge, Failed };
     // Reads the next request, body at most bodyLimit; the connection is closed when
-    // idle passes first.
-    void AsyncReadRequest(std::size_t bodyLimit, std::chrono::seconds idle,
+    // idle passes before its first byte, or readLimit between that byte and its end.
+    void AsyncReadRequest(std::size_t bodyLimit, std::chrono::seconds idle, std::chrono::seconds readLimit,
                           std::function<void(ReadEnd end, HttpServerRequest* request)> done);
     // Answers the last request (its version and keep-alive; HTTP/1.1 without
     // keep-alive after BodyTooLarge). done(ok, keepAlive) once written or failed.

@@ -5,8 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -20,6 +23,20 @@ struct AnalyticsParam {
     bool operator==(const AnalyticsParam&) const = default;
 };
 
+// A parameter as a caller passes it; the event keeps a copy.
+struct AnalyticsParamView {
+    using Value = std::variant<std::string_view, int64_t, double>;
+    template <class V>
+    requires std::is_constructible_v<Value, V> AnalyticsParamView(std::string_view n, V&& v)
+        : name(n), value(std::forward<V>(v)) {}
+    // A value as an event keeps it.
+    AnalyticsParamView(std::string_view n, const std::variant<std::string, int64_t, double>& v)
+        : name(n), value(std::visit([](const auto& x) { return Value(x); }, v)) {}
+
+    std::string_view name;
+    Value value;
+};
+
 struct AnalyticsEvent {
     std::string name;
     std::vector<AnalyticsParam> params;
@@ -31,8 +48,8 @@ public:
     static void CheckDependencies(std::function<void(Outcome)> done);
     static void SetCollectionEnabled(bool enabled);  // default on
     static bool CollectionEnabled();
-    static void LogEvent(std::string_view name, std::vector<AnalyticsParam> params = {});
-    static const std::vector<AnalyticsEvent>& Events();
+    static void LogEvent(std::string_view name, std::initializer_list<AnalyticsParamView> params = {});
+    static const Records<AnalyticsEvent>& Events();
 };
 
 // How the attribution service is started; the token and secret are secrets of the build.

@@ -93,13 +93,7 @@ bool IsUsableId(std::string_view id) {
 }
 
 std::string NewId() {
-    static const char* digits = "0123456789abcdef";
-    std::string id;
-    for (auto byte : crypto::RandomBytes(16)) {
-        id += digits[byte >> 4];
-        id += digits[byte & 15];
-    }
-    return id;
+    return crypto::RandomHex(16);
 }
 
 std::string LoadOrMakeId() {

@@ -5,6 +5,7 @@
 #include "engine/base/World.h"
 #include "engine/platform/Ads.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/IdToken.h"
 #include "engine/platform/Push.h"
 #include "engine/platform/SignIn.h"
 #include "engine/platform/Store.h"
@@ -24,7 +25,7 @@ struct State {
     std::set<std::string, std::less<>> banners;
     // analytics, attribution
     bool collecting = true;
-    std::vector<AnalyticsEvent> events;
+    Records<AnalyticsEvent> events;
     std::vector<std::string> attributions;
     bool attributionStarted = false;
     AttributionConfig attributionConfig;
@@ -97,6 +98,9 @@ bool SignIn::IsSignedIn() {
 }
 const std::string& SignIn::UserId() {
     return Current().userId;
+}
+std::string SignIn::IdToken() {
+    return services::IdToken(IdTokenKey(), kGameServiceIssuer, Current().userId);
 }
 void SignIn::SetUserId(std::string userId) {
     Current().configuredUserId = std::move(userId);
@@ -229,12 +233,31 @@ bool Analytics::CollectionEnabled() {
     return Current().collecting;
 }
 
-void Analytics::LogEvent(std::string_view name, std::vector<AnalyticsParam> params) {
+void Analytics::LogEvent(std::string_view name, std::initializer_list<AnalyticsParamView> params) {
     Record("analytics", "event", name);
-    if (Current().collecting) Keep(Current().events, AnalyticsEvent{std::string(name), std::move(params)});
+    if (!Current().collecting) return;
+    // Written over the room of the record it replaces.
+    AnalyticsEvent& event = Current().events.Next();
+    event.name.assign(name);
+    event.params.resize(params.size());
+    auto out = event.params.begin();
+    for (const AnalyticsParamView& p : params) {
+        AnalyticsParam& param = *out++;
+        param.name.assign(p.name);
+        if (const auto* text = std::get_if<std::string_view>(&p.value)) {
+            if (auto* kept = std::get_if<std::string>(&param.value))
+                kept->assign(*text);
+            else
+                param.value.emplace<std::string>(*text);
+        } else if (const auto* n = std::get_if<int64_t>(&p.value)) {
+            param.value = *n;
+        } else {
+            param.value = std::get<double>(p.value);
+        }
+    }
 }
 
-const std::vector<AnalyticsEvent>& Analytics::Events() {
+const Records<AnalyticsEvent>& Analytics::Events() {
     return Current().events;
 }
 

@@ -19,7 +19,7 @@ struct Pending {
 
 struct State {
     std::map<std::string, Answer, std::less<>> answers;
-    std::vector<Call> calls;
+    Records<Call> calls;
     std::vector<Pending> pending;
 };
 
@@ -127,7 +127,7 @@ Answer AnswerFor(std::string_view service, std::string_view operation, std::stri
     return {};
 }
 
-const std::vector<Call>& Calls() {
+const Records<Call>& Calls() {
     return Current().calls;
 }
 
@@ -143,7 +143,10 @@ void ClearCalls() {
 }
 
 void Record(std::string_view service, std::string_view operation, std::string_view subject) {
-    Keep(Current().calls, Call{std::string(service), std::string(operation), std::string(subject)});
+    Call& call = Current().calls.Next();
+    call.service.assign(service);
+    call.operation.assign(operation);
+    call.subject.assign(subject);
 }
 
 void Deliver(int32_t delayFrames, std::function<void()> answer) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,7 +55,69 @@ void Keep(std::vector<T>& records, T item) {
     records.push_back(std::move(item));
 }
 
-const std::vector<Call>& Calls();
+// The last kRecordLimit records of a kind recorded many times a frame (calls, analytics
+// events), oldest first. A full ring writes over its oldest record in place, reusing its
+// room, so recording costs neither a shift of the others nor an allocation once warm.
+template <class T>
+class Records {
+public:
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const T*;
+        using reference = const T&;
+        Iterator() = default;
+        Iterator(const Records* records, size_t i) : _records(records), _i(i) {}
+        const T& operator*() const { return (*_records)[_i]; }
+        const T* operator->() const { return &(*_records)[_i]; }
+        Iterator& operator++() {
+            ++_i;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator was = *this;
+            ++_i;
+            return was;
+        }
+        bool operator==(const Iterator& other) const { return _i == other._i; }
+
+    private:
+        const Records* _records = nullptr;
+        size_t _i = 0;
+    };
+
+    size_t size() const { return _count; }
+    bool empty() const { return _count == 0; }
+    const T& operator[](size_t i) const { return _items[(_first + i) % kRecordLimit]; }
+    const T& front() const { return (*this)[0]; }
+    const T& back() const { return (*this)[_count - 1]; }
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, _count}; }
+    // The newest record, to be written whole by the caller: the oldest one's room when full.
+    T& Next() {
+        if (_count == kRecordLimit) {
+            T& oldest = _items[_first];
+            _first = (_first + 1) % kRecordLimit;
+            return oldest;
+        }
+        const size_t at = _count++;  // not full: the ring starts at 0
+        if (at == _items.size()) _items.emplace_back();
+        return _items[at];
+    }
+    void clear() {
+        _first = 0;
+        _count = 0;
+    }
+
+private:
+    std::vector<T> _items;
+    size_t _first = 0;
+    size_t _count = 0;
+};
+
+const Records<Call>& Calls();
 std::vector<Call> CallsOf(std::string_view service);
 void ClearCalls();
 

@@ -25,6 +25,8 @@ public:
     static bool IsSignedIn();
     // The signed-in user's id; empty when signed out.
     static const std::string& UserId();
+    // The service's proof of that id (IdToken.h); empty when signed out.
+    static std::string IdToken();
 
     // The id a successful sign-in gives; default "player-0001".
     static void SetUserId(std::string userId);

@@ -1,24 +1,46 @@
 #include "engine/platform/Social.h"
 
 #include "engine/base/World.h"
+#include "engine/platform/IdToken.h"
 
 namespace engine::services {
 namespace {
 
-bool& Authenticated() {
-    static bool authenticated = false;
+struct LocalUser {
+    bool authenticated = false;
+    std::string id = "local-0001";
+};
+
+LocalUser& User() {
+    static LocalUser user;
     static const bool registered = [] {
-        world::RegisterReset("engine.platform.social", [] { authenticated = false; });
+        world::RegisterReset("engine.platform.social", [] { user = LocalUser{}; });
         return true;
     }();
     (void)registered;
-    return authenticated;
+    return user;
+}
+
+bool& Authenticated() {
+    return User().authenticated;
 }
 
 }  // namespace
 
 bool Social::LocalUserAuthenticated() {
     return Authenticated();
+}
+
+std::string Social::LocalUserId() {
+    return Authenticated() ? User().id : std::string();
+}
+
+std::string Social::IdToken() {
+    return services::IdToken(IdTokenKey(), kSocialIssuer, LocalUserId());
+}
+
+void Social::SetLocalUserId(std::string userId) {
+    User().id = std::move(userId);
 }
 
 void Social::Authenticate(Callback done) {

@@ -12,6 +12,7 @@ std::map<std::string, std::shared_ptr<Template>, std::less<>>& Templates() {
     static std::map<std::string, std::shared_ptr<Template>, std::less<>> templates;
     return templates;
 }
+uint64_t removals = 0;
 }  // namespace
 
 SceneObject* Template::Instantiate(SceneObject* parent) const {
@@ -50,7 +51,12 @@ bool UnregisterTemplate(std::string_view path) {
     const auto it = all.find(path);
     if (it == all.end()) return false;
     all.erase(it);
+    ++removals;
     return true;
+}
+
+uint64_t TemplateRemovals() {
+    return removals;
 }
 
 bool HasTemplate(std::string_view path) {

@@ -3,6 +3,7 @@
 // ("UIs/…", "Objects/…", "Effects/…"). Instantiating one creates its root object
 // (named after the path's last segment) under the parent and lets the builder add
 // components and children; the components' creation hooks run during the build.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,9 @@ namespace resources {
 bool RegisterTemplate(std::string_view path, Template::Builder builder);
 bool UnregisterTemplate(std::string_view path);
 bool HasTemplate(std::string_view path);
+// How many templates were unregistered so far: code that registers whatever is missing
+// needs no second pass while this stands still.
+uint64_t TemplateRemovals();
 
 // The template at `path`, or none and one warning line. Also Load<Template>(path).
 std::shared_ptr<Template> LoadTemplate(std::string_view path, Missing missing = Missing::Warn);

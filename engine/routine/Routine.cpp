@@ -194,8 +194,8 @@ void Finish(uint32_t index) {
     ++s.generation;
     s.predicate = nullptr;
     s.waiter = kNone;
-    std::string().swap(s.name);
-    std::string().swap(s.tag);
+    s.name.clear();  // the room stays for the slot's next routine
+    s.tag.clear();
     --sc.running;
     sc.freeSlots.push_back(index);
     if (h) h.destroy();
@@ -384,7 +384,8 @@ RoutineHandle StartRoutine(Object* owner, Routine routine, RoutineOptions option
     Routine::Handle h = routine.Release();
     if (!h) return {};
     if (owner && !owner->CanRunRoutines()) {
-        log::Error("routine '" + options.name + "' cannot start: its owner is inactive or destroyed");
+        log::Error("routine '" + std::string(options.name) +
+                   "' cannot start: its owner is inactive or destroyed");
         h.destroy();
         return {};
     }
@@ -400,8 +401,8 @@ RoutineHandle StartRoutine(Object* owner, Routine routine, RoutineOptions option
     s.h = h;
     s.used = true;
     s.segment = options.segment;
-    s.name = std::move(options.name);
-    s.tag = std::move(options.tag);
+    s.name.assign(options.name);
+    s.tag.assign(options.tag);
     s.kind = Wait::Kind::NextFrame;
     s.frame = Time::frameCount();
     s.owner = owner;

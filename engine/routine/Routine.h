@@ -52,9 +52,11 @@ private:
 };
 
 // Every member has a default, so `{.name = "blink"}` is enough.
+// The name and tag are copied when the routine starts; a routine's record keeps its room
+// for the next one, so starting a routine allocates nothing once warm.
 struct RoutineOptions {
-    std::string name = {};
-    std::string tag = {};
+    std::string_view name = {};
+    std::string_view tag = {};
     Segment segment = Segment::Update;
 };
 

@@ -59,8 +59,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base Update and LateUpdate take the component out of that pass for good (a type
+    // without the hook costs the frame nothing); an override never calls them.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // This object or one of its ancestors got a new parent.
@@ -79,9 +81,12 @@ private:
     bool _inAwake = false;
     bool _started = false;
     bool _destroyMarked = false;
-    bool _destroyed = false;    // OnDestroy has run
-    int32_t _updateIndex = -1;  // place in the frame's update list
-    int32_t _startIndex = -1;   // place in the queue of pending Starts
+    bool _destroyed = false;     // OnDestroy has run
+    bool _noUpdate = false;      // the type has no Update of its own
+    bool _noLateUpdate = false;  // nor LateUpdate
+    int32_t _updateIndex = -1;   // place in the frame's update list
+    int32_t _lateIndex = -1;     // place in the late update list
+    int32_t _startIndex = -1;    // place in the queue of pending Starts
 };
 
 }  // namespace engine

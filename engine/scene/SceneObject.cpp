@@ -38,10 +38,13 @@ struct SceneAccess {
     static SceneObject*& Constructing();
     static void AddToUpdates(Component* c);
     static void RemoveFromUpdates(Component* c);
-    static void CompactUpdates();
+    // A base hook ran: the component leaves that pass.
+    static void DropHook(Component* c, bool late);
     static void DeferDestroy(Object* target, bool destroyed, float delay);
     static void RunStarts();
     static void RunUpdates(bool late);
+    static constexpr int32_t Component::*kUpdateIndex = &Component::_updateIndex;
+    static constexpr int32_t Component::*kLateIndex = &Component::_lateIndex;
 };
 
 namespace {
@@ -51,10 +54,46 @@ struct PendingDestroy {
     double due;
 };
 
+// The components of one frame pass, in the order they joined; a component that leaves
+// leaves a hole, closed after the pass.
+struct PassList {
+    explicit PassList(int32_t Component::*place) : index(place) {}
+    int32_t Component::*index;
+    std::vector<Component*> items;
+    bool stale = false;
+
+    void Add(Component* c) {
+        if (c->*index >= 0) return;
+        c->*index = static_cast<int32_t>(items.size());
+        items.push_back(c);
+    }
+    void Remove(Component* c) {
+        if (c->*index < 0) return;
+        items[static_cast<size_t>(c->*index)] = nullptr;
+        c->*index = -1;
+        stale = true;
+    }
+    void Compact() {
+        if (!stale) return;
+        stale = false;
+        size_t out = 0;
+        for (Component* c : items)
+            if (c) {
+                c->*index = static_cast<int32_t>(out);
+                items[out++] = c;
+            }
+        items.resize(out);
+    }
+    void Clear() {
+        items.clear();
+        stale = false;
+    }
+};
+
 struct SceneState {
     std::vector<std::unique_ptr<SceneObject>> roots;
-    std::vector<Component*> updates;
-    bool updatesStale = false;
+    PassList updates{SceneAccess::kUpdateIndex};
+    PassList lateUpdates{SceneAccess::kLateIndex};
     std::vector<Component*> starts;
     std::vector<PendingDestroy> destroys;
     std::string activeScene;
@@ -89,33 +128,27 @@ std::string TypeName(const Component& c) {
 
 void SceneAccess::AddToUpdates(Component* c) {
     auto& s = St();
-    if (c->_updateIndex >= 0) return;
-    c->_updateIndex = static_cast<int32_t>(s.updates.size());
-    s.updates.push_back(c);
+    if (!c->_noUpdate) s.updates.Add(c);
+    if (!c->_noLateUpdate) s.lateUpdates.Add(c);
 }
 void SceneAccess::RemoveFromUpdates(Component* c) {
     auto& s = St();
-    if (c->_updateIndex >= 0) {
-        s.updates[static_cast<size_t>(c->_updateIndex)] = nullptr;
-        c->_updateIndex = -1;
-        s.updatesStale = true;
-    }
+    s.updates.Remove(c);
+    s.lateUpdates.Remove(c);
     if (c->_startIndex >= 0) {
         s.starts[static_cast<size_t>(c->_startIndex)] = nullptr;
         c->_startIndex = -1;
     }
 }
-void SceneAccess::CompactUpdates() {
+void SceneAccess::DropHook(Component* c, bool late) {
     auto& s = St();
-    if (!s.updatesStale) return;
-    s.updatesStale = false;
-    size_t out = 0;
-    for (Component* c : s.updates)
-        if (c) {
-            c->_updateIndex = static_cast<int32_t>(out);
-            s.updates[out++] = c;
-        }
-    s.updates.resize(out);
+    if (late) {
+        c->_noLateUpdate = true;
+        s.lateUpdates.Remove(c);
+    } else {
+        c->_noUpdate = true;
+        s.updates.Remove(c);
+    }
 }
 
 SceneObject*& SceneAccess::Constructing() {
@@ -292,7 +325,14 @@ Component::Component() : _object(SceneAccess::Constructing()) {}
 
 Component::~Component() {
     // Normally gone from the lists already; this covers a free without DestroyNow.
-    if (_updateIndex >= 0 || _startIndex >= 0) SceneAccess::RemoveFromUpdates(this);
+    if (_updateIndex >= 0 || _lateIndex >= 0 || _startIndex >= 0) SceneAccess::RemoveFromUpdates(this);
+}
+
+void Component::Update() {
+    SceneAccess::DropHook(this, false);
+}
+void Component::LateUpdate() {
+    SceneAccess::DropHook(this, true);
 }
 
 bool Component::CanRunRoutines() const {
@@ -612,18 +652,18 @@ void DestroyImmediate(Component* component) {
 // ---------------------------------------------------------------- frame passes
 
 void SceneAccess::RunUpdates(bool late) {
-    auto& s = St();
+    PassList& pass = late ? St().lateUpdates : St().updates;
     // Components that join during the pass wait for the next frame.
-    const size_t count = s.updates.size();
+    const size_t count = pass.items.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = s.updates[i];
+        Component* c = pass.items[i];
         if (!c || Skipped(c)) continue;
         if (late)
             Call(c, "LateUpdate", &Component::LateUpdate);
         else
             Call(c, "Update", &Component::Update);
     }
-    CompactUpdates();
+    pass.Compact();
 }
 
 void SceneAccess::RunStarts() {
@@ -822,8 +862,8 @@ void ResetScenes() {
     s.roots.clear();
     s.destroyDepth = 0;
     s.nestedDestroys.clear();
-    s.updates.clear();
-    s.updatesStale = false;
+    s.updates.Clear();
+    s.lateUpdates.Clear();
     s.starts.clear();
     s.destroys.clear();
     s.pendingLoad.reset();

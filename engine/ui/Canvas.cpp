@@ -19,6 +19,8 @@ namespace {
 struct CanvasRegistry {
     std::vector<Canvas*> all;
     uint64_t nextSequence = 1;
+    std::vector<Canvas*> pass;  // ForceUpdateCanvases' copy of `all`
+    bool updating = false;
 };
 
 CanvasRegistry& Canvases() {
@@ -170,7 +172,21 @@ void Canvas::UpdateLayout() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    auto all = Canvases().all;
+    // The canvases as they stand, in a list kept for the next frame (a nested call takes
+    // its own): a layout may add or remove canvases.
+    auto& reg = Canvases();
+    std::vector<Canvas*> nested;
+    std::vector<Canvas*>& all = reg.updating ? nested : reg.pass;
+    all.assign(reg.all.begin(), reg.all.end());
+    const bool outer = !reg.updating;
+    reg.updating = true;
+    struct Done {
+        CanvasRegistry& reg;
+        bool outer;
+        ~Done() {
+            if (outer) reg.updating = false;
+        }
+    } done{reg, outer};
     for (Canvas* c : all)
         if (c->isActiveAndEnabled()) c->UpdateLayout();
     LayoutRebuilder::RebuildDirty();

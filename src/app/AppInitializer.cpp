@@ -16,6 +16,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/IdToken.h"
 #include "engine/platform/Push.h"
 #include "engine/platform/SignIn.h"
 #include "engine/scene/Ref.h"
@@ -145,7 +146,9 @@ void AppInitializer::Init() {
     });
 
     GlobalData::Instance().LoadLoginType();
-    // The game service's sign-in is set up here and tried by the title sequence.
+    // The game service's sign-in is set up here and tried by the title sequence; its
+    // stand-ins prove the ids they give with the build's sign-in key.
+    engine::services::SetIdTokenKey(BuildSettings::Text(engine::services::kIdTokenKeySetting).value_or(""));
     engine::services::SignIn::Configure(true);
     StartPush();
     engine::log::Info("App Initialized...");

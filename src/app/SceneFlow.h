@@ -4,6 +4,8 @@
 // this one place resets what the reason asks and goes back to the title scene. The
 // title sequence owns what happens there.
 #include <cstdint>
+#include <optional>
+#include <string>
 
 enum class EReturnToTitle : int32_t {
     DuplicateLogin = 0,  // another device logged in: the local save goes, the title says why
@@ -16,6 +18,14 @@ const char* ToString(EReturnToTitle reason);
 
 namespace SceneFlow {
 
-void ReturnToTitle(EReturnToTitle reason);
+struct TitleReturn {
+    EReturnToTitle reason;
+    std::string cause;  // what ran into it, e.g. the request answered 999
+};
+
+void ReturnToTitle(EReturnToTitle reason, std::string cause = {});
+// The last return of this run, and how many times a reason has sent the game back.
+const std::optional<TitleReturn>& LastReturn();
+int32_t ReturnCount(EReturnToTitle reason);
 
 }  // namespace SceneFlow

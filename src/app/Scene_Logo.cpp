@@ -9,6 +9,7 @@
 #include "app/LogoManager.h"
 #include "app/Logo_GoogleLogin.h"
 #include "app/SceneController.h"
+#include "app/SceneFlow.h"
 #include "core/ResourceManager.h"
 #include "core/SoundManager.h"
 #include "engine/base/Log.h"
@@ -35,6 +36,7 @@ namespace {
 constexpr int32_t kTextDuplicateLogin = 99102519;
 constexpr int32_t kTextUpdateRequired = 99101364;
 constexpr int32_t kGuildSwitchId = 12;
+constexpr int32_t kBlockedReturnsToStop = 2;
 
 ETitleStep& LastStep() {
     static engine::world::Resettable<ETitleStep> step("Scene_Logo.step");
@@ -278,7 +280,9 @@ engine::Routine Scene_Logo::CoTitle() {
     engine::log::Info(std::string("title: save file ") + (_gameData->pIsLoaded() ? "loaded" : "not loaded"));
     SetStep(ETitleStep::Sync);
     co_await CoSync();
-    if (_isBlocked) {
+    // A sync refused as blocked while the player download says otherwise would send the
+    // game back here for good: the second time, the title stops at the blocked box.
+    if (_isBlocked || SceneFlow::ReturnCount(EReturnToTitle::BlockedAccount) >= kBlockedReturnsToStop) {
         SetStep(ETitleStep::StoppedBlocked);
         ui->HidePanel(EUIPanelType::Wait_Login);
         ui->ShowPanel(EUIPanelType::PlayerBlocked);

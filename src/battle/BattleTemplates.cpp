@@ -44,6 +44,10 @@ void RegisterText(EType type) {
 }  // namespace
 
 void BattleTemplates::Register() {
+    // Every part adds only what is missing, and every fighter's spawn asks: once done, a
+    // second pass has nothing to add until a template is taken away.
+    static uint64_t doneAt = UINT64_MAX;
+    if (doneAt == res::TemplateRemovals()) return;
     HeroArt::Register();
     ProjectileArt::Register();
     for (int32_t k = static_cast<int32_t>(EType::Ally); k <= static_cast<int32_t>(EType::Heal); ++k)
@@ -54,4 +58,5 @@ void BattleTemplates::Register() {
             if (auto* resources = ResourceManager::Instance())
                 sprite->SetSprite(resources->GetSprite_InGame("Shadow"));
         });
+    doneAt = res::TemplateRemovals();
 }

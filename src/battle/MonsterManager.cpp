@@ -279,7 +279,10 @@ void MonsterManager::Despawn(Entity* entity) {
     EntityManager::Despawn(entity);
     if (!entity || entity->pEntityType() != EEntityType::Monster) return;
     auto it = std::find(_monsters.begin(), _monsters.end(), entity);
-    if (it != _monsters.end()) _monsters.erase(it);
+    if (it != _monsters.end()) {
+        _monsters.erase(it);
+        ++_removals;
+    }
 }
 
 // ---- ticks
@@ -289,8 +292,11 @@ void MonsterManager::ForEachMonster(F&& f) {
     // A tick can despawn monsters (a mine block's death): walk a copy kept between
     // frames, skipping whoever has left meanwhile.
     _walk.assign(_monsters.begin(), _monsters.end());
+    // Until someone leaves, everyone in the copy is still on the list.
+    const uint64_t removals = _removals;
     for (Monster* m : _walk)
-        if (std::find(_monsters.begin(), _monsters.end(), m) != _monsters.end()) f(m);
+        if (_removals == removals || std::find(_monsters.begin(), _monsters.end(), m) != _monsters.end())
+            f(m);
 }
 
 void MonsterManager::Tick() {

@@ -79,6 +79,7 @@ private:
 
     std::vector<Monster*> _monsters;
     std::vector<Monster*> _walk;
+    uint64_t _removals = 0;  // monsters taken off the list so far
     const _105_stage::Values* _stageInfo = nullptr;
     double _maxSpawnTime = 0;
     double _remainSpawnTime = 0;

@@ -33,7 +33,10 @@ void ProjectileResource::Init(int32_t projectileUniqueID, int32_t direction) {
     ++_inits;
     Utils::SetSortingLayer(_gbj, SortingLayers::_projectile, projectileUniqueID);
     // A pooled effect comes back somewhere else: no strip back to its last flight.
-    for (auto* trail : _gbj->GetComponentsInChildren<engine::TrailRenderer>(true)) trail->Clear();
+    _gbj->AnyComponentInChildren<engine::TrailRenderer>(true, [](engine::TrailRenderer* trail) {
+        trail->Clear();
+        return false;
+    });
     if (auto* skeleton = _gbj->GetComponentInChildren<engine::SkeletonAnimation>(true)) {
         if (skeleton->valid()) skeleton->skeleton().SetScaleX(static_cast<float>(direction));
         return;

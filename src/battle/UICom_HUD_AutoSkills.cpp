@@ -1,5 +1,6 @@
 #include "battle/UICom_HUD_AutoSkills.h"
 
+#include "battle/UIPanel_HUD.h"
 #include "core/SoundManager.h"
 #include "core/TimeUtils.h"
 #include "engine/base/Format.h"
@@ -17,7 +18,7 @@ namespace tp = template_parts;
 
 namespace {
 
-constexpr Vec2 kIcon = {96, 96};
+constexpr Vec2 kIcon = UIPanel_HUD::kIconSize;
 
 // An on and an off look of one switch, one above the other in the same place.
 void SwitchLooks(SceneObject* holder, engine::Color on, bool withFactor) {
@@ -45,12 +46,12 @@ void SetActive(const engine::Ref<SceneObject>& object, bool active) {
 }  // namespace
 
 SceneObject* UICom_HUD_AutoSkills::AddTo(SceneObject* parent, const std::string& name, Vec2 pos) {
-    // The two switches one under the other, one icon place apart as the column's icons.
-    auto* holder = tp::Rect(parent, name, {kIcon.x, kIcon.y * 2 + 2}, pos)->gameObject();
-    auto* speed = tp::Rect(holder, "BtnGameSpeed", kIcon, {0, 49})->gameObject();
+    // The two switches side by side, one icon place apart as the columns' icons.
+    auto* holder = tp::Rect(parent, name, {kIcon.x * 2 + 4, kIcon.y}, pos)->gameObject();
+    auto* speed = tp::Rect(holder, "BtnGameSpeed", kIcon, {-44, 0})->gameObject();
     SwitchLooks(speed, {0.2f, 0.8f, 0.8f, 1}, true);
-    tp::Label(speed, "RemainTime", {kIcon.x, 24}, {0, -34}, 18)->SetRaycastTarget(false);
-    auto* skill = tp::Rect(holder, "BtnAutoSkill", kIcon, {0, -49})->gameObject();
+    tp::Label(speed, "RemainTime", {kIcon.x, 24}, {0, -30}, 18)->SetRaycastTarget(false);
+    auto* skill = tp::Rect(holder, "BtnAutoSkill", kIcon, {44, 0})->gameObject();
     SwitchLooks(skill, {0.8f, 0.8f, 0.2f, 1}, false);
     holder->AddComponent<UICom_HUD_AutoSkills>();
     return holder;

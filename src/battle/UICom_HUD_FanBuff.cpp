@@ -1,5 +1,6 @@
 #include "battle/UICom_HUD_FanBuff.h"
 
+#include "battle/UIPanel_HUD.h"
 #include "core/SoundManager.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/ui/Canvas.h"
@@ -15,7 +16,7 @@ namespace tween = engine::tween;
 
 namespace {
 
-constexpr Vec2 kIcon = {96, 96};
+constexpr Vec2 kIcon = UIPanel_HUD::kIconSize;
 constexpr const char* kCloseRoutine = "CoClosePopup";
 
 void SetActive(const engine::Ref<SceneObject>& object, bool active) {

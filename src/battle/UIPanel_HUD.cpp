@@ -46,7 +46,7 @@ namespace tp = template_parts;
 
 namespace {
 
-constexpr Vec2 kIcon = {96, 96};
+constexpr Vec2 kIcon = UIPanel_HUD::kIconSize;
 constexpr Vec2 kBadge = {28, 28};
 constexpr engine::Color kBadgeColor = {1, 0.25f, 0.2f, 1};
 
@@ -62,9 +62,9 @@ SceneObject* IconButton(SceneObject* parent, const char* name, Vec2 pos, engine:
     auto* button = tp::AddButton(tp::Picture(parent, name, color, kIcon, pos))->gameObject();
     // The icon by the button's name: "BtnQuest" shows "HUD_Icon_Quest".
     const std::string icon = std::string("HUD_Icon_") + (name + 3);
-    tp::Picture(button, "Icon", {"Atlas/UI", icon}, {64, 64})->SetRaycastTarget(false);
+    tp::Picture(button, "Icon", {"Atlas/UI", icon}, {56, 56})->SetRaycastTarget(false);
     button->Find("Icon")->AddComponent<UIShineEffect>();
-    auto* badge = tp::Picture(button, "New", kBadgeColor, kBadge, {36, 36});
+    auto* badge = tp::Picture(button, "New", kBadgeColor, kBadge, {30, 30});
     badge->SetRaycastTarget(false);
     badge->gameObject()->SetActive(false);
     return button;
@@ -94,40 +94,45 @@ void Template(SceneObject& root) {
     tp::Label(rebirth, "Text", {150, 60}, {}, 28)->SetText("Rebirth");
     rebirth->Find("Text")->GetComponent<engine::Text>()->SetRaycastTarget(false);
 
-    // The lane runs from the top row down to the formation bar (screen y 100 to 512); the
-    // columns keep to its edges, four icons high, so the fight in the middle stays clear.
-    // Left column: the account in the top-left corner, then fan buff, attendance, event, roulette.
+    // The lane runs from the top row down to the formation bar (screen y 100 to 512), and its
+    // fighters stand in the lower half of it, at both edges too (the party walks in from the
+    // left, the portal stands at the right). The icons keep to the sky above them: two rows,
+    // screen y 106 to 190 and 198 to 282, one icon place (88) apart.
+    // Left: the account in the top-left corner; fan buff and attendance under it, the event
+    // and the roulette beside attendance.
     auto* left = tp::Rect(&root, "Left", {104, 1280}, {-308, 0})->gameObject();
     UICom_HUD_Account::AddTo(left, "BtnAccount", {52, 588});
-    UICom_HUD_FanBuff::AddTo(left, "BtnFan", {0, 492});
-    IconButton(left, "BtnAttendance", {0, 394}, {0.4f, 0.7f, 0.4f, 1});
-    IconButton(left, "BtnEvent", {0, 296}, {0.9f, 0.7f, 0.2f, 1})->SetActive(false);
-    auto* roulette = IconButton(left, "BtnRoulette", {0, 198}, {0.7f, 0.3f, 0.9f, 1});
-    auto* remains = tp::Picture(roulette, "RemainsBack", {0, 0, 0, 0.6f}, {100, 26}, {0, -41});
+    UICom_HUD_FanBuff::AddTo(left, "BtnFan", {-6, 492});
+    IconButton(left, "BtnAttendance", {-6, 400}, {0.4f, 0.7f, 0.4f, 1});
+    IconButton(left, "BtnEvent", {82, 400}, {0.9f, 0.7f, 0.2f, 1})->SetActive(false);
+    auto* roulette = IconButton(left, "BtnRoulette", {170, 400}, {0.7f, 0.3f, 0.9f, 1});
+    auto* remains = tp::Picture(roulette, "RemainsBack", {0, 0, 0, 0.6f}, {84, 26}, {0, -35});
     remains->SetRaycastTarget(false);
-    tp::Label(remains->gameObject(), "Text", {100, 26}, {}, 18)->SetRaycastTarget(false);
+    tp::Label(remains->gameObject(), "Text", {84, 26}, {}, 18)->SetRaycastTarget(false);
 
-    // Right: quests, mail, collection and options on the edge; the missions in the sky
-    // beside the rebirth, and the switches under them, above the monsters' bodies.
+    // Right: quests and mail on the edge, the missions beside the quests, and the
+    // collection, the options and the two switches beside the mail.
     auto* right = tp::Rect(&root, "Right", {104, 1280}, {308, 0})->gameObject();
-    IconButton(right, "BtnQuest", {0, 492}, {0.3f, 0.6f, 0.9f, 1});
-    IconButton(right, "BtnPost", {0, 394}, {0.9f, 0.9f, 0.9f, 1});
-    IconButton(right, "BtnCollection", {0, 296}, {0.6f, 0.4f, 0.2f, 1});
-    tp::AddButton(tp::Picture(right, "BtnOption", {"Atlas/UI", "HUD_Icon_Option"}, kIcon, {0, 198}));
-    UICom_HUD_AutoSkills::AddTo(right, "Switches", {-100, 345});
-    tp::AddButton(tp::Picture(right, "BtnMission", {"Atlas/UI", "HUD_Icon_Mission"}, kIcon, {-196, 492}))
+    IconButton(right, "BtnQuest", {6, 492}, {0.3f, 0.6f, 0.9f, 1});
+    IconButton(right, "BtnPost", {6, 400}, {0.9f, 0.9f, 0.9f, 1});
+    IconButton(right, "BtnCollection", {-82, 400}, {0.6f, 0.4f, 0.2f, 1});
+    tp::AddButton(tp::Picture(right, "BtnOption", {"Atlas/UI", "HUD_Icon_Option"}, kIcon, {-170, 400}));
+    UICom_HUD_AutoSkills::AddTo(right, "Switches", {-302, 400});
+    tp::AddButton(tp::Picture(right, "BtnMission", {"Atlas/UI", "HUD_Icon_Mission"}, kIcon, {-170, 492}))
         ->gameObject()
         ->AddComponent<UICom_HUD_Mission>();
     tp::AddButton(
-        tp::Picture(right, "BtnMissionHard", {"Atlas/UI", "HUD_Icon_MissionHard"}, kIcon, {-100, 492}))
+        tp::Picture(right, "BtnMissionHard", {"Atlas/UI", "HUD_Icon_MissionHard"}, kIcon, {-82, 492}))
         ->gameObject()
         ->AddComponent<UICom_HUD_MissionHard>();
     // Under the account, left of the respawn line, clear of the best stage.
     tp::AddButton(
         tp::Picture(&root, "BtnUserAssetsAll", {"Atlas/UI", "HUD_Icon_Assets"}, {80, 44}, {-170, 516}));
-    auto* pickup = tp::Rect(&root, "AutoTresureGet", {160, 36}, {-20, 470})->gameObject();
-    tp::Label(pickup, "Text", {160, 36}, {}, 22)->SetRaycastTarget(false);
-    pickup->SetActive(false);
+    // Dark behind its time, which would otherwise stand on whatever floats up the lane.
+    auto* pickup = tp::Picture(&root, "AutoTresureGet", {0.08f, 0.08f, 0.1f, 0.85f}, {160, 36}, {-20, 470});
+    pickup->SetRaycastTarget(false);
+    tp::Label(pickup->gameObject(), "Text", {160, 36}, {}, 22)->SetRaycastTarget(false);
+    pickup->gameObject()->SetActive(false);
     // The mine monster's gauge, shown by the mode that fights it.
     UICom_HUD_HP::AddTo(&root, "MineHp", {0, 370});
 

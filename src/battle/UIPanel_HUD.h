@@ -32,6 +32,8 @@ public:
 
     static constexpr int32_t kRebirthLockRow = 8;
     static constexpr const char* kEventCheckDateKey = "EVENT_CHECK_DATE_{0}";
+    // The size of every icon button of the HUD; two rows of them fit the sky over the lane.
+    static constexpr engine::Vec2 kIconSize = {84, 84};
 
     bool Show() override;
     bool Hide(bool immediately = false) override;

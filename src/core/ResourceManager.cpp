@@ -30,7 +30,9 @@ constexpr int32_t kMaxBackgroundNumber = 98;
 
 engine::Ref<ResourceManager>& InstanceSlot() {
     static engine::Ref<ResourceManager> slot;
-    engine::world::RegisterReset("ResourceManager.Instance", [] { slot.Reset(); });
+    static const bool registered =
+        (engine::world::RegisterReset("ResourceManager.Instance", [] { slot.Reset(); }), true);
+    (void)registered;
     return slot;
 }
 

@@ -23,7 +23,9 @@ constexpr std::string_view kFillPhase = "_FillPhase";
 
 std::map<std::string, std::shared_ptr<engine::Material>, std::less<>>& FastMaterials() {
     static std::map<std::string, std::shared_ptr<engine::Material>, std::less<>> cache;
-    engine::world::RegisterReset("ScriptExtensions.FastMaterials", [] { cache.clear(); });
+    static const bool registered =
+        (engine::world::RegisterReset("ScriptExtensions.FastMaterials", [] { cache.clear(); }), true);
+    (void)registered;
     return cache;
 }
 
@@ -180,11 +182,10 @@ void ScriptExtensions::ChangeFillPhase(engine::SkeletonAnimation* skeleton, floa
     engine::Renderer* renderer = skeleton->GetComponent<engine::Renderer>();
     if (!renderer) return;
     engine::Ref<engine::Renderer> target(renderer);
-    auto phase = std::make_shared<float>(start);
     renderer->material().SetFloat(kFillPhase, start);
-    engine::tween::To<float>([phase] { return *phase; },
-                             [phase, target](float v) {
-                                 *phase = v;
+    // A plain tween reads its start once, before its first step: always `start`.
+    engine::tween::To<float>([start] { return start; },
+                             [target](float v) {
                                  if (auto* r = target.Get()) r->material().SetFloat(kFillPhase, v);
                              },
                              end, duration)

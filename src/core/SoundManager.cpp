@@ -14,7 +14,9 @@
 namespace {
 engine::Ref<SoundManager>& InstanceSlot() {
     static engine::Ref<SoundManager> slot;
-    engine::world::RegisterReset("SoundManager.Instance", [] { slot.Reset(); });
+    static const bool registered =
+        (engine::world::RegisterReset("SoundManager.Instance", [] { slot.Reset(); }), true);
+    (void)registered;
     return slot;
 }
 

@@ -47,7 +47,9 @@ struct SortingEntry {
 
 std::unordered_map<const engine::SceneObject*, SortingEntry>& SortingCache() {
     static std::unordered_map<const engine::SceneObject*, SortingEntry> cache;
-    engine::world::RegisterReset("Utils.SortingCache", [] { cache.clear(); });
+    static const bool registered =
+        (engine::world::RegisterReset("Utils.SortingCache", [] { cache.clear(); }), true);
+    (void)registered;
     return cache;
 }
 

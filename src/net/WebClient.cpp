@@ -244,7 +244,7 @@ void WebClient::OnQueuedReply(const std::shared_ptr<WebClientRequest>& request, 
 }
 
 void WebClient::DuplicateLogin(const std::shared_ptr<WebClientRequest>& request) {
-    SceneFlow::ReturnToTitle(EReturnToTitle::DuplicateLogin);
+    SceneFlow::ReturnToTitle(EReturnToTitle::DuplicateLogin, request->_method + " was answered 999");
     request->_isDone = true;
 }
 

@@ -30,6 +30,7 @@
 #include "engine/data/Json.h"
 #include "engine/net/Http.h"
 #include "engine/routine/Routine.h"
+#include "quests/MissionData.h"
 #include "quests/QuestData.h"
 
 enum class ELocalPushKey : int32_t;
@@ -161,9 +162,21 @@ public:
         std::function<void(int32_t result)> callback);  // "/complete_quest_achievement"
     void CompleteQuest_Achievements(
         const std::vector<std::shared_ptr<QuestData::Achievement>>& achievements,
-        std::function<void(int32_t result)> callback);            // "/complete_quest_achievements"
-    void GetEventNewUser(std::function<void(bool ok)> callback);  // "/event_newuser_get"
-    void GetWeapons(std::function<void(bool ok)> callback);       // "/get_weapon"
+        std::function<void(int32_t result)> callback);  // "/complete_quest_achievements"
+    // The mission requests (quests/WebClient_Mission.cpp). The report answers with the
+    // status (its caller retries); the others with whether the server took it.
+    void MissionComplete(const MissionData::Item& item,
+                         std::function<void(int32_t status)> callback);  // "/mission_complete"
+    void MissionTakeReward(const MissionData::ItemPtr& item,
+                           std::function<void(bool ok)> callback);  // "/mission_take_reward"
+    void MissionHardTakeReward(const MissionData::HardItemPtr& item,
+                               std::function<void(bool ok)> callback);  // "/mission_hard_take_reward"
+    void TakeMissionGraduation(int32_t weaponKey,
+                               std::function<void(bool ok)> callback);  // "/take_mission_graduation"
+    void TakeMissionHardGraduation(int32_t rewardKey,
+                                   std::function<void(bool ok)> callback);  // "/take_mission_hard_graduation"
+    void GetEventNewUser(std::function<void(bool ok)> callback);            // "/event_newuser_get"
+    void GetWeapons(std::function<void(bool ok)> callback);                 // "/get_weapon"
     void MergeLastNorWeapon(std::function<void(bool ok, int32_t norWeaponIndex)> callback);
     void MergeEgoWeapon(int32_t norWeaponIndex,
                         std::function<void(bool ok, int32_t egoWeaponKey, int64_t egoServerID)> callback);

@@ -3,7 +3,9 @@
 #include "engine/base/Time.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/IdToken.h"
 #include "engine/platform/SignIn.h"
+#include "engine/platform/Social.h"
 #include "net/ReplyReader.h"
 #include "net/RoadUI.h"
 #include "net/WebClient.h"
@@ -18,6 +20,7 @@ using engine::json::Json;
 namespace {
 
 constexpr int32_t kRenamePriceKey = 101442;
+using engine::services::kIdTokenField;
 
 // The status of a reply that carries nothing else this client reads.
 int32_t Status32(const std::string& body, const char* endpoint) {
@@ -54,8 +57,10 @@ void WebClient::Login(std::function<void(bool, int64_t, int32_t, int32_t)> callb
     fields["deviceid"] = engine::Device::UniqueId();
     fields["language"] = TableManager::GetLanguageCode();
     fields["os"] = "aos";
-    if (engine::services::SignIn::IsSignedIn() && global._loginType == ELoginType::Google)
+    if (engine::services::SignIn::IsSignedIn() && global._loginType == ELoginType::Google) {
         fields["gameservice_playerid"] = engine::services::SignIn::UserId();
+        fields[kIdTokenField] = engine::services::SignIn::IdToken();
+    }
     fields["push_user_id"] = global._push_user_id;
     fields["push_token"] = global._push_token;
     fields["version"] = GameData::GetGameVersion();
@@ -231,6 +236,7 @@ WebClient::ReplyHandler LinkHandler(const char* endpoint, int32_t takenCode,
 void WebClient::linkGoogleLogin(std::string gameservice_playerid, std::function<void(bool)> callback) {
     Json fields = Json::object();
     fields["gameservice_playerid"] = std::move(gameservice_playerid);
+    fields[kIdTokenField] = engine::services::SignIn::IdToken();
     AddRequest("/link_google_login", std::move(fields),
                LinkHandler("/link_google_login", -100028001, std::move(callback)), true, true);
 }
@@ -238,6 +244,7 @@ void WebClient::linkGoogleLogin(std::string gameservice_playerid, std::function<
 void WebClient::linkGameCenter(std::string gameservice_playerid, std::function<void(bool)> callback) {
     Json fields = Json::object();
     fields["gameservice_playerid"] = std::move(gameservice_playerid);
+    fields[kIdTokenField] = engine::services::Social::IdToken();
     AddRequest("/link_game_center", std::move(fields),
                LinkHandler("/link_game_center", -100024001, std::move(callback)), true, true);
 }

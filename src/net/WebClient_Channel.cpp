@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/base/Time.h"
+#include "engine/net/Http.h"
 #include "engine/platform/Device.h"
 #include "net/ReplyReader.h"
 #include "net/RoadUI.h"
@@ -108,12 +109,18 @@ WebClient::Form WebClient::ChannelForm() const {
 void WebClient::GetChannelData() {
     StartCMSService("/servers", ChannelForm(), [this](const std::string& body) {
         std::optional<ChannelData> channel;
-        if (!ReadChannelReply(body, "channel servers", [&](const ReplyReader& reply) {
-                channel = ChannelData::Read(reply.Object("data"));
-            })) {
+        const bool read = ReadChannelReply(body, "channel servers", [&](const ReplyReader& reply) {
+            channel = ChannelData::Read(reply.Object("data"));
+        });
+        // A channel service on this machine names servers on this machine only: one that
+        // sent the game elsewhere would hand the session to whoever answers there.
+        const bool strayed =
+            read && engine::net::IsLoopbackUrl(_channel_url) && !channel->NamesOnlyLoopback();
+        if (!read || strayed) {
             // Without a server list the title has nothing to wait for: the failing
             // reply's box, whose button asks again.
-            elog::Error("channel servers: the reply cannot be read");
+            elog::Error(strayed ? "channel servers: a local channel service names a server elsewhere"
+                                : "channel servers: the reply cannot be read");
             ShowChannelRetryBox(std::to_string(_channelReplyStatus), [this] { GetChannelData(); });
             return;
         }

@@ -44,6 +44,9 @@ constexpr int32_t kTextTake = 99104405;
 constexpr int32_t kTextDone = 99104406;
 constexpr int32_t kTextInProgress = 99104407;
 constexpr float kSlotHeight = 110;
+constexpr float kRewardIconBox = 64;
+constexpr engine::Color kSlotColour{0.22f, 0.22f, 0.28f, 1};
+constexpr engine::Color kTabColour{0.12f, 0.12f, 0.16f, 1};
 
 bool IsNormalWeaponType(EItemType type) {
     const auto v = static_cast<int32_t>(type);
@@ -73,6 +76,11 @@ void SetRewardIcon(engine::Image* icon, EItemType type) {
     } else {
         icon->SetNativeSize();
     }
+    // Whatever its size, the icon is shown within its box on the slot.
+    const engine::Vec2 size = icon->rectTransform()->sizeDelta();
+    const float longest = std::max(size.x, size.y);
+    const float scale = longest > kRewardIconBox ? kRewardIconBox / longest : 1.0f;
+    icon->gameObject()->SetLocalScale({scale, scale, 1});
 }
 
 engine::Slider* Bar(SceneObject* parent, engine::Vec2 size, engine::Vec2 pos, engine::Image*& fillOut) {
@@ -82,14 +90,16 @@ engine::Slider* Bar(SceneObject* parent, engine::Vec2 size, engine::Vec2 pos, en
     return slider;
 }
 
-// The common parts of both slot kinds.
+// The common parts of both slot kinds. The reward icon is the tip button's face; its
+// count sits below it.
 SceneObject* SlotBase(SceneObject* parent, const char* name) {
-    auto* slot = tp::Picture(parent, name, {0.22f, 0.22f, 0.28f, 1}, {640, 100})->gameObject();
+    auto* slot = tp::Picture(parent, name, kSlotColour, {640, 100})->gameObject();
     tp::Label(slot, "Name", {300, 36}, {-130, 26}, 24, engine::TextAnchor::MiddleLeft);
     tp::Label(slot, "Progress", {300, 30}, {-130, -30}, 20, engine::TextAnchor::MiddleLeft);
-    tp::Picture(slot, "RewardIcon", {1, 1, 1, 1}, {64, 64}, {90, 0});
-    tp::Label(slot, "RewardCount", {100, 30}, {90, -36}, 20);
-    tp::AddButton(tp::Picture(slot, "BtnTip", {1, 1, 1, 0.01f}, {64, 64}, {90, 0}));
+    auto* tip =
+        tp::AddButton(tp::Picture(slot, "BtnTip", kSlotColour, {kRewardIconBox, kRewardIconBox}, {90, 12}));
+    tp::Picture(tip->gameObject(), "RewardIcon", {1, 1, 1, 1}, {kRewardIconBox, kRewardIconBox});
+    tp::Label(slot, "RewardCount", {120, 24}, {90, -36}, 20);
     return slot;
 }
 
@@ -103,24 +113,49 @@ void SlotMarkers(SceneObject* slot, const char* done, const char* finished) {
 
 }  // namespace
 
-// --- repeat slot
+// --- both slots
 
-void UICom_Quest_Slot_Repeat::Awake() {
+void UICom_Quest_Slot::FindParts(const char* takeMarker) {
     SceneObject* root = gameObject();
     _textName = tp::FindComponent<engine::Text>(root, "Name");
     _textProgress = tp::FindComponent<engine::Text>(root, "Progress");
     _textRewardCount = tp::FindComponent<engine::Text>(root, "RewardCount");
     _sliderProgress = tp::FindComponent<engine::Slider>(root, "Bar");
-    _imgProgress = tp::FindComponent<engine::Image>(root, "Bar/Fill");
-    _imgRewardIcon = tp::FindComponent<engine::Image>(root, "RewardIcon");
+    _imgRewardIcon = tp::FindComponent<engine::Image>(root, "BtnTip/RewardIcon");
     _gbjIng = root->Find("Ing");
-    _gbjDone = root->Find("Done");
-    _gbjTaken = root->Find("Taken");
-    _gbjBtnTake = root->Find("Done/BtnTake");
+    _gbjBtnTake = root->Find(std::string(takeMarker) + "/BtnTake");
     _gbjBtnTip = root->Find("BtnTip");
     tp::BindClick(_gbjBtnTake.Get(), [this] { OnBtnTake(); });
     tp::BindClick(_gbjBtnTip.Get(), [this] { OnBtnShowTip(); });
     _questData = &GameData::Instance().pQuestData();
+}
+
+void UICom_Quest_Slot::ShowReward(EItemType type, int64_t count) {
+    SetRewardIcon(_imgRewardIcon.Get(), type);
+    SetText(_textRewardCount, IsNormalWeaponType(type) && count <= 1 ? std::string() : std::to_string(count));
+}
+
+void UICom_Quest_Slot::ShowTip(EItemType type) {
+    if (UIManager* ui = UIManager::Instance()) ui->ShowMessageBox(TableManager::GetItemTypeDesc(type));
+}
+
+void UICom_Quest_Slot::OnTaken(engine::Ref<UICom_Quest_Slot> slot, EItemType type, int64_t count) {
+    SoundManager::Instance()->PlaySFX(SoundManager::ESFX::QuestReward);
+    if (auto* s = slot.Get()) s->Refresh();
+    if (UIManager* ui = UIManager::Instance())
+        if (auto* popup = dynamic_cast<UIPanel_Quest_Taken*>(ui->ShowPanel(EUIPanelType::Quest_Taken)))
+            popup->AddItem(type, count);
+    if (auto* s = slot.Get(); s && s->_onTake) s->_onTake();
+}
+
+// --- repeat slot
+
+void UICom_Quest_Slot_Repeat::Awake() {
+    FindParts("Done");
+    SceneObject* root = gameObject();
+    _imgProgress = tp::FindComponent<engine::Image>(root, "Bar/Fill");
+    _gbjDone = root->Find("Done");
+    _gbjTaken = root->Find("Taken");
 }
 
 void UICom_Quest_Slot_Repeat::Init(QuestData::RepeatQuestPtr quest, std::function<void()> onTake) {
@@ -152,10 +187,7 @@ void UICom_Quest_Slot_Repeat::Refresh() {
     SetActive(_gbjIng, ing);
     SetActive(_gbjTaken, !ing && _quest->_isTaken);
     SetActive(_gbjDone, !ing && !_quest->_isTaken);
-    SetRewardIcon(_imgRewardIcon.Get(), row._reward_type);
-    SetText(_textRewardCount, IsNormalWeaponType(row._reward_type) && row._reward_count <= 1
-                                  ? std::string()
-                                  : std::to_string(row._reward_count));
+    ShowReward(row._reward_type, row._reward_count);
 }
 
 void UICom_Quest_Slot_Repeat::OnBtnTake() {
@@ -165,41 +197,22 @@ void UICom_Quest_Slot_Repeat::OnBtnTake() {
     engine::Ref<UICom_Quest_Slot_Repeat> self(this);
     auto quest = _quest;
     web->CompleteQuest_Repeat(quest->_tableInfo->_group, {quest}, [self, quest](int32_t result) {
-        if (result != 1) return;
-        QuestData& data = GameData::Instance().pQuestData();
-        if (!data.TakeReward(*quest)) return;
-        SoundManager::Instance()->PlaySFX(SoundManager::ESFX::QuestReward);
-        if (auto* slot = self.Get()) slot->Refresh();
-        if (UIManager* ui = UIManager::Instance())
-            if (auto* popup = dynamic_cast<UIPanel_Quest_Taken*>(ui->ShowPanel(EUIPanelType::Quest_Taken)))
-                popup->AddItem(quest->_tableInfo->_reward_type, quest->_tableInfo->_reward_count);
-        if (auto* slot = self.Get(); slot && slot->_onTake) slot->_onTake();
+        if (result != 1 || !GameData::Instance().pQuestData().TakeReward(*quest)) return;
+        OnTaken(self, quest->_tableInfo->_reward_type, quest->_tableInfo->_reward_count);
     });
 }
 
 void UICom_Quest_Slot_Repeat::OnBtnShowTip() {
-    if (!_quest) return;
-    if (UIManager* ui = UIManager::Instance())
-        ui->ShowMessageBox(TableManager::GetItemTypeDesc(_quest->_tableInfo->_reward_type));
+    if (_quest) ShowTip(_quest->_tableInfo->_reward_type);
 }
 
 // --- achievement slot
 
 void UICom_Quest_Slot_Achievement::Awake() {
+    FindParts("Take");
     SceneObject* root = gameObject();
-    _textName = tp::FindComponent<engine::Text>(root, "Name");
-    _textProgress = tp::FindComponent<engine::Text>(root, "Progress");
-    _textRewardCount = tp::FindComponent<engine::Text>(root, "RewardCount");
-    _sliderProgress = tp::FindComponent<engine::Slider>(root, "Bar");
-    _imgRewardIcon = tp::FindComponent<engine::Image>(root, "RewardIcon");
-    _gbjIng = root->Find("Ing");
     _gbjTake = root->Find("Take");
     _gbjFinished = root->Find("Finished");
-    _gbjBtnTake = root->Find("Take/BtnTake");
-    _gbjBtnTip = root->Find("BtnTip");
-    tp::BindClick(_gbjBtnTake.Get(), [this] { OnBtnTake(); });
-    tp::BindClick(_gbjBtnTip.Get(), [this] { OnBtnShowTip(); });
-    _questData = &GameData::Instance().pQuestData();
 }
 
 void UICom_Quest_Slot_Achievement::Init(QuestData::AchievementPtr achievement, std::function<void()> onTake) {
@@ -227,11 +240,9 @@ void UICom_Quest_Slot_Achievement::Refresh() {
     SetActive(_gbjFinished, finished);
     SetActive(_gbjIng, !finished && a._progress < target);
     SetActive(_gbjTake, !finished && a._progress >= target);
-    SetRewardIcon(_imgRewardIcon.Get(), row._reward_type);
-    const int64_t reward = engine::num::SaturatingAdd<int64_t>(
-        row._reward_count, engine::num::SaturatingMul<int64_t>(level, row._reward_ratio));
-    SetText(_textRewardCount,
-            IsNormalWeaponType(row._reward_type) && reward < 2 ? std::string() : std::to_string(reward));
+    ShowReward(row._reward_type,
+               engine::num::SaturatingAdd<int64_t>(
+                   row._reward_count, engine::num::SaturatingMul<int64_t>(level, row._reward_ratio)));
 }
 
 void UICom_Quest_Slot_Achievement::OnBtnTake() {
@@ -245,19 +256,12 @@ void UICom_Quest_Slot_Achievement::OnBtnTake() {
         EItemType type{};
         int64_t count = 0;
         if (!GameData::Instance().pQuestData().TakeReward(*achievement, type, count)) return;
-        SoundManager::Instance()->PlaySFX(SoundManager::ESFX::QuestReward);
-        if (auto* slot = self.Get()) slot->Refresh();
-        if (UIManager* ui = UIManager::Instance())
-            if (auto* popup = dynamic_cast<UIPanel_Quest_Taken*>(ui->ShowPanel(EUIPanelType::Quest_Taken)))
-                popup->AddItem(type, count);
-        if (auto* slot = self.Get(); slot && slot->_onTake) slot->_onTake();
+        OnTaken(self, type, count);
     });
 }
 
 void UICom_Quest_Slot_Achievement::OnBtnShowTip() {
-    if (!_achievement) return;
-    if (UIManager* ui = UIManager::Instance())
-        ui->ShowMessageBox(TableManager::GetItemTypeDesc(_achievement->_tableInfo->_reward_type));
+    if (_achievement) ShowTip(_achievement->_tableInfo->_reward_type);
 }
 
 // --- repeat tab
@@ -280,15 +284,18 @@ UICom_Quest_Slot_Achievement* NewAchievementSlot(SceneObject* parent) {
     return slot->AddComponent<UICom_Quest_Slot_Achievement>();
 }
 
-void LayoutSlots(auto& slots) {
+// The slots in their order down the list, which is as tall as the shown ones.
+void LayoutSlots(auto& slots, SceneObject* list) {
     int32_t row = 0;
     for (size_t i = 0; i < slots.size(); ++i) {
         auto* slot = slots[i].Get();
         if (!slot) continue;
         slot->gameObject()->SetSiblingIndex(static_cast<int32_t>(i));
         if (!slot->gameObject()->activeSelf()) continue;
-        engine::RectTransform::Of(slot->gameObject())->SetAnchoredPosition({0, -kSlotHeight * row++});
+        tp::PlaceRow(slot->gameObject(), {0, -kSlotHeight * static_cast<float>(row++)});
     }
+    if (auto* rt = list ? engine::RectTransform::Of(list) : nullptr)
+        rt->SetSizeDelta({rt->sizeDelta().x, kSlotHeight * static_cast<float>(row)});
 }
 
 }  // namespace
@@ -373,7 +380,7 @@ void UICom_Quest_Repeat::SortSlots() {
 }
 
 void UICom_Quest_Repeat::Layout() {
-    LayoutSlots(_slots);
+    LayoutSlots(_slots, _rtSlots.Get());
 }
 
 void UICom_Quest_Repeat::OnEvent(const ObserverSystem::Msg::Base& msg) {
@@ -514,7 +521,7 @@ void UICom_Quest_Achievement::SortSlots() {
 }
 
 void UICom_Quest_Achievement::Layout() {
-    LayoutSlots(_slots);
+    LayoutSlots(_slots, _rtSlots.Get());
 }
 
 void UICom_Quest_Achievement::OnEvent(const ObserverSystem::Msg::Base& msg) {
@@ -587,22 +594,27 @@ void UICom_Quest_Achievement::OnBtnTakeAll() {
 
 namespace {
 
+// A tab of 660 x 980: over the list, the time left and the complete-all slot of a repeat
+// tab; under it, the take-all button or its disabled look.
 SceneObject* TabObject(SceneObject* box, const char* name, bool repeat) {
     auto* tab = tp::Rect(box, name, {660, 980}, {0, -40})->gameObject();
     if (repeat) {
-        tp::Label(tab, "RemainTime", {400, 40}, {0, 440}, 22);
+        tp::Label(tab, "RemainTime", {400, 40}, {0, 450}, 22);
         tp::Rect(tab, "Complete", {640, 100}, {0, 370});
     }
-    tp::AtTop(tp::Rect(tab, "Slots", {640, 700}), {0, repeat ? -200.0f : -80.0f});
+    const float top = repeat ? 305.0f : 470.0f, bottom = -395.0f;
+    tp::ScrollList(tab, "List", "Slots", kTabColour, {640, top - bottom}, {0, (top + bottom) / 2});
     tp::TextButton(tab, "BtnTakeAll", {0, -440}, {240, 70});
-    tp::Picture(tab, "BtnTakeAllDisabled", {0.4f, 0.4f, 0.4f, 1}, {240, 70}, {0, -440});
+    auto* disabled = tp::Picture(tab, "BtnTakeAllDisabled", {0.4f, 0.4f, 0.4f, 1}, {240, 70}, {0, -440});
+    tp::Label(disabled->gameObject(), "Text", {240, 70}, {}, 28)
+        ->SetText(TableManager::GetString(kTextTakeAll));
     tp::Picture(tab, "New", {1, 0.2f, 0.2f, 1}, {20, 20}, {120, -410});
     return tab;
 }
 
 void Template(SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.6f}, {0, 0})->rectTransform());
-    auto* box = tp::Picture(&root, "Container", {0.12f, 0.12f, 0.16f, 1}, {680, 1140})->gameObject();
+    auto* box = tp::Picture(&root, "Container", kTabColour, {680, 1140})->gameObject();
     tp::TextButton(box, "BtnDaily", {-220, 520}, {200, 70});
     tp::TextButton(box, "BtnWeekly", {0, 520}, {200, 70});
     tp::TextButton(box, "BtnAchievement", {220, 520}, {200, 70});
@@ -622,7 +634,7 @@ template <class Tab>
 void WireTab(Tab* tab) {
     SceneObject* o = tab->gameObject();
     tab->_gbj = o;
-    tab->_rtSlots = o->Find("Slots");
+    tab->_rtSlots = o->Find("List/Slots");
     tab->_gbjNew = o->Find("New");
     tab->_gbjBtnTakeAll = o->Find("BtnTakeAll");
     tab->_gbjBtnTakeAll_Disabled = o->Find("BtnTakeAllDisabled");

@@ -17,52 +17,69 @@ class Slider;
 class Text;
 }  // namespace engine
 
+// What both slot kinds show and do alike: the name, progress and reward, the take and tip
+// buttons, and what a take that the server accepted shows.
+class UICom_Quest_Slot : public engine::Component {
+public:
+    virtual void Refresh() = 0;
+    virtual void OnBtnTake() = 0;
+    virtual void OnBtnShowTip() = 0;
+
+    engine::Ref<engine::Text> _textName, _textProgress, _textRewardCount;
+    engine::Ref<engine::Slider> _sliderProgress;
+    engine::Ref<engine::Image> _imgRewardIcon;
+    engine::Ref<engine::SceneObject> _gbjIng, _gbjBtnTake, _gbjBtnTip;
+    QuestData* _questData = nullptr;
+
+protected:
+    // Finds the common parts; the take button sits under the marker `takeMarker`.
+    void FindParts(const char* takeMarker);
+    void ShowReward(Table_Enums::EItemType type, int64_t count);
+    void ShowTip(Table_Enums::EItemType type);
+    // A take paid locally: its sound, the slot (when it still lives), a popup line and the
+    // tab's callback.
+    static void OnTaken(engine::Ref<UICom_Quest_Slot> slot, Table_Enums::EItemType type, int64_t count);
+
+    std::function<void()> _onTake;
+};
+
 // One daily or weekly quest, also the complete-all quest.
-class UICom_Quest_Slot_Repeat : public engine::Component {
+class UICom_Quest_Slot_Repeat : public UICom_Quest_Slot {
 public:
     // Binds the record; the tab refreshes the slot itself.
     void Init(QuestData::RepeatQuestPtr quest, std::function<void()> onTake);
-    void Refresh();
-    void OnBtnTake();
-    void OnBtnShowTip();
+    void Refresh() override;
+    void OnBtnTake() override;
+    void OnBtnShowTip() override;
     const QuestData::RepeatQuestPtr& pQuest() const { return _quest; }
 
     engine::Color _colorSlider[2] = {{1, 0.8f, 0.2f, 1}, {0.3f, 0.8f, 0.3f, 1}};
-    engine::Ref<engine::Text> _textName, _textProgress, _textRewardCount;
-    engine::Ref<engine::Slider> _sliderProgress;
-    engine::Ref<engine::Image> _imgProgress, _imgRewardIcon;
-    engine::Ref<engine::SceneObject> _gbjIng, _gbjDone, _gbjTaken, _gbjBtnTake, _gbjBtnTip;
-    QuestData* _questData = nullptr;
+    engine::Ref<engine::Image> _imgProgress;
+    engine::Ref<engine::SceneObject> _gbjDone, _gbjTaken;
 
 protected:
     void Awake() override;
 
 private:
     QuestData::RepeatQuestPtr _quest;
-    std::function<void()> _onTake;
 };
 
-class UICom_Quest_Slot_Achievement : public engine::Component {
+class UICom_Quest_Slot_Achievement : public UICom_Quest_Slot {
 public:
     // Binds the record and refreshes the slot.
     void Init(QuestData::AchievementPtr achievement, std::function<void()> onTake);
-    void Refresh();
-    void OnBtnTake();
-    void OnBtnShowTip();
+    void Refresh() override;
+    void OnBtnTake() override;
+    void OnBtnShowTip() override;
     const QuestData::AchievementPtr& pAchievement() const { return _achievement; }
 
-    engine::Ref<engine::Text> _textName, _textProgress, _textRewardCount;
-    engine::Ref<engine::Slider> _sliderProgress;
-    engine::Ref<engine::Image> _imgRewardIcon;
-    engine::Ref<engine::SceneObject> _gbjIng, _gbjTake, _gbjFinished, _gbjBtnTake, _gbjBtnTip;
-    QuestData* _questData = nullptr;
+    engine::Ref<engine::SceneObject> _gbjTake, _gbjFinished;
 
 protected:
     void Awake() override;
 
 private:
     QuestData::AchievementPtr _achievement;
-    std::function<void()> _onTake;
 };
 
 // The daily or the weekly tab: the complete-all slot, the quest slots and the time left.

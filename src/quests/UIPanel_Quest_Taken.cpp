@@ -1,5 +1,7 @@
 #include "quests/UIPanel_Quest_Taken.h"
 
+#include <algorithm>
+
 #include "core/BigIntegerUtils.h"
 #include "core/ResourceManager.h"
 #include "core/SoundManager.h"
@@ -20,11 +22,14 @@ namespace {
 
 constexpr int32_t kTextOk = 99101407;
 constexpr int kPerRow = 5;
+constexpr float kLineStep = 120;
+constexpr engine::Color kBoxColour{0.15f, 0.15f, 0.2f, 1};
 
 void Template(SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.6f}, {0, 0})->rectTransform());
-    auto* box = tp::Picture(&root, "Container", {0.15f, 0.15f, 0.2f, 1}, {640, 900})->gameObject();
-    tp::AtTop(tp::Rect(box, "Slots", {600, 700}), {0, -40});
+    auto* box = tp::Picture(&root, "Container", kBoxColour, {640, 900})->gameObject();
+    // A hundred lines of a take-all scroll within the box.
+    tp::ScrollList(box, "List", "Slots", kBoxColour, {600, 720}, {0, 60});
     tp::TextButton(box, "BtnCancel", {0, -380}, {220, 80});
     root.AddComponent<UIPanel_Quest_Taken>();
 }
@@ -51,7 +56,7 @@ void UIPanel_Quest_Taken::Awake() {
     _uipanel_type = EUIPanelType::Quest_Taken;
     _isFade = false;
     SceneObject* root = gameObject();
-    _rtSlots = root->Find("Container/Slots");
+    _rtSlots = root->Find("Container/List/Slots");
     _gbjBtnCancel = root->Find("Container/BtnCancel");
     tp::SetButtonText(_gbjBtnCancel.Get(), TableManager::GetString(kTextOk));
     tp::BindClick(_gbjBtnCancel.Get(), [this] { OnBtnCancel(); });
@@ -64,6 +69,10 @@ bool UIPanel_Quest_Taken::Show() {
     if (!wasShown) {
         for (auto& s : _slots)
             if (s) s->gameObject()->SetActive(false);
+        if (auto* list = engine::RectTransform::Of(_rtSlots.Get())) {
+            list->SetSizeDelta({list->sizeDelta().x, 0});
+            list->SetAnchoredPosition({0, 0});
+        }
         SoundManager::Instance()->PlaySFX(SoundManager::ESFX::RewardResult);
         if (auto* box = gameObject()->Find("Container")) {
             engine::tween::Kill(box);
@@ -93,21 +102,23 @@ void UIPanel_Quest_Taken::AddItem(Table_Enums::EItemType itemType, int64_t count
             break;
         }
     if (!line) {
-        auto* o = tp::Picture(_rtSlots.Get(), "Line", {0.25f, 0.25f, 0.3f, 1}, {110, 110})->gameObject();
+        // The whole line is its tip button.
+        auto* o = tp::AddButton(tp::Picture(_rtSlots.Get(), "Line", {0.25f, 0.25f, 0.3f, 1}, {110, 110}))
+                      ->gameObject();
         auto* icon = tp::Picture(o, "Icon", {1, 1, 1, 1}, {80, 80}, {0, 10});
         auto* text = tp::Label(o, "Count", {110, 30}, {0, -40}, 20);
-        tp::AddButton(tp::Picture(o, "BtnTip", {1, 1, 1, 0.01f}, {110, 110}));
         line = o->AddComponent<UICom_Quest_Taken_Slot>();
         line->_imgIcon = icon;
         line->_textCount = text;
-        tp::BindClick(o->Find("BtnTip"), [line] { line->OnBtnShowTip(); });
+        tp::BindClick(o, [line] { line->OnBtnShowTip(); });
         index = _slots.size();
         _slots.emplace_back(line);
     }
     line->gameObject()->SetActive(true);
     const auto column = static_cast<float>(index % kPerRow), row = static_cast<float>(index / kPerRow);
-    engine::RectTransform::Of(line->gameObject())
-        ->SetAnchoredPosition({-240 + 120 * column, -60 - 120 * row});
+    tp::PlaceRow(line->gameObject(), {-240 + kLineStep * column, -5 - kLineStep * row});
+    if (auto* list = engine::RectTransform::Of(_rtSlots.Get()))
+        list->SetSizeDelta({list->sizeDelta().x, std::max(list->sizeDelta().y, kLineStep * (row + 1))});
     line->Set(itemType, count);
 }
 

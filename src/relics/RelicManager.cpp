@@ -14,6 +14,7 @@
 #include "engine/base/World.h"
 #include "net/WebClient.h"
 #include "relics/RelicData.h"
+#include "relics/screens/UIPanel_Relic.h"
 #include "state/GameData.h"
 #include "state/GlobalDefines.h"
 #include "tables/TableManager.h"
@@ -383,8 +384,11 @@ void RelicManager::Equip(const RelicPtr& relic, std::function<void(bool)> callba
         return;
     }
     if (static_cast<int32_t>(Data().pEquips().size()) >= Data().pRelicSlotMax()) {
-        // The relic screen's add-slot offer comes with that screen; until then the toast.
-        Toast(kTextSlotsFull);
+        // On the relic screen the refusal comes with the offer of one more slot.
+        if (UIPanel_Relic* screen = UIPanel_Relic::Shown())
+            screen->OnBtnAddSlot2();
+        else
+            Toast(kTextSlotsFull);
         return;
     }
     WebClient* web = WebClient::Instance();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -101,6 +102,13 @@ public:
     static int32_t GetDisassembleRelicPoint(const RelicInfo* relic);
     // The pieces one break-down gives (the same for every relic that gives any).
     static int64_t GetDisassembleRelicPiece();
+    // What kind of pieces a break-down of the relic gives (Relic_shard1 .. 6); none for a
+    // Normal relic or a missing row.
+    static std::optional<Table_Enums::EItemType> GetDisassemblePieceType(const RelicInfo* relic);
+    // Adds a break-down's gain to the account: relic points or one kind of pieces.
+    static void AddDisassembleGain(Table_Enums::EItemType item, int64_t count);
+    // Takes the gems the server took and reports the spending.
+    static void PayGems(int64_t price, const char* source);
     static int64_t GetRepairNeedRelicPoint(const RelicInfo* relic);
     static int64_t GetRepairNeedGem(const RelicInfo* relic);
     static int64_t GetOptionChangeNeedObsidian(const RelicInfo* relic, int32_t lockCount);

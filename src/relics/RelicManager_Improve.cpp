@@ -109,36 +109,34 @@ RelicPtr Holding(const RelicPtr& relic) {
     return nullptr;
 }
 
-// The pieces a break-down gives: the honor pieces for an honor relic, else by option grade.
-struct Pieces {
+// What a break-down gives, as the account counts it: relic points, then the pieces.
+struct Gain {
     EItemType item;
     int64_t (GameData::*get)() const;
     void (GameData::*set)(int64_t);
-    int32_t text;
+    int32_t text;  // the question's line of pieces
 };
-std::optional<Pieces> PiecesOf(const RelicInfo& relic) {
-    if (relic.pTableInfo()->_is_honor != 0)
-        return Pieces{EItemType::Relic_shard6, &GameData::GetRelicPiece_Set_Honor,
-                      &GameData::SetRelicPiece_Set_Honor, 99101394};
-    switch (relic.pOptionGrade()) {
-        case EOption_Grade::Magic:
-            return Pieces{EItemType::Relic_shard1, &GameData::GetRelicPiece_Magic,
-                          &GameData::SetRelicPiece_Magic, 99101389};
-        case EOption_Grade::Rare:
-            return Pieces{EItemType::Relic_shard2, &GameData::GetRelicPiece_Rare,
-                          &GameData::SetRelicPiece_Rare, 99101390};
-        case EOption_Grade::Unique:
-            return Pieces{EItemType::Relic_shard3, &GameData::GetRelicPiece_Unique,
-                          &GameData::SetRelicPiece_Unique, 99101391};
-        case EOption_Grade::Legend:
-            return Pieces{EItemType::Relic_shard4, &GameData::GetRelicPiece_Legend,
-                          &GameData::SetRelicPiece_Legend, 99101392};
-        case EOption_Grade::Set:
-            return Pieces{EItemType::Relic_shard5, &GameData::GetRelicPiece_Set, &GameData::SetRelicPiece_Set,
-                          99101393};
-        default:
-            return std::nullopt;
-    }
+constexpr Gain kGains[] = {
+    {EItemType::RelicPoint, &GameData::GetRelicPoint, &GameData::SetRelicPoint, 0},
+    {EItemType::Relic_shard1, &GameData::GetRelicPiece_Magic, &GameData::SetRelicPiece_Magic, 99101389},
+    {EItemType::Relic_shard2, &GameData::GetRelicPiece_Rare, &GameData::SetRelicPiece_Rare, 99101390},
+    {EItemType::Relic_shard3, &GameData::GetRelicPiece_Unique, &GameData::SetRelicPiece_Unique, 99101391},
+    {EItemType::Relic_shard4, &GameData::GetRelicPiece_Legend, &GameData::SetRelicPiece_Legend, 99101392},
+    {EItemType::Relic_shard5, &GameData::GetRelicPiece_Set, &GameData::SetRelicPiece_Set, 99101393},
+    {EItemType::Relic_shard6, &GameData::GetRelicPiece_Set_Honor, &GameData::SetRelicPiece_Set_Honor,
+     99101394},
+};
+
+const Gain* GainOf(EItemType item) {
+    for (const Gain& g : kGains)
+        if (g.item == item) return &g;
+    return nullptr;
+}
+
+// The pieces a break-down gives: the honor pieces for an honor relic, else by option grade.
+const Gain* PiecesOf(const RelicInfo& relic) {
+    const auto item = RelicManager::GetDisassemblePieceType(&relic);
+    return item ? GainOf(*item) : nullptr;
 }
 
 // The main option grows one step for the level just reached, off the slot blocks while
@@ -177,13 +175,12 @@ void OnDisassembled(const RelicPtr& relic) {
     UIManager* ui = UIManager::Instance();
     auto* popup = ui ? dynamic_cast<UIPanel_ItemTaken*>(ui->ShowPanel(EUIPanelType::ItemTaken)) : nullptr;
     if (popup) popup->Init(TableManager::GetString(RelicManager::kTextDisassembleTitle), "");
-    GameData& game = GameData::Instance();
     const int64_t points = RelicManager::GetDisassembleRelicPoint(relic.get());
-    game.SetRelicPoint(engine::num::SaturatingAdd(game.GetRelicPoint(), points));
+    RelicManager::AddDisassembleGain(EItemType::RelicPoint, points);
     if (popup) popup->AddItem(EItemType::RelicPoint, points);
-    if (const auto pieces = PiecesOf(*relic)) {
+    if (const Gain* pieces = PiecesOf(*relic)) {
         const int64_t count = RelicManager::GetDisassembleRelicPiece();
-        (game.*pieces->set)(engine::num::SaturatingAdd((game.*pieces->get)(), count));
+        RelicManager::AddDisassembleGain(pieces->item, count);
         if (popup) popup->AddItem(pieces->item, count);
     }
     RelicManager::RemoveRelic(relic);
@@ -215,6 +212,36 @@ int32_t RelicManager::GetReinforcePercent(int32_t reinforce) {
 int32_t RelicManager::GetDisassembleRelicPoint(const RelicInfo* relic) {
     if (!Priced(relic)) return 0;
     return static_cast<int32_t>(GV(101205 + relic->pTableInfo()->_grade));
+}
+
+std::optional<EItemType> RelicManager::GetDisassemblePieceType(const RelicInfo* relic) {
+    if (!Priced(relic)) return std::nullopt;
+    if (relic->pTableInfo()->_is_honor != 0) return EItemType::Relic_shard6;
+    switch (relic->pOptionGrade()) {
+        case EOption_Grade::Magic:
+            return EItemType::Relic_shard1;
+        case EOption_Grade::Rare:
+            return EItemType::Relic_shard2;
+        case EOption_Grade::Unique:
+            return EItemType::Relic_shard3;
+        case EOption_Grade::Legend:
+            return EItemType::Relic_shard4;
+        case EOption_Grade::Set:
+            return EItemType::Relic_shard5;
+        default:
+            return std::nullopt;
+    }
+}
+
+void RelicManager::AddDisassembleGain(EItemType item, int64_t count) {
+    const Gain* gain = GainOf(item);
+    if (!gain || count <= 0) return;
+    GameData& game = GameData::Instance();
+    (game.*gain->set)(engine::num::SaturatingAdd((game.*gain->get)(), count));
+}
+
+void RelicManager::PayGems(int64_t price, const char* source) {
+    Pay({{kGem, price}}, source);
 }
 
 int64_t RelicManager::GetDisassembleRelicPiece() {
@@ -373,7 +400,7 @@ void RelicManager::Disassemble(const RelicPtr& relic) {
     if (!Priced(relic.get())) return;
     std::string text = TableManager::GetString(kTextDisassembleAsk) + "\n" +
                        TableManager::GetString(kTextDisassemblePoints, GetDisassembleRelicPoint(relic.get()));
-    if (const auto pieces = PiecesOf(*relic))
+    if (const Gain* pieces = PiecesOf(*relic))
         text += "\n" + TableManager::GetString(pieces->text, GetDisassembleRelicPiece());
     auto confirmed = [relic](bool ok) {
         if (!ok) return;

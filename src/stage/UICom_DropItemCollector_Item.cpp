@@ -14,6 +14,7 @@
 #include "engine/tween/Shortcuts.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "stage/UIPanel_DropItemCollector.h"
 #include "state/GameData.h"
 #include "state/SyncData.h"
 #include "ui/UIManager.h"
@@ -195,4 +196,12 @@ void UICom_DropItemCollector_Item::Hide() {
     StopAllRoutines();
     if (engine::RectTransform* rt = _rt.Get()) tween::Kill(rt->gameObject());
     o->SetActive(false);
+    if (UIPanel_DropItemCollector* collector = _collector.Get()) collector->Freed(_pool, _place);
+}
+
+void UICom_DropItemCollector_Item::SetPoolPlace(UIPanel_DropItemCollector* collector, int32_t pool,
+                                                int32_t place) {
+    _collector = collector;
+    _pool = pool;
+    _place = place;
 }

@@ -22,6 +22,8 @@ class TrailRenderer;
 struct Sprite;
 }  // namespace engine
 
+class UIPanel_DropItemCollector;
+
 class UICom_DropItemCollector_Item : public engine::Component {
 public:
     using EItemType = Table_Enums::EItemType;
@@ -57,6 +59,8 @@ public:
     int64_t pCount() const { return _count; }
     engine::TrailRenderer* pTrail() const { return _trail_renderer.Get(); }
     engine::Image* pImage() const { return _imgIcon.Get(); }
+    // Its collector's pool and place there, told when the icon is freed.
+    void SetPoolPlace(UIPanel_DropItemCollector* collector, int32_t pool, int32_t place);
 
     std::array<std::shared_ptr<const engine::Sprite>, 5> _sprIcons;
 
@@ -75,4 +79,7 @@ private:
     EItemType _itemType = EItemType::None;
     int64_t _count = 0;
     engine::Ref<engine::TrailRenderer> _trail_renderer;
+    engine::Ref<UIPanel_DropItemCollector> _collector;
+    int32_t _pool = -1;
+    int32_t _place = -1;
 };

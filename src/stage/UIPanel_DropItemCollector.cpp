@@ -1,5 +1,8 @@
 #include "stage/UIPanel_DropItemCollector.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "core/ScriptExtensions.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/resources/Template.h"
@@ -147,19 +150,42 @@ UICom_DropItemCollector_Item* UIPanel_DropItemCollector::CreateItem(int32_t inde
         engine::Destroy(o);
         return nullptr;
     }
-    _items[static_cast<size_t>(index)].emplace_back(item);
+    auto& pool = _items[static_cast<size_t>(index)];
+    const auto place = static_cast<int32_t>(pool.size());
+    pool.emplace_back(item);
+    item->SetPoolPlace(this, index, place);
     ScriptExtensions::ResetTransformUnder(o, parent);
     o->SetActive(false);
+    Freed(index, place);
     return item;
+}
+
+void UIPanel_DropItemCollector::Freed(int32_t index, int32_t place) {
+    if (index < 0 || index >= kPoolCount) return;
+    auto& heap = _free[static_cast<size_t>(index)];
+    heap.push_back(place);
+    std::push_heap(heap.begin(), heap.end(), std::greater<>());
 }
 
 UICom_DropItemCollector_Item* UIPanel_DropItemCollector::GetDeactiveItem(int32_t index) {
     if (index < 0 || index >= kPoolCount) return nullptr;
-    for (const auto& ref : _items[static_cast<size_t>(index)])
-        if (UICom_DropItemCollector_Item* item = ref.Get();
+    const auto& pool = _items[static_cast<size_t>(index)];
+    auto& heap = _free[static_cast<size_t>(index)];
+    while (!heap.empty()) {
+        const auto place = static_cast<size_t>(heap.front());
+        std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+        heap.pop_back();
+        if (place >= pool.size()) continue;
+        if (UICom_DropItemCollector_Item* item = pool[place].Get();
             item && item->pGbj() && !item->pGbj()->activeSelf())
             return item;
-    return CreateItem(index);
+    }
+    UICom_DropItemCollector_Item* item = CreateItem(index);
+    if (item) {
+        std::pop_heap(heap.begin(), heap.end(), std::greater<>());  // its own place, the only one left
+        heap.pop_back();
+    }
+    return item;
 }
 
 void UIPanel_DropItemCollector::AddDropItem(EItemType itemType, int64_t count, engine::Vec3 startPos) {

@@ -34,7 +34,10 @@ public:
     // Hides every flying icon at once; what they carried is credited, not lost.
     void ClearDropItems();
     UICom_DropItemCollector_Item* CreateItem(int32_t index);
+    // The free icon of the pool that comes first in it, a new one when none is free.
     UICom_DropItemCollector_Item* GetDeactiveItem(int32_t index);
+    // An icon of the pool was put away.
+    void Freed(int32_t index, int32_t place);
     void PreloadItems();
 
     // The counter an icon of the kind flies to; none for other kinds.
@@ -55,4 +58,7 @@ protected:
 
 private:
     std::array<std::vector<engine::Ref<UICom_DropItemCollector_Item>>, kPoolCount> _items;
+    // Per pool, a min-heap of the places of icons put away since (some taken again since:
+    // checked when drawn), so the first free icon is found without a walk of the pool.
+    std::array<std::vector<int32_t>, kPoolCount> _free;
 };

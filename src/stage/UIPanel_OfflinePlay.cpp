@@ -20,6 +20,7 @@
 #include "ui/EUIPanelType.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
+#include "weapons/screens/UIPanel_NoticeNewWeapon.h"
 
 using engine::SceneObject;
 using engine::Vec2;
@@ -180,6 +181,6 @@ void UIPanel_OfflinePlay::OnBtnClose() {
     if (UIPanel_Base* attendance = ui->FindPanel(EUIPanelType::Attendance);
         attendance && attendance->IsShow())
         return;
-    // The notice is reached by its type only: it may still be a placeholder.
-    ui->ShowPanel(EUIPanelType::NoticeNewWeapon);
+    if (auto* notice = dynamic_cast<UIPanel_NoticeNewWeapon*>(ui->GetPanel(EUIPanelType::NoticeNewWeapon)))
+        notice->Show(0.0f);
 }

@@ -1,6 +1,7 @@
 #include "state/ChannelData.h"
 
 #include "engine/base/Text.h"
+#include "engine/net/Http.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/SignIn.h"
 #include "net/ReplyReader.h"
@@ -65,6 +66,14 @@ std::vector<ChannelConfig> ChannelData::ReadConfigs(const ReplyReader& reply) {
     return reply.Items("data", [](const ReplyReader& j) {
         return ChannelConfig{j.Get<int32_t>("id", 0), j.Get("name", ""), j.Get("value", "")};
     });
+}
+
+bool ChannelData::NamesOnlyLoopback() const {
+    for (const auto& s : api_servers)
+        if (!engine::net::IsLoopbackUrl(s.ipaddress)) return false;
+    for (const auto& s : lobby_servers)
+        if (!engine::net::IsLoopbackUrl(s.ipaddress)) return false;
+    return true;
 }
 
 bool ChannelData::IsUse(std::string_view code) const {

@@ -56,6 +56,8 @@ public:
     // The configuration holds `code` and its value, lower-cased, is "true".
     bool IsUse(std::string_view code) const;
     std::optional<std::string> GetConfigValue(std::string_view code) const;
+    // Every API and lobby server's address is one of this machine (engine::net::IsLoopbackUrl).
+    bool NamesOnlyLoopback() const;
     // The device's unique id is one of the "tester" pieces.
     bool IsTester_InChannel() const;
     // The same with "inapp_tester", which may also name the game-service player id

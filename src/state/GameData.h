@@ -119,6 +119,8 @@ public:
     void InitFilePath();
     void Load();
     bool Load(const std::optional<std::vector<uint8_t>>& data);
+    // The same from the decrypted file: the BSON document and every feature's load.
+    bool LoadDocument(std::span<const uint8_t> plain);
     std::optional<std::vector<uint8_t>> GetSaveData();
     bool Save();
     void DelSaveFile();

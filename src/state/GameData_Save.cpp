@@ -104,8 +104,19 @@ bool GameData::Load(const std::optional<std::vector<uint8_t>>& data) {
         _isAbleToSave = true;
         return false;
     }
+    std::vector<uint8_t> plain;
     try {
-        const auto plain = _crypto.Decrypt(*data);
+        plain = _crypto.Decrypt(*data);
+    } catch (const std::exception& e) {
+        engine::log::Error(e.what());
+        _isAbleToSave = true;
+        return false;
+    }
+    return LoadDocument(plain);
+}
+
+bool GameData::LoadDocument(std::span<const uint8_t> plain) {
+    try {
         auto parsed = bson::Read(plain);
         if (!parsed) throw LoadError(parsed.error());
         const bson::Document& doc = *parsed;

@@ -77,7 +77,8 @@ void WebClient::SyncInfos(std::function<void(int32_t)> callback, bool isShowWait
             }
             if (status == kSyncBlocked) {
                 if (engine::scene::ActiveSceneName() == "2_Game") {
-                    SceneFlow::ReturnToTitle(EReturnToTitle::BlockedAccount);
+                    SceneFlow::ReturnToTitle(EReturnToTitle::BlockedAccount,
+                                             "/sync_infos was refused as blocked");
                     return;
                 }
                 if (callback) callback(status);

@@ -5,7 +5,9 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Sprite.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 
 using engine::SceneObject;
@@ -88,6 +90,28 @@ void SetButtonText(SceneObject* button, const std::string& text) {
 void BindClick(SceneObject* button, std::function<void()> fn) {
     if (!button) return;
     if (auto* b = button->GetComponent<engine::Button>()) b->onClick().AddListener(std::move(fn));
+}
+
+engine::RectTransform* ScrollList(SceneObject* parent, const std::string& name,
+                                  const std::string& contentName, engine::Color back, Vec2 size, Vec2 pos) {
+    auto* viewport = Picture(parent, name, back, size, pos);
+    viewport->gameObject()->AddComponent<engine::Mask>();
+    auto* content = Rect(viewport->gameObject(), contentName, {size.x, 0});
+    content->SetAnchors({0.5f, 1}, {0.5f, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetAnchoredPosition({0, 0});
+    auto* scroll = viewport->gameObject()->AddComponent<engine::ScrollRect>();
+    scroll->SetViewport(viewport->rectTransform());
+    scroll->SetContent(content);
+    scroll->SetHorizontal(false);
+    return content;
+}
+
+void PlaceRow(SceneObject* row, Vec2 pos) {
+    auto* rt = engine::RectTransform::Ensure(row);
+    rt->SetAnchors({0.5f, 1}, {0.5f, 1});
+    rt->SetPivot({0.5f, 1});
+    rt->SetAnchoredPosition(pos);
 }
 
 SceneObject* AtTop(SceneObject* piece, engine::Vec2 pos) {

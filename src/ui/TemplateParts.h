@@ -73,6 +73,16 @@ T* FindComponent(const engine::SceneObject* root, std::string_view path) {
     return o ? o->GetComponent<T>() : nullptr;
 }
 
+// A list of rows that scrolls up and down in a viewport of `size` at `pos`, which clips
+// it: the returned content "<name>/<contentName>" hangs from the viewport's top, and its
+// height is the caller's to set as rows come and go.
+engine::RectTransform* ScrollList(engine::SceneObject* parent, const std::string& name,
+                                  const std::string& contentName, engine::Color back, engine::Vec2 size,
+                                  engine::Vec2 pos = {});
+
+// Hangs a row of such a list from the content's top edge at `pos`.
+void PlaceRow(engine::SceneObject* row, engine::Vec2 pos);
+
 // The piece hung from its parent's top edge at `pos`, so rows under it can grow downwards.
 engine::SceneObject* AtTop(engine::SceneObject* piece, engine::Vec2 pos);
 template <class T>

@@ -16,9 +16,7 @@
 #include "engine/platform/Device.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "modes/mine/MineData.h"
 #include "net/WebClient.h"
@@ -75,16 +73,8 @@ void Template(SceneObject& root) {
         ->AddComponent<UICom_TextSupporter>(kTextTitle);
     tp::AddButton(tp::Picture(box, "BtnClose", {"Atlas/UI", "Btn_Close"}, {80, 80}, {290, 570}));
 
-    auto* viewport = tp::Picture(box, "Viewport", {0.1f, 0.1f, 0.14f, 1}, {640, 1080}, {0, -40});
-    viewport->gameObject()->AddComponent<engine::Mask>();
-    auto* content = tp::Rect(viewport->gameObject(), "Content", {640, 2800});
-    content->SetAnchors({0.5f, 1}, {0.5f, 1});
-    content->SetPivot({0.5f, 1});
-    content->SetAnchoredPosition({0, 0});
-    auto* scroll = viewport->gameObject()->AddComponent<engine::ScrollRect>();
-    scroll->SetViewport(viewport->rectTransform());
-    scroll->SetContent(content);
-    scroll->SetHorizontal(false);
+    auto* content = tp::ScrollList(box, "Viewport", "Content", {0.1f, 0.1f, 0.14f, 1}, {640, 1080}, {0, -40});
+    content->SetSizeDelta({640, 2800});
 
     SceneObject* c = content->gameObject();
     AtTop(tp::Picture(c, "Tier", {1, 1, 1, 1}, {96, 96}), {-240, -90});

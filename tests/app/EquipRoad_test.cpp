@@ -52,10 +52,6 @@ protected:
         TitleRoad::SetUp();
     }
 
-    static UICom_Main_Merge* Board() {
-        auto* main = Panel<UIPanel_Main>(EUIPanelType::Main);
-        return main ? main->_merge.Get() : nullptr;
-    }
     static UIPanel_Formation* Bar() {
         return Shown(EUIPanelType::Formation) ? Panel<UIPanel_Formation>(EUIPanelType::Formation) : nullptr;
     }
@@ -69,19 +65,13 @@ protected:
         return scene && scene->pFsm().GetCurrentState() &&
                scene->pFsm().GetCurrentStateID() == EGameState::Stage_Play;
     }
-    static Vec2 Screen(const std::shared_ptr<WeaponInfo>& w) {
-        engine::SceneObject* container = Board()->_slotContainer.Get();
-        const Vec2 at = Board()->GetSlot(w)->gameObject()->localPosition().xy();
-        return engine::ui::WorldToScreenPoint(engine::ui::CameraFor(container),
-                                              container->TransformPoint({at.x, at.y, 0}));
-    }
     static Vec2 Screen(UICom_Formation_Slot* slot) { return tap::ScreenPointOf(slot->gameObject()); }
 
     // A board weapon held, carried onto the slot and let go there.
     void DropOnSlot(const std::shared_ptr<WeaponInfo>& w, int32_t slot) {
         ASSERT_NE(Board()->GetSlot(w), nullptr);
         ASSERT_TRUE(Run([] { return !Shown(EUIPanelType::StageClear) && !Shown(EUIPanelType::StageJump); }));
-        tap::Drag(Screen(w), Screen(Bar()->GetSlot(slot)), 8, 0);
+        tap::Drag(ScreenOf(w), Screen(Bar()->GetSlot(slot)), 8, 0);
         driver.RunFrames(11);
     }
 
@@ -143,6 +133,7 @@ TEST_F(EquipRoad, ANormalWeaponStartsTheFightAndAnEgoWeaponDroppedOverItStrikesH
     ASSERT_NO_FATAL_FAILURE(StartTitle());
     ASSERT_TRUE(Play(InGameEnter, 30)) << testing::PrintToString(boxes);
     ASSERT_TRUE(Run([] { return Board() && Board()->pIsMergeAreaReady() && Bar(); }));
+    ASSERT_NO_FATAL_FAILURE(PastTheNotice());
     Idle(0.3);
 
     // Both heroes meet the same lane: the portal and one stage-1 monster a wave, too tough

@@ -5,25 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/base/Random.h"
 #include "engine/frame/Time.h"
-#include "engine/ui/ScreenSpace.h"
-#include "fixtures/TitleRoad.h"
+#include "fixtures/BoardRoad.h"
 #include "guild/GuildData.h"
 #include "progression/AbilityData.h"
 #include "quests/QuestData.h"
 #include "state/SyncInfo.h"
-#include "weapons/board/UICom_Main_Merge_Slot.h"
-#include "weapons/board/UIPanel_WeaponGenerator.h"
 #include "weapons/model/WeaponInfo.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponManager.h"
@@ -32,16 +25,10 @@
 namespace {
 
 using namespace testing_support;
-using engine::Vec2;
 using Table_Enums::EWeaponType;
 namespace tap = engine::ui::test;
 
 constexpr int32_t kDailyProduction = 127007;  // bundled: 10 makes
-constexpr int32_t kLastNormalIndex = 8;
-
-WeaponData& Weapons() {
-    return GameData::Instance().pWeaponData();
-}
 
 // What the server keeps of a board: normal weapons by index, ego weapons by key and id.
 using Held = std::multiset<std::pair<int32_t, int64_t>>;
@@ -56,100 +43,26 @@ Held HeldOf(const std::vector<std::shared_ptr<WeaponInfo>>& list) {
     return held;
 }
 
-class MergeRoadTest : public TitleRoad {
+class MergeRoadTest : public BoardRoad {
 protected:
     void SetUp() override {
-        TitleRoad::SetUp();
+        BoardRoad::SetUp();
         serverArgs = {"--seed", "7"};
         ASSERT_NO_FATAL_FAILURE(Fresh("merge-road"));
     }
 
-    // The title as a new (or returning) player, then the main screen settled.
-    void EnterGame() {
-        engine::random::Seed(11);
-        ASSERT_NO_FATAL_FAILURE(StartTitle());
-        ASSERT_TRUE(Play(InGameEnter, 30))
-            << ETitleStepName(Scene_Logo::pStep()) << " " << testing::PrintToString(boxes);
-        ASSERT_TRUE(Run([this] { return Board() && Board()->pIsMergeAreaReady() && Anvil(); }));
-        Idle(0.3);
-    }
-    // Quits as the player would after the batch went out, and starts the game again;
-    // `meanwhile` changes the account on the server after the last batch.
-    void Restart(const std::function<void()>& meanwhile = {}) {
-        ASSERT_NO_FATAL_FAILURE(Flush());
-        if (meanwhile) {
-            ASSERT_NO_FATAL_FAILURE(meanwhile());
-        }
-        ASSERT_TRUE(engine::Preferences::Save().ok());
-        engine::world::Reset();
-        taps.clear();
-        ASSERT_NO_FATAL_FAILURE(EnterGame());
-    }
-
-    static UICom_Main_Merge* Board() {
-        auto* main = Panel<UIPanel_Main>(EUIPanelType::Main);
-        return main ? main->_merge.Get() : nullptr;
-    }
-    static UIPanel_WeaponGenerator* Anvil() {
-        return Shown(EUIPanelType::WeaponGenerator)
-                   ? Panel<UIPanel_WeaponGenerator>(EUIPanelType::WeaponGenerator)
-                   : nullptr;
-    }
-    static UICom_Main_Merge_Slot* SlotOf(const std::shared_ptr<WeaponInfo>& w) { return Board()->GetSlot(w); }
-    static Vec2 Screen(const std::shared_ptr<WeaponInfo>& w) {
-        engine::SceneObject* container = Board()->_slotContainer.Get();
-        const Vec2 at = SlotOf(w)->gameObject()->localPosition().xy();
-        return engine::ui::WorldToScreenPoint(engine::ui::CameraFor(container),
-                                              container->TransformPoint({at.x, at.y, 0}));
-    }
-    static bool OnBoard(const std::shared_ptr<WeaponInfo>& w) {
-        const auto& list = Weapons().pWeapons();
-        return std::find(list.begin(), list.end(), w) != list.end();
-    }
-    static bool Settled(const std::shared_ptr<WeaponInfo>& w) {
-        UICom_Main_Merge_Slot* slot = SlotOf(w);
-        return slot && !slot->pIsLock() && slot->gameObject()->localScale().x == 1.0f;
-    }
-    // Two normal weapons of one index below `below`, both in unlocked slots.
-    static std::optional<std::pair<std::shared_ptr<WeaponInfo>, std::shared_ptr<WeaponInfo>>> Pair(
-        int32_t from, int32_t below) {
-        std::map<int32_t, std::shared_ptr<WeaponInfo>> seen;
-        for (const auto& w : Weapons().pWeapons()) {
-            const int32_t i = w->GetIndex();
-            if (w->GetWeaponType() != EWeaponType::Normal || i < from || i >= below || !Settled(w)) continue;
-            if (auto it = seen.find(i); it != seen.end()) return std::make_pair(it->second, w);
-            seen[i] = w;
-        }
-        return std::nullopt;
-    }
-    void DragOnto(const std::shared_ptr<WeaponInfo>& a, const std::shared_ptr<WeaponInfo>& b) {
-        tap::Drag(Screen(a), Screen(b), 6, 0);
-        driver.RunFrames(9);
-    }
     void DoubleTap(const std::shared_ptr<WeaponInfo>& w) {
         for (int n = 0; n < 2; ++n) {
-            tap::TapScreen(Screen(w));
+            tap::TapScreen(ScreenOf(w));
             driver.RunFrame(0.01f);
             driver.RunFrame(0.05f);
         }
     }
-    void MergeOnePair() {
-        auto pair = Pair(0, kLastNormalIndex);
-        ASSERT_TRUE(pair) << "a full board without a pair";
-        const size_t before = Weapons().pWeapons().size();
-        DragOnto(pair->first, pair->second);
-        ASSERT_EQ(Weapons().pWeapons().size(), before - 1) << "index " << pair->first->GetIndex();
-        Idle(0.05);
-    }
     // Every pair below index 8 merged on the client by dragging one onto the other.
     void MergeLocally() {
         for (int guard = 0; guard < 200; ++guard) {
-            auto pair = Pair(0, kLastNormalIndex);
-            if (!pair) return;
-            const size_t before = Weapons().pWeapons().size();
-            DragOnto(pair->first, pair->second);
-            ASSERT_EQ(Weapons().pWeapons().size(), before - 1) << "index " << pair->first->GetIndex();
-            Idle(0.05);
+            if (!Pair(0, kLastNormalIndex)) return;
+            ASSERT_NO_FATAL_FAILURE(MergeOnePair());
         }
         FAIL() << "pairs never ran out";
     }
@@ -179,20 +92,8 @@ protected:
 
 TEST_F(MergeRoadTest, MakeAndMergeUpToAnEgoWeaponAndFindItAllOnTheServerAfterARestart) {
     ASSERT_NO_FATAL_FAILURE(EnterGame());
-    // A new account starts with a short stock; the twenty of a full maker would take the
-    // maker's clock minutes, so the server fills it and the next start brings it. The client
-    // is told the same: a batch it saves before the restart reports its stock, and on a slow
-    // machine the maker's clock may have moved that since the flush.
-    ASSERT_NO_FATAL_FAILURE(Restart([this] {
-        Weapons().SetNormalCreateCur(20);
-        // The fight keeps the client flushing: a report sent before the change (slow on a
-        // loaded machine) could land after the server's stock is set and set it back, so
-        // the client's reports go out first and the server's stock is set last.
-        Flush();
-        Control("set_weapon_maker", ThisDevice({{"stock", "20"}}));
-    }));
+    ASSERT_NO_FATAL_FAILURE(FillMakerAndRestart(20));
     SyncData& sync = GameData::Instance().pSyncData();
-    ASSERT_EQ(Weapons().GetNormalCreateCur(), 20);
     ASSERT_TRUE(sync.GetLastSyncInfo()->_norWeaponChanges.empty());
 
     // Twenty presses on the anvil, each taking one from the stock (which refills on the
@@ -202,11 +103,9 @@ TEST_F(MergeRoadTest, MakeAndMergeUpToAnEgoWeaponAndFindItAllOnTheServerAfterARe
         if (WeaponManager::GetNorWeaponCount() >= Weapons().GetHaveMax()) {
             ASSERT_NO_FATAL_FAILURE(MergeOnePair());
         }
-        const size_t before = Weapons().pWeapons().size();
-        ASSERT_GT(Weapons().GetNormalCreateCur(), 0) << n;
-        tap::Tap(Anvil()->_anvil.Get());
-        ASSERT_TRUE(Run([&] { return Weapons().pWeapons().size() == before + 1; }, false, 2)) << n;
-        made.push_back(Weapons().pWeapons().back()->GetIndex());
+        int32_t index = -1;
+        ASSERT_NO_FATAL_FAILURE(Make(index)) << n;
+        made.push_back(index);
     }
     std::vector<int32_t> makeCodes;
     for (int32_t code : sync.GetLastSyncInfo()->_norWeaponChanges)

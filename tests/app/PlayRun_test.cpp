@@ -3,7 +3,7 @@
 // a rebirth and time away, with client and server compared at every checkpoint. The
 // second run has the server fail now and then (a 5xx, dropped requests, one login
 // elsewhere) and must end in the same agreement. Short here; scripts/soak runs them
-// for PLAYRUN_MINUTES of game time.
+// for PLAYRUN_MINUTES of game time, with every boost on under PLAYRUN_BOOSTS=1.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -50,19 +50,12 @@ TEST_F(PlayRunTest, WithTheServerFailingNowAndThenNothingIsLostOrAppliedTwice) {
 }
 
 // Every boost at its most, the stage jumps as long as they can be: the server's bounds
-// refuse none of it, and the skipped stages' gold and soul reach it. Three game minutes
-// of its own seed whatever the soak asks: with a jump at every clear, the stage banners
-// come up over the buttons the run taps, and longer runs or other seeds lose a tap.
-// Run on demand (PLAYRUN_BOOSTS=1): on a loaded machine the board can still part from
-// the server's with auto merge at work, which is not settled yet.
+// refuse none of it, and the skipped stages' gold and soul reach it.
 TEST_F(PlayRunTest, EveryBoostAtItsMostIsNeverRefused) {
-    if (!play_run::EnvNumber("PLAYRUN_BOOSTS")) GTEST_SKIP() << "PLAYRUN_BOOSTS=1 runs it";
     PlayRunOptions options = PlayRunOptions::FromEnvironment(3, 37, false);
-    options.gameSeconds = 180;
-    options.seed = 37;
-    options.checkEvery = 30;
     options.maxBoosts = true;
     PlayAndReport(options);
+    EXPECT_GT(tally.jumps, 0);
 }
 
 // The server serves the rebirth (and a merge of two 8s) and its answer is lost: the

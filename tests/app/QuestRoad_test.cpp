@@ -1,5 +1,6 @@
-// The quest window played as a player against the devserver: the HUD's quest button, a
-// daily take after the flush, an achievement take-all of a hundred levels, and a fresh
+// The quest window played as a player against the devserver: weapons made and merged by
+// taps and drags counted on the daily tab the HUD's quest button opens, a daily take after
+// the flush, an achievement take-all of a hundred levels, and a fresh
 // start that must find the same quests and currencies on the server.
 #include <gtest/gtest.h>
 
@@ -7,11 +8,10 @@
 #include <string>
 
 #include "battle/UIPanel_HUD.h"
-#include "engine/base/Random.h"
 #include "engine/frame/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
-#include "fixtures/TitleRoad.h"
+#include "fixtures/BoardRoad.h"
 #include "quests/QuestData.h"
 #include "quests/UIPanel_Quest.h"
 #include "quests/UIPanel_Quest_Taken.h"
@@ -24,29 +24,18 @@ using namespace testing_support;
 namespace tap = engine::ui::test;
 using EQuestGroup = Table_Enums::EQuestGroup;
 
+constexpr int32_t kDailyCompose = 127006;     // bundled: 10 merges
 constexpr int32_t kDailyProduction = 127007;  // bundled: gold 1000 at 10 makes
+constexpr int32_t kWeeklyMaze = 127009;       // maze clears, which the client cannot make here
 constexpr int32_t kAchEndless = 127016;       // stage clears, no last level, 20 a level at first
 constexpr int32_t kHudQuest = 5;
 
-class QuestRoadTest : public TitleRoad {
+class QuestRoadTest : public BoardRoad {
 protected:
     void SetUp() override {
-        TitleRoad::SetUp();
+        BoardRoad::SetUp();
         serverArgs = {"--seed", "7"};
         ASSERT_NO_FATAL_FAILURE(Fresh("quest-road"));
-    }
-    void EnterGame() {
-        engine::random::Seed(11);
-        ASSERT_NO_FATAL_FAILURE(StartTitle());
-        ASSERT_TRUE(Play(InGameEnter, 30)) << testing::PrintToString(boxes);
-        Idle(0.3);
-    }
-    void Restart() {
-        ASSERT_NO_FATAL_FAILURE(Flush());
-        ASSERT_TRUE(engine::Preferences::Save().ok());
-        engine::world::Reset();
-        taps.clear();
-        ASSERT_NO_FATAL_FAILURE(EnterGame());
     }
     static UIPanel_Quest* Window() {
         return Shown(EUIPanelType::Quest) ? Panel<UIPanel_Quest>(EUIPanelType::Quest) : nullptr;
@@ -69,24 +58,46 @@ protected:
         return nullptr;
     }
     static QuestData& Quests() { return GameData::Instance().pQuestData(); }
+    static const QuestData::RepeatQuest* Repeat(EQuestGroup group, int32_t key) {
+        for (const auto& q : *Quests().GetRepeatQuests(group))
+            if (q->_tableInfo->_key == key) return q.get();
+        return nullptr;
+    }
     static const QuestData::Achievement* Achievement(int32_t key) {
         for (const auto& a : Quests().pAchievements())
             if (a->_tableInfo->_key == key) return a.get();
         return nullptr;
-    }
-    static size_t Count(const Strings& list, const std::string& path) {
-        return static_cast<size_t>(std::count(list.begin(), list.end(), path));
     }
 };
 
 TEST_F(QuestRoadTest, TakesFromTheWindowAgreeWithTheServerAfterAFreshStart) {
     Control("contents_lock",
             ThisDevice({{"content_id", std::to_string(kHudQuest)}, {"lock", "0"}, {"taken", "1"}}));
-    Control("quest", ThisDevice({{"data_key", std::to_string(kDailyProduction)}, {"progress", "10"}}));
+    // A hundred and fifty levels of stage clears would take hours of fighting.
     Control("quest", ThisDevice({{"data_key", std::to_string(kAchEndless)}, {"progress", "3000"}}));
     ASSERT_NO_FATAL_FAILURE(EnterGame());
+    ASSERT_NO_FATAL_FAILURE(FillMakerAndRestart(20));
+
+    // Ten presses on the anvil and two merges by drags; a full board is merged first.
+    int merges = 0;
+    for (int n = 0; n < 10; ++n) {
+        if (WeaponManager::GetNorWeaponCount() >= Weapons().GetHaveMax()) {
+            ASSERT_LT(merges, 2) << "the board filled up a third time";
+            ASSERT_NO_FATAL_FAILURE(MergeOnePair());
+            ++merges;
+        }
+        int32_t index = -1;
+        ASSERT_NO_FATAL_FAILURE(Make(index)) << n;
+    }
+    for (; merges < 2; ++merges) ASSERT_NO_FATAL_FAILURE(MergeOnePair());
+
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
     EXPECT_EQ(Window()->GetCurrentTab(), 0) << "the window opens on the daily tab";
+    UICom_Quest_Slot_Repeat* compose = DailySlot(kDailyCompose);
+    ASSERT_NE(compose, nullptr);
+    EXPECT_EQ(compose->_textProgress->text(),
+              TableManager::GetString(compose->pQuest()->_tableInfo->_ex, 2, 10));
+    EXPECT_TRUE(compose->_gbjIng->activeSelf());
 
     // The daily take: the flush first, then the claim; gold 1000; one popup line.
     UICom_Quest_Slot_Repeat* slot = DailySlot(kDailyProduction);
@@ -141,10 +152,8 @@ TEST_F(QuestRoadTest, TakesFromTheWindowAgreeWithTheServerAfterAFreshStart) {
     EXPECT_GE(GameData::Instance().GetGold(), goldNow) << "the fight may have paid more since";
     ASSERT_NE(Achievement(kAchEndless), nullptr);
     EXPECT_GE(Achievement(kAchEndless)->_progress, 1000);
-    for (const auto& q : *Quests().GetRepeatQuests(EQuestGroup::Daily))
-        if (q->_tableInfo->_key == kDailyProduction) {
-            EXPECT_TRUE(q->_isTaken);
-        }
+    ASSERT_NE(Repeat(EQuestGroup::Daily, kDailyProduction), nullptr);
+    EXPECT_TRUE(Repeat(EQuestGroup::Daily, kDailyProduction)->_isTaken);
 
     // Past the server's midnight, the next flush announces the new day: the open daily
     // tab starts over.
@@ -158,6 +167,81 @@ TEST_F(QuestRoadTest, TakesFromTheWindowAgreeWithTheServerAfterAFreshStart) {
     ASSERT_NE(production, nullptr);
     EXPECT_FALSE(production->pQuest()->_isTaken);
     EXPECT_TRUE(production->_gbjIng->activeSelf()) << "the window refreshed";
+}
+
+// The server's day rolls while the client still holds yesterday: a claim with its stamp is
+// refused and the quests come down again. At the client's own timer, with nothing queued,
+// the reset request restarts both groups, and the server's record with them.
+TEST_F(QuestRoadTest, YesterdaysClaimDownloadsAgainAndTheTimersResetRestartsBothGroups) {
+    Control("contents_lock",
+            ThisDevice({{"content_id", std::to_string(kHudQuest)}, {"lock", "0"}, {"taken", "1"}}));
+    // Ten merges done at once, and the server's day standing ten minutes before midnight.
+    Control("quest", ThisDevice({{"data_key", std::to_string(kDailyCompose)}, {"progress", "10"}}));
+    Control("server_day", {{"remain", "600"}});
+    ASSERT_NO_FATAL_FAILURE(EnterGame());
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    UICom_Quest_Slot_Repeat* compose = DailySlot(kDailyCompose);
+    ASSERT_NE(compose, nullptr);
+    ASSERT_TRUE(compose->_gbjDone->activeSelf());
+
+    // The game stands still, so nothing is queued; midnight passes on the server only.
+    engine::Time::SetTimeScale(0);
+    ASSERT_NO_FATAL_FAILURE(Flush());
+    const int32_t yesterday = Quests().pDateDailyCrypto();
+    const int64_t gold = GameData::Instance().GetGold();
+    Control("server_day", {{"advance", "700"}});
+    const size_t asked = Requests().size();
+    tap::Tap(compose->_gbjBtnTake.Get());
+    auto sentSince = [this](size_t first) {
+        const Strings all = Requests();
+        return Strings(all.begin() + static_cast<std::ptrdiff_t>(std::min(first, all.size())), all.end());
+    };
+    ASSERT_TRUE(Run([&] { return Count(sentSince(asked), "/get_quest") > 0; }))
+        << testing::PrintToString(sentSince(asked));
+    Idle(0.5);
+    Strings sent = sentSince(asked);
+    const auto claim = std::find(sent.begin(), sent.end(), "/complete_quest_daily");
+    ASSERT_NE(claim, sent.end()) << testing::PrintToString(sent);
+    EXPECT_NE(std::find(claim, sent.end(), "/get_quest"), sent.end()) << "downloaded after the refusal";
+    EXPECT_EQ(Quests().pDateDailyCrypto(), yesterday + 1);
+    EXPECT_LT(GameData::Instance().GetGold(), gold + 1000) << "nothing paid";
+    EXPECT_EQ(Popup(), nullptr);
+    EXPECT_EQ(Box(), nullptr) << BoxText();
+    compose = DailySlot(kDailyCompose);
+    ASSERT_NE(compose, nullptr);
+    EXPECT_EQ(compose->pQuest()->_progress, 0);
+    EXPECT_TRUE(compose->_gbjIng->activeSelf()) << "the window shows the new day";
+
+    // The next day ends in eight seconds, told at the next start, with weekly progress
+    // held. A day that starts a week would restart the weekly anyway: the roll is taken
+    // within a week.
+    if (Quests().pRemainTime_weekly() < 86400) Control("server_day", {{"advance", "86400"}});
+    Control("server_day", {{"remain", "8"}});
+    Control("quest", ThisDevice({{"data_key", std::to_string(kWeeklyMaze)}, {"progress", "3"}}));
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NE(Repeat(EQuestGroup::Weekly, kWeeklyMaze), nullptr);
+    ASSERT_EQ(Repeat(EQuestGroup::Weekly, kWeeklyMaze)->_progress, 3);
+    engine::Time::SetTimeScale(0);
+    ASSERT_NO_FATAL_FAILURE(Flush());
+    const int32_t today = Quests().pDateDailyCrypto();
+    const int32_t week = Quests().pDateWeeklyCrypto();
+    const size_t before = Requests().size();
+    Control("server_day", {{"advance", "20"}});
+    ASSERT_TRUE(Run([&] { return Quests().pDateDailyCrypto() == today + 1; }, false, 30))
+        << testing::PrintToString(sentSince(before));
+    sent = sentSince(before);
+    EXPECT_GE(Count(sent, "/refresh_quest"), 1u) << testing::PrintToString(sent);
+    EXPECT_EQ(Count(sent, "/sync_infos"), 0u) << "nothing was queued: the reset request itself";
+    EXPECT_EQ(Quests().pDateWeeklyCrypto(), week) << "no week rolled";
+    EXPECT_EQ(Repeat(EQuestGroup::Weekly, kWeeklyMaze)->_progress, 0) << "both groups restart";
+    EXPECT_EQ(Repeat(EQuestGroup::Daily, kDailyCompose)->_progress, 0);
+    engine::Time::SetTimeScale(1);
+
+    // The server's record restarted too: a fresh start finds the weekly at 0.
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NE(Repeat(EQuestGroup::Weekly, kWeeklyMaze), nullptr);
+    EXPECT_EQ(Repeat(EQuestGroup::Weekly, kWeeklyMaze)->_progress, 0);
+    EXPECT_EQ(Quests().pDateDailyCrypto(), today + 1);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/platform/Application.h"
 #include "fixtures/TitleRoad.h"
 #include "progression/AbilityData.h"
+#include "stage/GameState_Stage_Enter.h"
 #include "stage/UIPanel_DropItemCollector.h"
 #include "stage/UIPanel_OfflinePlay.h"
 #include "stage/UIPanel_Rebirth.h"
@@ -55,6 +56,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartTitle());
         ASSERT_TRUE(Play(InGameEnter, 30)) << testing::PrintToString(boxes);
         ASSERT_TRUE(Run([] { return CurrentState() == EGameState::Stage_Play; }, false, 10));
+        ASSERT_NO_FATAL_FAILURE(PastTheNotice());
     }
 
     // Game frames at 60 a second, as fast as they run; the game time they made.
@@ -172,6 +174,55 @@ TEST_F(StageRoad, TenMinutesAwayAdvanceTheStageByTheTimeCappedAtTheBest) {
     Game().SetStageCur(0);
     ASSERT_NO_FATAL_FAILURE(Download());
     EXPECT_EQ(Game().GetStageCur(), expected);
+}
+
+// The jump boost of an equipped weapon's jumping ability, its eighth step passing, takes
+// the party from stage 5 to 16: the ten stages skipped pay their gold and soul, and the
+// server takes the batch that carries them and keeps what the client shows.
+TEST_F(StageRoad, AJumpsSkippedStagesPayReachesTheServerAndIsTaken) {
+    ASSERT_NO_FATAL_FAILURE(Control("clear_weapons", ThisDevice()));
+    ASSERT_NO_FATAL_FAILURE(Control("grant_ego_weapon", ThisDevice({{"key", "103101"},
+                                                                    {"gold_level", "1"},
+                                                                    {"skill_level", "1"},
+                                                                    {"ability_1", "139001"},
+                                                                    {"ability_2", "139004"},
+                                                                    {"slot", "0"}})));
+    ASSERT_NO_FATAL_FAILURE(Control("grant_ability", ThisDevice({{"key", "139004"}})));
+    ASSERT_NO_FATAL_FAILURE(Control("set_stage", ThisDevice({{"cur", "5"}, {"best", "60"}})));
+    ASSERT_NO_FATAL_FAILURE(EnterGame());
+    ASSERT_EQ(Game().GetStageCur(), 5);
+    // What the ability's buff gives the account (the client does not build it yet), at the
+    // gauge's eighth step, with the roll passing.
+    AbilityData& boosts = Game().pAbilityData();
+    boosts.SetJump_buffCount(1);
+    boosts.SetJump_chance(1.0f);
+    boosts.SetJump_Setp(7);
+    int64_t skippedGold = 0, skippedSoul = 0;
+    for (int32_t s = 6; s <= 15; ++s) {
+        skippedGold += static_cast<int64_t>(GameState_Stage_Enter::SkippedStageGold(s));
+        skippedSoul += GameState_Stage_Enter::SkippedStageSoul(s);
+    }
+    ASSERT_GT(skippedGold, 0);
+    ASSERT_GT(skippedSoul, 0);
+    const int64_t gold = Game().GetGold();
+    const int64_t soul = Game().GetDropedSoul();
+    const double played = Fight([] { return Game().GetStageCur() != 5; }, 120.0);
+    ASSERT_EQ(Game().GetStageCur(), 16) << "after " << played << " s of game time";
+    EXPECT_GE(Game().GetGold() - gold, skippedGold);
+    EXPECT_GE(Game().GetDropedSoul() - soul, skippedSoul);
+    Control("weapon_clock", {{"advance", std::to_string(static_cast<int>(std::ceil(played)) + 1)}});
+
+    ASSERT_NO_FATAL_FAILURE(SettleAndFlush());
+    EXPECT_TRUE(boxes.empty()) << testing::PrintToString(boxes);
+    const int64_t goldNow = Game().GetGold();
+    const int64_t soulNow = Game().GetDropedSoul();
+    Game().SetStageCur(0);
+    Game().SetGold(0);
+    Game().SetDropedSoul(0);
+    ASSERT_NO_FATAL_FAILURE(Download());
+    EXPECT_EQ(Game().GetStageCur(), 16);
+    EXPECT_EQ(Game().GetGold(), goldNow);
+    EXPECT_EQ(Game().GetDropedSoul(), soulNow);
 }
 
 TEST_F(StageRoad, ATreasureBoxOpenedOnTheWayGoesThroughTheFlush) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneFlow.h"
 #include "engine/ui/Text.h"
 #include "fixtures/TitleRoad.h"
 #include "weapons/model/WeaponInfo.h"
@@ -315,6 +316,33 @@ TEST_F(TitleSequenceTest, ChannelChecksBlockedAccountsFailingDownloadsAndTheDelt
         }
         c.check(*this, Requests());
     }
+}
+
+TEST_F(TitleSequenceTest, SyncsRefusedAsBlockedWhileTheDownloadSaysNotStopAtTheTitleTheSecondTime) {
+    ASSERT_NO_FATAL_FAILURE(StartTitle());
+    ASSERT_TRUE(Play(InGameEnter)) << ETitleStepName(Scene_Logo::pStep()) << testing::PrintToString(boxes);
+    // From here every sync is refused as blocked; the player download still says not.
+    Control("fail", {{"key", "/sync_infos"},
+                     {"mode", "game_status"},
+                     {"status", std::to_string(Scene_Logo::kSyncBlocked)},
+                     {"count", "100"}});
+    int entries = 0;
+    for (int round = 0; round < 6 && !Shown(EUIPanelType::PlayerBlocked); ++round) {
+        // The game's sync of its progress, as its five-minute timer sends it.
+        GameData::Instance().pSyncData().AddGold(10);
+        WebClient::Instance()->SyncInfos(nullptr, false);
+        bool left = false;
+        ASSERT_TRUE(Play([&] {
+            left = left || engine::scene::ActiveSceneName() != "2_Game";
+            return Shown(EUIPanelType::PlayerBlocked) || (left && InGameEnter());
+        })) << ETitleStepName(Scene_Logo::pStep())
+            << testing::PrintToString(boxes);
+        entries += !Shown(EUIPanelType::PlayerBlocked);
+    }
+    EXPECT_TRUE(Shown(EUIPanelType::PlayerBlocked));
+    EXPECT_EQ(Scene_Logo::pStep(), ETitleStep::StoppedBlocked);
+    EXPECT_LE(SceneFlow::ReturnCount(EReturnToTitle::BlockedAccount), 2);
+    EXPECT_LE(entries, 1) << "the game came back after a blocked sync";
 }
 
 TEST_F(TitleSequenceTest, ADoubledSlotInTheWeaponDownloadKeepsItsFirstWeaponAndTheTitleGoesOn) {

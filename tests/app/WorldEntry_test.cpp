@@ -33,6 +33,7 @@
 #include "tutorial/TutorialManager.h"
 #include "weapons/board/UIPanel_Formation.h"
 #include "weapons/model/WeaponInfo.h"
+#include "weapons/screens/UIPanel_NoticeNewWeapon.h"
 
 namespace {
 
@@ -186,7 +187,8 @@ TEST_F(WorldEntryRoad, ANewPlayerGetsTheWorldThePanelsAndTheStage) {
                                          // the anvil and the quartz labels in the entry's own order
                                          EUIPanelType::WeaponGenerator, EUIPanelType::DropItemCollector,
                                          EUIPanelType::QuartzCollector, EUIPanelType::MenuController,
-                                         EUIPanelType::HUD}));
+                                         // the notice of new weapons, its body scaling in later
+                                         EUIPanelType::HUD, EUIPanelType::NoticeNewWeapon}));
     auto* formation = Panel<UIPanel_Formation>(EUIPanelType::Formation);
     ASSERT_NE(formation, nullptr);
     EXPECT_TRUE(formation->pIsDragAble() && formation->pIsUseSkillAble() && formation->pIsShowGoldLevel());
@@ -207,11 +209,15 @@ TEST_F(WorldEntryRoad, ANewPlayerGetsTheWorldThePanelsAndTheStage) {
     EXPECT_EQ(ChatClient::Instance()->pPort(), std::to_string(server.Port()));
     EXPECT_EQ(GuildChatClient::Instance()->pAddress(), "ws://127.0.0.1");
 
-    // The tutorial is over for a new player here: the notice of new weapons comes a second later.
+    // The tutorial is over for a new player here: the notice of new weapons is up, and its
+    // body scales in a second later.
+    auto* notice = Panel<UIPanel_NoticeNewWeapon>(EUIPanelType::NoticeNewWeapon);
+    ASSERT_NE(notice, nullptr);
     driver.RunFor(0.8);
-    EXPECT_FALSE(Shown(EUIPanelType::NoticeNewWeapon));
-    driver.RunFor(0.4);
     EXPECT_TRUE(Shown(EUIPanelType::NoticeNewWeapon));
+    EXPECT_EQ(notice->_rtContainer->gameObject()->localScale().x, 0);
+    driver.RunFor(0.8);
+    EXPECT_FLOAT_EQ(notice->_rtContainer->gameObject()->localScale().x, 1);
     for (const auto& line : Log().Entries()) EXPECT_NE(line.level, engine::log::Level::Error) << line.message;
 }
 
@@ -269,14 +275,14 @@ TEST_F(WorldEntryRoad, TheCouponMissionIsOfferedOnlyWhereCouponsAre) {
         ChannelConfig("use_coupon_aos", c.value);
         ASSERT_NO_FATAL_FAILURE(EnterGame());
         MissionData& missions = GameData::Instance().pMissionData();
-        const auto list = missions.HardItemList();
-        const bool listed =
-            std::any_of(list.begin(), list.end(), [](const auto& e) { return e.key == kCouponMission; });
+        const auto& list = missions.pHardItems();
+        const bool listed = std::any_of(list.begin(), list.end(),
+                                        [](const auto& e) { return e->_tableInfo->_key == kCouponMission; });
         EXPECT_EQ(listed, c.offered);
         EXPECT_FALSE(list.empty()) << "the other hard missions stay";
         // A coupon used from the options counts only where the mission is offered.
         missions.AddHardMissionProgress(EQuestType::Coupon_Use, 1);
-        EXPECT_EQ(missions._hardItems.contains(kCouponMission), c.offered);
+        EXPECT_EQ(missions.pDicHardItem().contains(kCouponMission), c.offered);
         EXPECT_EQ(missions.IsHardMissionTypeHidden(EQuestType::Coupon_Use), !c.offered);
     }
 }

@@ -18,6 +18,7 @@
 #include "engine/base/World.h"
 #include "fixtures/CleanWorld.h"
 #include "fixtures/ClientProcess.h"
+#include "fixtures/DevServer.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
 #include "state/SyncData.h"
@@ -381,6 +382,23 @@ TEST_F(ClientExecutable, AFlushTheServerRefusesStopsTheStartBeforeTheDownload) {
     EXPECT_TRUE(second.Has("title: sync -")) << second.output;
     EXPECT_NE(LastLine(second.output).find("client: failed: the sync was not answered"), std::string::npos)
         << second.output;
+}
+
+TEST_F(ClientExecutable, ASignInElsewhereAfterTheTitleNamesTheRequestItCameWith) {
+    // Every weapon download is answered 999: the game goes back to the title, whose
+    // box nobody answers headless. The tables had loaded long before.
+    auto passphrase = BuildSettings::RequireText("net.request_passphrase");
+    auto iv = BuildSettings::RequireText("core.string_cipher.iv");
+    ASSERT_TRUE(passphrase && iv);
+    testing_support::DevServer server;
+    ASSERT_TRUE(server.StartWithCipher(*passphrase, *iv, TempDir(), {"--fail", "/get_weapon=999"}))
+        << server.Error();
+    const ClientRun run = Client("--seconds 4 --fps 240 --server " + server.BaseUrl());
+    EXPECT_EQ(run.code, 5) << run.output;
+    EXPECT_TRUE(run.Has("back to the title: DuplicateLogin")) << run.output;
+    EXPECT_NE(LastLine(run.output).find("client: failed: signed in elsewhere: /get_weapon was answered 999"),
+              std::string::npos)
+        << run.output;
 }
 
 TEST_F(ClientExecutable, TheCipherNeverLandsInTheDataFolder) {

@@ -1,6 +1,7 @@
 // Login, configuration and account endpoints over the scripted transport.
 #include "engine/base/Time.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/IdToken.h"
 #include "engine/platform/SignIn.h"
 #include "net/WebClientTestFixture.h"
 #include "state/GameData.h"
@@ -49,6 +50,7 @@ TEST_F(AccountTest, LoginNamesTheGameServicePlayerOnlyForASignedInGoogleLogin) {
         ELoginType type;
         bool named;
     };
+    services::SetIdTokenKey("account-test-key");
     for (const Case& c : {Case{false, ELoginType::Google, false}, Case{true, ELoginType::Guest, false},
                           Case{true, ELoginType::Google, true}}) {
         if (c.signedIn) {
@@ -66,11 +68,19 @@ TEST_F(AccountTest, LoginNamesTheGameServicePlayerOnlyForASignedInGoogleLogin) {
         std::vector<std::string> keys;
         for (const auto& [k, v] : fields.items()) keys.push_back(k);
         std::vector<std::string> expected = {"deviceid", "language", "os"};
-        if (c.named) expected.push_back("gameservice_playerid");
+        if (c.named) {
+            expected.push_back("gameservice_playerid");
+            expected.push_back("gameservice_idtoken");
+        }
         for (const char* k : {"push_user_id", "push_token", "version"}) expected.push_back(k);
         EXPECT_EQ(keys, expected) << static_cast<int>(c.type) << c.signedIn;
         if (c.named) {
             EXPECT_EQ(fields["gameservice_playerid"], "gp-42");
+            // The service's proof of that id, signed with the build's sign-in key.
+            EXPECT_EQ(fields["gameservice_idtoken"], services::SignIn::IdToken());
+            EXPECT_TRUE(services::IsIdTokenFor(fields["gameservice_idtoken"].get<std::string>(),
+                                               services::IdTokenKey(), services::kGameServiceIssuer,
+                                               "gp-42"));
         }
         EXPECT_EQ(fields["push_token"], "push-t");
         EXPECT_EQ(fields["os"], "aos");

@@ -127,6 +127,39 @@ TEST_F(ChannelTest, AReplyThatIsNotTheExpectedJsonLeavesTheDataAndAsksAgainFromT
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(ChannelTest, ALocalChannelServiceMayNameLocalServersOnly) {
+    client->pChannelUrl("http://127.0.0.1:18080");
+    const auto list = [](const char* api, const char* lobby) {
+        return std::string(R"({"data":{"api_servers":[{"server_id":1,"ipaddress":")") + api +
+               R"(","port":81,"is_open":1}],"lobby_servers":[{"server_id":1,"ipaddress":")" + lobby +
+               R"(","port":90,"is_open":1}]}})";
+    };
+    bool first = true;
+    for (const auto& [api, lobby] : {std::pair{"https://open.example", "ws://127.0.0.1"},
+                                     {"http://127.0.0.1", "ws://lobby.example"},
+                                     {"http://127.0.0.1.example", "ws://127.0.0.1"},
+                                     {"http://localhost@evil.example", "ws://[::1]"}}) {
+        http->Script(ScriptedReply::Ok(list(api, lobby)));
+        if (first)
+            client->GetChannelData();
+        else
+            Press();
+        first = false;
+        Frames(3);
+        EXPECT_FALSE(GlobalData::Instance()._channel_data) << api << " " << lobby;
+        EXPECT_TRUE(Log().Contains(engine::log::Level::Error, "names a server elsewhere")) << api;
+        ASSERT_EQ(boxes.size(), 1u) << api << " " << lobby;
+    }
+    http->Script(ScriptedReply::Ok(list("http://127.0.0.1", "ws://localhost")));
+    http->Script(ScriptedReply::Ok(ConfigReply({})));
+    Press();
+    Frames(4);
+    ASSERT_TRUE(GlobalData::Instance()._channel_data);
+    EXPECT_EQ(GlobalData::Instance()._channel_data->api_servers.at(0).ipaddress, "http://127.0.0.1");
+    EXPECT_TRUE(client->IsChannelServerDataLoaded());
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(ChannelTest, AFailedChannelRequestRetriesFromItsBoxWithOneBoxAtATime) {
     http->Script(ScriptedReply::Status(503));
     client->GetChannelData();

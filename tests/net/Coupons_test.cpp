@@ -198,6 +198,9 @@ TEST_F(CouponsRoad, ThePopupsCouponReachesTheMailboxAndTheHardMission) {
         row._type = Table_Enums::EQuestType::Coupon_Use;
         ASSERT_TRUE(_140_hard_mission::Add(row));
     }
+    // Hard missions count from this best stage.
+    GameData::Instance().SetStageBest(50);
+    GameData::Instance().pMissionData().Init();
     TableManager::SetLanguage(ELanguage::English);
     engine::Device::SetScreenSize(720, 1280);
     UIManager* ui = UIManager::Create();
@@ -220,7 +223,7 @@ TEST_F(CouponsRoad, ThePopupsCouponReachesTheMailboxAndTheHardMission) {
     ASSERT_TRUE(RunUntil([&] { return box->IsShow() && GameData::Instance().pMailData()._mailCount == 1; }));
     EXPECT_EQ(box->Messages().back()._msg, Text(UICom_Option_Coupon::kTextUsed));
     EXPECT_FALSE(screen->_popupCoupon->gameObject()->activeSelf());
-    EXPECT_EQ(GameData::Instance().pMissionData()._hardItems[kMission]._progress, 1);
+    EXPECT_EQ(GameData::Instance().pMissionData().pDicHardItem().at(kMission)->_progress, 1);
     driver.RunFor(0.5);
     ASSERT_NO_FATAL_FAILURE(tap(box->_btnOK.Get()));
     driver.RunFor(1.0);
@@ -231,7 +234,7 @@ TEST_F(CouponsRoad, ThePopupsCouponReachesTheMailboxAndTheHardMission) {
     ASSERT_TRUE(RunUntil([&] { return !error->text().empty(); }));
     EXPECT_EQ(error->text(), Text(99102525));
     EXPECT_TRUE(screen->_popupCoupon->gameObject()->activeSelf());
-    EXPECT_EQ(GameData::Instance().pMissionData()._hardItems[kMission]._progress, 1);
+    EXPECT_EQ(GameData::Instance().pMissionData().pDicHardItem().at(kMission)->_progress, 1);
     EXPECT_EQ(Mails(), 1);
 }
 

@@ -12,10 +12,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "engine/data/Crypto.h"
 #include "engine/net/Form.h"
 #include "engine/net/HttpClient.h"
 #include "fixtures/DevServerApi.h"
@@ -68,6 +70,40 @@ protected:
     }
     Json Sync() {
         return Api({{"cmd", "/sync_infos"}, {"infos", Json::array({testing_support::SyncBatch(nextSync)})}});
+    }
+    // `count` requests of `form` with their own headers each, 50 on their way at a time
+    // over the client's kept-alive connections; the statuses answered.
+    std::vector<int> PostMany(int count, const std::function<engine::net::FormFields(int)>& form,
+                              const std::function<engine::net::HttpHeaders(int)>& headers) {
+        std::vector<int> statuses;
+        int sent = 0, answered = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (answered < count && std::chrono::steady_clock::now() < deadline) {
+            while (sent < count && sent - answered < 50) {
+                engine::net::HttpRequest r;
+                r.method = engine::net::HttpMethod::Post;
+                r.url = own.BaseUrl() + "/api";
+                r.form = form(sent);
+                r.headers = headers(sent);
+                r.useCache = false;
+                client.Send(std::move(r),
+                            [&](const engine::net::HttpRequest&, const engine::net::HttpResponse& res) {
+                                statuses.push_back(res.status);
+                                ++answered;
+                            });
+                ++sent;
+            }
+            client.Poll();
+        }
+        return statuses;
+    }
+    // The server's resident memory, KiB.
+    long ResidentKiB() {
+        std::ifstream status("/proc/" + std::to_string(own.Pid()) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+        ADD_FAILURE() << "no VmRSS for " << own.Pid();
+        return 0;
     }
 
     testing_support::DevServer own;
@@ -202,6 +238,58 @@ TEST_F(DevServerStoreTest, AnswersAreKeptForLiveSessionsOnlyOnePerSession) {
     EXPECT_TRUE(doc["served"].empty()) << doc["served"].dump();
 }
 
+// Requests of a megabyte that no session sent keep nothing: 300 of them, each with
+// headers of its own, leave the server's resident memory within 20 MB of where it was.
+TEST_F(DevServerStoreTest, UnsignedRequestsOfAMegabyteLeaveNothingBehind) {
+    ASSERT_NO_FATAL_FAILURE(StartOwn());
+    ASSERT_NO_FATAL_FAILURE(Login());
+    ASSERT_EQ(Api({{"cmd", "/get_config"}}).value("status", 0), 1);
+    const std::string sealed =
+        SealForDevServer(Json{{"cmd", "/get_config"}, {"padding", std::string(700'000, 'p')}}.dump());
+    ASSERT_GT(engine::net::EncodeForm({{"request", sealed}}).size(), 950'000u);
+    ASSERT_LT(engine::net::EncodeForm({{"request", sealed}}).size(), std::size_t{1} << 20);
+    const long before = ResidentKiB();
+    const auto statuses = PostMany(
+        300,
+        [&](int) {
+            return engine::net::FormFields{{"request", sealed}};
+        },
+        [](int i) {
+            const std::string n = engine::crypto::RandomHex(16) + std::to_string(i);
+            return engine::net::HttpHeaders{{"Authorization", "forged-" + n}, {"Cookie", "session=" + n}};
+        });
+    ASSERT_EQ(statuses.size(), 300u);
+    for (int s : statuses) ASSERT_EQ(s, 401);
+    const long after = ResidentKiB();
+    EXPECT_LE(after - before, 20 * 1024) << before << " KiB before, " << after << " KiB after";
+    EXPECT_LE(Document()["served"].size(), 1u) << "the one session's answer at most";
+}
+
+// 10,000 logins of new devices with a one-second session: once it has passed, the next
+// login finds every earlier session and its kept answer gone.
+TEST_F(DevServerStoreTest, TenThousandLoginsLeaveNoSessionPastItsExpiry) {
+    ASSERT_NO_FATAL_FAILURE(StartOwn({"--session-lifetime", "1"}));
+    const auto statuses = PostMany(
+        10'000,
+        [](int i) {
+            return engine::net::FormFields{{"request", SealForDevServer(Json{
+                                                           {"cmd", "/login"},
+                                                           {"deviceid", "expiring-" + std::to_string(i)},
+                                                           {"version", 40},
+                                                           {"os", "aos"}}.dump())}};
+        },
+        [](int) { return engine::net::HttpHeaders{}; });
+    ASSERT_EQ(statuses.size(), 10'000u);
+    for (int s : statuses) ASSERT_EQ(s, 200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    device = "expiring-last";
+    ASSERT_NO_FATAL_FAILURE(Login());
+    const Json doc = Document();
+    EXPECT_EQ(doc["sessions"].size(), 1u);
+    EXPECT_TRUE(doc["served"].empty());
+    EXPECT_EQ(doc["accounts"]["accounts"].size(), 10'001u);
+}
+
 // A state file of the earlier form is read through the guarded reader: one nested past
 // any depth a state has is kept aside whole and the server starts empty; accounts out
 // of range are kept aside one by one and the rest load.
@@ -222,11 +310,20 @@ TEST_F(DevServerStoreTest, StoredStatesOutOfRangeAreKeptAsideNotLoaded) {
         {"accounts",
          {account(1001, "good", {}), account(1002, "far", {{"stage", 1e30}}),
           account(1003, "below", {{"stage", -5}}), account(1004, "poor", {{"gold", -1}}),
-          account(1005, "past", {{"stage", 1000000}})}},
-        {"devices", {{"good", 1001}, {"far", 1002}, {"below", 1003}, {"poor", 1004}, {"past", 1005}}},
+          account(1005, "past", {{"stage", 1000000}}), account(1006, "long", {{"name", "NineChars"}}),
+          account(1007, "spaced", {{"name", "a b"}}), account(1008, "named", {{"name", "Guest123"}})}},
+        {"devices",
+         {{"good", 1001},
+          {"far", 1002},
+          {"below", 1003},
+          {"poor", 1004},
+          {"past", 1005},
+          {"long", 1006},
+          {"spaced", 1007},
+          {"named", 1008}}},
         {"superseded", nlohmann::json::object()},
         {"transfer_codes", nlohmann::json::object()},
-        {"next_player_id", 1006}};
+        {"next_player_id", 1009}};
     const fs::path earlier = TempDir() / "earlier.json";
     std::ofstream(earlier) << nlohmann::json{{"format", 1},
                                              {"accounts", accounts},
@@ -236,9 +333,11 @@ TEST_F(DevServerStoreTest, StoredStatesOutOfRangeAreKeptAsideNotLoaded) {
     ASSERT_NO_FATAL_FAILURE(StartOwn());
     EXPECT_TRUE(fs::exists(earlier.string() + ".imported"));
     const Json doc = Document();
-    ASSERT_EQ(doc["accounts"]["accounts"].size(), 1u) << doc.dump();
+    ASSERT_EQ(doc["accounts"]["accounts"].size(), 2u) << doc.dump();
     EXPECT_EQ(doc["accounts"]["accounts"][0]["playerId"], 1001);
-    for (const char* kept : {"accounts/1002", "accounts/1003", "accounts/1004", "accounts/1005"})
+    EXPECT_EQ(doc["accounts"]["accounts"][1]["playerId"], 1008);
+    for (const char* kept : {"accounts/1002", "accounts/1003", "accounts/1004", "accounts/1005",
+                             "accounts/1006", "accounts/1007"})
         EXPECT_TRUE(doc["aside"].contains(kept)) << kept << ": " << doc["aside"].dump();
     // A device whose account was kept aside starts a new one, with a new id.
     device = "far";
@@ -246,7 +345,7 @@ TEST_F(DevServerStoreTest, StoredStatesOutOfRangeAreKeptAsideNotLoaded) {
     const Json after = Document();
     bool found = false;
     for (const auto& a : after["accounts"]["accounts"])
-        if (a["deviceId"] == "far") found = a["playerId"] == 1006;
+        if (a["deviceId"] == "far") found = a["playerId"] == 1009;
     EXPECT_TRUE(found) << after.dump();
 }
 

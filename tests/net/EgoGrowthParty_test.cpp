@@ -61,6 +61,7 @@ protected:
         ASSERT_TRUE(Play(InGameEnter, 30)) << testing::PrintToString(boxes);
         ASSERT_TRUE(
             Run([] { return Scene_Game::Find() && Scene_Game::Find()->IsStagePlaying(); }, false, 10));
+        ASSERT_NO_FATAL_FAILURE(PastTheNotice());
     }
     void Grant(const std::string& key, engine::net::FormFields more = {}) {
         more.insert(more.begin(), {"key", key});

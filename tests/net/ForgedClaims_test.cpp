@@ -142,6 +142,67 @@ TEST_F(ForgedClaimsTest, OneOverEachGainBoundIsRefusedAndTheBoundItselfTaken) {
     EXPECT_GT(Player()["asset"]["droped_soul"].get<std::int64_t>(), 0);
 }
 
+// A clear advances past the next stage only by the chances the account holds: none
+// without a jumping ability it holds on a weapon in a slot (it holds no stage-pass
+// levels), and the jump boost's ten more on every eighth clear with one.
+TEST_F(ForgedClaimsTest, JumpsAreBoundedByTheAccountsOwnChances) {
+    const struct {
+        const char* what;
+        const char* ability;
+        bool held;
+        int most;  // four clears with the margin, one jump roll and one offline stage
+    } cases[] = {
+        {"no jumping ability", "0", false, 5},
+        {"a jumping ability the account does not hold", "139004", false, 5},
+        {"a jumping ability it holds", "139004", true, 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MustControl("clear_weapons");
+        MustControl("grant_ego_weapon",
+                    {{"key", "103101"}, {"ability_1", "139001"}, {"ability_2", c.ability}, {"slot", "0"}});
+        if (c.held) MustControl("grant_ability", {{"key", c.ability}});
+        MustControl("set_stage", {{"cur", "1"}, {"best", "100"}});
+        ASSERT_NO_FATAL_FAILURE(MustSync({}));
+        ASSERT_NO_FATAL_FAILURE(Login());  // a new period, from the stage as set
+        Advance(1);
+        const Json mark = Held();
+        const Json reply = Sync({{"add_stage", c.most + 1}});
+        EXPECT_EQ(reply.value("status", 0), kSyncInvalid) << reply.dump();
+        EXPECT_NE(reply.value("error", "").find("pass the " + std::to_string(c.most) + " its clears"),
+                  std::string::npos)
+            << reply.dump();
+        EXPECT_EQ(Held(), mark);
+        ASSERT_NO_FATAL_FAILURE(MustSync({{"add_stage", c.most}}));
+        EXPECT_EQ(Player()["stage"]["stage_current"], 1 + c.most);
+    }
+}
+
+// An ego weapon put in the place of a normal one sends that one back to the board before
+// the client's batch of what it made while the answer was on its way: that batch may find
+// the board one fuller, the next one may not.
+TEST_F(ForgedClaimsTest, AWeaponBackFromASlotLeavesTheNextBatchItsRoom) {
+    MustControl("clear_weapons");
+    MustControl("grant_normal_weapon", {{"index", "3"}, {"slot", "0"}});
+    MustControl("grant_normal_weapon", {{"index", "0"}, {"count", "2"}});
+    MustControl("grant_normal_weapon", {{"index", "1"}, {"count", "9"}});
+    const auto [status, granted] = Control("grant_ego_weapon", {{"key", "103101"}});
+    ASSERT_EQ(status, 200) << granted.dump();
+    MustControl("set_weapon_maker", {{"stock", "10"}, {"timer", "0"}});
+    const Json equip = Api({{"cmd", "/equip_weapon"},
+                            {"equip_index", 0},
+                            {"nor_index", -1},
+                            {"ego_id", granted["id"].get<std::int64_t>()}});
+    ASSERT_EQ(equip.value("status", 1), 1) << equip.dump();
+    ASSERT_NO_FATAL_FAILURE(MustSync({{"nor_weapon_changes", {10, 21, 0}}}));
+    EXPECT_EQ(Weapons()["normal_weapons"]["weapon_3"], 1);
+    const Json mark = Held();
+    const Json reply = Sync({{"nor_weapon_changes", {0}}});
+    EXPECT_EQ(reply.value("status", 0), kSyncInvalid) << reply.dump();
+    EXPECT_NE(reply.value("error", "").find("the board already holds 12"), std::string::npos) << reply.dump();
+    EXPECT_EQ(Held(), mark);
+}
+
 // Box gems and obsidian reach the account and stay after a new login.
 TEST_F(ForgedClaimsTest, OpenedBoxesGemsAndObsidianAreCredited) {
     const Json asset = Player()["asset"];

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "WebClientTestFixture.h"
 #include "battle/Status.h"
 #include "fixtures/BuiltTableFiles.h"
+#include "fixtures/WeaponClient.h"
 #include "net/ReplyReader.h"
 #include "state/GameData.h"
 #include "state/GlobalDefines.h"
@@ -32,14 +32,10 @@ using Table_Enums::EWeaponType;
 
 constexpr int32_t kEgo = 103201, kEgoOther = 103202, kSuperEgo = 103150, kSuperEgoOther = 103250;
 
-class GrowthRules : public testing_support::WebClientTest {
+class GrowthRules : public testing_support::WeaponClientTest {
 protected:
     void SetUp() override {
-        WebClientTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(testing_support::LoadEveryBuiltTable());
-        GlobalDefines::_mergeArea = engine::Rect::MinMax(-300, -200, 300, 200);
-        Game().Init(true);
-        WeaponManager::Initialize();
+        WeaponClientTest::SetUp();
         // Every request is agreed to unless a test scripts otherwise.
         http->SetResponder([](const engine::net::HttpRequest&) {
             return engine::net::ScriptedReply::Ok(R"({"status": 1})");

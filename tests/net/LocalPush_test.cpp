@@ -211,4 +211,27 @@ TEST_F(LocalPushTest, TheDevserverRefusesMalformedNotices) {
     EXPECT_EQ(Ops().size(), 1u);
 }
 
+TEST_F(LocalPushTest, AnAccountKeepsAFewPendingPushesAndARecentLog) {
+    // A peer that schedules without end: the record holds the newest few only.
+    const auto create = [&](const std::string& date, int n) {
+        const Json fields = {{"push_user_id", "push-user-7"},
+                             {"message", "Ready " + std::to_string(n)},
+                             {"reserve_date", date},
+                             {"ttl", "60"}};
+        std::optional<std::string> reply;
+        client->AddRequest(
+            "/noti_create", WebClient::Json::parse(fields.dump()),
+            [&](const std::string& body) { reply = body; }, false, false);
+        ASSERT_TRUE(RunUntil([&] { return reply.has_value(); }));
+    };
+    ASSERT_NO_FATAL_FAILURE(create("2001-01-01 00:00:00", 0));  // delivered long ago
+    for (int n = 1; n <= 100; ++n) ASSERT_NO_FATAL_FAILURE(create("2030-01-02 03:04:05", n));
+    const Json pushes = Pushes();
+    ASSERT_EQ(pushes["scheduled"].size(), 8u);
+    EXPECT_EQ(pushes["scheduled"].back()["message"], "Ready 100");
+    EXPECT_EQ(pushes["scheduled"].front()["message"], "Ready 93");
+    ASSERT_EQ(pushes["log"].size(), 64u);
+    EXPECT_EQ(pushes["log"].back()["op"], "create");
+}
+
 }  // namespace

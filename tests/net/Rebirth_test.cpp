@@ -190,6 +190,7 @@ TEST_F(RebirthRoad, RefusedRebirthsLeaveTheAccountAsItWas) {
         int64_t addSoul;
         float passive;
         int64_t status;
+        float ability = 0.0f;
     } cases[] = {
         {"below the rebirth stage", "99", 0, soul, 0.0f, -106001001},
         {"a soul the server did not work out", std::nullopt, 0, soul + 5000, 0.0f, -106001003},
@@ -198,6 +199,9 @@ TEST_F(RebirthRoad, RefusedRebirthsLeaveTheAccountAsItWas) {
         // The account's only equipped weapon has no soul-bonus passive: any rate is forged.
         {"a rate within the cap but above the account's", std::nullopt, 0, 1000 + 1000 + 99, 1.0f,
          -106001004},
+        // Nor does it hold a soul-bonus level of the shop.
+        {"a shop soul bonus the account does not hold", std::nullopt, 0, 1000 + 100 + 99, 0.0f, -106001004,
+         0.1f},
         {"doubled without the gems (the price is 120)", std::nullopt, 1, soul, 0.0f, -106001002},
     };
     for (const auto& c : cases) {
@@ -209,7 +213,7 @@ TEST_F(RebirthRoad, RefusedRebirthsLeaveTheAccountAsItWas) {
         const Figures before = Now();
         roadUI.boxes.clear();
         std::optional<std::pair<bool, int64_t>> answer;
-        client->Rebirth(c.doubled, c.addSoul, c.passive, 0.0f, 0.1f,
+        client->Rebirth(c.doubled, c.addSoul, c.passive, c.ability, 0.1f,
                         [&](bool ok, int64_t add) { answer.emplace(ok, add); });
         ASSERT_TRUE(RunUntil([&] { return answer.has_value(); }));
         EXPECT_EQ(*answer, (std::pair<bool, int64_t>{false, 0}));

@@ -392,12 +392,7 @@ protected:
     void SetUp() override {
         WebClientTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(testing_support::LoadEveryBuiltTable());
-        ASSERT_TRUE(TableManager::LoadBoot().ok()) << TableManager::LoadFailure();
-        TableEnumData::Init();
-        TableManager::SetLanguage(ELanguage::English);
-        engine::Device::SetScreenSize(720, 1280);
-        ui = UIManager::Create();
-        SoundManager::Instance()->Preload();
+        ASSERT_NO_FATAL_FAILURE(testing_support::StartScreens(ui));
         GlobalDefines::_mergeArea = engine::Rect::MinMax(-250, -180, 250, 220);
         GameData::Instance().Init(true);
         WeaponManager::Initialize();

@@ -21,6 +21,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/EventSystem.h"
+#include "fixtures/RelicServerRoad.h"
 #include "fixtures/SlotBlocks.h"
 #include "fixtures/WeaponRoad.h"
 #include "quests/MissionData.h"
@@ -56,12 +57,13 @@ struct Heard : ObserverSystem::Listener {
     std::vector<bool> outcomes;
 };
 
-class RelicImprove : public testing_support::WeaponRoadTest {
+class RelicImprove : public testing_support::RelicServerRoadTest {
 protected:
     void SetUp() override {
-        WeaponRoadTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(SetUpScreens());
-        RelicManager::Initialize();
+        RelicServerRoadTest::SetUp();
+        if (HasFatalFailure()) return;
+        // Hard missions count from best stage 50.
+        ASSERT_TRUE(Seed({{"action", "set_stage"}, {"cur", "50"}, {"best", "50"}}));
         ASSERT_NO_FATAL_FAILURE(LogIn());
         // A weapon in every slot the tests read, so options land on the blocks.
         ASSERT_TRUE(Seed({{"action", "set_weapon_slots"}, {"lock_2", "0"}}));
@@ -69,50 +71,19 @@ protected:
         for (const char* name : {"obsidian", "relic_stone", "gem", "relic_point"}) SetCurrency(name, 10000);
     }
 
-    static GameData& Game() { return GameData::Instance(); }
-    static RelicData& Relics() { return Game().pRelicData(); }
     static Status& Block(int32_t slot) { return testing_support::SlotBlock(slot); }
     static std::vector<Status> Blocks() { return testing_support::SlotBlocks(); }
     static void ExpectBlocks(const std::vector<Status>& want, const std::string& what) {
         testing_support::ExpectSlotBlocks(want, what);
     }
-    static RelicPtr Relic(int64_t id) {
-        for (const auto& r : Relics().pRelics())
-            if (r->pServerID() == id) return r;
-        return nullptr;
-    }
     static int32_t Hard(int32_t key) {
-        const auto& items = Game().pMissionData()._hardItems;
+        const auto& items = Game().pMissionData().pDicHardItem();
         const auto it = items.find(key);
-        return it == items.end() ? 0 : it->second._progress;
+        return it == items.end() ? 0 : it->second->_progress;
     }
 
     void SetCurrency(const std::string& name, int64_t value) {
         ASSERT_TRUE(Seed({{"action", "set_currency"}, {"currency", name}, {"value", std::to_string(value)}}));
-    }
-    int64_t Grant(engine::net::FormFields fields) {
-        fields.insert(fields.begin(), {{"action", "grant_relic"}, {"device_id", engine::Device::UniqueId()}});
-        std::optional<engine::net::HttpResponse> got;
-        engine::net::Http().Send(server.ControlRequest(std::move(fields)),
-                                 [&](const auto&, const engine::net::HttpResponse& res) { got = res; });
-        EXPECT_TRUE(RunUntil([&] { return got.has_value(); }));
-        EXPECT_EQ(got->status, 200) << got->body;
-        return nlohmann::json::parse(got->body).value("id", int64_t{0});
-    }
-    // What the server keeps of the account: "asset" and "relic".
-    nlohmann::json Server() {
-        std::optional<engine::net::HttpResponse> got;
-        engine::net::Http().Send(
-            server.ControlRequest({{"action", "account_state"}, {"device_id", engine::Device::UniqueId()}}),
-            [&](const auto&, const engine::net::HttpResponse& res) { got = res; });
-        EXPECT_TRUE(RunUntil([&] { return got.has_value(); }));
-        return nlohmann::json::parse(got->body);
-    }
-    nlohmann::json ServerRelic(int64_t id) {
-        const nlohmann::json state = Server();
-        for (const auto& r : state["relic"]["relics"])
-            if (r["id"] == id) return r;
-        return nullptr;
     }
     void Force(const char* outcome) {
         ASSERT_TRUE(Seed({{"action", "force_relic_reinforce"}, {"outcome", outcome}}));
@@ -205,20 +176,6 @@ protected:
     bool QueueIdle() {
         driver.RunFrames(3);
         return client->pRequests().empty();
-    }
-    UIPanel_MessageBox* Box() {
-        auto* box = dynamic_cast<UIPanel_MessageBox*>(ui->FindPanel(EUIPanelType::MessageBox));
-        return box && box->IsShow() && !box->Messages().empty() ? box : nullptr;
-    }
-    void AnswerBox(bool confirm) {
-        UIPanel_MessageBox* box = Box();
-        ASSERT_NE(box, nullptr);
-        driver.RunFor(0.5, 0.05f);
-        engine::SceneObject* button =
-            confirm ? (box->_btnOK->activeInHierarchy() ? box->_btnOK.Get() : box->_btnConfirm.Get())
-                    : box->_btnCancel.Get();
-        engine::ui::test::Tap(button);
-        driver.RunFor(0.5, 0.05f);
     }
 };
 

@@ -393,8 +393,8 @@ TEST_F(StageLoopEnter, TheAdvanceReachesQuestsMissionsExhibitionsAndAnalytics) {
     EXPECT_EQ(achievement(127016), 1) << "stages cleared";
     EXPECT_EQ(achievement(127028), 50) << "raised to the best stage";
     EXPECT_EQ(achievement(127029), Game().GetAccountLevel());
-    EXPECT_EQ(missions._hardItems[140015]._progress, 50);
-    EXPECT_EQ(missions._hardItems[140003]._progress, 1);
+    EXPECT_EQ(missions.pDicHardItem().at(140015)->_progress, 50);
+    EXPECT_EQ(missions.pDicHardItem().at(140003)->_progress, 1);
     const auto& shows = Game().pExhibitionData().pExhibitions();
     EXPECT_TRUE(shows.at(1).is_discover) << "opens at stage 50";
     EXPECT_FALSE(shows.at(2).is_discover);
@@ -402,8 +402,8 @@ TEST_F(StageLoopEnter, TheAdvanceReachesQuestsMissionsExhibitionsAndAnalytics) {
     // An entry without a clear changes none of them and never lowers a best value.
     missions.SetHardMissionProgress(Table_Enums::EQuestType::Stage_Best, 10);
     EnterStage();
-    EXPECT_EQ(missions._hardItems[140015]._progress, 50);
-    EXPECT_EQ(missions._hardItems[140003]._progress, 1);
+    EXPECT_EQ(missions.pDicHardItem().at(140015)->_progress, 50);
+    EXPECT_EQ(missions.pDicHardItem().at(140003)->_progress, 1);
     EXPECT_EQ(achievement(127016), 1);
 
     // The stage's analytics: the level reached and the start of the next level.

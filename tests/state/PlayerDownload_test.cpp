@@ -257,7 +257,7 @@ TEST_F(PlayerDownloadTest, FeaturePartsReachTheirDataAndTheInfinityDayIsText) {
     EXPECT_EQ(boosts.pLabShop_Products()[0]._key, 4);
     EXPECT_EQ(boosts.pLabShop_Products()[1]._remainCount, 2);
     EXPECT_DOUBLE_EQ(boosts.pLabShopRemainTime(), 30);
-    EXPECT_TRUE(game().pMissionData()._items.at(5)._isComplete);
+    EXPECT_TRUE(game().pMissionData().GetIsComplete(5));
     EXPECT_TRUE(game().pMissionData().pIsGraduation());
 
     // The same server day again: the refresh is tried in 300 s.

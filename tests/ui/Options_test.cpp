@@ -379,6 +379,9 @@ TEST_F(Options, TheMissionCouponCountsOnlyWhenTypedExactly) {
         row._type = Table_Enums::EQuestType::Coupon_Use;
         ASSERT_TRUE(_140_hard_mission::Add(row));
     }
+    // Hard missions count from this best stage.
+    GameData::Instance().SetStageBest(50);
+    GameData::Instance().pMissionData().Init();
     const std::string mission = UICom_Option_Coupon::MissionCouponCode();
     ASSERT_EQ(mission, "ALPHA31");
     replies["/use_coupon"] = R"({"status":1})";  // this server takes any letter case
@@ -396,7 +399,7 @@ TEST_F(Options, TheMissionCouponCountsOnlyWhenTypedExactly) {
         driver.RunFrames(5);
         Answer(true);
         expected += c.progress;
-        EXPECT_EQ(GameData::Instance().pMissionData()._hardItems[kCouponMission]._progress, expected);
+        EXPECT_EQ(GameData::Instance().pMissionData().pDicHardItem().at(kCouponMission)->_progress, expected);
         screen->Hide(true);
     }
 }

@@ -118,7 +118,11 @@ protected:
     }
     static int32_t HardMission(EQuestType type) {
         for (const auto* row : _140_hard_mission::_list())
-            if (row->_type == type) return Game().pMissionData()._hardItems[row->_key]._progress;
+            if (row->_type == type) {
+                const auto& items = Game().pMissionData().pDicHardItem();
+                const auto it = items.find(row->_key);
+                return it == items.end() ? -1 : it->second->_progress;
+            }
         return -1;
     }
     static size_t ActiveChildren(SceneObject* o) {
@@ -141,6 +145,7 @@ TEST_F(AnvilWorld, TwentyPressesSpendAFreshStockAndTheNextShowsItIsEmpty) {
     if (HardMission(EQuestType::Production) < 0) {
         ASSERT_TRUE(_140_hard_mission::Add(row).ok());
     }
+    Game().SetStageBest(50);  // hard missions count from this best stage
     const int32_t missionBefore = HardMission(EQuestType::Production);
 
     UIPanel_WeaponGenerator* anvil = Open();

@@ -17,7 +17,7 @@
 #include "core/Msg.h"
 #include "engine/platform/Analytics.h"
 #include "fixtures/BuiltTableFiles.h"
-#include "net/WebClientTestFixture.h"
+#include "fixtures/WeaponClient.h"
 #include "state/GameData.h"
 #include "state/GlobalDefines.h"
 #include "state/SyncData.h"
@@ -64,14 +64,10 @@ public:
     std::shared_ptr<WeaponInfo> unEquip;
 };
 
-class EquipSlotsWorld : public testing_support::WebClientTest {
+class EquipSlotsWorld : public testing_support::WeaponClientTest {
 protected:
     void SetUp() override {
-        WebClientTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(testing_support::LoadEveryBuiltTable());
-        GlobalDefines::_mergeArea = engine::Rect::MinMax(-300, -200, 300, 200);
-        Game().Init(true);
-        WeaponManager::Initialize();
+        WeaponClientTest::SetUp();
         http->SetResponder(
             [this](const engine::net::HttpRequest& r) -> std::optional<engine::net::ScriptedReply> {
                 const std::string cmd = Cmd(r);

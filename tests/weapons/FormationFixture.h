@@ -97,27 +97,15 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartTitle());
         ASSERT_TRUE(Play(testing_support::InGameEnter, 30)) << testing::PrintToString(boxes);
         ASSERT_TRUE(Run([this] { return Board() && Board()->pIsMergeAreaReady() && Bar(); }));
+        ASSERT_NO_FATAL_FAILURE(PastTheNotice());
         Idle(0.3);
     }
     // Sends the batch, lets `meanwhile` change the account on the server, and starts again.
     void Restart(const std::function<void()>& meanwhile = {}) {
-        std::optional<int32_t> result;
-        WebClient::Instance()->SyncInfos([&](int32_t r) { result = r; }, true);
-        ASSERT_TRUE(Run([&] { return result.has_value(); }));
-        ASSERT_EQ(*result, 1) << testing::PrintToString(boxes);
-        if (meanwhile) {
-            ASSERT_NO_FATAL_FAILURE(meanwhile());
-        }
-        ASSERT_TRUE(engine::Preferences::Save().ok());
-        engine::world::Reset();
-        taps.clear();
+        ASSERT_NO_FATAL_FAILURE(Quit(meanwhile));
         ASSERT_NO_FATAL_FAILURE(EnterGame());
     }
 
-    static UICom_Main_Merge* Board() {
-        auto* main = testing_support::Panel<UIPanel_Main>(EUIPanelType::Main);
-        return main ? main->_merge.Get() : nullptr;
-    }
     static UIPanel_Formation* Bar() {
         return testing_support::Shown(EUIPanelType::Formation)
                    ? testing_support::Panel<UIPanel_Formation>(EUIPanelType::Formation)

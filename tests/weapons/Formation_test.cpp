@@ -203,7 +203,7 @@ TEST_F(FormationSkill, APressAndReleaseFiresTheSkillAndTheCoolDownFillsBackUp) {
     EXPECT_EQ(s->_equip_icon_2->fillAmount(), 1.0f);
 
     // Once graduated the press fires without the message.
-    Missions()._isGraduation = true;
+    Missions().pIsGraduation(true);
     Ready(1);
     tap::TapScreen(At(s));
     driver.RunFrames(3);
@@ -315,8 +315,9 @@ TEST_F(FormationBuy, TheGuideMissionAndTheGemsComeBeforeThePriceBox) {
     // Guide mission 10 done, or the missions graduated, opens slots 2 to 5.
     for (bool graduated : {false, true}) {
         SCOPED_TRACE(graduated);
-        Missions()._items[10]._isComplete = !graduated;
-        Missions()._isGraduation = graduated;
+        Missions().pDicItem().at(10)->_progress =
+            graduated ? 0 : Missions().pDicItem().at(10)->_tableInfo->_condition;
+        Missions().pIsGraduation(graduated);
         Game().SetGem(400);
         driver.RunFor(0.6);
         Buy(3);
@@ -475,7 +476,7 @@ TEST_F(FormationRoadPlay, ASlotIsBoughtAfterGuideMissionTenForItsGemsThroughTheS
     EXPECT_EQ(Asked("/activate_weapon_slot"), 0u);
 
     ASSERT_NO_FATAL_FAILURE(Restart([this] {
-        Control("set_guide_missions", ThisDevice({{"complete_through", "10"}}));
+        Control("set_guide_missions", ThisDevice({{"complete_through", "18"}}));
     }));
     const int64_t gems = GameData::Instance().GetGem();
     ASSERT_NO_FATAL_FAILURE(Tap(Slot(3)->_activeBtn.Get()));

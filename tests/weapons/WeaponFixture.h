@@ -10,6 +10,7 @@
 #include "engine/base/Math.h"
 #include "fixtures/BuiltTableFiles.h"
 #include "fixtures/CleanWorld.h"
+#include "fixtures/WeaponClient.h"
 #include "state/GameData.h"
 #include "state/GlobalDefines.h"
 #include "tables/_101_global_value.h"
@@ -38,10 +39,7 @@ class WeaponWorld : public testing_support::CleanWorld {
 protected:
     void SetUp() override {
         CleanWorld::SetUp();
-        ASSERT_NO_FATAL_FAILURE(testing_support::LoadEveryBuiltTable());
-        GlobalDefines::_mergeArea = engine::Rect::MinMax(-300, -200, 300, 200);
-        Game().Init(true);
-        WeaponManager::Initialize();
+        ASSERT_NO_FATAL_FAILURE(testing_support::StartWeaponModel());
     }
 
     static void SetGlobal(int32_t key, int64_t value1, float value2) {

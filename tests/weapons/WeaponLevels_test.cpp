@@ -104,7 +104,11 @@ protected:
     }
     static int32_t HardMission(EQuestType type) {
         for (const auto* row : _140_hard_mission::_list())
-            if (row->_type == type) return Game().pMissionData()._hardItems[row->_key]._progress;
+            if (row->_type == type) {
+                const auto& items = Game().pMissionData().pDicHardItem();
+                const auto it = items.find(row->_key);
+                return it == items.end() ? -1 : it->second->_progress;
+            }
         return -1;
     }
     static std::vector<int32_t> Keys(const Buffs& buffs) {

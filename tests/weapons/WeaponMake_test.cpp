@@ -7,9 +7,9 @@
 #include "WeaponFixture.h"
 #include "engine/base/Random.h"
 #include "fixtures/BuiltTableFiles.h"
+#include "fixtures/WeaponClient.h"
 #include "guild/GuildData.h"
 #include "guild/GuildManager.h"
-#include "net/WebClientTestFixture.h"
 #include "quests/MissionData.h"
 #include "state/SyncData.h"
 #include "state/SyncInfo.h"
@@ -29,7 +29,11 @@ std::vector<int32_t> Codes() {
 
 int32_t HardMission(EQuestType type) {
     for (const auto* row : _140_hard_mission::_list())
-        if (row->_type == type) return Game().pMissionData()._hardItems[row->_key]._progress;
+        if (row->_type == type) {
+            const auto& items = Game().pMissionData().pDicHardItem();
+            const auto it = items.find(row->_key);
+            return it == items.end() ? -1 : it->second->_progress;
+        }
     return -1;
 }
 
@@ -131,6 +135,7 @@ protected:
 
 TEST_F(WeaponMakeMerge, EachLocalRungMakesTheNextWeaponPaysQuartzAndReports) {
     Weapons().pDoubleMergeChances().assign(8, 0.0f);
+    Game().SetStageBest(50);  // hard missions count from this best stage
     for (int32_t i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         Weapons().pWeapons().clear();
@@ -184,14 +189,10 @@ TEST_F(WeaponMakeMerge, PairsTheBoardCannotMergeLocallyAreRefusedUntouched) {
     EXPECT_EQ(Game().GetQuartz(), 0);
 }
 
-class WeaponMakeServerMerge : public testing_support::WebClientTest {
+class WeaponMakeServerMerge : public testing_support::WeaponClientTest {
 protected:
     void SetUp() override {
-        WebClientTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(testing_support::LoadEveryBuiltTable());
-        GlobalDefines::_mergeArea = engine::Rect::MinMax(-300, -200, 300, 200);
-        Game().Init(true);
-        WeaponManager::Initialize();
+        WeaponClientTest::SetUp();
         GuildManager::Guild_CrystalSwordExp = 3;
         GuildManager::Guild_LuckyCrystalSwordExp = 5;
         GuildManager::Guild_GodCrystalSwordExp = 8;

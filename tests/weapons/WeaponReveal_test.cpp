@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../ui/PanelFixture.h"
+#include "WeaponScreenFixture.h"
 #include "engine/frame/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -27,18 +27,8 @@ using engine::SceneObject;
 constexpr int32_t kOneStar = 103101;
 constexpr int32_t kSixStar = 103106;
 
-class WeaponRevealTest : public panels_test::PanelTest {
+class WeaponRevealTest : public weapon_test::WeaponScreenTest {
 protected:
-    void SetUp() override {
-        PanelTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(testing_support::LoadEveryBuiltTable());
-        ASSERT_TRUE(TableManager::LoadBoot().ok());
-        TableManager::SetLanguage(ELanguage::English);
-        GameData::Instance().Init(true);
-        WeaponManager::Initialize();
-        PreloadSounds();
-    }
-
     static std::shared_ptr<WeaponInfo_Ego> Ego(int32_t key) {
         WeaponInfo_Ego::Record r;
         r.weapon_key = key;

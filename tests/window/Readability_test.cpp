@@ -16,19 +16,29 @@
 #include <thread>
 
 #include "WindowFixture.h"
+#include "battle/Monster.h"
+#include "battle/MonsterManager.h"
+#include "engine/frame/Time.h"
 #include "engine/render/Backend.h"
 #include "engine/render/window/Readability.h"
 #include "engine/render/window/SceneDraw.h"
 #include "engine/render/window/WindowBackend.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "fixtures/TitleRoad.h"
+#include "quests/UIPanel_Quest.h"
+#include "quests/UIPanel_Quest_Taken.h"
+#include "relics/screens/UIPanel_Relic_AskDisassemble.h"
+#include "net/WebClient.h"
 #include "stage/UICom_StageRanking.h"
 #include "stage/UIPanel_OfflinePlay.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Account.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
+#include "weapons/screens/UIPanel_NoticeNewWeapon.h"
 #include "weapons/screens/UIPanel_Weapon_AskDisassemble.h"
 #include "weapons/screens/UIPanel_Weapon_DisassembleResult.h"
 
@@ -53,6 +63,7 @@ protected:
     void SetUp() override {
         TitleRoad::SetUp();
         if (HasFatalFailure()) return;
+        confirmsNotice = false;  // it is read before it is confirmed
         engine::Device::SetLanguage(GetParam());
         engine::render::WindowOptions options;
         options.window = false;
@@ -77,6 +88,19 @@ protected:
                                       ("readable-" + Language() + "-" + file + ".png"));
         const auto problems = engine::render::CheckReadability(backend->lastFrame(), screen);
         EXPECT_TRUE(problems.empty()) << Problems(problems);
+    }
+
+    // Frames until `seconds` of the game's time have passed and no request is out: the
+    // screen's own tweens run on the frames' time, so a loaded machine that draws fewer
+    // frames a second still shows the screen settled, and a quiet one gets there sooner.
+    void Settle(double seconds) {
+        const double until = engine::Time::realtimeSinceStartup() + seconds;
+        Run(
+            [until] {
+                const WebClient* web = WebClient::Instance();
+                return engine::Time::realtimeSinceStartup() >= until && (!web || web->IsAllTaskDone());
+            },
+            false, 60);
     }
 
     static std::string Language() { return GetParam() == engine::SystemLanguage::Korean ? "ko" : "en"; }
@@ -149,8 +173,51 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
     // The game screens, each opened as its button opens it, then closed.
     UIManager* ui = testing_support::Ui();
     ASSERT_NE(ui, nullptr);
-    Idle(2);
+    // A new player is greeted by the notice of new weapons: read once it is in, then confirmed.
+    ASSERT_TRUE(Run([] { return Shown(EUIPanelType::NoticeNewWeapon); }, false, 20));
+    auto* notice = testing_support::Panel<UIPanel_NoticeNewWeapon>(EUIPanelType::NoticeNewWeapon);
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(Run([notice] { return notice->_rtContainer->gameObject()->localScale().x >= 1; }, false, 20));
+    ASSERT_TRUE(
+        Run([notice] { return !engine::tween::IsTweening(notice->_rtContainer->gameObject()); }, false, 5));
+    Check("new weapons");
+    engine::ui::test::Tap(notice->gameObject()->Find("Container/BtnConfirm"));
+    ASSERT_TRUE(Run([] { return !Shown(EUIPanelType::NoticeNewWeapon); }, false, 10));
+    Settle(0.5);
     Check("main");
+    // The fight, looked at every half second as the waves come on: what a control hides of
+    // the lane shows at some moment.
+    {
+        std::set<std::string> fight;
+        size_t mostMonsters = 0, mostColumns = 0;
+        for (int i = 0; i < 24; ++i) {
+            Idle(0.5);
+            if (MonsterManager* monsters = MonsterManager::Instance())
+                mostMonsters = std::max(mostMonsters, monsters->pMonsters().size());
+            // Where the monsters' pictures stand along the lane on the screen, to 10 pixels.
+            std::set<int> columns;
+            const engine::render::DrawList& frame = backend->lastFrame();
+            for (const auto& c : frame.commands) {
+                if (!c.texture.attachment || !c.source || !c.source->GetComponentInParent<Monster>())
+                    continue;
+                float lo = 1e9f, hi = -1e9f;
+                for (uint32_t v = c.first; v < c.first + c.count; ++v) {
+                    lo = std::min(lo, frame.vertices[v].position.x);
+                    hi = std::max(hi, frame.vertices[v].position.x);
+                }
+                const float centre = (lo + hi) / 2;
+                if (centre >= 0 && centre < static_cast<float>(frame.width))
+                    columns.insert(static_cast<int>(centre) / 10);
+            }
+            mostColumns = std::max(mostColumns, columns.size());
+            for (std::string p : engine::render::CheckReadability(backend->lastFrame(), "fight"))
+                fight.insert(p.substr(0, p.rfind(" by ")));
+        }
+        Check("fight");
+        EXPECT_GE(mostMonsters, 3u) << "the portal and a wave";
+        EXPECT_GE(mostColumns, 3u) << "a wave stands in a row along the lane, not on one spot";
+        EXPECT_TRUE(fight.empty()) << Problems({fight.begin(), fight.end()});
+    }
     struct GameScreen {
         const char* name;
         std::function<void()> open;
@@ -188,6 +255,33 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
                  offline->Init(3725, 3, 7, 12345, false);
          },
          [ui] { ui->HidePanel(EUIPanelType::OfflinePlay, true); }},
+        // The quest window on each tab, as the HUD's quest button and the tab buttons open it.
+        named("quests daily", panel(EUIPanelType::Quest)),
+        {"quests weekly",
+         [ui] {
+             if (auto* quests = dynamic_cast<UIPanel_Quest*>(ui->ShowPanel(EUIPanelType::Quest)))
+                 engine::ui::test::Tap(quests->_gbjBtnWeekly.Get());
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Quest, true); }},
+        {"quests achievements",
+         [ui] {
+             if (auto* quests = dynamic_cast<UIPanel_Quest*>(ui->ShowPanel(EUIPanelType::Quest)))
+                 engine::ui::test::Tap(quests->_gbjBtnAchievement.Get());
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Quest, true); }},
+        // The reward popup over the window, with a line of a large count.
+        {"quest rewards",
+         [ui] {
+             ui->ShowPanel(EUIPanelType::Quest);
+             if (auto* taken = dynamic_cast<UIPanel_Quest_Taken*>(ui->ShowPanel(EUIPanelType::Quest_Taken))) {
+                 taken->AddItem(Table_Enums::EItemType::Gold, 1000);
+                 taken->AddItem(Table_Enums::EItemType::Gem, 123456789);
+             }
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::Quest_Taken, true);
+             ui->HidePanel(EUIPanelType::Quest, true);
+         }},
         // The disassembly's question for the party's ego weapon, and a result of every kind.
         {"disassemble question",
          [ui] {
@@ -214,6 +308,14 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
              }
          },
          [ui] { ui->HidePanel(EUIPanelType::Weapon_DisassembleResult, true); }},
+        named("relics", panel(EUIPanelType::Relic)),
+        {"relic break-down question",
+         [ui] {
+             if (auto* ask = dynamic_cast<UIPanel_Relic_AskDisassemble*>(
+                     ui->ShowPanel(EUIPanelType::Relic_AskDisassemble)))
+                 ask->Init(12345, 0, 30, 0, 0, 0, 10, {});
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Relic_AskDisassemble, true); }},
         {"message box", [ui] { ui->ShowMessageBox(TableManager::GetString(99101361)); },
          [ui] { ui->HidePanel(EUIPanelType::MessageBox, true); }},
         {"message box with two answers",
@@ -223,10 +325,10 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
     for (const GameScreen& s : screens) {
         SCOPED_TRACE(s.name);
         s.open();
-        Idle(4);  // past the screens' own entrance
+        Settle(1.5);  // past the screens' own entrance
         Check(s.name);
         s.close();
-        Idle(0.5);
+        Settle(0.5);
     }
 }
 
@@ -296,6 +398,29 @@ TEST_F(ReadabilityCheck, WhiteOnWhiteFailsNamingTheScreenTheTextAndTheColours) {
     const std::string all = Problems(problems);
     EXPECT_NE(all.find("controls Canvas/A and Canvas/B overlap"), std::string::npos) << all;
     EXPECT_NE(all.find("button Canvas/B shows neither a label nor an icon"), std::string::npos) << all;
+
+    // A row below the screen runs off it, unless a mask clips it away as a scrolled list does.
+    a->SetActive(false);
+    b->SetActive(false);
+    auto* list = SceneObject::Create("List", canvas);
+    list->AddComponent<engine::Image>()->SetColor(engine::Color::white());
+    engine::RectTransform::Of(list)->SetSizeDelta({600, 200});
+    auto* row = SceneObject::Create("Row", list);
+    auto* rowText = row->AddComponent<engine::Text>();
+    rowText->SetText("Far below");
+    rowText->SetFontSize(20);
+    rowText->SetColor(engine::Color::white());  // readable on the nothing off the screen
+    engine::RectTransform::Of(row)->SetSizeDelta({400, 100});
+    engine::RectTransform::Of(row)->SetAnchoredPosition({0, -2000});
+    driver.RunFrame();
+    problems = engine::render::CheckReadability(backend->lastFrame(), "sample");
+    ASSERT_EQ(problems.size(), 1u) << Problems(problems);
+    EXPECT_NE(problems[0].find("\"Far below\" (Canvas/List/Row) runs off the screen"), std::string::npos)
+        << problems[0];
+    list->AddComponent<engine::Mask>();
+    driver.RunFrame();
+    problems = engine::render::CheckReadability(backend->lastFrame(), "sample");
+    EXPECT_TRUE(problems.empty()) << Problems(problems);
 }
 
 }  // namespace

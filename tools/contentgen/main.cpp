@@ -403,6 +403,26 @@ void Weapons() {
                            {"_passive", IArr(passive)}});
         }
     }
+    // The guide graduation's four choices, one a job: a third-star weapon of its own group.
+    const std::pair<int32_t, int> graduation[] = {{103010, 2}, {103002, 3}, {103017, 4}, {103024, 5}};
+    for (const auto& [key, job] : graduation) {
+        Json row = ego[static_cast<size_t>((job - 2) * 7 + 2)];
+        row["_key"] = key;
+        row["_index"] = index++;
+        row["_group"] = job * 10 + 8;
+        row["_book_order"] = key;
+        row["_evolution"] = 0;
+        row["_new"] = false;
+        // Chosen, never drawn: no box, merge or ticket gives them.
+        for (const char* chance :
+             {"_chance", "_chance_bless", "_chance_god", "_chance_ticket_ego", "_chance_ticket_honor",
+              "_chance_ticket_super_ego", "_chance_ticket_super_honor", "_chance_ticket_new_weapon"})
+            row[chance] = 0;
+        row["_name"] =
+            Text(99231000 + key % 1000, std::string("Guide ") + kJobEn[job] + " " + kindEn[job - 2],
+                 std::string("가이드 ") + kJobKo[job] + "의 " + kindKo[job - 2]);
+        ego.push_back(std::move(row));
+    }
     Write("_103_ego_weapon", ego);
 }
 
@@ -918,22 +938,38 @@ void Quests() {
     Write("_133_Attendance_ComboAttendance", combo);
     Write("_133_Attendance_TimeAttendance", timed);
 
-    const int guideTypes[] = {3, 11, 12, 33, 25, 29, 30, 31, 32, 35, 26, 36, 34, 38, 16, 23, 27, 37, 28, 15};
-    for (int m = 1; m <= 20; ++m) {
-        const int cls = (m - 1) / 5 + 1;
-        guide.push_back(
-            {{"_key", m},
-             {"_class_num", cls},
-             {"_task_num", (m - 1) % 5 + 1},
-             {"_type", guideTypes[m - 1]},
-             {"_order", (m - 1) % 5 + 1},
-             {"_place_name", Text(99272000 + m, "Mission {0}", "미션 {0}")},
-             {"_ex", Text(99272100 + m, QuestTitle(guideTypes[m - 1]).en, QuestTitle(guideTypes[m - 1]).ko)},
-             {"_use", true},
-             {"_reward_type", m % 2 ? 3 : 1},
-             {"_reward_count", 50 * cls},
-             {"_start_condition", m - 1},
-             {"_condition", guideTypes[m - 1] == 3 || guideTypes[m - 1] == 15 ? 10 * m : 1}});
+    // Four classes of guide tasks, each closed by its class-complete mission (the first
+    // key of the class), which counts the class's other taken rewards. Within a class the
+    // tasks open one after the other; a class starts once the class before it is taken.
+    struct Guide {
+        int key, cls, task, type, condition, start;
+    };
+    const Guide guides[] = {
+        {1, 1, 0, 19, 8, 0},   {2, 1, 1, 12, 1, 0},   {3, 1, 2, 23, 3, 2},   {4, 1, 3, 24, 1, 3},
+        {5, 1, 4, 25, 1, 4},   {6, 1, 5, 38, 1, 5},   {7, 1, 6, 26, 1, 6},   {8, 1, 7, 28, 1, 7},
+        {9, 1, 8, 29, 1, 8},   {10, 2, 0, 20, 8, 1},  {11, 2, 1, 13, 1, 1},  {12, 2, 2, 30, 1, 11},
+        {13, 2, 3, 31, 1, 12}, {14, 2, 4, 32, 1, 13}, {15, 2, 5, 8, 10, 14}, {16, 2, 6, 33, 1, 15},
+        {17, 2, 7, 46, 2, 16}, {18, 2, 8, 1, 1, 17},  {19, 3, 0, 21, 3, 10}, {20, 3, 1, 7, 1, 10},
+        {21, 3, 2, 9, 1, 20},  {22, 3, 3, 34, 1, 21}, {23, 4, 0, 22, 4, 19}, {24, 4, 1, 2, 1, 19},
+        {25, 4, 2, 5, 1, 24},  {26, 4, 3, 4, 1, 25},  {27, 4, 4, 14, 1, 26},
+    };
+    std::map<int, int> guideType;
+    std::vector<int> tasks;  // the missions that open contents: every one but the class-complete
+    for (const Guide& g : guides) {
+        guideType[g.key] = g.type;
+        if (g.task > 0) tasks.push_back(g.key);
+        guide.push_back({{"_key", g.key},
+                         {"_class_num", g.cls},
+                         {"_task_num", g.task},
+                         {"_type", g.type},
+                         {"_order", g.task == 0 ? 9 : g.task},
+                         {"_place_name", Text(99272000 + g.key, "Mission {0}", "미션 {0}")},
+                         {"_ex", Text(99272100 + g.key, QuestTitle(g.type).en, QuestTitle(g.type).ko)},
+                         {"_use", true},
+                         {"_reward_type", g.key % 2 ? 3 : 1},
+                         {"_reward_count", 50 * g.cls},
+                         {"_start_condition", g.start},
+                         {"_condition", g.condition}});
     }
     Write("_134_guide_mission", guide);
 
@@ -941,21 +977,21 @@ void Quests() {
     for (int k = 1; k <= 39; ++k) lockKeys.push_back(k);
     for (int k : {47, 48, 49}) lockKeys.push_back(k);
     for (int k : lockKeys) {
-        const int mission = 1 + (k * 7) % 20;
-        locks.push_back({{"_key", k},
-                         {"_open_condition", mission},
-                         {"_message", Text(99273000 + k,
-                                           k == 49 ? std::string("Opens at account level {0}.")
-                                                   : std::string("Opens with the guide task \"") +
-                                                         QuestTitle(guideTypes[mission - 1]).en + "\".",
-                                           k == 49 ? std::string("계정 레벨 {0}에 열립니다.")
-                                                   : std::string("가이드 과제 \"") +
-                                                         QuestTitle(guideTypes[mission - 1]).ko +
-                                                         "\" 완료 시 열립니다.")},
-                         {"_open_name", Text(99273100 + k, "New content opened", "새 콘텐츠 개방")},
-                         {"_open_ex", Text(99273200 + k, "A new part of the game is open. Have a look!",
-                                           "새로운 콘텐츠가 열렸습니다. 확인해 보세요!")},
-                         {"_gem_count", 50}});
+        const int mission = tasks[static_cast<size_t>(k * 7) % tasks.size()];
+        locks.push_back(
+            {{"_key", k},
+             {"_open_condition", mission},
+             {"_message", Text(99273000 + k,
+                               k == 49 ? std::string("Opens at account level {0}.")
+                                       : std::string("Opens with the guide task \"") +
+                                             QuestTitle(guideType[mission]).en + "\".",
+                               k == 49 ? std::string("계정 레벨 {0}에 열립니다.")
+                                       : std::string("가이드 과제 \"") + QuestTitle(guideType[mission]).ko +
+                                             "\" 완료 시 열립니다.")},
+             {"_open_name", Text(99273100 + k, "New content opened", "새 콘텐츠 개방")},
+             {"_open_ex", Text(99273200 + k, "A new part of the game is open. Have a look!",
+                               "새로운 콘텐츠가 열렸습니다. 확인해 보세요!")},
+             {"_gem_count", 50}});
     }
     Write("_135_contents_lock", locks);
 

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "engine/base/Log.h"
+#include "engine/data/Crypto.h"
 #include "engine/net/RoomProtocol.h"
 #include "engine/net/Streams.h"
 #include "handlers/Accounts.h"
@@ -304,7 +305,7 @@ public:
 
     void Read() {
         _stream->AsyncReadRequest(
-            kBodyLimit, std::chrono::seconds(120),
+            kBodyLimit, std::chrono::seconds(120), _server.requestReadLimit(),
             [self = shared_from_this()](HttpServerStream::ReadEnd end, HttpServerRequest* req) {
                 self->OnRead(end, req);
             });
@@ -391,6 +392,7 @@ Server::Server(engine::net::IoLoop& loop, const Settings& settings) : _impl(std:
     _cipher.key.assign(settings.passphrase.begin(), settings.passphrase.end());
     _cipher.iv.assign(settings.iv.begin(), settings.iv.end());
     _controlToken = settings.controlToken;
+    _requestReadLimit = std::chrono::seconds(settings.requestReadLimit);
     for (const auto& [key, fault] : settings.faults) _faults.Set(key, fault);
     _state.sessions.SetLifetime(settings.sessionLifetime);
     if (!settings.stateFile.empty()) {
@@ -410,11 +412,7 @@ void Server::Persist() {
 }
 
 bool Server::ControlTokenMatches(std::string_view token) const {
-    if (_controlToken.empty()) return false;
-    unsigned char differ = token.size() == _controlToken.size() ? 0 : 1;
-    for (std::size_t i = 0; i < _controlToken.size(); ++i)
-        differ |= static_cast<unsigned char>(_controlToken[i] ^ (i < token.size() ? token[i] : '\0'));
-    return differ == 0;
+    return !_controlToken.empty() && engine::crypto::ConstantTimeEqual(token, _controlToken);
 }
 
 engine::Result<unsigned short> Server::Listen(unsigned short port) {

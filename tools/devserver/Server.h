@@ -1,6 +1,7 @@
 #pragma once
 // HTTP and WebSocket on one port of 127.0.0.1, on one thread: plain routes, the
 // encrypted game API, the control endpoint and the rooms.
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,6 +32,8 @@ public:
     Faults& faults() { return _faults; }
     RoomHost& rooms() { return _rooms; }
     const Cipher& cipher() const { return _cipher; }
+    // How long a request may take to arrive once its first byte has.
+    std::chrono::seconds requestReadLimit() const { return _requestReadLimit; }
     // Whether a control request's token is the one the server was started with; never
     // with none, and in time that does not hang on where the two first differ.
     bool ControlTokenMatches(std::string_view token) const;
@@ -43,6 +46,7 @@ public:
 private:
     Cipher _cipher;
     std::string _controlToken;
+    std::chrono::seconds _requestReadLimit{10};
     State _state;
     Faults _faults;
     RoomHost _rooms{_state};

@@ -89,7 +89,8 @@ bool Ascii(const std::string& text) {
 const char* Usage() {
     return "usage: devserver [--port N] [--settings FILE | --settings-fd N] [--passphrase TEXT] [--iv TEXT]\n"
            "                 [--state FILE] [--import-state FILE] [--session-lifetime SECONDS]\n"
-           "                 [--seed N] [--control-token-file FILE] [--fail KEY=MODE[:ARG]]...\n"
+           "                 [--request-read-limit SECONDS] [--seed N] [--control-token-file FILE]\n"
+           "                 [--fail KEY=MODE[:ARG]]...\n"
            "  listens on 127.0.0.1; port 0 (the default) picks a free one.\n"
            "  --settings-fd N reads the settings from an inherited descriptor, to its end\n"
            "  FILE is JSON: {\"passphrase\": 16 ASCII characters, \"iv\": 8 ASCII characters,\n"
@@ -98,6 +99,7 @@ const char* Usage() {
            "    (default: in memory); a JSON state file there is imported and kept as FILE.imported\n"
            "  --import-state FILE imports a JSON state file into a new database\n"
            "  --session-lifetime SECONDS: how long a login's session lasts (default 86400)\n"
+           "  --request-read-limit SECONDS: how long a request may take to arrive once begun (default 10)\n"
            "  --seed N (0 to 18446744073709551615) makes the accounts' draws repeat from run to run\n"
            "  --control-token-file FILE: POST /__control must carry its first line in the\n"
            "    X-Control-Token header (without a token the control endpoint refuses everything)\n"
@@ -129,13 +131,16 @@ Result<Settings> ParseCommandLine(int argc, char** argv) {
             s.stateFile = v;
         } else if (arg == "--import-state") {
             s.importState = v;
-        } else if (arg == "--session-lifetime") {
+        } else if (arg == "--session-lifetime" || arg == "--request-read-limit") {
             std::string_view text = v;
             unsigned seconds = 0;
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
             if (text.empty() || ec != std::errc() || end != text.data() + text.size() || seconds == 0)
-                return Result<Settings>::Fail("--session-lifetime needs a number of seconds from 1");
-            s.sessionLifetime = seconds;
+                return Result<Settings>::Fail(std::string(arg) + " needs a number of seconds from 1");
+            if (arg == "--session-lifetime")
+                s.sessionLifetime = seconds;
+            else
+                s.requestReadLimit = seconds;
         } else if (arg == "--seed") {
             std::string_view text = v;
             std::uint64_t seed = 0;

@@ -23,6 +23,8 @@ struct Settings {
     std::string importState;
     // How long a session lasts from its login, seconds.
     double sessionLifetime = 24 * 3600.0;
+    // How long a request may take to arrive once its first byte has, seconds.
+    unsigned requestReadLimit = 10;
     // Seeds the accounts' draws; none: a fresh seed each start.
     std::optional<std::uint64_t> seed;
     // What a "/__control" request must carry in its "X-Control-Token" header; empty:
@@ -31,7 +33,8 @@ struct Settings {
 };
 
 // devserver [--port N] [--settings FILE | --settings-fd N] [--passphrase TEXT] [--iv TEXT] [--state FILE]
-//           [--import-state FILE] [--session-lifetime SECONDS] [--seed N] [--control-token-file FILE]
+//           [--import-state FILE] [--session-lifetime SECONDS] [--request-read-limit SECONDS]
+//           [--seed N] [--control-token-file FILE]
 //           [--fail KEY=MODE[:ARG]]...
 // The settings file is JSON: {"passphrase": "...", "iv": "...", "control_token": "..."}; flags
 // given after it override it.

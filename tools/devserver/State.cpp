@@ -36,12 +36,7 @@ std::optional<Reply> ReplyOf(const nlohmann::json& j) {
 }  // namespace
 
 std::string Sessions::Issue(std::int64_t playerId) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string token;
-    for (auto b : engine::crypto::RandomBytes(24)) {
-        token.push_back(kHex[b >> 4]);
-        token.push_back(kHex[b & 15]);
-    }
+    std::string token = engine::crypto::RandomHex(24);
     Sweep();
     _sessions[token] = Session{playerId, WallNow(), std::nullopt};
     _touched.insert(token);

@@ -66,6 +66,10 @@ std::optional<std::string> AccountProblem(const nlohmann::json& a) {
         const std::size_t most = std::string_view(key) == "name" ? kMaxNameBytes : kMaxIdText;
         if (it->get_ref<const std::string&>().size() > most) return std::string(key) + " is too long";
     }
+    // A name is kept only as the rename commands would have taken it.
+    if (const auto it = a.find("name");
+        it != a.end() && !it->get_ref<const std::string&>().empty() && !FollowsNameRules(*it))
+        return "name breaks the name rules";
     for (const char* key : {"agreedTerms", "reviewRewarded"})
         if (a.contains(key) && !a[key].is_boolean()) return std::string(key) + " is not true or false";
     if (a.contains("features") && !a["features"].is_object()) return "features is not an object";
@@ -250,13 +254,14 @@ void StateFile::SaveIfChanged(State& state) {
     const Sessions::Touched touchedSessions = state.sessions.TakeTouched();
     // After a failed write what it had taken is unknown to the database: compare all.
     const bool whole = touchedAccounts.all || touchedSessions.all || _failing;
-    // Only the accounts and sessions handed out since the last write can differ; the
-    // indexes are small and compared whole.
+    // Only the accounts, sessions and index keys handed out since the last write can
+    // differ: a request costs the same with ten thousand accounts as with one.
     Tables now;
     if (whole) {
         now = Current(state);
     } else {
-        nlohmann::json indexes = touchedAccounts.indexes ? accounts.SaveIndexes() : nlohmann::json::object();
+        nlohmann::json indexes =
+            touchedAccounts.indexes ? accounts.SaveIndexes(&touchedAccounts) : nlohmann::json::object();
         indexes["accounts"] = accounts.SaveAccounts(touchedAccounts.ids);
         auto rows = DocumentToRows({{"format", kFormat},
                                     {"accounts", std::move(indexes)},
@@ -274,10 +279,14 @@ void StateFile::SaveIfChanged(State& state) {
         for (const auto& [key, value] : rows)
             if (auto it = before.find(key); it == before.end() || it->second != value)
                 upsert[table][key] = value;
-        if (whole || (table != "accounts" && table != "sessions" && table != "served")) {
+        if (whole || table == "meta") {
             for (const auto& [key, value] : before)
                 if (!rows.count(key)) erase[table].push_back(key);
-        } else if (table != "accounts") {  // accounts are never removed but whole
+        } else if (const auto keys = touchedAccounts.indexKeys.find(table);
+                   keys != touchedAccounts.indexKeys.end()) {
+            for (const auto& key : keys->second)
+                if (!rows.count(key) && before.count(key)) erase[table].push_back(key);
+        } else if (table == "sessions" || table == "served") {  // accounts are never removed but whole
             for (const auto& token : touchedSessions.tokens)
                 if (!rows.count(token) && before.count(token)) erase[table].push_back(token);
         }

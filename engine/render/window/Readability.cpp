@@ -115,11 +115,12 @@ private:
         return out;
     }
 
-    // Whether something drawn after `after` hides the point: a panel or the dim behind a
-    // popup. What it hides is not the screen's to read.
-    bool Covered(size_t after, Vec2 p) const {
+    // Whether something drawn after `after`, other than `except` and its children, hides
+    // the point: a panel or the dim behind a popup. What it hides is not the screen's to read.
+    bool CoveredBesides(size_t after, Vec2 p, const SceneObject* except) const {
         for (size_t i = after + 1; i < _list.commands.size(); ++i) {
             const DrawCommand& c = _list.commands[i];
+            if (except && c.source && (c.source == except || c.source->IsChildOf(except))) continue;
             if (c.kind != DrawCommand::Kind::Triangles || !_boxes[i].Contains(p) || !InClip(c.clip, p))
                 continue;
             const Color tint = c.texture.sprite ? c.texture.sprite->color : Color::white();
@@ -132,6 +133,8 @@ private:
         }
         return false;
     }
+
+    bool Covered(size_t after, Vec2 p) const { return CoveredBesides(after, p, nullptr); }
 
     void CheckText(size_t index) {
         const DrawCommand& c = _list.commands[index];
@@ -154,11 +157,13 @@ private:
                 advance = metrics.Advance(static_cast<char16_t>(g.codepoint), c.fontSize);
             }
             const float middle = g.y - c.lineHeight / 2;
+            const Vec2 centre = at(g.x + advance / 2, middle);
+            // What a mask clips away is not shown: a list's rows scrolled out of view.
+            if (!InClip(c.clip, centre)) continue;
             for (Vec2 corner : {at(g.x, middle - c.fontSize / 2), at(g.x + advance, middle + c.fontSize / 2),
                                 at(g.x, middle + c.fontSize / 2), at(g.x + advance, middle - c.fontSize / 2)})
                 ink.Add(corner);
-            const Vec2 centre = at(g.x + advance / 2, middle);
-            if (!InClip(c.clip, centre) || Covered(index, centre)) continue;
+            if (Covered(index, centre)) continue;
             const Color under = Under(index, centre);
             const Color text = Over(under, g.color);
             const float ratio = ContrastRatio(text, under);
@@ -268,8 +273,34 @@ private:
             }
         }
         constexpr float kTouch = 2;
+        constexpr float kHiddenShare = 0.1f;
+        // The fighters on the lane, as the frame shows them: the pictures of the skeletons
+        // drawn in the world.
+        std::vector<size_t> fighters;
+        for (size_t i = 0; i < _list.commands.size(); ++i) {
+            const DrawCommand& c = _list.commands[i];
+            if (c.kind == DrawCommand::Kind::Triangles && c.texture.attachment && c.source &&
+                !c.source->GetComponentInParent<Canvas>())
+                fighters.push_back(i);
+        }
         for (size_t i = 0; i < reachable.size(); ++i) {
             SceneObject* a = reachable[i].selectable->gameObject();
+            // A control over a fighter hides the fight and takes the taps meant for the lane;
+            // one that grazes a picture's edge hides nothing.
+            for (size_t f : fighters) {
+                const Box& p = reachable[i].box;
+                const Box& q = _boxes[f];
+                const float x0 = std::max(p.x0, q.x0), x1 = std::min(p.x1, q.x1);
+                const float y0 = std::max(p.y0, q.y0), y1 = std::min(p.y1, q.y1);
+                if (x1 - x0 <= kTouch || y1 - y0 <= kTouch) continue;
+                if ((x1 - x0) * (y1 - y0) < kHiddenShare * (q.x1 - q.x0) * (q.y1 - q.y0)) continue;
+                if (CoveredBesides(f, {(x0 + x1) / 2, (y0 + y1) / 2}, a)) continue;
+                Problem("control " + a->path() + " lies over the fighter " +
+                        PathOf(_list.commands[f].source) + " by " +
+                        std::to_string(static_cast<int>(x1 - x0)) + "x" +
+                        std::to_string(static_cast<int>(y1 - y0)));
+                break;
+            }
             if ((dynamic_cast<Button*>(reachable[i].selectable) ||
                  dynamic_cast<Toggle*>(reachable[i].selectable)) &&
                 !ShowsSomething(a))

@@ -6,7 +6,8 @@
 //   it (3:1 for text of 24 pixels and more), a picture counting as its manifest colour,
 //   the placeholder art's body colour;
 // - its glyphs lie inside its own rectangle and inside the screen;
-// - no two controls that take taps overlap unless one holds the other;
+// - no two controls that take taps overlap unless one holds the other, and none lies over
+//   a fighter drawn on the lane (a skeleton in the world) that nothing else hides;
 // - every button shows a label or an icon.
 //
 // Each problem is one line naming the screen, the text or control and, for contrast, the

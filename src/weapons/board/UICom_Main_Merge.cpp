@@ -562,9 +562,7 @@ std::pair<UICom_Main_Merge::Slot*, UICom_Main_Merge::Slot*> UICom_Main_Merge::Fi
     for (const auto& ref : _slots) {
         Slot* s = ref.Get();
         if (!s || s->pIsLock() || s == dragged) continue;
-        const std::shared_ptr<WeaponInfo>& w = s->pWeapon();
-        if (!IsNormal(w)) continue;
-        const int32_t index = w->GetIndex();
+        const int32_t index = s->pNormalIndex();
         if (index < 0 || index > kLastNormalIndex) continue;
         auto& rung = found[static_cast<size_t>(index)];
         if (!rung.first)

@@ -117,6 +117,7 @@ void UICom_Main_Merge_Slot::Init() {
 void UICom_Main_Merge_Slot::Activate(std::shared_ptr<WeaponInfo> weapon) {
     _weapon = std::move(weapon);
     WeaponInfo* w = _weapon.get();
+    _normalIndex = w && w->GetWeaponType() == Table_Enums::EWeaponType::Normal ? w->GetIndex() : -1;
     if (!w) return;
     if (auto* icon = _icon.Get()) {
         ResourceManager* resources = ResourceManager::Instance();

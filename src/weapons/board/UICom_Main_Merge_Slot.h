@@ -60,6 +60,9 @@ public:
     engine::Rect pRect() const;
     bool pIsLock() const { return _isLock; }
     void pIsLock(bool v) { _isLock = v; }
+    // The normal weapon's index, -1 for any other weapon or none: read by searches over
+    // the whole board, beside the lock.
+    int32_t pNormalIndex() const { return _normalIndex; }
 
     engine::Ref<engine::SceneObject> _gbjIcon;
     engine::Ref<engine::Image> _icon;
@@ -89,5 +92,6 @@ private:
     static std::string& _sb();
     std::shared_ptr<WeaponInfo> _weapon;
     engine::Rect _rect;
+    int32_t _normalIndex = -1;
     bool _isLock = false;
 };

@@ -80,20 +80,26 @@ void SlotTemplate(SceneObject* root, int32_t index) {
     Filled(equip, "Icon_2", {1, 1, 1, 1}, {90, 90}, {}, engine::FillMethod::Radial360);
     Part(equip, "Icon_4", {1, 1, 1, 0}, {90, 90});
     Part(equip, "JobIcon", {1, 1, 1, 1}, {26, 26}, {-38, 38});
-    Caption(equip, "IndexNum", {30, 26}, {38, 38}, 22)->SetText(std::to_string(index + 1));
+    // The slot's number in its job's colour, on a dark patch whatever the box's colour, under
+    // the job badge and clear of the weapon picture's own index in its top-right corner.
+    Part(equip, "IndexBack", {0.08f, 0.08f, 0.1f, 1}, {26, 26}, {-38, 10});
+    Caption(equip, "IndexNum", {26, 26}, {-38, 10}, 22)->SetText(std::to_string(index + 1));
     auto* reinforce = Part(equip, "Reinforce", {0.3f, 0.5f, 0.9f, 1}, {32, 24}, {-34, -20})->gameObject();
     Caption(reinforce, "Text", {32, 24}, {}, 18);
     auto* super = Part(equip, "ReinforceSuper", {0.9f, 0.4f, 0.2f, 1}, {32, 24}, {-34, -20})->gameObject();
     Caption(super, "Text", {32, 24}, {}, 18);
     auto* gold = tp::Rect(equip, "LevelGold", {80, 22}, {10, -28})->gameObject();
     // A dark strip under the level, over whatever the weapon's picture is.
-    tp::Picture(gold, "Back", {0, 0, 0, 0.7f}, {80, 22})->SetRaycastTarget(false);
+    tp::Picture(gold, "Back", {0.08f, 0.08f, 0.1f, 0.9f}, {80, 22})->SetRaycastTarget(false);
     Caption(gold, "Text", {80, 22}, {}, 18);
     Caption(equip, "LevelSoul", {50, 22}, {30, 14}, 18);
     Part(equip, "HpBack", {0.1f, 0.1f, 0.1f, 1}, {100, 8}, {0, -46});
-    Filled(equip, "Hp", {0.9f, 0.25f, 0.25f, 1}, {100, 8}, {0, -46}, engine::FillMethod::Horizontal);
+    // The bars' colours are their pictures': the slot tints them white, flashing on a change.
+    Filled(equip, "Hp", {0.9f, 0.25f, 0.25f, 1}, {100, 8}, {0, -46}, engine::FillMethod::Horizontal)
+        ->SetSprite(tp::LoadSprite({"Atlas/InGame", "HeroInfo_Hp"}));
     Part(equip, "MpBack", {0.1f, 0.1f, 0.1f, 1}, {100, 6}, {0, -54});
-    Filled(equip, "Mp", {0.3f, 0.5f, 1, 1}, {100, 6}, {0, -54}, engine::FillMethod::Horizontal);
+    Filled(equip, "Mp", {0.3f, 0.5f, 1, 1}, {100, 6}, {0, -54}, engine::FillMethod::Horizontal)
+        ->SetSprite(tp::LoadSprite({"Atlas/InGame", "HeroInfo_Mp"}));
     equip->AddComponent<UIShineEffect>();
 
     auto* slot = o->AddComponent<Slot>();

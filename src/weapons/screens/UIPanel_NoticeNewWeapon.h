@@ -1,35 +1,55 @@
 #pragma once
-// The notice of newly added ego weapons. A stand-in until the weapon screens are built:
-// asked to show itself after a delay, it comes up with a scale-in only when some new
-// weapon has not been shown to the player yet, and goes after a few seconds; its content
-// and its closing button come later.
+// The notice of the ego weapons the tables mark as new: up to four cards, a tap on one
+// opens the weapon's detail view, a do-not-show toggle remembers the weapons listed now,
+// and while the weapon chance-up event runs a button leads to its popup. It stays until
+// the player confirms it (or presses back), and comes again at the next occasion while one
+// of its weapons is not remembered.
 #include <string>
+#include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/scene/Ref.h"
-#include "engine/tween/Tween.h"
+#include "tables/_103_ego_weapon.h"
 #include "ui/UIPanel_Base.h"
+
+namespace engine {
+class RectTransform;
+class Toggle;
+}  // namespace engine
+class UICom_NoticeNewWeaponSlot;
 
 class UIPanel_NoticeNewWeapon : public UIPanel_Base {
 public:
     static constexpr int32_t kShownKeyCount = 5;
-    // Real seconds the notice stays up.
-    static constexpr float kShownTime = 3.0f;
-    // The preference of the i-th new weapon key already shown.
+    static constexpr int32_t kMaxWeapons = 4;
+    static constexpr int32_t kTextTitle = 99104601;     // "New weapons have arrived!"
+    static constexpr int32_t kTextDontShow = 99104602;  // the toggle's label
+    static constexpr int32_t kTextEvent = 99104603;     // the event button
+    static constexpr int32_t kTextConfirm = 99101407;   // "OK"
+    static constexpr float kScaleTime = 0.5f;
+    static constexpr float kRaise = 220;
+
+    // The preference of the i-th remembered weapon key.
     static std::string ShownKey(int32_t index);
-    // Some ego weapon marked new is not among the shown ones.
-    static bool HasUnseenWeapon();
 
     using UIPanel_Base::Show;
-    // Shows the notice `delay` real seconds from now, when there is something to notice.
+    // Shows the notice, its body scaling in after `delay` real seconds, when one of its
+    // weapons is not remembered; hides it otherwise.
     void Show(float delay);
+    void OnBtnConfirm();
+    void OnBtnEvent();
+    void OnBtnSlot(UICom_NoticeNewWeaponSlot* slot);
+    bool HideByBackButton() override;
 
-    engine::Ref<engine::SceneObject> _gbjContainer;
+    const std::vector<const _103_ego_weapon::Values*>& pTableInfos() const { return _tableInfos; }
+
+    engine::Ref<engine::SceneObject> _gbjBtnEvent;
+    engine::Ref<engine::RectTransform> _rtContainer;
+    std::vector<engine::Ref<UICom_NoticeNewWeaponSlot>> _slots;
+    engine::Ref<engine::Toggle> _toggleDontShow;
+    std::vector<const _103_ego_weapon::Values*> _tableInfos;
+    engine::Vec3 _posContainer;
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
-
-private:
-    engine::tween::Tween _delayed;
-    engine::tween::Tween _autoHide;
 };

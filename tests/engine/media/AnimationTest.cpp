@@ -103,6 +103,23 @@ TEST_F(AnimationTest, LoopingTracksFireEveryLoopAndReplacedEntriesGoQuiet) {
     EXPECT_FALSE(anim->state().SetAnimation(0, "nope", false));
     EXPECT_EQ(anim->state().GetCurrent(0)->animation().name, "idle");
     EXPECT_FALSE(anim->state().SetAnimation(-1, "idle", false));
+
+    // An entry nobody holds any more gives its room to the next: nothing of it carries over.
+    anim->state().SetEventHandler(nullptr);
+    {
+        auto walked = anim->state().SetAnimation(0, "attack", true);
+        walked->SetTimeScale(2.0f);
+        walked->SetEventHandler([&](TrackEntry&, const EventData&) { ++hits; });
+        driver.RunFrame(0.3f);
+    }
+    hits = 0;
+    auto next = anim->state().SetAnimation(0, "attack", false);
+    EXPECT_TRUE(next->isActive());
+    EXPECT_FALSE(next->loop());
+    EXPECT_EQ(next->timeScale(), 1.0f);
+    EXPECT_EQ(next->trackTime(), 0.0f);
+    driver.RunFrame(3.0f);
+    EXPECT_EQ(hits, 0) << "the last entry's own handler went with it";
 }
 
 TEST_F(AnimationTest, SkeletonsStopAtTimeScaleZeroAndFollowTheirOwnScale) {

@@ -184,6 +184,22 @@ TEST_F(ServicesTest, RecordsKeepTheLastThousand) {
     ASSERT_EQ(svc::Calls().size(), svc::kRecordLimit);
     EXPECT_EQ(svc::Calls().front(), (svc::Call{"attribution", "event", "a200"}));
     EXPECT_EQ(svc::Calls().back(), (svc::Call{"attribution", "event", "a1199"}));
+
+    // A full log writes each new record over its oldest one's room: nothing of the old
+    // record stays behind, and the order holds across the wrap.
+    svc::Analytics::LogEvent("long", {{"a", std::string("a text longer than a short one")}, {"b", 1.5}});
+    svc::Analytics::LogEvent("short", {{"n", int64_t{7}}});
+    const auto& events = svc::Analytics::Events();
+    ASSERT_EQ(events.size(), svc::kRecordLimit);
+    EXPECT_EQ(events.front().name, "e502");
+    EXPECT_EQ(events[svc::kRecordLimit - 3].name, "e1499");
+    EXPECT_EQ(
+        events[svc::kRecordLimit - 2],
+        (svc::AnalyticsEvent{"long", {{"a", std::string("a text longer than a short one")}, {"b", 1.5}}}));
+    EXPECT_EQ(events.back(), (svc::AnalyticsEvent{"short", {{"n", int64_t{7}}}}));
+    size_t walked = 0;
+    for (const auto& e : events) walked += !e.name.empty();
+    EXPECT_EQ(walked, svc::kRecordLimit);
 }
 
 TEST_F(ServicesTest, PushNoticesReachTheHandlersAndShowOnlyWithForegroundDisplay) {

@@ -52,6 +52,34 @@ private:
     std::string _id;
 };
 
+// Only one of the two per-frame hooks each.
+class Noting : public Component {
+public:
+    explicit Noting(std::string id) : _id(std::move(id)) {}
+
+protected:
+    void Note(const char* hook) {
+        if (g_calls) g_calls->push_back(_id + "." + hook);
+    }
+
+private:
+    std::string _id;
+};
+class UpdateOnly : public Noting {
+public:
+    using Noting::Noting;
+
+protected:
+    void Update() override { Note("Update"); }
+};
+class LateOnly : public Noting {
+public:
+    using Noting::Noting;
+
+protected:
+    void LateUpdate() override { Note("LateUpdate"); }
+};
+
 class SceneLifecycle : public testing_support::CleanWorld {
 protected:
     void SetUp() override {
@@ -126,6 +154,35 @@ TEST_F(SceneLifecycle, ActivityFollowsTheHierarchy) {
     EXPECT_EQ(Take(), (Calls{"c.OnDisable"}));
     driver.RunFrame();
     EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(SceneLifecycle, EachPassCallsOnlyTheHooksATypeHasInTheOrderTheyJoined) {
+    // A type without a hook leaves that pass after its first frame; disabling and enabling
+    // it again, or its neighbours, keeps every pass in joining order.
+    auto* host = SceneObject::Create("host");
+    host->AddComponent<LateOnly>("l1");
+    auto* u1 = host->AddComponent<UpdateOnly>("u1");
+    host->AddComponent<Recorder>("r");
+    auto* l2 = host->AddComponent<LateOnly>("l2");
+    host->AddComponent<Component>();  // neither
+    host->AddComponent<UpdateOnly>("u2");
+    Take();
+    const Calls frame{"r.Start",       "u1.Update",    "r.Update",     "u2.Update",
+                      "l1.LateUpdate", "r.LateUpdate", "l2.LateUpdate"};
+    driver.RunFrame();
+    EXPECT_EQ(Take(), frame);
+    driver.RunFrame();
+    EXPECT_EQ(Take(), (Calls{frame.begin() + 1, frame.end()}));
+
+    u1->SetEnabled(false);
+    l2->SetEnabled(false);
+    driver.RunFrame();
+    EXPECT_EQ(Take(), (Calls{"r.Update", "u2.Update", "l1.LateUpdate", "r.LateUpdate"}));
+    l2->SetEnabled(true);
+    u1->SetEnabled(true);
+    driver.RunFrame();
+    EXPECT_EQ(Take(), (Calls{"r.Update", "u2.Update", "u1.Update", "l1.LateUpdate", "r.LateUpdate",
+                             "l2.LateUpdate"}));
 }
 
 TEST_F(SceneLifecycle, ComponentsAddedDuringAFrameStartInTheNext) {

@@ -5,9 +5,11 @@
 
 #include "State.h"
 #include "TableSources.h"
+#include "core/BuildSettings.h"
 #include "engine/base/Text.h"
 #include "engine/base/Time.h"
 #include "engine/data/Crypto.h"
+#include "engine/platform/IdToken.h"
 
 namespace devserver {
 
@@ -22,15 +24,7 @@ constexpr std::int64_t kRenamePriceDefault = 300;
 constexpr std::int32_t kNameMinLength = 2;
 constexpr std::int32_t kNameMaxLength = 8;  // UTF-16 units, as the client's name rules
 
-std::string RandomHex(std::size_t bytes) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (auto b : engine::crypto::RandomBytes(bytes)) {
-        out.push_back(kHex[b >> 4]);
-        out.push_back(kHex[b & 15]);
-    }
-    return out;
-}
+using engine::crypto::RandomHex;
 
 std::string DateText(std::int64_t unixSeconds) {
     return engine::time::ToDateTimeText(engine::time::ToUtc(unixSeconds));
@@ -84,6 +78,14 @@ std::optional<Reply> CheckName(Accounts& accounts, const Account& self,
 
 constexpr size_t kMaxDeviceIdLength = 128;
 
+// A sign-in id counts only with the service's token for it beside it: an id alone is
+// public (it shows in rankings and friend lists) and would hand over its account.
+bool Proven(const Json& request, std::string_view issuer, const std::string& id) {
+    static const std::string key = BuildSettings::Text(engine::services::kIdTokenKeySetting).value_or("");
+    const auto token = TextField(request, engine::services::kIdTokenField);
+    return token && engine::services::IsIdTokenFor(*token, key, issuer, id);
+}
+
 Reply Login(Call& call) {
     Accounts& accounts = Accounts::Of(call.state);
     const Json& r = call.request;
@@ -102,8 +104,11 @@ Reply Login(Call& call) {
     if (!TextField(r, "os")) return fail("os missing");
 
     Account* account = nullptr;
-    if (auto google = TextField(r, "gameservice_playerid"); google && !google->empty())
+    if (auto google = TextField(r, "gameservice_playerid"); google && !google->empty()) {
+        if (!Proven(r, engine::services::kGameServiceIssuer, *google))
+            return fail("gameservice_playerid not proven");
         account = accounts.ByGoogleId(*google);
+    }
     if (!account) account = &accounts.ForDevice(*device);
 
     const std::int64_t now = engine::time::NowUnix();
@@ -194,9 +199,11 @@ Reply AgreeTerms(Call&, Account& self) {
 }
 
 Reply Link(Call& call, Account& self, std::string Account::*field,
-           Account* (Accounts::*find)(std::string_view), std::int64_t takenCode) {
+           Account* (Accounts::*find)(std::string_view), std::string_view issuer, std::int64_t takenCode) {
     auto id = TextField(call.request, "gameservice_playerid");
     if (!id || id->empty()) return StatusReply(-2);
+    // An id is linked only by whoever the service signed in as it: no squatting.
+    if (!Proven(call.request, issuer, *id)) return StatusReply(-2);
     Accounts& accounts = Accounts::Of(call.state);
     if (Account* other = (accounts.*find)(*id); other && other->playerId != self.playerId)
         return StatusReply(takenCode);
@@ -206,11 +213,13 @@ Reply Link(Call& call, Account& self, std::string Account::*field,
 }
 
 Reply LinkGoogle(Call& call, Account& self) {
-    return Link(call, self, &Account::googleId, &Accounts::ByGoogleId, -100028001);
+    return Link(call, self, &Account::googleId, &Accounts::ByGoogleId, engine::services::kGameServiceIssuer,
+                -100028001);
 }
 
 Reply LinkGameCenter(Call& call, Account& self) {
-    return Link(call, self, &Account::gameCenterId, &Accounts::ByGameCenterId, -100024001);
+    return Link(call, self, &Account::gameCenterId, &Accounts::ByGameCenterId,
+                engine::services::kSocialIssuer, -100024001);
 }
 
 Reply AccountSave(Call& call, Account& self) {
@@ -281,16 +290,28 @@ nlohmann::json Accounts::Save() const {
     return out;
 }
 
-nlohmann::json Accounts::SaveIndexes() const {
-    return {{"devices", _byDevice},
-            {"superseded", _superseded},
-            {"transfer_codes", _transferCodes},
-            {"next_player_id", _nextPlayerId}};
+nlohmann::json Accounts::SaveIndexes(const Touched* only) const {
+    if (!only)
+        return {{"devices", _byDevice},
+                {"superseded", _superseded},
+                {"transfer_codes", _transferCodes},
+                {"next_player_id", _nextPlayerId}};
+    nlohmann::json out = {{"next_player_id", _nextPlayerId}};
+    const std::pair<const char*, const std::map<std::string, std::int64_t, std::less<>>*> indexes[] = {
+        {"devices", &_byDevice}, {"superseded", &_superseded}, {"transfer_codes", &_transferCodes}};
+    for (const auto& [name, index] : indexes) {
+        nlohmann::json& part = out[name] = nlohmann::json::object();
+        if (const auto keys = only->indexKeys.find(name); keys != only->indexKeys.end())
+            for (const std::string& key : keys->second)
+                if (const auto it = index->find(key); it != index->end()) part[key] = it->second;
+    }
+    return out;
 }
 
 Accounts::Touched Accounts::TakeTouched() {
-    Touched out{_touchedAll, std::move(_touched), _indexesTouched};
+    Touched out{_touchedAll, std::move(_touched), _indexesTouched, std::move(_indexKeys)};
     _touched.clear();
+    _indexKeys.clear();
     _touchedAll = _indexesTouched = false;
     return out;
 }
@@ -338,7 +359,7 @@ Account& Accounts::ForDevice(std::string_view deviceId) {
     }
     const std::int64_t id = _nextPlayerId++;
     _touched.insert(id);
-    _indexesTouched = true;
+    TouchIndex("devices", deviceId);
     Account& a = _accounts[id];
     a.playerId = id;
     a.deviceId = std::string(deviceId);
@@ -380,9 +401,16 @@ void Accounts::StartSession(State& state, Account& account) {
         state.sessions.Revoke(account.token);
         // Only the session just replaced is answered "signed in elsewhere"; older ones
         // are forgotten, so logins cannot grow the table without end.
-        for (auto it = _superseded.begin(); it != _superseded.end();)
-            it = it->second == account.playerId ? _superseded.erase(it) : std::next(it);
+        for (auto it = _superseded.begin(); it != _superseded.end();) {
+            if (it->second != account.playerId) {
+                ++it;
+                continue;
+            }
+            TouchIndex("superseded", it->first);
+            it = _superseded.erase(it);
+        }
         _superseded[account.token] = account.playerId;
+        TouchIndex("superseded", account.token);
     }
     account.token = state.sessions.Issue(account.playerId);
     account.cookie = RandomHex(16);
@@ -391,27 +419,30 @@ void Accounts::StartSession(State& state, Account& account) {
 std::string Accounts::IssueTransferCode(Account& account) {
     _indexesTouched = true;
     for (auto it = _transferCodes.begin(); it != _transferCodes.end();) {
-        if (it->second == account.playerId)
+        if (it->second == account.playerId) {
+            TouchIndex("transfer_codes", it->first);
             it = _transferCodes.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
     std::string code = engine::text::ToUpperInvariant(RandomHex(5));
     _transferCodes[code] = account.playerId;
+    TouchIndex("transfer_codes", code);
     return code;
 }
 
 std::optional<std::int64_t> Accounts::TakeTransferCode(std::string_view code) {
     auto it = _transferCodes.find(code);
     if (it == _transferCodes.end()) return std::nullopt;
-    _indexesTouched = true;
+    TouchIndex("transfer_codes", code);
     std::int64_t id = it->second;
     _transferCodes.erase(it);
     return id;
 }
 
 void Accounts::MoveDevice(std::string_view deviceId, Account& to) {
-    _indexesTouched = true;
+    TouchIndex("devices", deviceId);
     _byDevice.insert_or_assign(std::string(deviceId), to.playerId);
 }
 
@@ -443,6 +474,10 @@ std::optional<Reply> Authenticate(Call& call, Account*& account) {
     if (cookie.empty() || cookie != a->cookie) return Reply::Error(401, "no valid session cookie");
     account = a;
     return std::nullopt;
+}
+
+bool FollowsNameRules(const std::string& name) {
+    return NameProblem(name) == 0;
 }
 
 Reply StatusReply(std::int64_t status) {

@@ -71,16 +71,18 @@ public:
 
     // The accounts handed out (any of them may have changed) since the last call, so
     // the state file writes only those; `all` after all() or Restore; `indexes` when
-    // devices, superseded sessions, transfer codes or the next id changed.
+    // devices, superseded sessions, transfer codes or the next id changed, with the keys
+    // of each index that were set or removed.
     struct Touched {
         bool all = false;
         std::set<std::int64_t> ids;
         bool indexes = false;
+        std::map<std::string, std::set<std::string>> indexKeys;  // "devices" -> device ids
     };
     Touched TakeTouched();
-    // What Save keeps besides the accounts themselves, and the accounts of `ids` as it
-    // keeps them.
-    nlohmann::json SaveIndexes() const;
+    // What Save keeps besides the accounts themselves (of each index only the keys of
+    // `only` when given), and the accounts of `ids` as it keeps them.
+    nlohmann::json SaveIndexes(const Touched* only = nullptr) const;
     nlohmann::json SaveAccounts(const std::set<std::int64_t>& ids) const;
 
     // What the state file keeps; Restore replaces everything or, on a fault, nothing.
@@ -96,6 +98,11 @@ private:
     std::set<std::int64_t> _touched;
     bool _touchedAll = true;
     bool _indexesTouched = true;
+    std::map<std::string, std::set<std::string>> _indexKeys;
+    void TouchIndex(const char* index, std::string_view key) {
+        _indexesTouched = true;
+        _indexKeys[index].emplace(key);
+    }
 
     friend std::optional<Reply> Authenticate(Call& call, Account*& account);
 };
@@ -117,5 +124,8 @@ std::string SessionCookie(std::string_view header);
 
 // Application-level refusals: HTTP 200 with {"status": code}.
 Reply StatusReply(std::int64_t status);
+
+// A player name as the name rules allow it: 2 to 8 UTF-16 units of letters and digits.
+bool FollowsNameRules(const std::string& name);
 
 }  // namespace devserver

@@ -86,7 +86,37 @@ double OfflineStageGold(std::int64_t stage) {
                   G(101654));
 }
 
+// The rates as a period keeps them, and back.
+nlohmann::json RatesRecord(const Rates& r) {
+    return {{"gold", r.gold},   {"soul", r.soul},     {"pass1", r.pass1},
+            {"pass5", r.pass5}, {"pass10", r.pass10}, {"jump", r.jump}};
+}
+Rates RatesOf(const nlohmann::json& record) {
+    Rates r;
+    if (!record.is_object()) return r;
+    r.gold = record.value("gold", r.gold);
+    r.soul = record.value("soul", r.soul);
+    r.pass1 = record.value("pass1", r.pass1);
+    r.pass5 = record.value("pass5", r.pass5);
+    r.pass10 = record.value("pass10", r.pass10);
+    r.jump = record.value("jump", r.jump);
+    return r;
+}
+
 }  // namespace
+
+std::int64_t MostSuccesses(double chance, std::int64_t rolls) {
+    if (!(chance > 0) || rolls <= 0) return 0;
+    if (chance >= 1) return rolls;
+    const double n = static_cast<double>(rolls);
+    const double most = chance * n * kTimingMargin + 4.0 * std::sqrt(n * chance * (1 - chance)) + 1.0;
+    return std::min(rolls, ToInt(std::ceil(most)));
+}
+
+Rates Rates::Max(const Rates& o) const {
+    return {std::max(gold, o.gold),   std::max(soul, o.soul),     std::max(pass1, o.pass1),
+            std::max(pass5, o.pass5), std::max(pass10, o.pass10), std::max(jump, o.jump)};
+}
 
 double Now(const State& state) {
     return state.MakerNow();
@@ -107,6 +137,7 @@ Period PeriodOf(const State& state, const Account& account, std::int64_t best) {
         p.soul = clock->value("soul", std::int64_t{0});
         p.top = clock->value("top", account.stage);
         p.best = clock->value("best", best);
+        if (auto rates = clock->find("rates"); rates != clock->end()) p.rates = RatesOf(*rates);
         return p;
     }
     // A new session: the period reaches back to the last accepted batch, or to the
@@ -130,6 +161,7 @@ void Keep(const State& state, Account& account, const Period& period) {
     clock["soul"] = period.soul;
     clock["top"] = period.top;
     clock["best"] = period.best;
+    clock["rates"] = RatesRecord(period.rates);
 }
 
 double Seconds(const State& state, const Period& period) {
@@ -164,9 +196,13 @@ Gains Over(double seconds, std::int64_t stages, std::int64_t top, const Rates& r
     const double soul = (entries + offline) * PortalSoul(top) * rates.soul;
     Gains g;
     g.clears = ToInt(clears);
-    g.stages = ToInt(clears * static_cast<double>(kLargestPass) +
-                     std::ceil(clears / static_cast<double>(kJumpGauge)) * static_cast<double>(kJumpBonus) +
-                     offline);
+    // Every clear rolls the three stage passes, every eighth the jump boost.
+    const auto rolls = ToInt(clears);
+    const auto jumpRolls = ToInt(std::ceil(clears / static_cast<double>(kJumpGauge)));
+    const double jumped = static_cast<double>(
+        kPass10 * MostSuccesses(rates.pass10, rolls) + kPass5 * MostSuccesses(rates.pass5, rolls) +
+        kPass1 * MostSuccesses(rates.pass1, rolls) + kJumpBonus * MostSuccesses(rates.jump, jumpRolls));
+    g.stages = ToInt(clears + jumped + offline);
     g.gold = ToInt(std::ceil(gold));
     g.soul = ToInt(std::ceil(soul));
     return g;

@@ -21,17 +21,38 @@ namespace devserver::allowance {
 inline constexpr double kTimingMargin = 1.5;
 // A clear's fade-out runs on real time, so no game speed makes a stage shorter.
 inline constexpr double kShortestClearSeconds = 0.5;
-// The most stages one clear advances: one, and the three stage-pass rolls' 10, 5 and 1;
-// the jump boost adds 10 more on every eighth clear of its gauge. A jump never passes
-// the best stage, which a clear raises by one at most.
-inline constexpr std::int64_t kLargestPass = 1 + 10 + 5 + 1;
+// What a clear advances: one stage, 10, 5 and 1 more on each of the three stage-pass rolls
+// that succeeds, and 10 more when the jump boost's roll on every eighth clear of its gauge
+// succeeds. A jump never passes the best stage, which a clear raises by one at most.
+inline constexpr std::int64_t kPass10 = 10;
+inline constexpr std::int64_t kPass5 = 5;
+inline constexpr std::int64_t kPass1 = 1;
 inline constexpr std::int64_t kJumpBonus = 10;
 inline constexpr std::int64_t kJumpGauge = 8;
+
+// The most successes `rolls` rolls at `chance` can honestly give: the expected count with
+// the timing margin over it, four deviations and one more; none at a chance of 0, every
+// roll at 1. The client rolls these chances and the server cannot see the rolls, so a
+// count is refused only where no honest run of luck reaches it.
+std::int64_t MostSuccesses(double chance, std::int64_t rolls);
 
 // The server's clock (a test may stop it and move it on: "weapon_clock").
 double Now(const State& state);
 // Tells the account's sessions apart (a new login, a new value), without keeping its token.
 std::uint64_t SessionOf(const Account& account);
+
+// The account's own gain multipliers and advance chances, as its client computes them:
+// gold and soul 1 plus what its equipped weapons' passives add; the stage-pass chances
+// its functional-shop levels give (the devserver keeps none yet: 0); the jump boost's
+// chance its equipped weapons' jumping abilities give.
+struct Rates {
+    double gold = 1;
+    double soul = 1;
+    double pass1 = 0, pass5 = 0, pass10 = 0;
+    double jump = 0;
+    // Each the higher of the two: a period is bounded by the most the account held in it.
+    Rates Max(const Rates& other) const;
+};
 
 // The account's accounting period and its claims so far.
 struct Period {
@@ -41,6 +62,7 @@ struct Period {
     std::int64_t soul = 0;    // soul dropped
     std::int64_t top = 1;     // the highest stage reached
     std::int64_t best = 1;    // the best stage when the period began
+    Rates rates;              // the most the account held in the period
 };
 // The period as it stands; a new one, from the account's best stage `best`, when the
 // account logged in since its last claim.
@@ -56,12 +78,6 @@ std::int64_t Clears(double seconds);
 // The last row of the stage table; stages never pass it.
 std::int64_t LastStage();
 
-// The account's gain multipliers: 1 plus what its equipped weapons and shop levels add.
-struct Rates {
-    double gold = 1;
-    double soul = 1;
-};
-
 // The most a period can hold.
 struct Gains {
     std::int64_t clears = 0;
@@ -73,7 +89,8 @@ struct Gains {
 // What `seconds` of play that added `stages` stages, none past `top`, can pay at `rates`:
 // every stage entry its first wave and its portal, every respawn a wave at the highest
 // game speed, every stage added a clear's pay, each at the prices of stage `top` (prices
-// only rise with the stage), and the offline rule's stages for the same time.
+// only rise with the stage), and the offline rule's stages for the same time. Its clears
+// advance by the jumps the account's chances can give.
 Gains Over(double seconds, std::int64_t stages, std::int64_t top, const Rates& rates);
 
 }  // namespace devserver::allowance

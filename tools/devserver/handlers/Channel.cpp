@@ -6,6 +6,7 @@
 #include <map>
 
 #include "Accounts.h"
+#include "FeatureRecords.h"
 #include "State.h"
 
 namespace devserver {
@@ -54,6 +55,16 @@ Config& ConfigOf(State& state) {
     if (made) it->second = DefaultConfig();
     return it->second;
 }
+
+}  // namespace
+
+std::optional<std::string> ChannelConfigValue(State& state, const std::string& name) {
+    for (const auto& [n, v] : ConfigOf(state))
+        if (n == name) return v;
+    return std::nullopt;
+}
+
+namespace {
 
 // The address the server is bound to, never the request's Host header: a client
 // must not be sent to whatever host a request names.

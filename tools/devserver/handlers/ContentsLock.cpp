@@ -118,6 +118,12 @@ ControlAction contentsLock{"contents_lock", &SetLock};
 
 }  // namespace
 
+void UnlockContent(Account& account, std::int64_t id) {
+    nlohmann::json& entry = LocksOf(account)[std::to_string(id)];
+    const bool taken = entry.is_object() && entry.value("taken", false);
+    entry = {{"lock", false}, {"taken", taken}};
+}
+
 Json ContentsLockList(Account& account) {
     Json list = Json::array();
     for (const auto& [id, flags] : LocksOf(account).items()) {

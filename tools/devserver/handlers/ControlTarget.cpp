@@ -84,6 +84,15 @@ Account* ControlTarget(State& state, const engine::net::FormFields& form, std::o
     return nullptr;
 }
 
+std::optional<std::int64_t> ControlInt(const engine::net::FormFields& form, const char* name, bool& bad) {
+    const std::string* text = engine::net::FindField(form, name);
+    if (!text) return std::nullopt;
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (text->empty() || ec != std::errc() || end != text->data() + text->size()) bad = true;
+    return value;
+}
+
 std::optional<bool> ControlFlag(const engine::net::FormFields& form, const char* name) {
     const std::string* text = engine::net::FindField(form, name);
     if (!text) return std::nullopt;

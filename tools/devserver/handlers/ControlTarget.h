@@ -10,6 +10,9 @@ namespace devserver {
 // The account, or the refusal (HTTP 400) when the form names none.
 Account* ControlTarget(State& state, const engine::net::FormFields& form, std::optional<Reply>& refused);
 
+// The form's "name" as a whole number; none when absent, and `bad` set when it is no number.
+std::optional<std::int64_t> ControlInt(const engine::net::FormFields& form, const char* name, bool& bad);
+
 // The form's "name" as 0 or 1; none when absent or anything else.
 std::optional<bool> ControlFlag(const engine::net::FormFields& form, const char* name);
 

@@ -15,16 +15,10 @@
 // Refusals: -1 a field missing or out of range, -2 a locked slot (an open one to
 // activate), -3 a weapon not there, -4 the group rule, -5 the last equipped weapon,
 // -6 too few gems, -7 the best stage too low, -8 the guide missions not that far.
-//
-// The guide missions the slot rule reads are kept here until the missions are served:
-// "/get_player" lists them ("missions", "mission_graduation").
-//
-// Control action (POST /__control, with device_id or player_id):
-//   set_guide_missions  [complete_through=N (missions 1..N complete, 0 none)] [graduation=0|1]
+// The guide missions the slot rule reads are the mission record's (Missions.cpp).
 #include <algorithm>
 #include <charconv>
 
-#include "ControlTarget.h"
 #include "FeatureRecords.h"
 #include "TableSources.h"
 #include "WeaponModel.h"
@@ -73,24 +67,6 @@ bool HasNormalRow(std::int64_t index) {
     return false;
 }
 
-// --- the guide missions
-
-nlohmann::json& Guide(Account& a) {
-    return FeatureRecord(a, "guide_missions");
-}
-
-std::int64_t CompleteThrough(Account& a) {
-    const nlohmann::json& g = Guide(a);
-    auto it = g.find("complete_through");
-    return it != g.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
-}
-
-bool Graduated(Account& a) {
-    const nlohmann::json& g = Guide(a);
-    auto it = g.find("graduation");
-    return it != g.end() && it->is_boolean() && it->get<bool>();
-}
-
 Reply EquipWeapon(Call& call, Account& a) {
     const auto slot = RequestInt(call.request, "equip_index");
     const auto norIndex = RequestInt(call.request, "nor_index");
@@ -117,69 +93,25 @@ Reply SwapWeapon(Call& call, Account& a) {
 Reply ActivateWeaponSlot(Call& call, Account& a) {
     const auto slot = RequestInt(call.request, "weapon_slot_index");
     if (!slot) return ModelAnswer(Refuse(kBadField, "needs \"weapon_slot_index\""));
-    const bool guideDone = Graduated(a) || CompleteThrough(a) >= kGuideMission;
+    const bool guideDone = GuideMissionDone(a, kGuideMission);
     return OnWeaponModel(call, a, [&](WeaponModel& m) { return m.ActivateSlot(*slot, guideDone); });
-}
-
-Reply SetGuideMissions(State& state, const engine::net::FormFields& form) {
-    const std::string action = "set_guide_missions: ";
-    std::optional<Reply> refused;
-    Account* a = ControlTarget(state, form, refused);
-    if (!a) return std::move(*refused);
-    const std::string* through = engine::net::FindField(form, "complete_through");
-    const bool hasGraduation = engine::net::FindField(form, "graduation") != nullptr;
-    if (!through && !hasGraduation)
-        return Reply::Error(400, action + "needs \"complete_through\" or \"graduation\"");
-    std::int64_t n = 0;
-    if (through) {
-        const std::int64_t missions = static_cast<std::int64_t>(tables::Rows("_134_guide_mission").size());
-        auto [end, ec] = std::from_chars(through->data(), through->data() + through->size(), n);
-        if (through->empty() || ec != std::errc() || end != through->data() + through->size() || n < 0 ||
-            n > missions)
-            return Reply::Error(400,
-                                action + "\"complete_through\" must be 0 to " + std::to_string(missions));
-    }
-    std::optional<bool> graduation;
-    if (hasGraduation) {
-        graduation = ControlFlag(form, "graduation");
-        if (!graduation) return Reply::Error(400, action + "\"graduation\" must be 0 or 1");
-    }
-    nlohmann::json& g = Guide(*a);
-    if (through) g["complete_through"] = n;
-    if (graduation) g["graduation"] = *graduation;
-    return StatusReply(1);
 }
 
 Registration equipWeapon{"/equip_weapon", &Authed<&EquipWeapon>};
 Registration unequipWeapon{"/unequip_weapon", &Authed<&UnequipWeapon>};
 Registration swapWeapon{"/swap_weapon", &Authed<&SwapWeapon>};
 Registration activateSlot{"/activate_weapon_slot", &Authed<&ActivateWeaponSlot>};
-ControlAction guideMissions{"set_guide_missions", &SetGuideMissions};
 
 }  // namespace
 
-Json GuideMissionList(Account& account) {
-    const std::int64_t through = CompleteThrough(account);
-    Json list = Json::array();
-    const auto entry = [](std::int64_t id, bool complete) {
-        Json e = Json::object();
-        e["mission_id"] = id;
-        e["is_complete"] = complete;
-        e["is_take_reward"] = complete;
-        return e;
-    };
-    for (std::int64_t id = 1; id <= through; ++id) list.push_back(entry(id, true));
-    // The mission under way: the first one not done, while the table has it.
-    const auto missions = static_cast<std::int64_t>(tables::Rows("_134_guide_mission").size());
-    if (through < std::max<std::int64_t>(missions, 1)) list.push_back(entry(through + 1, false));
-    return list;
-}
-
-bool GuideMissionsGraduated(Account& account) {
-    return Graduated(account);
-}
-
 // --- the model's slot changes: every check first, then the change
+
+bool WeaponModel::ReturnSlotNormal(std::int32_t slot) {
+    if (_slotNormal[slot] < 0) return false;
+    ++_normal[_slotNormal[slot]];
+    _slotNormal[slot] = -1;
+    return true;
+}
 
 std::optional<Refusal> WeaponModel::EquipSlot(std::int64_t slot, std::int64_t norIndex, std::int64_t egoId) {
     if (!ValidSlot(slot)) return Refuse(kBadField, "equip_index must be 0 to 5");
@@ -208,12 +140,13 @@ std::optional<Refusal> WeaponModel::EquipSlot(std::int64_t slot, std::int64_t no
                 return Refuse(kSameGroup, "a weapon of group " + std::to_string(group) + " is in slot " +
                                               std::to_string(e.equipIndex));
     }
-    // The slot's weapon goes back to the board.
-    if (_slotNormal[s] >= 0) ++_normal[_slotNormal[s]];
-    _slotNormal[s] = -1;
+    // The slot's weapon goes back to the board; in place of an ego weapon, a normal one
+    // makes the board fuller.
+    const bool back = ReturnSlotNormal(s);
     for (auto& e : _egos)
         if (e.equipIndex == s) e.equipIndex = -1;
     if (ego) {
+        if (back) ++_boardLeeway;
         ego->equipIndex = s;
     } else {
         --_normal[norIndex];
@@ -230,8 +163,7 @@ std::optional<Refusal> WeaponModel::UnequipSlot(std::int64_t slot) {
     std::int32_t equipped = 0;
     for (std::int32_t i = 0; i < kSlotCount; ++i) equipped += SlotTaken(i) ? 1 : 0;
     if (equipped < 2) return Refuse(kLastWeapon, "the last equipped weapon stays");
-    if (_slotNormal[s] >= 0) ++_normal[_slotNormal[s]];
-    _slotNormal[s] = -1;
+    if (ReturnSlotNormal(s)) ++_boardLeeway;
     for (auto& e : _egos)
         if (e.equipIndex == s) e.equipIndex = -1;
     return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // The feature records that "/get_player" repeats, read from the same place as their own commands.
 #include <optional>
+#include <string>
 
 #include "Accounts.h"
 
@@ -22,9 +23,19 @@ Json ContentsLockRewardList(Account& account);
 void AddStageRewardIds(Account& account, Json& stage);
 // StageRanking.cpp: the "ranking_reward" object, whether the day's rewards were taken.
 Json RankingRewardTaken(State& state, Account& account);
-// Equip.cpp: the guide missions' "missions" array and whether they are graduated.
-Json GuideMissionList(Account& account);
-bool GuideMissionsGraduated(Account& account);
+// ContentsLock.cpp: a content opened by a mission's reward (its reward flag kept).
+void UnlockContent(Account& account, std::int64_t id);
+// Channel.cpp: a value of the remote configuration; none for a name it does not have.
+std::optional<std::string> ChannelConfigValue(State& state, const std::string& name);
+// Missions.cpp: the four keys of the player download ("missions", "mission_hard",
+// "mission_graduation", "mission_hard_graduation"); the download also starts the
+// beginner maker of an account without ego weapons.
+void AddMissionKeys(State& state, Account& account, Json& body);
+// Missions.cpp: whether the guide missions are as far as `key` (complete) or graduated.
+bool GuideMissionDone(Account& account, std::int64_t key);
+// Missions.cpp: the beginner maker ends with the first ego merge.
+void EndBeginnerMaker(Account& account);
+bool BeginnerMaker(Account& account);
 // Player.cpp: a value of "tb_db_global" as the account's player download sends it; none
 // for an id it does not send.
 std::optional<std::int64_t> ServerValue(Account& account, std::int32_t id);

@@ -19,6 +19,7 @@
 #include <limits>
 
 #include "ControlTarget.h"
+#include "FeatureRecords.h"
 #include "Quests.h"
 #include "State.h"
 #include "WeaponModel.h"
@@ -59,6 +60,7 @@ Reply MergeEgo(Call& call, Account& a) {
                     : model.MergeEgo(-1, refusal);
     if (!made) return Refused(refusal.status, refusal.why);
     model.Store(a);
+    EndBeginnerMaker(a);
     Json body = Json::object();
     body["ego_weapon_key"] = made->key;
     body["ego_id"] = made->id;

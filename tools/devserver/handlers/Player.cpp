@@ -102,8 +102,6 @@ Reply GetPlayer(Call& call, Account& a) {
                            {"remain_pakage_69", 0},
                            {"remain_pakage_70", 0}});
     body["collection_reward"] = weapons.CollectionReward();
-    body["mission_graduation"] = Obj({{"is_done", GuideMissionsGraduated(a)}});
-    body["mission_hard_graduation"] = Obj({{"is_done", false}});
     body["infinity"] = Obj({{"ticket", 3},
                             {"ticket_extra", 0},
                             {"ticket_max", 3},
@@ -113,17 +111,14 @@ Reply GetPlayer(Call& call, Account& a) {
                             {"stage_best", 0},
                             {"take_day_mission", 0},
                             {"cur_day", DayText()}});
-    // Rows of the bundled content: ability 139001,
-    // hard mission 140001, lab items.
+    // Rows of the bundled content: ability 139001, lab items.
     body["collection_ego"] = weapons.CollectionEgo();
     body["collection_relic"] = RelicCollection(a);
     body["inapp"] = Json::array();
     body["pakage_limited"] = Json::array();
     body["contents_lock"] = ContentsLockList(a);
     body["contents_lock_reward"] = ContentsLockRewardList(a);
-    body["missions"] = GuideMissionList(a);
-    body["mission_hard"] =
-        Json::array({Obj({{"mission_id", 140001}, {"progress", 0}, {"is_take_reward", false}})});
+    AddMissionKeys(call.state, a, body);
     body["tb_global_data"] = Json::array({Obj({{"id", 101002}, {"value1", WeaponModel::kBoardMax}})});
     body["tb_data_shop_package_aos"] = Json::array();
     body["tb_data_shop_package_ios"] = Json::array();
@@ -135,7 +130,7 @@ Reply GetPlayer(Call& call, Account& a) {
                                                 {"chance_normal_total", 1540},
                                                 {"chance_magic", 50},
                                                 {"chance_magic_total", 1540}})});
-    body["ability"] = Json::array({Obj({{"data_key", 139001}, {"level", 1}, {"exp", 0}})});
+    body["ability"] = weapons.AbilityCollection();
     body["lab_level_gem"] = Json::array();
     body["lab_level_obsidian"] = Json::array();
     body["lab_shop_item"] = LabShopItem(a);

@@ -27,6 +27,12 @@ constexpr std::int64_t kUnknownId = -3;
 // What the account record keeps of one push; longer texts are refused as malformed.
 constexpr std::size_t kMaxMessageBytes = 1024;
 constexpr std::size_t kMaxPushUserIdBytes = 256;
+// The client keeps one notice per slot (maze, mine and the two honour boxes) and cancels
+// the one it replaces after the new one is answered: twice that is never reached by it.
+// Past it the oldest pending push goes, as a push service drops the oldest of a full queue.
+constexpr std::size_t kMaxPending = 2 * 4;
+// The log is for checking what came lately, not a history.
+constexpr std::size_t kMaxLogEntries = 64;
 
 const Json* StringField(const Json& request, const char* key) {
     auto it = request.find(key);
@@ -52,7 +58,10 @@ nlohmann::json& Record(Account& account) {
 }
 
 void Log(nlohmann::json& record, const char* op, const std::string& id, const std::string& userId = {}) {
-    record["log"].push_back({{"op", op}, {"id", id}, {"push_user_id", userId}});
+    nlohmann::json& log = record["log"];
+    log.push_back({{"op", op}, {"id", id}, {"push_user_id", userId}});
+    if (log.size() > kMaxLogEntries)
+        log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(log.size() - kMaxLogEntries));
 }
 
 Reply Create(Call& call, Account& self) {
@@ -84,11 +93,19 @@ Reply Create(Call& call, Account& self) {
     const std::int64_t n = record["next_id"].get<std::int64_t>();
     record["next_id"] = n + 1;
     const std::string id = "noti-" + std::to_string(self.playerId) + "-" + std::to_string(n);
-    record["scheduled"].push_back({{"id", id},
-                                   {"push_user_id", userId},
-                                   {"message", message->get<std::string>()},
-                                   {"reserve_date", dateText},
-                                   {"ttl", *ttl}});
+    nlohmann::json& scheduled = record["scheduled"];
+    // Delivered pushes are no longer pending (the date texts sort as their times).
+    const std::string now = engine::time::ToDateTimeText(engine::time::ToUtc(engine::time::NowUnix()));
+    for (auto it = scheduled.begin(); it != scheduled.end();)
+        it = it->value("reserve_date", std::string()) < now ? scheduled.erase(it) : std::next(it);
+    scheduled.push_back({{"id", id},
+                         {"push_user_id", userId},
+                         {"message", message->get<std::string>()},
+                         {"reserve_date", dateText},
+                         {"ttl", *ttl}});
+    if (scheduled.size() > kMaxPending)
+        scheduled.erase(scheduled.begin(),
+                        scheduled.begin() + static_cast<std::ptrdiff_t>(scheduled.size() - kMaxPending));
     Log(record, "create", id, userId);
 
     // The push service's own reply shape: no game status.

@@ -24,6 +24,7 @@
 #include "ControlTarget.h"
 #include "FeatureRecords.h"
 #include "Grants.h"
+#include "Missions.h"
 #include "Quests.h"
 #include "State.h"
 #include "TableSources.h"
@@ -286,23 +287,14 @@ Reply CompleteAchievementList(Call& call, Account& a) {
     return CompleteAchievements(call, a, *keys, kMostLevelsATake, kAchievementsRefused);
 }
 
-std::optional<std::int64_t> FormInt(const engine::net::FormFields& form, const char* name, bool& bad) {
-    const std::string* text = engine::net::FindField(form, name);
-    if (!text) return std::nullopt;
-    std::int64_t value = 0;
-    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (text->empty() || ec != std::errc() || end != text->data() + text->size()) bad = true;
-    return value;
-}
-
 Reply QuestControl(State& state, const engine::net::FormFields& form) {
     std::optional<Reply> refusedTarget;
     Account* a = ControlTarget(state, form, refusedTarget);
     if (!a) return std::move(*refusedTarget);
     bool bad = false;
-    const auto key = FormInt(form, "data_key", bad);
-    const auto progress = FormInt(form, "progress", bad);
-    const auto taken = FormInt(form, "taken", bad);
+    const auto key = ControlInt(form, "data_key", bad);
+    const auto progress = ControlInt(form, "progress", bad);
+    const auto taken = ControlInt(form, "taken", bad);
     if (bad || !key || (!progress && !taken) || (progress && (*progress < 0 || *progress > kI32Max)))
         return Reply::Error(400, "quest: needs \"data_key\" and \"progress\" (0 to 2147483647) or \"taken\"");
     nlohmann::json& q = QuestRecord(state, *a);
@@ -359,33 +351,7 @@ enum QuestKind : std::int64_t {
     kInfiniteRecord = 47,
 };
 
-// The work of a kind the server saw in the request, none for kinds it does not model.
-struct Work {
-    std::int64_t makes = 0, merges = 0, stages = 0, goldLevels = 0, soulLevels = 0, boxes = 0;
-    std::int64_t rebirths = 0, egoMerges = 0;
-    std::optional<std::int64_t> Of(std::int64_t type) const {
-        switch (type) {
-            case kProduction:
-                return makes;
-            case kCompose:
-                return SatAdd(merges, egoMerges);
-            case kStageClear:
-                return stages;
-            case kGoldLevels:
-                return goldLevels;
-            case kSoulLevels:
-                return soulLevels;
-            case kBoxGet:
-                return boxes;
-            case kRebirthCount:
-                return rebirths;
-            case kEgoProduction:
-                return egoMerges;
-            default:
-                return std::nullopt;
-        }
-    }
-};
+using Work = QuestWork;
 
 // The best values the server knows, for the record kinds; none for the ones it does not keep.
 std::optional<std::int64_t> KnownBest(State& state, Account& a, std::int64_t type) {
@@ -447,14 +413,7 @@ void ApplyQuestBatches(State& state, Account& a, const std::vector<QuestBatch>& 
     nlohmann::json& q = QuestRecord(state, a);
     const Clock c = ClockOf(state);
     Work work;
-    for (const auto& b : batches) {
-        work.makes = SatAdd(work.makes, b.makes);
-        work.merges = SatAdd(work.merges, b.merges);
-        work.stages = SatAdd(work.stages, b.stages);
-        work.goldLevels = SatAdd(work.goldLevels, b.goldLevels);
-        work.soulLevels = SatAdd(work.soulLevels, b.soulLevels);
-        work.boxes = SatAdd(work.boxes, b.boxes);
-    }
+    work.Add(batches);
     // The server's own rebirths, merges and ego merges since the last accepted batch.
     const WeaponModel model = WeaponModel::Of(state, a);
     const std::int64_t rebirths = model.rebirthCount();
@@ -495,6 +454,41 @@ void ApplyQuestBatches(State& state, Account& a, const std::vector<QuestBatch>& 
 void NoteServerMerge(Account& a) {
     nlohmann::json& q = FeatureRecord(a, "quest");
     q["server_merges"] = q.value("server_merges", std::int64_t{0}) + 1;
+    NoteMissionServerMerge(a);
+}
+
+std::optional<std::int64_t> QuestWork::Of(std::int64_t type) const {
+    switch (type) {
+        case kProduction:
+            return makes;
+        case kCompose:
+            return SatAdd(merges, egoMerges);
+        case kStageClear:
+            return stages;
+        case kGoldLevels:
+            return goldLevels;
+        case kSoulLevels:
+            return soulLevels;
+        case kBoxGet:
+            return boxes;
+        case kRebirthCount:
+            return rebirths;
+        case kEgoProduction:
+            return egoMerges;
+        default:
+            return std::nullopt;
+    }
+}
+
+void QuestWork::Add(const std::vector<QuestBatch>& batches) {
+    for (const auto& b : batches) {
+        makes = SatAdd(makes, b.makes);
+        merges = SatAdd(merges, b.merges);
+        stages = SatAdd(stages, b.stages);
+        goldLevels = SatAdd(goldLevels, b.goldLevels);
+        soulLevels = SatAdd(soulLevels, b.soulLevels);
+        boxes = SatAdd(boxes, b.boxes);
+    }
 }
 
 nlohmann::json& QuestRecord(State& state, Account& a) {

@@ -17,6 +17,17 @@ nlohmann::json& QuestRecord(State& state, Account& account);
 struct QuestBatch {
     Json daily, weekly, achievement;
     std::int64_t makes = 0, merges = 0, stages = 0, goldLevels = 0, soulLevels = 0, boxes = 0;
+    Json hard = Json::array();  // the hard-mission pairs (Missions.cpp)
+};
+
+// The work of each progress kind the server saw, which bounds what progress may add.
+struct QuestWork {
+    std::int64_t makes = 0, merges = 0, stages = 0, goldLevels = 0, soulLevels = 0, boxes = 0;
+    std::int64_t rebirths = 0, egoMerges = 0;
+    // None for kinds the server does not model.
+    std::optional<std::int64_t> Of(std::int64_t type) const;
+    // Adds the work the batches report.
+    void Add(const std::vector<QuestBatch>& batches);
 };
 
 // Why the batches' quest pairs refuse the sync (a delta below 0); none when they pass.

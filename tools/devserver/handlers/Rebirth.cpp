@@ -61,17 +61,10 @@ float RoundRate(float rate) {
     return static_cast<float>(std::nearbyint(static_cast<double>(rate) * 100.0) / 100.0);
 }
 
-// The highest account soul bonus the shop's levels can reach.
-double AbilityRateMax() {
-    double total = 0;
-    for (const auto& row : tables::Rows("_128_shop_Functionality")) {
-        if (tables::Int(row, "_type").value_or(0) != 7) continue;  // SoulBonus
-        const auto params = row.find("_shop_params");
-        if (params == row.end() || !params->is_array() || params->size() < 2 || !(*params)[1].is_number())
-            continue;
-        total += static_cast<double>(tables::Int(row, "_max_lv").value_or(0)) * (*params)[1].get<double>();
-    }
-    return total;
+// The account's soul bonus from its functional-shop levels: none, while the devserver
+// keeps no shop levels.
+double ShopSoulBonusRate() {
+    return 0;
 }
 
 // The most soul bonus the account's equipped ego weapons can give, within 101674.
@@ -133,7 +126,7 @@ Reply Rebirth(Call& call, Account& account) {
     const std::int64_t totalSoul = model.Currency("total_soul").value_or(0);
     const float tier = TierPercent(account, totalSoul);
     if (*passive < 0 || *passive > PassiveRateMax(model) + kRateSlack || *ability < 0 ||
-        *ability > AbilityRateMax() + kRateSlack || std::fabs(*magnet - tier * 0.01f) > 1e-6f)
+        *ability > ShopSoulBonusRate() + kRateSlack || std::fabs(*magnet - tier * 0.01f) > 1e-6f)
         return StatusReply(kRateOutOfRange);
 
     // The client's sum, made from the server's dropped soul.

@@ -16,7 +16,7 @@
 // made no more than its stock and what its timer refilled since the last sync (twice as
 // fast under make x2), only of the indexes it makes; merges of two equal weapons up to
 // index 7 with their quartz, double merges no more often than their chance allows; and
-// the board maximum.
+// the board maximum, with the weapons that slot changes since the last batch sent back.
 //
 // The gold and soul levels of the new batches ([id, levels] pairs and [id, levels,
 // soul] triples) go onto the account's ego weapons in order: each id one of its own, each
@@ -42,6 +42,8 @@
 #include "Accounts.h"
 #include "Allowance.h"
 #include "ControlTarget.h"
+#include "FeatureRecords.h"
+#include "Missions.h"
 #include "Quests.h"
 #include "State.h"
 #include "TableSources.h"
@@ -65,7 +67,7 @@ struct Batch {
     std::vector<std::int32_t> norWeaponChanges;
     std::vector<std::int64_t> goldLevelUps;  // [id, levels] pairs
     std::vector<std::int64_t> soulLevelUps;  // [id, levels, soul] triples
-    Json questDaily, questWeekly, questAchievement;
+    Json questDaily, questWeekly, questAchievement, hardMission;
     std::vector<std::int64_t> treasureGems, treasureObsidians;
     std::int64_t treasureCount = 0;
     std::int64_t makerStock = 0;
@@ -163,6 +165,7 @@ std::optional<Batch> ReadBatch(const Json& info) {
     b.questDaily = info["quest_daily"];
     b.questWeekly = info["quest_weekly"];
     b.questAchievement = info["quest_achievement"];
+    b.hardMission = info["hard_mission"];
     b.treasureGems = info["treasure_gem"].get<std::vector<std::int64_t>>();
     b.treasureObsidians = info["treasure_obsidian"].get<std::vector<std::int64_t>>();
     b.treasureCount = info["treasure_count"].get<std::int64_t>();
@@ -254,9 +257,10 @@ engine::Status CreditTreasure(WeaponModel& weapons, const Batch& b) {
 }
 
 // What the account's accounting period allows with a request's batches in it: the
-// clears an honest client could have made since the period began, and what the stages
-// they reach pay at the account's own rates (what its equipped weapons' passives add;
-// it holds no functional-shop levels here).
+// clears an honest client could have made since the period began, how far they advance
+// and what the stages they reach pay, at the most the account's own rates and chances
+// were in the period (what its equipped weapons' passives and abilities add; it holds no
+// functional-shop or laboratory levels here).
 struct Bound {
     allowance::Period period;  // with the request's claims
     double seconds = 0;
@@ -264,15 +268,18 @@ struct Bound {
 };
 
 Bound BoundOf(const State& state, const Account& account, const WeaponModel& model, std::int64_t stageAfter) {
-    constexpr std::int64_t kGoldGetBuff = 31, kSoulGetBuff = 32;
-    const allowance::Rates rates{1.0 + model.EquippedPassiveRate(kGoldGetBuff),
-                                 1.0 + model.EquippedPassiveRate(kSoulGetBuff)};
+    constexpr std::int64_t kGoldGetBuff = 31, kSoulGetBuff = 32, kJumpingAbility = 48;
+    allowance::Rates rates;
+    rates.gold = 1.0 + model.EquippedPassiveRate(kGoldGetBuff);
+    rates.soul = 1.0 + model.EquippedPassiveRate(kSoulGetBuff);
+    rates.jump = model.EquippedAbilityValue(kJumpingAbility);
     Bound b;
     b.period = allowance::PeriodOf(state, account, model.stageBest());
+    b.period.rates = b.period.rates.Max(rates);
     b.period.stages = SatAdd(b.period.stages, std::max<std::int64_t>(0, stageAfter - account.stage));
     b.period.top = std::max(b.period.top, stageAfter);
     b.seconds = allowance::Seconds(state, b.period);
-    b.gains = allowance::Over(b.seconds, b.period.stages, b.period.top, rates);
+    b.gains = allowance::Over(b.seconds, b.period.stages, b.period.top, b.period.rates);
     return b;
 }
 
@@ -309,6 +316,7 @@ QuestBatch QuestPart(const Batch& b) {
     for (size_t i = 1; i < b.soulLevelUps.size(); i += 3)
         q.soulLevels = SatAdd(q.soulLevels, b.soulLevelUps[i]);
     q.boxes = b.treasureCount;
+    q.hard = b.hardMission;
     return q;
 }
 
@@ -345,6 +353,7 @@ Reply SyncInfos(Call& call, Account& account) {
     std::vector<QuestBatch> quests;
     for (const auto& b : fresh) quests.push_back(QuestPart(b));
     if (auto why = QuestDeltaRefusal(quests)) return Refuse(kSyncInvalid, account, *why);
+    if (auto why = HardMissionRefusal(account, quests)) return Refuse(kSyncInvalid, account, *why);
 
     // Gold is spent only after it was gained: the balance never goes below zero.
     std::int64_t gold = account.gold;
@@ -367,6 +376,7 @@ Reply SyncInfos(Call& call, Account& account) {
     // What the account's period allows with these batches in it, by the server's clock.
     // The weapons on a copy of the model, kept only when every batch passed.
     WeaponModel weapons = WeaponModel::Of(call.state, account);
+    weapons.SetBeginnerMaker(BeginnerMaker(account));
     Bound bound = BoundOf(call.state, account, weapons, stage);
     if (auto st = CheckStage(bound, stage); !st) return Refuse(kSyncInvalid, account, st.error());
     bound.period.soul = SatAdd(bound.period.soul, soul - account.droppedSoul);
@@ -404,6 +414,7 @@ Reply SyncInfos(Call& call, Account& account) {
                               std::to_string(static_cast<std::int64_t>(bound.seconds)) + " s passes the " +
                               std::to_string(bound.gains.gold) + " its stages can pay");
         weapons.SettleMaker(units, fresh.back().makerStock, fresh.back().makerTimer);
+        weapons.BoardCaughtUp();
         // The best stage follows the current one up, and the accumulated count grows by
         // every stage gained.
         const std::int64_t best = std::max(weapons.stageBest(), stage);
@@ -422,6 +433,7 @@ Reply SyncInfos(Call& call, Account& account) {
     body["last_sync_id"] = account.nextSyncId - 1;
     // After the stage figures: the record kinds are bounded by the best stage reached.
     ApplyQuestBatches(call.state, account, quests, body);
+    ApplyHardMissionBatches(call.state, account, quests);
     return Reply::Ok(std::move(body));
 }
 

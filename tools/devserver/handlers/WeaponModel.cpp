@@ -48,6 +48,8 @@ constexpr std::int64_t kEgoCategory = 2;
 // weapon of its collection in slot 0 with its first ability.
 constexpr std::int32_t kStartEgoKey = 103101;
 constexpr std::int32_t kStartAbility = 139001;
+// The highest ability level.
+constexpr std::int64_t kAbilityLevelMaxValue = 1011051;
 
 Status Fail(std::string why) {
     return Status::Fail(std::move(why));
@@ -271,6 +273,14 @@ WeaponModel WeaponModel::Of(State& state, Account& account) {
         const std::int64_t over = stage.value("accum_over_cur", std::int64_t{0});
         m._stageAccum = over > kI64Max - m._stageCur ? kI64Max : m._stageCur + over;
         m._rebirthCount = stage.value("rebirth_count", 0);
+        m._boardLeeway = w.value("board_leeway", 0);
+        // A new account holds the ability its first weapon carries.
+        m._abilityLevels = {{kStartAbility, 1}};
+        if (auto it = w.find("abilities"); it != w.end() && it->is_array()) {
+            m._abilityLevels.clear();
+            for (const auto& a : *it)
+                m._abilityLevels[a.at(0).get<std::int32_t>()] = a.at(1).get<std::int32_t>();
+        }
         for (auto [name, counts] : {std::pair{"merges", &m._merges}, std::pair{"doubles", &m._doubles}})
             if (auto it = w.find(name); it != w.end() && it->is_array() && it->size() == counts->size())
                 *counts = it->get<std::array<std::int64_t, 8>>();
@@ -338,6 +348,9 @@ void WeaponModel::Store(Account& account) const {
     w["draw"] = _draw;
     w["merges"] = _merges;
     w["doubles"] = _doubles;
+    w["board_leeway"] = _boardLeeway;
+    w["abilities"] = nlohmann::json::array();
+    for (const auto& [key, level] : _abilityLevels) w["abilities"].push_back({key, level});
     record = std::move(w);
     account.gem = _currencies.at(kGem);
     account.gold = _currencies.at(kGold);
@@ -407,6 +420,43 @@ double WeaponModel::EquippedPassiveRate(std::int64_t buffType) const {
                 continue;
             const double reach = tables::Int(*p, "_target") == kTargetMe ? 1.0 : kSlotCount;
             total += 2.0 * reach * std::max(0.0, (*params)[0].get<double>());
+        }
+    }
+    return total;
+}
+
+Json WeaponModel::AbilityCollection() const {
+    Json list = Json::array();
+    for (const auto& [key, level] : _abilityLevels)
+        list.push_back({{"data_key", key}, {"level", level}, {"exp", 0}});
+    return list;
+}
+
+Status WeaponModel::GrantAbility(std::int32_t key, std::int32_t level) {
+    if (!RowWhere("_139_ability", "_key", key)) return Fail("no ability " + std::to_string(key));
+    const std::int64_t most = tables::GlobalValue1(kAbilityLevelMaxValue).value_or(0);
+    if (level < 1 || level > most) return Fail("level must be 1 to " + std::to_string(most));
+    _abilityLevels[key] = level;
+    return engine::Ok{};
+}
+
+double WeaponModel::EquippedAbilityValue(std::int64_t buffType) const {
+    double total = 0;
+    for (const auto& e : _egos) {
+        if (e.equipIndex < 0) continue;
+        for (std::int32_t key : e.abilities) {
+            // An ability the account does not hold gives its weapon nothing, on the client too.
+            const auto held = _abilityLevels.find(key);
+            if (held == _abilityLevels.end()) continue;
+            const nlohmann::json* row = RowWhere("_139_ability", "_key", key);
+            if (!row || tables::Int(*row, "_buff") != buffType) continue;
+            const auto param = [row](const char* column) {
+                const auto it = row->find(column);
+                return it != row->end() && it->is_array() && !it->empty() && (*it)[0].is_number()
+                           ? (*it)[0].get<double>()
+                           : 0.0;
+            };
+            total += std::max(0.0, param("_buff_params") + held->second * param("_params_ratio"));
         }
     }
     return total;
@@ -648,21 +698,12 @@ bool MakerCanMake(std::int32_t code) {
     return code >= 1 && code <= 6 && tables::GlobalValue2(101005 + code).value_or(0) > 0;
 }
 
-// The chance that a merge of index i steps up twice (global value 101012 + i).
+// The account's own chance that a merge of index i steps up twice: the table's (global
+// value 101012 + i) and what its laboratory's double-merge levels add, none while the
+// devserver keeps no laboratory levels.
 double DoubleMergeChance(std::int32_t index) {
     if (index < 0 || index > kClientMergeMax) return 0;
     return std::clamp(tables::GlobalValue2(101012 + index).value_or(0), 0.0, 1.0);
-}
-
-// The most double merges of one index that `merges` merges of it can have given: their
-// expected count with the timing margin's share over it, four deviations and one more.
-std::int64_t MostDoubles(double chance, std::int64_t merges) {
-    if (chance <= 0) return 0;
-    if (chance >= 1) return merges;
-    const double n = static_cast<double>(merges);
-    const double mean = chance * n;
-    return static_cast<std::int64_t>(
-        std::ceil(mean * 1.5 + 4.0 * std::sqrt(n * chance * (1 - chance)) + 1.0));
 }
 
 }  // namespace
@@ -670,12 +711,21 @@ std::int64_t MostDoubles(double chance, std::int64_t merges) {
 Status WeaponModel::ApplyNormalChanges(const std::vector<std::int32_t>& codes, std::int64_t& units) {
     // A merge's result code follows its merge code at once (the client appends both together).
     std::optional<std::int32_t> mergedBefore;
+    // The beginner maker's two weapons right after the merge that earned them.
+    std::int32_t bonusIndex = -1;
+    int bonusLeft = 0;
     for (size_t n = 0; n < codes.size(); ++n) {
         const std::int32_t code = codes[n];
         const std::string at =
             "nor_weapon_changes[" + std::to_string(n) + "] = " + std::to_string(code) + ": ";
         const std::optional<std::int32_t> pair = mergedBefore;
         mergedBefore.reset();
+        if (bonusLeft > 0 && code == bonusIndex) {
+            --bonusLeft;
+            ++_normal[code];
+            continue;
+        }
+        bonusLeft = 0;
         if (code >= 0 && code <= 9) {
             if (!MakerCanMake(code)) return Fail(at + "the maker cannot make index " + std::to_string(code));
             if (units <= 0)
@@ -683,8 +733,10 @@ Status WeaponModel::ApplyNormalChanges(const std::vector<std::int32_t>& codes, s
                             std::to_string(_creditStock) + ", timer " + std::to_string(_creditTimer) +
                             " s, " + std::to_string(std::max(0.0, _now - _makerAt)) +
                             " s since it was stored)");
-            if (BoardNormals(false) >= kBoardMax)
-                return Fail(at + "the board already holds " + std::to_string(kBoardMax) + " normal weapons");
+            if (BoardNormals(false) >= kBoardMax + _boardLeeway)
+                return Fail(at + "the board already holds " + std::to_string(BoardNormals(false)) +
+                            " normal weapons (" + std::to_string(kBoardMax) + " and " +
+                            std::to_string(_boardLeeway) + " back from a slot)");
             if (!HasNormalRow(code)) return Fail(at + "no normal weapon of index " + std::to_string(code));
             --units;
             ++_normal[code];
@@ -709,9 +761,11 @@ Status WeaponModel::ApplyNormalChanges(const std::vector<std::int32_t>& codes, s
             // A double merge: the result of the merge steps up once more.
             if (r == *pair + 2) {
                 if (!HasNormalRow(r)) return Fail(at + "no normal weapon of index " + std::to_string(r));
-                // The client rolls the double merge; its count must be one the chance
-                // can give over the merges the server has seen.
-                const std::int64_t most = MostDoubles(DoubleMergeChance(*pair), _merges[*pair]);
+                // The client rolls the double merge and reports its outcome (the request
+                // has no room for a roll of the server's), so a roll of its own would refuse
+                // honest merges: the count is bounded by what the account's chance can give
+                // over the merges the server has seen instead.
+                const std::int64_t most = allowance::MostSuccesses(DoubleMergeChance(*pair), _merges[*pair]);
                 if (_doubles[*pair] + 1 > most)
                     return Fail(at + "a double merge of index " + std::to_string(*pair) + " past the " +
                                 std::to_string(most) + " its chance gives in " +
@@ -721,11 +775,33 @@ Status WeaponModel::ApplyNormalChanges(const std::vector<std::int32_t>& codes, s
                 ++_normal[r];
                 if (auto st = AddQuartz(MergeQuartz(r - 1)); !st) return Fail(at + st.error());
             }
+            bonusIndex = BeginnerBonusIndex(r);
+            bonusLeft = bonusIndex >= 0 ? 2 : 0;
         } else {
             return Fail(at + "no such normal-weapon change (0-9 made, 10-17 merged, 20-29 merge result)");
         }
     }
     return engine::Ok{};
+}
+
+std::int32_t WeaponModel::BeginnerBonusIndex(std::int32_t result) const {
+    constexpr std::int32_t kFirst = 6, kLast = 8;
+    if (!_beginnerMaker || result < kFirst || result > kLast) return -1;
+    std::int32_t highest = -1, same = 0;
+    for (std::int32_t i = 0; i < kNormalCount; ++i) {
+        if (_normal[i] > 0) highest = i;
+        if (i == result) same += _normal[i];
+    }
+    for (std::int32_t s : _slotNormal) {
+        highest = std::max(highest, s);
+        if (s == result) ++same;
+    }
+    // Ego weapons have grades too, and the client counts every kind.
+    for (const auto& e : _egos)
+        for (const auto& row : tables::Rows("_103_ego_weapon"))
+            if (tables::Int(row, "_key") == e.key && tables::Int(row, "_index").value_or(0) - 1 == result)
+                ++same;
+    return highest == result && same == 1 ? result : -1;
 }
 
 void WeaponModel::SettleMaker(std::int64_t units, std::int64_t stock, double timer) {

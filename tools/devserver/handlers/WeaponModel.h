@@ -117,6 +117,8 @@ public:
     MakerCredit MakerCreditNow() const;
     // Applies one batch's normal-weapon change codes, each make taking one of `units`.
     engine::Status ApplyNormalChanges(const std::vector<std::int32_t>& codes, std::int64_t& units);
+    // The batches after a slot change have been applied: see `_boardLeeway`.
+    void BoardCaughtUp() { _boardLeeway = 0; }
     // Stores the maker as the client reports it, never above what is left of `units`.
     void SettleMaker(std::int64_t units, std::int64_t stock, double timer);
     // The client fills the maker of an account that has no weapon at all; so does the server.
@@ -183,12 +185,24 @@ public:
     // Read access.
     const std::array<std::int32_t, kNormalCount>& normals() const { return _normal; }
     const std::vector<EgoWeapon>& egos() const { return _egos; }
+    const std::array<std::int32_t, kSlotCount>& slotNormals() const { return _slotNormal; }
+    bool slotOpen(std::int32_t slot) const { return slot >= 0 && slot < kSlotCount && _slotOpen[slot]; }
+    // The beginner maker: a merge that makes the highest and only weapon of index 6 to 8
+    // may be followed by two more of that index, made by no maker (Missions.cpp).
+    void SetBeginnerMaker(bool on) { _beginnerMaker = on; }
     std::int64_t stageBest() const { return _stageBest; }
     std::int64_t stageAccum() const { return _stageAccum; }
     // The most the passives of the equipped ego weapons can add to one rate (a
     // `_111_passive_skill` buff type): each applies once along the gold level and once
     // along the soul level, to its own slot or to every slot it may reach.
     double EquippedPassiveRate(std::int64_t buffType) const;
+    // What the abilities of the equipped ego weapons of one `_139_ability` buff type give:
+    // the sum of their first value at the level the account holds each ability at.
+    double EquippedAbilityValue(std::int64_t buffType) const;
+    // "ability" of the player download: the abilities the account holds, with their levels.
+    Json AbilityCollection() const;
+    // An ability into the account's collection at `level`, or its level set.
+    engine::Status GrantAbility(std::int32_t key, std::int32_t level);
     // The cap of gold and soul levels at the current best stage, and at any best stage.
     std::int64_t LevelCap() const;
     static std::int64_t LevelCapAt(std::int64_t best);
@@ -212,6 +226,8 @@ private:
         const std::function<std::optional<std::string>(const EgoWeapon&)>& fits);
     void DeleteEgos(const std::vector<std::int64_t>& ids);
     bool SlotTaken(std::int32_t slot) const;
+    // A normal weapon in the slot goes back to the board (Equip.cpp); whether there was one.
+    bool ReturnSlotNormal(std::int32_t slot);
     bool HasNoWeapons() const;
     engine::Status AddQuartz(std::int64_t amount);
     std::optional<std::int32_t> DrawEgoKey(std::int32_t index);
@@ -223,7 +239,8 @@ private:
     std::int64_t _nextEgoId = 1;
     std::array<bool, kSlotCount> _slotOpen{};
     std::vector<std::int32_t> _collection;
-    std::array<std::int32_t, 4> _collectionLevel{};  // knight, wizard, cleric, tank
+    std::array<std::int32_t, 4> _collectionLevel{};       // knight, wizard, cleric, tank
+    std::map<std::int32_t, std::int32_t> _abilityLevels;  // the abilities held, by key
     std::int32_t _makerStock = 0;
     double _makerTimer = 0;
     double _makerAt = 0;  // when the maker's stock and timer were stored (MakerNow)
@@ -251,9 +268,17 @@ private:
     std::int64_t _stageAccum = 1;
     std::int32_t _rebirthCount = 0;
     std::uint64_t _draw = 0;
+    // Normal weapons that slot changes sent back to the board since the last batch. The
+    // client moves them onto its board when the answer comes, after the makes and merges
+    // it made meanwhile, which the next batch reports: the server has them on its board
+    // first, so that batch's makes may find the board this much fuller than the client did.
+    std::int32_t _boardLeeway = 0;
     // Merges of each client-merged index, and how many of them stepped up twice.
     std::array<std::int64_t, 8> _merges{};
     std::array<std::int64_t, 8> _doubles{};
+    bool _beginnerMaker = false;  // not stored: the account's mission record holds it
+    // The index of the weapons a beginner merge may add, or -1.
+    std::int32_t BeginnerBonusIndex(std::int32_t result) const;
 };
 
 }  // namespace devserver

@@ -10,6 +10,7 @@
 //   grant_ego_weapon     key=K [gold_level] [soul_level] [reinforce] [skill_level]
 //                        [ability_1] [ability_2] [slot=-1..5 (-1, the board)] [locked=0|1]
 //                        -> {"status": 1, "id": new id}
+//   grant_ability        key=K [level=1..1011051's value (1)]: an ability the account holds
 //   clear_weapons        every weapon leaves the account; the collection stays
 //   set_currency         currency=an "asset" key of the player download, value=N
 //   set_stage            [cur] [best] [accum]
@@ -150,6 +151,21 @@ Reply GrantEgo(State& state, const FormFields& form) {
     return reply;
 }
 
+Reply GrantAbility(State& state, const FormFields& form) {
+    const std::string action = "grant_ability";
+    return OnModel(state, form, [&](WeaponModel& m) -> std::optional<Reply> {
+        std::string bad;
+        const auto key = Integer(form, "key", bad);
+        const std::int32_t level = Int32(form, "level", 1, bad);
+        if (!bad.empty()) return BadField(action, bad);
+        if (!key || *key < 0 || *key > std::numeric_limits<std::int32_t>::max())
+            return Refuse(action, "needs \"key\" (a _139_ability key)");
+        if (auto st = m.GrantAbility(static_cast<std::int32_t>(*key), level); !st)
+            return Refuse(action, st.error());
+        return std::nullopt;
+    });
+}
+
 Reply ClearWeapons(State& state, const FormFields& form) {
     return OnModel(state, form, [](WeaponModel& m) -> std::optional<Reply> {
         m.ClearWeapons();
@@ -238,6 +254,7 @@ Reply SetBoosts(State& state, const FormFields& form) {
 
 Registration getWeapon{"/get_weapon", &Authed<&GetWeapon>};
 ControlAction grantNormal{"grant_normal_weapon", &GrantNormal};
+ControlAction grantAbility{"grant_ability", &GrantAbility};
 ControlAction grantEgo{"grant_ego_weapon", &GrantEgo};
 ControlAction clearWeapons{"clear_weapons", &ClearWeapons};
 ControlAction setCurrency{"set_currency", &SetCurrency};

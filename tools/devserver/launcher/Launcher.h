@@ -44,6 +44,7 @@ public:
 
     bool Running() const { return _pid > 0; }
     int Port() const { return _port; }
+    pid_t Pid() const { return _pid; }
     // What "/__control" requests to this run must carry (the "X-Control-Token" header).
     const std::string& ControlToken() const { return _controlToken; }
 

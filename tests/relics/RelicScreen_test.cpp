@@ -1,0 +1,501 @@
+// The relic screen played against the devserver over HTTP through its buttons: the lists
+// and their groups, the slot counter and the bought slots, equip and repair from the cards,
+// the reinforce caption, and the bulk break-down with its question, its ticks and its
+// single request, with both sides alike after a new login.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/BigIntegerUtils.h"
+#include "core/GlobalColors.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/Device.h"
+#include "engine/resources/Template.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "fixtures/RelicServerRoad.h"
+#include "fixtures/Toast.h"
+#include "relics/RelicData.h"
+#include "relics/RelicManager.h"
+#include "relics/screens/UICom_Relic_Group.h"
+#include "relics/screens/UICom_Relic_Slot.h"
+#include "relics/screens/UIPanel_Relic.h"
+#include "relics/screens/UIPanel_Relic_AskDisassemble.h"
+#include "tables/_101_global_value.h"
+#include "ui/UICom_ItemTaken_Slot.h"
+#include "ui/UIPanel_ItemTaken.h"
+#include "ui/UIPanel_MenuController.h"
+#include "ui/UIPanel_MessageBox.h"
+
+namespace {
+
+namespace tap = engine::ui::test;
+using RelicPtr = std::shared_ptr<RelicInfo>;
+using EItemType = Table_Enums::EItemType;
+
+constexpr int64_t kFirst = 1;  // the new account's 120001, slot 0, equipped
+
+int64_t GV(int32_t key) {
+    return _101_global_value::Value1(key);
+}
+
+class RelicScreen : public testing_support::RelicServerRoadTest {
+protected:
+    void SetUp() override {
+        RelicServerRoadTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_NO_FATAL_FAILURE(LogIn());
+        ASSERT_TRUE(Seed({{"action", "contents_lock"}, {"content_id", "17"}, {"lock", "0"}, {"taken", "1"}}));
+        for (const char* name : {"gem", "relic_point", "relic_stone"})
+            ASSERT_TRUE(Seed({{"action", "set_currency"}, {"currency", name}, {"value", "1000"}}));
+    }
+
+    // A login and the title's downloads.
+    void Download() {
+        ASSERT_NO_FATAL_FAILURE(LogIn());
+        ASSERT_NO_FATAL_FAILURE(DownloadPlayerAndWeapons());
+        std::optional<bool> relics;
+        client->GetRelics([&](bool ok) { relics = ok; });
+        ASSERT_TRUE(RunUntil([&] { return relics.has_value(); }));
+        ASSERT_TRUE(*relics);
+    }
+
+    // Bottom menu, then its relic button.
+    void Open() {
+        auto* menu = dynamic_cast<UIPanel_MenuController*>(ui->ShowPanel(EUIPanelType::MenuController));
+        ASSERT_NE(menu, nullptr);
+        driver.RunFor(0.5, 0.05f);
+        ASSERT_TRUE(menu->_gbjBtn_Relic->activeInHierarchy());
+        tap::Tap(menu->_gbjBtn_Relic.Get());
+        driver.RunFor(0.5, 0.05f);
+        ASSERT_NE(Screen(), nullptr);
+    }
+    static UIPanel_Relic* Screen() { return UIPanel_Relic::Shown(); }
+    void Press(engine::SceneObject* button) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->activeInHierarchy()) << button->name();
+        tap::Tap(button);
+        driver.RunFrames(3);
+    }
+    // Until the client's queue is empty and every answer has come.
+    void Settle() {
+        RunUntil([&] { return client->IsAllTaskDone(); });
+        driver.RunFrames(3);
+    }
+    static UICom_Relic_Groups* List() {
+        UICom_Relic_Tab* tab = Screen()->ActiveTab();
+        return tab ? tab->pGroups() : nullptr;
+    }
+    static UICom_Relic_Group* Group(int32_t slot) {
+        for (const auto& g : List()->pGroups())
+            if (g->pSlot() == slot) return g.Get();
+        return nullptr;
+    }
+    static UICom_Relic_Slot* Card(int64_t id) {
+        for (const auto& g : List()->pGroups())
+            for (const auto& s : g->pSlots())
+                if (s && s->pRelic() && s->pRelic()->pServerID() == id) return s.Get();
+        return nullptr;
+    }
+    static std::vector<int32_t> ShownGroups() {
+        std::vector<int32_t> slots;
+        for (const auto& g : List()->pGroups())
+            if (g->gameObject()->activeSelf()) slots.push_back(g->pSlot());
+        return slots;
+    }
+    UIPanel_Relic_AskDisassemble* Ask() {
+        auto* ask =
+            dynamic_cast<UIPanel_Relic_AskDisassemble*>(ui->FindPanel(EUIPanelType::Relic_AskDisassemble));
+        return ask && ask->IsShow() ? ask : nullptr;
+    }
+    static std::string SlotText() { return Screen()->_textSlotCount->text(); }
+};
+
+TEST_F(RelicScreen, EmptyListsShowTheNoteAndTwoGroupsStackFromTheTop) {
+    // The new account's only relic broken down, so nothing is held.
+    std::optional<bool> gone;
+    ASSERT_NO_FATAL_FAILURE(Download());
+    client->DisassembleRelics({Relic(kFirst)}, [&](bool ok) { gone = ok; });
+    ASSERT_TRUE(RunUntil([&] { return gone.has_value(); }));
+    ASSERT_TRUE(*gone);
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_TRUE(Relics().pRelics().empty());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    for (auto* button :
+         {Screen()->_gbjBtnInven.Get(), Screen()->_gbjBtnStorage.Get(), Screen()->_gbjBtnBroken.Get()}) {
+        ASSERT_NO_FATAL_FAILURE(Press(button));
+        SCOPED_TRACE(button->name());
+        EXPECT_TRUE(ShownGroups().empty());
+        EXPECT_TRUE(List()->_gbjEmpty->activeSelf());
+        EXPECT_FLOAT_EQ(List()->pRTGroups()->sizeDelta().y, 20);
+    }
+
+    // Two of slot 6 and one of slot 2, stored: group 6 first, then group 2 below the gap.
+    for (const char* key : {"120007", "120017", "120003"}) Grant({{"data_key", key}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnStorage.Get()));
+    EXPECT_EQ(ShownGroups(), (std::vector<int32_t>{6, 2}));
+    EXPECT_FALSE(List()->_gbjEmpty->activeSelf());
+    const float six = Group(6)->pRT()->sizeDelta().y;
+    EXPECT_FLOAT_EQ(six, 38 + 2 * 106);
+    EXPECT_FLOAT_EQ(Group(6)->pRT()->anchoredPosition().y, -4);
+    EXPECT_FLOAT_EQ(Group(2)->pRT()->anchoredPosition().y, -(4 + six + 16));
+    EXPECT_FLOAT_EQ(List()->pRTGroups()->sizeDelta().y, 4 + six + 16 + 144 + 16);
+    // Cards at 42 + 106 k below their group's top, the better row first.
+    ASSERT_EQ(Group(6)->pSlots().size(), 2u);
+    EXPECT_FLOAT_EQ(Group(6)->pSlots()[0]->pRT()->anchoredPosition().y, -42);
+    EXPECT_FLOAT_EQ(Group(6)->pSlots()[1]->pRT()->anchoredPosition().y, -148);
+    EXPECT_EQ(Group(6)->pSlots()[0]->pRelic()->pTableInfo()->_key, 120007);
+}
+
+TEST_F(RelicScreen, OpensOnTheEquippedTabCountsSlotsAndSellsOneMore) {
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_TRUE(Screen()->_inven->IsShow());
+    EXPECT_FALSE(Screen()->_storage->IsShow());
+    EXPECT_FALSE(Screen()->_gbjDisassembleMenu->activeSelf());
+    EXPECT_EQ(SlotText(), "1 / 3");
+    EXPECT_EQ(Screen()->_textRelicPoint->text(), "1000");
+    // Bulk break-down is locked for a new account until its content opens.
+    EXPECT_FALSE(Screen()->_gbjBtnDisassemble->activeSelf());
+    Game().pContentsLockData().Unlock(contents_lock::ELockType::_relic_allDisassemble);
+    EXPECT_TRUE(Screen()->_gbjBtnDisassemble->activeSelf());
+
+    // Stored relics equipped from their cards until every slot is taken.
+    const int64_t a = Grant({{"data_key", "120002"}});
+    const int64_t b = Grant({{"data_key", "120003"}});
+    const int64_t c = Grant({{"data_key", "120004"}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnStorage.Get()));
+    for (int64_t id : {a, b}) {
+        ASSERT_NE(Card(id), nullptr) << id;
+        ASSERT_NO_FATAL_FAILURE(Press(Card(id)->_gbjBtnEquip.Get()));
+        Settle();
+        EXPECT_TRUE(ServerRelic(id)["is_equiped"].get<bool>());
+        EXPECT_EQ(Card(id), nullptr) << "the stored list redrew without it";
+    }
+    EXPECT_EQ(SlotText(), "3 / 3");
+
+    // Every slot taken: the refusal offers a slot for GV(101141) = 100 gems.
+    ASSERT_NO_FATAL_FAILURE(Press(Card(c)->_gbjBtnEquip.Get()));
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(Box()->_label->text(),
+              TableManager::GetString(99101384) + "\n\n" + TableManager::GetString(99101583, 100));
+    EXPECT_TRUE(client->pRequests().empty());
+    const size_t logged = engine::services::Analytics::Events().size();
+    ASSERT_NO_FATAL_FAILURE(AnswerBox(true));
+    Settle();
+    const auto& events = engine::services::Analytics::Events();
+    ASSERT_EQ(events.size(), logged + 1);
+    EXPECT_EQ(events.back().name, "spend_virtual_currency");
+    EXPECT_EQ(events.back().params, (std::vector<engine::services::AnalyticsParam>{
+                                        {"virtual_currency_name", std::string("Gem")},
+                                        {"value", int64_t{100}},
+                                        {"source", std::string("AddSlot")},
+                                        {"level", static_cast<int64_t>(Game().GetStageCur())}}));
+    EXPECT_EQ(Game().GetGem(), 900);
+    EXPECT_EQ(Server()["asset"]["gem"], 900);
+    EXPECT_EQ(Relics().pRelicSlotMax(), 4);
+    EXPECT_EQ(Server()["relic"]["relic_slot_max"], 4);
+    EXPECT_EQ(SlotText(), "3 / 4");
+    EXPECT_FALSE(ServerRelic(c)["is_equiped"].get<bool>()) << "the refused equip is not repeated";
+
+    // At the most slots the add-slot button goes and a refused equip only shows the toast.
+    ASSERT_TRUE(Seed({{"action", "set_relic_slot_max"}, {"slot_max", "6"}}));
+    for (const char* key : {"120005", "120006", "120011"}) Grant({{"data_key", key}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    driver.RunFrames(2);
+    EXPECT_FALSE(Screen()->_gbjBtnAddSlot->activeSelf());
+    // 120005, 120006 and one 120011 fill the six; the 120011 of slot 0 is one kind too many.
+    for (const auto& r : std::vector<RelicPtr>(Relics().pRelics())) {
+        if (r->pIsEquiped() || RelicManager::GetEquipCount() >= 6 ||
+            RelicManager::GetEquip(r->pTableInfo()->_key))
+            continue;
+        ASSERT_NE(Card(r->pServerID()), nullptr);
+        ASSERT_NO_FATAL_FAILURE(Press(Card(r->pServerID())->_gbjBtnEquip.Get()));
+        Settle();
+    }
+    ASSERT_EQ(RelicManager::GetEquipCount(), 6);
+    EXPECT_EQ(SlotText(), "6 / 6");
+    UICom_Relic_Slot* left = nullptr;
+    for (const auto& g : List()->pGroups())
+        for (const auto& s : g->pSlots())
+            if (s && !RelicManager::GetEquip(s->pRelic()->pTableInfo()->_key)) left = s.Get();
+    ASSERT_NE(left, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Press(left->_gbjBtnEquip.Get()));
+    EXPECT_EQ(Box(), nullptr);
+    EXPECT_EQ(testing_support::BottomToast(), TableManager::GetString(99101384));
+    EXPECT_TRUE(client->pRequests().empty());
+}
+
+TEST_F(RelicScreen, BrokenCardsRepairAtOnceAndEquippedCardsShowTheirChance) {
+    const int64_t broken = Grant({{"data_key", "120002"}, {"broken", "1"}});
+    const int64_t nine = Grant({{"data_key", "120003"}, {"reinforce", "9"}, {"equipped", "1"}});
+    const int64_t ten = Grant({{"data_key", "120004"}, {"reinforce", "10"}, {"equipped", "1"}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_NO_FATAL_FAILURE(Open());
+
+    UICom_Relic_Slot* card = Card(nine);
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->_gbjBtnReinforce->activeInHierarchy());
+    EXPECT_FALSE(card->_gbjMax->activeSelf());
+    EXPECT_EQ(card->_textReinforcePercent->text(), TableManager::GetString(99101921) + "\n<color=#ebfbff>" +
+                                                       std::to_string(GV(101205)) + "%</color>");
+    ASSERT_NE(Card(ten), nullptr);
+    EXPECT_TRUE(Card(ten)->_gbjMax->activeInHierarchy());
+    EXPECT_FALSE(Card(ten)->_gbjBtnReinforce->activeSelf());
+
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnBroken.Get()));
+    ASSERT_NE(Card(broken), nullptr);
+    const int64_t price = RelicManager::GetRepairNeedRelicPoint(Card(broken)->pRelic().get());
+    ASSERT_GT(price, 0);
+    // Too few relic points: the toast, and nothing sent.
+    Game().SetRelicPoint(price - 1);
+    ASSERT_NO_FATAL_FAILURE(Press(Card(broken)->_gbjBtnRepairRelicPoint.Get()));
+    EXPECT_EQ(testing_support::BottomToast(), TableManager::GetString(99101582));
+    EXPECT_TRUE(client->pRequests().empty());
+    Game().SetRelicPoint(1000);
+    ASSERT_NO_FATAL_FAILURE(Press(Card(broken)->_gbjBtnRepairRelicPoint.Get()));
+    EXPECT_FALSE(client->pRequests().empty()) << "sent without a question";
+    Settle();
+    EXPECT_FALSE(Relic(broken)->pIsBroken());
+    EXPECT_FALSE(ServerRelic(broken)["is_broken"].get<bool>());
+    EXPECT_EQ(Game().GetRelicPoint(), 1000 - price);
+    EXPECT_EQ(Server()["asset"]["relic_point"], 1000 - price);
+}
+
+TEST_F(RelicScreen, ReadOnlyCardsPreviewTheNextLevelAndDrawARelicKind) {
+    const int64_t nine = Grant({{"data_key", "120003"}, {"reinforce", "9"}, {"options", "122002"}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    engine::SceneObject* made =
+        engine::resources::Instantiate(UICom_Relic_Slot::kTemplatePath, ui->pRTCanvas_1()->gameObject());
+    auto* card = made->GetComponent<UICom_Relic_Slot>();
+    const RelicPtr relic = Relic(nine);
+    card->Init_WithReinforce(relic, false);
+    EXPECT_EQ(card->_textReinforce->text(), "9");
+    EXPECT_TRUE(card->_gbjLayout_2->activeSelf());
+    EXPECT_FALSE(card->_gbjLayout_1->activeSelf());
+    EXPECT_EQ(card->_textSlotName->text(), TableManager::GetString(99101569 + 2));
+    EXPECT_FALSE(card->_btn->interactable());
+    for (auto* hidden : {card->_gbjReinforce.Get(), card->_gbjBtnEquip.Get(), card->_gbjBtnRepair.Get()})
+        EXPECT_FALSE(hidden->activeSelf()) << hidden->name();
+
+    // The next level: "M", light green, and the main option grown one step, highlighted.
+    card->Init_WithReinforce(relic, true);
+    EXPECT_EQ(card->_textReinforce->text(), "M");
+    EXPECT_EQ(card->_textReinforce->color(), GlobalColors::_greenLight);
+    const RelicOption& main = relic->pOptions().front();
+    std::vector<float> next(main.pOption().pParams().begin(), main.pOption().pParams().end());
+    const auto* row = relic->pTableInfo();
+    next[0] = RelicManager::GetReinforceValue(next[0], row->_option_add, row->_option_rate, 10);
+    EXPECT_EQ(card->_textOption->text(), RelicManager::GetOptionDesc(main.pDesc(), next, true));
+    EXPECT_NE(card->_textOption->text(), RelicManager::GetOptionDesc(main));
+
+    // A set kind that is not owned, dimmed.
+    const auto* set = _120_relic::GetItem(120101);
+    ASSERT_NE(set, nullptr);
+    card->Init(set, true);
+    EXPECT_EQ(card->pRelic(), nullptr);
+    EXPECT_EQ(card->_textOptionGrades[1]->text(), TableManager::GetString(99101581));
+    EXPECT_TRUE(card->_gbjDim->activeSelf());
+    EXPECT_FALSE(card->_gbjReinforceBadge->activeSelf());
+    const float base[] = {set->_option_base, 0, 0};
+    EXPECT_EQ(card->_textOption->text(),
+              RelicManager::GetOptionDesc(TableManager::GetString(set->_ex), base, false));
+    engine::DestroyImmediate(made);
+
+    // A list card opens the detail screen, unless the ticks are shown.
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnStorage.Get()));
+    ASSERT_NE(Card(nine), nullptr);
+    Card(nine)->ShowDisassembleBtns(true);
+    ASSERT_NO_FATAL_FAILURE(Press(Card(nine)->_btn->gameObject()));
+    EXPECT_FALSE(ui->IsShowPanel(EUIPanelType::Relic_Detail));
+    Card(nine)->ShowDisassembleBtns(false);
+    ASSERT_NO_FATAL_FAILURE(Press(Card(nine)->_btn->gameObject()));
+    EXPECT_TRUE(ui->IsShowPanel(EUIPanelType::Relic_Detail));
+}
+
+class RelicBreakDown : public RelicScreen {
+protected:
+    void SetUp() override {
+        RelicScreen::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(Seed({{"action", "contents_lock"}, {"content_id", "29"}, {"lock", "0"}, {"taken", "1"}}));
+        ASSERT_TRUE(Seed({{"action", "set_relic_slot_max"}, {"slot_max", "6"}}));
+    }
+    void Tick(int64_t id) {
+        ASSERT_NE(Card(id), nullptr) << id;
+        ASSERT_NO_FATAL_FAILURE(Press(Card(id)->_gbjBtnSelect.Get()));
+        ASSERT_TRUE(Card(id)->GetIsDisassembleChecked());
+    }
+    static std::vector<int64_t> Ticked() {
+        std::vector<int64_t> ids;
+        for (const auto& g : List()->pGroups())
+            for (const auto& s : g->pSlots())
+                if (s->GetIsDisassembleChecked()) ids.push_back(s->pRelic()->pServerID());
+        return ids;
+    }
+    std::vector<std::string> Amounts() {
+        std::vector<std::string> out;
+        UIPanel_Relic_AskDisassemble* ask = Ask();
+        for (auto* t : {&ask->_textRelicPoint, &ask->_textRelicPiece_Magic, &ask->_textRelicPiece_Rare,
+                        &ask->_textRelicPiece_Unique, &ask->_textRelicPiece_Legend, &ask->_textRelicPiece_Set,
+                        &ask->_textRelicPiece_SetHonor})
+            out.push_back((*t)->text());
+        return out;
+    }
+};
+
+TEST_F(RelicBreakDown, TickedRelicsOfOtherGroupsGoInOneRequestAndTheFoldedGroupStays) {
+    // Equipped: 120001 (slot 0), a slot-6 honor relic of grade Legend, a Rare of slot 2.
+    const int64_t honor = Grant({{"data_key", "120201"}, {"option_grade", "5"}, {"equipped", "1"}});
+    const int64_t rare = Grant({{"data_key", "120013"}, {"option_grade", "3"}, {"equipped", "1"}});
+    const int64_t stored = Grant({{"data_key", "120022"}, {"option_grade", "2"}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(Screen()->_gbjBtnDisassemble->activeSelf());
+
+    // Group 6 folded, then the mode: the other two groups' relics ticked.
+    ASSERT_NO_FATAL_FAILURE(Press(Group(6)->_gbjBtnFold.Get()));
+    EXPECT_TRUE(Group(6)->pSlots().empty());
+    EXPECT_FLOAT_EQ(Group(6)->_rtArrow->gameObject()->localEulerAngles().z, 0);
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnDisassemble.Get()));
+    EXPECT_TRUE(Screen()->_gbjDisassembleMenu->activeSelf());
+    // Nothing ticked: the toast, and the mode stays.
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnDisassembleConfirm.Get()));
+    EXPECT_EQ(testing_support::BottomToast(), TableManager::GetString(99102701));
+    EXPECT_EQ(Ask(), nullptr);
+    EXPECT_TRUE(Screen()->_gbjDisassembleMenu->activeSelf());
+    driver.RunFor(3, 0.1f);  // the toast gone from over the buttons
+    ASSERT_NO_FATAL_FAILURE(Tick(kFirst));
+    ASSERT_NO_FATAL_FAILURE(Tick(rare));
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnDisassembleConfirm.Get()));
+    ASSERT_NE(Ask(), nullptr);
+    // Relic points by row grade (1 and 2), pieces by option grade: Normal none, Rare.
+    const int64_t pieces = GV(101583);
+    const std::vector<std::string> want = {BigIntegerUtils::ConvertToUserAssetString(GV(101206) + GV(101207)),
+                                           "0",
+                                           BigIntegerUtils::ConvertToUserAssetString(pieces),
+                                           "0",
+                                           "0",
+                                           "0",
+                                           "0"};
+    EXPECT_EQ(Amounts(), want);
+
+    // A double tap on confirm while the request waits: one request.
+    Ask()->OnBtnConfirm();
+    Ask()->OnBtnConfirm();
+    EXPECT_EQ(client->pRequests().size(), 1u);
+    Settle();
+    auto* popup = dynamic_cast<UIPanel_ItemTaken*>(ui->FindPanel(EUIPanelType::ItemTaken));
+    ASSERT_TRUE(popup && popup->IsShow());
+    EXPECT_EQ(popup->_textTitle->text(), TableManager::GetString(99101395));
+    std::vector<std::string> listed;
+    for (const auto& slot : popup->_slots)
+        if (slot->gameObject()->activeSelf()) listed.push_back(slot->_textCount->text());
+    EXPECT_EQ(listed.size(), 2u) << "relic points and Rare pieces only";
+    EXPECT_EQ(Game().GetRelicPoint(), 1000 + GV(101206) + GV(101207));
+    EXPECT_EQ(Game().GetRelicPiece_Rare(), pieces);
+    for (int64_t id : {kFirst, rare}) {
+        EXPECT_EQ(Relic(id), nullptr) << id;
+        EXPECT_TRUE(ServerRelic(id).is_null()) << id;
+    }
+    EXPECT_EQ(SlotText(), "1 / 6");
+    EXPECT_NE(Relic(honor), nullptr) << "the folded group's relic stays";
+    EXPECT_EQ(Ask(), nullptr);
+    EXPECT_FALSE(Screen()->_gbjDisassembleMenu->activeSelf());
+    EXPECT_TRUE(Group(6)->pFolded());
+    popup->Hide(true);
+
+    // A stored relic the server no longer holds: the request fails; the question and the tick stay.
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnStorage.Get()));
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnDisassemble.Get()));
+    ASSERT_NO_FATAL_FAILURE(Tick(stored));
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnDisassembleConfirm.Get()));
+    ASSERT_NE(Ask(), nullptr);
+    std::optional<bool> elsewhere;
+    client->DisassembleRelics({Relic(stored)}, [&](bool ok) { elsewhere = ok; });
+    ASSERT_TRUE(RunUntil([&] { return elsewhere.has_value(); }));
+    const int64_t points = Game().GetRelicPoint();
+    driver.RunFor(0.6, 0.05f);  // the box popped in on real time
+    roadUI.boxes.clear();
+    ASSERT_NO_FATAL_FAILURE(Press(Ask()->_gbjBtnConfirm.Get()));
+    Settle();
+    ASSERT_EQ(roadUI.boxes.size(), 1u);
+    EXPECT_EQ(roadUI.boxes[0].text.rfind("ERROR CODE : ", 0), 0u) << roadUI.boxes[0].text;
+    EXPECT_NE(Ask(), nullptr);
+    EXPECT_EQ(Ticked(), std::vector<int64_t>{stored});
+    EXPECT_EQ(Game().GetRelicPoint(), points);
+    EXPECT_NE(Relic(stored), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Press(Ask()->_gbjBtnCancel.Get()));
+    EXPECT_EQ(Ask(), nullptr);
+    EXPECT_EQ(Ticked(), std::vector<int64_t>{stored}) << "cancel keeps the ticks";
+
+    // A new login: both sides hold the same relics, currencies, slots and book.
+    ASSERT_NO_FATAL_FAILURE(Download());
+    const nlohmann::json state = Server();
+    std::set<int64_t> client_ids, server_ids;
+    for (const auto& r : Relics().pRelics()) client_ids.insert(r->pServerID());
+    for (const auto& r : state["relic"]["relics"]) server_ids.insert(r["id"].get<int64_t>());
+    EXPECT_EQ(client_ids, server_ids);
+    EXPECT_EQ(client_ids, (std::set<int64_t>{honor}));
+    EXPECT_EQ(Game().GetRelicPoint(), state["asset"]["relic_point"].get<int64_t>());
+    EXPECT_EQ(Game().GetRelicPiece_Rare(), state["asset"]["relic_piece_rare"].get<int64_t>());
+    EXPECT_EQ(Game().GetGem(), state["asset"]["gem"].get<int64_t>());
+    EXPECT_EQ(Relics().pRelicSlotMax(), state["relic"]["relic_slot_max"].get<int32_t>());
+    std::set<int32_t> book;
+    for (const auto& [key, owned] : Relics().pDicCollection()) book.insert(key);
+    std::set<int32_t> serverBook;
+    for (const auto& k : state["relic"]["collection_relic"]) serverBook.insert(k["data_key"].get<int32_t>());
+    EXPECT_EQ(book, serverBook);
+}
+
+TEST_F(RelicBreakDown, TabsAndFoldsClearTicksAndScrollingKeepsThem) {
+    std::vector<int64_t> ids;
+    for (int i = 0; i < 12; ++i) ids.push_back(Grant({{"data_key", "120002"}}));
+    const int64_t other = Grant({{"data_key", "120011"}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnStorage.Get()));
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnDisassemble.Get()));
+    ASSERT_NO_FATAL_FAILURE(Tick(ids[0]));
+    // Another tab and back: the mode and every tick are gone.
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnBroken.Get()));
+    EXPECT_FALSE(Screen()->_gbjDisassembleMenu->activeSelf());
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnStorage.Get()));
+    EXPECT_TRUE(Ticked().empty());
+    EXPECT_FALSE(Card(ids[0])->_gbjCheck->activeSelf());
+
+    // Folding another group redraws every list: the ticks go, the mode's buttons stay.
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnDisassemble.Get()));
+    ASSERT_NO_FATAL_FAILURE(Tick(ids[0]));
+    ASSERT_NO_FATAL_FAILURE(Press(Group(0)->_gbjBtnFold.Get()));
+    EXPECT_TRUE(Ticked().empty());
+    EXPECT_TRUE(Card(ids[0])->_gbjCheck->activeSelf());
+    EXPECT_EQ(Card(other), nullptr);
+
+    // The first card scrolled out of view and back: hidden meanwhile, still ticked.
+    ASSERT_NO_FATAL_FAILURE(Tick(ids[0]));
+    UICom_Relic_Slot* first = Card(ids[0]);
+    auto* content = List()->pRTGroups();
+    content->SetAnchoredPosition({0, 1000});
+    List()->OnChangedScrollValue();
+    EXPECT_FALSE(first->gameObject()->activeSelf());
+    EXPECT_TRUE(Group(1)->pSlots().back()->gameObject()->activeSelf());
+    content->SetAnchoredPosition({0, 0});
+    List()->OnChangedScrollValue();
+    EXPECT_TRUE(first->gameObject()->activeSelf());
+    EXPECT_EQ(Ticked(), std::vector<int64_t>{ids[0]});
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnDisassembleConfirm.Get()));
+    ASSERT_NE(Ask(), nullptr);
+    EXPECT_EQ(Amounts()[0], BigIntegerUtils::ConvertToUserAssetString(GV(101206)));
+}
+
+}  // namespace
