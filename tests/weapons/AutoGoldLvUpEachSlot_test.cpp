@@ -2,6 +2,7 @@
 // that flips them.
 #include <gtest/gtest.h>
 
+#include "WeaponFixture.h"
 #include "engine/frame/TestDriver.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/EventSystem.h"
@@ -10,7 +11,6 @@
 #include "tables/TableManager.h"
 #include "ui/UIManager.h"
 #include "weapons/screens/UIPanel_Weapon_AutoGoldLvUpEachSlot.h"
-#include "WeaponFixture.h"
 
 namespace {
 
@@ -20,18 +20,12 @@ using weapon_test::kKnightBlade1;
 
 constexpr int32_t kKnightBlade1Evolved = 103151;
 
-class AutoGoldLvUpEachSlotTest : public weapon_test::WeaponWorld {
+class AutoGoldLvUpEachSlotTest : public weapon_test::WeaponScreenWorld {
 protected:
-    void SetUp() override {
-        WeaponWorld::SetUp();
-        ASSERT_TRUE(TableManager::LoadBoot().ok());
-        TableManager::SetLanguage(ELanguage::English);
-        engine::Device::SetScreenSize(720, 1280);
-        ui = UIManager::Create();
-    }
     static AbilityData& Ability() { return Game().pAbilityData(); }
     UIPanel_Weapon_AutoGoldLvUpEachSlot* Open() {
-        auto* p = dynamic_cast<UIPanel_Weapon_AutoGoldLvUpEachSlot*>(ui->ShowPanel(EUIPanelType::Weapon_AutoGoldLvUpEachSlot));
+        auto* p = dynamic_cast<UIPanel_Weapon_AutoGoldLvUpEachSlot*>(
+            ui->ShowPanel(EUIPanelType::Weapon_AutoGoldLvUpEachSlot));
         driver.RunFrame();
         return p;
     }
@@ -40,9 +34,6 @@ protected:
         return button->activeInHierarchy() ? item->_textOnOff->text() : "(none)";
     }
     using SceneObject = engine::SceneObject;
-
-    UIManager* ui = nullptr;
-    engine::frame::TestDriver driver;
 };
 
 TEST_F(AutoGoldLvUpEachSlotTest, AnUnknownKeyIsOnAndASwitchCarriesToItsEvolutionPartnerBothWays) {

@@ -40,15 +40,8 @@ using weapon_test::Weapons;
 
 constexpr int32_t kSixStar = 103106;
 
-class WeaponDetailSectionsTest : public weapon_test::WeaponWorld {
+class WeaponDetailSectionsTest : public weapon_test::WeaponScreenWorld {
 protected:
-    void SetUp() override {
-        WeaponWorld::SetUp();
-        ASSERT_TRUE(TableManager::LoadBoot().ok());
-        TableManager::SetLanguage(ELanguage::English);
-        engine::Device::SetScreenSize(720, 1280);
-        ui = UIManager::Create();
-    }
     template <class T>
     T* Make() {
         engine::SceneObject* o =
@@ -57,9 +50,6 @@ protected:
     }
     static std::string TextOf(const engine::Ref<engine::Text>& t) { return t.Get() ? t->text() : "?"; }
     static bool Shown(const engine::Ref<engine::SceneObject>& o) { return o.Get() && o->activeSelf(); }
-
-    UIManager* ui = nullptr;
-    engine::frame::TestDriver driver;
 };
 
 TEST_F(WeaponDetailSectionsTest, TheNameCarriesTheReinforceMarkAndTheGradeFollowsTheStars) {

@@ -34,14 +34,10 @@ using weapon_test::Game;
 using weapon_test::kKnightBlade1;
 using weapon_test::kKnightHonor;
 
-class WeaponDetailTest : public weapon_test::WeaponWorld {
+class WeaponDetailTest : public weapon_test::WeaponScreenWorld {
 protected:
     void SetUp() override {
-        WeaponWorld::SetUp();
-        ASSERT_TRUE(TableManager::LoadBoot().ok());
-        TableManager::SetLanguage(ELanguage::English);
-        engine::Device::SetScreenSize(720, 1280);
-        ui = UIManager::Create();
+        WeaponScreenWorld::SetUp();
         Locks()._dicLock[ELockType::_weaponDetail_reinforce] = false;
         Locks()._dicLock[ELockType::_weaponDetail_recallSoul] = false;
     }
@@ -76,9 +72,6 @@ protected:
         auto& item = toasts->_items[static_cast<size_t>(UIPanel_SimpleMsg::ShowPosition::Bottom)];
         return item._gbj && item._gbj->activeSelf() ? item._text->text() : std::string();
     }
-
-    UIManager* ui = nullptr;
-    engine::frame::TestDriver driver;
 };
 
 TEST_F(WeaponDetailTest, TheReinforceButtonsFollowTheLevelAndOpenTheScreenOfTheKind) {

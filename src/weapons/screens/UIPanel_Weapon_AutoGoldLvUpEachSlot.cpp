@@ -45,8 +45,8 @@ void PanelTemplate(SceneObject& root) {
     tp::Label(body->gameObject(), "Title", {600, 50}, {0, 280}, 30)->SetText("Auto Lv Up");
     auto* slots = tp::Rect(body->gameObject(), "Slots", {660, 520}, {0, -30});
     for (int32_t k = 0; k < UIPanel_Weapon_AutoGoldLvUpEachSlot::kSlotCount; ++k) {
-        SceneObject* item = engine::resources::Instantiate(UICom_Weapon_AutoGoldLvUpEachSlot_Item::kTemplatePath,
-                                                           slots->gameObject());
+        SceneObject* item = engine::resources::Instantiate(
+            UICom_Weapon_AutoGoldLvUpEachSlot_Item::kTemplatePath, slots->gameObject());
         if (!item) continue;
         item->SetName("Item_" + std::to_string(k));
         engine::RectTransform::Ensure(item)->SetAnchoredPosition(
@@ -57,9 +57,10 @@ void PanelTemplate(SceneObject& root) {
 }
 
 const bool kRegistered =
-    engine::resources::RegisterTemplate(UICom_Weapon_AutoGoldLvUpEachSlot_Item::kTemplatePath, ItemTemplate) &&
-    engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::Weapon_AutoGoldLvUpEachSlot),
-                                        PanelTemplate);
+    engine::resources::RegisterTemplate(UICom_Weapon_AutoGoldLvUpEachSlot_Item::kTemplatePath,
+                                        ItemTemplate) &&
+    engine::resources::RegisterTemplate(
+        ui_panel_type::TemplatePath(EUIPanelType::Weapon_AutoGoldLvUpEachSlot), PanelTemplate);
 
 }  // namespace
 
@@ -75,7 +76,7 @@ void UICom_Weapon_AutoGoldLvUpEachSlot_Item::Awake() {
 }
 
 void UICom_Weapon_AutoGoldLvUpEachSlot_Item::InIt(const std::shared_ptr<WeaponInfo>& weapon, int32_t index,
-                                                   std::function<void(int32_t)> btnCallBack) {
+                                                  std::function<void(int32_t)> btnCallBack) {
     _weapon = weapon;
     _index = index;
     OnBtnCallBack = std::move(btnCallBack);
@@ -88,7 +89,8 @@ void UICom_Weapon_AutoGoldLvUpEachSlot_Item::InIt(const std::shared_ptr<WeaponIn
     }
     if (label) label->SetActive(weapon_detail::AsEgo(weapon.get()) != nullptr);
     ResourceManager* resources = ResourceManager::Instance();
-    if (auto* img = _imgWeapon.Get()) img->SetSprite(resources ? resources->GetSprite_Weapon(weapon->GetKey()) : nullptr);
+    if (auto* img = _imgWeapon.Get())
+        img->SetSprite(resources ? resources->GetSprite_Weapon(weapon->GetKey()) : nullptr);
     if (auto* img = _imgIndex.Get())
         img->SetSprite(tp::LoadSprite({kAtlas, "Slot_" + std::to_string(index + 1)}));
 }
@@ -100,7 +102,8 @@ void UICom_Weapon_AutoGoldLvUpEachSlot_Item::RefreshOnOff() {
         t->SetText(on ? "ON" : "OFF");
         t->SetColor(on ? kOnColor : kOffColor);
     }
-    if (SceneObject* dim = _gbjDim.Get()) dim->SetActive(_weapon->GetWeaponType() != EWeaponType::Normal && !on);
+    if (SceneObject* dim = _gbjDim.Get())
+        dim->SetActive(_weapon->GetWeaponType() != EWeaponType::Normal && !on);
 }
 
 void UICom_Weapon_AutoGoldLvUpEachSlot_Item::OnBtnToggle() {

@@ -25,7 +25,8 @@ public:
     engine::Ref<engine::Text> _textOnOff;
     std::function<void(int32_t)> OnBtnCallBack;
 
-    void InIt(const std::shared_ptr<WeaponInfo>& weapon, int32_t index, std::function<void(int32_t)> btnCallBack);
+    void InIt(const std::shared_ptr<WeaponInfo>& weapon, int32_t index,
+              std::function<void(int32_t)> btnCallBack);
     void RefreshOnOff();
     void OnBtnToggle();
     const std::shared_ptr<WeaponInfo>& pWeapon() const { return _weapon; }
