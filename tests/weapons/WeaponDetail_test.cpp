@@ -12,11 +12,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "fixtures/Toast.h"
 #include "quests/ContentsLockData.h"
 #include "tables/TableManager.h"
 #include "tables/_135_contents_lock.h"
 #include "ui/UIManager.h"
-#include "ui/UIPanel_SimpleMsg.h"
 #include "weapons/screens/UICom_WeaponSlot.h"
 #include "weapons/screens/UICom_Weapon_Detail_Base.h"
 #include "weapons/screens/UICom_Weapon_Detail_Passive.h"
@@ -66,12 +66,7 @@ protected:
             }
         return {EUIPanelType::None, nullptr};
     }
-    std::string Toast() {
-        auto* toasts = dynamic_cast<UIPanel_SimpleMsg*>(ui->FindPanel(EUIPanelType::SimpleMsg));
-        if (!toasts) return {};
-        auto& item = toasts->_items[static_cast<size_t>(UIPanel_SimpleMsg::ShowPosition::Bottom)];
-        return item._gbj && item._gbj->activeSelf() ? item._text->text() : std::string();
-    }
+    static std::string Toast() { return testing_support::BottomToast(); }
 };
 
 TEST_F(WeaponDetailTest, TheReinforceButtonsFollowTheLevelAndOpenTheScreenOfTheKind) {

@@ -20,12 +20,16 @@ void Template(SceneObject& root) {
     tp::Picture(&root, "Back", {0.3f, 0.3f, 0.35f, 1}, {150, 150})->SetRaycastTarget(false);
     tp::Picture(&root, "Icon", {1, 1, 1, 1}, {120, 120})->SetRaycastTarget(false);
     for (const char* name : {"Reinforce_Normal", "Reinforce_Super"}) {
-        auto* badge = tp::Picture(&root, name, {0.2f, 0.2f, 0.2f, 0.8f}, {44, 36}, {-50, 54});
+        auto* badge = tp::Picture(&root, name, {0.08f, 0.08f, 0.1f, 0.9f}, {44, 36}, {-50, 54});
         badge->SetRaycastTarget(false);
         tp::Label(badge->gameObject(), "Text", {44, 36}, {}, 24)->SetRaycastTarget(false);
     }
     auto* gold = tp::Rect(&root, "Level_Gold", {120, 32}, {0, -56});
+    // A dark strip under the level, over whatever the picture is.
+    tp::Picture(gold->gameObject(), "Back", {0.08f, 0.08f, 0.1f, 0.9f}, {120, 32})->SetRaycastTarget(false);
     tp::Label(gold->gameObject(), "Text", {120, 32}, {}, 22)->SetRaycastTarget(false);
+    auto* soul = tp::Picture(&root, "Level_Soul_Back", {0.08f, 0.08f, 0.1f, 0.9f}, {60, 32}, {44, 54});
+    soul->SetRaycastTarget(false);
     tp::Label(&root, "Level_Soul", {60, 32}, {44, 54}, 22)->SetRaycastTarget(false);
     auto* dim = tp::Picture(&root, "Dim", {0, 0, 0, 0.6f}, {150, 150});
     dim->SetRaycastTarget(false);

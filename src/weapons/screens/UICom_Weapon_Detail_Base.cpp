@@ -59,14 +59,12 @@ void Template(SceneObject& root) {
     tp::Label(icon, "Equiped", {150, 30}, {0, -90}, 22)->SetText("E");
     auto* index = tp::Picture(icon, "Index", tp::SpriteName{kAtlas, "Slot_1"}, {40, 40}, {60, -60});
     index->SetRaycastTarget(false);
-    for (const char* name : {"Locked", "Unlocked"}) {
-        auto* lock = tp::Picture(&root, name, tp::SpriteName{kAtlas, name[0] == 'L' ? "Lock_On" : "Lock_Off"},
-                                 {56, 56}, {290, 140});
-        tp::AddButton(lock);
-    }
+    // The locked form unlocks, the unlocked one locks; each names what it is.
+    for (const char* name : {"Locked", "Unlocked"})
+        tp::SetButtonText(tp::TextButton(&root, name, {270, 60}, {120, 56}), name);
     const char* stats[] = {"Hp", "Mp", "Att", "Def"};
     for (int32_t i = 0; i < 4; ++i)
-        AtLeft(tp::Label(&root, stats[i], {420, 36}, {}, 24, engine::TextAnchor::MiddleLeft),
+        AtLeft(tp::Label(&root, stats[i], {380, 36}, {}, 24, engine::TextAnchor::MiddleLeft),
                {200, 70 - 42 * static_cast<float>(i)});
     AtLeft(tp::Label(&root, "AttPower", {420, 40}, {}, 28, engine::TextAnchor::MiddleLeft), {200, -130});
     root.AddComponent<UICom_Weapon_Detail_Base>();

@@ -87,7 +87,7 @@ const bool kRegistered =
 // --- passive rows
 
 void UICom_Weapon_Detail_Passive_Item::Awake() {
-    _textColors = {engine::Color{1, 1, 1, 1}, engine::Color{0.5f, 0.5f, 0.5f, 1}};
+    _textColors = {engine::Color{1, 1, 1, 1}, engine::Color{0.62f, 0.62f, 0.62f, 1}};
     _title = tp::FindComponent<engine::Text>(gameObject(), "Title");
     _desc = tp::FindComponent<engine::Text>(gameObject(), "Desc");
 }

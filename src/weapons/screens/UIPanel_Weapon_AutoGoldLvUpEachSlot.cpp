@@ -35,7 +35,9 @@ void ItemTemplate(SceneObject& root) {
         ->SetRaycastTarget(false);
     auto* dim = tp::Picture(filled->gameObject(), "Dim", {0, 0, 0, 0.6f}, {180, 180});
     dim->SetRaycastTarget(false);
-    tp::TextButton(&root, "BtnToggle", {0, -95}, {160, 50});
+    // A dark face, so both the yellow ON and the white OFF read on it.
+    SceneObject* toggle = tp::TextButton(&root, "BtnToggle", {0, -95}, {160, 50});
+    if (auto* face = toggle->GetComponent<engine::Image>()) face->SetColor({0.12f, 0.12f, 0.16f, 1});
     root.AddComponent<UICom_Weapon_AutoGoldLvUpEachSlot_Item>();
 }
 

@@ -79,7 +79,9 @@ void Template(SceneObject& root) {
         Button(&root, kTabNames[i], {x, 180}, {160, 56}, kTabTitles[i]);
         auto* on = tp::Picture(&root, std::string(kTabNames[i]) + "_On", {0.9f, 0.75f, 0.2f, 1}, {160, 56},
                                {x, 180});
-        tp::Label(on->gameObject(), "Text", {160, 56}, {}, 24)->SetText(kTabTitles[i]);
+        auto* label = tp::Label(on->gameObject(), "Text", {160, 56}, {}, 24);
+        label->SetText(kTabTitles[i]);
+        label->SetColor({0.08f, 0.08f, 0.1f, 1});
     }
     Section(&root, UICom_Weapon_Detail_Detail::kTemplatePath, "Detail", {0, -10});
     Section(&root, UICom_Weapon_Detail_ActiveSkill::kTemplatePath, "ActiveSkill", {0, -310});
