@@ -258,6 +258,10 @@ public:
     // equipped, locked, repeated or unknown weapon is refused (false) without a request.
     void WeaponDisassemble(const std::vector<std::shared_ptr<WeaponInfo_Ego>>& weapons,
                            std::function<void(bool ok)> callback);  // "/weapon_disassemble"
+    // Sent at once, without a flush; on success the weapon's flag and OnWeaponLocked. A
+    // display weapon (no server id) sends nothing and is never called back.
+    void WeaponLock(const std::shared_ptr<WeaponInfo_Ego>& weapon, bool isLocked,
+                    std::function<void(bool ok)> callback);  // "/weapon_lock"
 
     // --- stage ranking and stage rewards (defined with the stage)
     // "/get_stage_ranking" when the cached ranking is not fresh enough; true when the

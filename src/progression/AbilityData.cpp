@@ -11,6 +11,7 @@
 #include "net/WebClient.h"
 #include "state/GameData.h"
 #include "tables/_101_global_value.h"
+#include "tables/_103_ego_weapon.h"
 #include "tables/_114_lab_Gem.h"
 #include "tables/_114_lab_Obsidian.h"
 #include "tables/_128_shop_Functionality.h"
@@ -278,4 +279,21 @@ engine::Status AbilityData::Load(const engine::bson::Document& saveData, int32_t
     _autoGoldLvUpWeaponKey = std::move(weaponKeys);
     _gameAutoSkill = std::move(autoSkill);
     return engine::Ok{};
+}
+
+bool AbilityData::GetAutoGoldLvUp_WeaponKey(int32_t weaponKey) {
+    return _autoGoldLvUpWeaponKey.try_emplace(weaponKey, true).first->second;
+}
+
+void AbilityData::SetAutoGoldLvUp_WeaponKey(int32_t weaponKey, bool isOn) {
+    _autoGoldLvUpWeaponKey[weaponKey] = isOn;
+    if (const auto* row = _103_ego_weapon::GetItem(weaponKey); row && row->_evolution != 0) {
+        _autoGoldLvUpWeaponKey[row->_evolution] = isOn;
+        return;
+    }
+    for (const auto& row : _103_ego_weapon::_list())
+        if (row && row->_evolution == weaponKey) {
+            _autoGoldLvUpWeaponKey[row->_key] = isOn;
+            return;
+        }
 }

@@ -148,6 +148,15 @@ public:
     double pLabShopRemainTime() const { return _labShopRemainTime; }
     const std::vector<bool>& pGameAutoSkill() const { return _gameAutoSkill; }
     std::map<int32_t, bool>& pAutoGoldLvUp_WeaponKey() { return _autoGoldLvUpWeaponKey; }
+    // A weapon key's automatic gold level-up switch; a key never asked is entered as on.
+    bool GetAutoGoldLvUp_WeaponKey(int32_t weaponKey);
+    // Sets the key's switch and its evolution partner's: the key's own `_evolution`, or else the
+    // first row that evolves into the key, so a weapon keeps its switch across an evolution.
+    void SetAutoGoldLvUp_WeaponKey(int32_t weaponKey, bool isOn);
+    // The automatic level-up's interval: its full period and the running value.
+    static double GetAutoGoldLvUpRemainTime_2_Max() { return 1.0; }
+    double GetAutoGoldLvUpRemainTime_2() const { return _autoGoldLvUpRemainTime_2; }
+    void SetAutoGoldLvUpRemainTime_2(double v) { _autoGoldLvUpRemainTime_2 = v; }
     bool pCurrentAutoSkill() const { return _currentAutoSkill; }
     // The automatic-skill option of the current content.
     bool GetIsGameAutoSkill() const { return _currentAutoSkill; }
@@ -167,6 +176,7 @@ private:
     float _tresureBoxChance = 0, _goldBoxRate = 0, _goldBoxJackpotChance = 0, _boxAutoGetChance = 0;
     float _offlineStageRate = 0;
     std::map<int32_t, bool> _autoGoldLvUpWeaponKey;
+    double _autoGoldLvUpRemainTime_2 = 0;
     std::vector<bool> _gameAutoSkill = std::vector<bool>(kContentCount, false);
     bool _currentAutoSkill = false;
     std::map<int32_t, int32_t> _labLevelGem, _labLevelObsidian, _shopItemLevels;

@@ -5,6 +5,7 @@
 #include "pvp/OtherPlayerInfo.h"
 #include "pvp/PVPData.h"
 #include "state/GameData.h"
+#include "state/GlobalDefines.h"
 #include "weapons/model/WeaponBuffs.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
@@ -49,4 +50,10 @@ void WeaponAbilityManager::Apply_Abuff_OnStageStart() {
     }
     for (auto& equip : game.pWeaponData().pEquips())
         if (const auto& weapon = equip.pWeapon()) weapon->pBuffs().Apply_Abuff_OnStageStart();
+}
+
+bool WeaponAbilityManager::IsLock(const WeaponInfo_Ego* ego, int32_t abilitySlot) {
+    if (!ego || abilitySlot < 0 || abilitySlot >= WeaponInfo_Ego::kAbilitySlotCount) return true;
+    if (ego->GetWeaponType() != Table_Enums::EWeaponType::SuperEgo) return true;
+    return abilitySlot == 1 && ego->GetReinforce() < GlobalDefines::_weaponReinforceMax_Super;
 }

@@ -1,7 +1,7 @@
 // Soul recall, reinforce, reinforce transfer, evolution, skill reinforce and disassembly
 // played against the devserver over HTTP: what each one takes and gives on both sides, the
 // refusals the client makes before it asks, each request the server refuses, and the soul
-// widgets and the disassembly popups driven through their buttons.
+// widgets, the disassembly popups and the weapon lock driven through their buttons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,9 +39,11 @@
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponManager.h"
+#include "weapons/screens/UICom_Weapon_Detail_Base.h"
 #include "weapons/screens/UICom_Weapon_Detail_SoulLevelUp.h"
 #include "weapons/screens/UICom_Weapon_Detail_SoulRecall.h"
 #include "weapons/screens/UIPanel_Weapon_AskDisassemble.h"
+#include "weapons/screens/UIPanel_Weapon_Detail.h"
 #include "weapons/screens/UIPanel_Weapon_DisassembleResult.h"
 
 namespace {
@@ -830,3 +832,96 @@ TEST_F(DisassemblePopups, ResultSlotsGoLargestTypeFirstAndKeepTheirOrderWithinAT
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the weapon lock
+
+class WeaponLockRoad : public WeaponGrowthRoad {
+protected:
+    void SetUp() override {
+        WeaponGrowthRoad::SetUp();
+        ASSERT_NO_FATAL_FAILURE(SetUpScreens());
+        SetCurrency("weapon_stone_1", 1000);
+        SetCurrency("obsidian", 1000);
+        Grant("103201");  // 2
+        Grant("103202");  // 3
+        ASSERT_NO_FATAL_FAILURE(Download());
+    }
+    UICom_Weapon_Detail_Base* DetailOf(const EgoPtr& weapon) {
+        auto* detail = weapon_detail::OpenDetail(EUIPanelType::WeaponDetail, weapon, false, false);
+        driver.RunFrame();
+        return detail ? detail->_base.Get() : nullptr;
+    }
+    void TapAndWait(engine::SceneObject* button) {
+        roadUI.waits.clear();
+        engine::ui::test::Tap(button);
+        driver.RunFrames(3);
+        EXPECT_FALSE(roadUI.waits.empty()) << "a request went out";
+        ASSERT_TRUE(RunUntil([&] { return client->pRequests().empty(); }));
+        driver.RunFrames(3);
+    }
+};
+
+TEST_F(WeaponLockRoad, TheToggleLocksOnTheServerWhichThenRefusesTheWeaponAsAMaterial) {
+    const EgoPtr locked = EgoOf(kFirstGrant);
+    UICom_Weapon_Detail_Base* base = DetailOf(locked);
+    ASSERT_NE(base, nullptr);
+    ASSERT_TRUE(base->_gbjUnlocked->activeInHierarchy());
+    testing_support::MessageLog events{EType::OnWeaponLocked};
+    ASSERT_NO_FATAL_FAILURE(TapAndWait(base->_gbjUnlocked.Get()));
+    EXPECT_TRUE(locked->pIsLocked());
+    EXPECT_TRUE(base->_gbjLocked->activeInHierarchy());
+    EXPECT_FALSE(base->_gbjUnlocked->activeInHierarchy());
+    EXPECT_EQ(events.heard.size(), 1u);
+
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_NE(EgoOf(kFirstGrant), nullptr);
+    EXPECT_TRUE(EgoOf(kFirstGrant)->pIsLocked()) << "the server keeps it";
+
+    // A forged reinforce naming the locked weapon as its material: refused, nothing changes.
+    const Balances before = Held();
+    const Answers answers =
+        Ask([&](auto cb) { client->WeaponReinforce(EgoOf(3), {EgoOf(kFirstGrant)}, cb); });
+    EXPECT_EQ(answers.calls, 1);
+    EXPECT_FALSE(answers.last);
+    ASSERT_NO_FATAL_FAILURE(Download());
+    EXPECT_NE(EgoOf(kFirstGrant), nullptr);
+    EXPECT_EQ(EgoOf(3)->GetReinforce(), 0);
+    EXPECT_EQ(Held(), before);
+
+    // And unlocked again.
+    base = DetailOf(EgoOf(kFirstGrant));
+    ASSERT_NO_FATAL_FAILURE(TapAndWait(base->_gbjLocked.Get()));
+    EXPECT_FALSE(EgoOf(kFirstGrant)->pIsLocked());
+    EXPECT_TRUE(base->_gbjUnlocked->activeInHierarchy());
+}
+
+TEST_F(WeaponLockRoad, ARefusedLockShowsItsCodeAndKeepsTheUnlockedForm) {
+    ASSERT_TRUE(Control({{"action", "fail"},
+                         {"key", "/weapon_lock"},
+                         {"mode", "game_status"},
+                         {"status", "7"},
+                         {"count", "1"}}));
+    const EgoPtr weapon = EgoOf(3);
+    UICom_Weapon_Detail_Base* base = DetailOf(weapon);
+    ASSERT_NO_FATAL_FAILURE(TapAndWait(base->_gbjUnlocked.Get()));
+    const std::vector<std::string> boxes = roadUI.BoxTexts();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "ERROR CODE : 7");
+    EXPECT_FALSE(weapon->pIsLocked());
+    EXPECT_TRUE(base->_gbjUnlocked->activeInHierarchy());
+    EXPECT_FALSE(base->_gbjLocked->activeInHierarchy());
+    ASSERT_NO_FATAL_FAILURE(Download());
+    EXPECT_FALSE(EgoOf(3)->pIsLocked());
+
+    // A display weapon offers no lock and sends nothing.
+    auto display = std::make_shared<WeaponInfo_Ego>(_103_ego_weapon::GetItem(103204), 0, ECampType::Player,
+                                                    WeaponInfo_Ego::Bonus{});
+    base = DetailOf(display);
+    EXPECT_FALSE(base->_gbjUnlocked->activeInHierarchy());
+    EXPECT_FALSE(base->_gbjLocked->activeInHierarchy());
+    int calls = 0;
+    client->WeaponLock(display, true, [&](bool) { ++calls; });
+    driver.RunFrames(5);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(client->pRequests().empty());
+}

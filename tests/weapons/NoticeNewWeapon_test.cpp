@@ -15,9 +15,11 @@
 #include "fixtures/BuiltTableFiles.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
+#include "weapons/model/WeaponInfo.h"
 #include "weapons/model/WeaponManager.h"
 #include "weapons/screens/UICom_NoticeNewWeaponSlot.h"
 #include "weapons/screens/UIPanel_NoticeNewWeapon.h"
+#include "weapons/screens/UIPanel_Weapon_Detail.h"
 
 namespace {
 
@@ -147,9 +149,21 @@ TEST_F(NoticeNewWeaponTest, ACardTapMarksItRaisesTheBodyAndTheBackKeyClosesWitho
     driver.RunFor(0.6, 0.05f);
     EXPECT_FLOAT_EQ(Notice()->_rtContainer->anchoredPosition().y, y + UIPanel_NoticeNewWeapon::kRaise);
 
-    // The back key as the game scene hands it to the panels: the detail view above passes it.
+    auto* detail = dynamic_cast<UIPanel_Weapon_Detail*>(Manager().FindPanel(EUIPanelType::WeaponDetail_3));
+    ASSERT_NE(detail, nullptr);
+    ASSERT_NE(detail->pWeapon(), nullptr);
+    EXPECT_EQ(detail->pWeapon()->GetKey(), Notice()->pTableInfos()[1]->_key)
+        << "the first card tapped; the detail view covers the second tap";
+    EXPECT_FALSE(detail->_menus->activeSelf()) << "a display weapon";
+
+    // The back key as the game scene hands it to the panels: first the detail view above,
+    // then the notice.
     TapOn("ToggleDontShow");
     engine::ui::EventSystem::AddBackListener([this] { EXPECT_TRUE(Manager().HideByBackButton()); });
+    tap::PressBack();
+    driver.RunFor(0.5, 0.05f);
+    EXPECT_FALSE(Manager().IsShowPanel(EUIPanelType::WeaponDetail_3));
+    EXPECT_TRUE(Up());
     tap::PressBack();
     driver.RunFor(0.5, 0.05f);
     EXPECT_FALSE(Up());

@@ -8,13 +8,17 @@
 
 #include "battle/Status.h"
 #include "engine/base/Math.h"
+#include "engine/frame/TestDriver.h"
+#include "engine/platform/Device.h"
 #include "fixtures/BuiltTableFiles.h"
 #include "fixtures/CleanWorld.h"
 #include "fixtures/WeaponClient.h"
 #include "state/GameData.h"
 #include "state/GlobalDefines.h"
+#include "tables/TableManager.h"
 #include "tables/_101_global_value.h"
 #include "tables/_991_text.h"
+#include "ui/UIManager.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponInfo_Normal.h"
@@ -89,6 +93,22 @@ protected:
         EXPECT_TRUE(_991_text::Add(row).ok()) << key;
         return key;
     }
+};
+
+// The same world with English texts and a phone screen with the panel manager, for the
+// weapon screens and their sections.
+class WeaponScreenWorld : public WeaponWorld {
+protected:
+    void SetUp() override {
+        WeaponWorld::SetUp();
+        ASSERT_TRUE(TableManager::LoadBoot().ok());
+        TableManager::SetLanguage(ELanguage::English);
+        engine::Device::SetScreenSize(720, 1280);
+        ui = UIManager::Create();
+    }
+
+    UIManager* ui = nullptr;
+    engine::frame::TestDriver driver;
 };
 
 }  // namespace weapon_test

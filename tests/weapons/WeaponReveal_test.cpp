@@ -16,6 +16,7 @@
 #include "tables/_103_ego_weapon.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponManager.h"
+#include "weapons/screens/UIPanel_Weapon_Detail.h"
 #include "weapons/screens/UIPanel_Weapon_NewItem.h"
 
 namespace {
@@ -131,13 +132,19 @@ TEST_F(WeaponRevealTest, TheBackKeyWaitsForTheCloseButtonThenActsAsClose) {
     EXPECT_EQ(closed.size(), 1u);
 }
 
-TEST_F(WeaponRevealTest, TheDetailButtonEndsTheItemToo) {
-    Add(Ego(kOneStar), 0, true, "w");
+TEST_F(WeaponRevealTest, TheDetailButtonOpensTheWeaponsDetailWithMenusAndEndsTheItem) {
+    auto weapon = Ego(kOneStar);
+    Add(weapon, 0, true, "w");
     driver.RunFor(4.5, 0.05f);
     tap::Tap(Reveal()->_gbjBtnDetail.Get());
     driver.RunFrames(3);
     EXPECT_EQ(closed.size(), 1u);
     EXPECT_FALSE(Reveal()->IsShow());
+    auto* detail = dynamic_cast<UIPanel_Weapon_Detail*>(Manager().FindPanel(EUIPanelType::WeaponDetail));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(detail->IsShow());
+    EXPECT_EQ(detail->pWeapon(), weapon);
+    EXPECT_TRUE(detail->_menus->activeSelf());
 }
 
 TEST_F(WeaponRevealTest, AWeaponThatCannotBePresentedStillCallsItsCloseAndTheNextGoesOn) {

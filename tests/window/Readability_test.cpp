@@ -28,10 +28,10 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "fixtures/TitleRoad.h"
+#include "net/WebClient.h"
 #include "quests/UIPanel_Quest.h"
 #include "quests/UIPanel_Quest_Taken.h"
 #include "relics/screens/UIPanel_Relic_AskDisassemble.h"
-#include "net/WebClient.h"
 #include "stage/UICom_StageRanking.h"
 #include "stage/UIPanel_OfflinePlay.h"
 #include "ui/UIManager.h"
@@ -40,6 +40,7 @@
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/screens/UIPanel_NoticeNewWeapon.h"
 #include "weapons/screens/UIPanel_Weapon_AskDisassemble.h"
+#include "weapons/screens/UIPanel_Weapon_Detail.h"
 #include "weapons/screens/UIPanel_Weapon_DisassembleResult.h"
 
 namespace {
@@ -308,6 +309,28 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
              }
          },
          [ui] { ui->HidePanel(EUIPanelType::Weapon_DisassembleResult, true); }},
+        // The detail screen on the party's ego weapon, on its stats tab and its gold passives.
+        {"weapon detail",
+         [ui] {
+             for (const auto& slot : GameData::Instance().pWeaponData().pEquips())
+                 if (slot.pWeapon()) {
+                     weapon_detail::OpenDetail(EUIPanelType::WeaponDetail, slot.pWeapon(), false, false);
+                     break;
+                 }
+         },
+         [ui] { ui->HidePanel(EUIPanelType::WeaponDetail, true); }},
+        {"weapon detail passives",
+         [ui] {
+             for (const auto& slot : GameData::Instance().pWeaponData().pEquips())
+                 if (slot.pWeapon()) {
+                     if (auto* d = weapon_detail::OpenDetail(EUIPanelType::WeaponDetail, slot.pWeapon(),
+                                                             false, false))
+                         d->OnBtnPassiveGold();
+                     break;
+                 }
+         },
+         [ui] { ui->HidePanel(EUIPanelType::WeaponDetail, true); }},
+        named("auto gold level-up slots", panel(EUIPanelType::Weapon_AutoGoldLvUpEachSlot)),
         named("relics", panel(EUIPanelType::Relic)),
         {"relic break-down question",
          [ui] {

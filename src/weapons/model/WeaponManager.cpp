@@ -353,17 +353,18 @@ float WeaponManager::GetGoldLvUpReduceRate() {
     return std::min(total, FloatValue(101432));
 }
 
-int64_t WeaponManager::GetTeamAttPower() {
+int64_t WeaponManager::GetAttPower(const Status& st) {
     const State& s = S();
+    const double power = static_cast<double>(st.pAtt_Cal()) * s.value2_101030 +
+                         static_cast<double>(st.pDef_Cal()) * s.value2_101031 +
+                         static_cast<double>(st.pHpMax_Cal()) * s.value2_101032;
+    return engine::num::TruncToInt64(power);
+}
+
+int64_t WeaponManager::GetTeamAttPower() {
     int64_t total = 0;
-    for (const auto& slot : Data().pEquips()) {
-        if (!slot.pWeapon()) continue;
-        const Status& st = slot.pStatus();
-        const double power = static_cast<double>(st.pAtt_Cal()) * s.value2_101030 +
-                             static_cast<double>(st.pDef_Cal()) * s.value2_101031 +
-                             static_cast<double>(st.pHpMax_Cal()) * s.value2_101032;
-        total = engine::num::SaturatingAdd(total, engine::num::TruncToInt64(power));
-    }
+    for (const auto& slot : Data().pEquips())
+        if (slot.pWeapon()) total = engine::num::SaturatingAdd(total, GetAttPower(slot.pStatus()));
     return total;
 }
 

@@ -18,6 +18,7 @@
 #include "tables/_107_skill_level.h"
 #include "tables/_111_passive_skill.h"
 
+class Status;
 class WeaponInfo;
 class WeaponInfo_Ego;
 
@@ -145,6 +146,8 @@ public:
     static float GetGoldLvUpReduceRate();
     // The party's power over the equip slots.
     static int64_t GetTeamAttPower();
+    // One stat block's power: att, def and hp by their factors, truncated toward zero.
+    static int64_t GetAttPower(const Status& status);
 
     // Stats.
     static void RefreshAll(bool isContainGoldLevel);

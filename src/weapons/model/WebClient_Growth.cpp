@@ -213,3 +213,18 @@ void WebClient::WeaponDisassemble(const std::vector<std::shared_ptr<WeaponInfo_E
     };
     GrowthRequest("/weapon_disassemble", std::move(fields), std::move(read), std::move(callback));
 }
+
+void WebClient::WeaponLock(const std::shared_ptr<WeaponInfo_Ego>& weapon, bool isLocked,
+                           std::function<void(bool ok)> callback) {
+    if (!weapon || weapon->GetServerID() <= 0) return;
+    Json fields = Json::object();
+    fields["ego_id"] = weapon->GetServerID();
+    fields["is_locked"] = int32_t{isLocked ? 1 : 0};
+    GrowthReply read = [weapon, isLocked](const ReplyReader&) -> std::function<void()> {
+        return [weapon, isLocked] {
+            weapon->pIsLocked(isLocked);
+            ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnWeaponLocked(weapon));
+        };
+    };
+    DecidedRequest("/weapon_lock", std::move(fields), std::move(read), std::move(callback));
+}

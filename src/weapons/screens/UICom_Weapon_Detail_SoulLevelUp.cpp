@@ -95,7 +95,7 @@ void UICom_Weapon_Detail_SoulLevelUp::Awake() {
     _sprBtnMint = tp::LoadSprite({"Atlas/UI", "Btn_Mint"});
     _sprSoulIcons = {tp::LoadSprite({"Atlas/UI", "Goods_Soul"}),
                      tp::LoadSprite({"Atlas/UI", "Goods_Soul_Gray"})};
-    _textSoulColor = {engine::Color{1, 1, 1, 1}, engine::Color{0.82f, 0.82f, 0.82f, 1}};
+    _textSoulColor = {engine::Color{1, 1, 1, 1}, engine::Color{0.92f, 0.92f, 0.92f, 1}};
     for (int32_t i = 0; i < kButtonCount; ++i)
         _btns[static_cast<size_t>(i)] =
             tp::FindComponent<UICom_Weapon_Detail_SoulLevelUp_Btn>(root, kBtnNames[i]);

@@ -16,7 +16,9 @@
 #include "ui/TemplateParts.h"
 #include "ui/UICom_TextSupporter.h"
 #include "ui/UIManager.h"
+#include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/screens/UICom_NoticeNewWeaponSlot.h"
+#include "weapons/screens/UIPanel_Weapon_Detail.h"
 
 using engine::SceneObject;
 using engine::Vec2;
@@ -152,9 +154,15 @@ void UIPanel_NoticeNewWeapon::OnBtnSlot(UICom_NoticeNewWeaponSlot* slot) {
         }
     if (!slot) return;
     SetActive(engine::Ref<SceneObject>(slot->pGbjSelected()), true);
-    // The detail view without growth menus; it is filled with the card's weapon once that
-    // view is built.
-    if (UIManager* ui = UIManager::Instance()) ui->ShowPanel(EUIPanelType::WeaponDetail_3);
+    // The card's weapon in the detail view, as a display weapon without growth menus.
+    const _103_ego_weapon::Values* row = nullptr;
+    for (size_t i = 0; i < _slots.size() && i < _tableInfos.size(); ++i)
+        if (_slots[i].Get() == slot) row = _tableInfos[i];
+    if (row)
+        weapon_detail::OpenDetail(
+            EUIPanelType::WeaponDetail_3,
+            std::make_shared<WeaponInfo_Ego>(row, 0, ECampType::Player, WeaponInfo_Ego::Bonus{}), true,
+            false);
     if (auto* rt = _rtContainer.Get())
         tween::AnchorPosY(rt, _posContainer.y + kRaise, kScaleTime)
             .SetEase(tween::Ease::OutCubic)

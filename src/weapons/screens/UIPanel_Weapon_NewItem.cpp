@@ -24,6 +24,7 @@
 #include "ui/TemplateParts.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponManager.h"
+#include "weapons/screens/UIPanel_Weapon_Detail.h"
 
 using engine::SceneObject;
 using engine::Vec3;
@@ -321,12 +322,11 @@ void UIPanel_Weapon_NewItem::OnBtnClose(bool isSound) {
 
 void UIPanel_Weapon_NewItem::OnBtnDetail() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(ESFX::BtnCommon);
-    // The weapon detail screen is not built yet: until it is, the button ends the item as
-    // close does and opens nothing.
     if (!_item) {
         Hide(false);
         return;
     }
+    weapon_detail::OpenDetail(EUIPanelType::WeaponDetail, _item->_weapon, false, false);
     EndItem();
 }
 

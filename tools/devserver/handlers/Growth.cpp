@@ -37,6 +37,8 @@
 //     else 1. Everything is credited and the weapons deleted; the reply lists "rewards"
 //     [{"luckyType", "stone_1", "stone_2"}] in the order sent, "add_soul_stone_5star" and
 //     "add_soul_stone_6star".
+//   "/weapon_lock" {"ego_id", "is_locked" 0|1}: an owned ego weapon's lock, which keeps it
+//     out of every material list and of disassembly. The client sends it without a flush.
 // Refusals: -1 a field missing or wrong, -3 a weapon not there, -4 a growth rule broken,
 // -6 too little of a currency.
 #include <algorithm>
@@ -193,6 +195,15 @@ Reply WeaponDisassemble(Call& call, Account& a) {
         });
 }
 
+Reply WeaponLock(Call& call, Account& a) {
+    const auto id = RequestInt(call.request, "ego_id");
+    const auto locked = RequestInt(call.request, "is_locked");
+    if (!id || !locked || (*locked != 0 && *locked != 1))
+        return ModelAnswer(Refuse(kBadField, "needs \"ego_id\" and \"is_locked\" 0 or 1"));
+    return OnWeaponModel(call, a, [&](WeaponModel& m) { return m.Lock(*id, *locked == 1); });
+}
+
+Registration weaponLock{"/weapon_lock", &Authed<&WeaponLock>};
 Registration recallSoul{"/recall_soul", &Authed<&RecallSoul>};
 Registration weaponEvolution{"/weapon_evolution", &Authed<&WeaponEvolution>};
 Registration weaponSkillReinforce{"/weapon_skill_reinforce", &Authed<&WeaponSkillReinforce>};
@@ -234,6 +245,13 @@ std::optional<Refusal> WeaponModel::CheckMaterials(
 void WeaponModel::DeleteEgos(const std::vector<std::int64_t>& ids) {
     const std::set<std::int64_t> gone(ids.begin(), ids.end());
     std::erase_if(_egos, [&](const EgoWeapon& w) { return gone.count(w.id) != 0; });
+}
+
+std::optional<Refusal> WeaponModel::Lock(std::int64_t egoId, bool locked) {
+    EgoWeapon* e = FindEgo(egoId);
+    if (!e) return Refuse(kNotThere, "the account owns no " + Id(egoId));
+    e->locked = locked;
+    return std::nullopt;
 }
 
 std::optional<Refusal> WeaponModel::RecallSoul(std::int64_t egoId) {

@@ -162,6 +162,8 @@ public:
     };
     std::optional<Refusal> Disassemble(const std::vector<std::int64_t>& ids,
                                        const std::vector<std::int64_t>& keys, Disassembled& out);
+    // Locks or unlocks an owned ego weapon, equipped or not.
+    std::optional<Refusal> Lock(std::int64_t egoId, bool locked);
     // The ego weapon's record as "/get_weapon" lists it; none when the account has no such id.
     std::optional<Json> EgoRecordOf(std::int64_t id) const;
     // A boost-time report: `add` seconds (negative: used); only the make x2 report may grant.
