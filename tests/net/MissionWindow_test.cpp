@@ -1,0 +1,217 @@
+// The guide mission window through its buttons over the scripted transport: the tabs the
+// current class allows, the pooled rows and where the list scrolls, a take with its reward
+// popup, the class-complete take that moves to the next tab and opens attendance on close,
+// the shortcut, and the reward icon and count rules the mission windows share.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/tween/Tween.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "fixtures/BuiltTableFiles.h"
+#include "fixtures/Screens.h"
+#include "core/BigIntegerUtils.h"
+#include "core/TimeUtils.h"
+#include "net/WebClientTestFixture.h"
+#include "quests/MissionData.h"
+#include "quests/UIPanel_Attendance.h"
+#include "quests/UIPanel_Mission.h"
+#include "quests/UIPanel_Mission_Reward.h"
+#include "state/GameData.h"
+#include "state/SyncData.h"
+#include "tables/TableManager.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using EItemType = Table_Enums::EItemType;
+using Records = std::vector<MissionData::ItemRecord>;
+namespace tap = engine::ui::test;
+
+MissionData& Missions() {
+    return GameData::Instance().pMissionData();
+}
+
+// Class 1: the class-complete mission 1, then missions 2 to 9 in the list.
+class MissionWindow : public testing_support::WebClientTest {
+protected:
+    void SetUp() override {
+        WebClientTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(testing_support::LoadEveryBuiltTable());
+        ASSERT_NO_FATAL_FAILURE(testing_support::StartScreens(ui));
+        GameData::Instance().Init(true);
+        GameData::Instance().pSyncData().Init(&GameData::Instance());
+        http->SetResponder([](const engine::net::HttpRequest&) {
+            return engine::net::ScriptedReply::Ok(R"({"status":1,"last_sync_id":0})");
+        });
+    }
+    UIPanel_Mission* Open() {
+        auto* window = dynamic_cast<UIPanel_Mission*>(ui->ShowPanel(EUIPanelType::Mission));
+        Frames(2);
+        return window;
+    }
+    static std::vector<UICom_Mission_Item*> Rows(UIPanel_Mission* window) {
+        std::vector<UICom_Mission_Item*> rows;
+        for (const auto& r : window->_items)
+            if (r && r->gameObject()->activeSelf()) rows.push_back(r.Get());
+        return rows;
+    }
+    static UICom_Mission_Item* Row(UIPanel_Mission* window, int32_t key) {
+        for (auto* r : Rows(window))
+            if (r->pItem()->_tableInfo->_key == key) return r;
+        return nullptr;
+    }
+    static bool Interactable(engine::SceneObject* o) {
+        auto* s = o ? o->GetComponent<engine::Selectable>() : nullptr;
+        return s && s->interactable();
+    }
+    UIPanel_Mission_Reward* RewardPopup() const {
+        auto* p = dynamic_cast<UIPanel_Mission_Reward*>(ui->GetPanel(EUIPanelType::Mission_Reward));
+        return p && p->IsShow() ? p : nullptr;
+    }
+    void TapAndAnswer(engine::SceneObject* button) {
+        tap::Tap(button);
+        Frames(20);
+    }
+
+    UIManager* ui = nullptr;
+};
+
+TEST_F(MissionWindow, OpensOnTheCurrentClassWithLaterTabsShutAndRowsInListOrder) {
+    Missions().Init({{2, true, true}, {3, true, true}, {4, false, false}}, {}, false, false);
+    UIPanel_Mission* window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->pSelectedClass(), 1);
+    EXPECT_TRUE(Interactable(window->_gbjTabBtns[0].Get()));
+    for (int i = 1; i < 4; ++i) EXPECT_FALSE(Interactable(window->_gbjTabBtns[i].Get())) << i;
+    window->OnTabBtn_Class_2();
+    EXPECT_EQ(window->pSelectedClass(), 1) << "a tab above the current class ignores presses";
+    EXPECT_TRUE(window->_gbjTabBtns_disabled[0]->activeSelf());
+
+    std::vector<int32_t> keys;
+    for (auto* r : Rows(window)) keys.push_back(r->pItem()->_tableInfo->_key);
+    EXPECT_EQ(keys, (std::vector<int32_t>{2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(window->_completeItem->pItem()->_tableInfo->_key, 1);
+    // Taken, open and in progress, locked.
+    EXPECT_TRUE(Row(window, 2)->_parts._gbjBtnTaken->activeSelf());
+    EXPECT_TRUE(Row(window, 4)->_parts._gbjBtnShortcut->activeSelf());
+    EXPECT_FALSE(Row(window, 4)->_parts._gbjLock->activeSelf());
+    EXPECT_TRUE(Row(window, 5)->_parts._gbjLock->activeSelf());
+    EXPECT_EQ(Row(window, 5)->_parts._textLock->text(), TableManager::GetString(99102724, 1, 4));
+    // The list starts at its first untaken open mission, row 2: 330 of at most 8 x 165 - h + 2.
+    EXPECT_FLOAT_EQ(window->_itemContainer->anchoredPosition().y, 330);
+
+    // The pool is reused: closing and opening makes no new rows.
+    const size_t pool = window->_items.size();
+    window->OnBtnCancel();
+    Frames(2);
+    Open();
+    EXPECT_EQ(window->_items.size(), pool);
+}
+
+TEST(MissionScroll, TheTargetStaysInsideTheListAndAtTheTopForShortLists) {
+    struct Case {
+        int32_t first, rows;
+        float height, y;
+    } cases[] = {{6, 8, 600, 722}, {2, 8, 600, 330}, {0, 8, 600, 0}, {2, 3, 600, 0}, {1, 0, 600, 0}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(mission_ui::ScrollTarget(c.first, c.rows, c.height), c.y) << c.first << "/" << c.rows;
+}
+
+TEST_F(MissionWindow, ATakeShowsTheRewardPopupAndThenScrollsToTheNextOpenMission) {
+    Missions().Init({{2, true, true}, {3, true, true}, {4, true, true}, {5, true, false}}, {}, false, false);
+    UIPanel_Mission* window = Open();
+    ASSERT_NE(window, nullptr);
+    window->_rtScroll->SetSizeDelta({640, 600});
+    ASSERT_TRUE(Row(window, 5)->_parts._gbjBtnTakeReward->activeSelf());
+    TapAndAnswer(Row(window, 5)->_parts._gbjBtnTakeReward.Get());
+    ASSERT_NE(RewardPopup(), nullptr);
+    EXPECT_TRUE(Row(window, 5)->_parts._gbjBtnTaken->activeSelf());
+    EXPECT_TRUE(Missions().pDicItem().at(5)->_isTakeReward);
+    TapAndAnswer(RewardPopup()->gameObject()->Find("Container/BtnCancel"));
+    EXPECT_EQ(RewardPopup(), nullptr);
+    Frames(40);
+    // Mission 6, opened by the take, is row 4: 4 x 165 = 660, inside 8 x 165 - 600 + 2.
+    EXPECT_FLOAT_EQ(window->_itemContainer->anchoredPosition().y, 660);
+}
+
+TEST_F(MissionWindow, TheClassCompleteTakeMovesToTheNextTabAndClosingOpensAttendance) {
+    Records done;
+    for (int32_t key = 2; key <= 9; ++key) done.push_back({key, true, true});
+    done.push_back({1, true, false});
+    Missions().Init(done, {}, false, false);
+    UIPanel_Mission* window = Open();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->_completeItem->_parts._gbjBtnTakeReward->activeSelf());
+    TapAndAnswer(window->_completeItem->_parts._gbjBtnTakeReward.Get());
+    ASSERT_NE(RewardPopup(), nullptr);
+    TapAndAnswer(RewardPopup()->gameObject()->Find("Container/BtnCancel"));
+    EXPECT_EQ(window->pSelectedClass(), 2);
+    EXPECT_TRUE(window->pIsShowAttendance());
+    tap::Tap(window->_gbjBtnCancel.Get());
+    Frames(2);
+    EXPECT_FALSE(window->IsShow());
+    auto* attendance = dynamic_cast<UIPanel_Attendance*>(ui->GetPanel(EUIPanelType::Attendance));
+    ASSERT_NE(attendance, nullptr);
+    EXPECT_TRUE(attendance->IsShow());
+    EXPECT_FALSE(attendance->pIsShowNoticeNewWeapon());
+    // The next opening forgets it.
+    attendance->Hide(true);
+    Open();
+    window->OnBtnCancel();
+    Frames(2);
+    EXPECT_FALSE(attendance->IsShow());
+}
+
+TEST_F(MissionWindow, AShortcutClosesTheMenusAndTheWindowAndShowsTheMenuBar) {
+    Missions().Init({{2, true, true}, {3, false, false}}, {}, false, false);
+    ui->ShowPanel(EUIPanelType::Weapon);
+    ui->ShowPanel(EUIPanelType::WorldMap);
+    UIPanel_Mission* window = Open();
+    ASSERT_NE(window, nullptr);
+    tap::Tap(Row(window, 3)->_parts._gbjBtnShortcut.Get());
+    Frames(30);
+    EXPECT_FALSE(window->IsShow());
+    EXPECT_FALSE(ui->IsShowPanel(EUIPanelType::Weapon));
+    EXPECT_FALSE(ui->IsShowPanel(EUIPanelType::WorldMap));
+    EXPECT_TRUE(ui->IsShowPanel(EUIPanelType::MenuController));
+}
+
+TEST(MissionRewardIcon, EachKindTakesItsScaleOrKeepsIt) {
+    struct Case {
+        int32_t kind;
+        float scale;  // 0: kept
+    } cases[] = {{1, 2}, {11, 2}, {12, 1}, {21, 1}, {22, 0}, {23, 2}, {25, 2}, {26, 1}, {27, 2}, {32, 2},
+                 {33, 1}, {44, 1}, {45, 0}, {46, 0}, {47, 1}, {48, 1}, {49, 0}, {50, 1}, {0, 0}, {51, 0}};
+    for (const auto& c : cases) {
+        const auto scale = mission_ui::RewardIconScale(static_cast<EItemType>(c.kind));
+        if (c.scale == 0) {
+            EXPECT_FALSE(scale.has_value()) << c.kind;
+        } else {
+            EXPECT_EQ(scale.value_or(-1), c.scale) << c.kind;
+        }
+    }
+}
+
+TEST_F(MissionWindow, TheRewardPopupPopsAndCountsOnlyPastOneAndTimeTicketsAsTime) {
+    auto* popup = dynamic_cast<UIPanel_Mission_Reward*>(ui->ShowPanel(EUIPanelType::Mission_Reward));
+    ASSERT_NE(popup, nullptr);
+    int closed = 0;
+    popup->Init(EItemType::Gem, 1, [&] { ++closed; });
+    EXPECT_EQ(popup->_rtContainer->gameObject()->localScale().x, 0);
+    EXPECT_EQ(popup->_textRewardCount->text(), "");
+    Frames(40);
+    EXPECT_FLOAT_EQ(popup->_rtContainer->gameObject()->localScale().x, 1);
+    popup->Init(EItemType::Gem, 2500, nullptr);
+    EXPECT_EQ(popup->_textRewardCount->text(), BigIntegerUtils::ConvertToUserAssetString(2500));
+    popup->Init(EItemType::Add_GameSpeedUpTime_Ticket, 7200, [&] { ++closed; });
+    EXPECT_EQ(popup->_textRewardCount->text(), TimeUtils::GetRemainTimeString_11(7200));
+    EXPECT_TRUE(popup->HideByBackButton());
+    EXPECT_EQ(closed, 1);
+}
+
+}  // namespace
