@@ -4,6 +4,7 @@
 // the shortcut, and the reward icon and count rules the mission windows share.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,10 @@
 #include "quests/MissionData.h"
 #include "quests/UIPanel_Attendance.h"
 #include "quests/UIPanel_Mission.h"
+#include "quests/UIPanel_Mission_Graduation.h"
 #include "quests/UIPanel_Mission_Reward.h"
+#include "weapons/model/WeaponInfo_Ego.h"
+#include "weapons/model/WeaponManager.h"
 #include "state/GameData.h"
 #include "state/SyncData.h"
 #include "tables/TableManager.h"
@@ -72,6 +76,10 @@ protected:
     UIPanel_Mission_Reward* RewardPopup() const {
         auto* p = dynamic_cast<UIPanel_Mission_Reward*>(ui->GetPanel(EUIPanelType::Mission_Reward));
         return p && p->IsShow() ? p : nullptr;
+    }
+    size_t Asked(const std::string& cmd) const {
+        const auto cmds = Cmds();
+        return static_cast<size_t>(std::count(cmds.begin(), cmds.end(), cmd));
     }
     void TapAndAnswer(engine::SceneObject* button) {
         tap::Tap(button);
@@ -212,6 +220,75 @@ TEST_F(MissionWindow, TheRewardPopupPopsAndCountsOnlyPastOneAndTimeTicketsAsTime
     EXPECT_EQ(popup->_textRewardCount->text(), TimeUtils::GetRemainTimeString_11(7200));
     EXPECT_TRUE(popup->HideByBackButton());
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(MissionWindow, TheGraduationPreviewsAChoiceAndItsTakeClosesTheWindowAndThePopup) {
+    WeaponManager::Initialize();
+    Records all;
+    for (const auto& [key, item] : Missions().pDicItem()) all.push_back({key, true, true});
+    Missions().Init(all, {}, false, false);
+    UIPanel_Mission* window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->_gbjGraduationCursor->activeSelf());
+    tap::Tap(window->_gbjBtnGraduation.Get());
+    Frames(2);
+    auto* popup = dynamic_cast<UIPanel_Mission_Graduation*>(ui->GetPanel(EUIPanelType::Mission_Graduation));
+    ASSERT_TRUE(popup && popup->IsShow());
+    EXPECT_EQ(popup->_textProgress->text(), TableManager::GetString(99102755, static_cast<int32_t>(all.size()), static_cast<int32_t>(all.size())));
+    EXPECT_TRUE(popup->_gbjCursor->activeSelf());
+    EXPECT_FALSE(popup->_gbjBtnTake->activeSelf());
+    tap::Tap(popup->_gbjBtnTake_Disabled.Get());
+    Frames(5);
+    EXPECT_EQ(Asked("/take_mission_graduation"), 0u);
+
+    tap::Tap(popup->_gbjChoiceBtns[0].Get());
+    Frames(2);
+    EXPECT_EQ(popup->pSelected(), 0);
+    ASSERT_NE(popup->pPreview(), nullptr);
+    EXPECT_EQ(popup->pPreview()->GetKey(), 103010);
+    EXPECT_TRUE(ui->IsShowPanel(EUIPanelType::WeaponDetail_2));
+    EXPECT_TRUE(popup->_gbjSelecteds[0]->activeSelf());
+    EXPECT_FALSE(popup->_gbjSelecteds[1]->activeSelf());
+    EXPECT_FALSE(popup->_gbjCursor->activeSelf());
+    ASSERT_TRUE(popup->_gbjBtnTake->activeSelf());
+
+    http->SetResponder([](const engine::net::HttpRequest&) {
+        return engine::net::ScriptedReply::Ok(R"({"status":1,"last_sync_id":0,"ego_server_id":77})");
+    });
+    TapAndAnswer(popup->_gbjBtnTake.Get());
+    ASSERT_EQ(Asked("/take_mission_graduation"), 1u);
+    for (const auto& r : http->Sent())
+        if (Cmd(r) == "/take_mission_graduation") {
+            EXPECT_EQ(Opened(r)["weapon_data_key"].get<int32_t>(), 103010);
+        }
+    EXPECT_TRUE(Missions().pIsGraduation());
+    EXPECT_FALSE(window->IsShow());
+    EXPECT_FALSE(popup->IsShow());
+    EXPECT_FALSE(ui->IsShowPanel(EUIPanelType::WeaponDetail_2));
+}
+
+TEST_F(MissionWindow, TheGraduationTakeWaitsForEveryRewardAndAFailedTakeKeepsThePopup) {
+    Missions().Init({{2, true, true}}, {}, false, false);
+    auto* popup = dynamic_cast<UIPanel_Mission_Graduation*>(ui->ShowPanel(EUIPanelType::Mission_Graduation));
+    ASSERT_NE(popup, nullptr);
+    Frames(2);
+    EXPECT_FALSE(popup->_gbjCursor->activeSelf());
+    popup->OnBtnSelected_3();
+    EXPECT_EQ(popup->pPreview()->GetKey(), 103024);
+    EXPECT_FALSE(popup->_gbjBtnTake->activeSelf()) << "not every reward is taken";
+    EXPECT_TRUE(popup->_gbjBtnTake_Disabled->activeSelf());
+    // Sent anyway by a direct call, the server's refusal keeps the popup.
+    http->SetResponder([](const engine::net::HttpRequest&) {
+        return engine::net::ScriptedReply::Ok(R"({"status":-5})");
+    });
+    popup->OnBtnTake();
+    Frames(20);
+    EXPECT_TRUE(popup->IsShow());
+    EXPECT_FALSE(Missions().pIsGraduation());
+    EXPECT_TRUE(popup->HideByBackButton());
+    Frames(30);
+    EXPECT_FALSE(popup->IsShow());
+    EXPECT_FALSE(ui->IsShowPanel(EUIPanelType::WeaponDetail_2));
 }
 
 }  // namespace
