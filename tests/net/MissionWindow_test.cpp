@@ -10,11 +10,13 @@
 
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "fixtures/BuiltTableFiles.h"
 #include "fixtures/Screens.h"
+#include "fixtures/Toast.h"
 #include "core/BigIntegerUtils.h"
 #include "core/TimeUtils.h"
 #include "net/WebClientTestFixture.h"
@@ -22,6 +24,7 @@
 #include "quests/UIPanel_Attendance.h"
 #include "quests/UIPanel_Mission.h"
 #include "quests/UIPanel_Mission_Graduation.h"
+#include "quests/UIPanel_Mission_Hard.h"
 #include "quests/UIPanel_Mission_Reward.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponManager.h"
@@ -289,6 +292,139 @@ TEST_F(MissionWindow, TheGraduationTakeWaitsForEveryRewardAndAFailedTakeKeepsThe
     Frames(30);
     EXPECT_FALSE(popup->IsShow());
     EXPECT_FALSE(ui->IsShowPanel(EUIPanelType::WeaponDetail_2));
+}
+
+// Hard missions A (taken), B (complete, order 5) and C (in progress, order 1).
+constexpr int32_t kHardA = 140004, kHardB = 140005, kHardC = 140001;
+
+class MissionHardWindow : public MissionWindow {
+protected:
+    void SetUp() override {
+        MissionWindow::SetUp();
+        Missions().Init({}, {{kHardA, 0, true}, {kHardB, 100, false}, {kHardC, 3, false}}, true, false);
+    }
+    UIPanel_Mission_Hard* OpenHard() {
+        auto* window = dynamic_cast<UIPanel_Mission_Hard*>(ui->ShowPanel(EUIPanelType::Mission_Hard));
+        Frames(2);
+        return window;
+    }
+    static std::vector<int32_t> Order(UIPanel_Mission_Hard* window) {
+        std::vector<int32_t> keys;
+        for (const auto& r : window->_items)
+            if (r && r->gameObject()->activeSelf()) keys.push_back(r->pItem()->_tableInfo->_key);
+        return keys;
+    }
+    static UICom_Mission_Hard_Item* HardRow(UIPanel_Mission_Hard* window, int32_t key) {
+        for (const auto& r : window->_items)
+            if (r && r->gameObject()->activeSelf() && r->pItem()->_tableInfo->_key == key) return r.Get();
+        return nullptr;
+    }
+};
+
+TEST_F(MissionHardWindow, OpensSortedUntakenAndCompleteFirstAndSortsTheDataItself) {
+    UIPanel_Mission_Hard* window = OpenHard();
+    ASSERT_NE(window, nullptr);
+    const auto order = Order(window);
+    ASSERT_EQ(order.size(), Missions().pHardItems().size());
+    EXPECT_EQ(order[0], kHardB);
+    EXPECT_EQ(order[1], kHardC);
+    EXPECT_EQ(order.back(), kHardA);
+    EXPECT_EQ(Missions().pHardItems().front()->_tableInfo->_key, kHardB) << "the data's own list is sorted";
+    EXPECT_TRUE(HardRow(window, kHardB)->_parts._gbjBtnTakeReward->activeSelf());
+    EXPECT_TRUE(HardRow(window, kHardC)->_parts._gbjBtnShortcut->activeSelf());
+    EXPECT_TRUE(HardRow(window, kHardA)->_parts._gbjBtnTaken->activeSelf());
+    EXPECT_EQ(HardRow(window, kHardC)->_parts._textProgress->text(), TableManager::GetString(99102741, 3, 100));
+
+    // A take refreshes in place; the taken row moves only at the next opening.
+    TapAndAnswer(HardRow(window, kHardB)->_parts._gbjBtnTakeReward.Get());
+    ASSERT_NE(RewardPopup(), nullptr);
+    EXPECT_TRUE(HardRow(window, kHardB)->_parts._gbjBtnTaken->activeSelf());
+    EXPECT_EQ(Order(window)[0], kHardB);
+    RewardPopup()->OnBtnCancel();
+    window->OnBtnCancel();
+    Frames(2);
+    window = OpenHard();
+    EXPECT_EQ(Order(window)[0], kHardC);
+}
+
+TEST(MissionHardSort, TheOrderIsAStrictWeakOrderingAndTiesCompareBothWaysFalse) {
+    _140_hard_mission::Values rowA{}, rowB{};
+    rowA._order = 3;
+    rowB._order = 3;
+    rowA._condition = rowB._condition = 10;
+    MissionData::HardItem a, b;
+    a._tableInfo = &rowA;
+    b._tableInfo = &rowB;
+    EXPECT_FALSE(UIPanel_Mission_Hard::SortsBefore(a, a));
+    EXPECT_FALSE(UIPanel_Mission_Hard::SortsBefore(a, b));
+    EXPECT_FALSE(UIPanel_Mission_Hard::SortsBefore(b, a));
+    b._progress = 10;
+    EXPECT_TRUE(UIPanel_Mission_Hard::SortsBefore(b, a));
+    EXPECT_FALSE(UIPanel_Mission_Hard::SortsBefore(a, b));
+    b._isTakeReward = true;
+    EXPECT_TRUE(UIPanel_Mission_Hard::SortsBefore(a, b));
+}
+
+TEST_F(MissionHardWindow, ARebirthShortcutWithoutTheRebirthButtonOnlyToastsAndAStageOneClosesTheMenus) {
+    Missions().Init({}, {{140007, 1, false}, {140003, 1, false}}, true, false);
+    ui->ShowPanel(EUIPanelType::Weapon);
+    UIPanel_Mission_Hard* window = OpenHard();
+    ASSERT_NE(window, nullptr);
+    // The rebirth mission is row 6: scrolled to the viewport's top.
+    window->_itemContainer->SetAnchoredPosition({0, 6 * mission_ui::kRowPitch});
+    Frames(1);
+    tap::Tap(HardRow(window, 140007)->_parts._gbjBtnShortcut.Get());
+    Frames(2);
+    EXPECT_EQ(testing_support::BottomToast(),
+              TableManager::GetString(99103600) + "(" + TableManager::GetString(99103599) + ")");
+    EXPECT_TRUE(window->IsShow());
+    EXPECT_TRUE(ui->IsShowPanel(EUIPanelType::Weapon));
+
+    window->_itemContainer->SetAnchoredPosition({0, 0});
+    Frames(1);
+    tap::Tap(HardRow(window, 140003)->_parts._gbjBtnShortcut.Get());
+    Frames(30);
+    EXPECT_FALSE(window->IsShow());
+    EXPECT_FALSE(ui->IsShowPanel(EUIPanelType::Weapon));
+    EXPECT_TRUE(ui->IsShowPanel(EUIPanelType::MenuController));
+}
+
+TEST_F(MissionHardWindow, TheGraduationOffersTheRewardRowsAndTheRestOnlyClick) {
+    WeaponManager::Initialize();
+    auto* popup =
+        dynamic_cast<UIPanel_Mission_Hard_Graduation*>(ui->ShowPanel(EUIPanelType::Mission_Hard_Graduation));
+    ASSERT_NE(popup, nullptr);
+    Frames(2);
+    ASSERT_EQ(popup->_gbjChoiceBtns.size(), 6u);
+    for (int i : {4, 5}) {
+        tap::Tap(popup->_gbjChoiceBtns[i].Get());
+        Frames(2);
+        EXPECT_EQ(popup->pSelected(), -1) << i;
+        EXPECT_FALSE(ui->IsShowPanel(EUIPanelType::WeaponDetail_2)) << i;
+    }
+    EXPECT_EQ(popup->_imgRewardIcons[4]->sprite(), nullptr);
+    tap::Tap(popup->_gbjChoiceBtns[1].Get());
+    Frames(2);
+    EXPECT_EQ(popup->pSelected(), 1);
+    EXPECT_EQ(popup->pPreview()->GetKey(), 103250);
+    EXPECT_FALSE(popup->_gbjBtnTake->activeSelf()) << "hard rewards are left";
+
+    // Every hard reward taken: the take sends the 1-based choice and closes the window.
+    std::vector<MissionData::HardRecord> all;
+    for (const auto& [key, item] : Missions().pDicHardItem()) all.push_back({key, 0, true});
+    Missions().Init({}, all, true, false);
+    auto* window = OpenHard();
+    popup->OnBtnSelected_3();
+    ASSERT_TRUE(popup->_gbjBtnTake->activeSelf());
+    TapAndAnswer(popup->_gbjBtnTake.Get());
+    ASSERT_EQ(Asked("/take_mission_hard_graduation"), 1u);
+    for (const auto& r : http->Sent())
+        if (Cmd(r) == "/take_mission_hard_graduation") {
+            EXPECT_EQ(Opened(r)["reward_key"].get<int32_t>(), 4);
+        }
+    EXPECT_TRUE(Missions().pIsGraduation_Hard());
+    EXPECT_FALSE(window->IsShow());
+    EXPECT_FALSE(popup->IsShow());
 }
 
 }  // namespace

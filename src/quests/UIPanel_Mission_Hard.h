@@ -1,0 +1,64 @@
+#pragma once
+// The hard mission window: every hard mission in one pooled list, sorted at each opening
+// (untaken before taken, complete before not, then by order), each row taking its reward
+// or going to the screen where its counter grows.
+#include <functional>
+#include <vector>
+
+#include "core/Handler.h"
+#include "engine/scene/Ref.h"
+#include "quests/MissionData.h"
+#include "quests/UIPanel_Mission.h"
+#include "ui/UIPanel_Base.h"
+
+class UICom_Mission_Hard_Item : public engine::Component {
+public:
+    using Callback = std::function<void(UICom_Mission_Hard_Item*)>;
+    void Init(MissionData::HardItemPtr item, Callback onBtnShortcut, Callback onBtnTakeReward);
+    void Refresh();
+    void OnBtnShortcut();
+    void OnBtnTakeReward();
+    void OnBtnShowTip();
+    engine::SceneObject* pGbj() const { return _parts.pGbj.Get(); }
+    engine::RectTransform* pRT() const { return _parts.pRT.Get(); }
+    const MissionData::HardItemPtr& pItem() const { return _item; }
+
+    mission_ui::RowParts _parts;
+
+protected:
+    void Awake() override;
+
+private:
+    MissionData::HardItemPtr _item;
+    Callback _onBtnShortcut, _onBtnTakeReward;
+    Table_Enums::EItemType _itemtype = Table_Enums::EItemType::None;
+    int64_t _count = 0;
+};
+
+class UIPanel_Mission_Hard : public UIPanel_Base, public ObserverSystem::Listener {
+public:
+    // The opening order; ties have no fixed order.
+    static bool SortsBefore(const MissionData::HardItem& l, const MissionData::HardItem& r);
+
+    bool Show() override;
+    bool Hide(bool immediately = false) override;
+    bool HideByBackButton() override;
+    void OnBtnCancel(bool isSound = true);
+    void Refresh();
+    void OnBtnShortcut(UICom_Mission_Hard_Item* row);
+    void OnBtnTakeReward(UICom_Mission_Hard_Item* row);
+    void OnBtnGraduation();
+    void OnEvent(const ObserverSystem::Msg::Base& msg) override;
+
+    engine::Ref<engine::RectTransform> _rtScroll, _itemContainer;
+    engine::Ref<engine::SceneObject> _gbjGraduationCursor, _gbjBtnGraduation, _gbjBtnCancel;
+    std::vector<engine::Ref<UICom_Mission_Hard_Item>> _items;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    MissionData* _missionData = nullptr;
+    bool _isSetedAutoProgresses = false;
+};
