@@ -45,12 +45,11 @@ constexpr engine::Vec2 kRowSize{640, 155};
 void SetActive(const engine::Ref<SceneObject>& o, bool on) {
     if (auto* p = o.Get()) p->SetActive(on);
 }
-void PlayClick() {
-    SoundManager::Instance()->PlaySFX(SoundManager::ESFX::BtnCommon);
-}
+using mission_ui::PlayClick;
 
 EQuestType ClassCompleteType(int32_t cls) {
-    return static_cast<EQuestType>(static_cast<int32_t>(EQuestType::Class1_Complete) + std::clamp(cls, 1, 4) - 1);
+    return static_cast<EQuestType>(static_cast<int32_t>(EQuestType::Class1_Complete) + std::clamp(cls, 1, 4) -
+                                   1);
 }
 
 }  // namespace
@@ -80,8 +79,8 @@ float Share(int64_t part, int64_t whole) {
 
 void ShowRowProgress(engine::Text* text, engine::Slider* slider, int32_t progress, int32_t condition) {
     if (text)
-        text->SetText(TableManager::GetString(progress >= condition ? kTextProgressDone : kTextProgress, progress,
-                                              condition));
+        text->SetText(TableManager::GetString(progress >= condition ? kTextProgressDone : kTextProgress,
+                                              progress, condition));
     if (slider) slider->SetValue(Share(progress, condition));
 }
 
@@ -96,7 +95,7 @@ void RowParts::Find(SceneObject* root) {
     pRT = engine::RectTransform::Of(root);
     _textTitle = tp::FindComponent<engine::Text>(root, "Title");
     _textDesc = tp::FindComponent<engine::Text>(root, "Desc");
-    _textRewardCount = tp::FindComponent<engine::Text>(root, "RewardCount");
+    _textRewardCount = tp::FindComponent<engine::Text>(root, "CountBack/RewardCount");
     _textProgress = tp::FindComponent<engine::Text>(root, "Progress");
     _sliderProgress = tp::FindComponent<engine::Slider>(root, "Bar");
     _imgRewardIcon = tp::FindComponent<engine::Image>(root, "BtnTip/RewardIcon");
@@ -113,6 +112,25 @@ void RowParts::ShowButtons(bool taken, bool complete) {
     SetActive(_gbjBtnTaken, taken);
 }
 
+void PlayClick() {
+    SoundManager::Instance()->PlaySFX(SoundManager::ESFX::BtnCommon);
+}
+
+void BindRowClicks(SceneObject* root, std::function<void()> shortcut, std::function<void()> take,
+                   std::function<void()> tip) {
+    tp::BindClick(root->Find("BtnShortcut"), std::move(shortcut));
+    tp::BindClick(root->Find("BtnTakeReward"), std::move(take));
+    tp::BindClick(root->Find("BtnTip"), std::move(tip));
+}
+
+void PlaceRow(SceneObject* row, int32_t index) {
+    tp::PlaceRow(row, {0, -kRowPitch * static_cast<float>(index)});
+}
+
+void SizeList(engine::RectTransform* container, int32_t rows) {
+    if (container) container->SetSizeDelta({container->sizeDelta().x, kRowPitch * static_cast<float>(rows)});
+}
+
 SceneObject* NewRow(SceneObject* parent, const std::string& name, bool withLock) {
     auto* row = tp::Picture(parent, name, kRowColour, kRowSize)->gameObject();
     tp::Label(row, "Title", {380, 40}, {-110, 50}, 26, engine::TextAnchor::MiddleLeft);
@@ -122,9 +140,13 @@ SceneObject* NewRow(SceneObject* parent, const std::string& name, bool withLock)
     tp::Label(row, "Progress", {380, 30}, {-110, -56}, 20, engine::TextAnchor::MiddleLeft);
     auto* tip = tp::AddButton(tp::Picture(row, "BtnTip", kRowColour, {64, 64}, {140, 14}));
     tp::Picture(tip->gameObject(), "RewardIcon", {1, 1, 1, 1}, {32, 32});
-    tp::Label(row, "RewardCount", {110, 26}, {140, -44}, 20);
+    // The count on its own backing: the icon, scaled up, may reach under it.
+    auto* countBack = tp::Picture(row, "CountBack", {0.1f, 0.1f, 0.12f, 1}, {110, 26}, {140, -52});
+    countBack->SetRaycastTarget(false);
+    tp::Label(countBack->gameObject(), "RewardCount", {110, 26}, {}, 20);
     tp::SetButtonText(tp::TextButton(row, "BtnShortcut", {255, 0}, {110, 70}), ">>");
-    tp::SetButtonText(tp::TextButton(row, "BtnTakeReward", {255, 0}, {110, 70}), TableManager::GetString(kTextTake));
+    tp::SetButtonText(tp::TextButton(row, "BtnTakeReward", {255, 0}, {110, 70}),
+                      TableManager::GetString(kTextTake));
     auto* taken = tp::Picture(row, "BtnTaken", {0.4f, 0.4f, 0.4f, 1}, {110, 70}, {255, 0})->gameObject();
     tp::Label(taken, "Text", {110, 70}, {}, 22)->SetText(TableManager::GetString(kTextTaken));
     if (withLock) {
@@ -138,31 +160,19 @@ SceneObject* NewRow(SceneObject* parent, const std::string& name, bool withLock)
 
 // --- row
 
-void UICom_Mission_Item::Awake() {
-    _parts.Find(gameObject());
-    tp::BindClick(_parts._gbjBtnShortcut.Get(), [this] { OnBtnShortcut(); });
-    tp::BindClick(_parts._gbjBtnTakeReward.Get(), [this] { OnBtnTakeReward(); });
-    tp::BindClick(gameObject()->Find("BtnTip"), [this] { OnBtnShowTip(); });
-}
-
-void UICom_Mission_Item::Init(MissionData::ItemPtr item, Callback onBtnShortcut, Callback onBtnTakeReward) {
-    _item = std::move(item);
-    _onBtnShortcut = std::move(onBtnShortcut);
-    _onBtnTakeReward = std::move(onBtnTakeReward);
-    Refresh();
-}
-
 void UICom_Mission_Item::Refresh() {
     if (!_item || !_item->_tableInfo) return;
     const auto& row = *_item->_tableInfo;
-    if (auto* t = _parts._textTitle.Get()) t->SetText(TableManager::GetString(row._place_name, row._task_num));
+    if (auto* t = _parts._textTitle.Get())
+        t->SetText(TableManager::GetString(row._place_name, row._task_num));
     if (auto* t = _parts._textDesc.Get()) t->SetText(TableManager::GetString(row._ex));
     mission_ui::SetRewardIcon(_parts._imgRewardIcon.Get(), row._reward_type);
     if (auto* t = _parts._textRewardCount.Get())
         t->SetText(BigIntegerUtils::ConvertToUserAssetString(row._reward_count));
     mission_ui::ShowRowProgress(_parts._textProgress.Get(), _parts._sliderProgress.Get(), _item->_progress,
                                 row._condition);
-    for (auto* b : {&_parts._gbjBtnShortcut, &_parts._gbjBtnTakeReward, &_parts._gbjBtnTaken}) SetActive(*b, false);
+    for (auto* b : {&_parts._gbjBtnShortcut, &_parts._gbjBtnTakeReward, &_parts._gbjBtnTaken})
+        SetActive(*b, false);
     if (_item->_isOpen) {
         _parts.ShowButtons(_item->_isTakeReward, _item->_progress >= row._condition);
         SetActive(_parts._gbjLock, false);
@@ -173,21 +183,12 @@ void UICom_Mission_Item::Refresh() {
     }
 }
 
-void UICom_Mission_Item::OnBtnShortcut() {
-    PlayClick();
-    if (_onBtnShortcut) _onBtnShortcut(this);
-}
-
-void UICom_Mission_Item::OnBtnTakeReward() {
-    PlayClick();
-    if (_onBtnTakeReward) _onBtnTakeReward(this);
-}
-
 void UICom_Mission_Item::OnBtnShowTip() {
     PlayClick();
     if (!_item || !_item->_tableInfo) return;
     if (UIManager* ui = UIManager::Instance())
-        ui->ShowItemInformBox(InGameUtil::ItemInformStr(_item->_tableInfo->_reward_type, _item->_tableInfo->_reward_count));
+        ui->ShowItemInformBox(
+            InGameUtil::ItemInformStr(_item->_tableInfo->_reward_type, _item->_tableInfo->_reward_count));
 }
 
 // --- the window
@@ -202,7 +203,9 @@ void Template(SceneObject& root) {
         const std::string n = std::to_string(i + 1);
         tp::SetButtonText(tp::TextButton(box, "Tab" + n, {x, 490}, {150, 70}), n);
         auto* on = tp::Picture(box, "TabOn" + n, {1, 0.8f, 0.2f, 1}, {150, 70}, {x, 490})->gameObject();
-        tp::Label(on, "Text", {150, 70}, {}, 28)->SetText(n);
+        auto* label = tp::Label(on, "Text", {150, 70}, {}, 28);
+        label->SetText(n);
+        label->SetColor({0, 0, 0, 1});
     }
     tp::SetButtonText(tp::TextButton(box, "BtnCancel", {300, 540}, {70, 70}), "X");
     tp::PlaceRow(mission_ui::NewRow(box, "Complete", false), {0, -120});
@@ -289,34 +292,22 @@ void UIPanel_Mission::OnTabBtn(int32_t selectClass, bool isSound) {
 void UIPanel_Mission::Refresh() {
     auto onShortcut = [this](UICom_Mission_Item* row) { OnBtnShortcut(row); };
     auto onTake = [this](UICom_Mission_Item* row) { OnBtnTakeReward(row); };
-    if (auto* top = _completeItem.Get()) top->Init(_missionData->GetItem(ClassCompleteType(_selectedClass)), onShortcut, onTake);
+    if (auto* top = _completeItem.Get())
+        top->Init(_missionData->GetItem(ClassCompleteType(_selectedClass)), onShortcut, onTake);
     for (int i = 0; i < 4; ++i)
         if (auto* tab = _gbjTabBtns[i].Get())
-            if (auto* s = tab->GetComponent<engine::Selectable>()) s->SetInteractable(i < _missionData->pCurrentClass());
-    for (auto& r : _items)
-        if (r) r->gameObject()->SetActive(false);
+            if (auto* s = tab->GetComponent<engine::Selectable>())
+                s->SetInteractable(i < _missionData->pCurrentClass());
+    mission_ui::HideRows(_items);
     int32_t shown = 0;
     for (const auto& item : _missionData->pItems()) {
         if (!item || !item->_tableInfo || item->_tableInfo->_class_num != _selectedClass ||
             MissionData::IsClassComplete(item->_tableInfo->_type))
             continue;
-        UICom_Mission_Item* row = nullptr;
-        for (auto& r : _items)
-            if (r && !r->gameObject()->activeSelf()) {
-                row = r.Get();
-                break;
-            }
-        if (!row) {
-            SceneObject* o = mission_ui::NewRow(_itemContainer->gameObject(), "Row", true);
-            o->SetLocalScale({1, 1, 1});
-            row = o->AddComponent<UICom_Mission_Item>();
-            _items.emplace_back(row);
-        }
-        row->gameObject()->SetActive(true);
-        tp::PlaceRow(row->gameObject(), {0, -mission_ui::kRowPitch * static_cast<float>(shown++)});
-        row->Init(item, onShortcut, onTake);
+        mission_ui::TakeRow(_items, _itemContainer->gameObject(), true, shown++)
+            ->Init(item, onShortcut, onTake);
     }
-    if (auto* c = _itemContainer.Get()) c->SetSizeDelta({c->sizeDelta().x, mission_ui::kRowPitch * static_cast<float>(shown)});
+    mission_ui::SizeList(_itemContainer.Get(), shown);
     SetActive(_gbjGraduationCursor, _missionData->GetIsAllClear());
 }
 
@@ -351,7 +342,8 @@ void UIPanel_Mission::OnBtnTakeReward(UICom_Mission_Item* row) {
         SoundManager::Instance()->PlaySFX(SoundManager::ESFX::Mission_TakeReward);
         window->Refresh();
         UIManager* ui = UIManager::Instance();
-        auto* popup = ui ? dynamic_cast<UIPanel_Mission_Reward*>(ui->ShowPanel(EUIPanelType::Mission_Reward)) : nullptr;
+        auto* popup =
+            ui ? dynamic_cast<UIPanel_Mission_Reward*>(ui->ShowPanel(EUIPanelType::Mission_Reward)) : nullptr;
         if (!popup) return;
         const EQuestType type = item->_tableInfo->_type;
         popup->Init(*item->_tableInfo, [self, type] {
@@ -362,8 +354,12 @@ void UIPanel_Mission::OnBtnTakeReward(UICom_Mission_Item* row) {
                     w->OnTabBtn(2, false);
                     w->_isShowAttendance = true;
                     break;
-                case EQuestType::Class2_Complete: w->OnTabBtn(3, false); break;
-                case EQuestType::Class3_Complete: w->OnTabBtn(4, false); break;
+                case EQuestType::Class2_Complete:
+                    w->OnTabBtn(3, false);
+                    break;
+                case EQuestType::Class3_Complete:
+                    w->OnTabBtn(4, false);
+                    break;
                 default:
                     w->Refresh();
                     w->MoveScrollToCurrentItem(true);
@@ -380,7 +376,8 @@ void UIPanel_Mission::OnBtnShortcut(UICom_Mission_Item* row) {
              {EUIPanelType::Weapon, EUIPanelType::Laboratory, EUIPanelType::Relic, EUIPanelType::WorldMap,
               EUIPanelType::Collection, EUIPanelType::AllAsset, EUIPanelType::WeaponDetail,
               EUIPanelType::WeaponReinforce, EUIPanelType::Relic_Detail, EUIPanelType::Package_Collection,
-              EUIPanelType::Event, EUIPanelType::Exhibition, EUIPanelType::Mine, EUIPanelType::MenuController})
+              EUIPanelType::Event, EUIPanelType::Exhibition, EUIPanelType::Mine,
+              EUIPanelType::MenuController})
             ui->HidePanel(type);
         ui->ShowPanel(EUIPanelType::MenuController);
     }

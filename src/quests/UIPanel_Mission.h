@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/Handler.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
 #include "quests/MissionData.h"
 #include "ui/UIPanel_Base.h"
 
@@ -46,28 +48,85 @@ struct RowParts {
 };
 // A new row object of either window under `parent`; only guide rows have a lock cover.
 engine::SceneObject* NewRow(engine::SceneObject* parent, const std::string& name, bool withLock);
-}  // namespace mission_ui
+void PlayClick();
+// The shortcut, take and tip buttons of a row.
+void BindRowClicks(engine::SceneObject* root, std::function<void()> shortcut, std::function<void()> take,
+                   std::function<void()> tip);
+// Hangs a row at its place down the list.
+void PlaceRow(engine::SceneObject* row, int32_t index);
 
-class UICom_Mission_Item : public engine::Component {
+// What the rows of both windows do alike: their parts, the mission and the two callbacks.
+template <class Self, class ItemPtr>
+class RowBase : public engine::Component {
 public:
-    using Callback = std::function<void(UICom_Mission_Item*)>;
-    void Init(MissionData::ItemPtr item, Callback onBtnShortcut, Callback onBtnTakeReward);
-    void Refresh();
-    void OnBtnShortcut();
-    void OnBtnTakeReward();
-    void OnBtnShowTip();
+    using Callback = std::function<void(Self*)>;
+    void Init(ItemPtr item, Callback onBtnShortcut, Callback onBtnTakeReward) {
+        _item = std::move(item);
+        _onBtnShortcut = std::move(onBtnShortcut);
+        _onBtnTakeReward = std::move(onBtnTakeReward);
+        static_cast<Self*>(this)->Refresh();
+    }
+    void OnBtnShortcut() {
+        PlayClick();
+        if (_onBtnShortcut) _onBtnShortcut(static_cast<Self*>(this));
+    }
+    void OnBtnTakeReward() {
+        PlayClick();
+        if (_onBtnTakeReward) _onBtnTakeReward(static_cast<Self*>(this));
+    }
     engine::SceneObject* pGbj() const { return _parts.pGbj.Get(); }
     engine::RectTransform* pRT() const { return _parts.pRT.Get(); }
-    const MissionData::ItemPtr& pItem() const { return _item; }
+    const ItemPtr& pItem() const { return _item; }
 
-    mission_ui::RowParts _parts;
+    RowParts _parts;
 
 protected:
-    void Awake() override;
+    void Awake() override {
+        _parts.Find(gameObject());
+        BindRowClicks(
+            gameObject(), [this] { OnBtnShortcut(); }, [this] { OnBtnTakeReward(); },
+            [this] { static_cast<Self*>(this)->OnBtnShowTip(); });
+    }
 
-private:
-    MissionData::ItemPtr _item;
+    ItemPtr _item;
     Callback _onBtnShortcut, _onBtnTakeReward;
+};
+
+// The first inactive row of the pool, activated, or a new one under the container; rows
+// are never destroyed. `index` places it down the list.
+template <class Row>
+Row* TakeRow(std::vector<engine::Ref<Row>>& pool, engine::SceneObject* container, bool withLock,
+             int32_t index) {
+    Row* row = nullptr;
+    for (auto& r : pool)
+        if (r && !r->gameObject()->activeSelf()) {
+            row = r.Get();
+            break;
+        }
+    if (!row) {
+        engine::SceneObject* o = NewRow(container, "Row", withLock);
+        o->SetLocalScale({1, 1, 1});
+        row = o->template AddComponent<Row>();
+        pool.emplace_back(row);
+    }
+    row->gameObject()->SetActive(true);
+    PlaceRow(row->gameObject(), index);
+    return row;
+}
+// Deactivates every row of the pool.
+template <class Row>
+void HideRows(std::vector<engine::Ref<Row>>& pool) {
+    for (auto& r : pool)
+        if (r) r->gameObject()->SetActive(false);
+}
+// The list's content as tall as its rows.
+void SizeList(engine::RectTransform* container, int32_t rows);
+}  // namespace mission_ui
+
+class UICom_Mission_Item : public mission_ui::RowBase<UICom_Mission_Item, MissionData::ItemPtr> {
+public:
+    void Refresh();
+    void OnBtnShowTip();
 };
 
 class UIPanel_Mission : public UIPanel_Base, public ObserverSystem::Listener {

@@ -27,8 +27,9 @@ void Template(SceneObject& root) {
     auto* back = tp::Picture(&root, "Container", {0.15f, 0.15f, 0.2f, 1}, {520, 300});
     back->SetRaycastTarget(false);
     auto* box = back->gameObject();
-    tp::TextButton(box, "BtnGoToMission", {0, -60}, {260, 80});
-    tp::TextButton(box, "BtnCancel", {230, 120}, {60, 60});
+    tp::TextButton(box, "BtnGoToMission", {-80, -60}, {240, 80});
+    // Both buttons stay below the formation bar, which the notice does not cover.
+    tp::TextButton(box, "BtnCancel", {110, -60}, {70, 70});
     tp::Label(box, "Title", {460, 60}, {0, 60}, 32)->SetText("!");
     tp::FindComponent<engine::Text>(box, "Title")->SetRaycastTarget(false);
     root.AddComponent<UIPanel_Mission_Complete>();

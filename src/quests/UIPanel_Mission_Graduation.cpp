@@ -60,8 +60,10 @@ void UIPanel_Mission_GraduationBase::BuildTemplate(SceneObject& root, int32_t ch
         tp::Picture(btn, "Selected", {1, 0.8f, 0.2f, 0.5f}, {140, 200})->SetRaycastTarget(false);
     }
     tp::Picture(box, "Cursor", {1, 0.2f, 0.2f, 1}, {30, 30}, {0, 230});
-    tp::SetButtonText(tp::TextButton(box, "BtnTake", {0, -320}, {240, 80}), TableManager::GetString(kTextTake));
-    auto* off = tp::Picture(box, "BtnTakeDisabled", {0.4f, 0.4f, 0.4f, 1}, {240, 80}, {0, -320})->gameObject();
+    tp::SetButtonText(tp::TextButton(box, "BtnTake", {0, -320}, {240, 80}),
+                      TableManager::GetString(kTextTake));
+    auto* off =
+        tp::Picture(box, "BtnTakeDisabled", {0.4f, 0.4f, 0.4f, 1}, {240, 80}, {0, -320})->gameObject();
     tp::Label(off, "Text", {240, 80}, {}, 28)->SetText(TableManager::GetString(kTextTake));
 }
 
@@ -108,7 +110,8 @@ void UIPanel_Mission_GraduationBase::OnBtnSelected(int32_t index) {
     const auto* row = key != 0 ? _103_ego_weapon::GetItem(key) : nullptr;
     if (!row) return;
     _selected = index;
-    for (size_t i = 0; i < _gbjSelecteds.size(); ++i) SetActive(_gbjSelecteds[i], static_cast<int32_t>(i) == index);
+    for (size_t i = 0; i < _gbjSelecteds.size(); ++i)
+        SetActive(_gbjSelecteds[i], static_cast<int32_t>(i) == index);
     _preview = std::make_shared<WeaponInfo_Ego>(row, 0, ECampType::Player, WeaponInfo_Ego::Bonus{});
     // The detail's own screen fills itself from the preview once it is built; until then
     // the panel shows empty.
@@ -171,7 +174,8 @@ void UIPanel_Mission_Graduation::Awake() {
         if (auto* icon = tp::FindComponent<engine::Image>(btn, "Icon"); icon && ResourceManager::Instance())
             icon->SetSprite(ResourceManager::Instance()->GetSprite_Weapon_XL(kChoices[i]));
         if (auto* name = tp::FindComponent<engine::Text>(btn, "Name"))
-            if (const auto* row = _103_ego_weapon::GetItem(kChoices[i])) name->SetText(TableManager::GetString(row->_name));
+            if (const auto* row = _103_ego_weapon::GetItem(kChoices[i]))
+                name->SetText(TableManager::GetString(row->_name));
     }
 }
 
@@ -188,7 +192,8 @@ int32_t UIPanel_Mission_Graduation::WeaponKeyOf(int32_t index) const {
 }
 
 void UIPanel_Mission_Graduation::SendTake(int32_t index, std::function<void(bool ok)> done) {
-    if (WebClient* web = WebClient::Instance()) web->TakeMissionGraduation(WeaponKeyOf(index), std::move(done));
+    if (WebClient* web = WebClient::Instance())
+        web->TakeMissionGraduation(WeaponKeyOf(index), std::move(done));
 }
 
 void UIPanel_Mission_Graduation::OnShown(int32_t progress, int32_t max) {
@@ -215,11 +220,16 @@ void UIPanel_Mission_Hard_Graduation::Awake() {
     }
     for (size_t i = 0; i < _imgRewardIcons.size() && i < _textRewardNames.size(); ++i) {
         const auto* choice = HardChoice(i);
-        if (!choice) break;
+        if (!choice) {
+            // Nothing offered here: the button only clicks.
+            if (auto* name = _textRewardNames[i].Get()) name->SetText("?");
+            continue;
+        }
         if (auto* icon = _imgRewardIcons[i].Get(); icon && ResourceManager::Instance())
             icon->SetSprite(ResourceManager::Instance()->GetSprite_Weapon_XL(choice->_weapon_key));
         const auto* row = _103_ego_weapon::GetItem(choice->_weapon_key);
-        if (auto* name = _textRewardNames[i].Get()) name->SetText(row ? TableManager::GetString(row->_name) : "");
+        if (auto* name = _textRewardNames[i].Get())
+            name->SetText(row ? TableManager::GetString(row->_name) : "");
     }
 }
 

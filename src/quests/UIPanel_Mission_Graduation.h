@@ -25,6 +25,10 @@ public:
     void OnBtnSelected(int32_t index);
     void OnBtnTake();
     void OnBtnCancel(bool isSound = true);
+    void OnBtnSelected_0() { OnBtnSelected(0); }
+    void OnBtnSelected_1() { OnBtnSelected(1); }
+    void OnBtnSelected_2() { OnBtnSelected(2); }
+    void OnBtnSelected_3() { OnBtnSelected(3); }
 
     int32_t pSelected() const { return _selected; }
     // The weapon the detail previews, display only; none before a choice.
@@ -59,10 +63,6 @@ class UIPanel_Mission_Graduation : public UIPanel_Mission_GraduationBase {
 public:
     // The four offered weapons, by button.
     static constexpr int32_t kChoices[4] = {103010, 103002, 103017, 103024};
-    void OnBtnSelected_0() { OnBtnSelected(0); }
-    void OnBtnSelected_1() { OnBtnSelected(1); }
-    void OnBtnSelected_2() { OnBtnSelected(2); }
-    void OnBtnSelected_3() { OnBtnSelected(3); }
 
 protected:
     void Awake() override;
@@ -77,10 +77,6 @@ protected:
 class UIPanel_Mission_Hard_Graduation : public UIPanel_Mission_GraduationBase {
 public:
     static constexpr int32_t kMostChoices = 6;
-    void OnBtnSelected_0() { OnBtnSelected(0); }
-    void OnBtnSelected_1() { OnBtnSelected(1); }
-    void OnBtnSelected_2() { OnBtnSelected(2); }
-    void OnBtnSelected_3() { OnBtnSelected(3); }
     void OnBtnSelected_4() { OnBtnSelected(4); }
     void OnBtnSelected_5() { OnBtnSelected(5); }
 

@@ -40,58 +40,33 @@ constexpr engine::Color kBoxColour{0.12f, 0.12f, 0.16f, 1};
 void SetActive(const engine::Ref<SceneObject>& o, bool on) {
     if (auto* p = o.Get()) p->SetActive(on);
 }
-void PlayClick() {
-    SoundManager::Instance()->PlaySFX(SoundManager::ESFX::BtnCommon);
-}
+using mission_ui::PlayClick;
 
 }  // namespace
 
 // --- row
 
-void UICom_Mission_Hard_Item::Awake() {
-    _parts.Find(gameObject());
-    tp::BindClick(_parts._gbjBtnShortcut.Get(), [this] { OnBtnShortcut(); });
-    tp::BindClick(_parts._gbjBtnTakeReward.Get(), [this] { OnBtnTakeReward(); });
-    tp::BindClick(gameObject()->Find("BtnTip"), [this] { OnBtnShowTip(); });
-}
-
-void UICom_Mission_Hard_Item::Init(MissionData::HardItemPtr item, Callback onBtnShortcut,
-                                   Callback onBtnTakeReward) {
-    _item = std::move(item);
-    _onBtnShortcut = std::move(onBtnShortcut);
-    _onBtnTakeReward = std::move(onBtnTakeReward);
-    if (_item && _item->_tableInfo) {
-        _itemtype = static_cast<EItemType>(static_cast<int32_t>(_item->_tableInfo->_reward_type));
-        _count = _item->_tableInfo->_reward_count;
-    }
-    Refresh();
-}
-
 void UICom_Mission_Hard_Item::Refresh() {
     if (!_item || !_item->_tableInfo) return;
     const auto& row = *_item->_tableInfo;
+    const auto type = static_cast<EItemType>(static_cast<int32_t>(row._reward_type));
     if (auto* t = _parts._textTitle.Get()) t->SetText(TableManager::GetString(row._place_name, row._key));
     if (auto* t = _parts._textDesc.Get()) t->SetText(TableManager::GetString(row._ex));
-    mission_ui::SetRewardIcon(_parts._imgRewardIcon.Get(), _itemtype);
-    if (auto* t = _parts._textRewardCount.Get()) t->SetText(BigIntegerUtils::ConvertToUserAssetString(_count));
+    mission_ui::SetRewardIcon(_parts._imgRewardIcon.Get(), type);
+    if (auto* t = _parts._textRewardCount.Get())
+        t->SetText(BigIntegerUtils::ConvertToUserAssetString(row._reward_count));
     mission_ui::ShowRowProgress(_parts._textProgress.Get(), _parts._sliderProgress.Get(), _item->_progress,
                                 row._condition);
     _parts.ShowButtons(_item->_isTakeReward, _item->_progress >= row._condition);
 }
 
-void UICom_Mission_Hard_Item::OnBtnShortcut() {
-    PlayClick();
-    if (_onBtnShortcut) _onBtnShortcut(this);
-}
-
-void UICom_Mission_Hard_Item::OnBtnTakeReward() {
-    PlayClick();
-    if (_onBtnTakeReward) _onBtnTakeReward(this);
-}
-
 void UICom_Mission_Hard_Item::OnBtnShowTip() {
     PlayClick();
-    if (UIManager* ui = UIManager::Instance()) ui->ShowItemInformBox(InGameUtil::ItemInformStr(_itemtype, _count));
+    if (!_item || !_item->_tableInfo) return;
+    if (UIManager* ui = UIManager::Instance())
+        ui->ShowItemInformBox(InGameUtil::ItemInformStr(
+            static_cast<EItemType>(static_cast<int32_t>(_item->_tableInfo->_reward_type)),
+            _item->_tableInfo->_reward_count));
 }
 
 // --- the window
@@ -176,29 +151,13 @@ void UIPanel_Mission_Hard::OnBtnCancel(bool isSound) {
 void UIPanel_Mission_Hard::Refresh() {
     auto onShortcut = [this](UICom_Mission_Hard_Item* row) { OnBtnShortcut(row); };
     auto onTake = [this](UICom_Mission_Hard_Item* row) { OnBtnTakeReward(row); };
-    for (auto& r : _items)
-        if (r) r->gameObject()->SetActive(false);
+    mission_ui::HideRows(_items);
     int32_t shown = 0;
-    for (const auto& item : _missionData->pHardItems()) {
-        if (!item || !item->_tableInfo) continue;
-        UICom_Mission_Hard_Item* row = nullptr;
-        for (auto& r : _items)
-            if (r && !r->gameObject()->activeSelf()) {
-                row = r.Get();
-                break;
-            }
-        if (!row) {
-            SceneObject* o = mission_ui::NewRow(_itemContainer->gameObject(), "Row", false);
-            o->SetLocalScale({1, 1, 1});
-            row = o->AddComponent<UICom_Mission_Hard_Item>();
-            _items.emplace_back(row);
-        }
-        row->gameObject()->SetActive(true);
-        tp::PlaceRow(row->gameObject(), {0, -mission_ui::kRowPitch * static_cast<float>(shown++)});
-        row->Init(item, onShortcut, onTake);
-    }
-    if (auto* c = _itemContainer.Get())
-        c->SetSizeDelta({c->sizeDelta().x, mission_ui::kRowPitch * static_cast<float>(shown)});
+    for (const auto& item : _missionData->pHardItems())
+        if (item && item->_tableInfo)
+            mission_ui::TakeRow(_items, _itemContainer->gameObject(), false, shown++)
+                ->Init(item, onShortcut, onTake);
+    mission_ui::SizeList(_itemContainer.Get(), shown);
     SetActive(_gbjGraduationCursor, _missionData->GetIsAllClear_Hard());
 }
 
@@ -214,7 +173,8 @@ void UIPanel_Mission_Hard::OnBtnTakeReward(UICom_Mission_Hard_Item* row) {
         window->Refresh();
         UIManager* ui = UIManager::Instance();
         if (auto* popup =
-                ui ? dynamic_cast<UIPanel_Mission_Reward*>(ui->ShowPanel(EUIPanelType::Mission_Reward)) : nullptr)
+                ui ? dynamic_cast<UIPanel_Mission_Reward*>(ui->ShowPanel(EUIPanelType::Mission_Reward))
+                   : nullptr)
             popup->Init(*item->_tableInfo, [self] {
                 if (auto* w = self.Get()) w->Refresh();
             });
@@ -248,26 +208,43 @@ void UIPanel_Mission_Hard::OnBtnShortcut(UICom_Mission_Hard_Item* row) {
     // A HUD that is not up shows no rebirth button either.
     auto* hud = dynamic_cast<UIPanel_HUD*>(ui->FindPanel(EUIPanelType::HUD));
     if (type == EQuestType::Rebirth_Count && !(hud && hud->IsShow() && hud->GetActiveRebirthBtn())) {
-        ui->ShowSimpleErrorMsg(TableManager::GetString(kTextNotYet) + "(" + TableManager::GetString(kTextRebirthFirst) + ")",
-                               UIPanel_SimpleMsg::ShowPosition::Bottom, {1, 1, 1, 1});
+        ui->ShowSimpleErrorMsg(
+            TableManager::GetString(kTextNotYet) + "(" + TableManager::GetString(kTextRebirthFirst) + ")",
+            UIPanel_SimpleMsg::ShowPosition::Bottom, {1, 1, 1, 1});
         return;
     }
-    for (EUIPanelType p :
-         {EUIPanelType::Weapon, EUIPanelType::Laboratory, EUIPanelType::Relic, EUIPanelType::WorldMap,
-          EUIPanelType::Collection, EUIPanelType::AllAsset, EUIPanelType::WeaponDetail, EUIPanelType::WeaponReinforce,
-          EUIPanelType::WeaponReinforce_Super, EUIPanelType::WeaponReinforce_Awaken,
-          EUIPanelType::WeaponReinforce_Awaken_Super, EUIPanelType::WeaponSkillReinforce,
-          EUIPanelType::WeaponSkillReinforce_Super, EUIPanelType::Relic_Detail, EUIPanelType::Relic_Detail_Compare,
-          EUIPanelType::Relic_Reinforce, EUIPanelType::Relic_Option, EUIPanelType::Relic_Unity,
-          EUIPanelType::Package_Collection, EUIPanelType::Event, EUIPanelType::Exhibition, EUIPanelType::Mine,
-          EUIPanelType::MenuController})
+    for (EUIPanelType p : {EUIPanelType::Weapon,
+                           EUIPanelType::Laboratory,
+                           EUIPanelType::Relic,
+                           EUIPanelType::WorldMap,
+                           EUIPanelType::Collection,
+                           EUIPanelType::AllAsset,
+                           EUIPanelType::WeaponDetail,
+                           EUIPanelType::WeaponReinforce,
+                           EUIPanelType::WeaponReinforce_Super,
+                           EUIPanelType::WeaponReinforce_Awaken,
+                           EUIPanelType::WeaponReinforce_Awaken_Super,
+                           EUIPanelType::WeaponSkillReinforce,
+                           EUIPanelType::WeaponSkillReinforce_Super,
+                           EUIPanelType::Relic_Detail,
+                           EUIPanelType::Relic_Detail_Compare,
+                           EUIPanelType::Relic_Reinforce,
+                           EUIPanelType::Relic_Option,
+                           EUIPanelType::Relic_Unity,
+                           EUIPanelType::Package_Collection,
+                           EUIPanelType::Event,
+                           EUIPanelType::Exhibition,
+                           EUIPanelType::Mine,
+                           EUIPanelType::MenuController})
         ui->HidePanel(p);
     ui->ShowPanel(EUIPanelType::MenuController);
     switch (type) {
         case EQuestType::Weapon_Up:
         case EQuestType::GLv_Up:
         case EQuestType::SLv_Up:
-        case EQuestType::Weapon_SkUp: Menu(ui, EUIPanelType::Weapon); break;
+        case EQuestType::Weapon_SkUp:
+            Menu(ui, EUIPanelType::Weapon);
+            break;
         case EQuestType::Weapon_Coll:
             if (auto* map = WorldMap(ui)) map->OnBtnExhibitions(false);
             break;
@@ -285,7 +262,9 @@ void UIPanel_Mission_Hard::OnBtnShortcut(UICom_Mission_Hard_Item* row) {
             if (hud) hud->OnBtnRebirth(false);
             break;
         case EQuestType::Relic_BestUpValue:
-        case EQuestType::Relic_Change: Menu(ui, EUIPanelType::Relic); break;
+        case EQuestType::Relic_Change:
+            Menu(ui, EUIPanelType::Relic);
+            break;
         case EQuestType::Researchable_Reset:
             Menu(ui, EUIPanelType::Laboratory);
             NotYet("the laboratory shop");
@@ -302,7 +281,9 @@ void UIPanel_Mission_Hard::OnBtnShortcut(UICom_Mission_Hard_Item* row) {
             Menu(ui, EUIPanelType::Relic);
             NotYet("the broken relics");
             break;
-        case EQuestType::Lab_ProduceMax_lv: Menu(ui, EUIPanelType::Laboratory); break;
+        case EQuestType::Lab_ProduceMax_lv:
+            Menu(ui, EUIPanelType::Laboratory);
+            break;
         case EQuestType::Infinite_Record:
             if (auto* map = WorldMap(ui)) map->OnBtnInfinity(false);
             break;
@@ -317,7 +298,8 @@ void UIPanel_Mission_Hard::OnBtnShortcut(UICom_Mission_Hard_Item* row) {
             Menu(ui, EUIPanelType::Shop);
             NotYet("the shop's relic exchange tab");
             break;
-        default: break;
+        default:
+            break;
     }
     Hide(false);
 }

@@ -2,7 +2,6 @@
 // The hard mission window: every hard mission in one pooled list, sorted at each opening
 // (untaken before taken, complete before not, then by order), each row taking its reward
 // or going to the screen where its counter grows.
-#include <functional>
 #include <vector>
 
 #include "core/Handler.h"
@@ -11,28 +10,11 @@
 #include "quests/UIPanel_Mission.h"
 #include "ui/UIPanel_Base.h"
 
-class UICom_Mission_Hard_Item : public engine::Component {
+class UICom_Mission_Hard_Item
+    : public mission_ui::RowBase<UICom_Mission_Hard_Item, MissionData::HardItemPtr> {
 public:
-    using Callback = std::function<void(UICom_Mission_Hard_Item*)>;
-    void Init(MissionData::HardItemPtr item, Callback onBtnShortcut, Callback onBtnTakeReward);
     void Refresh();
-    void OnBtnShortcut();
-    void OnBtnTakeReward();
     void OnBtnShowTip();
-    engine::SceneObject* pGbj() const { return _parts.pGbj.Get(); }
-    engine::RectTransform* pRT() const { return _parts.pRT.Get(); }
-    const MissionData::HardItemPtr& pItem() const { return _item; }
-
-    mission_ui::RowParts _parts;
-
-protected:
-    void Awake() override;
-
-private:
-    MissionData::HardItemPtr _item;
-    Callback _onBtnShortcut, _onBtnTakeReward;
-    Table_Enums::EItemType _itemtype = Table_Enums::EItemType::None;
-    int64_t _count = 0;
 };
 
 class UIPanel_Mission_Hard : public UIPanel_Base, public ObserverSystem::Listener {

@@ -21,7 +21,8 @@ public:
         Init(row._reward_type, row._reward_count, std::move(onClose));
     }
     void Init(const _140_hard_mission::Values& row, std::function<void()> onClose) {
-        Init(static_cast<Table_Enums::EItemType>(static_cast<int32_t>(row._reward_type)), row._reward_count, std::move(onClose));
+        Init(static_cast<Table_Enums::EItemType>(static_cast<int32_t>(row._reward_type)), row._reward_count,
+             std::move(onClose));
     }
     void OnBtnCancel(bool isSound = true);
     bool HideByBackButton() override;

@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/UIPanel_HUD.h"
+#include "core/BigIntegerUtils.h"
+#include "core/Msg.h"
+#include "core/TimeUtils.h"
+#include "engine/platform/Preferences.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -17,21 +22,23 @@
 #include "fixtures/BuiltTableFiles.h"
 #include "fixtures/Screens.h"
 #include "fixtures/Toast.h"
-#include "core/BigIntegerUtils.h"
-#include "core/TimeUtils.h"
 #include "net/WebClientTestFixture.h"
+#include "quests/ContentsLockData.h"
 #include "quests/MissionData.h"
+#include "quests/UICom_HUD_Mission.h"
+#include "quests/UICom_HUD_MissionHard.h"
 #include "quests/UIPanel_Attendance.h"
 #include "quests/UIPanel_Mission.h"
 #include "quests/UIPanel_Mission_Graduation.h"
 #include "quests/UIPanel_Mission_Hard.h"
 #include "quests/UIPanel_Mission_Reward.h"
-#include "weapons/model/WeaponInfo_Ego.h"
-#include "weapons/model/WeaponManager.h"
 #include "state/GameData.h"
 #include "state/SyncData.h"
 #include "tables/TableManager.h"
+#include "ui/UICom_Option_Coupon.h"
 #include "ui/UIManager.h"
+#include "weapons/model/WeaponInfo_Ego.h"
+#include "weapons/model/WeaponManager.h"
 
 namespace {
 
@@ -196,8 +203,8 @@ TEST(MissionRewardIcon, EachKindTakesItsScaleOrKeepsIt) {
     struct Case {
         int32_t kind;
         float scale;  // 0: kept
-    } cases[] = {{1, 2}, {11, 2}, {12, 1}, {21, 1}, {22, 0}, {23, 2}, {25, 2}, {26, 1}, {27, 2}, {32, 2},
-                 {33, 1}, {44, 1}, {45, 0}, {46, 0}, {47, 1}, {48, 1}, {49, 0}, {50, 1}, {0, 0}, {51, 0}};
+    } cases[] = {{1, 2},  {11, 2}, {12, 1}, {21, 1}, {22, 0}, {23, 2}, {25, 2}, {26, 1}, {27, 2}, {32, 2},
+                 {33, 1}, {44, 1}, {45, 0}, {46, 0}, {47, 1}, {48, 1}, {49, 0}, {50, 1}, {0, 0},  {51, 0}};
     for (const auto& c : cases) {
         const auto scale = mission_ui::RewardIconScale(static_cast<EItemType>(c.kind));
         if (c.scale == 0) {
@@ -237,7 +244,9 @@ TEST_F(MissionWindow, TheGraduationPreviewsAChoiceAndItsTakeClosesTheWindowAndTh
     Frames(2);
     auto* popup = dynamic_cast<UIPanel_Mission_Graduation*>(ui->GetPanel(EUIPanelType::Mission_Graduation));
     ASSERT_TRUE(popup && popup->IsShow());
-    EXPECT_EQ(popup->_textProgress->text(), TableManager::GetString(99102755, static_cast<int32_t>(all.size()), static_cast<int32_t>(all.size())));
+    EXPECT_EQ(popup->_textProgress->text(),
+              TableManager::GetString(99102755, static_cast<int32_t>(all.size()),
+                                      static_cast<int32_t>(all.size())));
     EXPECT_TRUE(popup->_gbjCursor->activeSelf());
     EXPECT_FALSE(popup->_gbjBtnTake->activeSelf());
     tap::Tap(popup->_gbjBtnTake_Disabled.Get());
@@ -281,9 +290,8 @@ TEST_F(MissionWindow, TheGraduationTakeWaitsForEveryRewardAndAFailedTakeKeepsThe
     EXPECT_FALSE(popup->_gbjBtnTake->activeSelf()) << "not every reward is taken";
     EXPECT_TRUE(popup->_gbjBtnTake_Disabled->activeSelf());
     // Sent anyway by a direct call, the server's refusal keeps the popup.
-    http->SetResponder([](const engine::net::HttpRequest&) {
-        return engine::net::ScriptedReply::Ok(R"({"status":-5})");
-    });
+    http->SetResponder(
+        [](const engine::net::HttpRequest&) { return engine::net::ScriptedReply::Ok(R"({"status":-5})"); });
     popup->OnBtnTake();
     Frames(20);
     EXPECT_TRUE(popup->IsShow());
@@ -333,7 +341,8 @@ TEST_F(MissionHardWindow, OpensSortedUntakenAndCompleteFirstAndSortsTheDataItsel
     EXPECT_TRUE(HardRow(window, kHardB)->_parts._gbjBtnTakeReward->activeSelf());
     EXPECT_TRUE(HardRow(window, kHardC)->_parts._gbjBtnShortcut->activeSelf());
     EXPECT_TRUE(HardRow(window, kHardA)->_parts._gbjBtnTaken->activeSelf());
-    EXPECT_EQ(HardRow(window, kHardC)->_parts._textProgress->text(), TableManager::GetString(99102741, 3, 100));
+    EXPECT_EQ(HardRow(window, kHardC)->_parts._textProgress->text(),
+              TableManager::GetString(99102741, 3, 100));
 
     // A take refreshes in place; the taken row moves only at the next opening.
     TapAndAnswer(HardRow(window, kHardB)->_parts._gbjBtnTakeReward.Get());
@@ -425,6 +434,121 @@ TEST_F(MissionHardWindow, TheGraduationOffersTheRewardRowsAndTheRestOnlyClick) {
     EXPECT_TRUE(Missions().pIsGraduation_Hard());
     EXPECT_FALSE(window->IsShow());
     EXPECT_FALSE(popup->IsShow());
+}
+
+// The HUD's two buttons on its slow tick.
+class MissionHud : public MissionWindow {
+protected:
+    void SetUp() override {
+        MissionWindow::SetUp();
+        engine::Preferences::DeleteAll();
+        GameData::Instance().pContentsLockData().Unlock(contents_lock::ELockType::_hud_mission);
+    }
+    UIPanel_HUD* Hud() {
+        auto* hud = dynamic_cast<UIPanel_HUD*>(ui->ShowPanel(EUIPanelType::HUD));
+        Frames(1);
+        return hud;
+    }
+    void Slow() { driver.RunFor(0.3, 0.05f); }
+    static std::string Text(const engine::Ref<engine::Text>& t) { return t ? t->text() : std::string(); }
+};
+
+TEST_F(MissionHud, TheGuideButtonShowsTheClassProgressAndLightsOnlyWithNoBlockingPanelUp) {
+    Missions().Init({{2, true, true}, {3, false, false}}, {}, false, false);
+    UIPanel_HUD* hud = Hud();
+    ASSERT_NE(hud, nullptr);
+    UICom_HUD_Mission* button = hud->_mission.Get();
+    Slow();
+    ASSERT_TRUE(button->gameObject()->activeSelf());
+    EXPECT_EQ(Text(button->_textBtnMissionProgress), "1 / 8");
+    EXPECT_FALSE(button->pIsEffectOn());
+
+    // Mission 3 done while the world map is up: the effects wait for it to close.
+    ui->ShowPanel(EUIPanelType::WorldMap);
+    Missions().pDicItem().at(3)->_progress = Missions().pDicItem().at(3)->_tableInfo->_condition;
+    Slow();
+    EXPECT_FALSE(button->pIsEffectOn());
+    ui->HidePanel(EUIPanelType::WorldMap, true);
+    Slow();
+    EXPECT_TRUE(button->pIsEffectOn());
+    ui->ShowPanel(EUIPanelType::WorldMap);
+    Slow();
+    EXPECT_TRUE(button->pIsEffectOn()) << "effects already on stay";
+    ui->HidePanel(EUIPanelType::WorldMap, true);
+
+    tap::Tap(button->gameObject());
+    Frames(2);
+    auto* window = dynamic_cast<UIPanel_Mission*>(ui->FindPanel(EUIPanelType::Mission));
+    ASSERT_TRUE(window && window->IsShow());
+    EXPECT_EQ(window->pSelectedClass(), 1);
+
+    // The graduation hides it, even without the message.
+    Missions().pIsGraduation(true);
+    Slow();
+    EXPECT_FALSE(button->gameObject()->activeSelf());
+}
+
+TEST_F(MissionHud, TheGuideButtonWaitsForItsUnlockAndAnEmptyConditionShowsAnEmptyBar) {
+    GameData::Instance().pContentsLockData().Init();
+    Missions().Init({{2, true, true}}, {}, false, false);
+    UIPanel_HUD* hud = Hud();
+    ASSERT_NE(hud, nullptr);
+    UICom_HUD_Mission* button = hud->_mission.Get();
+    if (GameData::Instance().pContentsLockData().IsLock(contents_lock::ELockType::_hud_mission)) {
+        EXPECT_FALSE(button->gameObject()->activeSelf());
+        GameData::Instance().pContentsLockData().Unlock(contents_lock::ELockType::_hud_mission);
+        EXPECT_TRUE(button->gameObject()->activeSelf());
+    }
+    _134_guide_mission::GetItem(1)->_condition = 0;
+    Slow();
+    EXPECT_EQ(Text(button->_textBtnMissionProgress), "1 / 0");
+    EXPECT_FLOAT_EQ(button->_sliderBtnMissionProgress->value(), 0);
+}
+
+TEST_F(MissionHud, TheHardButtonComesFromTheGateStageAndItsFirstPressCountsTheCoupon) {
+    Missions().Init({}, {}, true, false);
+    GameData::Instance().SetStageBest(49);
+    UIPanel_HUD* hud = Hud();
+    ASSERT_NE(hud, nullptr);
+    UICom_HUD_MissionHard* button = hud->_missionHard.Get();
+    Slow();
+    EXPECT_FALSE(button->gameObject()->activeSelf());
+    GameData::Instance().SetStageBest(50);
+    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnStartStage());
+    ASSERT_TRUE(button->gameObject()->activeSelf());
+    Slow();
+    EXPECT_TRUE(button->pIsFirstTime());
+    EXPECT_TRUE(button->pIsEffectOn()) << "a fresh install lights it before any reward";
+    int32_t progress = 0, max = 0;
+    Missions().GetProgress_Hard(progress, max);
+    EXPECT_EQ(Text(button->_textBtnMissionProgress), "0 / " + std::to_string(max));
+
+    // The code was used on this account: the reply's refusal counts the coupon mission.
+    http->SetResponder([](const engine::net::HttpRequest& r) {
+        const std::string cmd = Cmd(r);
+        return engine::net::ScriptedReply::Ok(cmd == "/check_coupon" ? R"({"status":-100030011})"
+                                                                     : R"({"status":1,"last_sync_id":0})");
+    });
+    const auto coupon = Missions().GetHardItem(Table_Enums::EQuestType::Coupon_Use);
+    ASSERT_NE(coupon, nullptr);
+    const int32_t before = coupon->_progress;
+    tap::Tap(button->gameObject());
+    Frames(20);
+    ASSERT_EQ(Asked("/check_coupon"), 1u);
+    for (const auto& r : http->Sent())
+        if (Cmd(r) == "/check_coupon") {
+            EXPECT_EQ(Opened(r)["coupon_code"].get<std::string>(), UICom_Option_Coupon::MissionCouponCode());
+        }
+    EXPECT_EQ(coupon->_progress, before + 1);
+    EXPECT_TRUE(ui->IsShowPanel(EUIPanelType::Mission_Hard));
+    EXPECT_FALSE(button->pIsFirstTime());
+    EXPECT_EQ(engine::Preferences::GetInt(UICom_HUD_MissionHard::kPrefFirstMission, 1), 0);
+    Slow();
+    EXPECT_FALSE(button->pIsEffectOn());
+
+    // The hard graduation hides it.
+    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnTakeMissionHardGraduation());
+    EXPECT_FALSE(button->gameObject()->activeSelf());
 }
 
 }  // namespace

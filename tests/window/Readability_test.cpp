@@ -24,6 +24,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "fixtures/TitleRoad.h"
+#include "quests/UIPanel_Mission_Reward.h"
 #include "quests/UIPanel_Quest.h"
 #include "quests/UIPanel_Quest_Taken.h"
 #include "stage/UICom_StageRanking.h"
@@ -152,7 +153,14 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
     // The game screens, each opened as its button opens it, then closed.
     UIManager* ui = testing_support::Ui();
     ASSERT_NE(ui, nullptr);
+    // A guide mission done on the way in brings its notice up; the player closes it first.
+    auto closeNotice = [ui] {
+        if (ui->IsShowPanel(EUIPanelType::Mission_Complete))
+            ui->HidePanel(EUIPanelType::Mission_Complete, true);
+    };
     Idle(2);
+    closeNotice();
+    Idle(0.5);
     Check("main");
     struct GameScreen {
         const char* name;
@@ -218,6 +226,23 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
              ui->HidePanel(EUIPanelType::Quest_Taken, true);
              ui->HidePanel(EUIPanelType::Quest, true);
          }},
+        // The mission windows as the HUD's buttons open them, and their popups over them.
+        named("guide missions", panel(EUIPanelType::Mission)),
+        {"mission reward",
+         [ui] {
+             ui->ShowPanel(EUIPanelType::Mission);
+             if (auto* reward =
+                     dynamic_cast<UIPanel_Mission_Reward*>(ui->ShowPanel(EUIPanelType::Mission_Reward)))
+                 reward->Init(Table_Enums::EItemType::Gem, 123456789, nullptr);
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::Mission_Reward, true);
+             ui->HidePanel(EUIPanelType::Mission, true);
+         }},
+        named("mission complete", panel(EUIPanelType::Mission_Complete)),
+        named("guide graduation", panel(EUIPanelType::Mission_Graduation)),
+        named("hard missions", panel(EUIPanelType::Mission_Hard)),
+        named("hard graduation", panel(EUIPanelType::Mission_Hard_Graduation)),
         // The disassembly's question for the party's ego weapon, and a result of every kind.
         {"disassemble question",
          [ui] {
@@ -252,6 +277,7 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
     };
     for (const GameScreen& s : screens) {
         SCOPED_TRACE(s.name);
+        closeNotice();
         s.open();
         Idle(4);  // past the screens' own entrance
         Check(s.name);
