@@ -193,11 +193,57 @@ void UICom_Mission_Item::OnBtnShowTip() {
 
 // --- the window
 
+SceneObject* UIPanel_Mission_ListBase::BuildTemplate(SceneObject& root, engine::Vec2 listSize,
+                                                     engine::Vec2 listPos) {
+    tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.6f}, {0, 0})->rectTransform());
+    auto* box = tp::Picture(&root, "Container", kBoxColour, {680, 1140})->gameObject();
+    tp::SetButtonText(tp::TextButton(box, "BtnCancel", {300, 540}, {70, 70}), "X");
+    tp::ScrollList(box, "List", "Items", kBoxColour, listSize, listPos);
+    tp::SetButtonText(tp::TextButton(box, "BtnGraduation", {0, -515}, {260, 70}), "*");
+    tp::Picture(box, "GraduationCursor", {1, 0.2f, 0.2f, 1}, {24, 24}, {120, -490});
+    return box;
+}
+
+void UIPanel_Mission_ListBase::AwakeAs(EUIPanelType type, EUIPanelType graduation) {
+    UIPanel_Base::Awake();
+    _uipanel_type = type;
+    _graduation = graduation;
+    _isFade = false;
+    _missionData = &GameData::Instance().pMissionData();
+    SceneObject* box = gameObject()->Find("Container");
+    _rtScroll = engine::RectTransform::Of(box->Find("List"));
+    _itemContainer = engine::RectTransform::Of(box->Find("List/Items"));
+    _gbjGraduationCursor = box->Find("GraduationCursor");
+    _gbjBtnGraduation = box->Find("BtnGraduation");
+    _gbjBtnCancel = box->Find("BtnCancel");
+    tp::BindClick(_gbjBtnGraduation.Get(), [this] { OnBtnGraduation(); });
+    tp::BindClick(_gbjBtnCancel.Get(), [this] { OnBtnCancel(); });
+}
+
+void UIPanel_Mission_ListBase::OnDestroy() {
+    ObserverSystem::Handler::RemoveListner(this);
+    UIPanel_Base::OnDestroy();
+}
+
+bool UIPanel_Mission_ListBase::HideByBackButton() {
+    OnBtnCancel(false);
+    return true;
+}
+
+void UIPanel_Mission_ListBase::OnBtnCancel(bool isSound) {
+    if (isSound) PlayClick();
+    Hide(false);
+}
+
+void UIPanel_Mission_ListBase::OnBtnGraduation() {
+    PlayClick();
+    if (UIManager* ui = UIManager::Instance()) ui->ShowPanel(_graduation);
+}
+
 namespace {
 
 void Template(SceneObject& root) {
-    tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.6f}, {0, 0})->rectTransform());
-    auto* box = tp::Picture(&root, "Container", kBoxColour, {680, 1140})->gameObject();
+    SceneObject* box = UIPanel_Mission_ListBase::BuildTemplate(root, {640, 720}, {0, -110});
     for (int i = 0; i < 4; ++i) {
         const float x = -240.0f + 160.0f * static_cast<float>(i);
         const std::string n = std::to_string(i + 1);
@@ -207,11 +253,7 @@ void Template(SceneObject& root) {
         label->SetText(n);
         label->SetColor({0, 0, 0, 1});
     }
-    tp::SetButtonText(tp::TextButton(box, "BtnCancel", {300, 540}, {70, 70}), "X");
     tp::PlaceRow(mission_ui::NewRow(box, "Complete", false), {0, -120});
-    tp::ScrollList(box, "List", "Items", kBoxColour, {640, 720}, {0, -110});
-    tp::SetButtonText(tp::TextButton(box, "BtnGraduation", {0, -515}, {260, 70}), "*");
-    tp::Picture(box, "GraduationCursor", {1, 0.2f, 0.2f, 1}, {24, 24}, {120, -490});
     box->Find("Complete")->AddComponent<UICom_Mission_Item>();
     root.AddComponent<UIPanel_Mission>();
 }
@@ -222,10 +264,7 @@ const bool kRegistered =
 }  // namespace
 
 void UIPanel_Mission::Awake() {
-    UIPanel_Base::Awake();
-    _uipanel_type = EUIPanelType::Mission;
-    _isFade = false;
-    _missionData = &GameData::Instance().pMissionData();
+    AwakeAs(EUIPanelType::Mission, EUIPanelType::Mission_Graduation);
     SceneObject* box = gameObject()->Find("Container");
     for (int i = 0; i < 4; ++i) {
         const std::string n = std::to_string(i + 1);
@@ -234,18 +273,6 @@ void UIPanel_Mission::Awake() {
         tp::BindClick(_gbjTabBtns[i].Get(), [this, i] { OnTabBtn(i + 1, true); });
     }
     _completeItem = tp::FindComponent<UICom_Mission_Item>(box, "Complete");
-    _rtScroll = engine::RectTransform::Of(box->Find("List"));
-    _itemContainer = engine::RectTransform::Of(box->Find("List/Items"));
-    _gbjGraduationCursor = box->Find("GraduationCursor");
-    _gbjBtnGraduation = box->Find("BtnGraduation");
-    _gbjBtnCancel = box->Find("BtnCancel");
-    tp::BindClick(_gbjBtnGraduation.Get(), [this] { OnBtnGraduation(); });
-    tp::BindClick(_gbjBtnCancel.Get(), [this] { OnBtnCancel(); });
-}
-
-void UIPanel_Mission::OnDestroy() {
-    ObserverSystem::Handler::RemoveListner(this);
-    UIPanel_Base::OnDestroy();
 }
 
 bool UIPanel_Mission::Show() {
@@ -265,16 +292,6 @@ bool UIPanel_Mission::Hide(bool immediately) {
             if (auto* attendance = dynamic_cast<UIPanel_Attendance*>(ui->ShowPanel(EUIPanelType::Attendance)))
                 attendance->Init(false);
     return UIPanel_Base::Hide(immediately);
-}
-
-bool UIPanel_Mission::HideByBackButton() {
-    OnBtnCancel(false);
-    return true;
-}
-
-void UIPanel_Mission::OnBtnCancel(bool isSound) {
-    if (isSound) PlayClick();
-    Hide(false);
 }
 
 void UIPanel_Mission::OnTabBtn(int32_t selectClass, bool isSound) {
@@ -382,11 +399,6 @@ void UIPanel_Mission::OnBtnShortcut(UICom_Mission_Item* row) {
         ui->ShowPanel(EUIPanelType::MenuController);
     }
     Hide(false);
-}
-
-void UIPanel_Mission::OnBtnGraduation() {
-    PlayClick();
-    if (UIManager* ui = UIManager::Instance()) ui->ShowPanel(EUIPanelType::Mission_Graduation);
 }
 
 void UIPanel_Mission::OnEvent(const ObserverSystem::Msg::Base& msg) {

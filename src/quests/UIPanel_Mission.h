@@ -129,12 +129,36 @@ public:
     void OnBtnShowTip();
 };
 
-class UIPanel_Mission : public UIPanel_Base, public ObserverSystem::Listener {
+// What both mission windows have alike: the list, the graduation button with its hint,
+// and the close and back buttons.
+class UIPanel_Mission_ListBase : public UIPanel_Base, public ObserverSystem::Listener {
+public:
+    bool HideByBackButton() override;
+    void OnBtnCancel(bool isSound = true);
+    void OnBtnGraduation();
+
+    engine::Ref<engine::RectTransform> _rtScroll, _itemContainer;
+    engine::Ref<engine::SceneObject> _gbjGraduationCursor, _gbjBtnGraduation, _gbjBtnCancel;
+
+    // The pieces of a window of that size whose list spans `listSize` at `listPos`.
+    static engine::SceneObject* BuildTemplate(engine::SceneObject& root, engine::Vec2 listSize,
+                                              engine::Vec2 listPos);
+
+protected:
+    // Binds the parts; the graduation button opens the popup of `graduation`.
+    void AwakeAs(EUIPanelType type, EUIPanelType graduation);
+    void OnDestroy() override;
+
+    MissionData* _missionData = nullptr;
+
+private:
+    EUIPanelType _graduation = EUIPanelType::None;
+};
+
+class UIPanel_Mission : public UIPanel_Mission_ListBase {
 public:
     bool Show() override;
     bool Hide(bool immediately = false) override;
-    bool HideByBackButton() override;
-    void OnBtnCancel(bool isSound = true);
     void OnTabBtn(int32_t selectClass, bool isSound);
     void OnTabBtn_Class_1() { OnTabBtn(1, true); }
     void OnTabBtn_Class_2() { OnTabBtn(2, true); }
@@ -144,7 +168,6 @@ public:
     void MoveScrollToCurrentItem(bool isAnim);
     void OnBtnShortcut(UICom_Mission_Item* row);
     void OnBtnTakeReward(UICom_Mission_Item* row);
-    void OnBtnGraduation();
     void OnEvent(const ObserverSystem::Msg::Base& msg) override;
 
     int32_t pSelectedClass() const { return _selectedClass; }
@@ -152,16 +175,12 @@ public:
 
     std::array<engine::Ref<engine::SceneObject>, 4> _gbjTabBtns, _gbjTabBtns_disabled;
     engine::Ref<UICom_Mission_Item> _completeItem;
-    engine::Ref<engine::RectTransform> _rtScroll, _itemContainer;
-    engine::Ref<engine::SceneObject> _gbjGraduationCursor, _gbjBtnGraduation, _gbjBtnCancel;
     std::vector<engine::Ref<UICom_Mission_Item>> _items;
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
-    MissionData* _missionData = nullptr;
     int32_t _selectedClass = 1;
     bool _isShowAttendance = false;
 };

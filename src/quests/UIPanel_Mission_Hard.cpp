@@ -35,7 +35,6 @@ namespace {
 
 constexpr int32_t kTextNotYet = 99103600;
 constexpr int32_t kTextRebirthFirst = 99103599;
-constexpr engine::Color kBoxColour{0.12f, 0.12f, 0.16f, 1};
 
 void SetActive(const engine::Ref<SceneObject>& o, bool on) {
     if (auto* p = o.Get()) p->SetActive(on);
@@ -74,12 +73,7 @@ void UICom_Mission_Hard_Item::OnBtnShowTip() {
 namespace {
 
 void Template(SceneObject& root) {
-    tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.6f}, {0, 0})->rectTransform());
-    auto* box = tp::Picture(&root, "Container", kBoxColour, {680, 1140})->gameObject();
-    tp::SetButtonText(tp::TextButton(box, "BtnCancel", {300, 540}, {70, 70}), "X");
-    tp::ScrollList(box, "List", "Items", kBoxColour, {640, 920}, {0, 20});
-    tp::SetButtonText(tp::TextButton(box, "BtnGraduation", {0, -515}, {260, 70}), "*");
-    tp::Picture(box, "GraduationCursor", {1, 0.2f, 0.2f, 1}, {24, 24}, {120, -490});
+    UIPanel_Mission_ListBase::BuildTemplate(root, {640, 920}, {0, 20});
     root.AddComponent<UIPanel_Mission_Hard>();
 }
 
@@ -97,23 +91,7 @@ bool UIPanel_Mission_Hard::SortsBefore(const MissionData::HardItem& l, const Mis
 }
 
 void UIPanel_Mission_Hard::Awake() {
-    UIPanel_Base::Awake();
-    _uipanel_type = EUIPanelType::Mission_Hard;
-    _isFade = false;
-    _missionData = &GameData::Instance().pMissionData();
-    SceneObject* box = gameObject()->Find("Container");
-    _rtScroll = engine::RectTransform::Of(box->Find("List"));
-    _itemContainer = engine::RectTransform::Of(box->Find("List/Items"));
-    _gbjGraduationCursor = box->Find("GraduationCursor");
-    _gbjBtnGraduation = box->Find("BtnGraduation");
-    _gbjBtnCancel = box->Find("BtnCancel");
-    tp::BindClick(_gbjBtnGraduation.Get(), [this] { OnBtnGraduation(); });
-    tp::BindClick(_gbjBtnCancel.Get(), [this] { OnBtnCancel(); });
-}
-
-void UIPanel_Mission_Hard::OnDestroy() {
-    ObserverSystem::Handler::RemoveListner(this);
-    UIPanel_Base::OnDestroy();
+    AwakeAs(EUIPanelType::Mission_Hard, EUIPanelType::Mission_Hard_Graduation);
 }
 
 bool UIPanel_Mission_Hard::Show() {
@@ -136,16 +114,6 @@ bool UIPanel_Mission_Hard::Show() {
 bool UIPanel_Mission_Hard::Hide(bool immediately) {
     ObserverSystem::Handler::RemoveListner(this);
     return UIPanel_Base::Hide(immediately);
-}
-
-bool UIPanel_Mission_Hard::HideByBackButton() {
-    OnBtnCancel(false);
-    return true;
-}
-
-void UIPanel_Mission_Hard::OnBtnCancel(bool isSound) {
-    if (isSound) PlayClick();
-    Hide(false);
 }
 
 void UIPanel_Mission_Hard::Refresh() {
@@ -302,11 +270,6 @@ void UIPanel_Mission_Hard::OnBtnShortcut(UICom_Mission_Hard_Item* row) {
             break;
     }
     Hide(false);
-}
-
-void UIPanel_Mission_Hard::OnBtnGraduation() {
-    PlayClick();
-    if (UIManager* ui = UIManager::Instance()) ui->ShowPanel(EUIPanelType::Mission_Hard_Graduation);
 }
 
 void UIPanel_Mission_Hard::OnEvent(const ObserverSystem::Msg::Base& msg) {

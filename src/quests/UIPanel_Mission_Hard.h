@@ -17,30 +17,23 @@ public:
     void OnBtnShowTip();
 };
 
-class UIPanel_Mission_Hard : public UIPanel_Base, public ObserverSystem::Listener {
+class UIPanel_Mission_Hard : public UIPanel_Mission_ListBase {
 public:
     // The opening order; ties have no fixed order.
     static bool SortsBefore(const MissionData::HardItem& l, const MissionData::HardItem& r);
 
     bool Show() override;
     bool Hide(bool immediately = false) override;
-    bool HideByBackButton() override;
-    void OnBtnCancel(bool isSound = true);
     void Refresh();
     void OnBtnShortcut(UICom_Mission_Hard_Item* row);
     void OnBtnTakeReward(UICom_Mission_Hard_Item* row);
-    void OnBtnGraduation();
     void OnEvent(const ObserverSystem::Msg::Base& msg) override;
 
-    engine::Ref<engine::RectTransform> _rtScroll, _itemContainer;
-    engine::Ref<engine::SceneObject> _gbjGraduationCursor, _gbjBtnGraduation, _gbjBtnCancel;
     std::vector<engine::Ref<UICom_Mission_Hard_Item>> _items;
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
-    MissionData* _missionData = nullptr;
     bool _isSetedAutoProgresses = false;
 };
