@@ -17,6 +17,7 @@
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo.h"
 #include "weapons/model/WeaponInfo_Ego.h"
+#include "weapons/screens/UIPanel_Weapon_Detail.h"
 
 namespace Msg = ObserverSystem::Msg;
 using Table_Enums::EWeaponType;
@@ -242,7 +243,11 @@ void MissionClearChecker_2_6::FrameTest() {
 }
 
 void MissionClearChecker_3_3::FrameTest() {
-    if (IsShown(EUIPanelType::WeaponDetail) && MissionManager::IsShowPassiveSoul()) Finish(1, true);
+    if (!IsShown(EUIPanelType::WeaponDetail)) return;
+    UIManager* ui = UIManager::Instance();
+    const auto* detail =
+        ui ? dynamic_cast<UIPanel_Weapon_Detail*>(ui->FindPanel(EUIPanelType::WeaponDetail)) : nullptr;
+    if (detail && detail->IsShowPassiveSoul()) Finish(1, true);
 }
 
 void MissionClearChecker_4_4::FrameTest() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/base/World.h"
 #include "engine/scene/SceneObject.h"
 #include "net/WebClient.h"
 #include "quests/MissionClearChecker.h"
@@ -11,7 +10,6 @@
 
 void MissionManager::Awake() {
     Singleton<MissionManager>::Awake();
-    engine::world::RegisterReset("MissionManager.soulPassive", [] { _isShowPassiveSoul = false; });
     _gbj = gameObject();
     _missionData = &GameData::Instance().pMissionData();
     for (const auto& item : _missionData->pItems())

@@ -23,10 +23,6 @@ public:
     static constexpr double kRetryFirstSeconds = 5.0;
     static constexpr double kRetryMostSeconds = 300.0;
 
-    // The weapon detail screen tells whether its soul-passive list is up (mission 22).
-    static void OnShowPassiveSoul(bool shown) { _isShowPassiveSoul = shown; }
-    static bool IsShowPassiveSoul() { return _isShowPassiveSoul; }
-
     engine::SceneObject* pGbj() const { return _gbj; }
 
 protected:
@@ -41,5 +37,4 @@ private:
     engine::SceneObject* _gbj = nullptr;
     MissionData* _missionData = nullptr;
     std::map<int32_t, double> _retryDelay;  // the next wait of a mission whose report failed
-    static inline bool _isShowPassiveSoul = false;
 };

@@ -1,21 +1,28 @@
 #pragma once
-// The hard-mission button of the battle HUD. A stand-in until the missions' own screen
-// work is built: it shows its button while the HUD is up and counts its refreshes; the
-// progress, the attention effects and the button's own conditions come later.
-#include <cstdint>
+// The hard mission button of the battle HUD (see UICom_HUD_Mission.h), with its "new"
+// mark and the first-press attention kept in the preferences.
+#include "quests/UICom_HUD_Mission.h"
 
-#include "engine/scene/Component.h"
-
-class UICom_HUD_MissionHard : public engine::Component {
+class UICom_HUD_MissionHard : public UICom_HUD_MissionBase {
 public:
+    static constexpr const char* kPrefFirstMission = "HARD_MISSION_FIRST_MISSION";
+
     void OnShow();
     void OnHide();
     void Tick();
+    void OnEvent(const ObserverSystem::Msg::Base& msg) override;
+    void OnBtnMission() override;
 
-    bool pIsListening() const { return _isListening; }
-    int32_t pTickCount() const { return _tickCount; }
+    bool pIsFirstTime() const { return _isFirstTime; }
+
+    engine::Ref<engine::SceneObject> _gbjNew;
+
+protected:
+    void Awake() override;
 
 private:
-    bool _isListening = false;
-    int32_t _tickCount = 0;
+    bool ReachedStage() const;
+    static void OpenWindow(engine::Ref<UICom_HUD_MissionHard> self);
+
+    bool _isFirstTime = false;
 };

@@ -8,14 +8,23 @@
 #include <string>
 
 #include "FormationFixture.h"
+#include "battle/UIPanel_HUD.h"
 #include "core/EAssetType.h"
+#include "engine/platform/Preferences.h"
+#include "engine/ui/Text.h"
 #include "fixtures/MessageCount.h"
 #include "progression/AbilityData.h"
 #include "quests/ContentsLockData.h"
 #include "quests/MissionClearChecker.h"
 #include "quests/MissionData.h"
 #include "quests/MissionManager.h"
+#include "quests/UICom_HUD_Mission.h"
+#include "quests/UICom_HUD_MissionHard.h"
+#include "quests/UIPanel_Mission.h"
+#include "quests/UIPanel_Mission_Graduation.h"
+#include "quests/UIPanel_Mission_Reward.h"
 #include "state/SyncInfo.h"
+#include "ui/UICom_Option_Coupon.h"
 #include "ui/UIPanel_PriceBox.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 
@@ -222,6 +231,140 @@ TEST_F(MissionRoad, HardProgressGoesThroughTheFlushFromTheGateStage) {
     EXPECT_TRUE(ServerMission("hard", kHardCompose).value("taken", false));
     ASSERT_NO_FATAL_FAILURE(Flush());
     EXPECT_EQ(GameData::Instance().GetGem(), ServerAccount().value("gem", int64_t{-1}));
+}
+
+// --- the mission windows and the HUD's buttons, tapped through
+
+UIPanel_HUD* Hud() {
+    return dynamic_cast<UIPanel_HUD*>(Ui()->FindPanel(EUIPanelType::HUD));
+}
+template <class T>
+T* ShownPanel(EUIPanelType type) {
+    auto* p = dynamic_cast<T*>(Ui()->FindPanel(type));
+    return p && p->IsShow() ? p : nullptr;
+}
+std::string ProgressText(const UICom_HUD_MissionBase* button) {
+    return button && button->_textBtnMissionProgress ? button->_textBtnMissionProgress->text()
+                                                     : std::string();
+}
+
+TEST_F(MissionRoad, TheGuideButtonOpensTheWindowWhoseTakeTheServerPaysAndTheHudCounts) {
+    NoEgo(2, 2);
+    Taken({2, 3, 4});
+    ASSERT_NO_FATAL_FAILURE(EnterGame());
+    ASSERT_NE(Hud(), nullptr);
+    UICom_HUD_Mission* button = Hud()->_mission.Get();
+    ASSERT_TRUE(Run([&] {
+        return button->gameObject()->activeInHierarchy() && ProgressText(button) == "3 / 8";
+    })) << ProgressText(button);
+    EXPECT_FALSE(button->pIsEffectOn());
+
+    ASSERT_NO_FATAL_FAILURE(MergeTwo(2));
+    ASSERT_TRUE(Run([this] { return ServerMission("guide", 5).value("complete", false); }))
+        << ServerRefusals();
+    ASSERT_TRUE(Run([&] { return button->pIsEffectOn(); }));
+    ASSERT_NO_FATAL_FAILURE(Tap(button->gameObject()));
+    ASSERT_TRUE(Run([] { return ShownPanel<UIPanel_Mission>(EUIPanelType::Mission) != nullptr; }));
+    auto* window = ShownPanel<UIPanel_Mission>(EUIPanelType::Mission);
+    EXPECT_EQ(window->pSelectedClass(), 1);
+    UICom_Mission_Item* row = nullptr;
+    for (const auto& r : window->_items)
+        if (r && r->gameObject()->activeSelf() && r->pItem()->_tableInfo->_key == 5) row = r.Get();
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->_parts._gbjBtnTakeReward->activeSelf());
+    Idle(0.6);  // the list has settled on its row
+    ASSERT_NO_FATAL_FAILURE(Tap(row->_parts._gbjBtnTakeReward.Get()));
+    ASSERT_TRUE(Run([] {
+        return ShownPanel<UIPanel_Mission_Reward>(EUIPanelType::Mission_Reward) != nullptr;
+    })) << ServerRefusals()
+        << testing::PrintToString(boxes);
+    EXPECT_TRUE(ServerMission("guide", 5).value("taken", false));
+    EXPECT_TRUE(row->_parts._gbjBtnTaken->activeSelf());
+    EXPECT_TRUE(Run([&] { return ProgressText(button) == "4 / 8"; })) << ProgressText(button);
+    auto* popup = ShownPanel<UIPanel_Mission_Reward>(EUIPanelType::Mission_Reward);
+    Idle(0.6);
+    ASSERT_NO_FATAL_FAILURE(Tap(popup->gameObject()->Find("Container/BtnCancel")));
+    EXPECT_TRUE(
+        Run([] { return ShownPanel<UIPanel_Mission_Reward>(EUIPanelType::Mission_Reward) == nullptr; }));
+
+    // A fresh start shows the same progress.
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    EXPECT_TRUE(Run([] { return ProgressText(Hud()->_mission.Get()) == "4 / 8"; }));
+}
+
+TEST_F(MissionRoad, TheGraduationChosenInThePopupIsTheServersAndHidesTheWindowAndTheButton) {
+    Control("set_guide_missions", ThisDevice({{"complete_through", "27"}}));
+    ASSERT_NO_FATAL_FAILURE(EnterGame());
+    UICom_HUD_Mission* button = Hud()->_mission.Get();
+    ASSERT_TRUE(Run([&] { return button->gameObject()->activeInHierarchy(); }));
+    ASSERT_NO_FATAL_FAILURE(Tap(button->gameObject()));
+    ASSERT_TRUE(Run([] { return ShownPanel<UIPanel_Mission>(EUIPanelType::Mission) != nullptr; }));
+    auto* window = ShownPanel<UIPanel_Mission>(EUIPanelType::Mission);
+    EXPECT_TRUE(window->_gbjGraduationCursor->activeSelf());
+    ASSERT_NO_FATAL_FAILURE(Tap(window->_gbjBtnGraduation.Get()));
+    ASSERT_TRUE(Run([] { return ShownPanel<UIPanel_Mission_Graduation>(EUIPanelType::Mission_Graduation); }));
+    auto* popup = ShownPanel<UIPanel_Mission_Graduation>(EUIPanelType::Mission_Graduation);
+    EXPECT_EQ(popup->_textProgress->text(), TableManager::GetString(99102755, 27, 27));
+    EXPECT_TRUE(popup->_gbjCursor->activeSelf());
+    ASSERT_NO_FATAL_FAILURE(Tap(popup->_gbjChoiceBtns[0].Get()));
+    ASSERT_TRUE(Run([] { return Shown(EUIPanelType::WeaponDetail_2); }));
+    ASSERT_NE(popup->pPreview(), nullptr);
+    EXPECT_EQ(popup->pPreview()->GetKey(), 103010);
+    // The detail opened over the popup: the take is the popup's, as its button runs it.
+    Ui()->HidePanel(EUIPanelType::WeaponDetail_2, true);
+    Idle(0.3);
+    ASSERT_NO_FATAL_FAILURE(Tap(popup->_gbjBtnTake.Get()));
+    ASSERT_TRUE(Run([] { return GameData::Instance().pMissionData().pIsGraduation(); })) << ServerRefusals();
+    EXPECT_EQ(Asked("/take_mission_graduation"), 1u);
+    bool onServer = false;
+    const nlohmann::json account = ServerAccount();
+    for (const auto& e : account["features"]["weapon"]["ego"])
+        onServer = onServer || e.value("weapon_key", 0) == 103010;
+    EXPECT_TRUE(onServer);
+    EXPECT_TRUE(Run([&] {
+        return !Shown(EUIPanelType::Mission) && !Shown(EUIPanelType::Mission_Graduation) &&
+               !button->gameObject()->activeSelf();
+    }));
+}
+
+TEST_F(MissionRoad, TheHardButtonsFirstPressSendsTheCouponCountsItAndOpensTheWindow) {
+    engine::Preferences::DeleteAll();
+    Control("set_guide_missions", ThisDevice({{"complete_through", "27"}, {"graduation", "1"}}));
+    Control("set_stage", ThisDevice({{"cur", "50"}, {"best", "50"}}));
+    ASSERT_NO_FATAL_FAILURE(EnterGame());
+    UICom_HUD_MissionHard* button = Hud()->_missionHard.Get();
+    ASSERT_TRUE(Run([&] { return button->gameObject()->activeInHierarchy() && button->pIsEffectOn(); }));
+    EXPECT_TRUE(button->pIsFirstTime());
+
+    std::optional<bool> used;
+    WebClient::Instance()->UseCoupon(UICom_Option_Coupon::MissionCouponCode(),
+                                     [&](bool ok, const std::string&) { used = ok; });
+    ASSERT_TRUE(Run([&] { return used.has_value(); }));
+    ASSERT_EQ(used, std::optional(true)) << ServerRefusals();
+    Idle(0.5);
+    while (Box()) ASSERT_NO_FATAL_FAILURE(AnswerBox());
+    const auto coupon = Missions().GetHardItem(Table_Enums::EQuestType::Coupon_Use);
+    ASSERT_NE(coupon, nullptr);
+    const int32_t before = coupon->_progress;
+    ASSERT_NO_FATAL_FAILURE(Tap(button->gameObject()));
+    ASSERT_TRUE(Run([] { return Shown(EUIPanelType::Mission_Hard); })) << ServerRefusals();
+    EXPECT_EQ(Asked("/check_coupon"), 1u);
+    EXPECT_EQ(coupon->_progress, before + 1);
+    EXPECT_EQ(engine::Preferences::GetInt(UICom_HUD_MissionHard::kPrefFirstMission, 1), 0);
+    ASSERT_NO_FATAL_FAILURE(Flush());
+    EXPECT_EQ(ServerMission("hard", coupon->_tableInfo->_key).value("progress", 0), before + 1)
+        << ServerRefusals();
+    Ui()->HidePanel(EUIPanelType::Mission_Hard, true);
+    EXPECT_TRUE(Run([&] { return !button->pIsEffectOn() || Missions().GetIsAbleToTakeReward_Hard(); }));
+
+    // A fresh start: the progress again, the preference kept.
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    UICom_HUD_MissionHard* again = Hud()->_missionHard.Get();
+    int32_t progress = 0, max = 0;
+    Missions().GetProgress_Hard(progress, max);
+    EXPECT_TRUE(
+        Run([&] { return ProgressText(again) == std::to_string(progress) + " / " + std::to_string(max); }));
+    EXPECT_FALSE(again->pIsFirstTime());
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "engine/ui/Text.h"
 #include "fixtures/TitleRoad.h"
 #include "net/WebClient.h"
+#include "quests/UIPanel_Mission_Reward.h"
 #include "quests/UIPanel_Quest.h"
 #include "quests/UIPanel_Quest_Taken.h"
 #include "relics/screens/UIPanel_Relic_AskDisassemble.h"
@@ -185,6 +186,13 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
     engine::ui::test::Tap(notice->gameObject()->Find("Container/BtnConfirm"));
     ASSERT_TRUE(Run([] { return !Shown(EUIPanelType::NoticeNewWeapon); }, false, 10));
     Settle(0.5);
+    // A guide mission done on the way in brings its notice up; the player closes it first.
+    auto closeNotice = [ui] {
+        if (ui->IsShowPanel(EUIPanelType::Mission_Complete))
+            ui->HidePanel(EUIPanelType::Mission_Complete, true);
+    };
+    closeNotice();
+    Settle(0.5);
     Check("main");
     // The fight, looked at every half second as the waves come on: what a control hides of
     // the lane shows at some moment.
@@ -283,6 +291,23 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
              ui->HidePanel(EUIPanelType::Quest_Taken, true);
              ui->HidePanel(EUIPanelType::Quest, true);
          }},
+        // The mission windows as the HUD's buttons open them, and their popups over them.
+        named("guide missions", panel(EUIPanelType::Mission)),
+        {"mission reward",
+         [ui] {
+             ui->ShowPanel(EUIPanelType::Mission);
+             if (auto* reward =
+                     dynamic_cast<UIPanel_Mission_Reward*>(ui->ShowPanel(EUIPanelType::Mission_Reward)))
+                 reward->Init(Table_Enums::EItemType::Gem, 123456789, nullptr);
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::Mission_Reward, true);
+             ui->HidePanel(EUIPanelType::Mission, true);
+         }},
+        named("mission complete", panel(EUIPanelType::Mission_Complete)),
+        named("guide graduation", panel(EUIPanelType::Mission_Graduation)),
+        named("hard missions", panel(EUIPanelType::Mission_Hard)),
+        named("hard graduation", panel(EUIPanelType::Mission_Hard_Graduation)),
         // The disassembly's question for the party's ego weapon, and a result of every kind.
         {"disassemble question",
          [ui] {
@@ -347,6 +372,7 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
     };
     for (const GameScreen& s : screens) {
         SCOPED_TRACE(s.name);
+        closeNotice();
         s.open();
         Settle(1.5);  // past the screens' own entrance
         Check(s.name);
