@@ -241,6 +241,10 @@ TEST_F(DevServerStoreTest, AnswersAreKeptForLiveSessionsOnlyOnePerSession) {
 // Requests of a megabyte that no session sent keep nothing: 300 of them, each with
 // headers of its own, leave the server's resident memory within 20 MB of where it was.
 TEST_F(DevServerStoreTest, UnsignedRequestsOfAMegabyteLeaveNothingBehind) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer keeps freed blocks in quarantine, so resident memory tells nothing here.
+    GTEST_SKIP() << "resident memory is the sanitizer's under the sanitizer";
+#endif
     ASSERT_NO_FATAL_FAILURE(StartOwn());
     ASSERT_NO_FATAL_FAILURE(Login());
     ASSERT_EQ(Api({{"cmd", "/get_config"}}).value("status", 0), 1);

@@ -239,7 +239,8 @@ TEST_F(RelicServer, ABreakDownGivesRelicPointsByGradeAndPiecesByOptionGradeOrHon
         }
         after["relic_point"] = before["relic_point"];
         EXPECT_EQ(after, before) << "nothing else";
-        for (const auto& r : Held()["relics"]) EXPECT_NE(r["id"], id);
+        const Json held = Held();  // kept: a loop over a part of a temporary reads freed memory
+        for (const auto& r : held["relics"]) EXPECT_NE(r["id"], id);
     }
     // Every kind stays in the book.
     EXPECT_EQ(Player()["collection_relic"].size(), 5u);

@@ -452,6 +452,8 @@ protected:
     void SetUp() override {
         WeaponWorld::SetUp();
         ASSERT_TRUE(TableManager::LoadBoot().ok()) << TableManager::LoadFailure();
+        // The boot tables were read again: the missions rebuild on their new rows.
+        Game().pMissionData().Init();
         ASSERT_NO_FATAL_FAILURE(fight.Build(3));
         Game().SetStageBest(90);
         Game().RefreshAccountLevel();
