@@ -16,6 +16,7 @@
 #include "engine/platform/Device.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -27,6 +28,7 @@
 #include "relics/screens/UICom_Relic_Slot.h"
 #include "relics/screens/UIPanel_Relic.h"
 #include "relics/screens/UIPanel_Relic_AskDisassemble.h"
+#include "relics/screens/UICom_Relic_Detail.h"
 #include "relics/screens/UIPanel_Relic_Detail.h"
 #include "tables/_101_global_value.h"
 #include "ui/UICom_ItemTaken_Slot.h"
@@ -716,4 +718,53 @@ TEST_F(RelicDetail, CompareSwapsInTwoRequestsAndAFailedEquipLeavesSideOneOff) {
     EXPECT_FALSE(Relic(second)->pIsEquiped());
     EXPECT_FALSE(ServerRelic(candidate)["is_equiped"].get<bool>());
     EXPECT_FALSE(ServerRelic(second)["is_equiped"].get<bool>());
+}
+
+TEST_F(RelicDetail, SetViewLightsATierPerEquippedPieceAndItsPiecesRetargetTheScreen) {
+    const int64_t a = Grant({{"data_key", "120101"}, {"equipped", "1"}, {"reinforce", "4"}});
+    const int64_t b = Grant({{"data_key", "120102"}, {"equipped", "1"}});
+    Grant({{"data_key", "120103"}});  // owned, not equipped: a piece not in force
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(OpenDetail(0, a));
+    const relic_detail::Side& side = Detail()->pSide();
+    ASSERT_TRUE(side.set->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(side.options->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(side.placeholder->activeInHierarchy());
+
+    const auto* pieces = RelicManager::GetSetList(Relic(a)->pTableInfo()->_type);
+    ASSERT_NE(pieces, nullptr);
+    std::vector<UICom_Relic_Detail_SetSlot*> shown;
+    for (const auto& s : side.set->pSetSlots())
+        if (s->gameObject()->activeSelf()) shown.push_back(s.Get());
+    ASSERT_EQ(shown.size(), pieces->size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        const int32_t key = (*pieces)[i]->_key;
+        const bool worn = key == 120101 || key == 120102;
+        EXPECT_EQ(shown[i]->pRelic() != nullptr, worn);
+        EXPECT_EQ(shown[i]->_gbjDim->activeSelf(), !worn);
+        const engine::Color icon = worn ? engine::Color{1, 1, 1, 1} : engine::Color{0, 0, 0, 1};
+        EXPECT_EQ(shown[i]->_imgIcon->color(), icon);
+    }
+    EXPECT_EQ(shown[0]->_textReinforce->text(), "4");
+    const auto& tiers = RelicManager::pSetOptions().at(Relic(a)->pTableInfo()->_type);
+    for (size_t k = 0; k < tiers.size() && k < UICom_Relic_Detail_Set::kTiers; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NE(side.set->_textSetOptions[k]->text(), "");
+        EXPECT_EQ(side.set->_textSetOptions[k]->color(), k < 2 ? GlobalColors::_greenLight : GlobalColors::_dark);
+    }
+
+    // A worn piece re-targets the screen to that relic, one not worn to its row without menus.
+    ASSERT_NO_FATAL_FAILURE(Press(shown[1]->_imgIconFrame->gameObject()));
+    ASSERT_NE(Detail(), nullptr);
+    EXPECT_EQ(Detail()->pRelic(), Relic(b));
+    EXPECT_TRUE(Detail()->_gbjMenu->activeSelf());
+    ASSERT_NO_FATAL_FAILURE(Press(shown[2]->_imgIconFrame->gameObject()));
+    ASSERT_NE(Detail(), nullptr);
+    EXPECT_EQ(Detail()->pRelic(), nullptr);
+    EXPECT_FALSE(Detail()->_gbjMenu->activeSelf());
+    EXPECT_TRUE(Detail()->pSlot()->_gbjDim->activeSelf());
+    EXPECT_TRUE(side.set->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(client->pRequests().empty());
 }

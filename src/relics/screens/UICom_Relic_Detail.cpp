@@ -37,6 +37,8 @@ namespace {
 constexpr int32_t kTextNoOptions = 99104520;
 constexpr int32_t kTextCollectionNote = 99104521;
 constexpr engine::Vec2 kPieceSize{96, 96};
+constexpr engine::Color kPlateDark{0.06f, 0.06f, 0.08f, 1};
+constexpr engine::Color kPlateLight{0.86f, 0.86f, 0.88f, 1};
 
 void SetText(const engine::Ref<engine::Text>& t, const std::string& text) {
     if (auto* p = t.Get()) p->SetText(text);
@@ -50,12 +52,13 @@ void SetSlotTemplate(SceneObject& root) {
     engine::RectTransform::Ensure(&root)->SetSizeDelta(kPieceSize);
     auto* frame = tp::Picture(&root, "IconFrame", {0.5f, 0.5f, 0.5f, 1}, kPieceSize);
     tp::AddButton(frame);
-    tp::Picture(&root, "Icon", {1, 1, 1, 1}, {72, 72})->SetRaycastTarget(false);
-    tp::Picture(&root, "Grade", {1, 1, 1, 1}, {24, 24}, {-34, 34})->SetRaycastTarget(false);
-    auto* badge = tp::Picture(&root, "Reinforce", {0.1f, 0.1f, 0.1f, 1}, {34, 26}, {30, -34});
+    SceneObject* f = frame->gameObject();
+    tp::Picture(f, "Icon", {1, 1, 1, 1}, {72, 72})->SetRaycastTarget(false);
+    tp::Picture(f, "Grade", {1, 1, 1, 1}, {24, 24}, {-34, 34})->SetRaycastTarget(false);
+    auto* badge = tp::Picture(f, "Reinforce", {0.1f, 0.1f, 0.1f, 1}, {34, 26}, {30, -34});
     badge->SetRaycastTarget(false);
     tp::Label(badge->gameObject(), "Text", {34, 26}, {}, 18)->SetRaycastTarget(false);
-    tp::Picture(&root, "Dim", {0, 0, 0, 0.55f}, kPieceSize)->SetRaycastTarget(false);
+    tp::Picture(f, "Dim", {0, 0, 0, 0.55f}, kPieceSize)->SetRaycastTarget(false);
     root.AddComponent<UICom_Relic_Detail_SetSlot>();
 }
 
@@ -125,11 +128,11 @@ void UICom_Relic_Detail_SetSlot::Awake() {
     _gbj = root;
     _rt = engine::RectTransform::Ensure(root);
     _imgIconFrame = tp::FindComponent<engine::Image>(root, "IconFrame");
-    _imgIcon = tp::FindComponent<engine::Image>(root, "Icon");
-    _imgGrade = tp::FindComponent<engine::Image>(root, "Grade");
-    _gbjReinforce = root->Find("Reinforce");
-    _textReinforce = tp::FindComponent<engine::Text>(root, "Reinforce/Text");
-    _gbjDim = root->Find("Dim");
+    _imgIcon = tp::FindComponent<engine::Image>(root, "IconFrame/Icon");
+    _imgGrade = tp::FindComponent<engine::Image>(root, "IconFrame/Grade");
+    _gbjReinforce = root->Find("IconFrame/Reinforce");
+    _textReinforce = tp::FindComponent<engine::Text>(root, "IconFrame/Reinforce/Text");
+    _gbjDim = root->Find("IconFrame/Dim");
     tp::BindClick(root->Find("IconFrame"), [this] { OnBtn(); });
 }
 
@@ -186,7 +189,10 @@ void UICom_Relic_Detail_SetSlot::OnBtn() {
 void UICom_Relic_Detail_Set::Awake() {
     SceneObject* root = gameObject();
     for (size_t i = 0; i < kTiers; ++i)
-        _textSetOptions[i] = tp::FindComponent<engine::Text>(root, "Tier" + std::to_string(i));
+    {
+        _textSetOptions[i] = tp::FindComponent<engine::Text>(root, "Tier" + std::to_string(i) + "/Text");
+        _imgSetOptionPlates[i] = tp::FindComponent<engine::Image>(root, "Tier" + std::to_string(i));
+    }
     _rtSetSlotContainer = engine::RectTransform::Of(root->Find("Pieces"));
     _relicData = &GameData::Instance().pRelicData();
 }
@@ -225,7 +231,10 @@ void UICom_Relic_Detail_Set::Init(const _120_relic::Values* tableInfo, EOwnerTyp
         auto* text = _textSetOptions[k].Get();
         if (!text || !row) continue;
         text->SetText(RelicManager::GetOptionDesc(TableManager::GetString(row->_ex), row->_option_params, false));
-        text->SetColor(static_cast<int32_t>(k) < lit ? GlobalColors::_greenLight : GlobalColors::_dark);
+        const bool on = static_cast<int32_t>(k) < lit;
+        text->SetColor(on ? GlobalColors::_greenLight : GlobalColors::_dark);
+        // No one backing reads with both colours: the light green sits on dark, the dark on light.
+        if (auto* plate = _imgSetOptionPlates[k].Get()) plate->SetColor(on ? kPlateDark : kPlateLight);
     }
 }
 
@@ -270,9 +279,12 @@ void BuildSide(SceneObject* parent) {
         ->SetText(TableManager::GetString(kTextCollectionNote));
     auto* set = tp::Rect(parent, "Set", {680, 340}, {0, -20})->gameObject();
     tp::Rect(set, "Pieces", {680, 100}, {0, 110});
-    for (size_t i = 0; i < UICom_Relic_Detail_Set::kTiers; ++i)
-        tp::Label(set, ("Tier" + std::to_string(i)).c_str(), {640, 34}, {0, 40 - 36.0f * static_cast<float>(i)},
-                  20, engine::TextAnchor::MiddleLeft);
+    for (size_t i = 0; i < UICom_Relic_Detail_Set::kTiers; ++i) {
+        auto* plate = tp::Picture(set, ("Tier" + std::to_string(i)).c_str(), kPlateDark, {640, 34},
+                                  {0, 40 - 36.0f * static_cast<float>(i)});
+        plate->SetRaycastTarget(false);
+        tp::Label(plate->gameObject(), "Text", {620, 34}, {}, 20, engine::TextAnchor::MiddleLeft);
+    }
     set->AddComponent<UICom_Relic_Detail_Set>();
 }
 

@@ -90,6 +90,7 @@ public:
     const std::vector<engine::Ref<UICom_Relic_Detail_SetSlot>>& pSetSlots() const { return _setSlots; }
 
     std::array<engine::Ref<engine::Text>, kTiers> _textSetOptions;
+    std::array<engine::Ref<engine::Image>, kTiers> _imgSetOptionPlates;
     engine::Ref<engine::RectTransform> _rtSetSlotContainer;
     RelicData* _relicData = nullptr;
 
