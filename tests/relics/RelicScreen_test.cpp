@@ -24,11 +24,11 @@
 #include "fixtures/Toast.h"
 #include "relics/RelicData.h"
 #include "relics/RelicManager.h"
+#include "relics/screens/UICom_Relic_Detail.h"
 #include "relics/screens/UICom_Relic_Group.h"
 #include "relics/screens/UICom_Relic_Slot.h"
 #include "relics/screens/UIPanel_Relic.h"
 #include "relics/screens/UIPanel_Relic_AskDisassemble.h"
-#include "relics/screens/UICom_Relic_Detail.h"
 #include "relics/screens/UIPanel_Relic_Detail.h"
 #include "tables/_101_global_value.h"
 #include "ui/UICom_ItemTaken_Slot.h"
@@ -752,7 +752,8 @@ TEST_F(RelicDetail, SetViewLightsATierPerEquippedPieceAndItsPiecesRetargetTheScr
     for (size_t k = 0; k < tiers.size() && k < UICom_Relic_Detail_Set::kTiers; ++k) {
         SCOPED_TRACE(k);
         EXPECT_NE(side.set->_textSetOptions[k]->text(), "");
-        EXPECT_EQ(side.set->_textSetOptions[k]->color(), k < 2 ? GlobalColors::_greenLight : GlobalColors::_dark);
+        EXPECT_EQ(side.set->_textSetOptions[k]->color(),
+                  k < 2 ? GlobalColors::_greenLight : GlobalColors::_dark);
     }
 
     // A worn piece re-targets the screen to that relic, one not worn to its row without menus.

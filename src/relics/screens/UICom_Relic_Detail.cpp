@@ -25,10 +25,13 @@
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 
+using contents_lock::ELockType;
 using engine::SceneObject;
 using Table_Enums::EOption_Grade;
 using Table_Enums::ERelicSetType;
-using contents_lock::ELockType;
+
+using relic_detail::PlayButtonSound;
+using relic_detail::SetText;
 
 namespace tp = template_parts;
 
@@ -39,14 +42,6 @@ constexpr int32_t kTextCollectionNote = 99104521;
 constexpr engine::Vec2 kPieceSize{96, 96};
 constexpr engine::Color kPlateDark{0.06f, 0.06f, 0.08f, 1};
 constexpr engine::Color kPlateLight{0.86f, 0.86f, 0.88f, 1};
-
-void SetText(const engine::Ref<engine::Text>& t, const std::string& text) {
-    if (auto* p = t.Get()) p->SetText(text);
-}
-
-void PlayButtonSound() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(SoundManager::ESFX::BtnCommon);
-}
 
 void SetSlotTemplate(SceneObject& root) {
     engine::RectTransform::Ensure(&root)->SetSizeDelta(kPieceSize);
@@ -105,7 +100,8 @@ void UICom_Relic_Detail_Option::Init(const std::shared_ptr<RelicInfo>& relic) {
         for (size_t i = 0; i < kLines && i + 1 < options.size(); ++i)
             SetText(_textOptions[i], RelicManager::GetOptionDesc(options[i + 1]));
     }
-    relic_detail::SetActive(_gbjBtnChangeOption, !_contentsLockData->IsLock(ELockType::_relicDetail_changeOption));
+    relic_detail::SetActive(_gbjBtnChangeOption,
+                            !_contentsLockData->IsLock(ELockType::_relicDetail_changeOption));
 }
 
 void UICom_Relic_Detail_Option::OnEvent(const ObserverSystem::Msg::Base& msg) {
@@ -139,7 +135,8 @@ void UICom_Relic_Detail_SetSlot::Awake() {
 void UICom_Relic_Detail_SetSlot::DrawRow(const _120_relic::Values* row) {
     ResourceManager* res = ResourceManager::Instance();
     if (!res) return;
-    if (auto* frame = _imgIconFrame.Get()) frame->SetSprite(res->GetSprite_RelicBox(row->_is_honor == 1, EOption_Grade::Set));
+    if (auto* frame = _imgIconFrame.Get())
+        frame->SetSprite(res->GetSprite_RelicBox(row->_is_honor == 1, EOption_Grade::Set));
     if (auto* icon = _imgIcon.Get()) icon->SetSprite(res->GetSprite_Relic(row->_key));
     if (auto* grade = _imgGrade.Get()) grade->SetSprite(res->GetSprite_Grade(row->_grade));
 }
@@ -173,7 +170,8 @@ void UICom_Relic_Detail_SetSlot::Init(const _120_relic::Values* tableInfo, EOwne
 void UICom_Relic_Detail_SetSlot::OnBtn() {
     PlayButtonSound();
     UIManager* ui = UIManager::Instance();
-    auto* detail = ui ? dynamic_cast<UIPanel_Relic_Detail*>(ui->ShowPanel(EUIPanelType::Relic_Detail)) : nullptr;
+    auto* detail =
+        ui ? dynamic_cast<UIPanel_Relic_Detail*>(ui->ShowPanel(EUIPanelType::Relic_Detail)) : nullptr;
     if (!detail) return;
     // Inside the detail screen this re-targets that same screen.
     if (_relic)
@@ -188,8 +186,7 @@ void UICom_Relic_Detail_SetSlot::OnBtn() {
 
 void UICom_Relic_Detail_Set::Awake() {
     SceneObject* root = gameObject();
-    for (size_t i = 0; i < kTiers; ++i)
-    {
+    for (size_t i = 0; i < kTiers; ++i) {
         _textSetOptions[i] = tp::FindComponent<engine::Text>(root, "Tier" + std::to_string(i) + "/Text");
         _imgSetOptionPlates[i] = tp::FindComponent<engine::Image>(root, "Tier" + std::to_string(i));
     }
@@ -230,7 +227,8 @@ void UICom_Relic_Detail_Set::Init(const _120_relic::Values* tableInfo, EOwnerTyp
         const auto* row = tiers->second[k];
         auto* text = _textSetOptions[k].Get();
         if (!text || !row) continue;
-        text->SetText(RelicManager::GetOptionDesc(TableManager::GetString(row->_ex), row->_option_params, false));
+        text->SetText(
+            RelicManager::GetOptionDesc(TableManager::GetString(row->_ex), row->_option_params, false));
         const bool on = static_cast<int32_t>(k) < lit;
         text->SetColor(on ? GlobalColors::_greenLight : GlobalColors::_dark);
         // No one backing reads with both colours: the light green sits on dark, the dark on light.
@@ -243,7 +241,8 @@ UICom_Relic_Detail_SetSlot* UICom_Relic_Detail_Set::GetDeactivedSetSlot() {
         if (auto* slot = s.Get(); slot && !slot->gameObject()->activeSelf()) return slot;
     auto* parent = _rtSetSlotContainer.Get();
     if (!parent) return nullptr;
-    SceneObject* made = engine::resources::Instantiate(UICom_Relic_Detail_SetSlot::kTemplatePath, parent->gameObject());
+    SceneObject* made =
+        engine::resources::Instantiate(UICom_Relic_Detail_SetSlot::kTemplatePath, parent->gameObject());
     auto* slot = made ? made->GetComponent<UICom_Relic_Detail_SetSlot>() : nullptr;
     if (!slot) {
         if (made) engine::DestroyImmediate(made);
@@ -266,9 +265,18 @@ void SetActive(const engine::Ref<SceneObject>& o, bool on) {
     if (auto* p = o.Get(); p && p->activeSelf() != on) p->SetActive(on);
 }
 
+void SetText(const engine::Ref<engine::Text>& t, const std::string& text) {
+    if (auto* p = t.Get()) p->SetText(text);
+}
+
+void PlayButtonSound() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(SoundManager::ESFX::BtnCommon);
+}
+
 void BuildSide(SceneObject* parent) {
     tp::Rect(parent, "SlotAnchor", {640, 102}, {0, 170});
-    tp::Label(parent, "Placeholder", {600, 60}, {0, 40}, 24)->SetText(TableManager::GetString(kTextNoOptions));
+    tp::Label(parent, "Placeholder", {600, 60}, {0, 40}, 24)
+        ->SetText(TableManager::GetString(kTextNoOptions));
     auto* options = tp::Rect(parent, "Options", {640, 260}, {0, -10})->gameObject();
     for (size_t i = 0; i < UICom_Relic_Detail_Option::kLines; ++i)
         tp::Label(options, ("Line" + std::to_string(i)).c_str(), {600, 40},

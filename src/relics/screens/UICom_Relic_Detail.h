@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/Handler.h"
@@ -123,5 +124,7 @@ UICom_Relic_Slot* MakeSlot(engine::SceneObject* parent);
 // placeholder and option list; the collection note hidden.
 void DrawRelic(UICom_Relic_Slot* slot, const Side& side, const std::shared_ptr<RelicInfo>& relic);
 void SetActive(const engine::Ref<engine::SceneObject>& o, bool on);
+void SetText(const engine::Ref<engine::Text>& t, const std::string& text);
+void PlayButtonSound();
 
 }  // namespace relic_detail

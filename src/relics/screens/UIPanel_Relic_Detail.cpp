@@ -23,10 +23,12 @@
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 
-using engine::SceneObject;
-using Table_Enums::ERelicSetType;
 using contents_lock::ELockType;
+using engine::SceneObject;
+using relic_detail::PlayButtonSound;
 using relic_detail::SetActive;
+using relic_detail::SetText;
+using Table_Enums::ERelicSetType;
 
 namespace tp = template_parts;
 
@@ -38,17 +40,9 @@ constexpr int32_t kTextReinforce = 99104517;
 constexpr int32_t kTextDisassemble = 99104518;
 constexpr int32_t kTextEnchantButton = 99104522;
 
-void PlayButtonSound() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(SoundManager::ESFX::BtnCommon);
-}
-
 void Toast(int32_t text) {
     if (UIManager* ui = UIManager::Instance())
         ui->ShowSimpleErrorMsg(TableManager::GetString(text), UIPanel_SimpleMsg::ShowPosition::Bottom);
-}
-
-void SetText(const engine::Ref<engine::Text>& t, const std::string& text) {
-    if (auto* p = t.Get()) p->SetText(text);
 }
 
 void Counters(SceneObject* root) {
@@ -79,8 +73,10 @@ void DetailTemplate(SceneObject& root) {
 void CompareTemplate(SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Back", {0, 0, 0, 0.85f}, {0, 0})->rectTransform());
     Counters(&root);
-    relic_detail::BuildSide(tp::Picture(&root, "Side1", {0.12f, 0.12f, 0.16f, 1}, {680, 460}, {0, 290})->gameObject());
-    relic_detail::BuildSide(tp::Picture(&root, "Side2", {0.14f, 0.14f, 0.2f, 1}, {680, 460}, {0, -190})->gameObject());
+    relic_detail::BuildSide(
+        tp::Picture(&root, "Side1", {0.12f, 0.12f, 0.16f, 1}, {680, 460}, {0, 290})->gameObject());
+    relic_detail::BuildSide(
+        tp::Picture(&root, "Side2", {0.14f, 0.14f, 0.2f, 1}, {680, 460}, {0, -190})->gameObject());
     // Below the bottom toast, which takes taps while it shows: the swap's own refusal
     // toast would otherwise cover the button.
     tp::TextButton(&root, "BtnEquip", {0, -560}, {240, 70});
@@ -88,7 +84,8 @@ void CompareTemplate(SceneObject& root) {
 }
 
 const bool kRegistered =
-    engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::Relic_Detail), DetailTemplate) &&
+    engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::Relic_Detail),
+                                        DetailTemplate) &&
     engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::Relic_Detail_Compare),
                                         CompareTemplate);
 
@@ -247,7 +244,8 @@ void UIPanel_Relic_Detail::Refresh() {
     if (auto* t = _textRepairGem.Get()) t->gameObject()->SetActive(broken);
     if (auto* t = _textRepairRelicPoint.Get()) t->gameObject()->SetActive(broken);
     if (broken) {
-        SetText(_textRepairGem, BigIntegerUtils::ConvertToUserAssetString(RelicManager::GetRepairNeedGem(relic)));
+        SetText(_textRepairGem,
+                BigIntegerUtils::ConvertToUserAssetString(RelicManager::GetRepairNeedGem(relic)));
         SetText(_textRepairRelicPoint,
                 BigIntegerUtils::ConvertToUserAssetString(RelicManager::GetRepairNeedRelicPoint(relic)));
     } else {

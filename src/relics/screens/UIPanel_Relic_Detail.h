@@ -66,8 +66,8 @@ public:
     const relic_detail::Side& pSide() const { return _side; }
 
     RelicCounters _counters;
-    engine::Ref<engine::SceneObject> _gbjMenu, _gbjBtnEquip, _gbjBtnUnequip, _gbjBtnReinforce, _gbjBtnRepair_Gem,
-        _gbjBtnRepair_RelicPoint, _gbjBtnDisassemble, _gbjBtnEnchant, _gbjBtnClose;
+    engine::Ref<engine::SceneObject> _gbjMenu, _gbjBtnEquip, _gbjBtnUnequip, _gbjBtnReinforce,
+        _gbjBtnRepair_Gem, _gbjBtnRepair_RelicPoint, _gbjBtnDisassemble, _gbjBtnEnchant, _gbjBtnClose;
     engine::Ref<engine::Text> _textReinforcePercent, _textRepairGem, _textRepairRelicPoint;
     GameData* _gameData = nullptr;
     RelicData* _relicData = nullptr;
