@@ -31,6 +31,7 @@
 #include "relics/screens/UIPanel_Relic_AskDisassemble.h"
 #include "relics/screens/UIPanel_Relic_Detail.h"
 #include "tables/_101_global_value.h"
+#include "tables/_120_relic.h"
 #include "ui/UICom_ItemTaken_Slot.h"
 #include "ui/UIPanel_ItemTaken.h"
 #include "ui/UIPanel_MenuController.h"
@@ -768,4 +769,35 @@ TEST_F(RelicDetail, SetViewLightsATierPerEquippedPieceAndItsPiecesRetargetTheScr
     EXPECT_TRUE(Detail()->pSlot()->_gbjDim->activeSelf());
     EXPECT_TRUE(side.set->gameObject()->activeInHierarchy());
     EXPECT_TRUE(client->pRequests().empty());
+}
+
+TEST_F(RelicDetail, CollectionRowsDimKindsNeverOwnedAndOfferNoMenu) {
+    const int64_t set = Grant({{"data_key", "120101"}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    auto* detail = dynamic_cast<UIPanel_Relic_Detail*>(ui->ShowPanel(EUIPanelType::Relic_Detail));
+    ASSERT_NE(detail, nullptr);
+    const relic_detail::Side& side = detail->pSide();
+    struct Case {
+        int32_t key;
+        bool dim, note, setView;
+    };
+    // 120001 is the new account's own relic; 120005 was never owned.
+    for (const Case& c : {Case{120001, false, true, false}, Case{120005, true, true, false},
+                          Case{120101, false, false, true}}) {
+        SCOPED_TRACE(c.key);
+        detail->Init(_120_relic::GetItem(c.key), UIPanel_Relic_Detail::EOwnerType::Collection);
+        EXPECT_EQ(detail->pRelic(), nullptr);
+        EXPECT_FALSE(detail->_gbjMenu->activeSelf());
+        EXPECT_EQ(detail->pSlot()->_gbjDim->activeSelf(), c.dim);
+        EXPECT_EQ(side.collectionNote->activeSelf(), c.note);
+        EXPECT_EQ(side.set->gameObject()->activeSelf(), c.setView);
+        EXPECT_FALSE(side.placeholder->activeSelf());
+        EXPECT_FALSE(side.options->gameObject()->activeSelf());
+    }
+    // In the set view only the piece in the collection is undimmed.
+    for (const auto& s : side.set->pSetSlots()) {
+        if (!s->gameObject()->activeSelf()) continue;
+        SCOPED_TRACE(s->pTableInfo()->_key);
+        EXPECT_EQ(s->_gbjDim->activeSelf(), s->pTableInfo()->_key != Relic(set)->pTableInfo()->_key);
+    }
 }
