@@ -15,6 +15,7 @@
 #include "net/WebClient.h"
 #include "relics/RelicData.h"
 #include "relics/screens/UIPanel_Relic.h"
+#include "relics/screens/UIPanel_Relic_Detail.h"
 #include "state/GameData.h"
 #include "state/GlobalDefines.h"
 #include "tables/TableManager.h"
@@ -378,9 +379,12 @@ void RelicManager::Equip(const RelicPtr& relic, std::function<void(bool)> callba
     const auto* row = relic->pTableInfo();
     if (RelicPtr same = GetEquip(row->_key)) {
         Toast(kTextSameKeyEquiped);
-        // The compare panel (filled by the relic screens) shows the two side by side.
+        // The compare screen shows the two side by side and swaps them.
         if (row->_type == ERelicSetType::None)
-            if (UIManager* ui = UIManager::Instance()) ui->ShowPanel(EUIPanelType::Relic_Detail_Compare);
+            if (UIManager* ui = UIManager::Instance())
+                if (auto* compare = dynamic_cast<UIPanel_Relic_DetailCompare*>(
+                        ui->ShowPanel(EUIPanelType::Relic_Detail_Compare)))
+                    compare->Init(same, relic);
         return;
     }
     if (static_cast<int32_t>(Data().pEquips().size()) >= Data().pRelicSlotMax()) {

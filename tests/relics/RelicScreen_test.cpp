@@ -16,6 +16,7 @@
 #include "engine/platform/Device.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -23,11 +24,14 @@
 #include "fixtures/Toast.h"
 #include "relics/RelicData.h"
 #include "relics/RelicManager.h"
+#include "relics/screens/UICom_Relic_Detail.h"
 #include "relics/screens/UICom_Relic_Group.h"
 #include "relics/screens/UICom_Relic_Slot.h"
 #include "relics/screens/UIPanel_Relic.h"
 #include "relics/screens/UIPanel_Relic_AskDisassemble.h"
+#include "relics/screens/UIPanel_Relic_Detail.h"
 #include "tables/_101_global_value.h"
+#include "tables/_120_relic.h"
 #include "ui/UICom_ItemTaken_Slot.h"
 #include "ui/UIPanel_ItemTaken.h"
 #include "ui/UIPanel_MenuController.h"
@@ -499,3 +503,301 @@ TEST_F(RelicBreakDown, TabsAndFoldsClearTicksAndScrollingKeepsThem) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the detail screen
+
+class RelicDetail : public RelicScreen {
+protected:
+    void SetUp() override {
+        RelicScreen::SetUp();
+        if (HasFatalFailure()) return;
+        // The break-down and reinforce buttons have their own locks, closed on a new account.
+        for (const char* id : {"31", "32"})
+            ASSERT_TRUE(Seed({{"action", "contents_lock"}, {"content_id", id}, {"lock", "0"}}));
+    }
+    static UIPanel_Relic_Detail* Detail() { return UIPanel_Relic_Detail::Shown(); }
+    static UIPanel_Relic_DetailCompare* Compare() { return UIPanel_Relic_DetailCompare::Shown(); }
+    // The card of that relic on the tab (0 equipped, 1 stored, 2 broken), then its face.
+    void OpenDetail(int32_t tab, int64_t id) {
+        engine::SceneObject* tabs[3] = {Screen()->_gbjBtnInven.Get(), Screen()->_gbjBtnStorage.Get(),
+                                        Screen()->_gbjBtnBroken.Get()};
+        ASSERT_NO_FATAL_FAILURE(Press(tabs[tab]));
+        driver.RunFor(0.3, 0.05f);
+        UICom_Relic_Slot* card = Card(id);
+        ASSERT_NE(card, nullptr) << id;
+        ASSERT_NO_FATAL_FAILURE(Press(card->_btn->gameObject()));
+        ASSERT_NE(Detail(), nullptr);
+        ASSERT_EQ(Detail()->pRelic(), Relic(id));
+    }
+    static std::vector<std::string> ShownButtons() {
+        std::vector<std::string> names;
+        UIPanel_Relic_Detail* d = Detail();
+        for (auto* b :
+             {d->_gbjBtnEquip.Get(), d->_gbjBtnUnequip.Get(), d->_gbjBtnReinforce.Get(),
+              d->_gbjBtnRepair_Gem.Get(), d->_gbjBtnRepair_RelicPoint.Get(), d->_gbjBtnDisassemble.Get()})
+            if (b->activeInHierarchy()) names.push_back(b->name());
+        return names;
+    }
+    using Names = std::vector<std::string>;
+};
+
+TEST_F(RelicDetail, ButtonsFollowTheStateAndTheReinforceLock) {
+    const int64_t ten = Grant({{"data_key", "120004"}, {"reinforce", "10"}, {"equipped", "1"}});
+    const int64_t stored = Grant({{"data_key", "120003"}, {"reinforce", "3"}});
+    const int64_t broken = Grant({{"data_key", "120002"}, {"broken", "1"}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    struct Case {
+        int32_t tab;
+        int64_t id;
+        Names unlocked, locked;
+    };
+    const Case cases[] = {
+        {0, kFirst, {"BtnUnequip", "BtnReinforce", "BtnDisassemble"}, {"BtnUnequip", "BtnDisassemble"}},
+        {0, ten, {"BtnUnequip", "BtnDisassemble"}, {"BtnUnequip", "BtnDisassemble"}},
+        // Below level 10 an unequipped, unbroken relic is offered the reinforce screen.
+        {1, stored, {"BtnEquip", "BtnReinforce", "BtnDisassemble"}, {"BtnEquip", "BtnDisassemble"}},
+        {2,
+         broken,
+         {"BtnRepairGem", "BtnRepairRelicPoint", "BtnDisassemble"},
+         {"BtnRepairGem", "BtnRepairRelicPoint", "BtnDisassemble"}},
+    };
+    auto& locks = Game().pContentsLockData()._dicLock;
+    for (bool locked : {false, true}) {
+        locks[contents_lock::ELockType::_relicDetail_reinforce] = locked;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "relic " << c.id << (locked ? " locked" : ""));
+            ASSERT_NO_FATAL_FAILURE(OpenDetail(c.tab, c.id));
+            EXPECT_EQ(ShownButtons(), locked ? c.locked : c.unlocked);
+            const RelicPtr relic = Relic(c.id);
+            if (relic->pIsBroken()) {
+                EXPECT_EQ(Detail()->_textRepairGem->text(), BigIntegerUtils::ConvertToUserAssetString(
+                                                                RelicManager::GetRepairNeedGem(relic.get())));
+                EXPECT_EQ(Detail()->_textRepairRelicPoint->text(),
+                          BigIntegerUtils::ConvertToUserAssetString(
+                              RelicManager::GetRepairNeedRelicPoint(relic.get())));
+            } else if (relic->pReinforce() < 10) {
+                EXPECT_EQ(Detail()->_textReinforcePercent->text(),
+                          TableManager::GetString(99101584,
+                                                  RelicManager::GetReinforcePercent(relic->pReinforce())));
+            }
+            ASSERT_NO_FATAL_FAILURE(Press(Detail()->_gbjBtnClose.Get()));
+            EXPECT_EQ(Detail(), nullptr);
+        }
+    }
+    EXPECT_TRUE(client->pRequests().empty());
+}
+
+TEST_F(RelicDetail, RandomOptionsShowOrThePlaceholderAndTheChangeButtonFollowsItsLock) {
+    const int64_t plain = Grant({{"data_key", "120003"}});
+    const int64_t magic = Grant({{"data_key", "120013"}, {"option_grade", "2"}, {"options", "122002"}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    auto& locks = Game().pContentsLockData()._dicLock;
+    locks[contents_lock::ELockType::_relicDetail_changeOption] = true;
+    ASSERT_NO_FATAL_FAILURE(Open());
+
+    ASSERT_NO_FATAL_FAILURE(OpenDetail(1, plain));
+    const relic_detail::Side& side = Detail()->pSide();
+    EXPECT_TRUE(side.placeholder->activeInHierarchy());
+    EXPECT_FALSE(side.options->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(side.set->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(side.collectionNote->activeInHierarchy());
+    for (const auto& line : side.options->_textOptions) EXPECT_EQ(line->text(), "");
+    ASSERT_NO_FATAL_FAILURE(Press(Detail()->_gbjBtnClose.Get()));
+
+    ASSERT_NO_FATAL_FAILURE(OpenDetail(1, magic));
+    EXPECT_FALSE(side.placeholder->activeInHierarchy());
+    ASSERT_TRUE(side.options->gameObject()->activeInHierarchy());
+    const RelicPtr relic = Relic(magic);
+    ASSERT_EQ(relic->pOptions().size(), 2u);
+    EXPECT_EQ(side.options->_textOptions[0]->text(), RelicManager::GetOptionDesc(relic->pOptions()[1]));
+    EXPECT_NE(side.options->_textOptions[0]->text(), "");
+    EXPECT_EQ(side.options->_textOptions[1]->text(), "");
+    EXPECT_FALSE(side.options->_gbjBtnChangeOption->activeSelf());
+    // Opened while the screen shows: the button comes at once.
+    Game().pContentsLockData().Unlock(contents_lock::ELockType::_relicDetail_changeOption);
+    driver.RunFrames(1);
+    EXPECT_TRUE(side.options->_gbjBtnChangeOption->activeInHierarchy());
+}
+
+TEST_F(RelicDetail, RelicPointRepairTakesExactlyTheCostAndRefusesOnePointLess) {
+    const int64_t first = Grant({{"data_key", "120002"}, {"broken", "1"}});
+    const int64_t second = Grant({{"data_key", "120002"}, {"broken", "1"}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    const int64_t price = RelicManager::GetRepairNeedRelicPoint(Relic(first).get());
+    ASSERT_GT(price, 0);
+    ASSERT_TRUE(
+        Seed({{"action", "set_currency"}, {"currency", "relic_point"}, {"value", std::to_string(price)}}));
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_NO_FATAL_FAILURE(Open());
+
+    ASSERT_NO_FATAL_FAILURE(OpenDetail(2, first));
+    ASSERT_NO_FATAL_FAILURE(Press(Detail()->_gbjBtnRepair_RelicPoint.Get()));
+    EXPECT_FALSE(client->pRequests().empty()) << "sent without a question";
+    Settle();
+    // The screen redraws once the note of the repair is read.
+    ASSERT_NO_FATAL_FAILURE(AnswerBox(true));
+    driver.RunFor(1.5, 0.05f);  // until the box has faded and lets taps through
+    EXPECT_FALSE(Relic(first)->pIsBroken());
+    EXPECT_FALSE(ServerRelic(first)["is_broken"].get<bool>());
+    EXPECT_EQ(Game().GetRelicPoint(), 0);
+    EXPECT_EQ(Server()["asset"]["relic_point"], 0);
+    // Repaired and back on, the screen offers unequip and reinforce instead.
+    ASSERT_NE(Detail(), nullptr);
+    ASSERT_TRUE(Relic(first)->pIsEquiped());
+    EXPECT_EQ(ShownButtons(), (Names{"BtnUnequip", "BtnReinforce", "BtnDisassemble"}));
+    ASSERT_NO_FATAL_FAILURE(Press(Detail()->_gbjBtnClose.Get()));
+
+    Game().SetRelicPoint(price - 1);
+    ASSERT_NO_FATAL_FAILURE(OpenDetail(2, second));
+    ASSERT_NO_FATAL_FAILURE(Press(Detail()->_gbjBtnRepair_RelicPoint.Get()));
+    EXPECT_EQ(testing_support::BottomToast(), TableManager::GetString(99101587));
+    EXPECT_TRUE(client->pRequests().empty());
+    EXPECT_TRUE(Relic(second)->pIsBroken());
+}
+
+TEST_F(RelicDetail, GemRepairAsksWithThePriceBoxFirst) {
+    const int64_t broken = Grant({{"data_key", "120002"}, {"broken", "1"}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(OpenDetail(2, broken));
+    const int64_t price = RelicManager::GetRepairNeedGem(Relic(broken).get());
+    ASSERT_GT(price, 0);
+    Game().SetGem(price - 1);
+    ASSERT_NO_FATAL_FAILURE(Press(Detail()->_gbjBtnRepair_Gem.Get()));
+    EXPECT_EQ(testing_support::BottomToast(), TableManager::GetString(99101463));
+    EXPECT_FALSE(ui->IsShowPanel(EUIPanelType::PriceBox));
+    Game().SetGem(1000);
+    ASSERT_NO_FATAL_FAILURE(Press(Detail()->_gbjBtnRepair_Gem.Get()));
+    EXPECT_TRUE(ui->IsShowPanel(EUIPanelType::PriceBox));
+    EXPECT_TRUE(client->pRequests().empty()) << "nothing before the answer";
+}
+
+TEST_F(RelicDetail, CompareSwapsInTwoRequestsAndAFailedEquipLeavesSideOneOff) {
+    const int64_t worn = Grant({{"data_key", "120003"}, {"equipped", "1"}});
+    const int64_t candidate = Grant({{"data_key", "120003"}, {"option_grade", "2"}, {"options", "122002"}});
+    const int64_t second = Grant({{"data_key", "120003"}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnStorage.Get()));
+    ASSERT_NE(Card(candidate), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Press(Card(candidate)->_gbjBtnEquip.Get()));
+    ASSERT_NE(Compare(), nullptr);
+    EXPECT_EQ(Compare()->pRelic(), Relic(worn));
+    EXPECT_EQ(Compare()->pRelic2(), Relic(candidate));
+    EXPECT_TRUE(client->pRequests().empty());
+    ASSERT_NO_FATAL_FAILURE(Press(Compare()->_gbjBtnEquip.Get()));
+    // Two requests, the second sent from the first one's answer.
+    Settle();
+    Settle();
+    EXPECT_EQ(testing_support::BottomToast(), TableManager::GetString(99101836));
+    EXPECT_EQ(Compare(), nullptr);
+    EXPECT_FALSE(Relic(worn)->pIsEquiped());
+    EXPECT_TRUE(Relic(candidate)->pIsEquiped());
+    EXPECT_FALSE(ServerRelic(worn)["is_equiped"].get<bool>());
+    EXPECT_TRUE(ServerRelic(candidate)["is_equiped"].get<bool>());
+
+    // The equip step refused: side 1 is off on both sides, and the screen stays.
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnStorage.Get()));
+    driver.RunFor(0.3, 0.05f);
+    ASSERT_NE(Card(second), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Press(Card(second)->_gbjBtnEquip.Get()));
+    ASSERT_NE(Compare(), nullptr);
+    ASSERT_TRUE(Seed({{"action", "fail"},
+                      {"key", "/equip_relic"},
+                      {"mode", "game_status"},
+                      {"status", "-9"},
+                      {"count", "1"}}));
+    ASSERT_NO_FATAL_FAILURE(Press(Compare()->_gbjBtnEquip.Get()));
+    Settle();
+    Settle();
+    if (Box()) {
+        ASSERT_NO_FATAL_FAILURE(AnswerBox(true));
+    }
+    EXPECT_NE(Compare(), nullptr);
+    EXPECT_FALSE(Relic(candidate)->pIsEquiped());
+    EXPECT_FALSE(Relic(second)->pIsEquiped());
+    EXPECT_FALSE(ServerRelic(candidate)["is_equiped"].get<bool>());
+    EXPECT_FALSE(ServerRelic(second)["is_equiped"].get<bool>());
+}
+
+TEST_F(RelicDetail, SetViewLightsATierPerEquippedPieceAndItsPiecesRetargetTheScreen) {
+    const int64_t a = Grant({{"data_key", "120101"}, {"equipped", "1"}, {"reinforce", "4"}});
+    const int64_t b = Grant({{"data_key", "120102"}, {"equipped", "1"}});
+    Grant({{"data_key", "120103"}});  // owned, not equipped: a piece not in force
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(OpenDetail(0, a));
+    const relic_detail::Side& side = Detail()->pSide();
+    ASSERT_TRUE(side.set->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(side.options->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(side.placeholder->activeInHierarchy());
+
+    const auto* pieces = RelicManager::GetSetList(Relic(a)->pTableInfo()->_type);
+    ASSERT_NE(pieces, nullptr);
+    std::vector<UICom_Relic_Detail_SetSlot*> shown;
+    for (const auto& s : side.set->pSetSlots())
+        if (s->gameObject()->activeSelf()) shown.push_back(s.Get());
+    ASSERT_EQ(shown.size(), pieces->size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        const int32_t key = (*pieces)[i]->_key;
+        const bool worn = key == 120101 || key == 120102;
+        EXPECT_EQ(shown[i]->pRelic() != nullptr, worn);
+        EXPECT_EQ(shown[i]->_gbjDim->activeSelf(), !worn);
+        const engine::Color icon = worn ? engine::Color{1, 1, 1, 1} : engine::Color{0, 0, 0, 1};
+        EXPECT_EQ(shown[i]->_imgIcon->color(), icon);
+    }
+    EXPECT_EQ(shown[0]->_textReinforce->text(), "4");
+    const auto& tiers = RelicManager::pSetOptions().at(Relic(a)->pTableInfo()->_type);
+    for (size_t k = 0; k < tiers.size() && k < UICom_Relic_Detail_Set::kTiers; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NE(side.set->_textSetOptions[k]->text(), "");
+        EXPECT_EQ(side.set->_textSetOptions[k]->color(),
+                  k < 2 ? GlobalColors::_greenLight : GlobalColors::_dark);
+    }
+
+    // A worn piece re-targets the screen to that relic, one not worn to its row without menus.
+    ASSERT_NO_FATAL_FAILURE(Press(shown[1]->_imgIconFrame->gameObject()));
+    ASSERT_NE(Detail(), nullptr);
+    EXPECT_EQ(Detail()->pRelic(), Relic(b));
+    EXPECT_TRUE(Detail()->_gbjMenu->activeSelf());
+    ASSERT_NO_FATAL_FAILURE(Press(shown[2]->_imgIconFrame->gameObject()));
+    ASSERT_NE(Detail(), nullptr);
+    EXPECT_EQ(Detail()->pRelic(), nullptr);
+    EXPECT_FALSE(Detail()->_gbjMenu->activeSelf());
+    EXPECT_TRUE(Detail()->pSlot()->_gbjDim->activeSelf());
+    EXPECT_TRUE(side.set->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(client->pRequests().empty());
+}
+
+TEST_F(RelicDetail, CollectionRowsDimKindsNeverOwnedAndOfferNoMenu) {
+    const int64_t set = Grant({{"data_key", "120101"}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    auto* detail = dynamic_cast<UIPanel_Relic_Detail*>(ui->ShowPanel(EUIPanelType::Relic_Detail));
+    ASSERT_NE(detail, nullptr);
+    const relic_detail::Side& side = detail->pSide();
+    struct Case {
+        int32_t key;
+        bool dim, note, setView;
+    };
+    // 120001 is the new account's own relic; 120005 was never owned.
+    for (const Case& c : {Case{120001, false, true, false}, Case{120005, true, true, false},
+                          Case{120101, false, false, true}}) {
+        SCOPED_TRACE(c.key);
+        detail->Init(_120_relic::GetItem(c.key), UIPanel_Relic_Detail::EOwnerType::Collection);
+        EXPECT_EQ(detail->pRelic(), nullptr);
+        EXPECT_FALSE(detail->_gbjMenu->activeSelf());
+        EXPECT_EQ(detail->pSlot()->_gbjDim->activeSelf(), c.dim);
+        EXPECT_EQ(side.collectionNote->activeSelf(), c.note);
+        EXPECT_EQ(side.set->gameObject()->activeSelf(), c.setView);
+        EXPECT_FALSE(side.placeholder->activeSelf());
+        EXPECT_FALSE(side.options->gameObject()->activeSelf());
+    }
+    // In the set view only the piece in the collection is undimmed.
+    for (const auto& s : side.set->pSetSlots()) {
+        if (!s->gameObject()->activeSelf()) continue;
+        SCOPED_TRACE(s->pTableInfo()->_key);
+        EXPECT_EQ(s->_gbjDim->activeSelf(), s->pTableInfo()->_key != Relic(set)->pTableInfo()->_key);
+    }
+}

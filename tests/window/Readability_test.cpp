@@ -32,9 +32,12 @@
 #include "quests/UIPanel_Mission_Reward.h"
 #include "quests/UIPanel_Quest.h"
 #include "quests/UIPanel_Quest_Taken.h"
+#include "relics/RelicData.h"
 #include "relics/screens/UIPanel_Relic_AskDisassemble.h"
+#include "relics/screens/UIPanel_Relic_Detail.h"
 #include "stage/UICom_StageRanking.h"
 #include "stage/UIPanel_OfflinePlay.h"
+#include "tables/_120_relic.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Account.h"
 #include "weapons/model/WeaponData.h"
@@ -364,6 +367,30 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
                  ask->Init(12345, 0, 30, 0, 0, 0, 10, {});
          },
          [ui] { ui->HidePanel(EUIPanelType::Relic_AskDisassemble, true); }},
+        // The detail screen on the account's first relic, on a set kind, and the compare screen.
+        {"relic detail",
+         [ui] {
+             const auto& equips = GameData::Instance().pRelicData().pEquips();
+             if (auto* d = dynamic_cast<UIPanel_Relic_Detail*>(ui->ShowPanel(EUIPanelType::Relic_Detail));
+                 d && !equips.empty())
+                 d->Init(equips.front());
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Relic_Detail, true); }},
+        {"relic set kind",
+         [ui] {
+             if (auto* d = dynamic_cast<UIPanel_Relic_Detail*>(ui->ShowPanel(EUIPanelType::Relic_Detail)))
+                 d->Init(_120_relic::GetItem(120101), UIPanel_Relic_Detail::EOwnerType::RelicList);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Relic_Detail, true); }},
+        {"relic compare",
+         [ui] {
+             const auto& equips = GameData::Instance().pRelicData().pEquips();
+             if (auto* c = dynamic_cast<UIPanel_Relic_DetailCompare*>(
+                     ui->ShowPanel(EUIPanelType::Relic_Detail_Compare));
+                 c && !equips.empty())
+                 c->Init(equips.front(), equips.front());
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Relic_Detail_Compare, true); }},
         {"message box", [ui] { ui->ShowMessageBox(TableManager::GetString(99101361)); },
          [ui] { ui->HidePanel(EUIPanelType::MessageBox, true); }},
         {"message box with two answers",

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "relics/RelicInfo.h"
 #include "relics/RelicManager.h"
+#include "relics/screens/UIPanel_Relic_Detail.h"
 #include "state/GameData.h"
 #include "state/GlobalDefines.h"
 #include "tables/TableManager.h"
@@ -362,8 +363,11 @@ bool UICom_Relic_Slot::GetIsDisassembleChecked() const {
 void UICom_Relic_Slot::OnBtn() {
     if (const auto* check = _gbjCheck.Get(); check && check->activeSelf()) return;
     PlayButtonSound();
-    // The detail screen reads the relic when it comes; until then it opens empty.
-    if (UIManager* ui = UIManager::Instance()) ui->ShowPanel(EUIPanelType::Relic_Detail);
+    UIManager* ui = UIManager::Instance();
+    if (auto* detail =
+            ui ? dynamic_cast<UIPanel_Relic_Detail*>(ui->ShowPanel(EUIPanelType::Relic_Detail)) : nullptr;
+        detail && _relic)
+        detail->Init(_relic);
 }
 
 void UICom_Relic_Slot::OnBtnReinforce() {
