@@ -47,8 +47,8 @@
 #include "tables/_105_stage.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Main.h"
-#include "weapons/model/EquipInfo.h"
 #include "weapons/board/UIPanel_WeaponGenerator.h"
+#include "weapons/model/EquipInfo.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponManager.h"
 
