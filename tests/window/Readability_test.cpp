@@ -24,6 +24,10 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "fixtures/TitleRoad.h"
+#include "net/ReplyReader.h"
+#include "quests/MailData.h"
+#include "quests/UIPanel_Post.h"
+#include "quests/UIPanel_Post_Taken.h"
 #include "quests/UIPanel_Quest.h"
 #include "quests/UIPanel_Quest_Taken.h"
 #include "stage/UICom_StageRanking.h"
@@ -218,6 +222,25 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
              ui->HidePanel(EUIPanelType::Quest_Taken, true);
              ui->HidePanel(EUIPanelType::Quest, true);
          }},
+        // The mailbox with a mail of several rewards, and the taken-items popup over it.
+        {"mailbox",
+         [ui] {
+             GameData::Instance().pMailData().Init(ReplyReader::Parse(
+                 R"({"mails":[{"id":1,"title":"#text=99101555","msg":"#text=99102524","remain":90000,)"
+                 R"("item_id":4,"item_count":3000,"item_id_2":33,"item_count_2":1,"item_id_3":53,"item_count_3":139002}]})",
+                 "mails"));
+             ui->ShowPanel(EUIPanelType::Post);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Post, true); }},
+        {"mail taken",
+         [ui] {
+             if (auto* taken = dynamic_cast<UIPanel_Post_Taken*>(ui->ShowPanel(EUIPanelType::Post_Taken))) {
+                 taken->AddItem(Table_Enums::EItemType::Gold, 1000);
+                 taken->AddItem(Table_Enums::EItemType::Add_AutoMergeTime_Ticket, 3600);
+                 taken->AddItem_Ability(139002);
+             }
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Post_Taken, true); }},
         // The disassembly's question for the party's ego weapon, and a result of every kind.
         {"disassemble question",
          [ui] {
