@@ -18,10 +18,11 @@ std::string Reply(int mails) {
     std::string body = R"({"status":1,"mails":[)";
     for (int i = 0; i < mails; ++i) {
         if (i) body += ',';
-        body += R"({"id":)" + std::to_string(100000 + i) +
-                R"(,"title":"#text=99101555","msg":"#text=99102524","remain":)" + std::to_string(3600 + i) +
-                R"(,"item_id":4,"item_count":1000,"item_id_2":33,"item_count_2":1,"item_id_3":0,"item_count_3":0,)"
-                R"("item_id_4":0,"item_count_4":0,"item_id_5":0,"item_count_5":0})";
+        body +=
+            R"({"id":)" + std::to_string(100000 + i) +
+            R"(,"title":"#text=99101555","msg":"#text=99102524","remain":)" + std::to_string(3600 + i) +
+            R"(,"item_id":4,"item_count":1000,"item_id_2":33,"item_count_2":1,"item_id_3":0,"item_count_3":0,)"
+            R"("item_id_4":0,"item_count_4":0,"item_id_5":0,"item_count_5":0})";
     }
     return body + "]}";
 }

@@ -53,9 +53,12 @@ void Template(SceneObject& root) {
     root.AddComponent<UIPanel_Post>();
 }
 
-const bool kRegistered = engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::Post), Template);
+const bool kRegistered =
+    engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::Post), Template);
 
-bool In(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
+bool In(int32_t v, int32_t lo, int32_t hi) {
+    return v >= lo && v <= hi;
+}
 
 // Select tickets whose weapon the player picks, and the rows each offers.
 bool IsPickedTicket(EItemType type) {
@@ -129,7 +132,8 @@ void UICom_Post_Item::Init(const MailData::MailInfo& mail, std::function<void(UI
         engine::Image* image = icon->_imgIcon.Get();
         if (type == EItemType::Ability_Item) {
             if (auto* back = icon->_gbjImgAbilityBack.Get()) back->SetActive(true);
-            if (res && icon->_imgAbilityBack) icon->_imgAbilityBack->SetSprite(res->GetSprite_WeaponAbilityBack(count));
+            if (res && icon->_imgAbilityBack)
+                icon->_imgAbilityBack->SetSprite(res->GetSprite_WeaponAbilityBack(count));
             if (res && image) image->SetSprite(res->GetSprite_WeaponAbility(count));
             if (image) image->SetNativeSize();
         } else if (image) {
@@ -167,8 +171,8 @@ void UICom_Post_Item::OnBtnTake() {
     SoundManager::Instance()->PlaySFX(SoundManager::ESFX::BtnCommon);
     if (_remainTime <= 0) {
         if (UIManager* ui = UIManager::Instance())
-            ui->ShowSimpleErrorMsg(TableManager::GetString(kTextExpired), UIPanel_SimpleMsg::ShowPosition::Middle,
-                                   {1, 1, 1, 1});
+            ui->ShowSimpleErrorMsg(TableManager::GetString(kTextExpired),
+                                   UIPanel_SimpleMsg::ShowPosition::Middle, {1, 1, 1, 1});
         gameObject()->SetActive(false);
         if (_onBtnRemoved) _onBtnRemoved(this);
         return;
@@ -179,7 +183,8 @@ void UICom_Post_Item::OnBtnTake() {
 void UICom_Post_Item::OnClick_Item(size_t index) {
     if (index >= _mailItems.size()) return;
     if (UIManager* ui = UIManager::Instance())
-        ui->ShowItemInformBox(InGameUtil::ItemInformStr(_mailItems[index]._itemType, _mailItems[index]._itemCount));
+        ui->ShowItemInformBox(
+            InGameUtil::ItemInformStr(_mailItems[index]._itemType, _mailItems[index]._itemCount));
 }
 
 void UIPanel_Post::Awake() {
@@ -226,8 +231,8 @@ UICom_Post_Item* UIPanel_Post::NewRow() {
     row->_textMsg = tp::Label(o, "Msg", {420, 36}, {-90, 30}, 20, engine::TextAnchor::MiddleLeft);
     row->_textRemainTime = tp::Label(o, "RemainTime", {180, 36}, {210, 70}, 20);
     for (size_t i = 0; i < MailData::kMaxItems; ++i) {
-        auto* cell = tp::AddButton(tp::Picture(o, "Item" + std::to_string(i), {0.3f, 0.3f, 0.36f, 1}, {76, 76},
-                                               {-250 + kIconStep * static_cast<float>(i), -45}))
+        auto* cell = tp::AddButton(tp::Picture(o, "Item" + std::to_string(i), {0.3f, 0.3f, 0.36f, 1},
+                                               {76, 76}, {-250 + kIconStep * static_cast<float>(i), -45}))
                          ->gameObject();
         auto* back = tp::Picture(cell, "AbilityBack", {1, 1, 1, 1}, {70, 70});
         auto* icon = tp::Picture(cell, "Icon", {1, 1, 1, 1}, {60, 60});
@@ -255,7 +260,9 @@ void UIPanel_Post::Refresh(bool show_error_message) {
         UICom_Post_Item* row = filled < _items.size() ? _items[filled].Get() : NewRow();
         row->gameObject()->SetActive(true);
         tp::PlaceRow(row->gameObject(), {0, -kRowHeight / 2 - kRowHeight * static_cast<float>(filled)});
-        row->Init(*mail, [this](UICom_Post_Item* r) { OnBtnTake(r); }, [this](UICom_Post_Item* r) { OnBtnRemoved(r); });
+        row->Init(
+            *mail, [this](UICom_Post_Item* r) { OnBtnTake(r); },
+            [this](UICom_Post_Item* r) { OnBtnRemoved(r); });
         ++filled;
     }
     if (auto* list = engine::RectTransform::Of(_itemContainer.Get()))
@@ -307,13 +314,15 @@ void UIPanel_Post::OnBtnTakeAll() {
     StartRoutine(CoTakeAll(), {.name = "UIPanel_Post.TakeAll"});
 }
 
-engine::Routine UIPanel_Post::CoTake(std::shared_ptr<MailData::MailInfo> mail, std::function<void(bool)> onResult) {
+engine::Routine UIPanel_Post::CoTake(std::shared_ptr<MailData::MailInfo> mail,
+                                     std::function<void(bool)> onResult) {
     _taking = true;
     _selectInfos.fill(0);
     UIManager* ui = UIManager::Instance();
     for (size_t i = 0; i < mail->_items.size(); ++i) {
         if (!IsPickedTicket(mail->_items[i]._itemType)) continue;
-        auto* picker = ui ? dynamic_cast<UIPanel_Weapon_Select*>(ui->ShowPanel(EUIPanelType::Weapon_Select)) : nullptr;
+        auto* picker =
+            ui ? dynamic_cast<UIPanel_Weapon_Select*>(ui->ShowPanel(EUIPanelType::Weapon_Select)) : nullptr;
         if (!picker) break;
         auto answer = std::make_shared<std::optional<int32_t>>();
         picker->Init(OfferedKeys(mail->_items[i]._itemType), [answer](int32_t key) { *answer = key; });

@@ -45,7 +45,9 @@ void Template(SceneObject& root) {
 const bool kRegistered =
     engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::Post_Taken), Template);
 
-bool In(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
+bool In(int32_t v, int32_t lo, int32_t hi) {
+    return v >= lo && v <= hi;
+}
 
 void FitHeight(engine::Image* icon, float height) {
     icon->SetNativeSize();
@@ -53,7 +55,9 @@ void FitHeight(engine::Image* icon, float height) {
     if (size.y > 0) icon->rectTransform()->SetSizeDelta({size.x * height / size.y, height});
 }
 
-void SetScale(engine::Image* icon, float scale) { icon->gameObject()->SetLocalScale({scale, scale, 1}); }
+void SetScale(engine::Image* icon, float scale) {
+    icon->gameObject()->SetLocalScale({scale, scale, 1});
+}
 
 }  // namespace
 
@@ -119,7 +123,8 @@ void UICom_Post_Taken_Slot::Init_Skin(int32_t key) {
     if (key < 1) return;
     if (auto* back = _gbjImgAbilityBack.Get()) back->SetActive(false);
     if (engine::Image* icon = _imgIcon.Get()) {
-        if (ResourceManager* res = ResourceManager::Instance()) icon->SetSprite(res->GetSprite_ItemType(EItemType::Skin_Item));
+        if (ResourceManager* res = ResourceManager::Instance())
+            icon->SetSprite(res->GetSprite_ItemType(EItemType::Skin_Item));
         FitHeight(icon, 32);
     }
     if (_textCount) _textCount->SetText("");
@@ -184,7 +189,8 @@ UICom_Post_Taken_Slot* UIPanel_Post_Taken::NextSlot() {
             break;
         }
     if (!slot) {
-        auto* o = tp::AddButton(tp::Picture(_rtSlots.Get(), "Slot", {0.25f, 0.25f, 0.3f, 1}, {110, 110}))->gameObject();
+        auto* o = tp::AddButton(tp::Picture(_rtSlots.Get(), "Slot", {0.25f, 0.25f, 0.3f, 1}, {110, 110}))
+                      ->gameObject();
         auto* back = tp::Picture(o, "AbilityBack", {1, 1, 1, 1}, {90, 90});
         auto* icon = tp::Picture(o, "Icon", {1, 1, 1, 1}, {80, 80}, {0, 10});
         auto* text = tp::Label(o, "Count", {110, 30}, {0, -40}, 20);
@@ -205,7 +211,9 @@ UICom_Post_Taken_Slot* UIPanel_Post_Taken::NextSlot() {
     return slot;
 }
 
-void UIPanel_Post_Taken::AddItem(EItemType itemType, int64_t count) { NextSlot()->Init(itemType, count); }
+void UIPanel_Post_Taken::AddItem(EItemType itemType, int64_t count) {
+    NextSlot()->Init(itemType, count);
+}
 
 void UIPanel_Post_Taken::AddItem_Ego(const std::shared_ptr<WeaponInfo>& ego) {
     if (!ego) return;
@@ -231,7 +239,8 @@ void UIPanel_Post_Taken::AddItem_Skin(const SkinData& skin) {
 void UIPanel_Post_Taken::ShowGetEgoEffect(std::function<void()> callback_close) {
     if (!_post_items || _egos.empty()) return;
     UIManager* ui = UIManager::Instance();
-    auto* reveal = ui ? dynamic_cast<UIPanel_Post_Taken_GetEgoEffect*>(ui->ShowPanel(EUIPanelType::Post_Taken_GetEgoEffect))
+    auto* reveal = ui ? dynamic_cast<UIPanel_Post_Taken_GetEgoEffect*>(
+                            ui->ShowPanel(EUIPanelType::Post_Taken_GetEgoEffect))
                       : nullptr;
     if (!reveal) return;
     reveal->SetCloseAction(std::move(callback_close));
@@ -259,7 +268,8 @@ void UIPanel_Post_Taken::ShowGetSkinEffect(std::function<void()> callback_close)
         SkinData r;
         r.item_id = key;
         r.skin_exp = r.earned = 1;
-        auto own = std::find_if(owned.begin(), owned.end(), [&](const SkinData& s) { return s.item_id == key; });
+        auto own =
+            std::find_if(owned.begin(), owned.end(), [&](const SkinData& s) { return s.item_id == key; });
         if (own != owned.end()) {
             r.skin_level = own->skin_level;
         } else {

@@ -31,7 +31,8 @@ void RevealTemplate(SceneObject& root) {
 }
 
 const bool kRegistered =
-    engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::Weapon_Select), PickerTemplate) &&
+    engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::Weapon_Select),
+                                        PickerTemplate) &&
     engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::Post_Taken_GetEgoEffect),
                                         RevealTemplate);
 
@@ -105,7 +106,11 @@ void ShowSkinPresentation(const std::vector<SkinData>& records, std::function<vo
     gSkinSize = records.size();
     if (onClose) onClose();
 }
-int SkinPresentationCount() { return gSkinShows; }
-size_t SkinPresentationSize() { return gSkinSize; }
+int SkinPresentationCount() {
+    return gSkinShows;
+}
+size_t SkinPresentationSize() {
+    return gSkinSize;
+}
 
 }  // namespace MailStandIn

@@ -34,7 +34,8 @@ private:
 // The ego card reveal: one card per weapon.
 class UIPanel_Post_Taken_GetEgoEffect : public UIPanel_Base {
 public:
-    void Init(const std::vector<MailData::MailItem>& items, const std::vector<std::shared_ptr<WeaponInfo>>& egos);
+    void Init(const std::vector<MailData::MailItem>& items,
+              const std::vector<std::shared_ptr<WeaponInfo>>& egos);
     void SetCloseAction(std::function<void()> onClose) { _onClose = std::move(onClose); }
     bool HideByBackButton() override;
     size_t pCardCount() const { return _cards; }

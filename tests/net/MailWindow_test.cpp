@@ -70,7 +70,9 @@ protected:
         tap::Tap(o);
         driver.RunFrames(2);
     }
-    UIPanel_Post_Taken* Popup() { return dynamic_cast<UIPanel_Post_Taken*>(ui->GetPanel(EUIPanelType::Post_Taken)); }
+    UIPanel_Post_Taken* Popup() {
+        return dynamic_cast<UIPanel_Post_Taken*>(ui->GetPanel(EUIPanelType::Post_Taken));
+    }
     static MailData& Mailbox() { return GameData::Instance().pMailData(); }
     UIManager* ui = nullptr;
 };
@@ -105,7 +107,8 @@ TEST_F(MailWindow, TakeAllLeavesTheSelectMailAndAPickTakesItSingly) {
     auto* popup = Popup();
     ASSERT_TRUE(popup && popup->IsShow());
     EXPECT_EQ(popup->ShownSlots().size(), 4u) << "ability and skin, then gold and the drawn weapon";
-    auto* reveal = dynamic_cast<UIPanel_Post_Taken_GetEgoEffect*>(ui->GetPanel(EUIPanelType::Post_Taken_GetEgoEffect));
+    auto* reveal =
+        dynamic_cast<UIPanel_Post_Taken_GetEgoEffect*>(ui->GetPanel(EUIPanelType::Post_Taken_GetEgoEffect));
     ASSERT_TRUE(reveal && reveal->IsShow());
     EXPECT_EQ(reveal->pCardCount(), 1u);
     EXPECT_EQ(MailStandIn::SkinPresentationCount(), presentations + 1);
@@ -125,7 +128,8 @@ TEST_F(MailWindow, TakeAllLeavesTheSelectMailAndAPickTakesItSingly) {
     EXPECT_TRUE(window->_gbjEmpty->activeSelf());
     bool landed = false;
     for (const auto& w : GameData::Instance().pWeaponData().pWeapons())
-        if (auto* ego = dynamic_cast<WeaponInfo_Ego*>(w.get()); ego && ego->GetKey() == 103106 && ego->GetServerID() > 0)
+        if (auto* ego = dynamic_cast<WeaponInfo_Ego*>(w.get());
+            ego && ego->GetKey() == 103106 && ego->GetServerID() > 0)
             landed = true;
     EXPECT_TRUE(landed);
     EXPECT_FALSE(reveal->IsShow()) << "no card reveal for a picked weapon";
