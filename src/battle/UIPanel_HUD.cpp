@@ -402,7 +402,7 @@ void UIPanel_HUD::Tick() {
     Update_Respawn();
     RefreshBadge(_gbjAttendanceNew.Get(), _shinyAttendanceIcon.Get(), game.IsAbleToTakeAttendance());
     RefreshBadge(_gbjQuestNew.Get(), _shinyQuestIcon.Get(), game.pQuestData().pIsAbleToTakeReward());
-    RefreshBadge(_gbjPostNew.Get(), _shinyPostIcon.Get(), game.pMailData()._mailCount >= 1);
+    RefreshBadge(_gbjPostNew.Get(), _shinyPostIcon.Get(), !game.pMailData().pMails().empty());
 
     const int32_t pickup = engine::num::TruncToInt32(game.pAbilityData().GetAutoTresureGetRemainTime());
     if (pickup != _autoTresureGetRemainTime) {

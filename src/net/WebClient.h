@@ -14,6 +14,7 @@
 // Endpoint operations are declared here, one line each, and defined next to their
 // feature (net/WebClient_Channel.cpp, net/WebClient_Account.cpp, state/WebClient_Sync.cpp,
 // weapons/model/WebClient_Weapon.cpp).
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -30,6 +31,8 @@
 #include "engine/data/Json.h"
 #include "engine/net/Http.h"
 #include "engine/routine/Routine.h"
+#include "quests/MailData.h"
+#include "quests/MailTake.h"
 #include "quests/MissionData.h"
 #include "quests/QuestData.h"
 
@@ -148,6 +151,13 @@ public:
     void GetPlayer(std::function<void(bool success, bool isBlocked)> callback);
     // "/get_mail": the mailbox refresh (defined with the mail data).
     void GetMail(std::function<void(bool success)> callback);
+    // "/mail_get_item": takes the mail with the five picked weapon keys; on success its
+    // rewards are applied from the mail given (the one the server granted) and it leaves
+    // the mailbox. The callback gets the mail and what its tickets became.
+    void GetMailItem(
+        std::shared_ptr<MailData::MailInfo> mail, const std::array<int32_t, 5>& selectInfos,
+        std::function<void(bool success, std::shared_ptr<MailData::MailInfo> mail, MailTake::Result result)>
+            callback);
 
     // --- the per-feature downloads of the title sequence (each defined in its feature's folder)
     // An int completion gets 1 on success, else the reply's status; a bool one success.

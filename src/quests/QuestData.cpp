@@ -37,15 +37,8 @@ int32_t AddCapped(int32_t progress, int32_t add, int64_t cap) {
     return Clamp32(std::min<int64_t>(int64_t{progress} + add, cap));
 }
 
-// GameData.TakeReward leaves gold alone, but the quests pay gold that the server credits
-// too: the quests add it here so both sides agree.
 void Grant(Table_Enums::EItemType type, int64_t count) {
-    GameData& game = GameData::Instance();
-    if (type == Table_Enums::EItemType::Gold) {
-        game.SetGold(engine::num::SaturatingAdd<int64_t>(game.GetGold(), count));
-        return;
-    }
-    game.TakeReward(type, count);
+    GameData::Instance().TakeGrantedReward(type, count);
 }
 
 void BroadcastProcess(EQuestType type) {

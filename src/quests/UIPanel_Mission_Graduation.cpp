@@ -114,8 +114,10 @@ void UIPanel_Mission_GraduationBase::OnBtnSelected(int32_t index) {
     for (size_t i = 0; i < _gbjSelecteds.size(); ++i)
         SetActive(_gbjSelecteds[i], static_cast<int32_t>(i) == index);
     _preview = std::make_shared<WeaponInfo_Ego>(row, 0, ECampType::Player, WeaponInfo_Ego::Bonus{});
-    // A preview only: the detail shows the weapon without its growth menus.
+    // A preview only: the detail shows the weapon without its growth menus, and the popup
+    // stays in front so its choices and take button keep their taps.
     weapon_detail::OpenDetail(EUIPanelType::WeaponDetail_2, _preview, true, false);
+    gameObject()->SetAsLastSibling();
     SetActive(_gbjCursor, false);
     const bool able = IsAllClear();
     SetActive(_gbjBtnTake, able);

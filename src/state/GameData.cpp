@@ -540,6 +540,14 @@ bool GameData::IsTakeRewardType(Table_Enums::EItemType type) {
     }
 }
 
+void GameData::TakeGrantedReward(Table_Enums::EItemType type, int64_t count) {
+    if (type == Table_Enums::EItemType::Gold) {
+        SetGold(engine::num::SaturatingAdd<int64_t>(GetGold(), count));
+        return;
+    }
+    TakeReward(type, count);
+}
+
 void GameData::TakeReward(Table_Enums::EItemType type, int64_t count) {
     using T = Table_Enums::EItemType;
     auto normal = [&](EWeaponKey weaponKey) {

@@ -112,6 +112,9 @@ public:
 
     // ---- reward granting (the server already holds the result)
     void TakeReward(Table_Enums::EItemType type, int64_t count);
+    // A reward the server has already granted on its side (quests, mail): as TakeReward, and
+    // gold too, which TakeReward leaves to the sync, so both sides agree.
+    void TakeGrantedReward(Table_Enums::EItemType type, int64_t count);
     // Whether TakeReward credits anything for the type.
     static bool IsTakeRewardType(Table_Enums::EItemType type);
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "fixtures/BuiltTexts.h"
+#include "net/ReplyReader.h"
 #include "progression/AbilityData.h"
 #include "quests/Attendance.h"
 #include "quests/ContentsLockData.h"
@@ -176,7 +177,7 @@ TEST_F(BattleHud, BadgesFollowTheirConditionsAndShineWhenTheyLight) {
     EXPECT_FALSE(On(hud->_gbjPostNew));
     Game().pAttendance()._dayCount = 3;
     Game().pAttendance()._dayReward = 2;
-    Game().pMailData()._mailCount = 1;
+    Game().pMailData().Init(ReplyReader::Parse(R"({"mails":[{"id":7,"remain":60}]})", "mails"));
     Slow();
     EXPECT_TRUE(On(hud->_gbjAttendanceNew));
     EXPECT_TRUE(On(hud->_gbjPostNew));
@@ -184,7 +185,7 @@ TEST_F(BattleHud, BadgesFollowTheirConditionsAndShineWhenTheyLight) {
     EXPECT_EQ(hud->_shinyPostIcon->PlayCount(), 1);
     Slow();
     EXPECT_EQ(hud->_shinyPostIcon->PlayCount(), 1) << "a badge that stays lit does not shine again";
-    Game().pMailData()._mailCount = 0;
+    Game().pMailData().ClearMails();
     Slow();
     EXPECT_FALSE(On(hud->_gbjPostNew));
     EXPECT_TRUE(On(hud->_gbjAttendanceNew));
@@ -337,8 +338,9 @@ TEST_F(BattleHud, ShortcutsOpenTheirScreensByTypeAndMissingOnesAreHarmless) {
         SCOPED_TRACE(c.button);
         Tap(hud->gameObject()->Find(c.button));
         EXPECT_TRUE(Shown(c.panel));
-        // The quest window covers the HUD: closed before the next button.
-        if (c.panel == EUIPanelType::Quest) UIManager::Instance()->HidePanel(c.panel, true);
+        // The quest and mail windows cover the HUD: closed before the next button.
+        if (c.panel == EUIPanelType::Quest || c.panel == EUIPanelType::Post)
+            UIManager::Instance()->HidePanel(c.panel, true);
     }
     // The attendance window opened here asks for no new-weapon notice when it closes.
     EXPECT_FALSE(attendance->pIsShowNoticeNewWeapon());

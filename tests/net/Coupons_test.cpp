@@ -136,7 +136,7 @@ protected:
         std::optional<bool> done;
         client->GetMail([&](bool ok) { done = ok; });
         EXPECT_TRUE(RunUntil([&] { return done.has_value(); }));
-        return GameData::Instance().pMailData()._mailCount;
+        return static_cast<int32_t>(GameData::Instance().pMailData().pMails().size());
     }
     static std::string Text(int32_t key) { return TableManager::GetString(key); }
 };
@@ -148,7 +148,8 @@ TEST_F(CouponsRoad, AUsedCouponsRewardIsInTheMailboxAndASecondUseIsRefused) {
 
     EXPECT_EQ(Use("IDLEHERO"), (std::pair<bool, std::string>{true, ""}));
     // The request's own mailbox refresh, before anyone asks.
-    ASSERT_TRUE(RunUntil([&] { return GameData::Instance().pMailData()._mailCount == 1; }));
+    ASSERT_TRUE(RunUntil(
+        [&] { return static_cast<int32_t>(GameData::Instance().pMailData().pMails().size()) == 1; }));
     EXPECT_EQ(Check("IDLEHERO"), -100030011);  // used: what the hard-mission button counts
 
     EXPECT_EQ(Use("IDLEHERO"), (std::pair<bool, std::string>{false, Text(99102525)}));
@@ -220,7 +221,9 @@ TEST_F(CouponsRoad, ThePopupsCouponReachesTheMailboxAndTheHardMission) {
 
     ASSERT_NO_FATAL_FAILURE(tap(screen->gameObject()->Find("Container/BtnCoupon")));
     ASSERT_NO_FATAL_FAILURE(confirm(UICom_Option_Coupon::MissionCouponCode()));
-    ASSERT_TRUE(RunUntil([&] { return box->IsShow() && GameData::Instance().pMailData()._mailCount == 1; }));
+    ASSERT_TRUE(RunUntil([&] {
+        return box->IsShow() && static_cast<int32_t>(GameData::Instance().pMailData().pMails().size()) == 1;
+    }));
     EXPECT_EQ(box->Messages().back()._msg, Text(UICom_Option_Coupon::kTextUsed));
     EXPECT_FALSE(screen->_popupCoupon->gameObject()->activeSelf());
     EXPECT_EQ(GameData::Instance().pMissionData().pDicHardItem().at(kMission)->_progress, 1);

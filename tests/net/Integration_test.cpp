@@ -217,8 +217,9 @@ TEST_F(RoadIntegrationTest, TimedRequestsAndBoostReportsAreAnsweredAsTheirContra
     client->WriteReview([&](bool ok) { reviewed = ok; });
     ASSERT_TRUE(RunUntil([&] { return reviewed.has_value(); }));
     EXPECT_TRUE(*reviewed);
-    ASSERT_TRUE(RunUntil([&] { return GameData::Instance().pMailData()._mailCount == 1; }))
-        << "the review's own reload of the mailbox";
+    ASSERT_TRUE(RunUntil([&] {
+        return static_cast<int32_t>(GameData::Instance().pMailData().pMails().size()) == 1;
+    })) << "the review's own reload of the mailbox";
     EXPECT_TRUE(roadUI.boxes.empty());
 }
 

@@ -261,20 +261,21 @@ TEST_F(MalformedReplyTest, SyncAndMailRepliesAreRefused) {
             name, [&](bool& called) { client->GetMail([&](bool) { called = true; }); }, reply);
     }
     MailData& mailbox = GameData::Instance().pMailData();
-    mailbox._mailCount = 9;
+    mailbox.Init(ReplyReader::Parse(R"({"mails":[{"id":9,"remain":60}]})", "mails"));
     std::optional<bool> ok;
     http->Script(ScriptedReply::Ok(R"({"status":-3})"));
     client->GetMail([&](bool r) { ok = r; });
     Frames(3);
     EXPECT_EQ(ok, false) << "a refusal is reported";
-    EXPECT_EQ(mailbox._mailCount, 9) << "and keeps the mailbox";
+    ASSERT_EQ(mailbox.pMails().size(), 1u) << "and keeps the mailbox";
+    EXPECT_EQ(mailbox.pMails()[0]->_id, 9);
     EXPECT_TRUE(boxes.empty());
     // A reload without a callback (the link and review rewards) still reaches the mailbox.
     http->Script(ScriptedReply::Ok(
         R"({"status":1,"mails":[{"id":1,"remain":60},{"id":2,"remain":0},{"id":3,"remain":5}]})"));
     client->GetMail(nullptr);
     Frames(3);
-    EXPECT_EQ(mailbox._mailCount, 2) << "an expired mail is not in the mailbox";
+    EXPECT_EQ(mailbox.pMails().size(), 2u) << "an expired mail is not in the mailbox";
 }
 
 // Channel replies come outside the queue: a malformed one is logged and keeps the old

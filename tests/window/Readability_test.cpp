@@ -30,6 +30,10 @@
 #include "fixtures/TitleRoad.h"
 #include "net/WebClient.h"
 #include "quests/UIPanel_Mission_Reward.h"
+#include "net/ReplyReader.h"
+#include "quests/MailData.h"
+#include "quests/UIPanel_Post.h"
+#include "quests/UIPanel_Post_Taken.h"
 #include "quests/UIPanel_Quest.h"
 #include "quests/UIPanel_Quest_Taken.h"
 #include "relics/RelicData.h"
@@ -311,6 +315,25 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
         named("guide graduation", panel(EUIPanelType::Mission_Graduation)),
         named("hard missions", panel(EUIPanelType::Mission_Hard)),
         named("hard graduation", panel(EUIPanelType::Mission_Hard_Graduation)),
+        // The mailbox with a mail of several rewards, and the taken-items popup over it.
+        {"mailbox",
+         [ui] {
+             GameData::Instance().pMailData().Init(ReplyReader::Parse(
+                 R"({"mails":[{"id":1,"title":"#text=99101555","msg":"#text=99102524","remain":90000,)"
+                 R"("item_id":4,"item_count":3000,"item_id_2":33,"item_count_2":1,"item_id_3":53,"item_count_3":139002}]})",
+                 "mails"));
+             ui->ShowPanel(EUIPanelType::Post);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Post, true); }},
+        {"mail taken",
+         [ui] {
+             if (auto* taken = dynamic_cast<UIPanel_Post_Taken*>(ui->ShowPanel(EUIPanelType::Post_Taken))) {
+                 taken->AddItem(Table_Enums::EItemType::Gold, 1000);
+                 taken->AddItem(Table_Enums::EItemType::Add_AutoMergeTime_Ticket, 3600);
+                 taken->AddItem_Ability(139002);
+             }
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Post_Taken, true); }},
         // The disassembly's question for the party's ego weapon, and a result of every kind.
         {"disassemble question",
          [ui] {

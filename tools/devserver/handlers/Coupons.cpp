@@ -106,7 +106,7 @@ Reply UseCoupon(Call& call, Account& a) {
             break;
     }
     UsedCodes(a).push_back(coupon->code);
-    AddMail(a, "Coupon", "Coupon " + coupon->code, coupon->itemId, coupon->count);
+    AddMail(call.state, a, "#text=99274150", "#text=99102457", {{coupon->itemId, coupon->count}});
     return StatusReply(1);
 }
 

@@ -2,6 +2,8 @@
 // The feature records that "/get_player" repeats, read from the same place as their own commands.
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Accounts.h"
 
@@ -16,6 +18,10 @@ Json RelicCollection(Account& account);   // Relics.cpp: the "collection_relic" 
 Json RelicState(Account& account);
 // Skins.cpp: "myskins", "skin_info" and "myskinformation", as the player download sends them.
 Json SkinState(Account& account);
+// Skins.cpp: the account's skin record, and a skin onto it (new, or its draw exp on an owned
+// one) as the draw replies list it.
+nlohmann::json& SkinRecord(Account& account);
+Json AddSkin(nlohmann::json& record, std::int64_t key);
 // Relics.cpp: the best reinforce level the account's relics reached, or hold.
 std::int64_t RelicBestReinforce(Account& account);
 // ContentsLock.cpp: the "contents_lock" and "contents_lock_reward" arrays.
@@ -41,7 +47,9 @@ bool BeginnerMaker(Account& account);
 // Player.cpp: a value of "tb_db_global" as the account's player download sends it; none
 // for an id it does not send.
 std::optional<std::int64_t> ServerValue(Account& account, std::int32_t id);
-// Player.cpp: a mail with one reward into the account's mailbox record, listed by "/get_mail".
-void AddMail(Account& account, std::string title, std::string msg, std::int32_t itemId, std::int64_t count);
+// Mail.cpp: a mail of up to five rewards, (item type, count), into the account's mailbox,
+// for a week; every feature that mails goods calls it.
+void AddMail(State& state, Account& account, std::string title, std::string msg,
+             const std::vector<std::pair<std::int32_t, std::int64_t>>& items);
 
 }  // namespace devserver

@@ -1,6 +1,6 @@
 // The player download and the requests the client's day clock sends: the whole
 // account for "/get_player", built from the account and rows of the bundled
-// content, and small answers for attendance, the seven-day event and the mailbox.
+// content, and small answers for attendance and the seven-day event.
 #include <chrono>
 #include <ctime>
 #include <string>
@@ -161,42 +161,6 @@ Reply GetEventSeven(Call&, Account&) {
                           {"event_seven_data", Json::array()}}));
 }
 
-constexpr std::int64_t kMailSeconds = 7 * 86400;
-constexpr std::int64_t kFirstRecordMailId = 100000;
-
-Json Mail(std::int64_t id, const std::string& title, const std::string& msg, std::int64_t itemId,
-          std::int64_t count) {
-    return Obj({{"id", id},
-                {"title", title},
-                {"msg", msg},
-                {"remain", kMailSeconds},
-                {"item_id", itemId},
-                {"item_count", count},
-                {"item_id_2", 0},
-                {"item_count_2", 0},
-                {"item_id_3", 0},
-                {"item_count_3", 0},
-                {"item_id_4", 0},
-                {"item_count_4", 0},
-                {"item_id_5", 0},
-                {"item_count_5", 0}});
-}
-
-Reply GetMail(Call&, Account& a) {
-    Json mails = Json::array();
-    // The link and review rewards: 100 gems each (item type 3), a week to take them.
-    for (std::int32_t i = 0; i < a.mailCount; ++i)
-        mails.push_back(Mail(i + 1, "Reward", "Thank you for playing.", 3, 100));
-    // Then the mails other commands put into the account's record (coupons).
-    const nlohmann::json& box = FeatureRecord(a, "mail");
-    if (auto it = box.find("mails"); it != box.end() && it->is_array())
-        for (const auto& m : *it)
-            mails.push_back(Mail(m.value("id", std::int64_t{0}), m.value("title", std::string()),
-                                 m.value("msg", std::string()), m.value("item_id", std::int64_t{0}),
-                                 m.value("item_count", std::int64_t{0})));
-    return Reply::Ok(Obj({{"status", 1}, {"mails", mails}}));
-}
-
 // Account controls (device_id or player_id): "account_new" (no name, terms not agreed),
 // "account_blocked" (value=1 by default, value=0 lifts it), "terms_pending".
 Reply AccountControl(State& state, const engine::net::FormFields& form, void (*change)(Account&, bool)) {
@@ -228,7 +192,6 @@ ControlAction accountBlocked{"account_blocked", &Block};
 ControlAction termsPending{"terms_pending", &TermsPending};
 Registration getAttendance{"/get_attendance", &Authed<&GetAttendance>};
 Registration eventSeven{"/event_seven_get", &Authed<&GetEventSeven>};
-Registration getMail{"/get_mail", &Authed<&GetMail>};
 
 }  // namespace
 
@@ -237,17 +200,6 @@ std::optional<std::int64_t> ServerValue(Account& account, std::int32_t id) {
     for (auto [key, value] : kServerValues)
         if (key == id) return SettingOr(key, value);
     return std::nullopt;
-}
-
-void AddMail(Account& account, std::string title, std::string msg, std::int32_t itemId, std::int64_t count) {
-    nlohmann::json& box = FeatureRecord(account, "mail");
-    if (!box.contains("mails") || !box["mails"].is_array()) box["mails"] = nlohmann::json::array();
-    const std::int64_t id = kFirstRecordMailId + static_cast<std::int64_t>(box["mails"].size());
-    box["mails"].push_back({{"id", id},
-                            {"title", std::move(title)},
-                            {"msg", std::move(msg)},
-                            {"item_id", itemId},
-                            {"item_count", count}});
 }
 
 }  // namespace devserver

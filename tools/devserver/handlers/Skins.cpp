@@ -266,16 +266,7 @@ Reply Gotcha(Call& call, Account& a) {
             }
             roll -= static_cast<std::uint64_t>(w);
         }
-        Json got;
-        if (nlohmann::json* owned = OwnedKey(r, key)) {
-            const std::int64_t earned = GV(kDrawExpValue, 1);
-            (*owned)["skin_exp"] = owned->value("skin_exp", std::int64_t{0}) + earned;
-            got = *owned;
-            got["earned"] = earned;
-        } else {
-            got = NewSkin(r, key, 0, 0);
-            got["earned"] = 1;
-        }
+        Json got = AddSkin(r, key);
         got["player_id"] = a.playerId;
         body["skins"] = Json::array({got});
         body["skin_info"] = SkinInfo(r, a.playerId);
@@ -346,6 +337,24 @@ ControlAction setSkinTickets{"set_skin_tickets", &SetSkinTickets};
 ControlAction setSkinFormation{"set_skin_formation", &SetSkinFormation};
 
 }  // namespace
+
+nlohmann::json& SkinRecord(Account& account) {
+    return Record(account);
+}
+
+Json AddSkin(nlohmann::json& record, std::int64_t key) {
+    Json got;
+    if (nlohmann::json* owned = OwnedKey(record, key)) {
+        const std::int64_t earned = GV(kDrawExpValue, 1);
+        (*owned)["skin_exp"] = owned->value("skin_exp", std::int64_t{0}) + earned;
+        got = *owned;
+        got["earned"] = earned;
+    } else {
+        got = NewSkin(record, key, 0, 0);
+        got["earned"] = 1;
+    }
+    return got;
+}
 
 Json SkinState(Account& account) {
     nlohmann::json& r = Record(account);

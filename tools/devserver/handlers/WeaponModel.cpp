@@ -440,6 +440,13 @@ Status WeaponModel::GrantAbility(std::int32_t key, std::int32_t level) {
     return engine::Ok{};
 }
 
+void WeaponModel::HoldAbility(std::int32_t key, std::int64_t level) {
+    const auto clamped = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(level, 1, std::numeric_limits<std::int32_t>::max()));
+    auto [it, added] = _abilityLevels.emplace(key, clamped);
+    if (!added) it->second = std::max(it->second, clamped);
+}
+
 double WeaponModel::EquippedAbilityValue(std::int64_t buffType) const {
     double total = 0;
     for (const auto& e : _egos) {

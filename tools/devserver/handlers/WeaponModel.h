@@ -203,6 +203,8 @@ public:
     Json AbilityCollection() const;
     // An ability into the account's collection at `level`, or its level set.
     engine::Status GrantAbility(std::int32_t key, std::int32_t level);
+    // An ability onto the account at `level`, or kept at its own level when that is higher.
+    void HoldAbility(std::int32_t key, std::int64_t level);
     // The cap of gold and soul levels at the current best stage, and at any best stage.
     std::int64_t LevelCap() const;
     static std::int64_t LevelCapAt(std::int64_t best);
