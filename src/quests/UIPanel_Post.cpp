@@ -326,7 +326,11 @@ engine::Routine UIPanel_Post::CoTake(std::shared_ptr<MailData::MailInfo> mail,
         if (!picker) break;
         auto answer = std::make_shared<std::optional<int32_t>>();
         picker->Init(OfferedKeys(mail->_items[i]._itemType), [answer](int32_t key) { *answer = key; });
-        co_await engine::WaitUntil([answer] { return answer->has_value(); });
+        // The wait holds a plain pointer: this frame's `answer` outlives it, and a counted
+        // copy inside a co_await's lambda temporary was released twice here (seen by the
+        // sanitizer), freeing the answer under the picker's callback.
+        const auto* picked = answer.get();
+        co_await engine::WaitUntil([picked] { return picked->has_value(); });
         ui->HidePanel(EUIPanelType::Weapon_Select, true);
         if (**answer == 0) {
             _taking = false;
@@ -350,7 +354,8 @@ engine::Routine UIPanel_Post::CoTake(std::shared_ptr<MailData::MailInfo> mail,
     client->GetMailItem(mail, _selectInfos, [reply](bool ok, auto m, MailTake::Result r) {
         *reply = Reply{ok, std::move(m), std::move(r)};
     });
-    co_await engine::WaitUntil([reply] { return reply->has_value(); });
+    const auto* replied = reply.get();  // a plain pointer in the wait, as above
+    co_await engine::WaitUntil([replied] { return replied->has_value(); });
     _taking = false;
     if (!(*reply)->ok || !(*reply)->mail) {
         onResult(false);
@@ -389,7 +394,8 @@ engine::Routine UIPanel_Post::CoTakeAll() {
         tried = true;
         auto done = std::make_shared<std::optional<bool>>();
         StartRoutine(CoTake(mail, [done](bool ok) { *done = ok; }), {.name = "UIPanel_Post.Take"});
-        co_await engine::WaitUntil([done] { return done->has_value(); });
+        const auto* taken = done.get();  // a plain pointer in the wait, as in CoTake
+        co_await engine::WaitUntil([taken] { return taken->has_value(); });
         if (!**done) {
             Refresh(false);
             co_return;

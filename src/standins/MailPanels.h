@@ -11,7 +11,7 @@
 #include "ui/UIPanel_Base.h"
 
 class WeaponInfo;
-struct SkinData;
+class SkinData;
 
 // The weapon picker: one button per offered key ("Keys/Key_<key>") and a close button.
 // It answers once per opening: the key on a press, 0 on close.
