@@ -1,10 +1,12 @@
 // The mailbox at 1,000 mails: a "/get_mail" reply read into MailData, and the mail
-// window's Refresh over them with its rows already made. Goal: each under 5 ms.
+// window's Refresh over them with its rows already made. Goal: each under 5 ms. The
+// JSON text alone is timed beside them, as the floor under the reading.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "engine/base/World.h"
+#include "engine/data/Json.h"
 #include "engine/platform/Device.h"
 #include "net/ReplyReader.h"
 #include "quests/MailData.h"
@@ -37,6 +39,17 @@ void BM_ParseMails(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseMails)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The JSON text alone, the floor under the mailbox's own reading.
+void BM_ParseJsonOnly(benchmark::State& state) {
+    const std::string body = Reply(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto parsed = engine::json::Parse(body);
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
+}
+BENCHMARK(BM_ParseJsonOnly)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_RefreshWindow(benchmark::State& state) {
     engine::world::Reset();

@@ -1,5 +1,6 @@
 // Any bytes as JSON text and as MessagePack: refused with a message, or a value
-// that the typed readers can walk and that survives writing and reading again.
+// that the typed readers can walk, that survives writing and reading again, and that
+// is the library's own reading of the text.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -42,7 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string dumped = json::Dump(*parsed);
         auto again = json::ParseOrdered(dumped);
         if (!again.ok() || json::Dump(*again) != dumped) __builtin_trap();
-        (void)json::Parse(text);
+        // The quick road and the library's must agree on every text both accept.
+        auto plain = json::Parse(text);
+        const auto library = json::Json::parse(text, nullptr, false);
+        if (plain.ok() && (library.is_discarded() || json::Dump(*plain) != library.dump())) __builtin_trap();
     }
     if (auto decoded = engine::msgpack::Decode(std::span(data, size)); decoded.ok()) {
         Walk(*decoded, 0);

@@ -102,6 +102,11 @@ std::string ToUtf8(std::u16string_view utf16) {
 
 bool IsValidUtf8(std::string_view bytes) {
     for (size_t i = 0; i < bytes.size();) {
+        // Replies and saves are mostly ASCII: those bytes need no decoding.
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const size_t at = i;
         const char32_t cp = Decode(bytes, i);
         if (cp == kReplacement) {

@@ -55,7 +55,14 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
+    // Bits a few engine types set in their constructors, so paths run on every change
+    // (layout marking) can ask "is there a layout group here" without a cast per component.
+    enum Tag : uint8_t { kTagLayoutGroup = 1, kTagSizeFitter = 2 };
+    uint8_t tags() const { return _tags; }
+
 protected:
+    void AddTag(Tag tag) { _tags = static_cast<uint8_t>(_tags | tag); }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -84,9 +91,10 @@ private:
     bool _destroyed = false;     // OnDestroy has run
     bool _noUpdate = false;      // the type has no Update of its own
     bool _noLateUpdate = false;  // nor LateUpdate
-    int32_t _updateIndex = -1;   // place in the frame's update list
-    int32_t _lateIndex = -1;     // place in the late update list
-    int32_t _startIndex = -1;    // place in the queue of pending Starts
+    uint8_t _tags = 0;
+    int32_t _updateIndex = -1;  // place in the frame's update list
+    int32_t _lateIndex = -1;    // place in the late update list
+    int32_t _startIndex = -1;   // place in the queue of pending Starts
 };
 
 }  // namespace engine

@@ -91,11 +91,17 @@ void Control(SceneObject* o, int axis) {
     for (size_t i = 0; i < o->childCount(); ++i) Control(o->GetChild(i), axis);
 }
 
+// A component of `o` with one of `tags`; with `live`, only one active and enabled.
+bool HasTagged(const SceneObject* o, uint8_t tags, bool live) {
+    for (size_t i = 0, n = o->componentCount(); i < n; ++i) {
+        const Component* c = o->GetComponentAt(i);
+        if ((c->tags() & tags) && (!live || c->isActiveAndEnabled())) return true;
+    }
+    return false;
+}
+
 bool IsGroupOrFitter(const SceneObject* o) {
-    if (!o) return false;
-    auto* g = o->GetComponent<LayoutGroup>();
-    auto* f = o->GetComponent<ContentSizeFitter>();
-    return (g && g->isActiveAndEnabled()) || (f && f->isActiveAndEnabled());
+    return o && HasTagged(o, Component::kTagLayoutGroup | Component::kTagSizeFitter, true);
 }
 
 }  // namespace
@@ -120,8 +126,9 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     if (s.rebuilding) return;
     // The outermost group above decides the sizes below it.
     RectTransform* root = rect;
-    for (SceneObject* p = rect->gameObject()->parent(); p && p->GetComponent<LayoutGroup>(); p = p->parent())
-        if (auto* g = p->GetComponent<LayoutGroup>(); g->isActiveAndEnabled())
+    for (SceneObject* p = rect->gameObject()->parent(); p && HasTagged(p, Component::kTagLayoutGroup, false);
+         p = p->parent())
+        if (HasTagged(p, Component::kTagLayoutGroup, true))
             if (RectTransform* r = RectTransform::Of(p)) root = r;
     if (root == rect && !IsGroupOrFitter(rect->gameObject())) return;
     for (const auto& d : s.dirty)
@@ -226,6 +233,7 @@ void LayoutElement::SetLayoutPriority(int32_t p) {
 // ---- LayoutGroup
 
 LayoutGroup::LayoutGroup() {
+    AddTag(kTagLayoutGroup);
     ui::detail::EnsureSystems();
     State().groups.push_back(this);
 }

@@ -189,6 +189,7 @@ private:
 // Sizes its own rectangle to the minimum or preferred size of its content.
 class ContentSizeFitter : public Component {
 public:
+    ContentSizeFitter() { AddTag(kTagSizeFitter); }
     enum class FitMode : int32_t { Unconstrained, MinSize, PreferredSize };
     FitMode horizontalFit() const { return _fit[0]; }
     FitMode verticalFit() const { return _fit[1]; }

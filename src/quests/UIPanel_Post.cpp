@@ -121,17 +121,18 @@ void UICom_Post_Item::Init(const MailData::MailInfo& mail, std::function<void(UI
     if (_textTitle) _textTitle->SetText(ResolveText(mail._title, "mail title name error"));
     if (_textMsg) _textMsg->SetText(ResolveText(mail._msg, "mail msg name error"));
     ResourceManager* res = ResourceManager::Instance();
-    for (auto& icon : _items)
-        if (icon) icon->gameObject()->SetActive(false);
+    // Each part is switched once to its final state: a part hidden and shown again
+    // wakes all it holds, and a window of many rows pays that per row.
+    for (size_t i = mail._items.size(); i < _items.size(); ++i)
+        if (_items[i]) _items[i]->gameObject()->SetActive(false);
     for (size_t i = 0; i < mail._items.size() && i < _items.size(); ++i) {
         UICom_Post_Item_Item* icon = _items[i].Get();
         if (!icon) continue;
         const auto [type, count] = mail._items[i];
         icon->gameObject()->SetActive(true);
-        if (auto* back = icon->_gbjImgAbilityBack.Get()) back->SetActive(false);
+        if (auto* back = icon->_gbjImgAbilityBack.Get()) back->SetActive(type == EItemType::Ability_Item);
         engine::Image* image = icon->_imgIcon.Get();
         if (type == EItemType::Ability_Item) {
-            if (auto* back = icon->_gbjImgAbilityBack.Get()) back->SetActive(true);
             if (res && icon->_imgAbilityBack)
                 icon->_imgAbilityBack->SetSprite(res->GetSprite_WeaponAbilityBack(count));
             if (res && image) image->SetSprite(res->GetSprite_WeaponAbility(count));
@@ -252,8 +253,6 @@ UICom_Post_Item* UIPanel_Post::NewRow() {
 }
 
 void UIPanel_Post::Refresh(bool show_error_message) {
-    for (auto& row : _items)
-        if (row) row->gameObject()->SetActive(false);
     size_t filled = 0;
     for (const auto& mail : _mailData->pMails()) {
         if (mail->_remainTime <= 0) continue;
@@ -265,6 +264,10 @@ void UIPanel_Post::Refresh(bool show_error_message) {
             [this](UICom_Post_Item* r) { OnBtnRemoved(r); });
         ++filled;
     }
+    // Only rows left over are hidden: hiding and showing a kept row again would wake
+    // every part of it for nothing.
+    for (size_t i = filled; i < _items.size(); ++i)
+        if (_items[i]) _items[i]->gameObject()->SetActive(false);
     if (auto* list = engine::RectTransform::Of(_itemContainer.Get()))
         list->SetSizeDelta({list->sizeDelta().x, kRowHeight * static_cast<float>(filled)});
     _gbjBtnTakeAll->SetActive(filled > 0);

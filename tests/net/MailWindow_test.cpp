@@ -3,6 +3,9 @@
 // take, and the taken-items popup with its card reveal and skin presentation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,10 +19,14 @@
 #include "quests/MailData.h"
 #include "quests/UIPanel_Post.h"
 #include "quests/UIPanel_Post_Taken.h"
+#include "relics/WeaponAbilityData.h"
 #include "standins/MailPanels.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
+#include "tables/_137_Skins.h"
+#include "tables/_139_ability.h"
 #include "ui/UIManager.h"
+#include "ui/UIPanel_MessageBox.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 
@@ -74,6 +81,25 @@ protected:
         return dynamic_cast<UIPanel_Post_Taken*>(ui->GetPanel(EUIPanelType::Post_Taken));
     }
     static MailData& Mailbox() { return GameData::Instance().pMailData(); }
+    // What a re-login must give back.
+    struct Snapshot {
+        int64_t gold = 0;
+        std::set<std::pair<int32_t, int64_t>> egos;                // key, server id
+        std::map<int32_t, std::pair<int32_t, int32_t>> abilities;  // level, exp of the owned
+        std::map<int32_t, std::pair<int32_t, int32_t>> skins;      // level, exp
+    };
+    static Snapshot Take() {
+        GameData& game = GameData::Instance();
+        Snapshot s;
+        s.gold = game.GetGold();
+        for (const auto& w : game.pWeaponData().pWeapons())
+            if (auto* ego = dynamic_cast<WeaponInfo_Ego*>(w.get()))
+                s.egos.insert({ego->GetKey(), ego->GetServerID()});
+        for (const auto& [key, a] : game.pWeaponAbilityData().pAbilities())
+            if (a.owned) s.abilities[key] = {a.level, a.exp};
+        for (const SkinData& skin : game._skins) s.skins[skin.item_id] = {skin.skin_level, skin.skin_exp};
+        return s;
+    }
     UIManager* ui = nullptr;
 };
 
@@ -109,7 +135,16 @@ TEST_F(MailWindow, TakeAllLeavesTheSelectMailAndAPickTakesItSingly) {
         << "the first mail's gold, as the server credits it";
     auto* popup = Popup();
     ASSERT_TRUE(popup && popup->IsShow());
-    EXPECT_EQ(popup->ShownSlots().size(), 4u) << "ability and skin, then gold and the drawn weapon";
+    // Take-all goes from the last mail to the first: mail 3's ability and skin come
+    // before mail 1's gold and drawn weapon.
+    const auto slots = popup->ShownSlots();
+    ASSERT_EQ(slots.size(), 4u) << "ability and skin, then gold and the drawn weapon";
+    EXPECT_EQ(slots[0]->_itemInformStr.itemType, EItemType::Ability_Item);
+    EXPECT_EQ(slots[0]->_itemInformStr.count, 139002);
+    EXPECT_EQ(slots[1]->_itemInformStr.desc, TableManager::GetString(_137_Skins::GetItem(137002)->_name));
+    EXPECT_EQ(slots[2]->_itemInformStr.itemType, EItemType::Gold);
+    EXPECT_EQ(slots[2]->_itemInformStr.count, 1000);
+    EXPECT_FALSE(slots[3]->_itemInformStr.desc.empty()) << "the drawn weapon's name";
     auto* reveal =
         dynamic_cast<UIPanel_Post_Taken_GetEgoEffect*>(ui->GetPanel(EUIPanelType::Post_Taken_GetEgoEffect));
     ASSERT_TRUE(reveal && reveal->IsShow());
@@ -136,6 +171,50 @@ TEST_F(MailWindow, TakeAllLeavesTheSelectMailAndAPickTakesItSingly) {
             landed = true;
     EXPECT_TRUE(landed);
     EXPECT_FALSE(reveal->IsShow()) << "no card reveal for a picked weapon";
+
+    // A re-login downloads what the server kept: the same gold, weapons with their ids,
+    // abilities and skins as the takes left on the client.
+    const Snapshot taken = Take();
+    std::optional<bool> player, weapons;
+    client->GetPlayer([&](bool ok, bool) { player = ok; });
+    ASSERT_TRUE(RunUntil([&] { return player.has_value(); }));
+    client->GetWeapons([&](bool ok) { weapons = ok; });
+    ASSERT_TRUE(RunUntil([&] { return weapons.has_value(); }));
+    ASSERT_TRUE(*player && *weapons);
+    const Snapshot downloaded = Take();
+    EXPECT_EQ(downloaded.gold, taken.gold);
+    EXPECT_EQ(downloaded.egos, taken.egos);
+    EXPECT_EQ(downloaded.abilities, taken.abilities);
+    EXPECT_EQ(downloaded.skins, taken.skins);
+    EXPECT_TRUE(std::any_of(downloaded.egos.begin(), downloaded.egos.end(),
+                            [](const auto& e) { return e.first == 103106 && e.second > 0; }));
+    EXPECT_TRUE(downloaded.abilities.count(139002));
+    EXPECT_TRUE(downloaded.skins.count(137002));
+}
+
+TEST_F(MailWindow, AnExpiredRowSaysSoAndHidesWithoutARequest) {
+    ASSERT_TRUE(Put({{4, 500}}, "#text=99101555"));
+    ASSERT_NO_FATAL_FAILURE(Reload());
+    auto* window = dynamic_cast<UIPanel_Post*>(ui->ShowPanel(EUIPanelType::Post));
+    ASSERT_NE(window, nullptr);
+    driver.RunFrames(2);
+    auto rows = window->ShownRows();
+    ASSERT_EQ(rows.size(), 1u);
+    rows[0]->_remainTime = 0;  // its countdown ran out while the window was open
+    const int64_t gold = GameData::Instance().GetGold();
+    ASSERT_NO_FATAL_FAILURE(Tap(rows[0]->gameObject()->Find("BtnTake")));
+    EXPECT_FALSE(rows[0]->gameObject()->activeSelf());
+    EXPECT_TRUE(window->_gbjBtnTakeAll_Disabled->activeSelf());
+    EXPECT_TRUE(RunUntil([&] { return ui->IsShowPanel(EUIPanelType::SimpleMsg); }, std::chrono::seconds(2)));
+    auto* toast = ui->GetPanel(EUIPanelType::SimpleMsg);
+    ASSERT_NE(toast, nullptr);
+    bool said = false;
+    for (auto* t : toast->gameObject()->GetComponentsInChildren<engine::Text>())
+        said = said || t->text() == TableManager::GetString(99101557);
+    EXPECT_TRUE(said);
+    driver.RunFrames(10);
+    EXPECT_EQ(GameData::Instance().GetGold(), gold) << "nothing was taken";
+    EXPECT_EQ(Mailbox().pMails().size(), 1u);
 }
 
 TEST_F(MailWindow, AnEmptyMailboxSaysSoAndCloses) {
@@ -144,7 +223,20 @@ TEST_F(MailWindow, AnEmptyMailboxSaysSoAndCloses) {
     ASSERT_NE(window, nullptr);
     driver.RunFrames(2);
     EXPECT_TRUE(window->_gbjBtnTakeAll_Disabled->activeSelf());
-    EXPECT_TRUE(RunUntil([&] { return !roadUI.boxes.empty() || ui->IsShowPanel(EUIPanelType::MessageBox); }));
+    driver.RunFrames(2);
+    EXPECT_FALSE(ui->IsShowPanel(EUIPanelType::MessageBox)) << "the message waits half a second";
+    ASSERT_TRUE(RunUntil([&] { return ui->IsShowPanel(EUIPanelType::MessageBox); }));
+    auto* box = ui->GetPanel(EUIPanelType::MessageBox);
+    bool said = false;
+    for (auto* t : box->gameObject()->GetComponentsInChildren<engine::Text>())
+        said = said || t->text() == TableManager::GetString(99101558);
+    EXPECT_TRUE(said);
+    EXPECT_TRUE(window->IsShow());
+    auto* message = dynamic_cast<UIPanel_MessageBox*>(box);
+    ASSERT_NE(message, nullptr);
+    message->OnBtnConfirm(false);
+    EXPECT_TRUE(RunUntil([&] { return !window->IsShow(); }, std::chrono::seconds(2)))
+        << "closing the message closes the mailbox";
 }
 
 }  // namespace

@@ -54,6 +54,98 @@ TEST(JsonParse, KeepsSixtyFourBitIdsAndMemberOrder) {
     EXPECT_EQ(json::Dump(body), "{\"cmd\":\"/login\",\"version\":3,\"device\":\"한국어\"}");
 }
 
+// The same tree with the same kinds of values (signed, unsigned and float kept apart).
+template <class J>
+bool SameTree(const J& a, const J& b) {
+    if (a.type() != b.type()) return false;
+    if (a.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+            if (ia.key() != ib.key() || !SameTree(*ia, *ib)) return false;
+        return true;
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!SameTree(a[i], b[i])) return false;
+        return true;
+    }
+    return a == b;
+}
+
+// Parsing takes a quick road for plain text and the library's for the rest: both must
+// build what the library alone builds, and refuse what it refuses with its message.
+TEST(JsonParse, BuildsWhatTheLibraryBuildsForEveryKindOfText) {
+    const std::string cases[] = {
+        R"({"status":1,"mails":[{"id":100001,"title":"#text=99101555","remain":3600.5}]})",
+        R"([0,-0,1,-1,18446744073709551615,18446744073709551616,-9223372036854775809,1e2,1E-2,-1.5e+3,0.1])",
+        R"({"a":1,"a":2,"b":{"a":[true,false,null]},"b":{"c":"later"}})",
+        " \t\r\n{ \"spaced\" : [ 1 , 2 ] } \n",
+        R"(["\"\\\/\b\f\n\r\t","\u0041\u00e9\u4e2d\ud83d\ude00","\u0000"])",
+        "[\"한국어\",\"\xF0\x9F\x98\x80\",\"\xE2\x82\xAC\"]",
+        "{}",
+        "[]",
+        "[[],{}]",
+        "\"text\"",
+        "12",
+        "-3",
+        "true",
+        "null",
+        "1.0",
+        "1e400",
+        "4.9e-324",
+        "\xEF\xBB\xBF{\"bom\":1}",
+        // refused, each at a different place
+        "[01]",
+        "[1.]",
+        "[.5]",
+        "[+1]",
+        "[-]",
+        "[1e]",
+        "[tru]",
+        "[nul]",
+        "{\"a\" 1}",
+        "{\"a\":1,}",
+        "{a:1}",
+        "[\"\\x\"]",
+        "[\"\\u12G4\"]",
+        "[\"\\ud800\"]",
+        "[\"\\udc00\"]",
+        "[\"\\ud800\\u0041\"]",
+        "[\"tab\there\"]",
+        "[1 2]",
+        "[1]]",
+        "{\"a\":1}}",
+        "[",
+        "{",
+        "\"",
+        "  ",
+        "NaN",
+        "[Infinity]",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        const auto library = json::Json::parse(text, nullptr, false);
+        const auto ours = json::Parse(text);
+        if (library.is_discarded()) {
+            EXPECT_FALSE(ours.ok());
+        } else {
+            ASSERT_TRUE(ours.ok()) << ours.error();
+            EXPECT_TRUE(SameTree(*ours, library)) << ours->dump() << " against " << library.dump();
+        }
+        const auto libraryOrdered = json::OrderedJson::parse(text, nullptr, false);
+        const auto oursOrdered = json::ParseOrdered(text);
+        ASSERT_EQ(oursOrdered.ok(), !libraryOrdered.is_discarded());
+        if (oursOrdered.ok()) {
+            EXPECT_TRUE(SameTree(*oursOrdered, libraryOrdered));
+        }
+    }
+    // A refusal carries the library's own words.
+    const auto refused = json::Parse("[1,2,]");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(Has(refused.error(), "syntax error")) << refused.error();
+}
+
 TEST(JsonGet, RefusesWrongKindsNamingKeyAndKinds) {
     const json::Json obj = *json::Parse(
         R"({"gold":"12","big":3000000000,"neg":-1,"huge":18446744073709551615,"rate":1.5,"flag":1,"nums":[1],"n":null})");
