@@ -1,0 +1,633 @@
+#include "weapons/screens/UICom_Weapon_Item.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/BigIntegerUtils.h"
+#include "core/GlobalColors.h"
+#include "core/Handler.h"
+#include "core/Msg.h"
+#include "core/SoundManager.h"
+#include "engine/base/Format.h"
+#include "engine/frame/Time.h"
+#include "engine/resources/Template.h"
+#include "engine/tween/Shortcuts.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "state/GameData.h"
+#include "tables/TableManager.h"
+#include "tables/_111_passive_skill.h"
+#include "ui/TemplateParts.h"
+#include "ui/UICom_Event.h"
+#include "ui/UIManager.h"
+#include "ui/UIShineEffect.h"
+#include "weapons/model/WeaponData.h"
+#include "weapons/model/WeaponInfo_Ego.h"
+#include "weapons/model/WeaponManager.h"
+#include "weapons/screens/UICom_WeaponSlot.h"
+#include "weapons/screens/UICom_Weapon_Detail_Base.h"
+#include "weapons/screens/UIPanel_Weapon_Detail.h"
+#include "weapons/screens/WeaponDetailParts.h"
+
+using engine::SceneObject;
+using engine::Vec2;
+using Table_Enums::EWeaponType;
+namespace tp = template_parts;
+namespace Msg = ObserverSystem::Msg;
+
+namespace {
+
+constexpr Vec2 kRowSize{680, 160};
+constexpr const char* kAtlas = "Atlas/WeaponDetail";
+constexpr const char* kBtnNames[UICom_Weapon_Item::kButtonCount] = {"Btn_1", "Btn_10", "Btn_100"};
+constexpr const char* kBtnTitles[UICom_Weapon_Item::kButtonCount] = {"x1", "x10", "x100"};
+constexpr int32_t kTextGrades[5] = {99102393, 99102394, 99102395, 99102396, 99102397};
+constexpr float kStarsAfterName = 110;
+constexpr float kStarWidth = 25;
+constexpr engine::Color kWhite{1, 1, 1, 1};
+constexpr engine::Color kSkillTop{1, 0.49803922f, 0, 1};  // #FF7F00
+
+// Hung from the parent's left edge, so a piece placed by x starts there.
+template <class T>
+T* AtLeft(T* piece, Vec2 pos) {
+    engine::RectTransform* rt = engine::RectTransform::Ensure(piece->gameObject());
+    rt->SetAnchors({0, 0.5f}, {0, 0.5f});
+    rt->SetPivot({0, 0.5f});
+    rt->SetAnchoredPosition(pos);
+    return piece;
+}
+
+engine::Text* RowLabel(SceneObject* parent, const std::string& name, Vec2 size, Vec2 pos, int32_t fontSize) {
+    auto* text = AtLeft(tp::Label(parent, name, size, {}, fontSize, engine::TextAnchor::MiddleLeft), pos);
+    text->SetRaycastTarget(false);
+    return text;
+}
+
+SceneObject* SmallButton(SceneObject* parent, const char* name, Vec2 pos, Vec2 size, const char* caption,
+                         engine::Color face) {
+    SceneObject* b = tp::TextButton(parent, name, pos, size);
+    tp::SetButtonText(b, caption);
+    if (auto* img = b->GetComponent<engine::Image>()) img->SetColor(face);
+    if (auto* text = tp::FindComponent<engine::Text>(b, "Text")) {
+        text->SetFontSize(22);
+        text->SetRaycastTarget(false);
+    }
+    return b;
+}
+
+void Template(SceneObject& root) {
+    engine::RectTransform::Ensure(&root)->SetSizeDelta(kRowSize);
+    tp::Rect(&root, "Top", {0, 0}, {0, kRowSize.y / 2});
+    tp::Rect(&root, "Bottom", {0, 0}, {0, -kRowSize.y / 2});
+    // The row's own button: its whole face, under every control drawn after it.
+    tp::AddButton(tp::Picture(&root, "Back", tp::SpriteName{kAtlas, "Detail_Back_Ego"}, kRowSize));
+
+    SceneObject* icon = engine::resources::Instantiate(UICom_WeaponSlot::kTemplatePath, &root);
+    icon->SetName("Slot");
+    AtLeft(engine::RectTransform::Ensure(icon), {5, 0});
+    tp::Rect(icon, "Shiny", {150, 150})->gameObject()->AddComponent<UIShineEffect>();
+    tp::Picture(icon, "Index", tp::SpriteName{kAtlas, "Slot_1"}, {36, 36}, {58, -58})->SetRaycastTarget(false);
+    auto* equiped = tp::Label(icon, "Equiped", {40, 30}, {-55, -20}, 22);
+    equiped->SetText("E");
+    equiped->SetRaycastTarget(false);
+    tp::Picture(icon, "CheckIcon", {0.3f, 0.9f, 0.4f, 1}, {48, 48}, {0, 0})->SetRaycastTarget(false);
+
+    AtLeft(tp::Picture(&root, "JobIcon", tp::SpriteName{kAtlas, "Job_1"}, {36, 36}), {165, 48})
+        ->SetRaycastTarget(false);
+    RowLabel(&root, "Name", {200, 40}, {205, 48}, 26);
+    auto* stars = AtLeft(tp::Rect(&root, "Stars", {kStarWidth * UICom_Weapon_Item::kStarCount, 26}), {315, 48});
+    for (int32_t i = 0; i < UICom_Weapon_Item::kStarCount; ++i)
+        AtLeft(tp::Picture(stars->gameObject(), "Star_" + std::to_string(i), tp::SpriteName{kAtlas, "Star"},
+                           {22, 22}),
+               {kStarWidth * static_cast<float>(i), 0})
+            ->SetRaycastTarget(false);
+    RowLabel(&root, "Grade", {90, 30}, {465, 48}, 20);
+    tp::Picture(&root, "Locked", tp::SpriteName{kAtlas, "Lock_On"}, {36, 36}, {315, 55})->SetRaycastTarget(false);
+    tp::Picture(&root, "Unlocked", tp::SpriteName{kAtlas, "Lock_Off"}, {36, 36}, {315, 55})
+        ->SetRaycastTarget(false);
+    RowLabel(&root, "Power", {300, 32}, {170, 2}, 22);
+    SceneObject* skill = AtLeft(tp::Rect(&root, "SkillLevel", {150, 32}), {170, -45})->gameObject();
+    RowLabel(skill, "Text", {150, 32}, {0, 0}, 20);
+
+    SceneObject* levels = tp::Rect(&root, "LevelBtns", kRowSize)->gameObject();
+    for (int32_t i = 0; i < UICom_Weapon_Item::kButtonCount; ++i) {
+        auto* back = tp::Picture(levels, kBtnNames[i], tp::SpriteName{"Atlas/UI", "Btn_Gray"}, {110, 62},
+                                 {275.0f - 115.0f * static_cast<float>(i), -45});
+        SceneObject* b = back->gameObject();
+        b->AddComponent<engine::Button>()->SetTargetGraphic(back);
+        tp::Label(b, "Title", {110, 28}, {0, 15}, 22)->SetText(kBtnTitles[i]);
+        tp::Picture(b, "Gold", tp::SpriteName{"Atlas/UI", "Goods_Gold"}, {24, 24}, {-38, -14});
+        tp::Label(b, "NeedGold", {80, 28}, {12, -14}, 20);
+        auto* dim = tp::Picture(b, "Dim", {0, 0, 0, 0.4f}, {110, 62});
+        dim->gameObject()->SetActive(false);
+        // The button's own object takes every touch over its face, which the hold relies on.
+        for (auto* g : b->GetComponentsInChildren<engine::Graphic>(true))
+            if (g->gameObject() != b) g->SetRaycastTarget(false);
+        b->AddComponent<UICom_Event>();
+        b->AddComponent<UICom_Weapon_Item_LevelBtn>();
+    }
+
+    SceneObject* dis = tp::Rect(&root, "Disassemble", kRowSize)->gameObject();
+    SmallButton(dis, "BtnCheck", {270, -35}, {120, 62}, "", {0.25f, 0.25f, 0.3f, 1});
+    SmallButton(dis, "BtnChecked", {270, -35}, {120, 62}, "V", {0.3f, 0.75f, 0.4f, 1});
+    SmallButton(dis, "BtnLock", {270, -35}, {120, 62}, "E", {0.45f, 0.45f, 0.45f, 1});
+    SmallButton(dis, "BtnCheckSame", {130, -35}, {140, 62}, "All", {0.9f, 0.9f, 0.9f, 1});
+    SmallButton(dis, "BtnUncheckSame", {130, -35}, {140, 62}, "None", {0.9f, 0.9f, 0.9f, 1});
+
+    tp::Picture(&root, "Tutorial", {1, 0.85f, 0.2f, 0.8f}, {40, 40}, {275, 0})->SetRaycastTarget(false);
+    root.AddComponent<UICom_Weapon_Item>();
+}
+
+const bool kRegistered = engine::resources::RegisterTemplate(UICom_Weapon_Item::kTemplatePath, Template);
+
+float Now() {
+    return static_cast<float>(engine::Time::realtimeSinceStartup());
+}
+
+void Sound(SoundManager::ESFX sfx) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(sfx);
+}
+
+void SetActive(const engine::Ref<SceneObject>& ref, bool on) {
+    if (SceneObject* o = ref.Get(); o && o->activeSelf() != on) o->SetActive(on);
+}
+
+// One text builder for every row.
+std::string& Sb() {
+    static std::string sb;
+    sb.clear();
+    return sb;
+}
+
+}  // namespace
+
+void UICom_Weapon_Item_LevelBtn::Awake() {
+    SceneObject* o = gameObject();
+    _gbj = o;
+    _gbjDim = o->Find("Dim");
+    _event = o->GetComponent<UICom_Event>();
+    _btn = o->GetComponent<engine::Button>();
+    _imgBack = o->GetComponent<engine::Image>();
+    _imgGold = tp::FindComponent<engine::Image>(o, "Gold");
+    _textNeedGold = tp::FindComponent<engine::Text>(o, "NeedGold");
+    _graphics.clear();
+    _texts.clear();
+    for (const char* name : {"Title", "NeedGold"})
+        if (auto* t = tp::FindComponent<engine::Text>(o, name)) _texts.emplace_back(t);
+    if (auto* g = _imgGold.Get()) _graphics.emplace_back(g);
+}
+
+void UICom_Weapon_Item::Awake() {
+    SceneObject* root = gameObject();
+    _weaponData = &GameData::Instance().pWeaponData();
+    _sprBtnBack = {tp::LoadSprite({"Atlas/UI", "Btn_Mint"}), tp::LoadSprite({"Atlas/UI", "Btn_Gray"})};
+    _sprBtnGold = {tp::LoadSprite({"Atlas/UI", "Goods_Gold"}), tp::LoadSprite({"Atlas/UI", "Goods_Gold"})};
+    _textbtnLevelUp_GoldColor = {kWhite,
+                                 engine::Color{0, 0, 0, 0.5f},
+                                 engine::Color{0, 0, 0, 0.3f},
+                                 engine::Color{0.92f, 0.92f, 0.92f, 1},
+                                 engine::Color{0, 0, 0, 0.5f},
+                                 engine::Color{0, 0, 0, 0.3f}};
+    _sprBacks = {tp::LoadSprite({kAtlas, "Detail_Back_Ego"}), tp::LoadSprite({kAtlas, "Detail_Back_SuperEgo"})};
+    _rtTop = engine::RectTransform::Of(root->Find("Top"));
+    _rtBottom = engine::RectTransform::Of(root->Find("Bottom"));
+    _slot = tp::FindComponent<UICom_WeaponSlot>(root, "Slot");
+    _slotShiny = tp::FindComponent<UIShineEffect>(root, "Slot/Shiny");
+    _imgBack = tp::FindComponent<engine::Image>(root, "Back");
+    _textName = tp::FindComponent<engine::Text>(root, "Name");
+    _textGrade = tp::FindComponent<engine::Text>(root, "Grade");
+    _textPower = tp::FindComponent<engine::Text>(root, "Power");
+    _textSkillLevel = tp::FindComponent<engine::Text>(root, "SkillLevel/Text");
+    _gbjSkillLevel = root->Find("SkillLevel");
+    _rtStars = engine::RectTransform::Of(root->Find("Stars"));
+    _gbjStars.clear();
+    for (int32_t i = 0; i < kStarCount; ++i) _gbjStars.emplace_back(root->Find("Stars/Star_" + std::to_string(i)));
+    _imgJob = tp::FindComponent<engine::Image>(root, "JobIcon");
+    _gbjIndex = root->Find("Slot/Index");
+    _imgIndex = tp::FindComponent<engine::Image>(root, "Slot/Index");
+    _gbjEquiped = root->Find("Slot/Equiped");
+    _gbjLocked = root->Find("Locked");
+    _gbjUnlocked = root->Find("Unlocked");
+    _gbjLevelBtns = root->Find("LevelBtns");
+    _gbjDisassemble = root->Find("Disassemble");
+    _gbjBtnCheck = root->Find("Disassemble/BtnCheck");
+    _gbjBtnChecked = root->Find("Disassemble/BtnChecked");
+    _gbjBtnLock = root->Find("Disassemble/BtnLock");
+    _gbjBtnCheckSame = root->Find("Disassemble/BtnCheckSame");
+    _gbjBtnUncheckSame = root->Find("Disassemble/BtnUncheckSame");
+    _gbjCheckIcon = root->Find("Slot/CheckIcon");
+    _gbjTutorial = root->Find("Tutorial");
+    for (int32_t i = 0; i < kButtonCount; ++i)
+        _levelBtns[static_cast<size_t>(i)] =
+            tp::FindComponent<UICom_Weapon_Item_LevelBtn>(root, std::string("LevelBtns/") + kBtnNames[i]);
+    _levelup_btn_length = kButtonCount;
+
+    // x1 buys through its release; x10 and x100 by their clicks, dimmed while pressed.
+    if (UICom_Weapon_Item_LevelBtn* x1 = _levelBtns[0].Get(); x1 && x1->_event) {
+        x1->_event->_onPointerDown = [this](SceneObject* o, engine::PointerEventData& e) {
+            OnLevelUp_1_PointerDown(o, e);
+        };
+        x1->_event->_onPointerUp = [this](SceneObject* o, engine::PointerEventData& e) {
+            OnLevelUp_1_PointerUp(o, e);
+        };
+    }
+    for (int32_t i = 1; i < kButtonCount; ++i) {
+        UICom_Weapon_Item_LevelBtn* btn = _levelBtns[static_cast<size_t>(i)].Get();
+        if (!btn || !btn->_event) continue;
+        engine::Ref<SceneObject> dim = btn->_gbjDim;
+        btn->_event->_onPointerDown = [dim](SceneObject*, engine::PointerEventData& e) {
+            if (e.pointerId == 0) SetActive(dim, true);
+        };
+        btn->_event->_onPointerUp = [dim](SceneObject*, engine::PointerEventData& e) {
+            if (e.pointerId == 0) SetActive(dim, false);
+        };
+    }
+    tp::BindClick(root->Find("LevelBtns/Btn_10"), [this] { OnBtnLevelUp_10(); });
+    tp::BindClick(root->Find("LevelBtns/Btn_100"), [this] { OnBtnLevelUp_100(); });
+    tp::BindClick(_imgBack ? _imgBack->gameObject() : nullptr, [this] { OnBtnClick(); });
+    tp::BindClick(_gbjBtnCheck.Get(), [this] { OnBtnDisassemble_On(); });
+    tp::BindClick(_gbjBtnChecked.Get(), [this] { OnBtnDisassemble_Off(); });
+    tp::BindClick(_gbjBtnLock.Get(), [this] { OnBtnDisassemble_Lock(); });
+    tp::BindClick(_gbjBtnCheckSame.Get(), [this] { OnBtnCheckSame(); });
+    tp::BindClick(_gbjBtnUncheckSame.Get(), [this] { OnBtnUncheckSame(); });
+
+    SetActive(_gbjEquiped, false);
+    SetActive(_gbjTutorial, false);
+    SetActive(_gbjBtnCheckSame, false);
+    SetActive(_gbjBtnUncheckSame, false);
+    SetActive(_gbjCheckIcon, false);
+    if (UIShineEffect* shine = _slotShiny.Get()) shine->gameObject()->SetActive(false);
+}
+
+void UICom_Weapon_Item::OnDisable() {
+    // A row switched off mid-press (scrolled away, released) must not buy on a later release.
+    if (_levelUpDown) engine::routine::Stop(_levelUpDown);
+    _levelUpDown = {};
+    if (_isLevelUpDown) EndPress();
+}
+
+engine::RectTransform* UICom_Weapon_Item::pRT() const {
+    return engine::RectTransform::Of(const_cast<UICom_Weapon_Item*>(this)->gameObject());
+}
+
+void UICom_Weapon_Item::Init(const std::shared_ptr<WeaponInfo>& weapon) {
+    _weapon = weapon;
+    if (!weapon) return;
+    if (UICom_WeaponSlot* slot = _slot.Get()) slot->Init(weapon, false);
+    SetActive(_gbjEquiped, weapon->pIsEquip());
+    RefreshLocked();
+    if (auto* back = _imgBack.Get()) {
+        if (weapon->GetWeaponType() == EWeaponType::Ego) back->SetSprite(_sprBacks[0]);
+        if (weapon->GetWeaponType() == EWeaponType::SuperEgo) back->SetSprite(_sprBacks[1]);
+    }
+    RefreshName();
+    const auto job = static_cast<int32_t>(weapon->GetJobType());
+    const bool knownJob = job >= 1 && job <= UICom_Weapon_Detail_Base::kJobCount;
+    const int32_t index = weapon->pEquipIndex();
+    SetActive(_gbjIndex, weapon->pIsEquip());
+    if (auto* img = _imgIndex.Get(); img && weapon->pIsEquip()) {
+        if (knownJob) img->SetColor(UICom_Weapon_Detail_Base::kIndexColors[static_cast<size_t>(job - 1)]);
+        if (index >= 0 && index < UICom_Weapon_Detail_Base::kSlotCount)
+            img->SetSprite(tp::LoadSprite({kAtlas, "Slot_" + std::to_string(index + 1)}));
+    }
+    if (auto* img = _imgJob.Get(); img && knownJob)
+        img->SetSprite(tp::LoadSprite({kAtlas, "Job_" + std::to_string(job)}));
+
+    for (int32_t i = 0; i < kButtonCount; ++i) {
+        UICom_Weapon_Item_LevelBtn* btn = _levelBtns[static_cast<size_t>(i)].Get();
+        if (!btn) continue;
+        SetActive(btn->_gbj, i == 0);
+        SetActive(btn->_gbjDim, false);
+        btn->_interactable = true;  // so that SetLook below applies the unaffordable look in full
+        SetLook(*btn, false);
+        _last_gold[static_cast<size_t>(i)] = -1;
+    }
+    ShowGoldLevelUpBtns();
+    RefreshStatus();
+    RefreshNeedGold();
+    _isShowLevelBtns = false;
+    _clickCount = 0;
+    _lastClickTime = 0;
+    _isLevelUpDown = false;
+}
+
+void UICom_Weapon_Item::RefreshName() {
+    if (!_weapon) return;
+    const WeaponInfo_Ego* ego = weapon_detail::AsEgo(_weapon.get());
+    engine::Text* name = _textName.Get();
+    if (name) {
+        std::string& sb = Sb();
+        sb += _weapon->GetName();
+        if (_weapon->GetWeaponType() != EWeaponType::Normal && ego)
+            sb += UICom_Weapon_Detail_Base::ReinforceMark(ego->GetReinforce());
+        name->SetText(sb);
+    }
+    if (!ego) return;
+    const float w = name ? std::min(name->preferredWidth(), name->rectTransform()->sizeDelta().x) : 0;
+    const int32_t grade = ego->GetStarGrade();
+    const float starsX = (name ? name->rectTransform()->anchoredPosition().x : 0) + w + kStarsAfterName;
+    if (auto* stars = _rtStars.Get()) stars->SetAnchoredPosition({starsX, stars->anchoredPosition().y});
+    for (size_t i = 0; i < _gbjStars.size(); ++i) SetActive(_gbjStars[i], static_cast<int32_t>(i) < grade);
+    if (engine::Text* text = _textGrade.Get()) {
+        // A six-star weapon has no grade text of its own: none, rather than the last row's.
+        text->SetText(grade >= 1 && grade <= 5 ? TableManager::GetString(kTextGrades[grade - 1]) : std::string());
+        if (auto* rt = text->rectTransform())
+            rt->SetAnchoredPosition({starsX + kStarWidth * static_cast<float>(grade), rt->anchoredPosition().y});
+    }
+}
+
+void UICom_Weapon_Item::RefreshStatus() {
+    if (!_weapon) return;
+    const int64_t power = WeaponManager::GetAttPower(weapon_detail::ShownStatus(*_weapon));
+    if (auto* t = _textPower.Get()) {
+        std::string& sb = Sb();
+        sb += TableManager::GetString(kTextPower);
+        sb += ' ';
+        sb += BigIntegerUtils::ConvertToUserAssetString(power, false);
+        t->SetText(sb);
+    }
+    const WeaponInfo_Ego* ego = weapon_detail::AsEgo(_weapon.get());
+    if (!ego) {
+        SetActive(_gbjSkillLevel, false);
+        return;
+    }
+    const int32_t s = ego->GetSkillLevel();
+    SetActive(_gbjSkillLevel, s >= 1);
+    if (s < 1) return;
+    if (auto* t = _textSkillLevel.Get()) {
+        const float k = static_cast<float>(s) / 20.0f;
+        const engine::Color c{kWhite.r + (kSkillTop.r - kWhite.r) * k, kWhite.g + (kSkillTop.g - kWhite.g) * k,
+                              kWhite.b + (kSkillTop.b - kWhite.b) * k, 1};
+        std::string& sb = Sb();
+        sb += TableManager::GetString(kTextSkillLevel);
+        sb += "<color=";
+        sb += GlobalColors::ColorToHex(c);
+        sb += '>';
+        sb += std::to_string(s);
+        sb += "</color>";
+        t->SetText(sb);
+    }
+}
+
+void UICom_Weapon_Item::RefreshLocked() {
+    const WeaponInfo_Ego* ego = weapon_detail::AsEgo(_weapon.get());
+    SetActive(_gbjLocked, ego && ego->pIsLocked());
+    SetActive(_gbjUnlocked, ego && !ego->pIsLocked());
+}
+
+void UICom_Weapon_Item::RefreshSlot() {
+    if (UICom_WeaponSlot* slot = _slot.Get(); slot && _weapon) slot->Init(_weapon, false);
+}
+
+void UICom_Weapon_Item::RefreshNeedGold() {
+    for (int32_t i = 0; i < kButtonCount; ++i) {
+        const auto at = static_cast<size_t>(i);
+        _needGold[at] = WeaponManager::GetGoldLevelUpNeedGold(_weapon.get(), kLevels[i]);
+        UICom_Weapon_Item_LevelBtn* btn = _levelBtns[at].Get();
+        SceneObject* o = btn ? btn->_gbj.Get() : nullptr;
+        if (!o || !o->activeSelf()) continue;
+        if (auto* text = btn->_textNeedGold.Get())
+            text->SetText(BigIntegerUtils::ConvertToUserAssetString(_needGold[at], false));
+    }
+    RefreshLevelUpBtn();
+}
+
+void UICom_Weapon_Item::SetLook(UICom_Weapon_Item_LevelBtn& btn, bool affordable) {
+    btn._interactable = affordable;
+    if (auto* b = btn._btn.Get()) b->SetInteractable(affordable);
+    const size_t look = affordable ? 0 : 1;
+    if (auto* back = btn._imgBack.Get()) back->SetSprite(_sprBtnBack[look]);
+    if (auto* gold = btn._imgGold.Get()) {
+        gold->SetSprite(_sprBtnGold[look]);
+        gold->SetColor(affordable ? kWhite : _textbtnLevelUp_GoldColor[3]);
+    }
+    for (const auto& ref : btn._texts)
+        if (engine::Text* t = ref.Get()) t->SetColor(_textbtnLevelUp_GoldColor[look * 3]);
+}
+
+void UICom_Weapon_Item::RefreshLevelUpBtn() {
+    // Compares the gold with the costs cached at binding; nothing is computed here.
+    const int64_t gold = GameData::Instance().GetGold();
+    for (int32_t i = 0; i < kButtonCount; ++i) {
+        const auto at = static_cast<size_t>(i);
+        UICom_Weapon_Item_LevelBtn* btn = _levelBtns[at].Get();
+        if (!btn) continue;
+        if (gold < _needGold[at]) {
+            if (btn->_interactable || gold != _last_gold[at]) {
+                SetLook(*btn, false);
+                _last_gold[at] = gold;
+            }
+        } else if (!btn->_interactable) {
+            SetLook(*btn, true);
+        }
+    }
+}
+
+void UICom_Weapon_Item::DoGoldLevelEffect() {
+    if (UICom_WeaponSlot* slot = _slot.Get()) {
+        slot->RefreshGoldLevel();
+        slot->DoGoldLevelEffect();
+    }
+}
+
+void UICom_Weapon_Item::ShowGoldLevelUpBtns() {
+    SetActive(_gbjLevelBtns, true);
+    SetActive(_gbjDisassemble, false);
+    SetActive(_gbjCheckIcon, false);
+}
+
+void UICom_Weapon_Item::ShowDisassembleBtns() {
+    SetActive(_gbjLevelBtns, false);
+    SetActive(_gbjDisassemble, true);
+    const bool equipped = _weapon && _weapon->pIsEquip();
+    SetActive(_gbjBtnLock, equipped);
+    SetActive(_gbjBtnCheck, !equipped);
+    SetActive(_gbjBtnChecked, false);
+    SetActive(_gbjCheckIcon, false);
+    HideSameBtns();
+}
+
+bool UICom_Weapon_Item::IsShowDisassembleBtns() const {
+    const SceneObject* o = _gbjDisassemble.Get();
+    return o && o->activeSelf();
+}
+
+bool UICom_Weapon_Item::GetIsDisassembleChecked() const {
+    const SceneObject* o = _gbjBtnChecked.Get();
+    return IsShowDisassembleBtns() && o && o->activeSelf();
+}
+
+void UICom_Weapon_Item::OnBtnClick() {
+    if (IsShowDisassembleBtns()) return;
+    weapon_detail::Click();
+    weapon_detail::OpenDetail(EUIPanelType::WeaponDetail, _weapon, false, false);
+}
+
+void UICom_Weapon_Item::OnBtnLevelUp(int32_t addLevel) {
+    std::optional<std::vector<const _111_passive_skill::Values*>> rows;
+    if (!_weapon || !WeaponManager::DoWeaponLevelUp_Gold(_weapon.get(), addLevel, rows, true)) {
+        Sound(SoundManager::ESFX::BtnCommon);
+        return;
+    }
+    if (rows) {
+        for (size_t i = 0; i < rows->size(); ++i) {
+            auto text = engine::text::Format("<color=#ffcc00>{0}</color> {1} {2}",
+                                             TableManager::GetString(kTextPassive),
+                                             WeaponManager::GetPassiveDesc((*rows)[i]),
+                                             TableManager::GetString(kTextActivated));
+            engine::tween::DelayedCall(
+                kToastGap * static_cast<float>(i),
+                [shown = text ? *text : std::string()] { weapon_detail::Toast(shown); }, true);
+        }
+    }
+    Sound(SoundManager::ESFX::LevelUp);
+    if (UIShineEffect* shine = _slotShiny.Get()) {
+        shine->gameObject()->SetActive(true);
+        if (!shine->IsPlaying()) shine->Play();
+    }
+    RefreshSlot();
+    RefreshName();
+    RefreshNeedGold();
+
+    const float now = Now();
+    if (_isShowLevelBtns) {
+        _lastClickTime = now;
+        return;
+    }
+    const float previous = _lastClickTime;
+    _lastClickTime = now;
+    if (now < previous + kQuickTapGap) {
+        if (++_clickCount >= kQuickTapsToOpen) RevealLevelBtns();
+    } else {
+        _clickCount = 0;
+    }
+}
+
+void UICom_Weapon_Item::RevealLevelBtns() {
+    _isShowLevelBtns = true;
+    _lastClickTime = Now();
+    ShowLevelBtns(true);
+    RefreshNeedGold();
+}
+
+void UICom_Weapon_Item::ShowLevelBtns(bool show) {
+    for (int32_t i = 1; i < kButtonCount; ++i)
+        if (UICom_Weapon_Item_LevelBtn* btn = _levelBtns[static_cast<size_t>(i)].Get()) SetActive(btn->_gbj, show);
+}
+
+void UICom_Weapon_Item::EndPress() {
+    _isLevelUpDown = false;
+    if (UICom_Weapon_Item_LevelBtn* x1 = _levelBtns[0].Get()) SetActive(x1->_gbjDim, false);
+}
+
+void UICom_Weapon_Item::OnLevelUp_1_PointerDown(SceneObject*, engine::PointerEventData& e) {
+    if (e.pointerId != 0) return;
+    _isLevelUpDown = true;
+    _levelUpDownTime = Now();
+    if (UICom_Weapon_Item_LevelBtn* x1 = _levelBtns[0].Get()) SetActive(x1->_gbjDim, true);
+    if (_levelUpDown) engine::routine::Stop(_levelUpDown);
+    _levelUpDown = StartRoutine(CoLevelUpDown(), {.name = "WeaponItem.Hold"});
+}
+
+engine::Routine UICom_Weapon_Item::CoLevelUpDown() {
+    const UICom_Weapon_Item_LevelBtn* x1 = _levelBtns[0].Get();
+    for (;;) {
+        UIManager* ui = UIManager::Instance();
+        const auto* hits = ui ? &ui->Raycast() : nullptr;
+        SceneObject* over = hits && !hits->empty() ? hits->front().gameObject : nullptr;
+        const bool onButton = over != nullptr && x1 && over == x1->_gbj.Get();
+        if (onButton && Now() <= _levelUpDownTime + kHoldTime) {
+            co_await engine::NextFrame();
+            continue;
+        }
+        if (onButton) RevealLevelBtns();
+        EndPress();
+        co_return;
+    }
+}
+
+void UICom_Weapon_Item::OnLevelUp_1_PointerUp(SceneObject*, engine::PointerEventData& e) {
+    if (e.pointerId != 0) return;
+    if (_isLevelUpDown) OnBtnLevelUp(1);
+    EndPress();
+    if (_levelUpDown) engine::routine::Stop(_levelUpDown);
+    _levelUpDown = {};
+}
+
+void UICom_Weapon_Item::LateTick() {
+    if (!_weapon) return;
+    RefreshLevelUpBtn();
+    if (_isShowLevelBtns && Now() > _lastClickTime + kOpenTime) {
+        ShowLevelBtns(false);
+        _isShowLevelBtns = false;
+        _clickCount = 0;
+        _lastClickTime = 0;
+    }
+}
+
+void UICom_Weapon_Item::SetChecked(bool checked) {
+    SetActive(_gbjBtnChecked, checked);
+    SetActive(_gbjBtnCheck, !checked);
+    SetActive(_gbjCheckIcon, checked);
+}
+
+void UICom_Weapon_Item::HideSameBtns() {
+    _tween_disappear_checksame.Kill();
+    _tween_disappear_unchecksame.Kill();
+    SetActive(_gbjBtnCheckSame, false);
+    SetActive(_gbjBtnUncheckSame, false);
+}
+
+void UICom_Weapon_Item::OnBtnDisassemble_On() {
+    weapon_detail::Click();
+    SetChecked(true);
+    SetActive(_gbjBtnCheckSame, true);
+    SetActive(_gbjBtnUncheckSame, false);
+    _tween_disappear_checksame.Kill();
+    engine::Ref<SceneObject> btn = _gbjBtnCheckSame;
+    _tween_disappear_checksame = engine::tween::DelayedCall(kSameBtnTime, [btn] { SetActive(btn, false); }, true);
+}
+
+void UICom_Weapon_Item::OnBtnDisassemble_Off() {
+    weapon_detail::Click();
+    SetChecked(false);
+    SetActive(_gbjBtnUncheckSame, true);
+    SetActive(_gbjBtnCheckSame, false);
+    _tween_disappear_unchecksame.Kill();
+    engine::Ref<SceneObject> btn = _gbjBtnUncheckSame;
+    _tween_disappear_unchecksame =
+        engine::tween::DelayedCall(kSameBtnTime, [btn] { SetActive(btn, false); }, true);
+}
+
+void UICom_Weapon_Item::OnBtnDisassemble_Lock() {
+    weapon_detail::Click();
+    weapon_detail::Toast(TableManager::GetString(kTextEquipped));
+}
+
+void UICom_Weapon_Item::BroadcastCheckAll(bool check) {
+    weapon_detail::Click();
+    HideSameBtns();
+    ObserverSystem::Handler::Broadcast(Msg::OnDisassembleCheckAll(_weapon, this, check));
+}
+
+bool UICom_Weapon_Item::CheckAll(const Msg::OnDisassembleCheckAll& msg) {
+    if (!_weapon || !msg._weapon || _weapon->pIsEquip() || msg._except == this) return false;
+    if (_weapon->GetIndex() != msg._weapon->GetIndex()) return false;
+    if (const WeaponInfo_Ego* ego = weapon_detail::AsEgo(_weapon.get()); ego && ego->pIsLocked()) return false;
+    SetChecked(msg._check);
+    if (msg._check)
+        if (SceneObject* icon = _gbjCheckIcon.Get()) {
+            engine::tween::Kill(icon);
+            icon->SetLocalPosition({0, 0, 0});
+            engine::tween::LocalJump(icon, icon->localPosition(), 20, 1, 0.5f).SetUpdate(true);
+        }
+    HideSameBtns();
+    return true;
+}
+
+void UICom_Weapon_Item::ShowTutorialGuide(bool isShow) {
+    SetActive(_gbjTutorial, isShow);
+}
