@@ -192,6 +192,10 @@ void UICom_Weapon_Item::Awake() {
                                  engine::Color{0, 0, 0, 0.5f},
                                  engine::Color{0, 0, 0, 0.3f}};
     _sprBacks = {tp::LoadSprite({kAtlas, "Detail_Back_Ego"}), tp::LoadSprite({kAtlas, "Detail_Back_SuperEgo"})};
+    for (size_t i = 0; i < _sprJobIcons.size(); ++i)
+        _sprJobIcons[i] = tp::LoadSprite({kAtlas, "Job_" + std::to_string(i + 1)});
+    for (size_t i = 0; i < _sprIndices.size(); ++i)
+        _sprIndices[i] = tp::LoadSprite({kAtlas, "Slot_" + std::to_string(i + 1)});
     _rtTop = engine::RectTransform::Of(root->Find("Top"));
     _rtBottom = engine::RectTransform::Of(root->Find("Bottom"));
     _slot = tp::FindComponent<UICom_WeaponSlot>(root, "Slot");
@@ -291,10 +295,9 @@ void UICom_Weapon_Item::Init(const std::shared_ptr<WeaponInfo>& weapon) {
     if (auto* img = _imgIndex.Get(); img && weapon->pIsEquip()) {
         if (knownJob) img->SetColor(UICom_Weapon_Detail_Base::kIndexColors[static_cast<size_t>(job - 1)]);
         if (index >= 0 && index < UICom_Weapon_Detail_Base::kSlotCount)
-            img->SetSprite(tp::LoadSprite({kAtlas, "Slot_" + std::to_string(index + 1)}));
+            img->SetSprite(_sprIndices[static_cast<size_t>(index)]);
     }
-    if (auto* img = _imgJob.Get(); img && knownJob)
-        img->SetSprite(tp::LoadSprite({kAtlas, "Job_" + std::to_string(job)}));
+    if (auto* img = _imgJob.Get(); img && knownJob) img->SetSprite(_sprJobIcons[static_cast<size_t>(job - 1)]);
 
     for (int32_t i = 0; i < kButtonCount; ++i) {
         UICom_Weapon_Item_LevelBtn* btn = _levelBtns[static_cast<size_t>(i)].Get();

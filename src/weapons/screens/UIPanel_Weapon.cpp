@@ -267,11 +267,15 @@ UICom_Weapon_Item* UIPanel_Weapon::AddItem(const std::shared_ptr<WeaponInfo>& we
         made->SetAsLastSibling();
     }
     _items.emplace_back(item);
+    BindItem(item, weapon);
+    return item;
+}
+
+void UIPanel_Weapon::BindItem(UICom_Weapon_Item* item, const std::shared_ptr<WeaponInfo>& weapon) {
     item->Init(weapon);
     // Rows that come while the mode is open take its controls, unchecked.
     if (_isDisassembleMode) item->ShowDisassembleBtns();
     item->ShowTutorialGuide(_isTutorialGuide);
-    return item;
 }
 
 void UIPanel_Weapon::ReleaseItem(const std::shared_ptr<WeaponInfo>& weapon) {
@@ -304,19 +308,30 @@ void UIPanel_Weapon::RefreshMaxLevel() {
 }
 
 void UIPanel_Weapon::Refresh() {
-    ReleaseAll();
+    // The rows in use are bound again where they are and only the surplus is released:
+    // switching a row's object off and on is what a rebuild of many rows would spend its
+    // time on. The picture is that of releasing all and taking them back in order.
+    std::erase_if(_items, [](const engine::Ref<UICom_Weapon_Item>& ref) { return !ref; });
+    std::vector<engine::Ref<UICom_Weapon_Item>> kept;
+    kept.swap(_items);
+    size_t used = 0;
     WeaponManager::SortWeapons();
-    const auto listed = [this](const std::shared_ptr<WeaponInfo>& w) {
-        if (!w || w->GetWeaponType() == EWeaponType::Normal) return false;
-        if (!_isDisassembleMode) return true;
-        const WeaponInfo_Ego* ego = weapon_detail::AsEgo(w.get());
-        return !w->pIsEquip() && !(ego && ego->pIsLocked());
+    const auto add = [&](const std::shared_ptr<WeaponInfo>& w) {
+        if (!IsListed(w)) return;
+        if (used < kept.size()) {
+            _items.push_back(kept[used++]);
+            BindItem(_items.back().Get(), w);
+        } else {
+            AddItem(w);
+        }
     };
     if (!_isDisassembleMode)
-        for (const EquipInfo& slot : _weaponData->pEquips())
-            if (listed(slot.pWeapon())) AddItem(slot.pWeapon());
-    for (const auto& w : _weaponData->pWeapons())
-        if (listed(w)) AddItem(w);
+        for (const EquipInfo& slot : _weaponData->pEquips()) add(slot.pWeapon());
+    for (const auto& w : _weaponData->pWeapons()) add(w);
+    for (size_t i = used; i < kept.size(); ++i) {
+        SetActive(kept[i]->gameObject(), false);
+        _items_Deractived.push_back(kept[i]);
+    }
     ShowEmpty();
     RefreshMaxLevel();
     RefreshItemPositions();
@@ -348,15 +363,23 @@ void UIPanel_Weapon::RefreshItemPositions() {
 void UIPanel_Weapon::OnChangedScrollValue() {
     const engine::RectTransform* top = _rtTop.Get();
     const engine::RectTransform* bottom = _rtBottom.Get();
-    if (!top || !bottom) return;
-    const float viewTop = top->gameObject()->position().y;
-    const float viewBottom = bottom->gameObject()->position().y;
+    auto* content = _rtContent.Get();
+    if (!top || !bottom || !content) return;
+    // The viewport's markers brought into the row container's space once; a row's own
+    // markers are then placed from their local positions, without a walk up the tree.
+    SceneObject* c = content->gameObject();
+    const float viewTop = c->InverseTransformPoint(top->gameObject()->position()).y;
+    const float viewBottom = c->InverseTransformPoint(bottom->gameObject()->position()).y;
     for (auto& ref : _items) {
         UICom_Weapon_Item* item = ref.Get();
         if (!item || !item->_rtTop || !item->_rtBottom) continue;
-        const bool on = !(item->_rtBottom->gameObject()->position().y > viewTop ||
-                          item->_rtTop->gameObject()->position().y < viewBottom);
-        SetActive(item->gameObject(), on);
+        SceneObject* row = item->gameObject();
+        const auto inContainer = [row](const engine::RectTransform* marker) {
+            const engine::Vec3 p = marker->gameObject()->localPosition();
+            const engine::Vec3 s = row->localScale();
+            return (row->localPosition() + row->localRotation() * engine::Vec3{p.x * s.x, p.y * s.y, p.z * s.z}).y;
+        };
+        SetActive(row, !(inContainer(item->_rtBottom.Get()) > viewTop || inContainer(item->_rtTop.Get()) < viewBottom));
     }
 }
 
@@ -542,12 +565,15 @@ void UIPanel_Weapon::OnAutoGoldLevel(const std::shared_ptr<WeaponInfo>& weapon) 
     }
 }
 
-void UIPanel_Weapon::AddFromEvent(const std::shared_ptr<WeaponInfo>& weapon) {
-    if (!weapon || weapon->GetWeaponType() == EWeaponType::Normal) return;
+bool UIPanel_Weapon::IsListed(const std::shared_ptr<WeaponInfo>& weapon) const {
+    if (!weapon || weapon->GetWeaponType() == EWeaponType::Normal) return false;
     // In the disassemble mode equipped and locked weapons stay out.
     const WeaponInfo_Ego* ego = weapon_detail::AsEgo(weapon.get());
-    if (_isDisassembleMode && (weapon->pIsEquip() || (ego && ego->pIsLocked()))) return;
-    AddItem(weapon);
+    return !_isDisassembleMode || !(weapon->pIsEquip() || (ego && ego->pIsLocked()));
+}
+
+void UIPanel_Weapon::AddFromEvent(const std::shared_ptr<WeaponInfo>& weapon) {
+    if (IsListed(weapon)) AddItem(weapon);
 }
 
 void UIPanel_Weapon::Rebind(const std::shared_ptr<WeaponInfo>& weapon,

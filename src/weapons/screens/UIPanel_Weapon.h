@@ -80,6 +80,8 @@ protected:
 
 private:
     UICom_Weapon_Item* AddItem(const std::shared_ptr<WeaponInfo>& weapon);
+    void BindItem(UICom_Weapon_Item* item, const std::shared_ptr<WeaponInfo>& weapon);
+    bool IsListed(const std::shared_ptr<WeaponInfo>& weapon) const;
     void ReleaseItem(const std::shared_ptr<WeaponInfo>& weapon);
     void AddFromEvent(const std::shared_ptr<WeaponInfo>& weapon);
     void Rebind(const std::shared_ptr<WeaponInfo>& weapon,
