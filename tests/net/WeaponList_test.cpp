@@ -36,6 +36,7 @@
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponManager.h"
 #include "weapons/screens/UICom_Weapon_Detail_Base.h"
+#include "weapons/screens/UICom_Weapon_Detail_Passive.h"
 #include "weapons/screens/UICom_Weapon_Item.h"
 #include "weapons/screens/UIPanel_Weapon.h"
 #include "weapons/screens/UIPanel_Weapon_AskDisassemble.h"
@@ -72,11 +73,6 @@ protected:
         const int64_t gold = WeaponManager::GetGoldLevelUpNeedGold(Ego(kBoard[0]).get(), 20);
         ASSERT_TRUE(Seed({{"action", "set_currency"}, {"currency", "gold"}, {"value", std::to_string(gold)}}));
         ASSERT_NO_FATAL_FAILURE(Download());
-        for (ELockType t : {ELockType::_menu_weapon, ELockType::_weapon_autoGoldLvUp,
-                            ELockType::_weapon_disassemble, ELockType::_weaponDetail_reinforce}) {
-            Game().pContentsLockData()._dicLock[t] = false;
-            Game().pContentsLockData()._dicLockReward[t] = true;
-        }
         driver.RunFor(1.0);  // a while after start-up, as a player comes to the screen
         ASSERT_NO_FATAL_FAILURE(OpenList());
     }
@@ -97,6 +93,12 @@ protected:
         Game().pSyncData().ClearInfos(loginSyncId);
         ASSERT_NO_FATAL_FAILURE(DownloadPlayerAndWeapons());
         WeaponManager::RefreshAll(true);
+        // The contents the list and the detail use, open.
+        for (ELockType t : {ELockType::_menu_weapon, ELockType::_weapon_autoGoldLvUp,
+                            ELockType::_weapon_disassemble, ELockType::_weaponDetail_reinforce}) {
+            Game().pContentsLockData()._dicLock[t] = false;
+            Game().pContentsLockData()._dicLockReward[t] = true;
+        }
     }
     // The owned ego weapon of that key, on the board or in a slot.
     static EgoPtr Ego(int32_t key) {
@@ -302,7 +304,7 @@ TEST_F(WeaponListRoad, ARowOpensTheDetailAndTheLockThereMovesTheListsMarks) {
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(row->_gbjUnlocked->activeSelf());
     EXPECT_FALSE(row->_gbjLocked->activeSelf());
-    ASSERT_NO_FATAL_FAILURE(TapAndRun(row->_imgBack->gameObject()));
+    ASSERT_NO_FATAL_FAILURE(TapAndRun(row->_gbjBtn.Get()));
     auto* detail = dynamic_cast<UIPanel_Weapon_Detail*>(ui->FindPanel(EUIPanelType::WeaponDetail));
     ASSERT_TRUE(detail && detail->IsShow());
     EXPECT_EQ(detail->pWeapon(), weapon);
@@ -461,6 +463,88 @@ TEST_F(WeaponListRoad, EquippedRowsShowTheirLockInTheModeAndCancelBringsTheFullL
     ASSERT_NO_FATAL_FAILURE(TapAndRun(slot->_gbjBtnLock.Get()));
     EXPECT_EQ(testing_support::BottomToast(), TableManager::GetString(99102697));
     EXPECT_FALSE(slot->_gbjBtnCheck->activeSelf());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the detail from a row
+
+namespace {
+
+class WeaponListDetailRoad : public WeaponListRoad {
+protected:
+    UIPanel_Weapon_Detail* OpenFromRow(UICom_Weapon_Item* row) {
+        if (!row) return nullptr;
+        tap::Tap(row->_gbjBtn.Get());
+        driver.RunFrames(3);
+        auto* d = dynamic_cast<UIPanel_Weapon_Detail*>(ui->FindPanel(EUIPanelType::WeaponDetail));
+        return d && d->IsShow() ? d : nullptr;
+    }
+    static bool Shown(const engine::Ref<engine::SceneObject>& o) { return o && o->activeInHierarchy(); }
+};
+
+TEST_F(WeaponListDetailRoad, TheGrowthButtonsFollowTheReinforceTheKindAndTheContentLock) {
+    for (const char* r : {"9", "10", "19", "20"}) Grant(103203, {{"reinforce", r}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    list->Refresh();
+    struct Case {
+        int32_t key, reinforce;
+        bool reinforceBtn, superBtn, evolutionBtn;
+    };
+    const Case cases[] = {{103203, 9, true, false, true},   {103203, 10, false, true, true},
+                          {103203, 19, false, true, true},  {103203, 20, false, false, true},
+                          {103150, 0, true, false, false}};  // a super-ego weapon never evolves
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " at " << c.reinforce);
+        UICom_Weapon_Item* row = nullptr;
+        for (const auto& ref : list->pItems())
+            if (auto e = std::dynamic_pointer_cast<WeaponInfo_Ego>(ref->pWeapon());
+                e && e->GetKey() == c.key && e->GetReinforce() == c.reinforce)
+                row = ref.Get();
+        ASSERT_NE(row, nullptr);
+        // Off rows are scrolled to first, as a player would.
+        list->_rtContent->SetAnchoredPosition({0, -row->pRT()->anchoredPosition().y - 10});
+        list->OnChangedScrollValue();
+        UIPanel_Weapon_Detail* d = OpenFromRow(row);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->pWeapon(), row->pWeapon());
+        EXPECT_EQ(Shown(d->_gbjBtnReinforce), c.reinforceBtn);
+        EXPECT_EQ(Shown(d->_gbjBtnReinforce_Super), c.superBtn);
+        EXPECT_EQ(Shown(d->_gbjBtnEvolution), c.evolutionBtn);
+        ASSERT_TRUE(d->HideByBackButton());
+        driver.RunFrames(2);
+    }
+
+    // The reinforce content locked: no growth button; its unlock brings them back at once.
+    Game().pContentsLockData()._dicLock[ELockType::_weaponDetail_reinforce] = true;
+    list->MoveScrollToFirst();
+    UIPanel_Weapon_Detail* d = OpenFromRow(list->pItems()[0].Get());
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(Shown(d->_gbjBtnReinforce) || Shown(d->_gbjBtnReinforce_Super) || Shown(d->_gbjBtnEvolution));
+    Game().pContentsLockData().Unlock(ELockType::_weaponDetail_reinforce);
+    EXPECT_TRUE(Shown(d->_gbjBtnReinforce));
+    EXPECT_TRUE(Shown(d->_gbjBtnEvolution));
+
+    // A plain ego weapon's two ability slots read why they are locked.
+    d->OnBtnAbility();
+    driver.RunFrames(2);
+    EXPECT_EQ(d->_ability_1->_textLock->text(), TableManager::GetString(99103296));
+    EXPECT_EQ(d->_ability_2->_textLock->text(), TableManager::GetString(99103297));
+}
+
+TEST_F(WeaponListDetailRoad, ADisplayWeaponKeepsItsMenusHiddenAcrossARebirthOverTheList) {
+    auto display = std::make_shared<WeaponInfo_Ego>(_103_ego_weapon::GetItem(103204), 0, ECampType::Player,
+                                                    WeaponInfo_Ego::Bonus{});
+    UIPanel_Weapon_Detail* d = weapon_detail::OpenDetail(EUIPanelType::WeaponDetail, display, true, true);
+    ASSERT_NE(d, nullptr);
+    driver.RunFrames(2);
+    EXPECT_FALSE(Shown(d->_menus));
+    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnRebirth());
+    driver.RunFrames(2);
+    EXPECT_FALSE(Shown(d->_menus));
+    EXPECT_EQ(d->pWeapon(), display);
+    // The list under it rebuilt itself from the player's weapons, none of them the display one.
+    EXPECT_EQ(RowKeys().size(), 5u);
 }
 
 }  // namespace

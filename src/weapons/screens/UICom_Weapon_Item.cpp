@@ -45,8 +45,8 @@ constexpr const char* kAtlas = "Atlas/WeaponDetail";
 constexpr const char* kBtnNames[UICom_Weapon_Item::kButtonCount] = {"Btn_1", "Btn_10", "Btn_100"};
 constexpr const char* kBtnTitles[UICom_Weapon_Item::kButtonCount] = {"x1", "x10", "x100"};
 constexpr int32_t kTextGrades[5] = {99102393, 99102394, 99102395, 99102396, 99102397};
-constexpr float kStarsAfterName = 110;
-constexpr float kStarWidth = 25;
+constexpr float kStarsAfterName = 10;
+constexpr float kStarWidth = 18;
 constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr engine::Color kSkillTop{1, 0.49803922f, 0, 1};  // #FF7F00
 
@@ -78,66 +78,77 @@ SceneObject* SmallButton(SceneObject* parent, const char* name, Vec2 pos, Vec2 s
     return b;
 }
 
+// The row's own button is its left part, clear of the controls on the right.
+constexpr Vec2 kBtnSize{465, 150};
+constexpr float kBtnX = -340 + kBtnSize.x / 2 + 5;
+constexpr float kSideX = 232;
+constexpr Vec2 kSideBtn{200, 46};
+
 void Template(SceneObject& root) {
     engine::RectTransform::Ensure(&root)->SetSizeDelta(kRowSize);
     tp::Rect(&root, "Top", {0, 0}, {0, kRowSize.y / 2});
     tp::Rect(&root, "Bottom", {0, 0}, {0, -kRowSize.y / 2});
-    // The row's own button: its whole face, under every control drawn after it.
-    tp::AddButton(tp::Picture(&root, "Back", tp::SpriteName{kAtlas, "Detail_Back_Ego"}, kRowSize));
+    tp::Picture(&root, "Back", tp::SpriteName{kAtlas, "Detail_Back_Ego"}, kRowSize)->SetRaycastTarget(false);
+    auto* btn = tp::Picture(&root, "Btn", {0, 0, 0, 0.35f}, kBtnSize, {kBtnX, 0});
+    tp::AddButton(btn);
+    SceneObject* b = btn->gameObject();
 
-    SceneObject* icon = engine::resources::Instantiate(UICom_WeaponSlot::kTemplatePath, &root);
+    SceneObject* icon = engine::resources::Instantiate(UICom_WeaponSlot::kTemplatePath, b);
     icon->SetName("Slot");
-    AtLeft(engine::RectTransform::Ensure(icon), {5, 0});
+    AtLeft(engine::RectTransform::Ensure(icon), {0, 0});
     tp::Rect(icon, "Shiny", {150, 150})->gameObject()->AddComponent<UIShineEffect>();
-    tp::Picture(icon, "Index", tp::SpriteName{kAtlas, "Slot_1"}, {36, 36}, {58, -58})->SetRaycastTarget(false);
-    auto* equiped = tp::Label(icon, "Equiped", {40, 30}, {-55, -20}, 22);
-    equiped->SetText("E");
+    tp::Picture(icon, "Index", tp::SpriteName{kAtlas, "Slot_1"}, {34, 34}, {58, -20})->SetRaycastTarget(false);
+    auto* equiped = tp::Picture(icon, "Equiped", {0.08f, 0.08f, 0.1f, 0.95f}, {30, 30}, {-58, -20});
     equiped->SetRaycastTarget(false);
+    auto* e = tp::Label(equiped->gameObject(), "Text", {30, 30}, {}, 20);
+    e->SetText("E");
+    e->SetRaycastTarget(false);
     tp::Picture(icon, "CheckIcon", {0.3f, 0.9f, 0.4f, 1}, {48, 48}, {0, 0})->SetRaycastTarget(false);
 
-    AtLeft(tp::Picture(&root, "JobIcon", tp::SpriteName{kAtlas, "Job_1"}, {36, 36}), {165, 48})
-        ->SetRaycastTarget(false);
-    RowLabel(&root, "Name", {200, 40}, {205, 48}, 26);
-    auto* stars = AtLeft(tp::Rect(&root, "Stars", {kStarWidth * UICom_Weapon_Item::kStarCount, 26}), {315, 48});
+    AtLeft(tp::Picture(b, "JobIcon", tp::SpriteName{kAtlas, "Job_1"}, {30, 30}), {158, 48})->SetRaycastTarget(false);
+    RowLabel(b, "Name", {150, 36}, {192, 48}, 24);
+    auto* stars = AtLeft(tp::Rect(b, "Stars", {kStarWidth * UICom_Weapon_Item::kStarCount, 22}), {352, 48});
     for (int32_t i = 0; i < UICom_Weapon_Item::kStarCount; ++i)
         AtLeft(tp::Picture(stars->gameObject(), "Star_" + std::to_string(i), tp::SpriteName{kAtlas, "Star"},
-                           {22, 22}),
+                           {16, 16}),
                {kStarWidth * static_cast<float>(i), 0})
             ->SetRaycastTarget(false);
-    RowLabel(&root, "Grade", {90, 30}, {465, 48}, 20);
-    tp::Picture(&root, "Locked", tp::SpriteName{kAtlas, "Lock_On"}, {36, 36}, {315, 55})->SetRaycastTarget(false);
-    tp::Picture(&root, "Unlocked", tp::SpriteName{kAtlas, "Lock_Off"}, {36, 36}, {315, 55})
+    RowLabel(b, "Grade", {110, 28}, {352, 18}, 20);
+    RowLabel(b, "Power", {250, 30}, {160, 10}, 22);
+    SceneObject* skill = AtLeft(tp::Rect(b, "SkillLevel", {180, 30}), {160, -40})->gameObject();
+    RowLabel(skill, "Text", {180, 30}, {0, 0}, 20);
+    tp::Picture(b, "Locked", tp::SpriteName{kAtlas, "Lock_On"}, {32, 32}, {kBtnSize.x / 2 - 24, -50})
         ->SetRaycastTarget(false);
-    RowLabel(&root, "Power", {300, 32}, {170, 2}, 22);
-    SceneObject* skill = AtLeft(tp::Rect(&root, "SkillLevel", {150, 32}), {170, -45})->gameObject();
-    RowLabel(skill, "Text", {150, 32}, {0, 0}, 20);
+    tp::Picture(b, "Unlocked", tp::SpriteName{kAtlas, "Lock_Off"}, {32, 32}, {kBtnSize.x / 2 - 24, -50})
+        ->SetRaycastTarget(false);
 
+    // x1 at the bottom; x10 and x100 come out above it.
     SceneObject* levels = tp::Rect(&root, "LevelBtns", kRowSize)->gameObject();
     for (int32_t i = 0; i < UICom_Weapon_Item::kButtonCount; ++i) {
-        auto* back = tp::Picture(levels, kBtnNames[i], tp::SpriteName{"Atlas/UI", "Btn_Gray"}, {110, 62},
-                                 {275.0f - 115.0f * static_cast<float>(i), -45});
-        SceneObject* b = back->gameObject();
-        b->AddComponent<engine::Button>()->SetTargetGraphic(back);
-        tp::Label(b, "Title", {110, 28}, {0, 15}, 22)->SetText(kBtnTitles[i]);
-        tp::Picture(b, "Gold", tp::SpriteName{"Atlas/UI", "Goods_Gold"}, {24, 24}, {-38, -14});
-        tp::Label(b, "NeedGold", {80, 28}, {12, -14}, 20);
-        auto* dim = tp::Picture(b, "Dim", {0, 0, 0, 0.4f}, {110, 62});
+        auto* back = tp::Picture(levels, kBtnNames[i], tp::SpriteName{"Atlas/UI", "Btn_Gray"}, kSideBtn,
+                                 {kSideX, -52.0f + 52.0f * static_cast<float>(i)});
+        SceneObject* lb = back->gameObject();
+        lb->AddComponent<engine::Button>()->SetTargetGraphic(back);
+        tp::Label(lb, "Title", {60, 40}, {-68, 0}, 22)->SetText(kBtnTitles[i]);
+        tp::Picture(lb, "Gold", tp::SpriteName{"Atlas/UI", "Goods_Gold"}, {24, 24}, {-22, 0});
+        tp::Label(lb, "NeedGold", {110, 40}, {45, 0}, 20);
+        auto* dim = tp::Picture(lb, "Dim", {0, 0, 0, 0.4f}, kSideBtn);
         dim->gameObject()->SetActive(false);
         // The button's own object takes every touch over its face, which the hold relies on.
-        for (auto* g : b->GetComponentsInChildren<engine::Graphic>(true))
-            if (g->gameObject() != b) g->SetRaycastTarget(false);
-        b->AddComponent<UICom_Event>();
-        b->AddComponent<UICom_Weapon_Item_LevelBtn>();
+        for (auto* g : lb->GetComponentsInChildren<engine::Graphic>(true))
+            if (g->gameObject() != lb) g->SetRaycastTarget(false);
+        lb->AddComponent<UICom_Event>();
+        lb->AddComponent<UICom_Weapon_Item_LevelBtn>();
     }
 
     SceneObject* dis = tp::Rect(&root, "Disassemble", kRowSize)->gameObject();
-    SmallButton(dis, "BtnCheck", {270, -35}, {120, 62}, "", {0.25f, 0.25f, 0.3f, 1});
-    SmallButton(dis, "BtnChecked", {270, -35}, {120, 62}, "V", {0.3f, 0.75f, 0.4f, 1});
-    SmallButton(dis, "BtnLock", {270, -35}, {120, 62}, "E", {0.45f, 0.45f, 0.45f, 1});
-    SmallButton(dis, "BtnCheckSame", {130, -35}, {140, 62}, "All", {0.9f, 0.9f, 0.9f, 1});
-    SmallButton(dis, "BtnUncheckSame", {130, -35}, {140, 62}, "None", {0.9f, 0.9f, 0.9f, 1});
+    SmallButton(dis, "BtnCheck", {kSideX, -40}, {200, 60}, "Select", {0.85f, 0.85f, 0.85f, 1});
+    SmallButton(dis, "BtnChecked", {kSideX, -40}, {200, 60}, "Selected", {0.55f, 0.9f, 0.6f, 1});
+    SmallButton(dis, "BtnLock", {kSideX, -40}, {200, 60}, "Equipped", {0.6f, 0.6f, 0.6f, 1});
+    SmallButton(dis, "BtnCheckSame", {kSideX, 35}, {200, 50}, "Same +", {0.95f, 0.95f, 0.95f, 1});
+    SmallButton(dis, "BtnUncheckSame", {kSideX, 35}, {200, 50}, "Same -", {0.95f, 0.95f, 0.95f, 1});
 
-    tp::Picture(&root, "Tutorial", {1, 0.85f, 0.2f, 0.8f}, {40, 40}, {275, 0})->SetRaycastTarget(false);
+    tp::Picture(&root, "Tutorial", {1, 0.85f, 0.2f, 0.8f}, {40, 40}, {kSideX + 110, -52})->SetRaycastTarget(false);
     root.AddComponent<UICom_Weapon_Item>();
 }
 
@@ -185,7 +196,7 @@ void UICom_Weapon_Item::Awake() {
     _weaponData = &GameData::Instance().pWeaponData();
     _sprBtnBack = {tp::LoadSprite({"Atlas/UI", "Btn_Mint"}), tp::LoadSprite({"Atlas/UI", "Btn_Gray"})};
     _sprBtnGold = {tp::LoadSprite({"Atlas/UI", "Goods_Gold"}), tp::LoadSprite({"Atlas/UI", "Goods_Gold"})};
-    _textbtnLevelUp_GoldColor = {kWhite,
+    _textbtnLevelUp_GoldColor = {engine::Color{0.04f, 0.04f, 0.05f, 1},
                                  engine::Color{0, 0, 0, 0.5f},
                                  engine::Color{0, 0, 0, 0.3f},
                                  engine::Color{0.92f, 0.92f, 0.92f, 1},
@@ -198,23 +209,23 @@ void UICom_Weapon_Item::Awake() {
         _sprIndices[i] = tp::LoadSprite({kAtlas, "Slot_" + std::to_string(i + 1)});
     _rtTop = engine::RectTransform::Of(root->Find("Top"));
     _rtBottom = engine::RectTransform::Of(root->Find("Bottom"));
-    _slot = tp::FindComponent<UICom_WeaponSlot>(root, "Slot");
-    _slotShiny = tp::FindComponent<UIShineEffect>(root, "Slot/Shiny");
+    _slot = tp::FindComponent<UICom_WeaponSlot>(root, "Btn/Slot");
+    _slotShiny = tp::FindComponent<UIShineEffect>(root, "Btn/Slot/Shiny");
     _imgBack = tp::FindComponent<engine::Image>(root, "Back");
-    _textName = tp::FindComponent<engine::Text>(root, "Name");
-    _textGrade = tp::FindComponent<engine::Text>(root, "Grade");
-    _textPower = tp::FindComponent<engine::Text>(root, "Power");
-    _textSkillLevel = tp::FindComponent<engine::Text>(root, "SkillLevel/Text");
-    _gbjSkillLevel = root->Find("SkillLevel");
-    _rtStars = engine::RectTransform::Of(root->Find("Stars"));
+    _textName = tp::FindComponent<engine::Text>(root, "Btn/Name");
+    _textGrade = tp::FindComponent<engine::Text>(root, "Btn/Grade");
+    _textPower = tp::FindComponent<engine::Text>(root, "Btn/Power");
+    _textSkillLevel = tp::FindComponent<engine::Text>(root, "Btn/SkillLevel/Text");
+    _gbjSkillLevel = root->Find("Btn/SkillLevel");
+    _rtStars = engine::RectTransform::Of(root->Find("Btn/Stars"));
     _gbjStars.clear();
-    for (int32_t i = 0; i < kStarCount; ++i) _gbjStars.emplace_back(root->Find("Stars/Star_" + std::to_string(i)));
-    _imgJob = tp::FindComponent<engine::Image>(root, "JobIcon");
-    _gbjIndex = root->Find("Slot/Index");
+    for (int32_t i = 0; i < kStarCount; ++i) _gbjStars.emplace_back(root->Find("Btn/Stars/Star_" + std::to_string(i)));
+    _imgJob = tp::FindComponent<engine::Image>(root, "Btn/JobIcon");
+    _gbjIndex = root->Find("Btn/Slot/Index");
     _imgIndex = tp::FindComponent<engine::Image>(root, "Slot/Index");
-    _gbjEquiped = root->Find("Slot/Equiped");
-    _gbjLocked = root->Find("Locked");
-    _gbjUnlocked = root->Find("Unlocked");
+    _gbjEquiped = root->Find("Btn/Slot/Equiped");
+    _gbjLocked = root->Find("Btn/Locked");
+    _gbjUnlocked = root->Find("Btn/Unlocked");
     _gbjLevelBtns = root->Find("LevelBtns");
     _gbjDisassemble = root->Find("Disassemble");
     _gbjBtnCheck = root->Find("Disassemble/BtnCheck");
@@ -222,7 +233,7 @@ void UICom_Weapon_Item::Awake() {
     _gbjBtnLock = root->Find("Disassemble/BtnLock");
     _gbjBtnCheckSame = root->Find("Disassemble/BtnCheckSame");
     _gbjBtnUncheckSame = root->Find("Disassemble/BtnUncheckSame");
-    _gbjCheckIcon = root->Find("Slot/CheckIcon");
+    _gbjCheckIcon = root->Find("Btn/Slot/CheckIcon");
     _gbjTutorial = root->Find("Tutorial");
     for (int32_t i = 0; i < kButtonCount; ++i)
         _levelBtns[static_cast<size_t>(i)] =
@@ -251,7 +262,8 @@ void UICom_Weapon_Item::Awake() {
     }
     tp::BindClick(root->Find("LevelBtns/Btn_10"), [this] { OnBtnLevelUp_10(); });
     tp::BindClick(root->Find("LevelBtns/Btn_100"), [this] { OnBtnLevelUp_100(); });
-    tp::BindClick(_imgBack ? _imgBack->gameObject() : nullptr, [this] { OnBtnClick(); });
+    _gbjBtn = root->Find("Btn");
+    tp::BindClick(_gbjBtn.Get(), [this] { OnBtnClick(); });
     tp::BindClick(_gbjBtnCheck.Get(), [this] { OnBtnDisassemble_On(); });
     tp::BindClick(_gbjBtnChecked.Get(), [this] { OnBtnDisassemble_Off(); });
     tp::BindClick(_gbjBtnLock.Get(), [this] { OnBtnDisassemble_Lock(); });
@@ -337,8 +349,8 @@ void UICom_Weapon_Item::RefreshName() {
     if (engine::Text* text = _textGrade.Get()) {
         // A six-star weapon has no grade text of its own: none, rather than the last row's.
         text->SetText(grade >= 1 && grade <= 5 ? TableManager::GetString(kTextGrades[grade - 1]) : std::string());
-        if (auto* rt = text->rectTransform())
-            rt->SetAnchoredPosition({starsX + kStarWidth * static_cast<float>(grade), rt->anchoredPosition().y});
+        // Under the stars: a row of six leaves no room after them.
+        if (auto* rt = text->rectTransform()) rt->SetAnchoredPosition({starsX, rt->anchoredPosition().y});
     }
 }
 

@@ -78,6 +78,7 @@ public:
     engine::Ref<UICom_WeaponSlot> _slot;
     engine::Ref<UIShineEffect> _slotShiny;
     engine::Ref<engine::Image> _imgBack;
+    engine::Ref<engine::SceneObject> _gbjBtn;  // the row's own button
     engine::Ref<engine::Text> _textName, _textGrade, _textPower, _textSkillLevel;
     engine::Ref<engine::RectTransform> _rtStars;
     std::vector<engine::Ref<engine::SceneObject>> _gbjStars;
@@ -125,6 +126,8 @@ public:
     // Every frame, on or off, from the list.
     void LateTick();
     void ShowTutorialGuide(bool isShow);
+    // x10 and x100 out, as a hold or three quick purchases bring them.
+    void RevealLevelBtns();
 
     const std::shared_ptr<WeaponInfo>& pWeapon() const { return _weapon; }
     engine::RectTransform* pRT() const;
@@ -135,7 +138,6 @@ protected:
 
 private:
     engine::Routine CoLevelUpDown();
-    void RevealLevelBtns();
     void ShowLevelBtns(bool show);
     void SetLook(UICom_Weapon_Item_LevelBtn& btn, bool affordable);
     void EndPress();
