@@ -50,15 +50,7 @@ constexpr float kStarWidth = 18;
 constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr engine::Color kSkillTop{1, 0.49803922f, 0, 1};  // #FF7F00
 
-// Hung from the parent's left edge, so a piece placed by x starts there.
-template <class T>
-T* AtLeft(T* piece, Vec2 pos) {
-    engine::RectTransform* rt = engine::RectTransform::Ensure(piece->gameObject());
-    rt->SetAnchors({0, 0.5f}, {0, 0.5f});
-    rt->SetPivot({0, 0.5f});
-    rt->SetAnchoredPosition(pos);
-    return piece;
-}
+using tp::AtLeft;
 
 engine::Text* RowLabel(SceneObject* parent, const std::string& name, Vec2 size, Vec2 pos, int32_t fontSize) {
     auto* text = AtLeft(tp::Label(parent, name, size, {}, fontSize, engine::TextAnchor::MiddleLeft), pos);
@@ -487,17 +479,7 @@ void UICom_Weapon_Item::OnBtnLevelUp(int32_t addLevel) {
         Sound(SoundManager::ESFX::BtnCommon);
         return;
     }
-    if (rows) {
-        for (size_t i = 0; i < rows->size(); ++i) {
-            auto text = engine::text::Format("<color=#ffcc00>{0}</color> {1} {2}",
-                                             TableManager::GetString(kTextPassive),
-                                             WeaponManager::GetPassiveDesc((*rows)[i]),
-                                             TableManager::GetString(kTextActivated));
-            engine::tween::DelayedCall(
-                kToastGap * static_cast<float>(i),
-                [shown = text ? *text : std::string()] { weapon_detail::Toast(shown); }, true);
-        }
-    }
+    if (rows) weapon_detail::AnnouncePassives("#ffcc00", kTextPassive, *rows);
     Sound(SoundManager::ESFX::LevelUp);
     if (UIShineEffect* shine = _slotShiny.Get()) {
         shine->gameObject()->SetActive(true);
@@ -507,18 +489,7 @@ void UICom_Weapon_Item::OnBtnLevelUp(int32_t addLevel) {
     RefreshName();
     RefreshNeedGold();
 
-    const float now = Now();
-    if (_isShowLevelBtns) {
-        _lastClickTime = now;
-        return;
-    }
-    const float previous = _lastClickTime;
-    _lastClickTime = now;
-    if (now < previous + kQuickTapGap) {
-        if (++_clickCount >= kQuickTapsToOpen) RevealLevelBtns();
-    } else {
-        _clickCount = 0;
-    }
+    if (weapon_detail::CountLevelUp(_isShowLevelBtns, _clickCount, _lastClickTime, Now())) RevealLevelBtns();
 }
 
 void UICom_Weapon_Item::RevealLevelBtns() {

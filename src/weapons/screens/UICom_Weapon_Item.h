@@ -55,13 +55,9 @@ public:
     static constexpr int32_t kButtonCount = 3;
     static constexpr int32_t kLevels[kButtonCount] = {1, 10, 100};
     static constexpr float kHoldTime = 0.3f;
-    static constexpr float kQuickTapGap = 0.5f;
-    static constexpr int32_t kQuickTapsToOpen = 2;
     static constexpr float kOpenTime = 2.0f;
-    static constexpr float kToastGap = 2.0f;
     static constexpr float kSameBtnTime = 3.0f;
     static constexpr int32_t kTextPassive = 99101913;
-    static constexpr int32_t kTextActivated = 99101727;
     static constexpr int32_t kTextPower = 99101526;
     static constexpr int32_t kTextSkillLevel = 99101652;
     static constexpr int32_t kTextEquipped = 99102697;
