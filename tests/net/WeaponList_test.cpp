@@ -71,7 +71,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Download());
         // Gold for 20 gold levels of the first board weapon.
         const int64_t gold = WeaponManager::GetGoldLevelUpNeedGold(Ego(kBoard[0]).get(), 20);
-        ASSERT_TRUE(Seed({{"action", "set_currency"}, {"currency", "gold"}, {"value", std::to_string(gold)}}));
+        ASSERT_TRUE(
+            Seed({{"action", "set_currency"}, {"currency", "gold"}, {"value", std::to_string(gold)}}));
         ASSERT_NO_FATAL_FAILURE(Download());
         driver.RunFor(1.0);  // a while after start-up, as a player comes to the screen
         ASSERT_NO_FATAL_FAILURE(OpenList());
@@ -134,7 +135,9 @@ protected:
     static engine::SceneObject* Btn(UICom_Weapon_Item* row, int i) {
         return row->_levelBtns[static_cast<size_t>(i)]->_gbj.Get();
     }
-    static bool Revealed(UICom_Weapon_Item* row) { return Btn(row, 1)->activeSelf() && Btn(row, 2)->activeSelf(); }
+    static bool Revealed(UICom_Weapon_Item* row) {
+        return Btn(row, 1)->activeSelf() && Btn(row, 2)->activeSelf();
+    }
     // A press on x1 held for `seconds`, then lifted where it was.
     void Hold(UICom_Weapon_Item* row, double seconds) {
         const engine::Vec2 at = tap::ScreenPointOf(Btn(row, 0));
@@ -225,7 +228,8 @@ TEST_F(WeaponListRoad, ARowIsOnWhileItTouchesTheViewportAndTheOffsetStaysWithinT
             EXPECT_TRUE(list->pItems().back()->gameObject()->activeSelf()) << "the last row shows";
         }
     }
-    EXPECT_EQ(list->pItems().size() + list->pFreeItems().size(), 11u) << "no row made while free ones were left";
+    EXPECT_EQ(list->pItems().size() + list->pFreeItems().size(), 11u)
+        << "no row made while free ones were left";
 }
 
 TEST_F(WeaponListRoad, GoldLevelsBoughtFromARowReachTheServerInTheFlush) {
@@ -283,9 +287,10 @@ TEST_F(WeaponListRoad, APurchaseAnnouncesEachPassiveItUnlocksTwoSecondsApartAlso
         const int32_t level = WeaponManager::GetPassiveActiveLevel(k);
         const int32_t passive = weapon->pTableInfo()->_passive[static_cast<size_t>(k)];
         if (passive == 0 || level <= before || level > before + 100) continue;
-        auto text = engine::text::Format("<color=#ffcc00>{0}</color> {1} {2}", TableManager::GetString(99101913),
-                                         WeaponManager::GetPassiveDesc(_111_passive_skill::GetItem(passive)),
-                                         TableManager::GetString(99101727));
+        auto text =
+            engine::text::Format("<color=#ffcc00>{0}</color> {1} {2}", TableManager::GetString(99101913),
+                                 WeaponManager::GetPassiveDesc(_111_passive_skill::GetItem(passive)),
+                                 TableManager::GetString(99101727));
         announced.push_back(text ? *text : std::string());
     }
     ASSERT_EQ(announced.size(), 3u);
@@ -403,7 +408,8 @@ TEST_F(WeaponListRoad, TheDisassembleModeChecksTheSameStepAndBreaksTheCheckedDow
     ASSERT_NO_FATAL_FAILURE(TapAndRun(first->_gbjBtnCheckSame.Get()));
     std::vector<EgoPtr> checked;
     for (const auto& ref : list->pItems())
-        if (ref->GetIsDisassembleChecked()) checked.push_back(std::dynamic_pointer_cast<WeaponInfo_Ego>(ref->pWeapon()));
+        if (ref->GetIsDisassembleChecked())
+            checked.push_back(std::dynamic_pointer_cast<WeaponInfo_Ego>(ref->pWeapon()));
     ASSERT_EQ(checked.size(), 2u);
     for (const auto& w : checked) EXPECT_EQ(w->GetKey(), 103101);
     EXPECT_FALSE(first->_gbjBtnCheckSame->activeSelf());
@@ -419,7 +425,8 @@ TEST_F(WeaponListRoad, TheDisassembleModeChecksTheSameStepAndBreaksTheCheckedDow
 
     // Confirm, the question, its confirmation: the request, and the rows go on both sides.
     ASSERT_NO_FATAL_FAILURE(TapAndRun(list->gameObject()->Find("DisassembleBar/BtnConfirm")));
-    auto* ask = dynamic_cast<UIPanel_Weapon_AskDisassemble*>(ui->FindPanel(EUIPanelType::Weapon_AskDisassemble));
+    auto* ask =
+        dynamic_cast<UIPanel_Weapon_AskDisassemble*>(ui->FindPanel(EUIPanelType::Weapon_AskDisassemble));
     ASSERT_TRUE(ask && ask->IsShow());
     driver.RunFor(0.6);
     ASSERT_NO_FATAL_FAILURE(TapAndRun(ask->_gbjBtnConfirm.Get()));
@@ -491,8 +498,10 @@ TEST_F(WeaponListDetailRoad, TheGrowthButtonsFollowTheReinforceTheKindAndTheCont
         int32_t key, reinforce;
         bool reinforceBtn, superBtn, evolutionBtn;
     };
-    const Case cases[] = {{103203, 9, true, false, true},   {103203, 10, false, true, true},
-                          {103203, 19, false, true, true},  {103203, 20, false, false, true},
+    const Case cases[] = {{103203, 9, true, false, true},
+                          {103203, 10, false, true, true},
+                          {103203, 19, false, true, true},
+                          {103203, 20, false, false, true},
                           {103150, 0, true, false, false}};  // a super-ego weapon never evolves
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.key << " at " << c.reinforce);
@@ -520,7 +529,8 @@ TEST_F(WeaponListDetailRoad, TheGrowthButtonsFollowTheReinforceTheKindAndTheCont
     list->MoveScrollToFirst();
     UIPanel_Weapon_Detail* d = OpenFromRow(list->pItems()[0].Get());
     ASSERT_NE(d, nullptr);
-    EXPECT_FALSE(Shown(d->_gbjBtnReinforce) || Shown(d->_gbjBtnReinforce_Super) || Shown(d->_gbjBtnEvolution));
+    EXPECT_FALSE(Shown(d->_gbjBtnReinforce) || Shown(d->_gbjBtnReinforce_Super) ||
+                 Shown(d->_gbjBtnEvolution));
     Game().pContentsLockData().Unlock(ELockType::_weaponDetail_reinforce);
     EXPECT_TRUE(Shown(d->_gbjBtnReinforce));
     EXPECT_TRUE(Shown(d->_gbjBtnEvolution));

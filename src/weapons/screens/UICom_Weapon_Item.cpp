@@ -89,7 +89,8 @@ void Template(SceneObject& root) {
     icon->SetName("Slot");
     AtLeft(engine::RectTransform::Ensure(icon), {0, 0});
     tp::Rect(icon, "Shiny", {150, 150})->gameObject()->AddComponent<UIShineEffect>();
-    tp::Picture(icon, "Index", tp::SpriteName{kAtlas, "Slot_1"}, {34, 34}, {58, -20})->SetRaycastTarget(false);
+    tp::Picture(icon, "Index", tp::SpriteName{kAtlas, "Slot_1"}, {34, 34}, {58, -20})
+        ->SetRaycastTarget(false);
     auto* equiped = tp::Picture(icon, "Equiped", {0.08f, 0.08f, 0.1f, 0.95f}, {30, 30}, {-58, -20});
     equiped->SetRaycastTarget(false);
     auto* e = tp::Label(equiped->gameObject(), "Text", {30, 30}, {}, 20);
@@ -97,7 +98,8 @@ void Template(SceneObject& root) {
     e->SetRaycastTarget(false);
     tp::Picture(icon, "CheckIcon", {0.3f, 0.9f, 0.4f, 1}, {48, 48}, {0, 0})->SetRaycastTarget(false);
 
-    AtLeft(tp::Picture(b, "JobIcon", tp::SpriteName{kAtlas, "Job_1"}, {30, 30}), {158, 48})->SetRaycastTarget(false);
+    AtLeft(tp::Picture(b, "JobIcon", tp::SpriteName{kAtlas, "Job_1"}, {30, 30}), {158, 48})
+        ->SetRaycastTarget(false);
     RowLabel(b, "Name", {150, 36}, {192, 48}, 24);
     auto* stars = AtLeft(tp::Rect(b, "Stars", {kStarWidth * UICom_Weapon_Item::kStarCount, 22}), {352, 48});
     for (int32_t i = 0; i < UICom_Weapon_Item::kStarCount; ++i)
@@ -140,7 +142,8 @@ void Template(SceneObject& root) {
     SmallButton(dis, "BtnCheckSame", {kSideX, 35}, {200, 50}, "Same +", {0.95f, 0.95f, 0.95f, 1});
     SmallButton(dis, "BtnUncheckSame", {kSideX, 35}, {200, 50}, "Same -", {0.95f, 0.95f, 0.95f, 1});
 
-    tp::Picture(&root, "Tutorial", {1, 0.85f, 0.2f, 0.8f}, {40, 40}, {kSideX + 110, -52})->SetRaycastTarget(false);
+    tp::Picture(&root, "Tutorial", {1, 0.85f, 0.2f, 0.8f}, {40, 40}, {kSideX + 110, -52})
+        ->SetRaycastTarget(false);
     root.AddComponent<UICom_Weapon_Item>();
 }
 
@@ -188,13 +191,11 @@ void UICom_Weapon_Item::Awake() {
     _weaponData = &GameData::Instance().pWeaponData();
     _sprBtnBack = {tp::LoadSprite({"Atlas/UI", "Btn_Mint"}), tp::LoadSprite({"Atlas/UI", "Btn_Gray"})};
     _sprBtnGold = {tp::LoadSprite({"Atlas/UI", "Goods_Gold"}), tp::LoadSprite({"Atlas/UI", "Goods_Gold"})};
-    _textbtnLevelUp_GoldColor = {engine::Color{0.04f, 0.04f, 0.05f, 1},
-                                 engine::Color{0, 0, 0, 0.5f},
-                                 engine::Color{0, 0, 0, 0.3f},
-                                 engine::Color{0.92f, 0.92f, 0.92f, 1},
-                                 engine::Color{0, 0, 0, 0.5f},
-                                 engine::Color{0, 0, 0, 0.3f}};
-    _sprBacks = {tp::LoadSprite({kAtlas, "Detail_Back_Ego"}), tp::LoadSprite({kAtlas, "Detail_Back_SuperEgo"})};
+    _textbtnLevelUp_GoldColor = {engine::Color{0.04f, 0.04f, 0.05f, 1}, engine::Color{0, 0, 0, 0.5f},
+                                 engine::Color{0, 0, 0, 0.3f},          engine::Color{0.92f, 0.92f, 0.92f, 1},
+                                 engine::Color{0, 0, 0, 0.5f},          engine::Color{0, 0, 0, 0.3f}};
+    _sprBacks = {tp::LoadSprite({kAtlas, "Detail_Back_Ego"}),
+                 tp::LoadSprite({kAtlas, "Detail_Back_SuperEgo"})};
     for (size_t i = 0; i < _sprJobIcons.size(); ++i)
         _sprJobIcons[i] = tp::LoadSprite({kAtlas, "Job_" + std::to_string(i + 1)});
     for (size_t i = 0; i < _sprIndices.size(); ++i)
@@ -211,7 +212,8 @@ void UICom_Weapon_Item::Awake() {
     _gbjSkillLevel = root->Find("Btn/SkillLevel");
     _rtStars = engine::RectTransform::Of(root->Find("Btn/Stars"));
     _gbjStars.clear();
-    for (int32_t i = 0; i < kStarCount; ++i) _gbjStars.emplace_back(root->Find("Btn/Stars/Star_" + std::to_string(i)));
+    for (int32_t i = 0; i < kStarCount; ++i)
+        _gbjStars.emplace_back(root->Find("Btn/Stars/Star_" + std::to_string(i)));
     _imgJob = tp::FindComponent<engine::Image>(root, "Btn/JobIcon");
     _gbjIndex = root->Find("Btn/Slot/Index");
     _imgIndex = tp::FindComponent<engine::Image>(root, "Slot/Index");
@@ -301,7 +303,8 @@ void UICom_Weapon_Item::Init(const std::shared_ptr<WeaponInfo>& weapon) {
         if (index >= 0 && index < UICom_Weapon_Detail_Base::kSlotCount)
             img->SetSprite(_sprIndices[static_cast<size_t>(index)]);
     }
-    if (auto* img = _imgJob.Get(); img && knownJob) img->SetSprite(_sprJobIcons[static_cast<size_t>(job - 1)]);
+    if (auto* img = _imgJob.Get(); img && knownJob)
+        img->SetSprite(_sprJobIcons[static_cast<size_t>(job - 1)]);
 
     for (int32_t i = 0; i < kButtonCount; ++i) {
         UICom_Weapon_Item_LevelBtn* btn = _levelBtns[static_cast<size_t>(i)].Get();
@@ -340,7 +343,8 @@ void UICom_Weapon_Item::RefreshName() {
     for (size_t i = 0; i < _gbjStars.size(); ++i) SetActive(_gbjStars[i], static_cast<int32_t>(i) < grade);
     if (engine::Text* text = _textGrade.Get()) {
         // A six-star weapon has no grade text of its own: none, rather than the last row's.
-        text->SetText(grade >= 1 && grade <= 5 ? TableManager::GetString(kTextGrades[grade - 1]) : std::string());
+        text->SetText(grade >= 1 && grade <= 5 ? TableManager::GetString(kTextGrades[grade - 1])
+                                               : std::string());
         // Under the stars: a row of six leaves no room after them.
         if (auto* rt = text->rectTransform()) rt->SetAnchoredPosition({starsX, rt->anchoredPosition().y});
     }
@@ -366,7 +370,8 @@ void UICom_Weapon_Item::RefreshStatus() {
     if (s < 1) return;
     if (auto* t = _textSkillLevel.Get()) {
         const float k = static_cast<float>(s) / 20.0f;
-        const engine::Color c{kWhite.r + (kSkillTop.r - kWhite.r) * k, kWhite.g + (kSkillTop.g - kWhite.g) * k,
+        const engine::Color c{kWhite.r + (kSkillTop.r - kWhite.r) * k,
+                              kWhite.g + (kSkillTop.g - kWhite.g) * k,
                               kWhite.b + (kSkillTop.b - kWhite.b) * k, 1};
         std::string& sb = Sb();
         sb += TableManager::GetString(kTextSkillLevel);
@@ -501,7 +506,8 @@ void UICom_Weapon_Item::RevealLevelBtns() {
 
 void UICom_Weapon_Item::ShowLevelBtns(bool show) {
     for (int32_t i = 1; i < kButtonCount; ++i)
-        if (UICom_Weapon_Item_LevelBtn* btn = _levelBtns[static_cast<size_t>(i)].Get()) SetActive(btn->_gbj, show);
+        if (UICom_Weapon_Item_LevelBtn* btn = _levelBtns[static_cast<size_t>(i)].Get())
+            SetActive(btn->_gbj, show);
 }
 
 void UICom_Weapon_Item::EndPress() {
@@ -574,7 +580,8 @@ void UICom_Weapon_Item::OnBtnDisassemble_On() {
     SetActive(_gbjBtnUncheckSame, false);
     _tween_disappear_checksame.Kill();
     engine::Ref<SceneObject> btn = _gbjBtnCheckSame;
-    _tween_disappear_checksame = engine::tween::DelayedCall(kSameBtnTime, [btn] { SetActive(btn, false); }, true);
+    _tween_disappear_checksame = engine::tween::DelayedCall(
+        kSameBtnTime, [btn] { SetActive(btn, false); }, true);
 }
 
 void UICom_Weapon_Item::OnBtnDisassemble_Off() {
@@ -584,8 +591,8 @@ void UICom_Weapon_Item::OnBtnDisassemble_Off() {
     SetActive(_gbjBtnCheckSame, false);
     _tween_disappear_unchecksame.Kill();
     engine::Ref<SceneObject> btn = _gbjBtnUncheckSame;
-    _tween_disappear_unchecksame =
-        engine::tween::DelayedCall(kSameBtnTime, [btn] { SetActive(btn, false); }, true);
+    _tween_disappear_unchecksame = engine::tween::DelayedCall(
+        kSameBtnTime, [btn] { SetActive(btn, false); }, true);
 }
 
 void UICom_Weapon_Item::OnBtnDisassemble_Lock() {
@@ -602,7 +609,8 @@ void UICom_Weapon_Item::BroadcastCheckAll(bool check) {
 bool UICom_Weapon_Item::CheckAll(const Msg::OnDisassembleCheckAll& msg) {
     if (!_weapon || !msg._weapon || _weapon->pIsEquip() || msg._except == this) return false;
     if (_weapon->GetIndex() != msg._weapon->GetIndex()) return false;
-    if (const WeaponInfo_Ego* ego = weapon_detail::AsEgo(_weapon.get()); ego && ego->pIsLocked()) return false;
+    if (const WeaponInfo_Ego* ego = weapon_detail::AsEgo(_weapon.get()); ego && ego->pIsLocked())
+        return false;
     SetChecked(msg._check);
     if (msg._check)
         if (SceneObject* icon = _gbjCheckIcon.Get()) {

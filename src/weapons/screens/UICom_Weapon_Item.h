@@ -66,7 +66,7 @@ public:
     // Sprites and colours of the two looks: [0] affordable, [1] not; colours 0..2 and 3..5.
     std::array<std::shared_ptr<const engine::Sprite>, 2> _sprBtnBack, _sprBtnTitle, _sprBtnGold;
     std::array<engine::Color, 6> _textbtnLevelUp_GoldColor{};
-    std::array<std::shared_ptr<const engine::Sprite>, 2> _sprBacks;  // [0] Ego, [1] SuperEgo
+    std::array<std::shared_ptr<const engine::Sprite>, 2> _sprBacks;     // [0] Ego, [1] SuperEgo
     std::array<std::shared_ptr<const engine::Sprite>, 5> _sprJobIcons;  // by job - 1
     std::array<std::shared_ptr<const engine::Sprite>, 6> _sprIndices;   // by equip slot
 

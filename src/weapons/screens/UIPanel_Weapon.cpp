@@ -35,8 +35,8 @@
 
 using engine::SceneObject;
 using ELockType = ContentsLockData::ELockType;
-using Table_Enums::EWeaponType;
 using ObserverSystem::EType;
+using Table_Enums::EWeaponType;
 namespace tp = template_parts;
 namespace Msg = ObserverSystem::Msg;
 namespace tween = engine::tween;
@@ -77,7 +77,8 @@ void Template(SceneObject& root) {
     for (const char* look : {"On", "Off"}) {
         auto* label = tp::Label(autoBtn, look, {120, 40}, {-20, 0}, 24);
         label->SetText(std::string("Auto ") + (look[1] == 'n' ? "ON" : "OFF"));
-        label->SetColor(look[1] == 'n' ? engine::Color{0.9f, 0.6f, 0, 1} : engine::Color{0.1f, 0.1f, 0.1f, 1});
+        label->SetColor(look[1] == 'n' ? engine::Color{0.9f, 0.6f, 0, 1}
+                                       : engine::Color{0.1f, 0.1f, 0.1f, 1});
         label->SetRaycastTarget(false);
     }
     auto* remain = tp::Label(autoBtn, "RemainTime", {100, 40}, {80, 0}, 20);
@@ -377,9 +378,12 @@ void UIPanel_Weapon::OnChangedScrollValue() {
         const auto inContainer = [row](const engine::RectTransform* marker) {
             const engine::Vec3 p = marker->gameObject()->localPosition();
             const engine::Vec3 s = row->localScale();
-            return (row->localPosition() + row->localRotation() * engine::Vec3{p.x * s.x, p.y * s.y, p.z * s.z}).y;
+            return (row->localPosition() +
+                    row->localRotation() * engine::Vec3{p.x * s.x, p.y * s.y, p.z * s.z})
+                .y;
         };
-        SetActive(row, !(inContainer(item->_rtBottom.Get()) > viewTop || inContainer(item->_rtTop.Get()) < viewBottom));
+        SetActive(row, !(inContainer(item->_rtBottom.Get()) > viewTop ||
+                         inContainer(item->_rtTop.Get()) < viewBottom));
     }
 }
 
@@ -514,8 +518,9 @@ void UIPanel_Weapon::OnBtnDisassembleConfirm() {
         return;
     }
     UIManager* ui = UIManager::Instance();
-    auto* ask = ui ? dynamic_cast<UIPanel_Weapon_AskDisassemble*>(ui->ShowPanel(EUIPanelType::Weapon_AskDisassemble))
-                   : nullptr;
+    auto* ask =
+        ui ? dynamic_cast<UIPanel_Weapon_AskDisassemble*>(ui->ShowPanel(EUIPanelType::Weapon_AskDisassemble))
+           : nullptr;
     if (!ask) return;
     ask->Init(weapons, [self = engine::Ref<UIPanel_Weapon>(this), weapons](bool confirmed) {
         WebClient* web = WebClient::Instance();
@@ -548,13 +553,10 @@ void UIPanel_Weapon::OnAutoGoldLevel(const std::shared_ptr<WeaponInfo>& weapon) 
         tween::Kill(icon);
         icon->SetLocalScale({1, 1, 1});
         engine::Ref<SceneObject> ref(icon);
-        tween::Scale(icon, 1.1f, 0.15f)
-            .SetEase(tween::Ease::OutCubic)
-            .SetUpdate(true)
-            .OnComplete([ref] {
-                if (SceneObject* o = ref.Get())
-                    tween::Scale(o, 1.0f, 0.15f).SetEase(tween::Ease::InCubic).SetUpdate(true);
-            });
+        tween::Scale(icon, 1.1f, 0.15f).SetEase(tween::Ease::OutCubic).SetUpdate(true).OnComplete([ref] {
+            if (SceneObject* o = ref.Get())
+                tween::Scale(o, 1.0f, 0.15f).SetEase(tween::Ease::InCubic).SetUpdate(true);
+        });
     }
     if (engine::Text* effect = _textAutoLvUpEffect.Get()) {
         tween::Kill(effect);

@@ -66,8 +66,8 @@ void AnnouncePassives(std::string_view colour, int32_t titleText,
                                          WeaponManager::GetPassiveDesc(passives[i]),
                                          TableManager::GetString(kTextActivated));
         engine::tween::DelayedCall(
-            kPassiveToastGap * static_cast<float>(i), [shown = text ? *text : std::string()] { Toast(shown); },
-            true);
+            kPassiveToastGap * static_cast<float>(i),
+            [shown = text ? *text : std::string()] { Toast(shown); }, true);
     }
 }
 
