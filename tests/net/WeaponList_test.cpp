@@ -268,6 +268,64 @@ TEST_F(WeaponListRoad, GoldLevelsBoughtFromARowReachTheServerInTheFlush) {
     EXPECT_EQ(Game().GetGold(), gold) << "the server's gold is the client's";
 }
 
+TEST_F(WeaponListRoad, QuickPurchasesRevealTheBiggerButtonsASlideOffBuysNothingAndLooksFollowTheGold) {
+    const EgoPtr weapon = Ego(kBoard[0]);
+    UICom_Weapon_Item* row = Row(kBoard[0]);
+    ASSERT_NE(row, nullptr);
+    const int32_t start = weapon->GetLevelGold();
+
+    // Pressed, then slid off x1 before 0.3 s and lifted there.
+    const engine::Vec2 at = tap::ScreenPointOf(Btn(row, 0));
+    const engine::Vec2 off = tap::ScreenPointOf(row->_gbjBtn.Get());
+    tap::Press(at);
+    driver.RunFrame();
+    driver.RunFor(0.1);
+    tap::MoveTo(at, off, 2);
+    driver.RunFrames(3);
+    tap::Release(off);
+    driver.RunFrames(2);
+    EXPECT_EQ(weapon->GetLevelGold(), start);
+    EXPECT_FALSE(row->_isLevelUpDown);
+    EXPECT_FALSE(row->_levelBtns[0]->_gbjDim->activeSelf());
+
+    // Three purchases, each within 0.5 s of the one before: the third reveals; a gap of
+    // 0.5 s or more starts the count again.
+    driver.RunFor(1.0);
+    Hold(row, 0.05);
+    driver.RunFor(0.6);
+    Hold(row, 0.05);
+    driver.RunFor(0.2);
+    Hold(row, 0.05);
+    EXPECT_FALSE(Revealed(row)) << "the first gap was too long";
+    driver.RunFor(0.2);
+    Hold(row, 0.05);
+    EXPECT_TRUE(Revealed(row));
+    EXPECT_EQ(weapon->GetLevelGold(), start + 4);
+    // A purchase at 1.9 s keeps them out 2 s longer.
+    driver.RunFor(1.8);
+    ASSERT_NO_FATAL_FAILURE(TapAndRun(Btn(row, 0), 2));
+    driver.RunFor(1.5);
+    EXPECT_TRUE(Revealed(row));
+    driver.RunFor(0.6);
+    EXPECT_FALSE(Revealed(row));
+
+    // The looks follow the gold in the first frame it crosses a cost, without a rebinding.
+    Game().SetGold(row->_needGold[0] - 1);
+    driver.RunFrame();
+    EXPECT_FALSE(row->_levelBtns[0]->_interactable);
+    Game().SetGold(row->_needGold[0]);
+    driver.RunFrame();
+    EXPECT_TRUE(row->_levelBtns[0]->_interactable);
+
+    // A level bought elsewhere (the detail's road) redraws the row's name, icon and power.
+    const std::string power = row->_textPower->text();
+    std::optional<std::vector<const _111_passive_skill::Values*>> buffs;
+    Game().SetGold(1'000'000'000);
+    ASSERT_TRUE(WeaponManager::DoWeaponLevelUp_Gold(weapon.get(), 50, buffs, false));
+    driver.RunFrame();
+    EXPECT_NE(row->_textPower->text(), power);
+}
+
 TEST_F(WeaponListRoad, APurchaseAnnouncesEachPassiveItUnlocksTwoSecondsApartAlsoWhilePaused) {
     ASSERT_TRUE(Seed({{"action", "set_currency"}, {"currency", "gold"}, {"value", "100000000"}}));
     ASSERT_NO_FATAL_FAILURE(Download());
@@ -324,8 +382,27 @@ TEST_F(WeaponListRoad, ARowOpensTheDetailAndTheLockThereMovesTheListsMarks) {
     EXPECT_FALSE(row->_gbjUnlocked->activeSelf());
     ASSERT_TRUE(detail->HideByBackButton());
     driver.RunFrames(3);
+
+    // A refused lock: its code in the box, and the row keeps its unlocked mark.
+    ASSERT_TRUE(Control({{"action", "fail"},
+                         {"key", "/weapon_lock"},
+                         {"mode", "game_status"},
+                         {"status", "7"},
+                         {"count", "1"}}));
+    UICom_Weapon_Item* other = Row(kBoard[2]);
+    ASSERT_NE(other, nullptr);
+    ASSERT_NO_FATAL_FAILURE(TapAndRun(other->_gbjBtn.Get()));
+    ASSERT_NO_FATAL_FAILURE(TapAndRun(detail->_base->_gbjUnlocked.Get()));
+    ASSERT_NO_FATAL_FAILURE(WaitForRequests());
+    const std::vector<std::string> boxes = roadUI.BoxTexts();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "ERROR CODE : 7");
+    EXPECT_TRUE(other->_gbjUnlocked->activeSelf());
+    EXPECT_FALSE(other->_gbjLocked->activeSelf());
+
     ASSERT_NO_FATAL_FAILURE(Download());
     EXPECT_TRUE(Ego(kBoard[1])->pIsLocked()) << "the server keeps it";
+    EXPECT_FALSE(Ego(kBoard[2])->pIsLocked());
 }
 
 TEST_F(WeaponListRoad, TheAutomaticLevelUpOpensItsSlotsAndTheSwitchesSurviveARelogin) {
