@@ -444,6 +444,22 @@ TEST_F(WeaponListRoad, TheAutomaticLevelUpOpensItsSlotsAndTheSwitchesSurviveARel
     ASSERT_TRUE(slots->HideByBackButton());
     driver.RunFrames(2);
 
+    // A level the automatic level-up gave: the row's costs follow, and the button's icon
+    // pulses and its rising label shows, on real time while the game is paused.
+    engine::Time::SetTimeScale(0);
+    const EgoPtr slot1 = Ego(kSlot1);
+    UICom_Weapon_Item* row = Row(kSlot1);
+    std::optional<std::vector<const _111_passive_skill::Values*>> buffs;
+    ASSERT_TRUE(WeaponManager::DoWeaponLevelUp_Gold(slot1.get(), 1, buffs, false));
+    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnChangedWeaponGoldLevel_Auto(slot1));
+    EXPECT_EQ(row->_needGold[0], WeaponManager::GetGoldLevelUpNeedGold(slot1.get(), 1));
+    driver.RunFor(0.15);
+    EXPECT_GT(list->_gbjAutoLvUpIcon->localScale().x, 1.05f);
+    driver.RunFor(0.4);
+    EXPECT_NEAR(list->_gbjAutoLvUpIcon->localScale().x, 1.0f, 1e-3);
+    EXPECT_NEAR(list->_textAutoLvUpEffect->color().a, 1.0f, 1e-3);
+    engine::Time::SetTimeScale(1);
+
     // A new login reads the switches from the local save.
     ASSERT_TRUE(Game().Save());
     Game().Init(true);
