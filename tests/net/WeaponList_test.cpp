@@ -42,6 +42,7 @@
 #include "weapons/screens/UIPanel_Weapon_AskDisassemble.h"
 #include "weapons/screens/UIPanel_Weapon_AutoGoldLvUpEachSlot.h"
 #include "weapons/screens/UIPanel_Weapon_Detail.h"
+#include "weapons/screens/UIPanel_Weapon_NewItem.h"
 
 namespace {
 
@@ -648,6 +649,43 @@ TEST_F(WeaponListDetailRoad, ADisplayWeaponKeepsItsMenusHiddenAcrossARebirthOver
     EXPECT_EQ(d->pWeapon(), display);
     // The list under it rebuilt itself from the player's weapons, none of them the display one.
     EXPECT_EQ(RowKeys().size(), 5u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WeaponListDetailRoad, AnEgoMergeJoinsTheListAndItsRevealOpensTheDetailWithMenus) {
+    ASSERT_TRUE(Seed({{"action", "grant_normal_weapon"}, {"index", "9"}, {"count", "2"}}));
+    ASSERT_NO_FATAL_FAILURE(Download());
+    list->Refresh();
+    std::vector<std::shared_ptr<WeaponInfo>> pair;
+    for (const auto& w : Game().pWeaponData().pWeapons())
+        if (w->GetWeaponType() == EWeaponType::Normal && w->GetIndex() == 9) pair.push_back(w);
+    ASSERT_EQ(pair.size(), 2u);
+    const size_t rows = list->pItems().size();
+
+    // The merge board's part: the server's merge, then the reveal with its detail button.
+    std::shared_ptr<WeaponInfo> made;
+    int32_t godstone = 0;
+    WeaponManager::MergeEgo(pair[0], pair[1], [&](std::shared_ptr<WeaponInfo> w, bool, int32_t g) {
+        made = std::move(w);
+        godstone = g;
+    });
+    ASSERT_TRUE(RunUntil([&] { return made != nullptr; }));
+    driver.RunFrames(2);
+    ASSERT_EQ(list->pItems().size(), rows + 1) << "the new weapon has its row";
+    EXPECT_EQ(list->pItems().back()->pWeapon(), made);
+    auto* reveal = dynamic_cast<UIPanel_Weapon_NewItem*>(ui->GetPanel(EUIPanelType::WeaponNewItem));
+    ASSERT_NE(reveal, nullptr);
+    reveal->Show();
+    reveal->Add(std::dynamic_pointer_cast<WeaponInfo_Ego>(made), godstone, true, [] {});
+    ASSERT_TRUE(RunUntil([&] { return Shown(reveal->_gbjBtnDetail); }));
+    ASSERT_NO_FATAL_FAILURE(TapAndRun(reveal->_gbjBtnDetail.Get()));
+    auto* d = dynamic_cast<UIPanel_Weapon_Detail*>(ui->FindPanel(EUIPanelType::WeaponDetail));
+    ASSERT_TRUE(d && d->IsShow());
+    EXPECT_EQ(d->pWeapon(), made);
+    EXPECT_TRUE(Shown(d->_menus));
 }
 
 }  // namespace
