@@ -184,6 +184,10 @@ TEST_F(WeaponListRoad, SlotWeaponsComeFirstInSlotOrderThenTheBoardSortAndNoNorma
                         -(10 + static_cast<float>(k) * (h + 10)))
             << k;
     EXPECT_FALSE(list->_gbjEmpty->activeSelf());
+    // A two-star weapon names its grade; a six-star one has no grade text of its own.
+    EXPECT_EQ(Row(kSlot0)->_textGrade->text(), TableManager::GetString(99102394));
+    EXPECT_EQ(Row(kBoard[2])->_textGrade->text(), "");
+    EXPECT_EQ(Row(kSlot0)->_textName->text(), Ego(kSlot0)->GetName());
 }
 
 TEST_F(WeaponListRoad, ARowIsOnWhileItTouchesTheViewportAndTheOffsetStaysWithinTheList) {
@@ -605,6 +609,8 @@ TEST_F(WeaponListDetailRoad, TheGrowthButtonsFollowTheReinforceTheKindAndTheCont
                 e && e->GetKey() == c.key && e->GetReinforce() == c.reinforce)
                 row = ref.Get();
         ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->_textName->text(),
+                  row->pWeapon()->GetName() + UICom_Weapon_Detail_Base::ReinforceMark(c.reinforce));
         // Off rows are scrolled to first, as a player would.
         list->_rtContent->SetAnchoredPosition({0, -row->pRT()->anchoredPosition().y - 10});
         list->OnChangedScrollValue();

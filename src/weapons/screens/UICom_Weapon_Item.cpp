@@ -273,10 +273,10 @@ void UICom_Weapon_Item::Awake() {
 }
 
 void UICom_Weapon_Item::OnDisable() {
-    // A row switched off mid-press (scrolled away, released) must not buy on a later release.
-    if (_levelUpDown) engine::routine::Stop(_levelUpDown);
+    // A row switched off mid-press (scrolled away, released) must not buy on a later release;
+    // its hold routine stops with it, and the late tick takes the pressed look off.
     _levelUpDown = {};
-    if (_isLevelUpDown) EndPress();
+    _isLevelUpDown = false;
 }
 
 engine::RectTransform* UICom_Weapon_Item::pRT() const {
@@ -552,6 +552,8 @@ void UICom_Weapon_Item::OnLevelUp_1_PointerUp(SceneObject*, engine::PointerEvent
 void UICom_Weapon_Item::LateTick() {
     if (!_weapon) return;
     RefreshLevelUpBtn();
+    if (!_isLevelUpDown)
+        if (UICom_Weapon_Item_LevelBtn* x1 = _levelBtns[0].Get()) SetActive(x1->_gbjDim, false);
     if (_isShowLevelBtns && Now() > _lastClickTime + kOpenTime) {
         ShowLevelBtns(false);
         _isShowLevelBtns = false;
