@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "TableRows.h"
 #include "engine/base/World.h"
 #include "engine/resources/Template.h"
 #include "engine/scene/SceneObject.h"
@@ -26,25 +27,10 @@
 #include "weapons/screens/UIPanel_Weapon.h"
 
 using bench_support::gAllocations;
+using bench_support::Global;
+using bench_support::Text;
 
 namespace {
-
-void Global(int32_t key, int64_t value1, float value2) {
-    _101_global_value::Values row{};
-    row._key = key;
-    row._table = 101;
-    row._value1 = value1;
-    row._value2 = value2;
-    (void)_101_global_value::Add(row);
-}
-
-void Text(int32_t key, const char* english) {
-    _991_text::Values row{};
-    row._key = key;
-    row._english = english;
-    row._korean = english;
-    (void)_991_text::Add(row);
-}
 
 // The list's screen with `rows` ego weapons, six of them equipped, shown once.
 UIPanel_Weapon* ListWith(int32_t rows) {
