@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "TableRows.h"
 #include "engine/base/World.h"
 #include "engine/resources/Template.h"
 #include "engine/scene/SceneObject.h"
@@ -29,6 +30,7 @@
 #include "weapons/model/WeaponInfo_Normal.h"
 
 using bench_support::gAllocations;
+using bench_support::Text;
 using Table_Enums::EOptionType;
 using Table_Enums::ERelicSetType;
 
@@ -37,14 +39,6 @@ namespace {
 constexpr int32_t kPlainKinds = 14;    // 130001.., slots 0..6 twice
 constexpr int32_t kSetPiece = 130101;  // six pieces of one set, slot 6
 constexpr int32_t kOptionKeys = 6;     // 131001.., the last one setting its stats
-
-void Text(int32_t key, const char* english) {
-    _991_text::Values row{};
-    row._key = key;
-    row._english = english;
-    row._korean = english;
-    (void)_991_text::Add(row);
-}
 
 void Build(int32_t slotMax) {
     engine::world::Reset();

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "AllocationCounter.h"
+#include "TableRows.h"
 #include "engine/base/World.h"
 #include "state/GameData.h"
 #include "state/GlobalDefines.h"
@@ -19,17 +20,9 @@
 #include "weapons/model/WeaponManager.h"
 
 using bench_support::gAllocations;
+using bench_support::Global;
 
 namespace {
-
-void Global(int32_t key, int64_t value1, float value2) {
-    _101_global_value::Values row{};
-    row._key = key;
-    row._table = 101;
-    row._value1 = value1;
-    row._value2 = value2;
-    (void)_101_global_value::Add(row);
-}
 
 // Passives of eight kinds unlocking every 10 levels, and weapons at levels 50/50.
 void Build() {

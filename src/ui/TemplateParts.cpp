@@ -121,4 +121,12 @@ SceneObject* AtTop(SceneObject* piece, engine::Vec2 pos) {
     return piece;
 }
 
+SceneObject* AtLeft(SceneObject* piece, engine::Vec2 pos) {
+    auto* rt = engine::RectTransform::Ensure(piece);
+    rt->SetAnchors({0, 0.5f}, {0, 0.5f});
+    rt->SetPivot({0, 0.5f});
+    rt->SetAnchoredPosition(pos);
+    return piece;
+}
+
 }  // namespace template_parts

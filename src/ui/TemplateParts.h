@@ -91,4 +91,12 @@ T* AtTop(T* piece, engine::Vec2 pos) {
     return piece;
 }
 
+// The piece hung from its parent's left edge by its own left edge, so `pos.x` is where it starts.
+engine::SceneObject* AtLeft(engine::SceneObject* piece, engine::Vec2 pos);
+template <class T>
+T* AtLeft(T* piece, engine::Vec2 pos) {
+    AtLeft(piece->gameObject(), pos);
+    return piece;
+}
+
 }  // namespace template_parts

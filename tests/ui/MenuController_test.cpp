@@ -10,6 +10,7 @@
 #include "core/Handler.h"
 #include "core/Msg.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "fixtures/BuiltTableFiles.h"
@@ -187,13 +188,17 @@ TEST_F(MainMenuBar, TheWeaponListStartsAtItsTopWhetherOpenedOrClosed) {
     auto* weapon = Panel<UIPanel_Weapon>(EUIPanelType::Weapon);
     ASSERT_NE(weapon, nullptr);
     engine::ScrollRect* list = weapon->_scrollRect.Get();
+    engine::RectTransform* content = weapon->_rtContent.Get();
+    ASSERT_NE(content, nullptr);
+    // Scrolled down and flung: the button brings it back to its top.
     for (bool opening : {true, false}) {
         SCOPED_TRACE(opening);
-        list->SetVerticalNormalizedPosition(0);
-        ASSERT_NEAR(list->verticalNormalizedPosition(), 0, 1e-3);
+        content->SetAnchoredPosition({0, 300});
+        list->SetVelocity({0, 500});
         Tap(b->_gbjBtn_Weapon.Get());
         EXPECT_EQ(Shown(EUIPanelType::Weapon), opening);
-        EXPECT_NEAR(list->verticalNormalizedPosition(), 1, 1e-3);
+        EXPECT_NEAR(content->anchoredPosition().y, 0, 1e-3);
+        EXPECT_EQ(list->velocity().y, 0) << "a fling in progress stops";
     }
 }
 

@@ -46,7 +46,9 @@
 #include "ui/UIPanel_Account.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
+#include "weapons/screens/UICom_Weapon_Item.h"
 #include "weapons/screens/UIPanel_NoticeNewWeapon.h"
+#include "weapons/screens/UIPanel_Weapon.h"
 #include "weapons/screens/UIPanel_Weapon_AskDisassemble.h"
 #include "weapons/screens/UIPanel_Weapon_Detail.h"
 #include "weapons/screens/UIPanel_Weapon_DisassembleResult.h"
@@ -252,6 +254,14 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
         named("assets", panel(EUIPanelType::AllAsset)),
         // The first screen behind the bottom menu.
         named("menu", panel(EUIPanelType::Weapon)),
+        // The weapon list with its first row's x10 and x100 buttons out.
+        {"weapon list",
+         [ui] {
+             if (auto* list = dynamic_cast<UIPanel_Weapon*>(ui->ShowPanel(EUIPanelType::Weapon));
+                 list && !list->pItems().empty())
+                 list->pItems().front()->RevealLevelBtns();
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Weapon, true); }},
         named("account", panel(EUIPanelType::Account)),
         // The stage ranking's reward table, opened from the account screen's ranking.
         {"ranking",

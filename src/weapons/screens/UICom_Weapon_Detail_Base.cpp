@@ -30,15 +30,7 @@ constexpr float kStarsAfterName = 110;
 constexpr float kStarWidth = 25;
 constexpr const char* kAtlas = "Atlas/WeaponDetail";
 
-// Hung from the parent's left edge, so a piece placed by x starts there.
-template <class T>
-T* AtLeft(T* piece, Vec2 pos) {
-    engine::RectTransform* rt = engine::RectTransform::Ensure(piece->gameObject());
-    rt->SetAnchors({0, 0.5f}, {0, 0.5f});
-    rt->SetPivot({0, 0.5f});
-    rt->SetAnchoredPosition(pos);
-    return piece;
-}
+using tp::AtLeft;
 
 void Template(SceneObject& root) {
     engine::RectTransform::Ensure(&root)->SetSizeDelta({680, 360});

@@ -25,6 +25,7 @@
 #include "ui/UIShineEffect.h"
 #include "weapons/model/WeaponInfo.h"
 #include "weapons/model/WeaponManager.h"
+#include "weapons/screens/WeaponDetailParts.h"
 
 using engine::SceneObject;
 using ELockType = ContentsLockData::ELockType;
@@ -197,33 +198,12 @@ void UICom_Weapon_Detail_SoulLevelUp::OnBtnLevelUp(int32_t addLevel) {
         return;
     }
     Sound(ESFX::LevelUp);
-    if (rows) {
-        for (size_t i = 0; i < rows->size(); ++i) {
-            auto text = engine::text::Format(
-                "<color=#00ccff>{0}</color> {1} {2}", TableManager::GetString(kTextPassive),
-                WeaponManager::GetPassiveDesc((*rows)[i]), TableManager::GetString(kTextActivated));
-            engine::tween::DelayedCall(
-                kToastGap * static_cast<float>(i), [shown = text ? *text : std::string()] { Toast(shown); },
-                true);
-        }
-    }
+    if (rows) weapon_detail::AnnouncePassives("#00ccff", kTextPassive, *rows);
     RefreshNeedSoul();
-
-    const float now = Now();
-    if (_isShowLevelBtns) {
-        _lastClickTime = now;
-    } else {
-        const float previous = _lastClickTime;
-        _lastClickTime = now;
-        if (now < previous + kQuickTapGap) {
-            if (++_clickCount >= kQuickTapsToOpen) {
-                _isShowLevelBtns = true;
-                ShowLevelBtns(true);
-                RefreshNeedSoul();
-            }
-        } else {
-            _clickCount = 0;
-        }
+    if (weapon_detail::CountLevelUp(_isShowLevelBtns, _clickCount, _lastClickTime, Now())) {
+        _isShowLevelBtns = true;
+        ShowLevelBtns(true);
+        RefreshNeedSoul();
     }
     if (UIShineEffect* shine = _slot_shiny.Get()) {
         shine->gameObject()->SetActive(true);

@@ -48,13 +48,8 @@ public:
     static constexpr int32_t kLevels[kButtonCount] = {1, 10, 100};
     // A press on x1 held longer than this opens x10 and x100 instead of levelling up.
     static constexpr float kHoldTime = 0.3f;
-    // Level-ups closer together than this count toward opening x10 and x100.
-    static constexpr float kQuickTapGap = 0.5f;
-    static constexpr int32_t kQuickTapsToOpen = 2;
     // The open row closes this long after the last level-up.
     static constexpr float kOpenTime = 2.0f;
-    // The toasts of one level-up's passives, this far apart.
-    static constexpr float kToastGap = 2.0f;
 
     std::shared_ptr<const engine::Sprite> _sprBtnGray, _sprBtnMint;
     std::array<std::shared_ptr<const engine::Sprite>, 2> _sprSoulIcons;  // [0] affordable, [1] not

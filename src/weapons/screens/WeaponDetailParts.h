@@ -4,6 +4,10 @@
 // sound and the bottom toast.
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/_111_passive_skill.h"
 
 class Status;
 class WeaponInfo;
@@ -20,5 +24,19 @@ void Click();
 void Toast(const std::string& text);
 // The string of a content lock's row, shown when the content is still locked.
 void ToastLocked(int32_t lockType);
+
+// The x1/x10/x100 level rows (the list's gold rows, the detail's soul row).
+// Level-ups closer together than this count toward opening x10 and x100.
+constexpr float kQuickTapGap = 0.5f;
+constexpr int32_t kQuickTapsToOpen = 2;
+// The toasts of one level-up's passives, this far apart.
+constexpr float kPassiveToastGap = 2.0f;
+// A level-up at `now`: with x10 and x100 out it only restarts their wait; otherwise it counts
+// as a quick one or starts the count again. True when it is the one that brings them out.
+bool CountLevelUp(bool isShowLevelBtns, int32_t& clickCount, float& lastClickTime, float now);
+// "<color=`colour`>title</color> passive activated" for each passive, kPassiveToastGap apart on
+// real time, the first at once.
+void AnnouncePassives(std::string_view colour, int32_t titleText,
+                      const std::vector<const _111_passive_skill::Values*>& passives);
 
 }  // namespace weapon_detail
