@@ -13,6 +13,7 @@
 #include "core/BigIntegerUtils.h"
 #include "core/GlobalColors.h"
 #include "engine/platform/Analytics.h"
+#include "engine/frame/Time.h"
 #include "engine/platform/Device.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/EventSystem.h"
@@ -30,12 +31,16 @@
 #include "relics/screens/UIPanel_Relic.h"
 #include "relics/screens/UIPanel_Relic_AskDisassemble.h"
 #include "relics/screens/UIPanel_Relic_Detail.h"
+#include "relics/screens/UIPanel_Relic_Option.h"
+#include "relics/screens/UIPanel_Relic_Reinforce.h"
+#include "relics/screens/UIPanel_Relic_Unity.h"
 #include "tables/_101_global_value.h"
 #include "tables/_120_relic.h"
 #include "ui/UICom_ItemTaken_Slot.h"
 #include "ui/UIPanel_ItemTaken.h"
 #include "ui/UIPanel_MenuController.h"
 #include "ui/UIPanel_MessageBox.h"
+#include "ui/UIPanel_PriceBox.h"
 
 namespace {
 
@@ -800,4 +805,202 @@ TEST_F(RelicDetail, CollectionRowsDimKindsNeverOwnedAndOfferNoMenu) {
         SCOPED_TRACE(s->pTableInfo()->_key);
         EXPECT_EQ(s->_gbjDim->activeSelf(), s->pTableInfo()->_key != Relic(set)->pTableInfo()->_key);
     }
+}
+
+// ---------------------------------------------------------------- reinforce and its result
+
+class RelicReinforceScreen : public RelicDetail {
+protected:
+    static UIPanel_Relic_Reinforce* Reinforce() { return UIPanel_Relic_Reinforce::Shown(); }
+    static UIPanel_Relic_Reinforce_Result* Result() { return UIPanel_Relic_Reinforce_Result::Shown(); }
+    // The server's and then the client's obsidian and relic stones.
+    void Currencies(int64_t obsidian, int64_t stones) {
+        ASSERT_TRUE(Seed(
+            {{"action", "set_currency"}, {"currency", "obsidian"}, {"value", std::to_string(obsidian)}}));
+        ASSERT_TRUE(
+            Seed({{"action", "set_currency"}, {"currency", "relic_stone"}, {"value", std::to_string(stones)}}));
+        ASSERT_NO_FATAL_FAILURE(Download());
+    }
+    void Force(const char* outcome) {
+        ASSERT_TRUE(Seed({{"action", "force_relic_reinforce"}, {"outcome", outcome}}));
+    }
+    // The question answered yes, then the result screen until its view shows.
+    void Attempt() {
+        ASSERT_NO_FATAL_FAILURE(Press(Reinforce()->_gbjBtnReinforce.Get()));
+        ASSERT_NO_FATAL_FAILURE(AnswerBox(true));
+        Settle();
+        ASSERT_NE(Result(), nullptr);
+        driver.RunFor(3.5, 0.05f);
+        ASSERT_FALSE(Result()->pInProgress());
+    }
+    static std::string Cost(int64_t cost, int64_t held, const std::string& colour) {
+        return "<color=" + colour + ">" + BigIntegerUtils::ConvertToUserAssetString(cost) + "</color> / " +
+               BigIntegerUtils::ConvertToUserAssetString(held);
+    }
+};
+
+TEST_F(RelicReinforceScreen, QuestionColoursTheChanceByItsBand) {
+    struct Case {
+        int32_t percent;
+        const std::string& colour;
+    };
+    for (const Case& c : {Case{100, GlobalColors::_hex_greenLight}, Case{80, GlobalColors::_hex_greenLight},
+                          Case{79, GlobalColors::_hex_yellow}, Case{51, GlobalColors::_hex_yellow},
+                          Case{50, GlobalColors::_hex_red}, Case{0, GlobalColors::_hex_red}}) {
+        SCOPED_TRACE(c.percent);
+        EXPECT_EQ(UIPanel_Relic_Reinforce::ChanceColor(c.percent), c.colour);
+    }
+}
+
+TEST_F(RelicReinforceScreen, AFailedAttemptBreaksTheRelicAndTheGemRepairKeepsTheScreen) {
+    const int64_t id = Grant({{"data_key", "120003"},
+                              {"reinforce", "9"},
+                              {"equipped", "1"},
+                              {"option_grade", "2"},
+                              {"options", "122001,122002,122003"}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    const int64_t obsidian = RelicManager::GetReinforceNeedObsidian(Relic(id).get());
+    const int64_t stones = RelicManager::GetReinforceNeedRelicStone(Relic(id).get());
+    ASSERT_GT(obsidian, 0);
+    ASSERT_GT(stones, 0);
+    ASSERT_NO_FATAL_FAILURE(Currencies(obsidian, stones));
+    ASSERT_NO_FATAL_FAILURE(Force("fail"));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(OpenDetail(0, id));
+    ASSERT_NO_FATAL_FAILURE(Press(Detail()->_gbjBtnReinforce.Get()));
+    ASSERT_NE(Reinforce(), nullptr);
+    const RelicPtr relic = Relic(id);
+    ASSERT_EQ(Reinforce()->pRelic(), relic);
+
+    // Exactly one attempt's costs: both light green; the level-9 chance.
+    const int32_t percent = RelicManager::GetReinforcePercent(9);
+    const std::string obsidianText = Cost(obsidian, obsidian, GlobalColors::_hex_greenLight);
+    const std::string stoneText = Cost(stones, stones, GlobalColors::_hex_greenLight);
+    EXPECT_EQ(Reinforce()->_textObsidianCost->text(), obsidianText);
+    EXPECT_EQ(Reinforce()->_textRelicStoneCost->text(), stoneText);
+    EXPECT_EQ(Reinforce()->_textChance->text(), TableManager::GetString(99101595, percent));
+    EXPECT_FLOAT_EQ(Reinforce()->pSlotBefore()->pRT()->sizeDelta().x, 640 - 24);
+    EXPECT_EQ(Reinforce()->pSlotAfter()->_textReinforce->text(), "M");
+
+    // The question names the chance, the relic-point repair and the chance's colour.
+    ASSERT_NO_FATAL_FAILURE(Press(Reinforce()->_gbjBtnReinforce.Get()));
+    ASSERT_NE(Box(), nullptr);
+    const std::string repair =
+        BigIntegerUtils::ConvertToUserAssetString(RelicManager::GetRepairNeedRelicPoint(relic.get()));
+    EXPECT_EQ(Box()->_label->text(),
+              TableManager::GetString(99101594, BigIntegerUtils::ConvertToUserAssetString(percent), repair,
+                                      UIPanel_Relic_Reinforce::ChanceColor(percent)));
+    EXPECT_TRUE(client->pRequests().empty()) << "nothing before the answer";
+
+    // A paused game: the progress still runs on real time, and back reaches nothing below.
+    engine::Time::SetTimeScale(0);
+    ASSERT_NO_FATAL_FAILURE(AnswerBox(true));
+    Settle();
+    ASSERT_NE(Result(), nullptr);
+    EXPECT_TRUE(Result()->pInProgress());
+    int passed = 0;
+    const int listener = engine::ui::EventSystem::AddBackListener([&] {
+        if (!UIManager::Instance()->HideByBackButton()) ++passed;
+    });
+    for (int i = 0; i < 5; ++i) {
+        tap::PressBack();
+        driver.RunFor(0.5, 0.05f);
+    }
+    EXPECT_NE(Result(), nullptr);
+    EXPECT_TRUE(Result()->pInProgress());
+    EXPECT_NE(Reinforce(), nullptr);
+    EXPECT_NE(Detail(), nullptr);
+    EXPECT_EQ(passed, 0);
+    driver.RunFor(0.8, 0.05f);
+    ASSERT_NE(Result(), nullptr);
+    EXPECT_FALSE(Result()->pInProgress());
+    EXPECT_TRUE(Result()->_gbjFail->activeSelf());
+    EXPECT_FALSE(Result()->_gbjSuccess->activeSelf());
+    EXPECT_EQ(Result()->_textFailLevel->text(), TableManager::GetString(99101597, 9));
+    engine::ui::EventSystem::RemoveBackListener(listener);
+    engine::Time::SetTimeScale(1);
+
+    // Broken, off and paid for on both sides; the screen below still shows the old amounts.
+    EXPECT_TRUE(relic->pIsBroken());
+    EXPECT_FALSE(relic->pIsEquiped());
+    const nlohmann::json held = ServerRelic(id);
+    EXPECT_TRUE(held["is_broken"].get<bool>());
+    EXPECT_FALSE(held["is_equiped"].get<bool>());
+    EXPECT_EQ(held["reinforce"], 9);
+    const nlohmann::json state = Server();
+    EXPECT_EQ(state["asset"]["obsidian"], 0);
+    EXPECT_EQ(state["asset"]["relic_stone"], 0);
+    EXPECT_EQ(Game().GetObsidian(), 0);
+    EXPECT_EQ(Game().GetRelicStone(), 0);
+    EXPECT_EQ(Reinforce()->_textObsidianCost->text(), obsidianText);
+    EXPECT_EQ(Reinforce()->_textRelicStoneCost->text(), stoneText);
+
+    // The failure view's gem repair asks with its price box; the reinforce screen stays on it.
+    const int64_t gems = RelicManager::GetRepairNeedGem(relic.get());
+    EXPECT_EQ(Result()->_textRepairGem->text(), BigIntegerUtils::ConvertToUserAssetString(gems));
+    EXPECT_EQ(Result()->_textRepairRelicPoint->text(), repair);
+    ASSERT_NO_FATAL_FAILURE(Press(Result()->_gbjBtnRepair_Gem.Get()));
+    auto* price = dynamic_cast<UIPanel_PriceBox*>(ui->FindPanel(EUIPanelType::PriceBox));
+    ASSERT_TRUE(price && price->IsShow());
+    EXPECT_EQ(price->_textMsg->text(), TableManager::GetString(99101599));
+    const auto& button = price->_btns[static_cast<size_t>(UIPanel_PriceBox::ButtonIndex(EAssetType::Gem))];
+    EXPECT_EQ(button._textPriceTitle->text(), TableManager::GetString(99101600));
+    driver.RunFor(0.5, 0.05f);
+    ASSERT_NO_FATAL_FAILURE(Press(button._gbj.Get()));
+    Settle();
+    // The note of the repair read, and faded so that taps pass again.
+    ASSERT_NO_FATAL_FAILURE(AnswerBox(true));
+    driver.RunFor(1.5, 0.05f);
+    EXPECT_EQ(Result(), nullptr);
+    ASSERT_NE(Reinforce(), nullptr);
+    EXPECT_EQ(Reinforce()->pRelic(), relic);
+    EXPECT_FALSE(relic->pIsBroken());
+    EXPECT_FALSE(ServerRelic(id)["is_broken"].get<bool>());
+    EXPECT_EQ(Game().GetGem(), 1000 - gems);
+    EXPECT_EQ(Server()["asset"]["gem"], 1000 - gems);
+    // Now the costs meet what is left: nothing, in red.
+    EXPECT_EQ(Reinforce()->_textObsidianCost->text(), Cost(obsidian, 0, GlobalColors::_hex_red));
+    ASSERT_NO_FATAL_FAILURE(Press(Reinforce()->_gbjBtnReinforce.Get()));
+    EXPECT_EQ(testing_support::BottomToast(), TableManager::GetString(99101403));
+    EXPECT_EQ(Box(), nullptr);
+}
+
+TEST_F(RelicReinforceScreen, SuccessesRefreshBelowTheTopAndCloseTheScreenAtIt) {
+    const int64_t id = Grant({{"data_key", "120003"}, {"reinforce", "8"}, {"equipped", "1"}});
+    ASSERT_NO_FATAL_FAILURE(Currencies(1000000, 1000000));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    UICom_Relic_Slot* card = Card(id);
+    ASSERT_NE(card, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Press(card->_gbjBtnReinforce.Get()));
+    ASSERT_NE(Reinforce(), nullptr);
+    const RelicPtr relic = Relic(id);
+
+    for (int32_t level : {9, 10}) {
+        SCOPED_TRACE(level);
+        ASSERT_NO_FATAL_FAILURE(Force("success"));
+        ASSERT_NO_FATAL_FAILURE(Attempt());
+        EXPECT_TRUE(Result()->_gbjSuccess->activeSelf());
+        EXPECT_EQ(Result()->_textSuccessLevel->text(), TableManager::GetString(99101596, level));
+        EXPECT_EQ(relic->pReinforce(), level);
+        EXPECT_EQ(ServerRelic(id)["reinforce"], level);
+        ASSERT_NO_FATAL_FAILURE(Press(Result()->_gbjBtnClose.Get()));
+        EXPECT_EQ(Result(), nullptr);
+        if (level < 10) {
+            ASSERT_NE(Reinforce(), nullptr) << "refreshed for the next level";
+            EXPECT_EQ(Reinforce()->_textChance->text(),
+                      TableManager::GetString(99101595, RelicManager::GetReinforcePercent(level)));
+            EXPECT_EQ(Reinforce()->pSlotBefore()->_textReinforce->text(), std::to_string(level));
+        } else {
+            EXPECT_EQ(Reinforce(), nullptr);
+        }
+    }
+
+    // A forged attempt at the top level is refused by the server and changes nothing.
+    const int64_t obsidian = Server()["asset"]["obsidian"].get<int64_t>();
+    std::optional<bool> answered;
+    client->RelicReinforce(id, [&](bool ok, bool) { answered = ok; });
+    ASSERT_TRUE(RunUntil([&] { return answered.has_value(); }));
+    EXPECT_FALSE(*answered);
+    EXPECT_EQ(ServerRelic(id)["reinforce"], 10);
+    EXPECT_EQ(Server()["asset"]["obsidian"], obsidian);
 }

@@ -18,6 +18,7 @@
 #include "relics/RelicManager.h"
 #include "relics/screens/UICom_Relic_Slot.h"
 #include "relics/screens/UIPanel_Relic_Detail.h"
+#include "relics/screens/UIPanel_Relic_Option.h"
 #include "state/GameData.h"
 #include "state/GlobalDefines.h"
 #include "tables/TableManager.h"
@@ -113,8 +114,9 @@ void UICom_Relic_Detail_Option::OnEvent(const ObserverSystem::Msg::Base& msg) {
 void UICom_Relic_Detail_Option::OnBtnChangeOptions() {
     PlayButtonSound();
     if (!_relic) return;
-    // The option change screen is a later part of this screen family; it opens on this relic.
-    if (UIManager* ui = UIManager::Instance()) ui->ShowPanel(EUIPanelType::Relic_Option);
+    UIManager* ui = UIManager::Instance();
+    if (auto* screen = ui ? dynamic_cast<UIPanel_Relic_Option*>(ui->ShowPanel(EUIPanelType::Relic_Option)) : nullptr)
+        screen->Init(_relic);
 }
 
 // --- set pieces
@@ -271,6 +273,12 @@ void SetText(const engine::Ref<engine::Text>& t, const std::string& text) {
 
 void PlayButtonSound() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(SoundManager::ESFX::BtnCommon);
+}
+
+void Toast(int32_t text, bool inMiddle) {
+    if (UIManager* ui = UIManager::Instance())
+        ui->ShowSimpleErrorMsg(TableManager::GetString(text), inMiddle ? UIPanel_SimpleMsg::ShowPosition::Middle
+                                                                      : UIPanel_SimpleMsg::ShowPosition::Bottom);
 }
 
 void BuildSide(SceneObject* parent) {

@@ -126,5 +126,7 @@ void DrawRelic(UICom_Relic_Slot* slot, const Side& side, const std::shared_ptr<R
 void SetActive(const engine::Ref<engine::SceneObject>& o, bool on);
 void SetText(const engine::Ref<engine::Text>& t, const std::string& text);
 void PlayButtonSound();
+// The short message of a refusal, at the bottom or in the middle of the screen.
+void Toast(int32_t text, bool inMiddle = false);
 
 }  // namespace relic_detail

@@ -16,6 +16,7 @@
 #include "relics/RelicInfo.h"
 #include "relics/RelicManager.h"
 #include "relics/screens/UICom_Relic_Slot.h"
+#include "relics/screens/UIPanel_Relic_Reinforce.h"
 #include "state/GameData.h"
 #include "state/GlobalDefines.h"
 #include "tables/TableManager.h"
@@ -28,6 +29,7 @@ using engine::SceneObject;
 using relic_detail::PlayButtonSound;
 using relic_detail::SetActive;
 using relic_detail::SetText;
+using relic_detail::Toast;
 using Table_Enums::ERelicSetType;
 
 namespace tp = template_parts;
@@ -39,11 +41,6 @@ constexpr int32_t kTextUnequip = 99104516;
 constexpr int32_t kTextReinforce = 99104517;
 constexpr int32_t kTextDisassemble = 99104518;
 constexpr int32_t kTextEnchantButton = 99104522;
-
-void Toast(int32_t text) {
-    if (UIManager* ui = UIManager::Instance())
-        ui->ShowSimpleErrorMsg(TableManager::GetString(text), UIPanel_SimpleMsg::ShowPosition::Bottom);
-}
 
 void Counters(SceneObject* root) {
     tp::Label(root, "RelicPoint", {150, 50}, {-80, 590}, 26);
@@ -289,8 +286,7 @@ void UIPanel_Relic_Detail::OnBtnUnequip() {
 
 void UIPanel_Relic_Detail::OnBtnReinforce() {
     PlayButtonSound();
-    if (!_relic) return;
-    if (UIManager* ui = UIManager::Instance()) ui->ShowPanel(EUIPanelType::Relic_Reinforce);
+    if (_relic) UIPanel_Relic_Reinforce::Open(_relic);
 }
 
 void UIPanel_Relic_Detail::OnBtnRepair_Gem() {
