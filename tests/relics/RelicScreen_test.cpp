@@ -36,6 +36,7 @@
 #include "relics/screens/UIPanel_Relic_Unity.h"
 #include "tables/_101_global_value.h"
 #include "tables/_120_relic.h"
+#include "tables/_122_relic_option.h"
 #include "ui/UICom_ItemTaken_Slot.h"
 #include "ui/UIPanel_ItemTaken.h"
 #include "ui/UIPanel_MenuController.h"
@@ -1003,4 +1004,119 @@ TEST_F(RelicReinforceScreen, SuccessesRefreshBelowTheTopAndCloseTheScreenAtIt) {
     EXPECT_FALSE(*answered);
     EXPECT_EQ(ServerRelic(id)["reinforce"], 10);
     EXPECT_EQ(Server()["asset"]["obsidian"], obsidian);
+}
+
+// ---------------------------------------------------------------- option change
+
+class RelicOptionScreen : public RelicDetail {
+protected:
+    void SetUp() override {
+        RelicDetail::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(Seed({{"action", "contents_lock"}, {"content_id", "30"}, {"lock", "0"}}));
+    }
+    static UIPanel_Relic_Option* Options() { return UIPanel_Relic_Option::Shown(); }
+    // From the relic screen's storage tab through the detail screen's change button.
+    void OpenOptions(int64_t id) {
+        ASSERT_NO_FATAL_FAILURE(OpenDetail(1, id));
+        ASSERT_NO_FATAL_FAILURE(Press(Detail()->pSide().options->_gbjBtnChangeOption.Get()));
+        ASSERT_NE(Options(), nullptr);
+        ASSERT_EQ(Options()->pRelic(), Relic(id));
+    }
+    static std::vector<bool> Locked() {
+        std::vector<bool> locked;
+        for (const auto& item : Options()->_items)
+            if (item._gbj->activeSelf()) locked.push_back(item._btnUnlock->activeSelf());
+        return locked;
+    }
+    static std::vector<int32_t> ServerKeys(const nlohmann::json& relic) {
+        std::vector<int32_t> keys;
+        for (int i = 0; i < 6; ++i) keys.push_back(relic.value("option_" + std::to_string(i), 0));
+        return keys;
+    }
+};
+
+TEST_F(RelicOptionScreen, LocksKeepTheirLinesAndTheLastFreeLineCannotBeLocked) {
+    const int64_t id =
+        Grant({{"data_key", "120003"}, {"option_grade", "2"}, {"options", "122001,122002,122003"}});
+    ASSERT_TRUE(Seed({{"action", "set_currency"}, {"currency", "obsidian"}, {"value", "1000000"}}));
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(OpenOptions(id));
+    const RelicPtr relic = Relic(id);
+    UIPanel_Relic_Option* screen = Options();
+    EXPECT_EQ(Locked(), (std::vector<bool>{false, false, false}));
+    EXPECT_FALSE(screen->_items[3]._gbj->activeSelf());
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(screen->_items[i]._text->text(), RelicManager::GetOptionDesc(relic->pOptions()[i + 1]));
+        EXPECT_EQ(screen->_items[i]._text->color(), GlobalColors::_greenLight);
+    }
+    auto prices = [&](int32_t locks) {
+        EXPECT_EQ(screen->_textObsidian->text(), BigIntegerUtils::ConvertToUserAssetString(
+                                                     RelicManager::GetOptionChangeNeedObsidian(relic.get(), locks)));
+        EXPECT_EQ(screen->_textGem->text(), BigIntegerUtils::ConvertToUserAssetString(
+                                                RelicManager::GetOptionChangeNeedGem(relic.get(), locks)));
+    };
+    prices(0);
+
+    // Two locks take; the third would leave nothing to roll.
+    ASSERT_NO_FATAL_FAILURE(Press(screen->_items[0]._btnLock.Get()));
+    ASSERT_NO_FATAL_FAILURE(Press(screen->_items[1]._btnLock.Get()));
+    EXPECT_EQ(screen->LockCount(), 2);
+    EXPECT_EQ(screen->_items[0]._text->color(), GlobalColors::_dark);
+    prices(2);
+    ASSERT_NO_FATAL_FAILURE(Press(screen->_items[2]._btnLock.Get()));
+    EXPECT_EQ(testing_support::BottomToast(), TableManager::GetString(99101589));
+    EXPECT_EQ(Locked(), (std::vector<bool>{true, true, false}));
+    prices(2);
+
+    // Obsidian: sent at once; only the free line is rolled, on both sides alike.
+    const std::vector<std::string> before = {screen->_items[0]._text->text(), screen->_items[1]._text->text()};
+    const std::vector<int32_t> held = ServerKeys(ServerRelic(id));
+    const int64_t price = RelicManager::GetOptionChangeNeedObsidian(relic.get(), 2);
+    ASSERT_NO_FATAL_FAILURE(Press(screen->_gbjBtnChange_Obsidian.Get()));
+    EXPECT_EQ(Box(), nullptr);
+    EXPECT_FALSE(ui->IsShowPanel(EUIPanelType::PriceBox));
+    EXPECT_FALSE(client->pRequests().empty()) << "sent without a question";
+    Settle();
+    const std::vector<int32_t> rolled = ServerKeys(ServerRelic(id));
+    EXPECT_EQ(rolled[0], held[0]);
+    EXPECT_EQ(rolled[1], held[1]);
+    EXPECT_NE(rolled[2], 0);
+    for (size_t i = 0; i < 3; ++i) {
+        const RelicOption server(relic->pTableInfo()->_slot, _122_relic_option::GetItem(rolled[i]));
+        EXPECT_EQ(RelicManager::GetOptionDesc(relic->pOptions()[i + 1]), RelicManager::GetOptionDesc(server)) << i;
+    }
+    EXPECT_EQ(screen->_items[0]._text->text(), before[0]);
+    EXPECT_EQ(screen->_items[1]._text->text(), before[1]);
+    EXPECT_EQ(screen->_items[2]._text->text(), RelicManager::GetOptionDesc(relic->pOptions()[3]));
+    EXPECT_EQ(Locked(), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(screen->_items[1]._text->color(), GlobalColors::_dark);
+    prices(2);
+    EXPECT_EQ(Game().GetObsidian(), 1000000 - price);
+    EXPECT_EQ(Server()["asset"]["obsidian"], 1000000 - price);
+
+    // Unlocking lowers the price; gems at exactly the price ask first.
+    ASSERT_NO_FATAL_FAILURE(Press(screen->_items[1]._btnUnlock.Get()));
+    EXPECT_EQ(screen->_items[1]._text->color(), GlobalColors::_greenLight);
+    prices(1);
+    Game().SetGem(RelicManager::GetOptionChangeNeedGem(relic.get(), 1));
+    ASSERT_NO_FATAL_FAILURE(Press(screen->_gbjBtnChange_Gem.Get()));
+    EXPECT_TRUE(ui->IsShowPanel(EUIPanelType::PriceBox));
+    EXPECT_TRUE(client->pRequests().empty());
+    ui->HidePanel(EUIPanelType::PriceBox, true);
+    Game().SetGem(RelicManager::GetOptionChangeNeedGem(relic.get(), 1) - 1);
+    driver.RunFor(3, 0.1f);  // the toast gone
+    ASSERT_NO_FATAL_FAILURE(Press(screen->_gbjBtnChange_Gem.Get()));
+    EXPECT_EQ(testing_support::BottomToast(), TableManager::GetString(99101463));
+    EXPECT_TRUE(client->pRequests().empty());
+
+    // Reopened from the detail screen: every lock is released.
+    ASSERT_NO_FATAL_FAILURE(Press(screen->_gbjBtnClose.Get()));
+    ASSERT_NE(Detail(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Press(Detail()->pSide().options->_gbjBtnChangeOption.Get()));
+    ASSERT_NE(Options(), nullptr);
+    EXPECT_EQ(Locked(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(screen->_items[0]._text->color(), GlobalColors::_greenLight);
+    prices(0);
 }
