@@ -13,6 +13,7 @@
 #include "core/BigIntegerUtils.h"
 #include "core/GlobalColors.h"
 #include "engine/platform/Analytics.h"
+#include "engine/base/Num.h"
 #include "engine/frame/Time.h"
 #include "engine/platform/Device.h"
 #include "engine/resources/Template.h"
@@ -1119,4 +1120,128 @@ TEST_F(RelicOptionScreen, LocksKeepTheirLinesAndTheLastFreeLineCannotBeLocked) {
     EXPECT_EQ(Locked(), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(screen->_items[0]._text->color(), GlobalColors::_greenLight);
     prices(0);
+}
+
+// ---------------------------------------------------------------- effect summary
+
+class RelicSummary : public RelicScreen {
+protected:
+    static UIPanel_Relic_Unity* Summary() { return UIPanel_Relic_Unity::Shown(); }
+    static UICom_Relic_Unity_Group* SummaryGroup(int32_t slot) {
+        for (const auto& g : Summary()->pGroups())
+            if (g->pSlot() == slot) return g.Get();
+        return nullptr;
+    }
+    static std::vector<std::string> Lines(int32_t slot) {
+        std::vector<std::string> texts;
+        for (auto* line : SummaryGroup(slot)->ShownOptions()) texts.push_back(line->_text->text());
+        return texts;
+    }
+    static std::string Percent(int32_t text, float value) {
+        return TableManager::GetString(text, engine::num::RoundToInt32(value * 100));
+    }
+    static float MainValue(int64_t id) {
+        return Relic(id)->pOptions().front().pOption().pParams()[0];
+    }
+};
+
+TEST_F(RelicSummary, LinesSumEachOptionTypeOfTheWholeRelicsOnTheirSlotOnly) {
+    ASSERT_TRUE(Seed({{"action", "set_relic_slot_max"}, {"slot_max", "6"}}));
+    // Two defence relics of slot 1, a broken third one, and a damage relic of all slots.
+    const int64_t a = Grant({{"data_key", "120002"}, {"equipped", "1"}});
+    const int64_t b = Grant({{"data_key", "120012"}, {"equipped", "1"}});
+    Grant({{"data_key", "120022"}, {"broken", "1"}});
+    const int64_t all = Grant({{"data_key", "120007"}, {"equipped", "1"}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnUnity.Get()));
+    ASSERT_NE(Summary(), nullptr);
+    EXPECT_TRUE(Summary()->pIsFade());
+
+    std::vector<int32_t> order;
+    for (const auto& g : Summary()->pGroups()) order.push_back(g->pSlot());
+    EXPECT_EQ(order, (std::vector<int32_t>{6, 0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(Lines(1), (std::vector<std::string>{Percent(99102915, MainValue(a) + MainValue(b))}));
+    EXPECT_EQ(Lines(6), (std::vector<std::string>{Percent(99102920, MainValue(all))}));
+    for (int32_t slot : {0, 2, 3, 4, 5})
+        for (const std::string& line : Lines(slot))
+            EXPECT_NE(line, Percent(99102920, MainValue(all))) << "slot " << slot;
+    EXPECT_TRUE(Lines(3).empty());
+    EXPECT_EQ(SummaryGroup(3)->_textTitle->text(), TableManager::GetString(99101433 + 3));
+    EXPECT_EQ(SummaryGroup(6)->_textTitle->text(), TableManager::GetString(99101439));
+
+    // Eleven layout passes after the show: groups stacked 5 apart, empty ones title-high.
+    driver.RunFrames(15);
+    EXPECT_EQ(Summary()->pRefreshedPositionFrame(), 11);
+    float y = 0;
+    for (const auto& g : Summary()->pGroups()) {
+        SCOPED_TRACE(g->pSlot());
+        const float lines = static_cast<float>(g->ShownOptions().size());
+        EXPECT_FLOAT_EQ(g->pRT()->sizeDelta().y, 46 + lines * UICom_Relic_Unity_Group::kLineHeight);
+        EXPECT_FLOAT_EQ(g->pRT()->anchoredPosition().y, -y);
+        y += g->pRT()->sizeDelta().y + 5;
+    }
+    EXPECT_FLOAT_EQ(Summary()->_rtGroups->sizeDelta().y, y);
+
+    // Changes elsewhere show at the next show, with the views reused.
+    const size_t made = SummaryGroup(1)->pOptions().size();
+    ASSERT_NO_FATAL_FAILURE(Press(Summary()->_gbjBtnCancel.Get()));
+    driver.RunFor(0.5, 0.05f);
+    std::optional<bool> off;
+    RelicManager::Unequip(Relic(b), [&](bool ok) { off = ok; });
+    ASSERT_TRUE(RunUntil([&] { return off.has_value(); }));
+    ASSERT_TRUE(*off);
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnUnity.Get()));
+    ASSERT_NE(Summary(), nullptr);
+    EXPECT_EQ(Lines(1), (std::vector<std::string>{Percent(99102915, MainValue(a))}));
+    EXPECT_EQ(SummaryGroup(1)->pOptions().size(), made);
+    EXPECT_LT(Summary()->pRefreshedPositionFrame(), 11) << "the layout passes start again";
+}
+
+TEST_F(RelicSummary, SetOptionsJoinTheirSlotAndEachTypeReadsItsOwnWay) {
+    using T = Table_Enums::EOptionType;
+    ASSERT_NO_FATAL_FAILURE(Download());
+    // Set options in force on slot 4: the same type twice merges parameter by parameter.
+    auto& held = Relics().pSetOptions()[4][Table_Enums::ERelicSetType::None];
+    const float gold[] = {0.1f, 0.3f};
+    const float mp[] = {12.4f};
+    const float lv[] = {0.015f, 0.2f};
+    held.emplace_back(4, T::GoldUpCut, gold, "");
+    held.emplace_back(4, T::GoldUpCut, gold, "");
+    held.emplace_back(4, T::Mp, mp, "");
+    held.emplace_back(4, T::LvAtt, lv, "");
+    held.emplace_back(4, T::CoolTimeCut, gold, "");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnUnity.Get()));
+    ASSERT_NE(Summary(), nullptr);
+    const auto lines = SummaryGroup(4)->ShownOptions();
+    ASSERT_EQ(lines.size(), 4u) << "one line per type, the cool-down one without a text";
+    EXPECT_EQ(lines[0]->_text->text(), TableManager::GetString(99102935, 20, 90));
+    EXPECT_EQ(lines[1]->_text->text(), TableManager::GetString(99102929, 12));
+    EXPECT_EQ(lines[2]->_text->text(), TableManager::GetString(99103131, 2, 20));
+    EXPECT_EQ(lines[3]->_text->text(), "");
+    Relics().pSetOptions()[4].clear();
+
+    // The types with a second number from the bundled values; halves round to even.
+    struct Case {
+        T type;
+        float x0;
+        std::string text;
+    };
+    const Case cases[] = {
+        {T::Cri, 0.125f, TableManager::GetString(99102928, 12, 50)},
+        {T::DefCut, 0.135f, TableManager::GetString(99102927, 14, 60)},
+        {T::DamRes, 0.01f, TableManager::GetString(99102926, 1, 50)},
+        {T::CriRes, 0.01f, TableManager::GetString(99102925, 1, 50)},
+        {T::Mp, 2.5f, TableManager::GetString(99102929, 2)},
+        {T::HpRegen, 0.5f, ""},
+    };
+    UICom_Relic_Unity_Option* line = lines[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        line->_text->SetText("");
+        const float sums[10] = {c.x0};
+        line->Init(c.type, sums);
+        EXPECT_EQ(line->_text->text(), c.text);
+    }
 }

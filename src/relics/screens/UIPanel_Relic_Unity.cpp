@@ -97,9 +97,8 @@ void UICom_Relic_Unity_Option::Init(EOptionType optionType, std::span<const floa
 // --- one group
 
 RelicData* UICom_Relic_Unity_Group::Data() {
-    static RelicData* data = nullptr;
-    if (!data) data = &GameData::Instance().pRelicData();
-    return data;
+    // Read at each drawing, not kept: the account's data is made anew with each world.
+    return &GameData::Instance().pRelicData();
 }
 
 void UICom_Relic_Unity_Group::Awake() {
