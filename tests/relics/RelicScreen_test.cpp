@@ -546,6 +546,35 @@ protected:
         return names;
     }
     using Names = std::vector<std::string>;
+
+    // A new login: every relic with its level, state and options, and every relic
+    // currency, as the server holds them.
+    void ExpectSameAfterLogin() {
+        ASSERT_NO_FATAL_FAILURE(Download());
+        const nlohmann::json state = Server();
+        ASSERT_EQ(Relics().pRelics().size(), state["relic"]["relics"].size());
+        for (const auto& held : state["relic"]["relics"]) {
+            const int64_t id = held["id"].get<int64_t>();
+            SCOPED_TRACE(id);
+            const RelicPtr relic = Relic(id);
+            ASSERT_NE(relic, nullptr);
+            EXPECT_EQ(relic->pTableInfo()->_key, held["data_key"].get<int32_t>());
+            EXPECT_EQ(relic->pReinforce(), held["reinforce"].get<int32_t>());
+            EXPECT_EQ(relic->pIsBroken(), held["is_broken"].get<bool>());
+            EXPECT_EQ(relic->pIsEquiped(), held["is_equiped"].get<bool>());
+            std::vector<std::string> mine, theirs;
+            for (size_t i = 1; i < relic->pOptions().size(); ++i)
+                mine.push_back(RelicManager::GetOptionDesc(relic->pOptions()[i]));
+            for (int i = 0; i < 6; ++i)
+                if (const auto* row = _122_relic_option::GetItem(held.value("option_" + std::to_string(i), 0)))
+                    theirs.push_back(RelicManager::GetOptionDesc(RelicOption(relic->pTableInfo()->_slot, row)));
+            EXPECT_EQ(mine, theirs);
+        }
+        EXPECT_EQ(Game().GetGem(), state["asset"]["gem"].get<int64_t>());
+        EXPECT_EQ(Game().GetObsidian(), state["asset"]["obsidian"].get<int64_t>());
+        EXPECT_EQ(Game().GetRelicPoint(), state["asset"]["relic_point"].get<int64_t>());
+        EXPECT_EQ(Game().GetRelicStone(), state["asset"]["relic_stone"].get<int64_t>());
+    }
 };
 
 TEST_F(RelicDetail, ButtonsFollowTheStateAndTheReinforceLock) {
@@ -941,6 +970,17 @@ TEST_F(RelicReinforceScreen, AFailedAttemptBreaksTheRelicAndTheGemRepairKeepsThe
     const int64_t gems = RelicManager::GetRepairNeedGem(relic.get());
     EXPECT_EQ(Result()->_textRepairGem->text(), BigIntegerUtils::ConvertToUserAssetString(gems));
     EXPECT_EQ(Result()->_textRepairRelicPoint->text(), repair);
+    // Too few relic points: the toast in the middle, and nothing sent.
+    Game().SetRelicPoint(RelicManager::GetRepairNeedRelicPoint(relic.get()) - 1);
+    ASSERT_NO_FATAL_FAILURE(Press(Result()->_gbjBtnRepair_RelicPoint.Get()));
+    auto* toasts = dynamic_cast<UIPanel_SimpleMsg*>(ui->FindPanel(EUIPanelType::SimpleMsg));
+    ASSERT_NE(toasts, nullptr);
+    const auto& middle = toasts->_items[static_cast<size_t>(UIPanel_SimpleMsg::ShowPosition::Middle)];
+    EXPECT_TRUE(middle._gbj->activeSelf());
+    EXPECT_EQ(middle._text->text(), TableManager::GetString(99101598));
+    EXPECT_TRUE(client->pRequests().empty());
+    Game().SetRelicPoint(1000);
+    driver.RunFor(3, 0.1f);  // the toast gone from over the buttons
     ASSERT_NO_FATAL_FAILURE(Press(Result()->_gbjBtnRepair_Gem.Get()));
     auto* price = dynamic_cast<UIPanel_PriceBox*>(ui->FindPanel(EUIPanelType::PriceBox));
     ASSERT_TRUE(price && price->IsShow());
@@ -965,6 +1005,7 @@ TEST_F(RelicReinforceScreen, AFailedAttemptBreaksTheRelicAndTheGemRepairKeepsThe
     ASSERT_NO_FATAL_FAILURE(Press(Reinforce()->_gbjBtnReinforce.Get()));
     EXPECT_EQ(testing_support::BottomToast(), TableManager::GetString(99101403));
     EXPECT_EQ(Box(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(ExpectSameAfterLogin());
 }
 
 TEST_F(RelicReinforceScreen, SuccessesRefreshBelowTheTopAndCloseTheScreenAtIt) {
@@ -1005,6 +1046,21 @@ TEST_F(RelicReinforceScreen, SuccessesRefreshBelowTheTopAndCloseTheScreenAtIt) {
     EXPECT_FALSE(*answered);
     EXPECT_EQ(ServerRelic(id)["reinforce"], 10);
     EXPECT_EQ(Server()["asset"]["obsidian"], obsidian);
+
+    // A failure not repaired closes the reinforce screen with its result.
+    const int64_t other = Grant({{"data_key", "120013"}, {"reinforce", "5"}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_NO_FATAL_FAILURE(OpenDetail(1, other));
+    ASSERT_NO_FATAL_FAILURE(Press(Detail()->_gbjBtnReinforce.Get()));
+    ASSERT_NE(Reinforce(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Force("fail"));
+    ASSERT_NO_FATAL_FAILURE(Attempt());
+    EXPECT_TRUE(Result()->_gbjFail->activeSelf());
+    ASSERT_NO_FATAL_FAILURE(Press(Result()->_gbjBtnClose.Get()));
+    EXPECT_EQ(Result(), nullptr);
+    EXPECT_EQ(Reinforce(), nullptr);
+    EXPECT_TRUE(Relic(other)->pIsBroken());
+    ASSERT_NO_FATAL_FAILURE(ExpectSameAfterLogin());
 }
 
 // ---------------------------------------------------------------- option change
@@ -1120,6 +1176,7 @@ TEST_F(RelicOptionScreen, LocksKeepTheirLinesAndTheLastFreeLineCannotBeLocked) {
     EXPECT_EQ(Locked(), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(screen->_items[0]._text->color(), GlobalColors::_greenLight);
     prices(0);
+    ASSERT_NO_FATAL_FAILURE(ExpectSameAfterLogin());
 }
 
 // ---------------------------------------------------------------- effect summary
