@@ -12,9 +12,9 @@
 
 #include "core/BigIntegerUtils.h"
 #include "core/GlobalColors.h"
-#include "engine/platform/Analytics.h"
 #include "engine/base/Num.h"
 #include "engine/frame/Time.h"
+#include "engine/platform/Analytics.h"
 #include "engine/platform/Device.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/EventSystem.h"
@@ -566,8 +566,10 @@ protected:
             for (size_t i = 1; i < relic->pOptions().size(); ++i)
                 mine.push_back(RelicManager::GetOptionDesc(relic->pOptions()[i]));
             for (int i = 0; i < 6; ++i)
-                if (const auto* row = _122_relic_option::GetItem(held.value("option_" + std::to_string(i), 0)))
-                    theirs.push_back(RelicManager::GetOptionDesc(RelicOption(relic->pTableInfo()->_slot, row)));
+                if (const auto* row =
+                        _122_relic_option::GetItem(held.value("option_" + std::to_string(i), 0)))
+                    theirs.push_back(
+                        RelicManager::GetOptionDesc(RelicOption(relic->pTableInfo()->_slot, row)));
             EXPECT_EQ(mine, theirs);
         }
         EXPECT_EQ(Game().GetGem(), state["asset"]["gem"].get<int64_t>());
@@ -848,8 +850,8 @@ protected:
     void Currencies(int64_t obsidian, int64_t stones) {
         ASSERT_TRUE(Seed(
             {{"action", "set_currency"}, {"currency", "obsidian"}, {"value", std::to_string(obsidian)}}));
-        ASSERT_TRUE(
-            Seed({{"action", "set_currency"}, {"currency", "relic_stone"}, {"value", std::to_string(stones)}}));
+        ASSERT_TRUE(Seed(
+            {{"action", "set_currency"}, {"currency", "relic_stone"}, {"value", std::to_string(stones)}}));
         ASSERT_NO_FATAL_FAILURE(Download());
     }
     void Force(const char* outcome) {
@@ -1109,8 +1111,9 @@ TEST_F(RelicOptionScreen, LocksKeepTheirLinesAndTheLastFreeLineCannotBeLocked) {
         EXPECT_EQ(screen->_items[i]._text->color(), GlobalColors::_greenLight);
     }
     auto prices = [&](int32_t locks) {
-        EXPECT_EQ(screen->_textObsidian->text(), BigIntegerUtils::ConvertToUserAssetString(
-                                                     RelicManager::GetOptionChangeNeedObsidian(relic.get(), locks)));
+        EXPECT_EQ(screen->_textObsidian->text(),
+                  BigIntegerUtils::ConvertToUserAssetString(
+                      RelicManager::GetOptionChangeNeedObsidian(relic.get(), locks)));
         EXPECT_EQ(screen->_textGem->text(), BigIntegerUtils::ConvertToUserAssetString(
                                                 RelicManager::GetOptionChangeNeedGem(relic.get(), locks)));
     };
@@ -1128,7 +1131,8 @@ TEST_F(RelicOptionScreen, LocksKeepTheirLinesAndTheLastFreeLineCannotBeLocked) {
     prices(2);
 
     // Obsidian: sent at once; only the free line is rolled, on both sides alike.
-    const std::vector<std::string> before = {screen->_items[0]._text->text(), screen->_items[1]._text->text()};
+    const std::vector<std::string> before = {screen->_items[0]._text->text(),
+                                             screen->_items[1]._text->text()};
     const std::vector<int32_t> held = ServerKeys(ServerRelic(id));
     const int64_t price = RelicManager::GetOptionChangeNeedObsidian(relic.get(), 2);
     ASSERT_NO_FATAL_FAILURE(Press(screen->_gbjBtnChange_Obsidian.Get()));
@@ -1142,7 +1146,8 @@ TEST_F(RelicOptionScreen, LocksKeepTheirLinesAndTheLastFreeLineCannotBeLocked) {
     EXPECT_NE(rolled[2], 0);
     for (size_t i = 0; i < 3; ++i) {
         const RelicOption server(relic->pTableInfo()->_slot, _122_relic_option::GetItem(rolled[i]));
-        EXPECT_EQ(RelicManager::GetOptionDesc(relic->pOptions()[i + 1]), RelicManager::GetOptionDesc(server)) << i;
+        EXPECT_EQ(RelicManager::GetOptionDesc(relic->pOptions()[i + 1]), RelicManager::GetOptionDesc(server))
+            << i;
     }
     EXPECT_EQ(screen->_items[0]._text->text(), before[0]);
     EXPECT_EQ(screen->_items[1]._text->text(), before[1]);
@@ -1197,9 +1202,7 @@ protected:
     static std::string Percent(int32_t text, float value) {
         return TableManager::GetString(text, engine::num::RoundToInt32(value * 100));
     }
-    static float MainValue(int64_t id) {
-        return Relic(id)->pOptions().front().pOption().pParams()[0];
-    }
+    static float MainValue(int64_t id) { return Relic(id)->pOptions().front().pOption().pParams()[0]; }
 };
 
 TEST_F(RelicSummary, LinesSumEachOptionTypeOfTheWholeRelicsOnTheirSlotOnly) {

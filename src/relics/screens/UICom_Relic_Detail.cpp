@@ -115,7 +115,8 @@ void UICom_Relic_Detail_Option::OnBtnChangeOptions() {
     PlayButtonSound();
     if (!_relic) return;
     UIManager* ui = UIManager::Instance();
-    if (auto* screen = ui ? dynamic_cast<UIPanel_Relic_Option*>(ui->ShowPanel(EUIPanelType::Relic_Option)) : nullptr)
+    if (auto* screen =
+            ui ? dynamic_cast<UIPanel_Relic_Option*>(ui->ShowPanel(EUIPanelType::Relic_Option)) : nullptr)
         screen->Init(_relic);
 }
 
@@ -231,10 +232,7 @@ void UICom_Relic_Detail_Set::Init(const _120_relic::Values* tableInfo, EOwnerTyp
         if (!text || !row) continue;
         text->SetText(
             RelicManager::GetOptionDesc(TableManager::GetString(row->_ex), row->_option_params, false));
-        const bool on = static_cast<int32_t>(k) < lit;
-        text->SetColor(on ? GlobalColors::_greenLight : GlobalColors::_dark);
-        // No one backing reads with both colours: the light green sits on dark, the dark on light.
-        if (auto* plate = _imgSetOptionPlates[k].Get()) plate->SetColor(on ? kPlateDark : kPlateLight);
+        relic_detail::ColourLine(text, _imgSetOptionPlates[k].Get(), static_cast<int32_t>(k) < lit);
     }
 }
 
@@ -275,10 +273,23 @@ void PlayButtonSound() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(SoundManager::ESFX::BtnCommon);
 }
 
+void ColourLine(engine::Text* text, engine::Image* plate, bool lit) {
+    if (text) text->SetColor(lit ? GlobalColors::_greenLight : GlobalColors::_dark);
+    // No one backing reads with both colours: the light green sits on dark, the dark on light.
+    if (plate) plate->SetColor(lit ? kPlateDark : kPlateLight);
+}
+
+UIPanel_Base* ShownPanel(EUIPanelType type) {
+    UIManager* ui = UIManager::Instance();
+    UIPanel_Base* panel = ui ? ui->FindPanel(type) : nullptr;
+    return panel && panel->IsShow() ? panel : nullptr;
+}
+
 void Toast(int32_t text, bool inMiddle) {
     if (UIManager* ui = UIManager::Instance())
-        ui->ShowSimpleErrorMsg(TableManager::GetString(text), inMiddle ? UIPanel_SimpleMsg::ShowPosition::Middle
-                                                                      : UIPanel_SimpleMsg::ShowPosition::Bottom);
+        ui->ShowSimpleErrorMsg(TableManager::GetString(text), inMiddle
+                                                                  ? UIPanel_SimpleMsg::ShowPosition::Middle
+                                                                  : UIPanel_SimpleMsg::ShowPosition::Bottom);
 }
 
 void BuildSide(SceneObject* parent) {

@@ -98,13 +98,6 @@ void ListenWhileShown(ObserverSystem::Listener* listener) {
         ObserverSystem::Handler::RegListner(listener, type);
 }
 
-template <class Panel>
-Panel* ShownPanel(EUIPanelType type) {
-    UIManager* ui = UIManager::Instance();
-    auto* panel = ui ? dynamic_cast<Panel*>(ui->FindPanel(type)) : nullptr;
-    return panel && panel->IsShow() ? panel : nullptr;
-}
-
 }  // namespace
 
 void RelicCounters::Refresh(const GameData& game) {
@@ -121,7 +114,7 @@ void RelicCounters::Refresh(const GameData& game) {
 // --- detail
 
 UIPanel_Relic_Detail* UIPanel_Relic_Detail::Shown() {
-    return ShownPanel<UIPanel_Relic_Detail>(EUIPanelType::Relic_Detail);
+    return dynamic_cast<UIPanel_Relic_Detail*>(relic_detail::ShownPanel(EUIPanelType::Relic_Detail));
 }
 
 void UIPanel_Relic_Detail::Awake() {
@@ -336,7 +329,8 @@ void UIPanel_Relic_Detail::OnBtnClose(bool isSound) {
 // --- compare
 
 UIPanel_Relic_DetailCompare* UIPanel_Relic_DetailCompare::Shown() {
-    return ShownPanel<UIPanel_Relic_DetailCompare>(EUIPanelType::Relic_Detail_Compare);
+    return dynamic_cast<UIPanel_Relic_DetailCompare*>(
+        relic_detail::ShownPanel(EUIPanelType::Relic_Detail_Compare));
 }
 
 void UIPanel_Relic_DetailCompare::Awake() {

@@ -29,8 +29,10 @@ namespace tp = template_parts;
 namespace {
 
 constexpr int32_t kTextChange = 99104519;
-constexpr const char* kLockMark = "Lock";
-constexpr const char* kUnlockMark = "Locked";
+constexpr int32_t kTextLock = 99104523;
+constexpr int32_t kTextLocked = 99101491;
+constexpr int32_t kTextObsidian = 99250001;
+constexpr int32_t kTextGem = 99250003;
 
 void Template(SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Back", {0, 0, 0, 0.85f}, {0, 0})->rectTransform());
@@ -40,12 +42,16 @@ void Template(SceneObject& root) {
     auto* box = tp::Picture(&root, "Container", {0.12f, 0.12f, 0.16f, 1}, {680, 640}, {0, 40})->gameObject();
     tp::Rect(box, "SlotAnchor", {640, 102}, {0, 240});
     for (size_t i = 0; i < UIPanel_Relic_Option::kLines; ++i) {
-        auto* line = tp::Rect(box, "Line" + std::to_string(i), {640, 56}, {0, 130 - 64.0f * static_cast<float>(i)})
-                         ->gameObject();
-        tp::Label(line, "Text", {480, 56}, {-70, 0}, 22, engine::TextAnchor::MiddleLeft);
+        auto* line =
+            tp::Rect(box, "Line" + std::to_string(i), {640, 56}, {0, 130 - 64.0f * static_cast<float>(i)})
+                ->gameObject();
+        auto* plate = tp::Picture(line, "Plate", {0.06f, 0.06f, 0.08f, 1}, {490, 52}, {-70, 0});
+        plate->SetRaycastTarget(false);
+        tp::Label(plate->gameObject(), "Text", {470, 52}, {}, 22, engine::TextAnchor::MiddleLeft);
         tp::TextButton(line, "BtnLock", {250, 0}, {130, 52});
         tp::TextButton(line, "BtnUnlock", {250, 0}, {130, 52});
     }
+    tp::Label(box, "Title", {600, 40}, {0, -120}, 24)->SetText(TableManager::GetString(kTextChange));
     tp::Label(box, "PriceObsidian", {300, 40}, {-160, -160}, 22);
     tp::Label(box, "PriceGem", {300, 40}, {160, -160}, 22);
     tp::TextButton(box, "BtnChangeObsidian", {-160, -230}, {280, 70});
@@ -60,16 +66,15 @@ bool Shows(const engine::Ref<SceneObject>& o) {
     return o.Get() && o->activeSelf();
 }
 
-void Colour(const UICom_Relic_Option_Item& item, const engine::Color& colour) {
-    if (auto* t = item._text.Get()) t->SetColor(colour);
+// Free lines light green, locked ones dark.
+void Colour(const UICom_Relic_Option_Item& item, bool free) {
+    relic_detail::ColourLine(item._text.Get(), item._imgPlate.Get(), free);
 }
 
 }  // namespace
 
 UIPanel_Relic_Option* UIPanel_Relic_Option::Shown() {
-    UIManager* ui = UIManager::Instance();
-    auto* panel = ui ? dynamic_cast<UIPanel_Relic_Option*>(ui->FindPanel(EUIPanelType::Relic_Option)) : nullptr;
-    return panel && panel->IsShow() ? panel : nullptr;
+    return dynamic_cast<UIPanel_Relic_Option*>(relic_detail::ShownPanel(EUIPanelType::Relic_Option));
 }
 
 void UIPanel_Relic_Option::Awake() {
@@ -88,9 +93,10 @@ void UIPanel_Relic_Option::Awake() {
         item._gbj = line;
         item._btnLock = line->Find("BtnLock");
         item._btnUnlock = line->Find("BtnUnlock");
-        item._text = tp::FindComponent<engine::Text>(line, "Text");
-        tp::SetButtonText(item._btnLock.Get(), kLockMark);
-        tp::SetButtonText(item._btnUnlock.Get(), kUnlockMark);
+        item._text = tp::FindComponent<engine::Text>(line, "Plate/Text");
+        item._imgPlate = tp::FindComponent<engine::Image>(line, "Plate");
+        tp::SetButtonText(item._btnLock.Get(), TableManager::GetString(kTextLock));
+        tp::SetButtonText(item._btnUnlock.Get(), TableManager::GetString(kTextLocked));
     }
     // The four pairs of handlers serve the four lines.
     tp::BindClick(_items[0]._btnLock.Get(), [this] { OnBtnLock_1(); });
@@ -106,9 +112,8 @@ void UIPanel_Relic_Option::Awake() {
     _gbjBtnChange_Obsidian = box->Find("BtnChangeObsidian");
     _gbjBtnChange_Gem = box->Find("BtnChangeGem");
     _gbjBtnClose = root->Find("BtnClose");
-    const std::string change = TableManager::GetString(kTextChange);
-    tp::SetButtonText(_gbjBtnChange_Obsidian.Get(), change + " (Obsidian)");
-    tp::SetButtonText(_gbjBtnChange_Gem.Get(), change + " (Gem)");
+    tp::SetButtonText(_gbjBtnChange_Obsidian.Get(), TableManager::GetString(kTextObsidian));
+    tp::SetButtonText(_gbjBtnChange_Gem.Get(), TableManager::GetString(kTextGem));
     tp::SetButtonText(_gbjBtnClose.Get(), "X");
     tp::BindClick(_gbjBtnChange_Obsidian.Get(), [this] { OnBtnChange_Obsidian(); });
     tp::BindClick(_gbjBtnChange_Gem.Get(), [this] { OnBtnChange_Gem(); });
@@ -146,7 +151,7 @@ void UIPanel_Relic_Option::Refresh(bool isUnlockAll) {
         // Option 0 is the main option; line i shows random option i + 1.
         SetText(item._text, RelicManager::GetOptionDesc(options[i + 1]));
         if (isUnlockAll) {
-            Colour(item, GlobalColors::_greenLight);
+            Colour(item, true);
             SetActive(item._btnLock, true);
             SetActive(item._btnUnlock, false);
         }
@@ -168,8 +173,8 @@ void UIPanel_Relic_Option::WritePrices() {
     const int32_t locks = LockCount();
     SetText(_textObsidian, BigIntegerUtils::ConvertToUserAssetString(
                                RelicManager::GetOptionChangeNeedObsidian(_relic.get(), locks)));
-    SetText(_textGem,
-            BigIntegerUtils::ConvertToUserAssetString(RelicManager::GetOptionChangeNeedGem(_relic.get(), locks)));
+    SetText(_textGem, BigIntegerUtils::ConvertToUserAssetString(
+                          RelicManager::GetOptionChangeNeedGem(_relic.get(), locks)));
 }
 
 void UIPanel_Relic_Option::OnBtnLock(size_t line) {
@@ -179,7 +184,7 @@ void UIPanel_Relic_Option::OnBtnLock(size_t line) {
     SetActive(item._btnLock, false);
     SetActive(item._btnUnlock, true);
     if (static_cast<size_t>(LockCount()) < UsedLines()) {
-        Colour(item, GlobalColors::_dark);
+        Colour(item, false);
         WritePrices();
         return;
     }
@@ -193,7 +198,7 @@ void UIPanel_Relic_Option::OnBtnUnlock(size_t line) {
     PlayButtonSound();
     if (line >= UsedLines()) return;
     UICom_Relic_Option_Item& item = _items[line];
-    Colour(item, GlobalColors::_greenLight);
+    Colour(item, true);
     SetActive(item._btnLock, true);
     SetActive(item._btnUnlock, false);
     WritePrices();

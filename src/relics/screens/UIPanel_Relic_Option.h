@@ -12,6 +12,7 @@
 #include "ui/UIPanel_Base.h"
 
 namespace engine {
+class Image;
 class Text;
 }  // namespace engine
 
@@ -24,6 +25,7 @@ enum class EAssetType : int32_t;
 struct UICom_Relic_Option_Item {
     engine::Ref<engine::SceneObject> _gbj, _btnLock, _btnUnlock;
     engine::Ref<engine::Text> _text;
+    engine::Ref<engine::Image> _imgPlate;
 };
 
 // Room for a later feature: no state, no behaviour.

@@ -38,6 +38,8 @@ namespace {
 
 constexpr int32_t kTextReinforce = 99104517;
 constexpr int32_t kTextRepairRelicPoint = 99104514;
+constexpr int32_t kTextObsidian = 99250001;
+constexpr int32_t kTextRelicStone = 99250009;
 
 std::string Amount(int64_t value) {
     return BigIntegerUtils::ConvertToUserAssetString(value);
@@ -55,13 +57,17 @@ void ReinforceTemplate(SceneObject& root) {
     tp::Label(&root, "RelicStone", {150, 50}, {80, 590}, 26);
     tp::TextButton(&root, "BtnClose", {310, 590}, {70, 70});
     auto* box = tp::Picture(&root, "Container", {0.12f, 0.12f, 0.16f, 1}, {680, 620}, {0, 40})->gameObject();
-    tp::Rect(box, "SlotBefore", {616, 102}, {0, 220});
+    tp::Rect(tp::Rect(box, "Before", {616, 102}, {0, 220})->gameObject(), "SlotAnchor", {616, 102});
     tp::Label(box, "Arrow", {60, 40}, {0, 150}, 28)->SetText("v");
-    tp::Rect(box, "SlotAfter", {616, 102}, {0, 80});
-    tp::Label(box, "ObsidianTitle", {200, 40}, {-200, -40}, 22)->SetText("Obsidian");
-    tp::Label(box, "ObsidianCost", {360, 40}, {120, -40}, 22);
-    tp::Label(box, "RelicStoneTitle", {200, 40}, {-200, -90}, 22)->SetText("Relic stone");
-    tp::Label(box, "RelicStoneCost", {360, 40}, {120, -90}, 22);
+    tp::Rect(tp::Rect(box, "After", {616, 102}, {0, 80})->gameObject(), "SlotAnchor", {616, 102});
+    // The costs on black: the red of a shortfall reads on nothing lighter.
+    auto* costs = tp::Picture(box, "Costs", {0, 0, 0, 1}, {640, 100}, {0, -65})->gameObject();
+    tp::Label(costs, "ObsidianTitle", {200, 40}, {-200, 25}, 22)
+        ->SetText(TableManager::GetString(kTextObsidian));
+    tp::Label(costs, "ObsidianCost", {360, 40}, {120, 25}, 22);
+    tp::Label(costs, "RelicStoneTitle", {200, 40}, {-200, -25}, 22)
+        ->SetText(TableManager::GetString(kTextRelicStone));
+    tp::Label(costs, "RelicStoneCost", {360, 40}, {120, -25}, 22);
     tp::Label(box, "Chance", {600, 40}, {0, -150}, 24);
     tp::TextButton(box, "BtnReinforce", {0, -240}, {240, 70});
     root.AddComponent<UIPanel_Relic_Reinforce>();
@@ -73,7 +79,8 @@ void ResultTemplate(SceneObject& root) {
     auto* bar = tp::Picture(progress, "Bar", {0.2f, 0.2f, 0.24f, 1}, {520, 36}, {0, 0})->gameObject();
     tp::FillBar(bar, {0.24f, 0.9f, 0.11f, 1});
 
-    auto* success = tp::Picture(&root, "Success", {0.12f, 0.12f, 0.16f, 1}, {600, 440}, {0, 40})->gameObject();
+    auto* success =
+        tp::Picture(&root, "Success", {0.12f, 0.12f, 0.16f, 1}, {600, 440}, {0, 40})->gameObject();
     tp::Label(success, "Title", {560, 60}, {0, 160}, 36)->SetText(TableManager::GetString(kTextReinforce));
     tp::Picture(success, "Icon", {1, 1, 1, 1}, {140, 140}, {0, 30})->SetRaycastTarget(false);
     tp::Label(success, "Level", {560, 50}, {0, -90}, 30);
@@ -95,17 +102,12 @@ const bool kRegistered =
     engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::Relic_Reinforce_Result),
                                         ResultTemplate);
 
-// The card template under the anchor, narrower than the template by the screen's margin.
-UICom_Relic_Slot* NarrowSlot(SceneObject* anchor) {
-    if (!anchor) return nullptr;
-    SceneObject* made = engine::resources::Instantiate(UICom_Relic_Slot::kTemplatePath, anchor);
-    if (!made) return nullptr;
-    auto* rt = engine::RectTransform::Ensure(made);
-    const engine::Vec2 size = rt->sizeDelta();
-    rt->SetAnchoredPosition({0, 0});
-    rt->SetSizeDelta({size.x - UIPanel_Relic_Reinforce::kSlotNarrower, size.y});
-    made->SetActive(true);
-    return made->GetComponent<UICom_Relic_Slot>();
+// The card under the part's anchor, narrower than the template by the screen's margin.
+UICom_Relic_Slot* NarrowSlot(SceneObject* part) {
+    UICom_Relic_Slot* slot = part ? relic_detail::MakeSlot(part) : nullptr;
+    if (auto* rt = slot ? slot->pRT() : nullptr)
+        rt->SetSizeDelta({rt->sizeDelta().x - UIPanel_Relic_Reinforce::kSlotNarrower, rt->sizeDelta().y});
+    return slot;
 }
 
 void SetIcon(const engine::Ref<engine::Image>& image, const RelicInfo& relic) {
@@ -124,16 +126,13 @@ bool ResultShown() {
 // --- reinforce screen
 
 UIPanel_Relic_Reinforce* UIPanel_Relic_Reinforce::Shown() {
-    UIManager* ui = UIManager::Instance();
-    auto* panel = ui ? dynamic_cast<UIPanel_Relic_Reinforce*>(ui->FindPanel(EUIPanelType::Relic_Reinforce))
-                     : nullptr;
-    return panel && panel->IsShow() ? panel : nullptr;
+    return dynamic_cast<UIPanel_Relic_Reinforce*>(relic_detail::ShownPanel(EUIPanelType::Relic_Reinforce));
 }
 
 UIPanel_Relic_Reinforce* UIPanel_Relic_Reinforce::Open(const std::shared_ptr<RelicInfo>& relic) {
     UIManager* ui = UIManager::Instance();
-    auto* screen = ui ? dynamic_cast<UIPanel_Relic_Reinforce*>(ui->ShowPanel(EUIPanelType::Relic_Reinforce))
-                      : nullptr;
+    auto* screen =
+        ui ? dynamic_cast<UIPanel_Relic_Reinforce*>(ui->ShowPanel(EUIPanelType::Relic_Reinforce)) : nullptr;
     if (screen) screen->Init(relic);
     return screen;
 }
@@ -153,11 +152,11 @@ void UIPanel_Relic_Reinforce::Awake() {
     SceneObject* box = root->Find("Container");
     _textRelicPoint = tp::FindComponent<engine::Text>(root, "RelicPoint");
     _textRelicStone = tp::FindComponent<engine::Text>(root, "RelicStone");
-    _textObsidianCost = tp::FindComponent<engine::Text>(box, "ObsidianCost");
-    _textRelicStoneCost = tp::FindComponent<engine::Text>(box, "RelicStoneCost");
+    _textObsidianCost = tp::FindComponent<engine::Text>(box, "Costs/ObsidianCost");
+    _textRelicStoneCost = tp::FindComponent<engine::Text>(box, "Costs/RelicStoneCost");
     _textChance = tp::FindComponent<engine::Text>(box, "Chance");
-    _slot_Before = NarrowSlot(box->Find("SlotBefore"));
-    _slot_After = NarrowSlot(box->Find("SlotAfter"));
+    _slot_Before = NarrowSlot(box->Find("Before"));
+    _slot_After = NarrowSlot(box->Find("After"));
     _gbjBtnReinforce = box->Find("BtnReinforce");
     _gbjBtnClose = root->Find("BtnClose");
     tp::SetButtonText(_gbjBtnReinforce.Get(), TableManager::GetString(kTextReinforce));
@@ -198,7 +197,8 @@ void UIPanel_Relic_Reinforce::RefreshMaterial() {
     if (!relic) return;
     SetText(_textObsidianCost, CostText(RelicManager::GetReinforceNeedObsidian(relic), _obsidian));
     SetText(_textRelicStoneCost, CostText(RelicManager::GetReinforceNeedRelicStone(relic), _relicStone));
-    SetText(_textChance, TableManager::GetString(kTextChance, RelicManager::GetReinforcePercent(relic->pReinforce())));
+    SetText(_textChance,
+            TableManager::GetString(kTextChance, RelicManager::GetReinforcePercent(relic->pReinforce())));
 }
 
 void UIPanel_Relic_Reinforce::Update() {
@@ -242,8 +242,8 @@ void UIPanel_Relic_Reinforce::OnBtnReinforce() {
     const bool sure = p == 100;
     const std::string question =
         sure ? TableManager::GetString(kTextAskSure, percent, colour)
-             : TableManager::GetString(kTextAsk, percent, Amount(RelicManager::GetRepairNeedRelicPoint(relic)),
-                                       colour);
+             : TableManager::GetString(kTextAsk, percent,
+                                       Amount(RelicManager::GetRepairNeedRelicPoint(relic)), colour);
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     auto self = engine::Ref<UIPanel_Relic_Reinforce>(this);
@@ -260,8 +260,8 @@ void UIPanel_Relic_Reinforce::OnBtnReinforce() {
                 result->Init(relic, [self, relic, isSuccess] {
                     UIPanel_Relic_Reinforce* panel = self.Get();
                     if (!panel) return;
-                    const bool finished =
-                        isSuccess ? relic->pReinforce() >= GlobalDefines::_relicReinforceMax : relic->pIsBroken();
+                    const bool finished = isSuccess ? relic->pReinforce() >= GlobalDefines::_relicReinforceMax
+                                                    : relic->pIsBroken();
                     if (finished)
                         panel->Hide(false);
                     else
@@ -280,11 +280,8 @@ void UIPanel_Relic_Reinforce::OnBtnClose(bool isSound) {
 // --- result screen
 
 UIPanel_Relic_Reinforce_Result* UIPanel_Relic_Reinforce_Result::Shown() {
-    UIManager* ui = UIManager::Instance();
-    auto* panel = ui ? dynamic_cast<UIPanel_Relic_Reinforce_Result*>(
-                           ui->FindPanel(EUIPanelType::Relic_Reinforce_Result))
-                     : nullptr;
-    return panel && panel->IsShow() ? panel : nullptr;
+    return dynamic_cast<UIPanel_Relic_Reinforce_Result*>(
+        relic_detail::ShownPanel(EUIPanelType::Relic_Reinforce_Result));
 }
 
 void UIPanel_Relic_Reinforce_Result::Awake() {
@@ -372,13 +369,15 @@ void UIPanel_Relic_Reinforce_Result::Success_Update() {
         tween::Scale(title, engine::Vec3{1, 1, 1}, 1.0f).SetDelay(1.0f).SetEase(tween::Ease::OutBounce);
     }
     if (_relic) SetIcon(_imgSuccessIcon, *_relic);
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(SoundManager::ESFX::Relic_Reinforce_Success);
+    if (SoundManager* sound = SoundManager::Instance())
+        sound->PlaySFX(SoundManager::ESFX::Relic_Reinforce_Success);
     SetText(_textSuccessLevel, TableManager::GetString(kTextSuccess, _relic ? _relic->pReinforce() : 0));
 }
 
 void UIPanel_Relic_Reinforce_Result::Fail_Update() {
     SetActive(_gbjFail, true);
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(SoundManager::ESFX::Relic_Reinforce_Fail);
+    if (SoundManager* sound = SoundManager::Instance())
+        sound->PlaySFX(SoundManager::ESFX::Relic_Reinforce_Fail);
     if (!_relic) return;
     SetIcon(_imgFailIcon, *_relic);
     SetText(_textFailLevel, TableManager::GetString(kTextFail, _relic->pReinforce()));

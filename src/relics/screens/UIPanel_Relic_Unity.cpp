@@ -61,7 +61,8 @@ void PanelTemplate(SceneObject& root) {
 const bool kRegistered =
     engine::resources::RegisterTemplate(UICom_Relic_Unity_Option::kTemplatePath, OptionTemplate) &&
     engine::resources::RegisterTemplate(UICom_Relic_Unity_Group::kTemplatePath, GroupTemplate) &&
-    engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::Relic_Unity), PanelTemplate);
+    engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::Relic_Unity),
+                                        PanelTemplate);
 
 // Made from the template, placed last under the parent.
 template <class View>
@@ -134,13 +135,15 @@ UICom_Relic_Unity_Option* UICom_Relic_Unity_Group::ActivateOption() {
         }
     auto* parent = _rtOptions.Get();
     if (!parent) return nullptr;
-    auto* line = MakeUnder<UICom_Relic_Unity_Option>(UICom_Relic_Unity_Option::kTemplatePath, parent->gameObject());
+    auto* line =
+        MakeUnder<UICom_Relic_Unity_Option>(UICom_Relic_Unity_Option::kTemplatePath, parent->gameObject());
     if (line) _uiOptions.emplace_back(line);
     return line;
 }
 
 void UICom_Relic_Unity_Group::Show() {
-    if (_slot >= 0 && _slot <= 6) relic_detail::SetText(_textTitle, TableManager::GetString(kTextTitle + _slot));
+    if (_slot >= 0 && _slot <= 6)
+        relic_detail::SetText(_textTitle, TableManager::GetString(kTextTitle + _slot));
     RelicData* data = Data();
     Sums sums;
     for (const auto& relic : data->pRelics()) {
@@ -188,9 +191,7 @@ void UICom_Relic_Unity_Group::RefreshPostion() {
 // --- the screen
 
 UIPanel_Relic_Unity* UIPanel_Relic_Unity::Shown() {
-    UIManager* ui = UIManager::Instance();
-    auto* panel = ui ? dynamic_cast<UIPanel_Relic_Unity*>(ui->FindPanel(EUIPanelType::Relic_Unity)) : nullptr;
-    return panel && panel->IsShow() ? panel : nullptr;
+    return dynamic_cast<UIPanel_Relic_Unity*>(relic_detail::ShownPanel(EUIPanelType::Relic_Unity));
 }
 
 void UIPanel_Relic_Unity::Awake() {
