@@ -1295,11 +1295,12 @@ TEST_F(RelicSummary, SetOptionsJoinTheirSlotAndEachTypeReadsItsOwnWay) {
         {T::CriRes, 0.01f, TableManager::GetString(99102925, 1, 50)},
         {T::Mp, 2.5f, TableManager::GetString(99102929, 2)},
         {T::HpRegen, 0.5f, ""},
+        {T::CoolTimeCut, 0.5f, ""},
     };
     UICom_Relic_Unity_Option* line = lines[0];
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
-        line->_text->SetText("");
+        // A reused line: a type without a text empties it.
         const float sums[10] = {c.x0};
         line->Init(c.type, sums);
         EXPECT_EQ(line->_text->text(), c.text);

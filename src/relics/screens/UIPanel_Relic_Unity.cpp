@@ -89,10 +89,12 @@ void UICom_Relic_Unity_Option::Awake() {
 }
 
 void UICom_Relic_Unity_Option::Init(EOptionType optionType, std::span<const float> sums) {
-    // The general option text knows one more type than this summary shows.
-    if (optionType == EOptionType::CoolTimeCut) return;
-    std::string text = TableManager::GetOptionTypeText(optionType, sums);
-    if (!text.empty()) relic_detail::SetText(_text, text);
+    // The general option text knows one more type than this summary shows. A type without
+    // a text leaves the line empty rather than with what a reused view showed before.
+    const std::string text = optionType == EOptionType::CoolTimeCut
+                                 ? std::string()
+                                 : TableManager::GetOptionTypeText(optionType, sums);
+    relic_detail::SetText(_text, text);
 }
 
 // --- one group

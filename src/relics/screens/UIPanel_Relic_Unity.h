@@ -26,7 +26,7 @@ class UICom_Relic_Unity_Option : public engine::Component {
 public:
     static constexpr const char* kTemplatePath = "UIs/Game/Relic/Slot_Relic_UnityOption";
 
-    // The option type's summary text of the sums; types without one leave the text.
+    // The option type's summary text of the sums; a type without one empties the line.
     void Init(Table_Enums::EOptionType optionType, std::span<const float> sums);
 
     engine::SceneObject* pGbj() const { return _gbj.Get(); }
