@@ -1306,3 +1306,31 @@ TEST_F(RelicSummary, SetOptionsJoinTheirSlotAndEachTypeReadsItsOwnWay) {
         EXPECT_EQ(line->_text->text(), c.text);
     }
 }
+
+TEST_F(RelicReinforceScreen, ASureChanceAsksWithoutTheRepairAndARefusalSendsNothing) {
+    const int64_t id = Grant({{"data_key", "120003"}, {"equipped", "1"}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    const int64_t stones = RelicManager::GetReinforceNeedRelicStone(Relic(id).get());
+    ASSERT_NO_FATAL_FAILURE(Currencies(1000000, stones - 1));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(Press(Card(id)->_gbjBtnReinforce.Get()));
+    ASSERT_NE(Reinforce(), nullptr);
+    EXPECT_EQ(Reinforce()->_textRelicStoneCost->text(), Cost(stones, stones - 1, GlobalColors::_hex_red));
+    ASSERT_NO_FATAL_FAILURE(Press(Reinforce()->_gbjBtnReinforce.Get()));
+    EXPECT_EQ(testing_support::BottomToast(), TableManager::GetString(99101592));
+    EXPECT_EQ(Box(), nullptr);
+
+    // Level 0 never fails: the question leaves out the repair; cancelled, nothing is sent.
+    ASSERT_EQ(RelicManager::GetReinforcePercent(0), 100);
+    Game().SetRelicStone(stones);
+    driver.RunFrames(2);
+    EXPECT_EQ(Reinforce()->_textRelicStoneCost->text(), Cost(stones, stones, GlobalColors::_hex_greenLight));
+    driver.RunFor(3, 0.1f);  // the toast gone
+    ASSERT_NO_FATAL_FAILURE(Press(Reinforce()->_gbjBtnReinforce.Get()));
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(Box()->_label->text(), TableManager::GetString(99101593, "100", GlobalColors::_hex_greenLight));
+    ASSERT_NO_FATAL_FAILURE(AnswerBox(false));
+    EXPECT_TRUE(client->pRequests().empty());
+    EXPECT_EQ(Result(), nullptr);
+    EXPECT_EQ(Relic(id)->pReinforce(), 0);
+}
