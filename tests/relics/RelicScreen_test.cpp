@@ -12,6 +12,8 @@
 
 #include "core/BigIntegerUtils.h"
 #include "core/GlobalColors.h"
+#include "engine/base/Num.h"
+#include "engine/frame/Time.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Device.h"
 #include "engine/resources/Template.h"
@@ -30,12 +32,17 @@
 #include "relics/screens/UIPanel_Relic.h"
 #include "relics/screens/UIPanel_Relic_AskDisassemble.h"
 #include "relics/screens/UIPanel_Relic_Detail.h"
+#include "relics/screens/UIPanel_Relic_Option.h"
+#include "relics/screens/UIPanel_Relic_Reinforce.h"
+#include "relics/screens/UIPanel_Relic_Unity.h"
 #include "tables/_101_global_value.h"
 #include "tables/_120_relic.h"
+#include "tables/_122_relic_option.h"
 #include "ui/UICom_ItemTaken_Slot.h"
 #include "ui/UIPanel_ItemTaken.h"
 #include "ui/UIPanel_MenuController.h"
 #include "ui/UIPanel_MessageBox.h"
+#include "ui/UIPanel_PriceBox.h"
 
 namespace {
 
@@ -539,6 +546,37 @@ protected:
         return names;
     }
     using Names = std::vector<std::string>;
+
+    // A new login: every relic with its level, state and options, and every relic
+    // currency, as the server holds them.
+    void ExpectSameAfterLogin() {
+        ASSERT_NO_FATAL_FAILURE(Download());
+        const nlohmann::json state = Server();
+        ASSERT_EQ(Relics().pRelics().size(), state["relic"]["relics"].size());
+        for (const auto& held : state["relic"]["relics"]) {
+            const int64_t id = held["id"].get<int64_t>();
+            SCOPED_TRACE(id);
+            const RelicPtr relic = Relic(id);
+            ASSERT_NE(relic, nullptr);
+            EXPECT_EQ(relic->pTableInfo()->_key, held["data_key"].get<int32_t>());
+            EXPECT_EQ(relic->pReinforce(), held["reinforce"].get<int32_t>());
+            EXPECT_EQ(relic->pIsBroken(), held["is_broken"].get<bool>());
+            EXPECT_EQ(relic->pIsEquiped(), held["is_equiped"].get<bool>());
+            std::vector<std::string> mine, theirs;
+            for (size_t i = 1; i < relic->pOptions().size(); ++i)
+                mine.push_back(RelicManager::GetOptionDesc(relic->pOptions()[i]));
+            for (int i = 0; i < 6; ++i)
+                if (const auto* row =
+                        _122_relic_option::GetItem(held.value("option_" + std::to_string(i), 0)))
+                    theirs.push_back(
+                        RelicManager::GetOptionDesc(RelicOption(relic->pTableInfo()->_slot, row)));
+            EXPECT_EQ(mine, theirs);
+        }
+        EXPECT_EQ(Game().GetGem(), state["asset"]["gem"].get<int64_t>());
+        EXPECT_EQ(Game().GetObsidian(), state["asset"]["obsidian"].get<int64_t>());
+        EXPECT_EQ(Game().GetRelicPoint(), state["asset"]["relic_point"].get<int64_t>());
+        EXPECT_EQ(Game().GetRelicStone(), state["asset"]["relic_stone"].get<int64_t>());
+    }
 };
 
 TEST_F(RelicDetail, ButtonsFollowTheStateAndTheReinforceLock) {
@@ -800,4 +838,499 @@ TEST_F(RelicDetail, CollectionRowsDimKindsNeverOwnedAndOfferNoMenu) {
         SCOPED_TRACE(s->pTableInfo()->_key);
         EXPECT_EQ(s->_gbjDim->activeSelf(), s->pTableInfo()->_key != Relic(set)->pTableInfo()->_key);
     }
+}
+
+// ---------------------------------------------------------------- reinforce and its result
+
+class RelicReinforceScreen : public RelicDetail {
+protected:
+    static UIPanel_Relic_Reinforce* Reinforce() { return UIPanel_Relic_Reinforce::Shown(); }
+    static UIPanel_Relic_Reinforce_Result* Result() { return UIPanel_Relic_Reinforce_Result::Shown(); }
+    // The server's and then the client's obsidian and relic stones.
+    void Currencies(int64_t obsidian, int64_t stones) {
+        ASSERT_TRUE(Seed(
+            {{"action", "set_currency"}, {"currency", "obsidian"}, {"value", std::to_string(obsidian)}}));
+        ASSERT_TRUE(Seed(
+            {{"action", "set_currency"}, {"currency", "relic_stone"}, {"value", std::to_string(stones)}}));
+        ASSERT_NO_FATAL_FAILURE(Download());
+    }
+    void Force(const char* outcome) {
+        ASSERT_TRUE(Seed({{"action", "force_relic_reinforce"}, {"outcome", outcome}}));
+    }
+    // The question answered yes, then the result screen until its view shows.
+    void Attempt() {
+        ASSERT_NO_FATAL_FAILURE(Press(Reinforce()->_gbjBtnReinforce.Get()));
+        ASSERT_NO_FATAL_FAILURE(AnswerBox(true));
+        Settle();
+        ASSERT_NE(Result(), nullptr);
+        driver.RunFor(3.5, 0.05f);
+        ASSERT_FALSE(Result()->pInProgress());
+    }
+    static std::string Cost(int64_t cost, int64_t held, const std::string& colour) {
+        return "<color=" + colour + ">" + BigIntegerUtils::ConvertToUserAssetString(cost) + "</color> / " +
+               BigIntegerUtils::ConvertToUserAssetString(held);
+    }
+};
+
+TEST_F(RelicReinforceScreen, QuestionColoursTheChanceByItsBand) {
+    struct Case {
+        int32_t percent;
+        const std::string& colour;
+    };
+    for (const Case& c : {Case{100, GlobalColors::_hex_greenLight}, Case{80, GlobalColors::_hex_greenLight},
+                          Case{79, GlobalColors::_hex_yellow}, Case{51, GlobalColors::_hex_yellow},
+                          Case{50, GlobalColors::_hex_red}, Case{0, GlobalColors::_hex_red}}) {
+        SCOPED_TRACE(c.percent);
+        EXPECT_EQ(UIPanel_Relic_Reinforce::ChanceColor(c.percent), c.colour);
+    }
+}
+
+TEST_F(RelicReinforceScreen, AFailedAttemptBreaksTheRelicAndTheGemRepairKeepsTheScreen) {
+    const int64_t id = Grant({{"data_key", "120003"},
+                              {"reinforce", "9"},
+                              {"equipped", "1"},
+                              {"option_grade", "2"},
+                              {"options", "122001,122002,122003"}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    const int64_t obsidian = RelicManager::GetReinforceNeedObsidian(Relic(id).get());
+    const int64_t stones = RelicManager::GetReinforceNeedRelicStone(Relic(id).get());
+    ASSERT_GT(obsidian, 0);
+    ASSERT_GT(stones, 0);
+    ASSERT_NO_FATAL_FAILURE(Currencies(obsidian, stones));
+    ASSERT_NO_FATAL_FAILURE(Force("fail"));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(OpenDetail(0, id));
+    ASSERT_NO_FATAL_FAILURE(Press(Detail()->_gbjBtnReinforce.Get()));
+    ASSERT_NE(Reinforce(), nullptr);
+    const RelicPtr relic = Relic(id);
+    ASSERT_EQ(Reinforce()->pRelic(), relic);
+
+    // Exactly one attempt's costs: both light green; the level-9 chance.
+    const int32_t percent = RelicManager::GetReinforcePercent(9);
+    const std::string obsidianText = Cost(obsidian, obsidian, GlobalColors::_hex_greenLight);
+    const std::string stoneText = Cost(stones, stones, GlobalColors::_hex_greenLight);
+    EXPECT_EQ(Reinforce()->_textObsidianCost->text(), obsidianText);
+    EXPECT_EQ(Reinforce()->_textRelicStoneCost->text(), stoneText);
+    EXPECT_EQ(Reinforce()->_textChance->text(), TableManager::GetString(99101595, percent));
+    EXPECT_FLOAT_EQ(Reinforce()->pSlotBefore()->pRT()->sizeDelta().x, 640 - 24);
+    EXPECT_EQ(Reinforce()->pSlotAfter()->_textReinforce->text(), "M");
+
+    // The question names the chance, the relic-point repair and the chance's colour.
+    ASSERT_NO_FATAL_FAILURE(Press(Reinforce()->_gbjBtnReinforce.Get()));
+    ASSERT_NE(Box(), nullptr);
+    const std::string repair =
+        BigIntegerUtils::ConvertToUserAssetString(RelicManager::GetRepairNeedRelicPoint(relic.get()));
+    EXPECT_EQ(Box()->_label->text(),
+              TableManager::GetString(99101594, BigIntegerUtils::ConvertToUserAssetString(percent), repair,
+                                      UIPanel_Relic_Reinforce::ChanceColor(percent)));
+    EXPECT_TRUE(client->pRequests().empty()) << "nothing before the answer";
+
+    // A paused game: the progress still runs on real time, and back reaches nothing below.
+    engine::Time::SetTimeScale(0);
+    ASSERT_NO_FATAL_FAILURE(AnswerBox(true));
+    Settle();
+    ASSERT_NE(Result(), nullptr);
+    EXPECT_TRUE(Result()->pInProgress());
+    int passed = 0;
+    const int listener = engine::ui::EventSystem::AddBackListener([&] {
+        if (!UIManager::Instance()->HideByBackButton()) ++passed;
+    });
+    for (int i = 0; i < 5; ++i) {
+        tap::PressBack();
+        driver.RunFor(0.5, 0.05f);
+    }
+    EXPECT_NE(Result(), nullptr);
+    EXPECT_TRUE(Result()->pInProgress());
+    EXPECT_NE(Reinforce(), nullptr);
+    EXPECT_NE(Detail(), nullptr);
+    EXPECT_EQ(passed, 0);
+    driver.RunFor(0.8, 0.05f);
+    ASSERT_NE(Result(), nullptr);
+    EXPECT_FALSE(Result()->pInProgress());
+    EXPECT_TRUE(Result()->_gbjFail->activeSelf());
+    EXPECT_FALSE(Result()->_gbjSuccess->activeSelf());
+    EXPECT_EQ(Result()->_textFailLevel->text(), TableManager::GetString(99101597, 9));
+    engine::ui::EventSystem::RemoveBackListener(listener);
+    engine::Time::SetTimeScale(1);
+
+    // Broken, off and paid for on both sides; the screen below still shows the old amounts.
+    EXPECT_TRUE(relic->pIsBroken());
+    EXPECT_FALSE(relic->pIsEquiped());
+    const nlohmann::json held = ServerRelic(id);
+    EXPECT_TRUE(held["is_broken"].get<bool>());
+    EXPECT_FALSE(held["is_equiped"].get<bool>());
+    EXPECT_EQ(held["reinforce"], 9);
+    const nlohmann::json state = Server();
+    EXPECT_EQ(state["asset"]["obsidian"], 0);
+    EXPECT_EQ(state["asset"]["relic_stone"], 0);
+    EXPECT_EQ(Game().GetObsidian(), 0);
+    EXPECT_EQ(Game().GetRelicStone(), 0);
+    EXPECT_EQ(Reinforce()->_textObsidianCost->text(), obsidianText);
+    EXPECT_EQ(Reinforce()->_textRelicStoneCost->text(), stoneText);
+
+    // The failure view's gem repair asks with its price box; the reinforce screen stays on it.
+    const int64_t gems = RelicManager::GetRepairNeedGem(relic.get());
+    EXPECT_EQ(Result()->_textRepairGem->text(), BigIntegerUtils::ConvertToUserAssetString(gems));
+    EXPECT_EQ(Result()->_textRepairRelicPoint->text(), repair);
+    // Too few relic points: the toast in the middle, and nothing sent.
+    Game().SetRelicPoint(RelicManager::GetRepairNeedRelicPoint(relic.get()) - 1);
+    ASSERT_NO_FATAL_FAILURE(Press(Result()->_gbjBtnRepair_RelicPoint.Get()));
+    auto* toasts = dynamic_cast<UIPanel_SimpleMsg*>(ui->FindPanel(EUIPanelType::SimpleMsg));
+    ASSERT_NE(toasts, nullptr);
+    const auto& middle = toasts->_items[static_cast<size_t>(UIPanel_SimpleMsg::ShowPosition::Middle)];
+    EXPECT_TRUE(middle._gbj->activeSelf());
+    EXPECT_EQ(middle._text->text(), TableManager::GetString(99101598));
+    EXPECT_TRUE(client->pRequests().empty());
+    Game().SetRelicPoint(1000);
+    driver.RunFor(3, 0.1f);  // the toast gone from over the buttons
+    ASSERT_NO_FATAL_FAILURE(Press(Result()->_gbjBtnRepair_Gem.Get()));
+    auto* price = dynamic_cast<UIPanel_PriceBox*>(ui->FindPanel(EUIPanelType::PriceBox));
+    ASSERT_TRUE(price && price->IsShow());
+    EXPECT_EQ(price->_textMsg->text(), TableManager::GetString(99101599));
+    const auto& button = price->_btns[static_cast<size_t>(UIPanel_PriceBox::ButtonIndex(EAssetType::Gem))];
+    EXPECT_EQ(button._textPriceTitle->text(), TableManager::GetString(99101600));
+    driver.RunFor(0.5, 0.05f);
+    ASSERT_NO_FATAL_FAILURE(Press(button._gbj.Get()));
+    Settle();
+    // The note of the repair read, and faded so that taps pass again.
+    ASSERT_NO_FATAL_FAILURE(AnswerBox(true));
+    driver.RunFor(1.5, 0.05f);
+    EXPECT_EQ(Result(), nullptr);
+    ASSERT_NE(Reinforce(), nullptr);
+    EXPECT_EQ(Reinforce()->pRelic(), relic);
+    EXPECT_FALSE(relic->pIsBroken());
+    EXPECT_FALSE(ServerRelic(id)["is_broken"].get<bool>());
+    EXPECT_EQ(Game().GetGem(), 1000 - gems);
+    EXPECT_EQ(Server()["asset"]["gem"], 1000 - gems);
+    // Now the costs meet what is left: nothing, in red.
+    EXPECT_EQ(Reinforce()->_textObsidianCost->text(), Cost(obsidian, 0, GlobalColors::_hex_red));
+    ASSERT_NO_FATAL_FAILURE(Press(Reinforce()->_gbjBtnReinforce.Get()));
+    EXPECT_EQ(testing_support::BottomToast(), TableManager::GetString(99101403));
+    EXPECT_EQ(Box(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(ExpectSameAfterLogin());
+}
+
+TEST_F(RelicReinforceScreen, SuccessesRefreshBelowTheTopAndCloseTheScreenAtIt) {
+    const int64_t id = Grant({{"data_key", "120003"}, {"reinforce", "8"}, {"equipped", "1"}});
+    ASSERT_NO_FATAL_FAILURE(Currencies(1000000, 1000000));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    UICom_Relic_Slot* card = Card(id);
+    ASSERT_NE(card, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Press(card->_gbjBtnReinforce.Get()));
+    ASSERT_NE(Reinforce(), nullptr);
+    const RelicPtr relic = Relic(id);
+
+    for (int32_t level : {9, 10}) {
+        SCOPED_TRACE(level);
+        ASSERT_NO_FATAL_FAILURE(Force("success"));
+        ASSERT_NO_FATAL_FAILURE(Attempt());
+        EXPECT_TRUE(Result()->_gbjSuccess->activeSelf());
+        EXPECT_EQ(Result()->_textSuccessLevel->text(), TableManager::GetString(99101596, level));
+        EXPECT_EQ(relic->pReinforce(), level);
+        EXPECT_EQ(ServerRelic(id)["reinforce"], level);
+        ASSERT_NO_FATAL_FAILURE(Press(Result()->_gbjBtnClose.Get()));
+        EXPECT_EQ(Result(), nullptr);
+        if (level < 10) {
+            ASSERT_NE(Reinforce(), nullptr) << "refreshed for the next level";
+            EXPECT_EQ(Reinforce()->_textChance->text(),
+                      TableManager::GetString(99101595, RelicManager::GetReinforcePercent(level)));
+            EXPECT_EQ(Reinforce()->pSlotBefore()->_textReinforce->text(), std::to_string(level));
+        } else {
+            EXPECT_EQ(Reinforce(), nullptr);
+        }
+    }
+
+    // A forged attempt at the top level is refused by the server and changes nothing.
+    const int64_t obsidian = Server()["asset"]["obsidian"].get<int64_t>();
+    std::optional<bool> answered;
+    client->RelicReinforce(id, [&](bool ok, bool) { answered = ok; });
+    ASSERT_TRUE(RunUntil([&] { return answered.has_value(); }));
+    EXPECT_FALSE(*answered);
+    EXPECT_EQ(ServerRelic(id)["reinforce"], 10);
+    EXPECT_EQ(Server()["asset"]["obsidian"], obsidian);
+
+    // A failure not repaired closes the reinforce screen with its result.
+    const int64_t other = Grant({{"data_key", "120013"}, {"reinforce", "5"}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_NO_FATAL_FAILURE(OpenDetail(1, other));
+    ASSERT_NO_FATAL_FAILURE(Press(Detail()->_gbjBtnReinforce.Get()));
+    ASSERT_NE(Reinforce(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Force("fail"));
+    ASSERT_NO_FATAL_FAILURE(Attempt());
+    EXPECT_TRUE(Result()->_gbjFail->activeSelf());
+    ASSERT_NO_FATAL_FAILURE(Press(Result()->_gbjBtnClose.Get()));
+    EXPECT_EQ(Result(), nullptr);
+    EXPECT_EQ(Reinforce(), nullptr);
+    EXPECT_TRUE(Relic(other)->pIsBroken());
+    ASSERT_NO_FATAL_FAILURE(ExpectSameAfterLogin());
+}
+
+// ---------------------------------------------------------------- option change
+
+class RelicOptionScreen : public RelicDetail {
+protected:
+    void SetUp() override {
+        RelicDetail::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(Seed({{"action", "contents_lock"}, {"content_id", "30"}, {"lock", "0"}}));
+    }
+    static UIPanel_Relic_Option* Options() { return UIPanel_Relic_Option::Shown(); }
+    // From the relic screen's storage tab through the detail screen's change button.
+    void OpenOptions(int64_t id) {
+        ASSERT_NO_FATAL_FAILURE(OpenDetail(1, id));
+        ASSERT_NO_FATAL_FAILURE(Press(Detail()->pSide().options->_gbjBtnChangeOption.Get()));
+        ASSERT_NE(Options(), nullptr);
+        ASSERT_EQ(Options()->pRelic(), Relic(id));
+    }
+    static std::vector<bool> Locked() {
+        std::vector<bool> locked;
+        for (const auto& item : Options()->_items)
+            if (item._gbj->activeSelf()) locked.push_back(item._btnUnlock->activeSelf());
+        return locked;
+    }
+    static std::vector<int32_t> ServerKeys(const nlohmann::json& relic) {
+        std::vector<int32_t> keys;
+        for (int i = 0; i < 6; ++i) keys.push_back(relic.value("option_" + std::to_string(i), 0));
+        return keys;
+    }
+};
+
+TEST_F(RelicOptionScreen, LocksKeepTheirLinesAndTheLastFreeLineCannotBeLocked) {
+    const int64_t id =
+        Grant({{"data_key", "120003"}, {"option_grade", "2"}, {"options", "122001,122002,122003"}});
+    ASSERT_TRUE(Seed({{"action", "set_currency"}, {"currency", "obsidian"}, {"value", "1000000"}}));
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(OpenOptions(id));
+    const RelicPtr relic = Relic(id);
+    UIPanel_Relic_Option* screen = Options();
+    EXPECT_EQ(Locked(), (std::vector<bool>{false, false, false}));
+    EXPECT_FALSE(screen->_items[3]._gbj->activeSelf());
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(screen->_items[i]._text->text(), RelicManager::GetOptionDesc(relic->pOptions()[i + 1]));
+        EXPECT_EQ(screen->_items[i]._text->color(), GlobalColors::_greenLight);
+    }
+    auto prices = [&](int32_t locks) {
+        EXPECT_EQ(screen->_textObsidian->text(),
+                  BigIntegerUtils::ConvertToUserAssetString(
+                      RelicManager::GetOptionChangeNeedObsidian(relic.get(), locks)));
+        EXPECT_EQ(screen->_textGem->text(), BigIntegerUtils::ConvertToUserAssetString(
+                                                RelicManager::GetOptionChangeNeedGem(relic.get(), locks)));
+    };
+    prices(0);
+
+    // Two locks take; the third would leave nothing to roll.
+    ASSERT_NO_FATAL_FAILURE(Press(screen->_items[0]._btnLock.Get()));
+    ASSERT_NO_FATAL_FAILURE(Press(screen->_items[1]._btnLock.Get()));
+    EXPECT_EQ(screen->LockCount(), 2);
+    EXPECT_EQ(screen->_items[0]._text->color(), GlobalColors::_dark);
+    prices(2);
+    ASSERT_NO_FATAL_FAILURE(Press(screen->_items[2]._btnLock.Get()));
+    EXPECT_EQ(testing_support::BottomToast(), TableManager::GetString(99101589));
+    EXPECT_EQ(Locked(), (std::vector<bool>{true, true, false}));
+    prices(2);
+
+    // Obsidian: sent at once; only the free line is rolled, on both sides alike.
+    const std::vector<std::string> before = {screen->_items[0]._text->text(),
+                                             screen->_items[1]._text->text()};
+    const std::vector<int32_t> held = ServerKeys(ServerRelic(id));
+    const int64_t price = RelicManager::GetOptionChangeNeedObsidian(relic.get(), 2);
+    ASSERT_NO_FATAL_FAILURE(Press(screen->_gbjBtnChange_Obsidian.Get()));
+    EXPECT_EQ(Box(), nullptr);
+    EXPECT_FALSE(ui->IsShowPanel(EUIPanelType::PriceBox));
+    EXPECT_FALSE(client->pRequests().empty()) << "sent without a question";
+    Settle();
+    const std::vector<int32_t> rolled = ServerKeys(ServerRelic(id));
+    EXPECT_EQ(rolled[0], held[0]);
+    EXPECT_EQ(rolled[1], held[1]);
+    EXPECT_NE(rolled[2], 0);
+    for (size_t i = 0; i < 3; ++i) {
+        const RelicOption server(relic->pTableInfo()->_slot, _122_relic_option::GetItem(rolled[i]));
+        EXPECT_EQ(RelicManager::GetOptionDesc(relic->pOptions()[i + 1]), RelicManager::GetOptionDesc(server))
+            << i;
+    }
+    EXPECT_EQ(screen->_items[0]._text->text(), before[0]);
+    EXPECT_EQ(screen->_items[1]._text->text(), before[1]);
+    EXPECT_EQ(screen->_items[2]._text->text(), RelicManager::GetOptionDesc(relic->pOptions()[3]));
+    EXPECT_EQ(Locked(), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(screen->_items[1]._text->color(), GlobalColors::_dark);
+    prices(2);
+    EXPECT_EQ(Game().GetObsidian(), 1000000 - price);
+    EXPECT_EQ(Server()["asset"]["obsidian"], 1000000 - price);
+
+    // Unlocking lowers the price; gems at exactly the price ask first.
+    ASSERT_NO_FATAL_FAILURE(Press(screen->_items[1]._btnUnlock.Get()));
+    EXPECT_EQ(screen->_items[1]._text->color(), GlobalColors::_greenLight);
+    prices(1);
+    Game().SetGem(RelicManager::GetOptionChangeNeedGem(relic.get(), 1));
+    ASSERT_NO_FATAL_FAILURE(Press(screen->_gbjBtnChange_Gem.Get()));
+    EXPECT_TRUE(ui->IsShowPanel(EUIPanelType::PriceBox));
+    EXPECT_TRUE(client->pRequests().empty());
+    ui->HidePanel(EUIPanelType::PriceBox, true);
+    Game().SetGem(RelicManager::GetOptionChangeNeedGem(relic.get(), 1) - 1);
+    driver.RunFor(3, 0.1f);  // the toast gone
+    ASSERT_NO_FATAL_FAILURE(Press(screen->_gbjBtnChange_Gem.Get()));
+    EXPECT_EQ(testing_support::BottomToast(), TableManager::GetString(99101463));
+    EXPECT_TRUE(client->pRequests().empty());
+
+    // Reopened from the detail screen: every lock is released.
+    ASSERT_NO_FATAL_FAILURE(Press(screen->_gbjBtnClose.Get()));
+    ASSERT_NE(Detail(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Press(Detail()->pSide().options->_gbjBtnChangeOption.Get()));
+    ASSERT_NE(Options(), nullptr);
+    EXPECT_EQ(Locked(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(screen->_items[0]._text->color(), GlobalColors::_greenLight);
+    prices(0);
+    ASSERT_NO_FATAL_FAILURE(ExpectSameAfterLogin());
+}
+
+// ---------------------------------------------------------------- effect summary
+
+class RelicSummary : public RelicScreen {
+protected:
+    static UIPanel_Relic_Unity* Summary() { return UIPanel_Relic_Unity::Shown(); }
+    static UICom_Relic_Unity_Group* SummaryGroup(int32_t slot) {
+        for (const auto& g : Summary()->pGroups())
+            if (g->pSlot() == slot) return g.Get();
+        return nullptr;
+    }
+    static std::vector<std::string> Lines(int32_t slot) {
+        std::vector<std::string> texts;
+        for (auto* line : SummaryGroup(slot)->ShownOptions()) texts.push_back(line->_text->text());
+        return texts;
+    }
+    static std::string Percent(int32_t text, float value) {
+        return TableManager::GetString(text, engine::num::RoundToInt32(value * 100));
+    }
+    static float MainValue(int64_t id) { return Relic(id)->pOptions().front().pOption().pParams()[0]; }
+};
+
+TEST_F(RelicSummary, LinesSumEachOptionTypeOfTheWholeRelicsOnTheirSlotOnly) {
+    ASSERT_TRUE(Seed({{"action", "set_relic_slot_max"}, {"slot_max", "6"}}));
+    // Two defence relics of slot 1, a broken third one, and a damage relic of all slots.
+    const int64_t a = Grant({{"data_key", "120002"}, {"equipped", "1"}});
+    const int64_t b = Grant({{"data_key", "120012"}, {"equipped", "1"}});
+    Grant({{"data_key", "120022"}, {"broken", "1"}});
+    const int64_t all = Grant({{"data_key", "120007"}, {"equipped", "1"}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnUnity.Get()));
+    ASSERT_NE(Summary(), nullptr);
+    EXPECT_TRUE(Summary()->pIsFade());
+
+    std::vector<int32_t> order;
+    for (const auto& g : Summary()->pGroups()) order.push_back(g->pSlot());
+    EXPECT_EQ(order, (std::vector<int32_t>{6, 0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(Lines(1), (std::vector<std::string>{Percent(99102915, MainValue(a) + MainValue(b))}));
+    EXPECT_EQ(Lines(6), (std::vector<std::string>{Percent(99102920, MainValue(all))}));
+    for (int32_t slot : {0, 2, 3, 4, 5})
+        for (const std::string& line : Lines(slot))
+            EXPECT_NE(line, Percent(99102920, MainValue(all))) << "slot " << slot;
+    EXPECT_TRUE(Lines(3).empty());
+    EXPECT_EQ(SummaryGroup(3)->_textTitle->text(), TableManager::GetString(99101433 + 3));
+    EXPECT_EQ(SummaryGroup(6)->_textTitle->text(), TableManager::GetString(99101439));
+
+    // Eleven layout passes after the show: groups stacked 5 apart, empty ones title-high.
+    driver.RunFrames(15);
+    EXPECT_EQ(Summary()->pRefreshedPositionFrame(), 11);
+    float y = 0;
+    for (const auto& g : Summary()->pGroups()) {
+        SCOPED_TRACE(g->pSlot());
+        const float lines = static_cast<float>(g->ShownOptions().size());
+        EXPECT_FLOAT_EQ(g->pRT()->sizeDelta().y, 46 + lines * UICom_Relic_Unity_Group::kLineHeight);
+        EXPECT_FLOAT_EQ(g->pRT()->anchoredPosition().y, -y);
+        y += g->pRT()->sizeDelta().y + 5;
+    }
+    EXPECT_FLOAT_EQ(Summary()->_rtGroups->sizeDelta().y, y);
+
+    // Changes elsewhere show at the next show, with the views reused.
+    const size_t made = SummaryGroup(1)->pOptions().size();
+    ASSERT_NO_FATAL_FAILURE(Press(Summary()->_gbjBtnCancel.Get()));
+    driver.RunFor(0.5, 0.05f);
+    std::optional<bool> off;
+    RelicManager::Unequip(Relic(b), [&](bool ok) { off = ok; });
+    ASSERT_TRUE(RunUntil([&] { return off.has_value(); }));
+    ASSERT_TRUE(*off);
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnUnity.Get()));
+    ASSERT_NE(Summary(), nullptr);
+    EXPECT_EQ(Lines(1), (std::vector<std::string>{Percent(99102915, MainValue(a))}));
+    EXPECT_EQ(SummaryGroup(1)->pOptions().size(), made);
+    EXPECT_LT(Summary()->pRefreshedPositionFrame(), 11) << "the layout passes start again";
+}
+
+TEST_F(RelicSummary, SetOptionsJoinTheirSlotAndEachTypeReadsItsOwnWay) {
+    using T = Table_Enums::EOptionType;
+    ASSERT_NO_FATAL_FAILURE(Download());
+    // Set options in force on slot 4: the same type twice merges parameter by parameter.
+    auto& held = Relics().pSetOptions()[4][Table_Enums::ERelicSetType::None];
+    const float gold[] = {0.1f, 0.3f};
+    const float mp[] = {12.4f};
+    const float lv[] = {0.015f, 0.2f};
+    held.emplace_back(4, T::GoldUpCut, gold, "");
+    held.emplace_back(4, T::GoldUpCut, gold, "");
+    held.emplace_back(4, T::Mp, mp, "");
+    held.emplace_back(4, T::LvAtt, lv, "");
+    held.emplace_back(4, T::CoolTimeCut, gold, "");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(Press(Screen()->_gbjBtnUnity.Get()));
+    ASSERT_NE(Summary(), nullptr);
+    const auto lines = SummaryGroup(4)->ShownOptions();
+    ASSERT_EQ(lines.size(), 4u) << "one line per type, the cool-down one without a text";
+    EXPECT_EQ(lines[0]->_text->text(), TableManager::GetString(99102935, 20, 90));
+    EXPECT_EQ(lines[1]->_text->text(), TableManager::GetString(99102929, 12));
+    EXPECT_EQ(lines[2]->_text->text(), TableManager::GetString(99103131, 2, 20));
+    EXPECT_EQ(lines[3]->_text->text(), "");
+    Relics().pSetOptions()[4].clear();
+
+    // The types with a second number from the bundled values; halves round to even.
+    struct Case {
+        T type;
+        float x0;
+        std::string text;
+    };
+    const Case cases[] = {
+        {T::Cri, 0.125f, TableManager::GetString(99102928, 12, 50)},
+        {T::DefCut, 0.135f, TableManager::GetString(99102927, 14, 60)},
+        {T::DamRes, 0.01f, TableManager::GetString(99102926, 1, 50)},
+        {T::CriRes, 0.01f, TableManager::GetString(99102925, 1, 50)},
+        {T::Mp, 2.5f, TableManager::GetString(99102929, 2)},
+        {T::HpRegen, 0.5f, ""},
+        {T::CoolTimeCut, 0.5f, ""},
+    };
+    UICom_Relic_Unity_Option* line = lines[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        // A reused line: a type without a text empties it.
+        const float sums[10] = {c.x0};
+        line->Init(c.type, sums);
+        EXPECT_EQ(line->_text->text(), c.text);
+    }
+}
+
+TEST_F(RelicReinforceScreen, ASureChanceAsksWithoutTheRepairAndARefusalSendsNothing) {
+    const int64_t id = Grant({{"data_key", "120003"}, {"equipped", "1"}});
+    ASSERT_NO_FATAL_FAILURE(Download());
+    const int64_t stones = RelicManager::GetReinforceNeedRelicStone(Relic(id).get());
+    ASSERT_NO_FATAL_FAILURE(Currencies(1000000, stones - 1));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(Press(Card(id)->_gbjBtnReinforce.Get()));
+    ASSERT_NE(Reinforce(), nullptr);
+    EXPECT_EQ(Reinforce()->_textRelicStoneCost->text(), Cost(stones, stones - 1, GlobalColors::_hex_red));
+    ASSERT_NO_FATAL_FAILURE(Press(Reinforce()->_gbjBtnReinforce.Get()));
+    EXPECT_EQ(testing_support::BottomToast(), TableManager::GetString(99101592));
+    EXPECT_EQ(Box(), nullptr);
+
+    // Level 0 never fails: the question leaves out the repair; cancelled, nothing is sent.
+    ASSERT_EQ(RelicManager::GetReinforcePercent(0), 100);
+    Game().SetRelicStone(stones);
+    driver.RunFrames(2);
+    EXPECT_EQ(Reinforce()->_textRelicStoneCost->text(), Cost(stones, stones, GlobalColors::_hex_greenLight));
+    driver.RunFor(3, 0.1f);  // the toast gone
+    ASSERT_NO_FATAL_FAILURE(Press(Reinforce()->_gbjBtnReinforce.Get()));
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(Box()->_label->text(), TableManager::GetString(99101593, "100", GlobalColors::_hex_greenLight));
+    ASSERT_NO_FATAL_FAILURE(AnswerBox(false));
+    EXPECT_TRUE(client->pRequests().empty());
+    EXPECT_EQ(Result(), nullptr);
+    EXPECT_EQ(Relic(id)->pReinforce(), 0);
 }

@@ -39,6 +39,8 @@
 #include "relics/RelicData.h"
 #include "relics/screens/UIPanel_Relic_AskDisassemble.h"
 #include "relics/screens/UIPanel_Relic_Detail.h"
+#include "relics/screens/UIPanel_Relic_Option.h"
+#include "relics/screens/UIPanel_Relic_Reinforce.h"
 #include "stage/UICom_StageRanking.h"
 #include "stage/UIPanel_OfflinePlay.h"
 #include "tables/_120_relic.h"
@@ -60,6 +62,24 @@ using testing_support::Panel;
 using testing_support::Shown;
 using testing_support::Title;
 using testing_support::Visible;
+
+// A result view of the account's first relic as the presentation leaves it, without its
+// progress.
+void ShowReinforceResult(UIManager* ui, bool success) {
+    const auto& equips = GameData::Instance().pRelicData().pEquips();
+    auto* r =
+        dynamic_cast<UIPanel_Relic_Reinforce_Result*>(ui->ShowPanel(EUIPanelType::Relic_Reinforce_Result));
+    if (!r || equips.empty()) return;
+    r->Init(equips.front(), {});
+    r->StopAllRoutines();
+    r->_gbjProgress->SetActive(false);
+    r->_gbjBtnClose->SetActive(true);
+    if (success)
+        r->Success_Update();
+    else
+        r->Fail_Update();
+}
+
 using Clock = std::chrono::steady_clock;
 
 std::string Problems(const std::vector<std::string>& problems) {
@@ -424,6 +444,26 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
                  c->Init(equips.front(), equips.front());
          },
          [ui] { ui->HidePanel(EUIPanelType::Relic_Detail_Compare, true); }},
+        // The reinforce screen, both views of its result, the option change and the summary.
+        {"relic reinforce",
+         [ui] {
+             const auto& equips = GameData::Instance().pRelicData().pEquips();
+             if (!equips.empty()) UIPanel_Relic_Reinforce::Open(equips.front());
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Relic_Reinforce, true); }},
+        {"relic reinforce success", [ui] { ShowReinforceResult(ui, true); },
+         [ui] { ui->HidePanel(EUIPanelType::Relic_Reinforce_Result, true); }},
+        {"relic reinforce failure", [ui] { ShowReinforceResult(ui, false); },
+         [ui] { ui->HidePanel(EUIPanelType::Relic_Reinforce_Result, true); }},
+        {"relic options",
+         [ui] {
+             const auto& equips = GameData::Instance().pRelicData().pEquips();
+             if (auto* o = dynamic_cast<UIPanel_Relic_Option*>(ui->ShowPanel(EUIPanelType::Relic_Option));
+                 o && !equips.empty())
+                 o->Init(equips.front());
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Relic_Option, true); }},
+        named("relic summary", panel(EUIPanelType::Relic_Unity)),
         {"message box", [ui] { ui->ShowMessageBox(TableManager::GetString(99101361)); },
          [ui] { ui->HidePanel(EUIPanelType::MessageBox, true); }},
         {"message box with two answers",

@@ -18,6 +18,7 @@
 #include "relics/RelicManager.h"
 #include "relics/screens/UICom_Relic_Slot.h"
 #include "relics/screens/UIPanel_Relic_Detail.h"
+#include "relics/screens/UIPanel_Relic_Option.h"
 #include "state/GameData.h"
 #include "state/GlobalDefines.h"
 #include "tables/TableManager.h"
@@ -113,8 +114,10 @@ void UICom_Relic_Detail_Option::OnEvent(const ObserverSystem::Msg::Base& msg) {
 void UICom_Relic_Detail_Option::OnBtnChangeOptions() {
     PlayButtonSound();
     if (!_relic) return;
-    // The option change screen is a later part of this screen family; it opens on this relic.
-    if (UIManager* ui = UIManager::Instance()) ui->ShowPanel(EUIPanelType::Relic_Option);
+    UIManager* ui = UIManager::Instance();
+    if (auto* screen =
+            ui ? dynamic_cast<UIPanel_Relic_Option*>(ui->ShowPanel(EUIPanelType::Relic_Option)) : nullptr)
+        screen->Init(_relic);
 }
 
 // --- set pieces
@@ -229,10 +232,7 @@ void UICom_Relic_Detail_Set::Init(const _120_relic::Values* tableInfo, EOwnerTyp
         if (!text || !row) continue;
         text->SetText(
             RelicManager::GetOptionDesc(TableManager::GetString(row->_ex), row->_option_params, false));
-        const bool on = static_cast<int32_t>(k) < lit;
-        text->SetColor(on ? GlobalColors::_greenLight : GlobalColors::_dark);
-        // No one backing reads with both colours: the light green sits on dark, the dark on light.
-        if (auto* plate = _imgSetOptionPlates[k].Get()) plate->SetColor(on ? kPlateDark : kPlateLight);
+        relic_detail::ColourLine(text, _imgSetOptionPlates[k].Get(), static_cast<int32_t>(k) < lit);
     }
 }
 
@@ -271,6 +271,25 @@ void SetText(const engine::Ref<engine::Text>& t, const std::string& text) {
 
 void PlayButtonSound() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(SoundManager::ESFX::BtnCommon);
+}
+
+void ColourLine(engine::Text* text, engine::Image* plate, bool lit) {
+    if (text) text->SetColor(lit ? GlobalColors::_greenLight : GlobalColors::_dark);
+    // No one backing reads with both colours: the light green sits on dark, the dark on light.
+    if (plate) plate->SetColor(lit ? kPlateDark : kPlateLight);
+}
+
+UIPanel_Base* ShownPanel(EUIPanelType type) {
+    UIManager* ui = UIManager::Instance();
+    UIPanel_Base* panel = ui ? ui->FindPanel(type) : nullptr;
+    return panel && panel->IsShow() ? panel : nullptr;
+}
+
+void Toast(int32_t text, bool inMiddle) {
+    if (UIManager* ui = UIManager::Instance())
+        ui->ShowSimpleErrorMsg(TableManager::GetString(text), inMiddle
+                                                                  ? UIPanel_SimpleMsg::ShowPosition::Middle
+                                                                  : UIPanel_SimpleMsg::ShowPosition::Bottom);
 }
 
 void BuildSide(SceneObject* parent) {

@@ -24,6 +24,8 @@ class ContentsLockData;
 class RelicData;
 class RelicInfo;
 class UICom_Relic_Slot;
+class UIPanel_Base;
+enum class EUIPanelType : int32_t;
 
 class UICom_Relic_Detail_Option : public engine::Component, public ObserverSystem::Listener {
 public:
@@ -126,5 +128,11 @@ void DrawRelic(UICom_Relic_Slot* slot, const Side& side, const std::shared_ptr<R
 void SetActive(const engine::Ref<engine::SceneObject>& o, bool on);
 void SetText(const engine::Ref<engine::Text>& t, const std::string& text);
 void PlayButtonSound();
+// A line in force (light green on a dark plate) or not (dark on a light plate).
+void ColourLine(engine::Text* text, engine::Image* plate, bool lit);
+// The panel of that type when it exists and is shown; none otherwise.
+UIPanel_Base* ShownPanel(EUIPanelType type);
+// The short message of a refusal, at the bottom or in the middle of the screen.
+void Toast(int32_t text, bool inMiddle = false);
 
 }  // namespace relic_detail

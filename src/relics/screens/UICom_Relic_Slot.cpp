@@ -16,6 +16,7 @@
 #include "relics/RelicInfo.h"
 #include "relics/RelicManager.h"
 #include "relics/screens/UIPanel_Relic_Detail.h"
+#include "relics/screens/UIPanel_Relic_Reinforce.h"
 #include "state/GameData.h"
 #include "state/GlobalDefines.h"
 #include "tables/TableManager.h"
@@ -117,14 +118,8 @@ void Template(SceneObject& root) {
 
 const bool kRegistered = engine::resources::RegisterTemplate(UICom_Relic_Slot::kTemplatePath, Template);
 
-void PlayButtonSound() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(SoundManager::ESFX::BtnCommon);
-}
-
-void Toast(int32_t text) {
-    if (UIManager* ui = UIManager::Instance())
-        ui->ShowSimpleErrorMsg(TableManager::GetString(text), UIPanel_SimpleMsg::ShowPosition::Bottom);
-}
+using relic_detail::PlayButtonSound;
+using relic_detail::Toast;
 
 }  // namespace
 
@@ -372,8 +367,7 @@ void UICom_Relic_Slot::OnBtn() {
 
 void UICom_Relic_Slot::OnBtnReinforce() {
     PlayButtonSound();
-    if (!_relic) return;
-    if (UIManager* ui = UIManager::Instance()) ui->ShowPanel(EUIPanelType::Relic_Reinforce);
+    if (_relic) UIPanel_Relic_Reinforce::Open(_relic);
 }
 
 void UICom_Relic_Slot::OnBtnEquip() {

@@ -96,10 +96,11 @@ void Template(SceneObject& root) {
     tp::Label(&root, "RelicPoint", {150, 50}, {0, 590}, 26);
     tp::Label(&root, "RelicStone", {150, 50}, {160, 590}, 26);
     tp::TextButton(&root, "BtnCancel", {310, 590}, {70, 70});
-    tp::TextButton(&root, "BtnInven", {-255, 515}, {160, 60});
-    tp::TextButton(&root, "BtnStorage", {-85, 515}, {160, 60});
-    tp::TextButton(&root, "BtnBroken", {85, 515}, {160, 60});
-    tp::TextButton(&root, "BtnUnity", {255, 515}, {160, 60});
+    // Left of the menu's close button, which sits over this screen's top right corner.
+    tp::TextButton(&root, "BtnInven", {-280, 515}, {140, 60});
+    tp::TextButton(&root, "BtnStorage", {-135, 515}, {140, 60});
+    tp::TextButton(&root, "BtnBroken", {10, 515}, {140, 60});
+    tp::TextButton(&root, "BtnUnity", {155, 515}, {140, 60});
     TabObject<UICom_Relic_Inven>(&root, "Inven");
     TabObject<UICom_Relic_Storage>(&root, "Storage");
     TabObject<UICom_Relic_Broken>(&root, "Broken");

@@ -16,6 +16,7 @@
 #include "relics/RelicInfo.h"
 #include "relics/RelicManager.h"
 #include "relics/screens/UICom_Relic_Slot.h"
+#include "relics/screens/UIPanel_Relic_Reinforce.h"
 #include "state/GameData.h"
 #include "state/GlobalDefines.h"
 #include "tables/TableManager.h"
@@ -28,6 +29,7 @@ using engine::SceneObject;
 using relic_detail::PlayButtonSound;
 using relic_detail::SetActive;
 using relic_detail::SetText;
+using relic_detail::Toast;
 using Table_Enums::ERelicSetType;
 
 namespace tp = template_parts;
@@ -39,11 +41,6 @@ constexpr int32_t kTextUnequip = 99104516;
 constexpr int32_t kTextReinforce = 99104517;
 constexpr int32_t kTextDisassemble = 99104518;
 constexpr int32_t kTextEnchantButton = 99104522;
-
-void Toast(int32_t text) {
-    if (UIManager* ui = UIManager::Instance())
-        ui->ShowSimpleErrorMsg(TableManager::GetString(text), UIPanel_SimpleMsg::ShowPosition::Bottom);
-}
 
 void Counters(SceneObject* root) {
     tp::Label(root, "RelicPoint", {150, 50}, {-80, 590}, 26);
@@ -101,13 +98,6 @@ void ListenWhileShown(ObserverSystem::Listener* listener) {
         ObserverSystem::Handler::RegListner(listener, type);
 }
 
-template <class Panel>
-Panel* ShownPanel(EUIPanelType type) {
-    UIManager* ui = UIManager::Instance();
-    auto* panel = ui ? dynamic_cast<Panel*>(ui->FindPanel(type)) : nullptr;
-    return panel && panel->IsShow() ? panel : nullptr;
-}
-
 }  // namespace
 
 void RelicCounters::Refresh(const GameData& game) {
@@ -124,7 +114,7 @@ void RelicCounters::Refresh(const GameData& game) {
 // --- detail
 
 UIPanel_Relic_Detail* UIPanel_Relic_Detail::Shown() {
-    return ShownPanel<UIPanel_Relic_Detail>(EUIPanelType::Relic_Detail);
+    return dynamic_cast<UIPanel_Relic_Detail*>(relic_detail::ShownPanel(EUIPanelType::Relic_Detail));
 }
 
 void UIPanel_Relic_Detail::Awake() {
@@ -289,8 +279,7 @@ void UIPanel_Relic_Detail::OnBtnUnequip() {
 
 void UIPanel_Relic_Detail::OnBtnReinforce() {
     PlayButtonSound();
-    if (!_relic) return;
-    if (UIManager* ui = UIManager::Instance()) ui->ShowPanel(EUIPanelType::Relic_Reinforce);
+    if (_relic) UIPanel_Relic_Reinforce::Open(_relic);
 }
 
 void UIPanel_Relic_Detail::OnBtnRepair_Gem() {
@@ -340,7 +329,8 @@ void UIPanel_Relic_Detail::OnBtnClose(bool isSound) {
 // --- compare
 
 UIPanel_Relic_DetailCompare* UIPanel_Relic_DetailCompare::Shown() {
-    return ShownPanel<UIPanel_Relic_DetailCompare>(EUIPanelType::Relic_Detail_Compare);
+    return dynamic_cast<UIPanel_Relic_DetailCompare*>(
+        relic_detail::ShownPanel(EUIPanelType::Relic_Detail_Compare));
 }
 
 void UIPanel_Relic_DetailCompare::Awake() {
