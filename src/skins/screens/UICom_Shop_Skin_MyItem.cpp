@@ -38,12 +38,18 @@ UICom_Shop_Skin_MyItem* UICom_Shop_Skin_MyItem::Build(SceneObject* root, bool ta
     engine::RectTransform::Ensure(root)->SetSizeDelta(kSize);
     auto* back = root->AddComponent<engine::Image>();
     back->SetColor({0.14f, 0.16f, 0.22f, 1});
-    if (tappable) tp::AddButton(back);
+    // Shown inside another view, the item lets taps through to what lies under it.
+    if (tappable)
+        tp::AddButton(back);
+    else
+        back->SetRaycastTarget(false);
     tp::Rect(root, "SkinPos", {100, 125}, {0, 12});
     ss::BuildStars(root, {0, 84}, 22);
     tp::Picture(root, "Equiped", {0.2f, 0.75f, 0.35f, 1}, {20, 20}, {-60, 84})->SetRaycastTarget(false);
-    tp::Label(root, "Level", {140, 22}, {0, -60}, 18)->SetColor({1, 1, 1, 1});
-    tp::Label(root, "Gauge", {140, 20}, {0, -79}, 16)->SetColor({1, 1, 1, 1});
+    for (auto* label : {tp::Label(root, "Level", {140, 22}, {0, -60}, 18), tp::Label(root, "Gauge", {140, 20}, {0, -79}, 16)}) {
+        label->SetColor({1, 1, 1, 1});
+        label->SetRaycastTarget(false);
+    }
     auto* bar = tp::Picture(root, "Bar", {0.05f, 0.05f, 0.07f, 1}, {130, 8}, {0, -93});
     bar->SetRaycastTarget(false);
     BarFill(bar->gameObject(), "FillNormal", {0.25f, 0.55f, 0.95f, 1});
