@@ -1,6 +1,7 @@
 #include "shop/UIPanel_Shop.h"
 
 #include "engine/resources/Template.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "skins/screens/SkinScreenParts.h"
@@ -15,6 +16,17 @@ using engine::SceneObject;
 namespace tp = template_parts;
 
 namespace {
+
+// The anvil stays drawn over every screen; the shop covers the whole screen and hides it,
+// as it fades the main screen, so it takes no taps meant for the shop.
+void ShowAnvil(bool show) {
+    UIManager* ui = UIManager::Instance();
+    UIPanel_Base* anvil = ui ? ui->FindPanel(EUIPanelType::WeaponGenerator) : nullptr;
+    if (auto* group = anvil ? anvil->pCanvasGroup() : nullptr) {
+        group->SetAlpha(show ? 1.0f : 0.0f);
+        group->SetBlocksRaycasts(show);
+    }
+}
 
 void Template(SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Back", {0.05f, 0.05f, 0.07f, 1}, {0, 0})->rectTransform());
@@ -57,6 +69,7 @@ bool UIPanel_Shop::Show() {
     if (!UIPanel_Base::Show()) return false;
     ShowTab(ETab::Skin);
     if (UIManager* ui = UIManager::Instance()) ui->SetCanvasGroupAlpha(EUIPanelType::Main, 0);
+    ShowAnvil(false);
     return true;
 }
 
@@ -64,6 +77,7 @@ bool UIPanel_Shop::Hide(bool immediately) {
     if (!UIPanel_Base::Hide(immediately)) return false;
     if (auto* tab = _skinTab.Get()) tab->gameObject()->SetActive(false);
     if (UIManager* ui = UIManager::Instance()) ui->SetCanvasGroupAlpha(EUIPanelType::Main, 1);
+    ShowAnvil(true);
     return true;
 }
 

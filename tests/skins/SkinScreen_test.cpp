@@ -15,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "fixtures/Toast.h"
 #include "fixtures/WeaponRoad.h"
 #include "shop/UIPanel_Shop.h"
 #include "skins/SkinArt.h"
@@ -25,7 +26,6 @@
 #include "skins/screens/UICom_Shop_Skin_MyItem.h"
 #include "skins/screens/UIPanel_Shop_Skin_Get_Effect.h"
 #include "ui/UIPanel_MenuController.h"
-#include "ui/UIPanel_SimpleMsg.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo.h"
 #include "weapons/model/WeaponManager.h"
@@ -84,16 +84,6 @@ protected:
         UICom_Shop_Skin* tab = shop ? shop->pSkinTab() : nullptr;
         return tab && tab->gameObject()->activeInHierarchy() ? tab : nullptr;
     }
-    void Press(SceneObject* button) {
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(button->activeInHierarchy()) << button->name();
-        tap::Tap(button);
-        driver.RunFrames(3);
-    }
-    void Settle() {
-        RunUntil([&] { return client->IsAllTaskDone(); });
-        driver.RunFrames(3);
-    }
     static UICom_Shop_Skin_MyItem* Item(int32_t key) {
         for (const auto& i : Tab()->pItems())
             if (i && i->SkinItemId() == key) return i.Get();
@@ -111,12 +101,6 @@ protected:
         return r && r->IsShow() ? r : nullptr;
     }
     static std::string Shown(const engine::Ref<engine::Text>& t) { return t ? t->text() : std::string(); }
-    static std::string MiddleToast() {
-        auto* toasts = dynamic_cast<UIPanel_SimpleMsg*>(UIManager::Instance()->FindPanel(EUIPanelType::SimpleMsg));
-        if (!toasts) return {};
-        auto& item = toasts->_items[static_cast<size_t>(UIPanel_SimpleMsg::ShowPosition::Middle)];
-        return item._gbj && item._gbj->activeSelf() ? item._text->text() : std::string();
-    }
     // The reveal of one skin read to its end: shown, then closed by its button.
     void CloseSingleView() {
         ASSERT_TRUE(RunUntil([&] { return Reveal() && Reveal()->pShowing() >= 0; }));
@@ -198,7 +182,7 @@ TEST_F(SkinScreen, TheOddsListTheDrawsAndEachDrawIsRevealedThenListedAsOwned) {
     // No ticket left: the toast, and nothing is sent.
     ASSERT_NO_FATAL_FAILURE(Press(tab->_btnGotchaNormal.Get()));
     ASSERT_NO_FATAL_FAILURE(Press(tab->_btnRunNormal.Get()));
-    EXPECT_EQ(MiddleToast(), TableManager::GetString(UICom_Shop_Skin::kTextTooFew));
+    EXPECT_EQ(testing_support::MiddleToast(), TableManager::GetString(UICom_Shop_Skin::kTextTooFew));
     EXPECT_TRUE(client->IsAllTaskDone());
     EXPECT_EQ(Reveal(), nullptr);
     ASSERT_NO_FATAL_FAILURE(Press(tab->_btnGotchaClose.Get()));
@@ -295,7 +279,7 @@ TEST_F(SkinScreen, PlacedLevelledAndRemovedThroughTheDetailViewWithARefusedRemov
     EXPECT_TRUE(tab->_skin_level_up_effect->gameObject()->activeSelf());
     ASSERT_NE(Detail(), nullptr) << "the detail view opens again on the skin";
     EXPECT_FALSE(Detail()->IsLevelUpInteractable()) << "5 exp of the 15 the next level needs";
-    ASSERT_NO_FATAL_FAILURE(Press(tab->_skin_level_up_effect->gameObject()->Find("Dim")));
+    ASSERT_NO_FATAL_FAILURE(Press(tab->_skin_level_up_effect->gameObject()->Find("BtnClose")));
     EXPECT_FALSE(tab->_skin_level_up_effect->gameObject()->activeSelf());
 
     // A refused removal: its error box, no notice, no new look, the skin still placed.
@@ -307,7 +291,7 @@ TEST_F(SkinScreen, PlacedLevelledAndRemovedThroughTheDetailViewWithARefusedRemov
     ASSERT_NO_FATAL_FAILURE(Press(Detail()->_btn_install_off.Get()));
     Settle();
     EXPECT_EQ(roadUI.BoxTexts(), std::vector<std::string>{"ERROR CODE : -9"});
-    EXPECT_EQ(MiddleToast(), "");
+    EXPECT_EQ(testing_support::MiddleToast(), "");
     EXPECT_EQ(heroes.heard.size(), 1u);
     EXPECT_EQ(Game()._skin_formation.slot1_skin_id, id);
     EXPECT_EQ(tab->_my_skin_slots[0]->pTableData(), _137_Skins::GetItem(kCloak));
@@ -316,7 +300,7 @@ TEST_F(SkinScreen, PlacedLevelledAndRemovedThroughTheDetailViewWithARefusedRemov
     ASSERT_NO_FATAL_FAILURE(Press(Item(kCloak)->gameObject()));
     ASSERT_NO_FATAL_FAILURE(Press(Detail()->_btn_install_off.Get()));
     Settle();
-    EXPECT_EQ(MiddleToast(), TableManager::GetString(UICom_Shop_Skin::kTextRemoved));
+    EXPECT_EQ(testing_support::MiddleToast(), TableManager::GetString(UICom_Shop_Skin::kTextRemoved));
     EXPECT_EQ(heroes.heard.back(), (std::pair<int32_t, int32_t>{0, 1}));
     EXPECT_EQ(Game()._skin_formation.slot1_skin_id, 0);
     EXPECT_EQ(ServerSkin()["myskinformation"]["slot1_skin_id"], 0);

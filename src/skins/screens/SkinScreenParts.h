@@ -14,6 +14,7 @@
 namespace skin_screens {
 
 inline constexpr const char* kAtlas = "Atlas/Skins";
+inline constexpr engine::Color kWhite{1, 1, 1, 1};
 
 void SetActive(engine::SceneObject* o, bool on);
 inline void SetActive(const engine::Ref<engine::SceneObject>& o, bool on) {

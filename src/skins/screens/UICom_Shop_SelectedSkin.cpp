@@ -27,7 +27,7 @@ namespace {
 constexpr int32_t kLevelCap = 1011052;
 constexpr int32_t kTextPlace = 99104504;
 constexpr int32_t kTextRemove = 99104516;
-constexpr engine::Color kWhite{1, 1, 1, 1};
+using skin_screens::kWhite;
 
 bool GradeHasTable(int32_t grade) {
     return grade >= 1 && grade <= 3;

@@ -37,10 +37,11 @@ namespace tween = engine::tween;
 
 namespace {
 
-constexpr engine::Color kWhite{1, 1, 1, 1};
+using skin_screens::kWhite;
 constexpr engine::Color kBonusColor{0.55f, 0.95f, 0.6f, 1};
-constexpr Vec2 kListSize{700, 620};
-constexpr float kListY = -70;
+// Three whole rows of items, so none stands half out of the list at rest.
+constexpr Vec2 kListSize{700, 648};
+constexpr float kListY = -59;
 constexpr int kColumns = 4;
 constexpr float kCellGap = 16;
 constexpr float kAreaGap = 12;
@@ -254,6 +255,26 @@ void UICom_Shop_Skin::OnShown() {
 
 void UICom_Shop_Skin::Update() {
     RefreshCounters();
+    ShowItemsInView();
+}
+
+void UICom_Shop_Skin::ShowItemsInView() {
+    auto* content = _content.Get();
+    if (!content) return;
+    // The band of the content the list shows, measured down from the content's top.
+    const float from = content->anchoredPosition().y;
+    const float to = from + kListSize.y;
+    for (const auto& ref : _list_skin_items) {
+        auto* item = ref.Get();
+        if (!item) continue;
+        SceneObject* o = item->gameObject();
+        const auto* area = engine::RectTransform::Of(o->parent());
+        const auto* rt = engine::RectTransform::Of(o);
+        if (!area || !rt) continue;
+        const float top = -area->anchoredPosition().y - rt->anchoredPosition().y;
+        const bool inView = top < to && top + UICom_Shop_Skin_MyItem::kSize.y > from;
+        if (o->activeSelf() != inView) o->SetActive(inView);
+    }
 }
 
 void UICom_Shop_Skin::RefreshCounters() {
@@ -323,6 +344,7 @@ void UICom_Shop_Skin::Refresh(bool force) {
             if (auto* i = item.Get()) i->Refresh();
     }
     LayoutList();
+    ShowItemsInView();
 
     ss::SetActive(_gbjGotchaPopup, false);
     const std::string tickets =

@@ -95,6 +95,8 @@ private:
     void BuildOdds();
     void RebuildList(const std::vector<_137_Skins::Values*>& candidates);
     void LayoutList();
+    // Items outside the list's visible band are switched off.
+    void ShowItemsInView();
     void CountUpBonus(float to);
     void Draw(bool excellent);
     void RefreshCounters();

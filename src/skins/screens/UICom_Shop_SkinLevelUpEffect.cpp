@@ -6,7 +6,9 @@
 #include "engine/ui/Text.h"
 #include "skins/screens/SkinScreenParts.h"
 #include "skins/screens/UICom_Shop_Skin_MyItem.h"
+#include "tables/TableManager.h"
 #include "ui/TemplateParts.h"
+#include "ui/UIPanel_MessageBox.h"
 #include "ui/UIShineEffect.h"
 
 using engine::SceneObject;
@@ -17,9 +19,7 @@ namespace tween = engine::tween;
 
 UICom_Shop_SkinLevelUpEffect* UICom_Shop_SkinLevelUpEffect::Build(SceneObject* root) {
     engine::RectTransform::Ensure(root)->SetSizeDelta({720, 1280});
-    auto* dim = tp::Picture(root, "Dim", {0, 0, 0, 0.8f}, {0, 0});
-    tp::Cover(dim->rectTransform());
-    tp::AddButton(dim);
+    tp::Cover(tp::Picture(root, "Dim", {0, 0, 0, 0.8f}, {0, 0})->rectTransform());
     auto* item = tp::Rect(root, "Item", UICom_Shop_Skin_MyItem::kSize, {0, 60})->gameObject();
     UICom_Shop_Skin_MyItem::Build(item, false);
     item->AddComponent<UIShineEffect>();
@@ -27,6 +27,7 @@ UICom_Shop_SkinLevelUpEffect* UICom_Shop_SkinLevelUpEffect::Build(SceneObject* r
     levelUp->SetRaycastTarget(false);
     tp::Label(levelUp->gameObject(), "Text", {290, 56}, {}, 32)->SetColor({0.1f, 0.05f, 0, 1});
     tp::Label(root, "CardCount", {300, 40}, {0, -80}, 24)->SetColor({1, 1, 1, 1});
+    tp::TextButton(root, "BtnClose", {0, -200}, {240, 80});
     auto* white = tp::Picture(root, "White", {1, 1, 1, 0}, {0, 0});
     tp::Cover(white->rectTransform());
     white->SetRaycastTarget(false);
@@ -41,7 +42,8 @@ void UICom_Shop_SkinLevelUpEffect::Awake() {
     _textCardCount = tp::FindComponent<engine::Text>(root, "CardCount");
     _imgWhite = tp::FindComponent<engine::Image>(root, "White");
     if (auto* t = tp::FindComponent<engine::Text>(root, "LevelUp/Text")) t->SetText("LEVEL UP");
-    tp::BindClick(root->Find("Dim"), [this] { OnClick_Close(); });
+    tp::SetButtonText(root->Find("BtnClose"), TableManager::GetString(UIPanel_MessageBox::kStringOk));
+    tp::BindClick(root->Find("BtnClose"), [this] { OnClick_Close(); });
 }
 
 void UICom_Shop_SkinLevelUpEffect::Init_LevelUp(_137_Skins::Values* data, const SkinData&) {

@@ -24,7 +24,7 @@ namespace tween = engine::tween;
 
 namespace {
 
-constexpr engine::Color kWhite{1, 1, 1, 1};
+using skin_screens::kWhite;
 constexpr engine::Color kLegend{0.55f, 0.4f, 0.08f, 1};
 
 void Marks(SceneObject* parent, Vec2 newAt) {
