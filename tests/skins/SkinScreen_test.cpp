@@ -97,7 +97,8 @@ protected:
         return d && d->gameObject()->activeInHierarchy() ? d : nullptr;
     }
     UIPanel_Shop_Skin_Get_Effect* Reveal() {
-        auto* r = dynamic_cast<UIPanel_Shop_Skin_Get_Effect*>(ui->FindPanel(EUIPanelType::Shop_Skin_GetEffect));
+        auto* r =
+            dynamic_cast<UIPanel_Shop_Skin_Get_Effect*>(ui->FindPanel(EUIPanelType::Shop_Skin_GetEffect));
         return r && r->IsShow() ? r : nullptr;
     }
     static std::string Shown(const engine::Ref<engine::Text>& t) { return t ? t->text() : std::string(); }
@@ -146,11 +147,13 @@ TEST_F(SkinScreen, TheOddsListTheDrawsAndEachDrawIsRevealedThenListedAsOwned) {
     EXPECT_FALSE(tab->_gbjOddsPopups[1]->activeSelf());
     const std::string cloak = TableManager::GetString(99291000);
     ASSERT_FALSE(OddsLines(0).empty());
-    EXPECT_EQ(OddsLines(0)[0], TableManager::GetString(UICom_Shop_Skin::kTextOddsLine, 1, cloak + " - 15.87%"));
+    EXPECT_EQ(OddsLines(0)[0],
+              TableManager::GetString(UICom_Shop_Skin::kTextOddsLine, 1, cloak + " - 15.87%"));
     ASSERT_NO_FATAL_FAILURE(Press(tab->_gbjOddsPopups[0]->Find("Box/BtnExcellent")));
     EXPECT_FALSE(tab->_gbjOddsPopups[0]->activeSelf());
     EXPECT_TRUE(tab->_gbjOddsPopups[1]->activeSelf());
-    EXPECT_EQ(OddsLines(1)[0], TableManager::GetString(UICom_Shop_Skin::kTextOddsLine, 1, cloak + " - 7.41%"));
+    EXPECT_EQ(OddsLines(1)[0],
+              TableManager::GetString(UICom_Shop_Skin::kTextOddsLine, 1, cloak + " - 7.41%"));
     ASSERT_NO_FATAL_FAILURE(Press(tab->_gbjOddsPopups[1]->Find("Box/BtnClose")));
     EXPECT_FALSE(tab->_gbjOddsPopups[1]->activeSelf());
 
@@ -165,7 +168,8 @@ TEST_F(SkinScreen, TheOddsListTheDrawsAndEachDrawIsRevealedThenListedAsOwned) {
     const _137_Skins::Values* row = _137_Skins::GetItem(drawn.item_id);
     ASSERT_NE(row, nullptr);
     ASSERT_TRUE(RunUntil([&] { return Reveal()->pShowing() == 0; }));
-    EXPECT_EQ(Shown(Reveal()->_textName), TableManager::GetString(row->_name) + " +1") << "a new skin earns 1";
+    EXPECT_EQ(Shown(Reveal()->_textName), TableManager::GetString(row->_name) + " +1")
+        << "a new skin earns 1";
     EXPECT_TRUE(Reveal()->_gbjNew->activeSelf());
     EXPECT_EQ(Reveal()->_gbjLegend->activeSelf(), row->_star_grade == 3);
     auto* animator = Reveal()->_gbj_skin->GetComponent<engine::Animator>();

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/BigIntegerUtils.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "core/BigIntegerUtils.h"
 #include "skins/screens/UICom_Shop_SelectedSkin.h"
 #include "skins/screens/UICom_Shop_SkinSlot.h"
 #include "skins/screens/UICom_Shop_Skin_MyItem.h"
@@ -132,7 +132,8 @@ TEST_F(SkinViews, APriceItCannotFindOrAGradeWithoutATableOffersNoLevelUp) {
 }
 
 TEST_F(SkinViews, TheListItemsGaugeShowsTheWayToTheNextLevel) {
-    auto* item = Make<UICom_Shop_Skin_MyItem>([](SceneObject* o) { return UICom_Shop_Skin_MyItem::Build(o); });
+    auto* item =
+        Make<UICom_Shop_Skin_MyItem>([](SceneObject* o) { return UICom_Shop_Skin_MyItem::Build(o); });
     struct Case {
         const char* name;
         int32_t level, exp;  // level -1: not owned
@@ -221,7 +222,8 @@ TEST_F(SkinViews, TheRevealShowsEachSkinThenTheFirstThreeTogetherUnlessTold) {
         SCOPED_TRACE(c.name);
         std::vector<SkinData> skins(five.begin(), five.begin() + static_cast<long>(c.skins));
         if (c.skins == 5) skins.push_back(five.back());
-        auto* reveal = dynamic_cast<UIPanel_Shop_Skin_Get_Effect*>(ui->ShowPanel(EUIPanelType::Shop_Skin_GetEffect));
+        auto* reveal =
+            dynamic_cast<UIPanel_Shop_Skin_Get_Effect*>(ui->ShowPanel(EUIPanelType::Shop_Skin_GetEffect));
         ASSERT_NE(reveal, nullptr);
         int closed = 0;
         reveal->Init(skins, c.ignoreAll);

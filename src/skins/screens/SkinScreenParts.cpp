@@ -56,7 +56,8 @@ void BuildStars(SceneObject* parent, engine::Vec2 pos, float size) {
             ->SetRaycastTarget(false);
 }
 
-void BindStars(SceneObject* root, const std::string& parentPath, std::array<engine::Ref<SceneObject>, 3>& stars) {
+void BindStars(SceneObject* root, const std::string& parentPath,
+               std::array<engine::Ref<SceneObject>, 3>& stars) {
     const std::string prefix = (parentPath.empty() ? std::string() : parentPath + "/") + "Stars/Star";
     for (int i = 0; i < 3; ++i) stars[static_cast<size_t>(i)] = root->Find(prefix + std::to_string(i + 1));
 }

@@ -63,8 +63,8 @@ UICom_Shop_SelectedSkin* UICom_Shop_SelectedSkin::Build(SceneObject* root) {
     auto* box = tp::Picture(root, "Box", {0.2f, 0.22f, 0.3f, 1}, {600, 820}, {0, 20})->gameObject();
     tp::Label(box, "Name", {440, 50}, {0, 360}, 30)->SetColor(kWhite);
     tp::AddButton(tp::Picture(box, "BtnClose", {"Atlas/UI", "Btn_Close"}, {64, 64}, {255, 360}));
-    UICom_Shop_Skin_MyItem::Build(tp::Rect(box, "Item", UICom_Shop_Skin_MyItem::kSize, {0, 215})->gameObject(),
-                                  false);
+    UICom_Shop_Skin_MyItem::Build(
+        tp::Rect(box, "Item", UICom_Shop_Skin_MyItem::kSize, {0, 215})->gameObject(), false);
     tp::Label(box, "MainStat", {540, 40}, {0, 80}, 24)->SetColor(kWhite);
     auto* bonus = tp::Picture(box, "BonusLine", {0.1f, 0.1f, 0.14f, 1}, {540, 40}, {0, 30});
     bonus->SetRaycastTarget(false);
@@ -118,13 +118,15 @@ void UICom_Shop_SelectedSkin::SetLevelUpLook(bool enabled) {
     if (auto* b = button->GetComponent<engine::Button>()) b->SetInteractable(enabled);
     const float shade = enabled ? 1.0f : 0.5f;
     if (auto* picture = button->GetComponent<engine::Image>()) picture->SetColor({shade, shade, shade, 1});
-    for (auto* text : button->GetComponentsInChildren<engine::Text>(true)) text->SetAlpha(enabled ? 1.0f : 0.5f);
+    for (auto* text : button->GetComponentsInChildren<engine::Text>(true))
+        text->SetAlpha(enabled ? 1.0f : 0.5f);
 }
 
 void UICom_Shop_SelectedSkin::Init(_137_Skins::Values* selected_skin_data, int32_t slot_no) {
     ss::SetActive(_btn_install_on, false);
     ss::SetActive(_btn_install_off, false);
-    if (auto* b = _btn_levelup ? _btn_levelup->GetComponent<engine::Button>() : nullptr) b->SetInteractable(false);
+    if (auto* b = _btn_levelup ? _btn_levelup->GetComponent<engine::Button>() : nullptr)
+        b->SetInteractable(false);
     ss::SetActive(_btn_close, false);
     _slot_no = slot_no;
     _data = selected_skin_data;

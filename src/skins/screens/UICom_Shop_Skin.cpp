@@ -53,7 +53,8 @@ struct Counter {
 };
 const Counter kCounterKinds[UICom_Shop_Skin::kCounters] = {
     {"Goods_Gem", [](const GameData& g) { return g.GetGem(); }},
-    {"Goods_Skin_Ticket", [](const GameData& g) { return static_cast<int64_t>(g._skin_info.free_skin_ticket); }},
+    {"Goods_Skin_Ticket",
+     [](const GameData& g) { return static_cast<int64_t>(g._skin_info.free_skin_ticket); }},
     {"Goods_Gold", [](const GameData& g) { return g.GetGold(); }},
     {"Goods_Obsidian", [](const GameData& g) { return g.GetObsidian(); }},
 };
@@ -122,9 +123,8 @@ void Template(SceneObject& root) {
 
     // The placing popup covers the list and leaves the slots free to be tapped.
     auto* equip = tp::Picture(&root, "EquipPopup", {0.12f, 0.14f, 0.2f, 0.97f}, kListSize, {0, kListY});
-    UICom_Shop_Skin_MyItem::Build(tp::Rect(equip->gameObject(), "Item", UICom_Shop_Skin_MyItem::kSize, {0, 80})
-                                      ->gameObject(),
-                                  false);
+    UICom_Shop_Skin_MyItem::Build(
+        tp::Rect(equip->gameObject(), "Item", UICom_Shop_Skin_MyItem::kSize, {0, 80})->gameObject(), false);
     tp::TextButton(equip->gameObject(), "BtnCancel", {0, -150}, {240, 80});
 
     SceneObject* gotcha = Popup(&root, "GotchaPopup", {580, 560});
@@ -165,7 +165,8 @@ void UICom_Shop_Skin::Awake() {
     _areaMySkins = engine::RectTransform::Of(root->Find("List/Content/MySkins"));
     _areaUndiscovered = engine::RectTransform::Of(root->Find("List/Content/Undiscovered"));
     for (size_t i = 0; i < 6; ++i) {
-        _my_skin_slots[i] = tp::FindComponent<UICom_Shop_SkinSlot>(root, "Slots/Slot" + std::to_string(i + 1));
+        _my_skin_slots[i] =
+            tp::FindComponent<UICom_Shop_SkinSlot>(root, "Slots/Slot" + std::to_string(i + 1));
         if (auto* slot = _my_skin_slots[i].Get()) {
             slot->SetEventClick([this](_137_Skins::Values* row) { OnClick_Select(row); });
             slot->SetEventEquip([this](int32_t index) { ProcessEquip(index); });
@@ -332,9 +333,11 @@ void UICom_Shop_Skin::Refresh(bool force) {
     std::vector<_137_Skins::Values*> candidates;
     for (auto* row : _137_Skins::_list())
         if (SkinState::FindOwnedByKey(game, row->_key) || SkinOdds::IsOnSale(*row)) candidates.push_back(row);
-    bool rebuild = force || candidates.size() != _copiedList.size() || _own_skins.size() != game._skins.size();
+    bool rebuild =
+        force || candidates.size() != _copiedList.size() || _own_skins.size() != game._skins.size();
     for (auto* row : _copiedList)
-        if (!rebuild && std::find(candidates.begin(), candidates.end(), row) == candidates.end()) rebuild = true;
+        if (!rebuild && std::find(candidates.begin(), candidates.end(), row) == candidates.end())
+            rebuild = true;
     for (int32_t key : _own_skins)
         if (!rebuild && !SkinState::FindOwnedByKey(game, key)) rebuild = true;
     if (rebuild) {
@@ -527,19 +530,20 @@ void UICom_Shop_Skin::OnClick_LevelUp(_137_Skins::Values* row, const SkinData& m
     if (!client) return;
     engine::Ref<UICom_Shop_Skin> self(this);
     const SkinData before = my_skin_data;
-    client->Skin_Levelup(my_skin_data.skin_id, [self, row, before, need_obsidian](bool ok, const SkinData* skin) {
-        auto* tab = self.Get();
-        if (!ok || !tab) return;
-        ss::PlaySound(SoundManager::ESFX::Weapon_NewItem_Grade);
-        GameData& game = GameData::Instance();
-        game.SetObsidian(game.GetObsidian() - need_obsidian);
-        if (auto* effect = tab->_skin_level_up_effect.Get()) {
-            effect->Init_LevelUp(row, skin ? *skin : before);
-            ss::SetActive(effect->gameObject(), true);
-        }
-        tab->Refresh(false);
-        tab->OnClick_Select(row, false);
-    });
+    client->Skin_Levelup(my_skin_data.skin_id,
+                         [self, row, before, need_obsidian](bool ok, const SkinData* skin) {
+                             auto* tab = self.Get();
+                             if (!ok || !tab) return;
+                             ss::PlaySound(SoundManager::ESFX::Weapon_NewItem_Grade);
+                             GameData& game = GameData::Instance();
+                             game.SetObsidian(game.GetObsidian() - need_obsidian);
+                             if (auto* effect = tab->_skin_level_up_effect.Get()) {
+                                 effect->Init_LevelUp(row, skin ? *skin : before);
+                                 ss::SetActive(effect->gameObject(), true);
+                             }
+                             tab->Refresh(false);
+                             tab->OnClick_Select(row, false);
+                         });
 }
 
 void UICom_Shop_Skin::OnClick_Gotcha_Normal() {

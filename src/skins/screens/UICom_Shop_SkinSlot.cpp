@@ -57,11 +57,16 @@ UICom_Shop_SkinSlot* UICom_Shop_SkinSlot::Build(SceneObject* root) {
 
 int32_t UICom_Shop_SkinSlot::BaseSkinKey(EJobType job) {
     switch (job) {
-        case EJobType::Knight: return 1;
-        case EJobType::Wizard: return 5;
-        case EJobType::Cleric: return 2;
-        case EJobType::Tank: return 4;
-        default: return 3;
+        case EJobType::Knight:
+            return 1;
+        case EJobType::Wizard:
+            return 5;
+        case EJobType::Cleric:
+            return 2;
+        case EJobType::Tank:
+            return 4;
+        default:
+            return 3;
     }
 }
 
@@ -104,11 +109,20 @@ void UICom_Shop_SkinSlot::Refresh(bool changed) {
     if (weapon && sign) {
         const Sprites* set = &_img_sign_normals;
         switch (job) {
-            case EJobType::Knight: set = &_img_sign_swords; break;
-            case EJobType::Wizard: set = &_img_sign_staffs; break;
-            case EJobType::Cleric: set = &_img_sign_wands; break;
-            case EJobType::Tank: set = &_img_sign_tanks; break;
-            default: break;
+            case EJobType::Knight:
+                set = &_img_sign_swords;
+                break;
+            case EJobType::Wizard:
+                set = &_img_sign_staffs;
+                break;
+            case EJobType::Cleric:
+                set = &_img_sign_wands;
+                break;
+            case EJobType::Tank:
+                set = &_img_sign_tanks;
+                break;
+            default:
+                break;
         }
         sign->SetSprite((*set)[static_cast<size_t>(_slot_no)]);
         ss::SetActive(sign->gameObject(), true);

@@ -46,7 +46,8 @@ UICom_Shop_Skin_MyItem* UICom_Shop_Skin_MyItem::Build(SceneObject* root, bool ta
     tp::Rect(root, "SkinPos", {100, 125}, {0, 12});
     ss::BuildStars(root, {0, 84}, 22);
     tp::Picture(root, "Equiped", {0.2f, 0.75f, 0.35f, 1}, {20, 20}, {-60, 84})->SetRaycastTarget(false);
-    for (auto* label : {tp::Label(root, "Level", {140, 22}, {0, -60}, 18), tp::Label(root, "Gauge", {140, 20}, {0, -79}, 16)}) {
+    for (auto* label : {tp::Label(root, "Level", {140, 22}, {0, -60}, 18),
+                        tp::Label(root, "Gauge", {140, 20}, {0, -79}, 16)}) {
         label->SetColor({1, 1, 1, 1});
         label->SetRaycastTarget(false);
     }
@@ -133,7 +134,8 @@ void UICom_Shop_Skin_MyItem::Refresh() {
             if (full) ss::SetActive(full->gameObject(), false);
             if (normal) ss::SetActive(normal->gameObject(), true);
             if (const auto next = tables::SkinLevelRow(grade, owned->skin_level + 1)) need = next->exp_max;
-            setScale(normal, need == 0 ? 1.0f : static_cast<float>(owned->skin_exp) / static_cast<float>(need));
+            setScale(normal,
+                     need == 0 ? 1.0f : static_cast<float>(owned->skin_exp) / static_cast<float>(need));
             ss::SetActive(_gbjArrowBlue, false);
             ss::SetActive(_gbjArrowYellow, false);
             if (auto* t = _textGauge.Get()) t->SetText("MAX");

@@ -49,8 +49,8 @@ void Template(SceneObject& root) {
     auto* all = tp::Picture(&root, "All", {0.16f, 0.18f, 0.26f, 1}, {680, 620}, {0, 40})->gameObject();
     for (size_t i = 0; i < UIPanel_Shop_Skin_Get_Effect::kPlaces; ++i) {
         const float x = (static_cast<float>(i) - 1) * 220;
-        auto* place = tp::Picture(all, "Place" + std::to_string(i + 1), {0.1f, 0.1f, 0.14f, 1}, {200, 420},
-                                  {x, 60});
+        auto* place =
+            tp::Picture(all, "Place" + std::to_string(i + 1), {0.1f, 0.1f, 0.14f, 1}, {200, 420}, {x, 60});
         place->SetRaycastTarget(false);
         SceneObject* p = place->gameObject();
         tp::Picture(p, "Legend", kLegend, {200, 12}, {0, 204})->SetRaycastTarget(false);
@@ -186,7 +186,8 @@ engine::Routine UIPanel_Shop_Skin_Get_Effect::Present(bool ignore_show_all) {
                 .OnComplete([] { ss::PlaySound(SoundManager::ESFX::Weapon_NewItem_Star); });
         }
         if (auto* t = _textName.Get()) {
-            t->SetText(skin.earned < 1 ? ss::Fmt("{0}", ss::Name(row)) : ss::Fmt("{0} +{1}", ss::Name(row), skin.earned));
+            t->SetText(skin.earned < 1 ? ss::Fmt("{0}", ss::Name(row))
+                                       : ss::Fmt("{0} +{1}", ss::Name(row), skin.earned));
             ss::SetActive(t->gameObject(), true);
         }
         while (!_is_singleview_done) co_await engine::NextFrame();
