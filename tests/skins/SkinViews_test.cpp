@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "core/BigIntegerUtils.h"
+#include "engine/base/Num.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "shop/UIPanel_Shop.h"
 #include "skins/screens/UICom_Shop_SelectedSkin.h"
+#include "skins/screens/UICom_Shop_Skin.h"
 #include "skins/screens/UICom_Shop_SkinSlot.h"
 #include "skins/screens/UICom_Shop_Skin_MyItem.h"
 #include "skins/screens/UIPanel_Shop_Skin_Get_Effect.h"
@@ -257,6 +261,60 @@ TEST_F(SkinViews, TheRevealShowsEachSkinThenTheFirstThreeTogetherUnlessTold) {
         EXPECT_FALSE(reveal->IsShow());
         driver.RunFor(0.5, 0.05f);
     }
+}
+
+TEST_F(SkinViews, TheTabListsPlacedSkinsFirstAndRebuildsItsListOnlyWhenItChanges) {
+    Own(137003, 2);
+    Own(kOneStar, 1);
+    Place(137003, 2);
+    auto* shop = dynamic_cast<UIPanel_Shop*>(ui->ShowPanel(EUIPanelType::Shop));
+    ASSERT_NE(shop, nullptr);
+    UICom_Shop_Skin* tab = shop->pSkinTab();
+    ASSERT_NE(tab, nullptr);
+    auto keysIn = [](const engine::Ref<engine::RectTransform>& area) {
+        std::vector<int32_t> keys;
+        SceneObject* o = area->gameObject();
+        for (size_t i = 0; i < o->childCount(); ++i)
+            if (auto* item = o->GetChild(i)->GetComponent<UICom_Shop_Skin_MyItem>())
+                keys.push_back(item->SkinItemId());
+        return keys;
+    };
+    // Owned skins in their own area, the placed one first; the rest by their order.
+    EXPECT_EQ(keysIn(tab->_areaMySkins), (std::vector<int32_t>{137003, kOneStar}));
+    EXPECT_EQ(keysIn(tab->_areaUndiscovered),
+              (std::vector<int32_t>{137002, kTwoStar, 137005, 137006, kThreeStar, 137008, 137009}));
+    EXPECT_EQ(Shown(tab->_textTotalLevel), TableManager::GetString(UICom_Shop_Skin::kTextTotalLevel, 3));
+
+    // The bonus counts up from 0 after a second, each time the tab shows.
+    const std::string zero = TableManager::GetString(UICom_Shop_Skin::kTextBonus, 0);
+    const std::string full = TableManager::GetString(
+        UICom_Shop_Skin::kTextBonus,
+        static_cast<int64_t>(engine::num::RoundHalfEven(Game()._skin_bonus_hp_ratio * 100.0f)));
+    EXPECT_EQ(Shown(tab->_textBonus), zero);
+    driver.RunFor(3.5, 0.1f);
+    EXPECT_EQ(Shown(tab->_textBonus), full);
+    shop->ShowTab(UIPanel_Shop::ETab::Skin);
+    EXPECT_EQ(Shown(tab->_textBonus), zero);
+
+    // Nothing changed: the items only refresh; a new skin rebuilds the list.
+    const int32_t built = tab->pRebuildCount();
+    tab->Refresh(false);
+    EXPECT_EQ(tab->pRebuildCount(), built);
+    Own(137002, 0);
+    tab->Refresh(false);
+    EXPECT_EQ(tab->pRebuildCount(), built + 1);
+    EXPECT_EQ(keysIn(tab->_areaMySkins), (std::vector<int32_t>{137003, kOneStar, 137002}));
+
+    // An owned skin no longer in use loses its item at the next build, and from then on
+    // every refresh builds the list again.
+    _137_Skins::GetItem(137002)->_use = 0;
+    tab->Refresh(false);
+    EXPECT_EQ(tab->pRebuildCount(), built + 1);
+    tab->Refresh(true);
+    tab->Refresh(false);
+    tab->Refresh(false);
+    EXPECT_EQ(tab->pRebuildCount(), built + 4);
+    EXPECT_EQ(keysIn(tab->_areaMySkins), (std::vector<int32_t>{137003, kOneStar}));
 }
 
 }  // namespace
