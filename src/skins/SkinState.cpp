@@ -46,6 +46,12 @@ SkinData* FindOwned(GameData& game, int32_t skin_id) {
     return nullptr;
 }
 
+SkinData* FindOwnedByKey(GameData& game, int32_t item_id) {
+    for (auto& s : game._skins)
+        if (s.item_id == item_id) return &s;
+    return nullptr;
+}
+
 void LoadFormation(GameData& game, const SkinFormation& formation) {
     game._skin_formation = formation;
     game._skin_formation.Deduplication();

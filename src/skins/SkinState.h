@@ -23,5 +23,7 @@ void ChangeFormation(GameData& game, SkinFormation formation);
 
 // The owned skin with that server id; none for 0, which marks an empty slot or a mailed skin.
 SkinData* FindOwned(GameData& game, int32_t skin_id);
+// The first owned skin of that table key; none when the key is not owned.
+SkinData* FindOwnedByKey(GameData& game, int32_t item_id);
 
 }  // namespace SkinState

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "net/ReplyReader.h"
 #include "net/WebClient.h"
 #include "relics/WeaponAbilityData.h"
 #include "state/GameData.h"
@@ -25,28 +24,9 @@ void ReloadSkins(std::function<void()> done) {
         if (done) done();
         return;
     }
-    auto finish = std::make_shared<std::function<void()>>(std::move(done));
-    client->AddRequest(
-        "/skin_get_my_skins", std::nullopt,
-        [finish](const std::string& text) {
-            const ReplyReader reply = ReplyReader::Parse(text, "/skin_get_my_skins");
-            if (reply.Status32() == 1) {
-                GameData& game = GameData::Instance();
-                game._skins = reply.Items("skins", [](const ReplyReader& s) {
-                    SkinData d;
-                    d.skin_id = s.Get<int32_t>("skin_id", 0);
-                    d.item_id = s.Get<int32_t>("item_id");
-                    d.skin_level = s.Get<int32_t>("skin_level", 0);
-                    d.skin_exp = s.Get<int32_t>("skin_exp", 0);
-                    d.earned = s.Get<int32_t>("earned", 0);
-                    return d;
-                });
-                if (auto info = reply.OptionalObject("skin_info"))
-                    game._skin_info.free_skin_ticket = info->Get<int32_t>("free_skin_ticket", 0);
-            }
-            if (*finish) (*finish)();
-        },
-        false, false);
+    client->Skin_GetMySkins([done = std::move(done)](bool) {
+        if (done) done();
+    });
 }
 
 }  // namespace MailStandIn

@@ -1,6 +1,7 @@
 #pragma once
 // What the mailbox needs of features that are not built yet, each behind one small
-// function so the feature replaces only its body: the ability grant and the skin reload.
+// function so the feature replaces only its body: the ability grant, and the skin reload
+// (now the skins' own request).
 #include <cstdint>
 #include <functional>
 

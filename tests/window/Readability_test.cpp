@@ -41,6 +41,11 @@
 #include "relics/screens/UIPanel_Relic_Detail.h"
 #include "relics/screens/UIPanel_Relic_Option.h"
 #include "relics/screens/UIPanel_Relic_Reinforce.h"
+#include "shop/UIPanel_Shop.h"
+#include "skins/screens/UICom_Shop_SelectedSkin.h"
+#include "skins/screens/UICom_Shop_Skin.h"
+#include "skins/screens/UICom_Shop_SkinLevelUpEffect.h"
+#include "skins/screens/UIPanel_Shop_Skin_Get_Effect.h"
 #include "stage/UICom_StageRanking.h"
 #include "stage/UIPanel_OfflinePlay.h"
 #include "tables/_120_relic.h"
@@ -269,6 +274,29 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
         s.name = name;
         return s;
     };
+    // The shop open on its skin tab, then one of the tab's own steps; closing undoes them all.
+    auto skinRow = [ui](const char* name, std::function<void(UICom_Shop_Skin*)> step) {
+        auto tab = [ui]() -> UICom_Shop_Skin* {
+            auto* shop = dynamic_cast<UIPanel_Shop*>(ui->FindPanel(EUIPanelType::Shop));
+            return shop ? shop->pSkinTab() : nullptr;
+        };
+        return GameScreen{name,
+                          [ui, tab, step] {
+                              ui->ShowPanel(EUIPanelType::Shop);
+                              if (UICom_Shop_Skin* t = tab()) step(t);
+                          },
+                          [ui, tab] {
+                              if (UICom_Shop_Skin* t = tab()) {
+                                  t->OnClick_Cancel_Equip(false);
+                                  t->OnClick_Close_SelectPositionPopup();
+                                  t->OnClick_Gotcha_WinningTable_Hide();
+                                  t->OnClick_Gotcha_PopupClose();
+                                  if (auto* effect = t->_skin_level_up_effect.Get())
+                                      effect->gameObject()->SetActive(false);
+                              }
+                              ui->HidePanel(EUIPanelType::Shop, true);
+                          }};
+    };
     const GameScreen screens[] = {
         named("options", panel(EUIPanelType::Option)),
         named("assets", panel(EUIPanelType::AllAsset)),
@@ -464,6 +492,46 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
          },
          [ui] { ui->HidePanel(EUIPanelType::Relic_Option, true); }},
         named("relic summary", panel(EUIPanelType::Relic_Unity)),
+        // The shop's skin tab, its popups and its views, and the reveal of a draw.
+        named("skin tab", panel(EUIPanelType::Shop)),
+        skinRow("skin detail",
+                [](UICom_Shop_Skin* tab) { tab->OnClick_Select(_137_Skins::GetItem(137007), false); }),
+        skinRow("skin placing",
+                [](UICom_Shop_Skin* tab) {
+                    tab->OnClick_Select(_137_Skins::GetItem(137001), false);
+                    tab->OnClick_Equip(_137_Skins::GetItem(137001), true, 0);
+                }),
+        skinRow("skin draw", [](UICom_Shop_Skin* tab) { tab->OnClick_Gotcha_Excellent(); }),
+        skinRow("skin odds",
+                [](UICom_Shop_Skin* tab) {
+                    tab->OnClick_Gotcha_Normal();
+                    tab->OnClick_Gotcha_WinningTable_Show();
+                }),
+        skinRow("skin level-up",
+                [](UICom_Shop_Skin* tab) {
+                    if (auto* effect = tab->_skin_level_up_effect.Get()) {
+                        effect->Init_LevelUp(_137_Skins::GetItem(137004), SkinData(137004, 5, 0, 0, false));
+                        effect->gameObject()->SetActive(true);
+                    }
+                }),
+        {"skin reveal",
+         [ui] {
+             if (auto* reveal = dynamic_cast<UIPanel_Shop_Skin_Get_Effect*>(
+                     ui->ShowPanel(EUIPanelType::Shop_Skin_GetEffect)))
+                 reveal->Init({SkinData(137007, 0, 0, 1, true)}, false);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Shop_Skin_GetEffect, true); }},
+        {"skin reveal overview",
+         [ui] {
+             if (auto* reveal = dynamic_cast<UIPanel_Shop_Skin_Get_Effect*>(
+                     ui->ShowPanel(EUIPanelType::Shop_Skin_GetEffect))) {
+                 reveal->Init({SkinData(137001, 0, 0, 1, true), SkinData(137004, 0, 0, 3, false),
+                               SkinData(137007, 0, 0, 1, true)},
+                              false);
+                 reveal->ShowResultAll();
+             }
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Shop_Skin_GetEffect, true); }},
         {"message box", [ui] { ui->ShowMessageBox(TableManager::GetString(99101361)); },
          [ui] { ui->HidePanel(EUIPanelType::MessageBox, true); }},
         {"message box with two answers",
