@@ -27,7 +27,7 @@
 #include "weapons/screens/UICom_Weapon_Detail_Base.h"
 #include "weapons/screens/UICom_Weapon_Detail_Passive.h"
 #include "weapons/screens/UICom_Weapon_Detail_Stats.h"
-#include "weapons/screens/UIPanel_Weapon_Growth.h"
+#include "fixtures/GrowthScreens.h"
 
 namespace {
 
@@ -169,10 +169,10 @@ TEST_F(WeaponDetailSectionsTest, TheSkillButtonShowsByLockHideAndLevelAndOpensTh
         if (!c.button) continue;
         tap::Tap(skill->_gbjBtnSkillLevelUp.Get());
         driver.RunFrames(3);
-        auto* opened = dynamic_cast<UIPanel_Weapon_Growth*>(ui->FindPanel(c.opens));
+        UIPanel_Base* opened = ui->FindPanel(c.opens);
         ASSERT_NE(opened, nullptr);
         EXPECT_TRUE(opened->IsShow());
-        EXPECT_EQ(opened->pWeapon(), w);
+        EXPECT_EQ(testing_support::GrowthScreenWeapon(opened), w);
         EXPECT_TRUE(opened->HideByBackButton());
         driver.RunFrames(2);
     }

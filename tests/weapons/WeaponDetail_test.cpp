@@ -23,7 +23,7 @@
 #include "weapons/screens/UICom_Weapon_Detail_SoulRecall.h"
 #include "weapons/screens/UICom_Weapon_Detail_Stats.h"
 #include "weapons/screens/UIPanel_Weapon_Detail.h"
-#include "weapons/screens/UIPanel_Weapon_Growth.h"
+#include "fixtures/GrowthScreens.h"
 
 namespace {
 
@@ -58,11 +58,12 @@ protected:
                           EUIPanelType::WeaponReinforce_Awaken, EUIPanelType::WeaponReinforce_Awaken_Super,
                           EUIPanelType::WeaponReinforce_Transition, EUIPanelType::WeaponEvolution,
                           EUIPanelType::WeaponEvolution_Help})
-            if (auto* p = dynamic_cast<UIPanel_Weapon_Growth*>(ui->FindPanel(type)); p && p->IsShow()) {
+            if (UIPanel_Base* p = ui->FindPanel(type); p && p->IsShow()) {
+                auto weapon = testing_support::GrowthScreenWeapon(p);
                 EXPECT_TRUE(ui->HideByBackButton());
                 driver.RunFrames(3);
                 EXPECT_FALSE(p->IsShow()) << "closed by back";
-                return {type, p->pWeapon()};
+                return {type, weapon};
             }
         return {EUIPanelType::None, nullptr};
     }

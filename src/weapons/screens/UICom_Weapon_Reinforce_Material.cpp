@@ -130,7 +130,9 @@ void UICom_Weapon_Reinforce_Material::OnBtnSelect() {
     if (OnSelect call = _onSelect) call(this);
 }
 
-void UICom_Weapon_Reinforce_Material::CancelSelect() {
-    _isSelected = false;
-    if (SceneObject* mark = _gbjSelect.Get()) mark->SetActive(false);
+void UICom_Weapon_Reinforce_Material::CancelSelect() { SetSelect(false); }
+
+void UICom_Weapon_Reinforce_Material::SetSelect(bool isSelected) {
+    _isSelected = isSelected;
+    if (SceneObject* mark = _gbjSelect.Get()) mark->SetActive(isSelected);
 }

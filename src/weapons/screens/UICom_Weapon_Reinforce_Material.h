@@ -46,6 +46,8 @@ public:
     void Init(const std::shared_ptr<WeaponInfo_Ego>& weapon);
     void OnBtnSelect();
     void CancelSelect();
+    // Puts back a selection the screen refuses to change (no sound, no callback).
+    void SetSelect(bool isSelected);
 
     engine::SceneObject* pGbj() const { return _gbj.Get(); }
     engine::RectTransform* pRT() const { return _rt.Get(); }

@@ -16,6 +16,11 @@
 #include "ui/UIManager.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
+#include "weapons/screens/UICom_Weapon_Reinforce_Slot.h"
+#include "weapons/screens/UIPanel_Weapon_Evolution.h"
+#include "weapons/screens/UIPanel_Weapon_Reinforce.h"
+#include "weapons/screens/UIPanel_Weapon_Reinforce_Transition.h"
+#include "weapons/screens/UIPanel_Weapon_Skill_Reinforce.h"
 
 using engine::SceneObject;
 namespace tp = template_parts;
@@ -113,6 +118,46 @@ std::string CostLine(int64_t holding, int64_t need, const std::string& shortColo
            BigIntegerUtils::ConvertToUserAssetString(need, false);
 }
 
+UIPanel_Base* Open(EUIPanelType type, const std::shared_ptr<WeaponInfo>& weapon) {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return nullptr;
+    auto ego = std::dynamic_pointer_cast<WeaponInfo_Ego>(weapon);
+    switch (type) {
+        case EUIPanelType::WeaponReinforce:
+        case EUIPanelType::WeaponReinforce_Super:
+        case EUIPanelType::WeaponReinforce_Awaken:
+        case EUIPanelType::WeaponReinforce_Awaken_Super: {
+            if (!ego) return nullptr;
+            auto* panel = dynamic_cast<UIPanel_Weapon_Reinforce*>(ui->ShowPanel(type));
+            if (panel) panel->Init(ego);
+            return panel;
+        }
+        case EUIPanelType::WeaponReinforce_Transition: {
+            if (!ego) return nullptr;
+            auto* panel = dynamic_cast<UIPanel_Weapon_Reinforce_Transition*>(ui->ShowPanel(type));
+            if (panel) panel->Init(ego);
+            return panel;
+        }
+        case EUIPanelType::WeaponEvolution: {
+            if (!ego) return nullptr;
+            auto* panel = dynamic_cast<UIPanel_Weapon_Evolution*>(ui->ShowPanel(type));
+            if (panel) panel->Init(ego);
+            return panel;
+        }
+        case EUIPanelType::WeaponEvolution_Help:
+            return ui->ShowPanel(type);
+        case EUIPanelType::WeaponSkillReinforce:
+        case EUIPanelType::WeaponSkillReinforce_Super: {
+            if (!ego) return nullptr;
+            auto* panel = dynamic_cast<UIPanel_Weapon_Skill_Reinforce*>(ui->ShowPanel(type));
+            if (panel) panel->Init(ego);
+            return panel;
+        }
+        default:
+            return nullptr;
+    }
+}
+
 void Click() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(SoundManager::ESFX::BtnCommon);
 }
@@ -147,6 +192,14 @@ void SetActive(const engine::Ref<SceneObject>& o, bool on) {
 void Background(SceneObject* root, const std::string& title) {
     tp::Picture(root, "Back", {0.08f, 0.08f, 0.1f, 1}, {720, 1280});
     tp::Label(root, "Title", {600, 60}, {0, 590}, 34)->SetText(title);
+}
+
+UICom_Weapon_Reinforce_Slot* Card(engine::RectTransform* place) {
+    if (!place) return nullptr;
+    SceneObject* made = engine::resources::Instantiate(UICom_Weapon_Reinforce_Slot::kTemplatePath, place->gameObject());
+    if (!made) return nullptr;
+    ScriptExtensions::ResetTransformUnder(made, place->gameObject());
+    return made->GetComponent<UICom_Weapon_Reinforce_Slot>();
 }
 
 SceneObject* Arrow(SceneObject* root, const std::string& name, engine::Vec2 pos, bool lit) {

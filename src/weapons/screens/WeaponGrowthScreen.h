@@ -10,12 +10,16 @@
 
 #include "engine/base/Math.h"
 #include "engine/scene/Ref.h"
+#include "ui/EUIPanelType.h"
 #include "weapons/screens/UICom_Weapon_Reinforce_Material.h"
 
 namespace engine {
 class RectTransform;
 class SceneObject;
 }  // namespace engine
+class UICom_Weapon_Reinforce_Slot;
+class UIPanel_Base;
+class WeaponInfo;
 class WeaponInfo_Ego;
 
 // One registered-material place: its icon, a line shown while it is taken, and a cover over
@@ -65,8 +69,14 @@ void Ask(int32_t key, std::function<void()> onConfirm);
 void Tell(int32_t key);
 void SetActive(const engine::Ref<engine::SceneObject>& o, bool on);
 
+// Shows the growth screen of that type and opens it on the weapon (none for the evolution
+// help); the screen, or none when the weapon does not fit it.
+UIPanel_Base* Open(EUIPanelType type, const std::shared_ptr<WeaponInfo>& weapon);
+
 // ---- layout pieces, 720 × 1280
 void Background(engine::SceneObject* root, const std::string& title);
+// A weapon card made under its place.
+UICom_Weapon_Reinforce_Slot* Card(engine::RectTransform* place);
 engine::SceneObject* Arrow(engine::SceneObject* root, const std::string& name, engine::Vec2 pos, bool lit);
 // A scrolling grid of rows; returns its content.
 engine::RectTransform* MaterialList(engine::SceneObject* root, engine::Vec2 size, engine::Vec2 pos);
