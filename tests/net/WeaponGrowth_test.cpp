@@ -14,9 +14,11 @@
 
 #include "battle/Status.h"
 #include "core/BigIntegerUtils.h"
+#include "core/GlobalColors.h"
 #include "core/Handler.h"
 #include "core/Msg.h"
 #include "engine/base/Format.h"
+#include "engine/frame/Time.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -30,10 +32,12 @@
 #include "state/GameData.h"
 #include "state/SyncData.h"
 #include "tables/TableManager.h"
+#include "tables/_101_global_value.h"
 #include "tables/_111_passive_skill.h"
 #include "tables/_135_contents_lock.h"
 #include "tables/_139_ability.h"
 #include "ui/UIManager.h"
+#include "ui/UIPanel_MessageBox.h"
 #include "ui/UIPanel_SimpleMsg.h"
 #include "weapons/model/WeaponBuffs.h"
 #include "weapons/model/WeaponData.h"
@@ -42,15 +46,11 @@
 #include "weapons/screens/UICom_Weapon_Detail_Base.h"
 #include "weapons/screens/UICom_Weapon_Detail_SoulLevelUp.h"
 #include "weapons/screens/UICom_Weapon_Detail_SoulRecall.h"
+#include "weapons/screens/UICom_Weapon_Detail_Stats.h"
+#include "weapons/screens/UICom_Weapon_Reinforce_Slot.h"
 #include "weapons/screens/UIPanel_Weapon_AskDisassemble.h"
 #include "weapons/screens/UIPanel_Weapon_Detail.h"
 #include "weapons/screens/UIPanel_Weapon_DisassembleResult.h"
-#include "core/GlobalColors.h"
-#include "tables/_101_global_value.h"
-#include "weapons/screens/UICom_Weapon_Detail_Stats.h"
-#include "engine/frame/Time.h"
-#include "ui/UIPanel_MessageBox.h"
-#include "weapons/screens/UICom_Weapon_Reinforce_Slot.h"
 #include "weapons/screens/UIPanel_Weapon_Evolution.h"
 #include "weapons/screens/UIPanel_Weapon_NewItem.h"
 #include "weapons/screens/UIPanel_Weapon_Reinforce.h"
@@ -1001,7 +1001,8 @@ protected:
         std::vector<int64_t> ids;
         for (const auto& p : places) {
             Row* r = p._slot.Get();
-            ids.push_back(r && r->gameObject()->activeSelf() && r->pWeapon() ? r->pWeapon()->GetServerID() : 0);
+            ids.push_back(r && r->gameObject()->activeSelf() && r->pWeapon() ? r->pWeapon()->GetServerID()
+                                                                             : 0);
         }
         return ids;
     }
@@ -1049,7 +1050,8 @@ TEST_F(GrowthScreens, TheReinforceScreenPreviewsEachPickPaysAndShowsItsResultOnR
     Grant("103150");                                                    // 7, a super-ego weapon
     ASSERT_NO_FATAL_FAILURE(Start());
     const EgoPtr weapon = EgoOf(kFirstGrant);
-    auto* screen = Press<UIPanel_Weapon_Reinforce>(Detail(weapon)->_gbjBtnReinforce, EUIPanelType::WeaponReinforce);
+    auto* screen =
+        Press<UIPanel_Weapon_Reinforce>(Detail(weapon)->_gbjBtnReinforce, EUIPanelType::WeaponReinforce);
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->pWeapon(), weapon);
     driver.RunFrame();
@@ -1074,7 +1076,8 @@ TEST_F(GrowthScreens, TheReinforceScreenPreviewsEachPickPaysAndShowsItsResultOnR
         ASSERT_NO_FATAL_FAILURE(Tap(rows[static_cast<size_t>(i)]->pGbj()));
         EXPECT_EQ(screen->GetSelectedWeaponCount(), i + 1);
         ASSERT_TRUE(On(screen->_slot_After));
-        EXPECT_EQ(Text(screen->_slot_After->_textName), Name(weapon, " <color=" + kGreen + ">" + steps[i].mark + "</color>"));
+        EXPECT_EQ(Text(screen->_slot_After->_textName),
+                  Name(weapon, " <color=" + kGreen + ">" + steps[i].mark + "</color>"));
         EXPECT_EQ(Text(screen->_textDesc), TableManager::GetString(99101678, i + 1, kGreen));
         EXPECT_EQ(Text(screen->_textNeedWeaponStone), Cost(1000, steps[i].need, kGreen));
         EXPECT_EQ(Text(screen->_textNeedObsidian), Cost(1000, steps[i].need, kGreen));
@@ -1097,9 +1100,11 @@ TEST_F(GrowthScreens, TheReinforceScreenPreviewsEachPickPaysAndShowsItsResultOnR
     ASSERT_NO_FATAL_FAILURE(Tap(screen->_gbjBtnReinforce.Get()));
     EXPECT_EQ(BoxText(), TableManager::GetString(99101676));
     ASSERT_NO_FATAL_FAILURE(Answer(true));
-    auto* result = dynamic_cast<UIPanel_Weapon_Reinforce_Result*>(ui->FindPanel(EUIPanelType::WeaponReinforce_Result));
+    auto* result =
+        dynamic_cast<UIPanel_Weapon_Reinforce_Result*>(ui->FindPanel(EUIPanelType::WeaponReinforce_Result));
     ASSERT_TRUE(RunUntil([&] { return result && result->IsShow(); }));
-    ASSERT_TRUE(result = dynamic_cast<UIPanel_Weapon_Reinforce_Result*>(ui->FindPanel(EUIPanelType::WeaponReinforce_Result)));
+    ASSERT_TRUE(result = dynamic_cast<UIPanel_Weapon_Reinforce_Result*>(
+                    ui->FindPanel(EUIPanelType::WeaponReinforce_Result)));
     EXPECT_EQ(weapon->GetReinforce(), 10);
 
     // The game stands still, and back does nothing until 3.1 s of real time went by.
@@ -1136,7 +1141,8 @@ TEST_F(GrowthScreens, BelowTheClosingLevelTheScreenOpensAgainWithoutTheSpentMate
     for (const char* key : {"103202", "103203"}) Grant(key);  // 3, 4
     ASSERT_NO_FATAL_FAILURE(Start());
     const EgoPtr weapon = EgoOf(kFirstGrant);
-    auto* screen = Press<UIPanel_Weapon_Reinforce>(Detail(weapon)->_gbjBtnReinforce, EUIPanelType::WeaponReinforce);
+    auto* screen =
+        Press<UIPanel_Weapon_Reinforce>(Detail(weapon)->_gbjBtnReinforce, EUIPanelType::WeaponReinforce);
     ASSERT_NE(screen, nullptr);
     std::vector<Row*> rows = Shown(screen->_materials);
     ASSERT_EQ(rows.size(), 2u);
@@ -1146,7 +1152,8 @@ TEST_F(GrowthScreens, BelowTheClosingLevelTheScreenOpensAgainWithoutTheSpentMate
     ASSERT_NO_FATAL_FAILURE(Answer(true));
     ASSERT_TRUE(RunUntil([&] { return ui->IsShowPanel(EUIPanelType::WeaponReinforce_Result); }));
     driver.RunFor(3.5);
-    auto* result = dynamic_cast<UIPanel_Weapon_Reinforce_Result*>(ui->FindPanel(EUIPanelType::WeaponReinforce_Result));
+    auto* result =
+        dynamic_cast<UIPanel_Weapon_Reinforce_Result*>(ui->FindPanel(EUIPanelType::WeaponReinforce_Result));
     ASSERT_NO_FATAL_FAILURE(Tap(result->gameObject()->Find("Success/BtnClose")));
     driver.RunFor(1.0);
     EXPECT_TRUE(screen->IsShow()) << "8 is below 10";
@@ -1162,13 +1169,13 @@ TEST_F(GrowthScreens, BelowTheClosingLevelTheScreenOpensAgainWithoutTheSpentMate
 TEST_F(GrowthScreens, TheSuperScreenTakesPairsShowsTheNewestInItsPlacesAndSendsOneRequest) {
     SetCurrency("weapon_stone_1", 100000);
     SetCurrency("obsidian", 100000);
-    Grant("103201", {{"reinforce", "19"}});  // 2
-    Grant("103202", {{"reinforce", "10"}});  // 3
+    Grant("103201", {{"reinforce", "19"}});                                                 // 2
+    Grant("103202", {{"reinforce", "10"}});                                                 // 3
     for (const char* key : {"103203", "103204", "103205", "103203", "103204"}) Grant(key);  // 4 .. 8
     ASSERT_NO_FATAL_FAILURE(Start());
     UIPanel_Weapon_Detail* detail = Detail(EgoOf(2));
-    auto* screen =
-        Press<UIPanel_Weapon_Reinforce_Super>(detail->_gbjBtnReinforce_Super, EUIPanelType::WeaponReinforce_Super);
+    auto* screen = Press<UIPanel_Weapon_Reinforce_Super>(detail->_gbjBtnReinforce_Super,
+                                                         EUIPanelType::WeaponReinforce_Super);
     ASSERT_NE(screen, nullptr);
     std::vector<Row*> rows = Shown(screen->_materials);
     ASSERT_EQ(rows.size(), 6u);  // the other weapon at 10 too
@@ -1191,7 +1198,8 @@ TEST_F(GrowthScreens, TheSuperScreenTakesPairsShowsTheNewestInItsPlacesAndSendsO
     // At 10: three picks preview one level while the second pair is open.
     const EgoPtr weapon = EgoOf(3);
     detail = Detail(weapon);
-    screen = Press<UIPanel_Weapon_Reinforce_Super>(detail->_gbjBtnReinforce_Super, EUIPanelType::WeaponReinforce_Super);
+    screen = Press<UIPanel_Weapon_Reinforce_Super>(detail->_gbjBtnReinforce_Super,
+                                                   EUIPanelType::WeaponReinforce_Super);
     ASSERT_NE(screen, nullptr);
     rows = Shown(screen->_materials);
     ASSERT_EQ(rows.size(), 6u);
@@ -1250,12 +1258,12 @@ TEST_F(GrowthScreens, TheSuperScreenTakesPairsShowsTheNewestInItsPlacesAndSendsO
 TEST_F(GrowthScreens, TheAwakenScreenHoldsFourPicksAPlaceAndCoversTheCompleteGroup) {
     SetCurrency("weapon_stone_2", 100000);
     SetCurrency("obsidian", 100000);
-    Grant("103150", {{"reinforce", "3"}});  // 2
+    Grant("103150", {{"reinforce", "3"}});                           // 2
     for (int i = 0; i < 8; ++i) Grant(i % 2 ? "103202" : "103201");  // 3 .. 10
     ASSERT_NO_FATAL_FAILURE(Start());
     const EgoPtr weapon = EgoOf(2);
-    auto* screen =
-        Press<UIPanel_Weapon_Reinforce_Awaken>(Detail(weapon)->_gbjBtnReinforce, EUIPanelType::WeaponReinforce_Awaken);
+    auto* screen = Press<UIPanel_Weapon_Reinforce_Awaken>(Detail(weapon)->_gbjBtnReinforce,
+                                                          EUIPanelType::WeaponReinforce_Awaken);
     ASSERT_NE(screen, nullptr);
     const std::vector<Row*> rows = Shown(screen->_materials);
     ASSERT_EQ(rows.size(), 8u);
@@ -1282,7 +1290,7 @@ TEST_F(GrowthScreens, TheTransferListsEquippedCandidatesFirstAndOpensTheTargetWh
     for (const char* c : {"gem", "obsidian", "weapon_stone_1", "weapon_stone_2"}) SetCurrency(c, 100000);
     Grant("103201", {{"reinforce", "20"}});  // 2
     ASSERT_TRUE(Seed({{"action", "set_weapon_slots"}, {"lock_1", "0"}}));
-    Grant("103202", {{"reinforce", "5"}, {"slot", "1"}});  // 3, equipped
+    Grant("103202", {{"reinforce", "5"}, {"slot", "1"}});    // 3, equipped
     Grant("103203", {{"reinforce", "3"}, {"locked", "1"}});  // 4, locked: still a candidate
     Grant("103204", {{"reinforce", "20"}});                  // 5, not below the source
     Grant("103150");                                         // 6, another type
@@ -1307,7 +1315,8 @@ TEST_F(GrowthScreens, TheTransferListsEquippedCandidatesFirstAndOpensTheTargetWh
     EXPECT_EQ(Text(screen->_slot_Target->_textName), Name(target, " <color=" + kGreen + ">+20</color>"));
     EXPECT_TRUE(On(screen->_gbjArrow_2));
     int64_t gem = 0, obsidian = 0, stone_1 = 0, stone_2 = 0;
-    WeaponManager::GetReinforceTransitionNeedAsset(source.get(), target.get(), gem, obsidian, stone_1, stone_2);
+    WeaponManager::GetReinforceTransitionNeedAsset(source.get(), target.get(), gem, obsidian, stone_1,
+                                                   stone_2);
     ASSERT_GT(gem, 0);
     EXPECT_EQ(Text(screen->_textNeedGem), Cost(100000, gem, kGreen));
     // Picking the other candidate unpicks the first.
@@ -1345,7 +1354,8 @@ TEST_F(GrowthScreens, TheEvolutionScreenPreviewsTheResultAndClosesWithTheReveal)
     Grant("103205", {{"reinforce", "20"}, {"locked", "1"}});                           // 6, locked
     ASSERT_NO_FATAL_FAILURE(Start());
     const EgoPtr weapon = EgoOf(2);
-    auto* screen = Press<UIPanel_Weapon_Evolution>(Detail(weapon)->_gbjBtnEvolution, EUIPanelType::WeaponEvolution);
+    auto* screen =
+        Press<UIPanel_Weapon_Evolution>(Detail(weapon)->_gbjBtnEvolution, EUIPanelType::WeaponEvolution);
     ASSERT_NE(screen, nullptr);
     driver.RunFrame();
     const std::vector<Row*> rows = Shown(screen->_materials);
@@ -1402,7 +1412,8 @@ TEST_F(GrowthScreens, AMergedTwinAtTwentyJoinsTheEvolutionListAndHidesTheHint) {
     Grant("103205", {{"reinforce", "20"}});  // 2
     Grant("103205", {{"reinforce", "19"}});  // 3
     ASSERT_NO_FATAL_FAILURE(Start());
-    auto* screen = Press<UIPanel_Weapon_Evolution>(Detail(EgoOf(2))->_gbjBtnEvolution, EUIPanelType::WeaponEvolution);
+    auto* screen =
+        Press<UIPanel_Weapon_Evolution>(Detail(EgoOf(2))->_gbjBtnEvolution, EUIPanelType::WeaponEvolution);
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(Shown(screen->_materials).empty());
     EXPECT_TRUE(On(screen->_gbjMaterialHelp));
@@ -1419,11 +1430,11 @@ TEST_F(GrowthScreens, AMergedTwinAtTwentyJoinsTheEvolutionListAndHidesTheHint) {
 TEST_F(GrowthScreens, TheSuperSkillScreenTakesPairsUpToTwentyAndClosesWithItsResult) {
     SetCurrency("obsidian", 100000);
     ASSERT_TRUE(Seed({{"action", "set_weapon_slots"}, {"lock_1", "0"}}));
-    Grant("103201", {{"skill_level", "19"}, {"slot", "1"}});  // 2, equipped
+    Grant("103201", {{"skill_level", "19"}, {"slot", "1"}});            // 2, equipped
     for (const char* key : {"103202", "103201", "103202"}) Grant(key);  // 3, 4, 5: its group
-    Grant("103251");  // 6, super-ego of the group
-    Grant("103203");  // 7, another group
-    Grant("103202", {{"locked", "1"}});  // 8
+    Grant("103251");                                                    // 6, super-ego of the group
+    Grant("103203");                                                    // 7, another group
+    Grant("103202", {{"locked", "1"}});                                 // 8
     ASSERT_NO_FATAL_FAILURE(Start());
     const EgoPtr weapon = EgoOf(2);
     UIPanel_Weapon_Detail* detail = Detail(weapon);
@@ -1445,7 +1456,8 @@ TEST_F(GrowthScreens, TheSuperSkillScreenTakesPairsUpToTwentyAndClosesWithItsRes
     ASSERT_NO_FATAL_FAILURE(Tap(rows[1]->pGbj()));
     const auto* level20 = TableManager::GetSkillLevel(weapon->pTableInfo()->_active, 20);
     ASSERT_NE(level20, nullptr);
-    EXPECT_NE(Text(screen->_slotAfter->_textName).find("<color=" + kGreen + ">Lv." + std::to_string(level20->_active_Lv)),
+    EXPECT_NE(Text(screen->_slotAfter->_textName)
+                  .find("<color=" + kGreen + ">Lv." + std::to_string(level20->_active_Lv)),
               std::string::npos);
     EXPECT_TRUE(On(screen->_gbjArrow_2));
     const int64_t need = WeaponManager::GetSkillReinforceNeedObsidian(19);

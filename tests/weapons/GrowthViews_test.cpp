@@ -99,21 +99,23 @@ TEST_F(GrowthViews, StatLinesShowThePreviewedBlockAndItsPowerHighlightedOnlyWhen
     const auto weapon = Ego(kWizardStaff1, 0, 0, -1, 1, 3);
     Status preview(weapon->pStatus());
     preview.SetReinforce(weapon->GetWeaponType(), 4);
-    const double power = static_cast<double>(preview.pAtt_Cal()) * 2.5 + static_cast<double>(preview.pDef_Cal()) * 3.0 +
+    const double power = static_cast<double>(preview.pAtt_Cal()) * 2.5 +
+                         static_cast<double>(preview.pDef_Cal()) * 3.0 +
                          static_cast<double>(preview.pHpMax_Cal()) * static_cast<double>(0.1f);
     EXPECT_EQ(UICom_Weapon_Reinforce_Slot::Power(preview), static_cast<int64_t>(power));
     const auto number = [](int64_t v) { return BigIntegerUtils::ConvertToUserAssetString(v, false); };
 
     card->Init(weapon, &preview, 4);
     ASSERT_TRUE(On(card->_gbjStat));
-    EXPECT_EQ(Text(card->_textHp), "HP :  <color=" + kGreen + ">" + number(preview.pHpMax_Cal()) + "</color>");
-    EXPECT_EQ(Text(card->_textStatPower), TableManager::GetString(UICom_Weapon_Reinforce_Slot::kTextPower) +
-                                              " :  <color=" + kGreen + ">" +
-                                              number(UICom_Weapon_Reinforce_Slot::Power(preview)) + "</color>");
+    EXPECT_EQ(Text(card->_textHp),
+              "HP :  <color=" + kGreen + ">" + number(preview.pHpMax_Cal()) + "</color>");
+    EXPECT_EQ(Text(card->_textStatPower),
+              TableManager::GetString(UICom_Weapon_Reinforce_Slot::kTextPower) + " :  <color=" + kGreen +
+                  ">" + number(UICom_Weapon_Reinforce_Slot::Power(preview)) + "</color>");
     const Status& own = weapon->pStatus();
     card->Init(weapon, &own, 3);
-    EXPECT_EQ(Text(card->_textAtt),
-              TableManager::GetString(UICom_Weapon_Reinforce_Slot::kTextAtt) + " : " + number(own.pAtt_Cal()));
+    EXPECT_EQ(Text(card->_textAtt), TableManager::GetString(UICom_Weapon_Reinforce_Slot::kTextAtt) + " : " +
+                                        number(own.pAtt_Cal()));
 }
 
 TEST_F(GrowthViews, ARowCallsBackAfterEveryTapAndADisplayOnlyRowTakesNone) {
@@ -148,7 +150,8 @@ TEST_F(GrowthViews, ARowCallsBackAfterEveryTapAndADisplayOnlyRowTakesNone) {
 }
 
 TEST_F(GrowthViews, TheResultPopupClosesOnceOnlyAfterItsProgressAndWithoutAWeaponAtOnce) {
-    for (EUIPanelType type : {EUIPanelType::WeaponReinforce_Result, EUIPanelType::WeaponSkillReinforce_Result}) {
+    for (EUIPanelType type :
+         {EUIPanelType::WeaponReinforce_Result, EUIPanelType::WeaponSkillReinforce_Result}) {
         SCOPED_TRACE(static_cast<int>(type));
         auto* popup = dynamic_cast<UIPanel_Weapon_Reinforce_Result*>(ui->ShowPanel(type));
         ASSERT_NE(popup, nullptr);
@@ -164,9 +167,9 @@ TEST_F(GrowthViews, TheResultPopupClosesOnceOnlyAfterItsProgressAndWithoutAWeapo
         EXPECT_EQ(closed, 0);
         driver.RunFor(3.2);
         ASSERT_TRUE(On(popup->_success_gbj));
-        EXPECT_EQ(Text(popup->_success_textReinforce),
-                  type == EUIPanelType::WeaponReinforce_Result ? TableManager::GetString(99101596, 7)
-                                                               : TableManager::GetString(99101683, 4));
+        EXPECT_EQ(Text(popup->_success_textReinforce), type == EUIPanelType::WeaponReinforce_Result
+                                                           ? TableManager::GetString(99101596, 7)
+                                                           : TableManager::GetString(99101683, 4));
         EXPECT_TRUE(popup->HideByBackButton());
         popup->Hide();
         driver.RunFor(1.0);
@@ -182,7 +185,8 @@ TEST_F(GrowthViews, TheResultPopupClosesOnceOnlyAfterItsProgressAndWithoutAWeapo
 }
 
 TEST_F(GrowthViews, WithoutAnEffectTheResultPictureKeepsItsScale) {
-    auto* popup = dynamic_cast<UIPanel_Weapon_Reinforce_Result*>(ui->ShowPanel(EUIPanelType::WeaponReinforce_Result));
+    auto* popup =
+        dynamic_cast<UIPanel_Weapon_Reinforce_Result*>(ui->ShowPanel(EUIPanelType::WeaponReinforce_Result));
     ASSERT_NE(popup, nullptr);
     engine::DestroyImmediate(popup->_success_gbjEffect.Get());
     engine::SceneObject* icon = popup->_success_imgIcon->gameObject();
@@ -194,7 +198,8 @@ TEST_F(GrowthViews, WithoutAnEffectTheResultPictureKeepsItsScale) {
 }
 
 TEST_F(GrowthViews, TheSkillLevelViewHighlightsWhatChangesAndKeepsTheSecondPowerLineToItsSkills) {
-    auto* screen = dynamic_cast<UIPanel_Weapon_Skill_Reinforce*>(ui->ShowPanel(EUIPanelType::WeaponSkillReinforce));
+    auto* screen =
+        dynamic_cast<UIPanel_Weapon_Skill_Reinforce*>(ui->ShowPanel(EUIPanelType::WeaponSkillReinforce));
     ASSERT_NE(screen, nullptr);
     const auto weapon = Ego(kWizardStaff1);
     weapon->SetSkillLevel(8);
@@ -207,9 +212,9 @@ TEST_F(GrowthViews, TheSkillLevelViewHighlightsWhatChangesAndKeepsTheSecondPower
     const auto* a = TableManager::GetSkillLevel(key, 9);
     ASSERT_TRUE(b && a);
     EXPECT_FALSE(after->_gbjPower_2->activeSelf());
-    EXPECT_EQ(after->_textMp->text(), b->_mp == a->_mp ? TableManager::GetString(99101635, a->_mp)
-                                                       : TableManager::GetString(99101656, a->_mp,
-                                                                                 GlobalColors::_hex_orange));
+    EXPECT_EQ(after->_textMp->text(),
+              b->_mp == a->_mp ? TableManager::GetString(99101635, a->_mp)
+                               : TableManager::GetString(99101656, a->_mp, GlobalColors::_hex_orange));
     // Unchanged figures are plain: the before view compares a level with itself.
     EXPECT_EQ(screen->_slotBefore->_textMp->text(), TableManager::GetString(99101635, b->_mp));
     for (int32_t k : {106057, 106067, 106068, 106071, 106081, 106082})
@@ -222,7 +227,8 @@ TEST_F(GrowthViews, AMissingEvolvedRowLeavesTheSecondCardAloneAndLogsOnce) {
     row->_evolution = 1039999;  // no such row
     const auto weapon = Ego(kWizardStaff1, 0, 0, -1, 1, 20);
     Ego(kWizardStaff1, 0, 0, -1, 2, 20);
-    auto* screen = dynamic_cast<UIPanel_Weapon_Evolution*>(growth_screen::Open(EUIPanelType::WeaponEvolution, weapon));
+    auto* screen =
+        dynamic_cast<UIPanel_Weapon_Evolution*>(growth_screen::Open(EUIPanelType::WeaponEvolution, weapon));
     ASSERT_NE(screen, nullptr);
     driver.RunFrame();
     std::vector<UICom_Weapon_Reinforce_Material*> rows;

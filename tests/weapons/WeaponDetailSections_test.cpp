@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "fixtures/GrowthScreens.h"
 #include "quests/ContentsLockData.h"
 #include "relics/UICom_WeaponAbility_Detail.h"
 #include "relics/UIPanel_WeaponAbility.h"
@@ -27,7 +28,6 @@
 #include "weapons/screens/UICom_Weapon_Detail_Base.h"
 #include "weapons/screens/UICom_Weapon_Detail_Passive.h"
 #include "weapons/screens/UICom_Weapon_Detail_Stats.h"
-#include "fixtures/GrowthScreens.h"
 
 namespace {
 

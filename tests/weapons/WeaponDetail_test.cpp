@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "fixtures/GrowthScreens.h"
 #include "fixtures/Toast.h"
 #include "quests/ContentsLockData.h"
 #include "tables/TableManager.h"
@@ -23,7 +24,6 @@
 #include "weapons/screens/UICom_Weapon_Detail_SoulRecall.h"
 #include "weapons/screens/UICom_Weapon_Detail_Stats.h"
 #include "weapons/screens/UIPanel_Weapon_Detail.h"
-#include "fixtures/GrowthScreens.h"
 
 namespace {
 

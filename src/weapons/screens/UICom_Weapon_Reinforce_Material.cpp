@@ -68,10 +68,11 @@ void ReinforceWeaponView::Bind(SceneObject* root) {
 void ReinforceWeaponView::Draw(const WeaponInfo_Ego& weapon, int32_t reinforce, std::string& sb) {
     ResourceManager* resources = ResourceManager::Instance();
     if (auto* back = _imgBack.Get())
-        back->SetSprite(resources ? resources->GetSprite_WeaponBox(weapon.GetIsHonor(), weapon.GetWeaponType(),
-                                                                   weapon.GetJobType())
+        back->SetSprite(resources ? resources->GetSprite_WeaponBox(
+                                        weapon.GetIsHonor(), weapon.GetWeaponType(), weapon.GetJobType())
                                   : nullptr);
-    if (auto* icon = _imgIcon.Get()) icon->SetSprite(resources ? resources->GetSprite_Weapon(weapon.GetKey()) : nullptr);
+    if (auto* icon = _imgIcon.Get())
+        icon->SetSprite(resources ? resources->GetSprite_Weapon(weapon.GetKey()) : nullptr);
     SceneObject* normal = _gbjReinforce_normal.Get();
     SceneObject* super = _gbjReinforce_super.Get();
     if (normal && super) {
@@ -130,7 +131,9 @@ void UICom_Weapon_Reinforce_Material::OnBtnSelect() {
     if (OnSelect call = _onSelect) call(this);
 }
 
-void UICom_Weapon_Reinforce_Material::CancelSelect() { SetSelect(false); }
+void UICom_Weapon_Reinforce_Material::CancelSelect() {
+    SetSelect(false);
+}
 
 void UICom_Weapon_Reinforce_Material::SetSelect(bool isSelected) {
     _isSelected = isSelected;

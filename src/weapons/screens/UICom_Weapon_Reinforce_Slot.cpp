@@ -41,7 +41,8 @@ void Template(SceneObject& root) {
     root.AddComponent<UICom_Weapon_Reinforce_Slot>();
 }
 
-const bool kRegistered = engine::resources::RegisterTemplate(UICom_Weapon_Reinforce_Slot::kTemplatePath, Template);
+const bool kRegistered =
+    engine::resources::RegisterTemplate(UICom_Weapon_Reinforce_Slot::kTemplatePath, Template);
 
 // The cards' one builder; not re-entrant.
 std::string& Sb() {
@@ -70,9 +71,10 @@ void UICom_Weapon_Reinforce_Slot::Awake() {
 }
 
 int64_t UICom_Weapon_Reinforce_Slot::Power(const Status& status) {
-    const double sum = static_cast<double>(status.pAtt_Cal()) * static_cast<double>(_101_global_value::Value2(kPowerAtt)) +
-                       static_cast<double>(status.pDef_Cal()) * static_cast<double>(_101_global_value::Value2(kPowerDef)) +
-                       static_cast<double>(status.pHpMax_Cal()) * static_cast<double>(_101_global_value::Value2(kPowerHp));
+    const double sum =
+        static_cast<double>(status.pAtt_Cal()) * static_cast<double>(_101_global_value::Value2(kPowerAtt)) +
+        static_cast<double>(status.pDef_Cal()) * static_cast<double>(_101_global_value::Value2(kPowerDef)) +
+        static_cast<double>(status.pHpMax_Cal()) * static_cast<double>(_101_global_value::Value2(kPowerHp));
     // Out of range only with stats far past any table; clamp rather than overflow.
     if (!(sum < 9.2e18)) return sum > 0 ? INT64_MAX : 0;
     if (sum < -9.2e18) return INT64_MIN;
@@ -115,7 +117,8 @@ void UICom_Weapon_Reinforce_Slot::Empty() {
     _weapon = nullptr;
 }
 
-std::string UICom_Weapon_Reinforce_Slot::GetStatString(const std::string& title, int64_t value, bool isHighlight) {
+std::string UICom_Weapon_Reinforce_Slot::GetStatString(const std::string& title, int64_t value,
+                                                       bool isHighlight) {
     std::string& sb = Sb();
     sb.append(title).append(" : ");
     if (isHighlight) sb.append(" <color=").append(GlobalColors::_hex_greenLight).append(">");

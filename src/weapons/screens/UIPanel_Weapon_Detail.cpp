@@ -22,8 +22,8 @@
 #include "weapons/screens/UICom_Weapon_Detail_SoulLevelUp.h"
 #include "weapons/screens/UICom_Weapon_Detail_SoulRecall.h"
 #include "weapons/screens/UICom_Weapon_Detail_Stats.h"
-#include "weapons/screens/WeaponGrowthScreen.h"
 #include "weapons/screens/WeaponDetailParts.h"
+#include "weapons/screens/WeaponGrowthScreen.h"
 
 using engine::SceneObject;
 using ELockType = ContentsLockData::ELockType;

@@ -66,16 +66,17 @@ void HelpTemplate(SceneObject& root) {
     SceneObject* box = tp::Picture(&root, "Container", {0.15f, 0.15f, 0.2f, 1}, {620, 560})->gameObject();
     tp::Label(box, "Title", {560, 60}, {0, 220}, 34)->SetText("Evolution");
     tp::Label(box, "Desc", {560, 300}, {0, 20}, 24)
-        ->SetText("Two Ego weapons of the same kind, both at +20, evolve into its SuperEgo weapon. "
-                  "The new weapon keeps the gold and soul levels of the first.");
+        ->SetText(
+            "Two Ego weapons of the same kind, both at +20, evolve into its SuperEgo weapon. "
+            "The new weapon keeps the gold and soul levels of the first.");
     gs::Button(box, "BtnClose", {0, -210}, {220, 80}, "OK");
     root.AddComponent<UIPanel_Weapon_Evolution_Help>();
 }
 
-const bool kRegistered =
-    engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::WeaponEvolution), Template) &&
-    engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::WeaponEvolution_Help),
-                                        HelpTemplate);
+const bool kRegistered = engine::resources::RegisterTemplate(
+                             ui_panel_type::TemplatePath(EUIPanelType::WeaponEvolution), Template) &&
+                         engine::resources::RegisterTemplate(
+                             ui_panel_type::TemplatePath(EUIPanelType::WeaponEvolution_Help), HelpTemplate);
 
 }  // namespace
 
@@ -153,8 +154,10 @@ void UIPanel_Weapon_Evolution::Refresh_MaterialAsset() {
     const bool chosen = HasSecond();
     const int64_t stone = chosen ? _101_global_value::Value1(kNeedWeaponStone) : 0;
     const int64_t obsidian = chosen ? _101_global_value::Value1(kNeedObsidian) : 0;
-    if (auto* t = _textNeedWeaponStone.Get()) t->SetText(gs::CostLine(_weaponStone_1, stone, GlobalColors::_hex_red));
-    if (auto* t = _textNeedObsidian.Get()) t->SetText(gs::CostLine(_obsidian, obsidian, GlobalColors::_hex_red));
+    if (auto* t = _textNeedWeaponStone.Get())
+        t->SetText(gs::CostLine(_weaponStone_1, stone, GlobalColors::_hex_red));
+    if (auto* t = _textNeedObsidian.Get())
+        t->SetText(gs::CostLine(_obsidian, obsidian, GlobalColors::_hex_red));
 }
 
 void UIPanel_Weapon_Evolution::Update() {
@@ -257,7 +260,8 @@ void UIPanel_Weapon_Evolution::OnEvent(const Msg::Base& msg) {
         Refresh();
     } else if (const auto* m = dynamic_cast<const Msg::OnWeaponMerge*>(&msg)) {
         auto made = std::dynamic_pointer_cast<WeaponInfo_Ego>(m->_result);
-        if (!made || !_weapon || made->GetKey() != _weapon->GetKey() || made->GetReinforce() != kMaterialReinforce)
+        if (!made || !_weapon || made->GetKey() != _weapon->GetKey() ||
+            made->GetReinforce() != kMaterialReinforce)
             return;
         gs::SetActive(_gbjMaterialHelp, false);
         gs::AddRow(_materials, _rtMaterialWeapons.Get(), made,

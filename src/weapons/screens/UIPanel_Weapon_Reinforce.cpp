@@ -13,26 +13,47 @@
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponManager.h"
 #include "weapons/screens/UICom_Weapon_Reinforce_Slot.h"
-#include "weapons/screens/UIPanel_Weapon_Reinforce_Result.h"
 #include "weapons/screens/WeaponDetailParts.h"
 
 using engine::SceneObject;
-using Table_Enums::EWeaponType;
 using ObserverSystem::EType;
+using Table_Enums::EWeaponType;
 namespace tp = template_parts;
 namespace gs = growth_screen;
 namespace Msg = ObserverSystem::Msg;
 
 const UIPanel_Weapon_Reinforce::Member UIPanel_Weapon_Reinforce::kReinforce{
     EUIPanelType::WeaponReinforce, EWeaponType::Ego, 1, 10, 1, kShortColour, 99101673, 99101674, 10, true};
-const UIPanel_Weapon_Reinforce::Member UIPanel_Weapon_Reinforce::kSuper{
-    EUIPanelType::WeaponReinforce_Super, EWeaponType::Ego, 2, 20, 1, GlobalColors::_hex_red, 99101679, 99101402, 20,
-    true};
-const UIPanel_Weapon_Reinforce::Member UIPanel_Weapon_Reinforce::kAwaken{
-    EUIPanelType::WeaponReinforce_Awaken, EWeaponType::Ego, 4, 10, 2, GlobalColors::_hex_red, 99101679, 99101680, 10,
-    true};
+const UIPanel_Weapon_Reinforce::Member UIPanel_Weapon_Reinforce::kSuper{EUIPanelType::WeaponReinforce_Super,
+                                                                        EWeaponType::Ego,
+                                                                        2,
+                                                                        20,
+                                                                        1,
+                                                                        GlobalColors::_hex_red,
+                                                                        99101679,
+                                                                        99101402,
+                                                                        20,
+                                                                        true};
+const UIPanel_Weapon_Reinforce::Member UIPanel_Weapon_Reinforce::kAwaken{EUIPanelType::WeaponReinforce_Awaken,
+                                                                         EWeaponType::Ego,
+                                                                         4,
+                                                                         10,
+                                                                         2,
+                                                                         GlobalColors::_hex_red,
+                                                                         99101679,
+                                                                         99101680,
+                                                                         10,
+                                                                         true};
 const UIPanel_Weapon_Reinforce::Member UIPanel_Weapon_Reinforce::kAwakenSuper{
-    EUIPanelType::WeaponReinforce_Awaken_Super, EWeaponType::SuperEgo, 1, 20, 2, kShortColour, 99101673, 99101680, 20,
+    EUIPanelType::WeaponReinforce_Awaken_Super,
+    EWeaponType::SuperEgo,
+    1,
+    20,
+    2,
+    kShortColour,
+    99101673,
+    99101680,
+    20,
     false};
 
 namespace {
@@ -161,7 +182,8 @@ int64_t UIPanel_Weapon_Reinforce::HeldStone() const {
 void UIPanel_Weapon_Reinforce::Refresh_MaterialAsset() {
     int64_t stone = 0, obsidian = 0;
     Needs(Levels(), stone, obsidian);
-    if (auto* t = _textNeedWeaponStone.Get()) t->SetText(gs::CostLine(_weaponStone, stone, _member.shortColour));
+    if (auto* t = _textNeedWeaponStone.Get())
+        t->SetText(gs::CostLine(_weaponStone, stone, _member.shortColour));
     if (auto* t = _textNeedObsidian.Get()) t->SetText(gs::CostLine(_obsidian, obsidian, _member.shortColour));
 }
 
@@ -240,8 +262,7 @@ void UIPanel_Weapon_Reinforce::OnSelectMaterial(UICom_Weapon_Reinforce_Material*
 void UIPanel_Weapon_Reinforce::OnBtnReinforce() {
     gs::Click();
     if (!_weapon || _isRequest) return;
-    const auto picks = static_cast<int32_t>(IsGrouped() ? _registeds.size() : GetSelectedWeapons().size());
-    if (picks == 0 || picks < _member.g || picks % _member.g != 0) {
+    if (!gs::PicksUsable(IsGrouped() ? _registeds.size() : GetSelectedWeapons().size(), _member.g)) {
         gs::Toast(_member.textPicks);
         return;
     }
@@ -270,18 +291,15 @@ void UIPanel_Weapon_Reinforce::OnBtnReinforce() {
 void UIPanel_Weapon_Reinforce::OnReply(bool ok) {
     _isRequest = false;
     if (!ok) return;
-    UIManager* ui = UIManager::Instance();
-    auto* result = ui ? dynamic_cast<UIPanel_Weapon_Reinforce_Result*>(ui->ShowPanel(EUIPanelType::WeaponReinforce_Result))
-                      : nullptr;
-    if (!result) return;
-    result->Init(_weapon, [self = engine::Ref<UIPanel_Weapon_Reinforce>(this), weapon = _weapon] {
-        UIPanel_Weapon_Reinforce* panel = self.Get();
-        if (!panel) return;
-        if (weapon->GetReinforce() >= panel->_member.closeAt)
-            panel->Hide();
-        else
-            panel->Init(weapon);
-    });
+    gs::ShowResult(EUIPanelType::WeaponReinforce_Result, _weapon,
+                   [self = engine::Ref<UIPanel_Weapon_Reinforce>(this), weapon = _weapon] {
+                       UIPanel_Weapon_Reinforce* panel = self.Get();
+                       if (!panel) return;
+                       if (weapon->GetReinforce() >= panel->_member.closeAt)
+                           panel->Hide();
+                       else
+                           panel->Init(weapon);
+                   });
 }
 
 void UIPanel_Weapon_Reinforce::OnBtnAddWeaponStone() {

@@ -53,8 +53,9 @@ void Template(SceneObject& root) {
 const bool kRegistered =
     engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::WeaponReinforce_Result),
                                         Template<UIPanel_Weapon_Reinforce_Result>) &&
-    engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::WeaponSkillReinforce_Result),
-                                        Template<UIPanel_Weapon_Skill_Reinforce_Result>);
+    engine::resources::RegisterTemplate(
+        ui_panel_type::TemplatePath(EUIPanelType::WeaponSkillReinforce_Result),
+        Template<UIPanel_Weapon_Skill_Reinforce_Result>);
 
 void SetActive(const engine::Ref<SceneObject>& o, bool on) {
     if (SceneObject* p = o.Get()) p->SetActive(on);

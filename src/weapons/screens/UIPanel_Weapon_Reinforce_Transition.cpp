@@ -49,7 +49,8 @@ void Template(SceneObject& root) {
     gs::Button(&root, "BtnCancel", {-230, -590}, {200, 80}, "Cancel");
     gs::Button(&root, "BtnAddWeaponStone", {0, -590}, {200, 80}, "+ Stone");
     gs::Button(&root, "BtnTransition", {230, -590}, {200, 80}, "Transfer");
-    auto* grey = tp::Picture(&root, "BtnTransition_Deactived", {0.4f, 0.4f, 0.42f, 1}, {200, 80}, {230, -590});
+    auto* grey =
+        tp::Picture(&root, "BtnTransition_Deactived", {0.4f, 0.4f, 0.42f, 1}, {200, 80}, {230, -590});
     tp::Label(grey->gameObject(), "Text", {200, 80}, {}, 28)->SetText("Transfer");
     root.AddComponent<UIPanel_Weapon_Reinforce_Transition>();
 }
@@ -105,7 +106,9 @@ void UIPanel_Weapon_Reinforce_Transition::Init(const std::shared_ptr<WeaponInfo_
     RefreshNeeds();
 }
 
-void UIPanel_Weapon_Reinforce_Transition::Refresh() { Refresh_MaterialWeapons(); }
+void UIPanel_Weapon_Reinforce_Transition::Refresh() {
+    Refresh_MaterialWeapons();
+}
 
 bool UIPanel_Weapon_Reinforce_Transition::Lists(const WeaponInfo_Ego& weapon) const {
     return _weapon && &weapon != _weapon.get() && weapon.GetWeaponType() == _weapon->GetWeaponType() &&
@@ -155,11 +158,15 @@ void UIPanel_Weapon_Reinforce_Transition::RefreshCosts() {
     };
     row(game.GetGem(), _gem, _needGem, _gbjNeedGem, _textNeedGem);
     row(game.GetObsidian(), _obsidian, _needObsidian, _gbjNeedObsidian, _textNeedObsidian);
-    row(game.GetWeaponStone_1(), _weaponStone_1, _needWeaponStone_1, _gbjNeedWeaponStone_1, _textNeedWeaponStone_1);
-    row(game.GetWeaponStone_2(), _weaponStone_2, _needWeaponStone_2, _gbjNeedWeaponStone_2, _textNeedWeaponStone_2);
+    row(game.GetWeaponStone_1(), _weaponStone_1, _needWeaponStone_1, _gbjNeedWeaponStone_1,
+        _textNeedWeaponStone_1);
+    row(game.GetWeaponStone_2(), _weaponStone_2, _needWeaponStone_2, _gbjNeedWeaponStone_2,
+        _textNeedWeaponStone_2);
 }
 
-void UIPanel_Weapon_Reinforce_Transition::Update() { RefreshCosts(); }
+void UIPanel_Weapon_Reinforce_Transition::Update() {
+    RefreshCosts();
+}
 
 void UIPanel_Weapon_Reinforce_Transition::OnSelectMaterial(UICom_Weapon_Reinforce_Material* row) {
     if (!row || !_weapon) return;
@@ -195,15 +202,16 @@ void UIPanel_Weapon_Reinforce_Transition::OnBtnTransition() {
     if (game.GetObsidian() < _needObsidian) return gs::Toast(kTextObsidianShort);
     if (game.GetWeaponStone_1() < _needWeaponStone_1) return gs::Toast(kTextStoneShort);
     if (game.GetWeaponStone_2() < _needWeaponStone_2) return gs::Toast(kTextStoneShort);
-    gs::Ask(kTextAsk, [self = engine::Ref<UIPanel_Weapon_Reinforce_Transition>(this), source = _weapon, target] {
-        WeaponManager::DoReinforceTransition(source, target, [self, target](bool ok) {
-            UIPanel_Weapon_Reinforce_Transition* panel = self.Get();
-            if (!ok || !panel) return;
-            panel->Hide();
-            weapon_detail::OpenDetail(EUIPanelType::WeaponDetail, target, false, false);
-            gs::Tell(kTextDone);
-        });
-    });
+    gs::Ask(kTextAsk,
+            [self = engine::Ref<UIPanel_Weapon_Reinforce_Transition>(this), source = _weapon, target] {
+                WeaponManager::DoReinforceTransition(source, target, [self, target](bool ok) {
+                    UIPanel_Weapon_Reinforce_Transition* panel = self.Get();
+                    if (!ok || !panel) return;
+                    panel->Hide();
+                    weapon_detail::OpenDetail(EUIPanelType::WeaponDetail, target, false, false);
+                    gs::Tell(kTextDone);
+                });
+            });
 }
 
 void UIPanel_Weapon_Reinforce_Transition::OnBtnAddWeaponStone() {

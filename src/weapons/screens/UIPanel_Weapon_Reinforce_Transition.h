@@ -40,7 +40,8 @@ public:
     engine::Ref<engine::RectTransform> _rtSlot_Weapon, _rtSlot_Target;
     engine::Ref<engine::SceneObject> _gbjArrow_1, _gbjArrow_2;
     engine::Ref<engine::RectTransform> _rtMaterialWeapons;
-    engine::Ref<engine::SceneObject> _gbjNeedGem, _gbjNeedObsidian, _gbjNeedWeaponStone_1, _gbjNeedWeaponStone_2;
+    engine::Ref<engine::SceneObject> _gbjNeedGem, _gbjNeedObsidian, _gbjNeedWeaponStone_1,
+        _gbjNeedWeaponStone_2;
     engine::Ref<engine::Text> _textNeedGem, _textNeedObsidian, _textNeedWeaponStone_1, _textNeedWeaponStone_2;
     engine::Ref<engine::SceneObject> _gbjBtnTransition, _gbjBtnTransition_Deactived;
     engine::Ref<engine::SceneObject> _gbjBtnCancel, _gbjBtnAddWeaponStone;

@@ -23,7 +23,6 @@
 #include "ui/UIManager.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponManager.h"
-#include "weapons/screens/UIPanel_Weapon_Reinforce_Result.h"
 #include "weapons/screens/WeaponDetailParts.h"
 
 using engine::SceneObject;
@@ -79,8 +78,9 @@ bool Register(EUIPanelType type) {
     return engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(type), Template<Panel, g>);
 }
 
-const bool kRegistered = Register<UIPanel_Weapon_Skill_Reinforce, 1>(EUIPanelType::WeaponSkillReinforce) &&
-                         Register<UIPanel_Weapon_Skill_Reinforce_Super, 2>(EUIPanelType::WeaponSkillReinforce_Super);
+const bool kRegistered =
+    Register<UIPanel_Weapon_Skill_Reinforce, 1>(EUIPanelType::WeaponSkillReinforce) &&
+    Register<UIPanel_Weapon_Skill_Reinforce_Super, 2>(EUIPanelType::WeaponSkillReinforce_Super);
 
 void SetText(const engine::Ref<engine::Text>& text, const std::string& s) {
     if (auto* t = text.Get()) t->SetText(s);
@@ -124,7 +124,8 @@ void UICom_Weapon_SkillReinforce_Base::Awake() {
 }
 
 bool UICom_Weapon_SkillReinforce_Base::Init(const std::shared_ptr<WeaponInfo>& weapon) {
-    _weapon = weapon_detail::AsEgo(weapon.get()) ? std::dynamic_pointer_cast<WeaponInfo_Ego>(weapon) : nullptr;
+    _weapon =
+        weapon_detail::AsEgo(weapon.get()) ? std::dynamic_pointer_cast<WeaponInfo_Ego>(weapon) : nullptr;
     if (!_weapon || !_weapon->pTableInfo()) return false;
     const int32_t key = _weapon->pTableInfo()->_active;
     const int32_t s = _weapon->GetSkillLevel();
@@ -138,7 +139,8 @@ bool UICom_Weapon_SkillReinforce_Base::Init(const std::shared_ptr<WeaponInfo>& w
     SetText(_textMp, TableManager::GetString(kTextMp, level->_mp));
     SetText(_textCoolTime, TableManager::GetString(kTextCoolTime, level->_cool_time));
     const Status& st = weapon_detail::ShownStatus(*_weapon);
-    const auto range = static_cast<int32_t>(std::floor(skill->_skill_range * (1.0f + st.pSkillRangeRate()) * 100.0f));
+    const auto range =
+        static_cast<int32_t>(std::floor(skill->_skill_range * (1.0f + st.pSkillRangeRate()) * 100.0f));
     SetText(_textSkillRange, TableManager::GetString(kTextRange, range));
     return true;
 }
@@ -159,8 +161,8 @@ bool UICom_Weapon_SkillReinforce_Slot::HasPower2(int32_t skillKey) {
     return std::find(std::begin(kKeys), std::end(kKeys), skillKey) != std::end(kKeys);
 }
 
-void UICom_Weapon_SkillReinforce_Slot::Show(int32_t skillKey, int32_t skillLevel_Before, int32_t skillLevel_After,
-                                            const std::string& highlightColorHex) {
+void UICom_Weapon_SkillReinforce_Slot::Show(int32_t skillKey, int32_t skillLevel_Before,
+                                            int32_t skillLevel_After, const std::string& highlightColorHex) {
     const _106_skill::Values* skill = nullptr;
     const _107_skill_level::Values* b = nullptr;
     const _107_skill_level::Values* a = nullptr;
@@ -174,11 +176,13 @@ void UICom_Weapon_SkillReinforce_Slot::Show(int32_t skillKey, int32_t skillLevel
         auto text = engine::text::Format("{0} <color={2}>Lv.{1}</color>", name, a->_active_Lv, hex);
         SetText(_textName, text ? *text : name);
     }
-    SetText(_textMp, b->_mp == a->_mp ? TableManager::GetString(UICom_Weapon_SkillReinforce_Base::kTextMp, a->_mp)
-                                      : TableManager::GetString(kTextMpChanged, a->_mp, hex));
-    SetText(_textCoolTime, b->_cool_time == a->_cool_time
-                               ? TableManager::GetString(UICom_Weapon_SkillReinforce_Base::kTextCoolTime, a->_cool_time)
-                               : TableManager::GetString(kTextCoolTimeChanged, a->_cool_time, hex));
+    SetText(_textMp, b->_mp == a->_mp
+                         ? TableManager::GetString(UICom_Weapon_SkillReinforce_Base::kTextMp, a->_mp)
+                         : TableManager::GetString(kTextMpChanged, a->_mp, hex));
+    SetText(_textCoolTime,
+            b->_cool_time == a->_cool_time
+                ? TableManager::GetString(UICom_Weapon_SkillReinforce_Base::kTextCoolTime, a->_cool_time)
+                : TableManager::GetString(kTextCoolTimeChanged, a->_cool_time, hex));
     SetText(_textPower, engine::text::Trim(b->_view_value) == engine::text::Trim(a->_view_value)
                             ? TableManager::GetString(kTextPower, b->_view_value)
                             : TableManager::GetString(kTextPowerChanged, a->_view_value, hex));
@@ -191,14 +195,17 @@ void UICom_Weapon_SkillReinforce_Slot::Show(int32_t skillKey, int32_t skillLevel
     const float va = a->_buff_params[1];
     if (va != vb) {
         auto percent = engine::text::Format("{0} %", Percent(va));
-        SetText(_textPower_2, TableManager::GetString(kTextPower2Changed, percent ? *percent : std::string(), hex));
+        SetText(_textPower_2,
+                TableManager::GetString(kTextPower2Changed, percent ? *percent : std::string(), hex));
     } else {
         auto text = engine::text::Format(TableManager::GetString(kTextPower2) + "%", Percent(vb));
         SetText(_textPower_2, text ? *text : std::string());
     }
 }
 
-void UICom_Weapon_SkillReinforce_Slot::Hide() { gs::SetActive(_gbjContainer, false); }
+void UICom_Weapon_SkillReinforce_Slot::Hide() {
+    gs::SetActive(_gbjContainer, false);
+}
 
 // ---------------------------------------------------------------- the screens
 
@@ -233,8 +240,9 @@ void UIPanel_Weapon_Skill_Reinforce::ShowAfter(int32_t to, const std::string& co
 }
 
 void UIPanel_Weapon_Skill_Reinforce::ShowDesc(int32_t levels) {
-    SetText(_textDesc, levels > 0 ? TableManager::GetString(kTextDescGain, levels, GlobalColors::_hex_greenLight)
-                                  : TableManager::GetString(kTextDescNone, GlobalColors::_hex_red));
+    SetText(_textDesc, levels > 0
+                           ? TableManager::GetString(kTextDescGain, levels, GlobalColors::_hex_greenLight)
+                           : TableManager::GetString(kTextDescNone, GlobalColors::_hex_red));
 }
 
 void UIPanel_Weapon_Skill_Reinforce::Init(const std::shared_ptr<WeaponInfo_Ego>& weapon) {
@@ -360,8 +368,8 @@ void UIPanel_Weapon_Skill_Reinforce::OnSelectMaterial(UICom_Weapon_Reinforce_Mat
 void UIPanel_Weapon_Skill_Reinforce::OnBtnReinforce() {
     gs::Click();
     if (!_weapon || _isRequest) return;
-    const auto picks = static_cast<int32_t>(IsGrouped() ? _registeds.size() : GetSelectedWeapons().size());
-    if (picks == 0 || picks < _member.g || picks % _member.g != 0) return gs::Toast(_member.textPicks);
+    if (!gs::PicksUsable(IsGrouped() ? _registeds.size() : GetSelectedWeapons().size(), _member.g))
+        return gs::Toast(_member.textPicks);
     if (GameData::Instance().GetObsidian() < Need(Levels())) return gs::Toast(kTextObsidianShort);
     gs::Ask(kTextAsk, [self = engine::Ref<UIPanel_Weapon_Skill_Reinforce>(this)] {
         UIPanel_Weapon_Skill_Reinforce* panel = self.Get();
@@ -378,19 +386,15 @@ void UIPanel_Weapon_Skill_Reinforce::OnBtnReinforce() {
 void UIPanel_Weapon_Skill_Reinforce::OnReply(bool ok) {
     _isRequest = false;
     if (!ok) return;
-    UIManager* ui = UIManager::Instance();
-    auto* result = ui ? dynamic_cast<UIPanel_Weapon_Skill_Reinforce_Result*>(
-                            ui->ShowPanel(EUIPanelType::WeaponSkillReinforce_Result))
-                      : nullptr;
-    if (!result) return;
-    result->Init(_weapon, [self = engine::Ref<UIPanel_Weapon_Skill_Reinforce>(this), weapon = _weapon] {
-        UIPanel_Weapon_Skill_Reinforce* panel = self.Get();
-        if (!panel) return;
-        if (weapon->GetSkillLevel() >= panel->_member.cap)
-            panel->Hide();
-        else
-            panel->Init(weapon);
-    });
+    gs::ShowResult(EUIPanelType::WeaponSkillReinforce_Result, _weapon,
+                   [self = engine::Ref<UIPanel_Weapon_Skill_Reinforce>(this), weapon = _weapon] {
+                       UIPanel_Weapon_Skill_Reinforce* panel = self.Get();
+                       if (!panel) return;
+                       if (weapon->GetSkillLevel() >= panel->_member.cap)
+                           panel->Hide();
+                       else
+                           panel->Init(weapon);
+                   });
 }
 
 void UIPanel_Weapon_Skill_Reinforce::OnBtnCancel(bool isSound) {

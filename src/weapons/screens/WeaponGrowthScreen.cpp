@@ -19,6 +19,7 @@
 #include "weapons/screens/UICom_Weapon_Reinforce_Slot.h"
 #include "weapons/screens/UIPanel_Weapon_Evolution.h"
 #include "weapons/screens/UIPanel_Weapon_Reinforce.h"
+#include "weapons/screens/UIPanel_Weapon_Reinforce_Result.h"
 #include "weapons/screens/UIPanel_Weapon_Reinforce_Transition.h"
 #include "weapons/screens/UIPanel_Weapon_Skill_Reinforce.h"
 
@@ -60,7 +61,8 @@ void AddRow(Rows& rows, engine::RectTransform* container, const Ego& weapon,
 std::vector<Ego> SelectedWeapons(const Rows& rows) {
     std::vector<Ego> picked;
     for (const auto& ref : rows)
-        if (auto* row = ref.Get(); row && row->gameObject()->activeSelf() && row->pIsSelected() && row->pWeapon())
+        if (auto* row = ref.Get();
+            row && row->gameObject()->activeSelf() && row->pIsSelected() && row->pWeapon())
             picked.push_back(row->pWeapon());
     return picked;
 }
@@ -111,11 +113,17 @@ bool IsPlaceRow(const Places& places, const UICom_Weapon_Reinforce_Material* row
     return std::any_of(places.begin(), places.end(), [row](const auto& p) { return p._slot.Get() == row; });
 }
 
+void ShowResult(EUIPanelType type, const Ego& weapon, std::function<void()> onClose) {
+    UIManager* ui = UIManager::Instance();
+    if (auto* result = ui ? dynamic_cast<UIPanel_Weapon_Reinforce_Result*>(ui->ShowPanel(type)) : nullptr)
+        result->Init(weapon, std::move(onClose));
+}
+
 std::string CostLine(int64_t holding, int64_t need, const std::string& shortColour) {
     const std::string h = BigIntegerUtils::ConvertToUserAssetString(holding, false);
     if (need <= 0) return h + " / 0";
-    return "<color=" + (holding < need ? shortColour : GlobalColors::_hex_greenLight) + ">" + h + "</color> / " +
-           BigIntegerUtils::ConvertToUserAssetString(need, false);
+    return "<color=" + (holding < need ? shortColour : GlobalColors::_hex_greenLight) + ">" + h +
+           "</color> / " + BigIntegerUtils::ConvertToUserAssetString(need, false);
 }
 
 UIPanel_Base* Open(EUIPanelType type, const std::shared_ptr<WeaponInfo>& weapon) {
@@ -182,7 +190,8 @@ void Ask(int32_t key, std::function<void()> onConfirm) {
 void Tell(int32_t key) {
     if (UIManager* ui = UIManager::Instance())
         ui->ShowMessageBox(TableManager::GetString(key), EMessageBoxType::OK, {}, std::nullopt, std::nullopt,
-                           engine::TextAnchor::MiddleCenter, 1.0f, UIPanel_MessageBox::MessageBoxPosition::Middle);
+                           engine::TextAnchor::MiddleCenter, 1.0f,
+                           UIPanel_MessageBox::MessageBoxPosition::Middle);
 }
 
 void SetActive(const engine::Ref<SceneObject>& o, bool on) {
@@ -196,15 +205,17 @@ void Background(SceneObject* root, const std::string& title) {
 
 UICom_Weapon_Reinforce_Slot* Card(engine::RectTransform* place) {
     if (!place) return nullptr;
-    SceneObject* made = engine::resources::Instantiate(UICom_Weapon_Reinforce_Slot::kTemplatePath, place->gameObject());
+    SceneObject* made =
+        engine::resources::Instantiate(UICom_Weapon_Reinforce_Slot::kTemplatePath, place->gameObject());
     if (!made) return nullptr;
     ScriptExtensions::ResetTransformUnder(made, place->gameObject());
     return made->GetComponent<UICom_Weapon_Reinforce_Slot>();
 }
 
 SceneObject* Arrow(SceneObject* root, const std::string& name, engine::Vec2 pos, bool lit) {
-    auto* arrow = tp::Picture(root, name, lit ? engine::Color{0.25f, 0.9f, 0.2f, 1} : engine::Color{0.45f, 0.45f, 0.5f, 1},
-                              {44, 44}, pos);
+    auto* arrow = tp::Picture(
+        root, name, lit ? engine::Color{0.25f, 0.9f, 0.2f, 1} : engine::Color{0.45f, 0.45f, 0.5f, 1},
+        {44, 44}, pos);
     arrow->SetRaycastTarget(false);
     return arrow->gameObject();
 }
@@ -230,7 +241,8 @@ void PlaceSlots(SceneObject* root, int count, float y) {
         const engine::Vec2 at{left + step * static_cast<float>(i), y};
         const std::string name = "Registed_" + std::to_string(i + 1);
         tp::Picture(root, name, {0.16f, 0.16f, 0.2f, 1}, {124, 124}, at)->SetRaycastTarget(false);
-        tp::Picture(root, name + "_Line", {0.95f, 0.7f, 0.2f, 1}, {120, 6}, {at.x, y - 68})->SetRaycastTarget(false);
+        tp::Picture(root, name + "_Line", {0.95f, 0.7f, 0.2f, 1}, {120, 6}, {at.x, y - 68})
+            ->SetRaycastTarget(false);
         tp::Picture(root, name + "_Cover", {0, 0, 0, 0.6f}, {124, 124}, at)->SetRaycastTarget(false);
     }
 }
@@ -244,8 +256,8 @@ Places BindPlaces(SceneObject* root, int count) {
         p._gbjLine = root->Find(name + "_Line");
         p._gbjCover = root->Find(name + "_Cover");
         if (auto* rt = p._rt.Get())
-            if (SceneObject* made =
-                    engine::resources::Instantiate(UICom_Weapon_Reinforce_Material::kTemplatePath, rt->gameObject())) {
+            if (SceneObject* made = engine::resources::Instantiate(
+                    UICom_Weapon_Reinforce_Material::kTemplatePath, rt->gameObject())) {
                 ScriptExtensions::ResetTransformUnder(made, rt->gameObject());
                 p._slot = made->GetComponent<UICom_Weapon_Reinforce_Material>();
             }
@@ -263,7 +275,8 @@ SceneObject* Button(SceneObject* root, const std::string& name, engine::Vec2 pos
     return b;
 }
 
-void CostRow(SceneObject* root, const std::string& name, const std::string& caption, engine::Vec2 pos, float width) {
+void CostRow(SceneObject* root, const std::string& name, const std::string& caption, engine::Vec2 pos,
+             float width) {
     tp::Label(root, name + "_Caption", {width, 30}, {pos.x, pos.y + 30}, 20)->SetText(caption);
     tp::Label(root, name, {width, 36}, pos, 26);
 }

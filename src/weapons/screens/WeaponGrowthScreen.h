@@ -39,7 +39,8 @@ using Places = std::vector<UIPanel_Weapon_Reinforce_Awaken_Registed>;
 
 // Hides every row, then fills the first hidden ones (making more under `container` when
 // none is left) with the board weapons `offer` accepts, selectable. Returns how many.
-size_t RefillRows(Rows& rows, engine::RectTransform* container, const std::function<bool(const WeaponInfo_Ego&)>& offer,
+size_t RefillRows(Rows& rows, engine::RectTransform* container,
+                  const std::function<bool(const WeaponInfo_Ego&)>& offer,
                   const UICom_Weapon_Reinforce_Material::OnSelect& onSelect);
 // One more selectable row at the end of the shown ones.
 void AddRow(Rows& rows, engine::RectTransform* container, const Ego& weapon,
@@ -58,6 +59,13 @@ void ShowPlaces(Places& places, const std::vector<Ego>& picks);
 // The places emptied, their lines and covers hidden.
 void ClearPlaces(Places& places);
 bool IsPlaceRow(const Places& places, const UICom_Weapon_Reinforce_Material* row);
+
+// Picks that make whole groups of `g` (at least one).
+inline bool PicksUsable(size_t picks, int32_t g) {
+    return picks > 0 && g > 0 && picks % static_cast<size_t>(g) == 0;
+}
+// Shows the result popup of that type for the weapon; `onClose` runs once when it closes.
+void ShowResult(EUIPanelType type, const Ego& weapon, std::function<void()> onClose);
 
 // "{0} / 0" with no need, else the holding in `shortColour` when below the need, green when
 // not, over the need.
