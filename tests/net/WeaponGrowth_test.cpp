@@ -1231,7 +1231,10 @@ TEST_F(GrowthScreens, TheSuperScreenTakesPairsShowsTheNewestInItsPlacesAndSendsO
     ASSERT_NE(box, nullptr);
     driver.RunFor(0.5);
     // The answer takes a while, so the taps below land while it is out.
-    ASSERT_TRUE(Seed({{"action", "fail"}, {"key", "/weapon_reinforce"}, {"mode", "delay"}, {"ms", "1500"},
+    ASSERT_TRUE(Seed({{"action", "fail"},
+                      {"key", "/weapon_reinforce"},
+                      {"mode", "delay"},
+                      {"ms", "1500"},
                       {"count", "1"}}));
     engine::SceneObject* confirm = box->_btnConfirm.Get();
     engine::ui::test::Tap(confirm);
