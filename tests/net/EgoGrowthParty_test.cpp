@@ -16,11 +16,15 @@
 #include "core/Msg.h"
 #include "fixtures/MessageCount.h"
 #include "fixtures/TitleRoad.h"
+#include "quests/ContentsLockData.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponManager.h"
+#include "weapons/screens/UICom_Weapon_Detail_Stats.h"
+#include "weapons/screens/UIPanel_Weapon_Detail.h"
+#include "weapons/screens/UIPanel_Weapon_Skill_Reinforce.h"
 
 namespace {
 
@@ -224,6 +228,50 @@ TEST_F(EgoGrowthParty, AnEquippedWeaponsHeroUsesItsNewSkillLevelAtOnce) {
         EXPECT_EQ(Ego(id), nullptr) << id;
         EXPECT_EQ(ServerEgo(id), nullptr) << id;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EgoGrowthParty, TheSuperSkillScreenArmsTheEquippedHeroWithTheLevelItReached) {
+    ASSERT_NO_FATAL_FAILURE(Control("set_weapon_slots", ThisDevice({{"lock_1", "0"}})));
+    ASSERT_NO_FATAL_FAILURE(Grant("103201", {{"skill_level", "19"}, {"slot", "1"}}));  // 2
+    ASSERT_NO_FATAL_FAILURE(Grant("103202"));                                          // 3
+    ASSERT_NO_FATAL_FAILURE(Grant("103201"));                                          // 4
+    ASSERT_NO_FATAL_FAILURE(SetCurrency("obsidian", 100000));
+    ASSERT_NO_FATAL_FAILURE(EnterGame());
+    const EgoPtr weapon = Ego(2);
+    ASSERT_NE(weapon, nullptr);
+    const int32_t active = weapon->pTableInfo()->_active;
+    ASSERT_EQ(HeroOf(1)->pActiveLevelInfo(), TableManager::GetSkillLevel(active, 19));
+    Game().pContentsLockData()._dicLock[ContentsLockData::ELockType::_weaponDetail_skillLvUp] = false;
+
+    // From the detail screen through the skill section's button, both materials and the question.
+    auto* detail = weapon_detail::OpenDetail(EUIPanelType::WeaponDetail, weapon, false, false);
+    ASSERT_NE(detail, nullptr);
+    Idle(0.5);
+    Tap(detail->_activeSkill->_gbjBtnSkillLevelUp.Get(), "skill reinforce");
+    ASSERT_TRUE(Run([] { return Shown(EUIPanelType::WeaponSkillReinforce_Super); }));
+    auto* screen = Panel<UIPanel_Weapon_Skill_Reinforce_Super>(EUIPanelType::WeaponSkillReinforce_Super);
+    ASSERT_NE(screen, nullptr);
+    Idle(0.3);
+    for (auto& ref : screen->_materials)
+        if (auto* row = ref.Get(); row && row->gameObject()->activeSelf()) {
+            Tap(row->pGbj(), "material");
+            Idle(0.2);
+        }
+    ASSERT_EQ(screen->_registeds.size(), 2u);
+    Tap(screen->_gbjBtnReinforce.Get(), "reinforce");
+    ASSERT_TRUE(Run([&] { return Box() != nullptr; }));
+    EXPECT_EQ(BoxText(), TableManager::GetString(UIPanel_Weapon_Skill_Reinforce::kTextAsk));
+    ASSERT_NO_FATAL_FAILURE(AnswerBox());
+    ASSERT_TRUE(Run([&] { return weapon->GetSkillLevel() == 20; }));
+    ASSERT_NE(HeroOf(1), nullptr);
+    EXPECT_EQ(HeroOf(1)->pActiveLevelInfo(), TableManager::GetSkillLevel(active, 20));
+    EXPECT_EQ(ServerEgo(2)["skill_level"], 20);
+    EXPECT_EQ(ServerEgo(3), nullptr);
+    EXPECT_EQ(ServerEgo(4), nullptr);
 }
 
 }  // namespace

@@ -14,9 +14,11 @@
 
 #include "battle/Status.h"
 #include "core/BigIntegerUtils.h"
+#include "core/GlobalColors.h"
 #include "core/Handler.h"
 #include "core/Msg.h"
 #include "engine/base/Format.h"
+#include "engine/frame/Time.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -30,10 +32,12 @@
 #include "state/GameData.h"
 #include "state/SyncData.h"
 #include "tables/TableManager.h"
+#include "tables/_101_global_value.h"
 #include "tables/_111_passive_skill.h"
 #include "tables/_135_contents_lock.h"
 #include "tables/_139_ability.h"
 #include "ui/UIManager.h"
+#include "ui/UIPanel_MessageBox.h"
 #include "ui/UIPanel_SimpleMsg.h"
 #include "weapons/model/WeaponBuffs.h"
 #include "weapons/model/WeaponData.h"
@@ -42,9 +46,17 @@
 #include "weapons/screens/UICom_Weapon_Detail_Base.h"
 #include "weapons/screens/UICom_Weapon_Detail_SoulLevelUp.h"
 #include "weapons/screens/UICom_Weapon_Detail_SoulRecall.h"
+#include "weapons/screens/UICom_Weapon_Detail_Stats.h"
+#include "weapons/screens/UICom_Weapon_Reinforce_Slot.h"
 #include "weapons/screens/UIPanel_Weapon_AskDisassemble.h"
 #include "weapons/screens/UIPanel_Weapon_Detail.h"
 #include "weapons/screens/UIPanel_Weapon_DisassembleResult.h"
+#include "weapons/screens/UIPanel_Weapon_Evolution.h"
+#include "weapons/screens/UIPanel_Weapon_NewItem.h"
+#include "weapons/screens/UIPanel_Weapon_Reinforce.h"
+#include "weapons/screens/UIPanel_Weapon_Reinforce_Result.h"
+#include "weapons/screens/UIPanel_Weapon_Reinforce_Transition.h"
+#include "weapons/screens/UIPanel_Weapon_Skill_Reinforce.h"
 
 namespace {
 
@@ -924,4 +936,560 @@ TEST_F(WeaponLockRoad, ARefusedLockShowsItsCodeAndKeepsTheUnlockedForm) {
     driver.RunFrames(5);
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(client->pRequests().empty());
+}
+
+// ---------------------------------------------------------------- the growth screens
+
+namespace {
+
+using Row = UICom_Weapon_Reinforce_Material;
+const std::string kGreen = GlobalColors::_hex_greenLight;
+const std::string kShort = "#E02d0AFF";
+
+// The growth screens as a player meets them: the detail screen's buttons open them, rows,
+// buttons and the question's answers are tapped, and the devserver pays and keeps.
+class GrowthScreens : public WeaponGrowthRoad {
+protected:
+    void SetUp() override {
+        WeaponGrowthRoad::SetUp();
+        ASSERT_NO_FATAL_FAILURE(SetUpScreens());
+    }
+    void TearDown() override {
+        engine::Time::SetTimeScale(1);
+        WeaponGrowthRoad::TearDown();
+    }
+    void Start() {
+        ASSERT_NO_FATAL_FAILURE(Download());
+        for (auto lock : {ContentsLockData::ELockType::_weaponDetail_reinforce,
+                          ContentsLockData::ELockType::_weaponDetail_skillLvUp})
+            Game().pContentsLockData()._dicLock[lock] = false;
+        driver.RunFor(1.0);
+    }
+    // What the weapon list does for a tapped weapon.
+    UIPanel_Weapon_Detail* Detail(const EgoPtr& weapon) {
+        auto* detail = weapon_detail::OpenDetail(EUIPanelType::WeaponDetail, weapon, false, false);
+        driver.RunFrames(2);
+        return detail;
+    }
+    void Tap(engine::SceneObject* o) {
+        ASSERT_NE(o, nullptr);
+        ASSERT_TRUE(o->activeInHierarchy());
+        engine::ui::test::Tap(o);
+        driver.RunFrames(2);  // the press, then the release
+    }
+    template <class Panel>
+    Panel* Press(const engine::Ref<engine::SceneObject>& button, EUIPanelType type) {
+        Tap(button.Get());
+        driver.RunFrames(2);
+        auto* panel = dynamic_cast<Panel*>(ui->FindPanel(type));
+        return panel && panel->IsShow() ? panel : nullptr;
+    }
+    static std::vector<Row*> Shown(const growth_screen::Rows& rows) {
+        std::vector<Row*> shown;
+        for (const auto& ref : rows)
+            if (Row* row = ref.Get(); row && row->gameObject()->activeSelf()) shown.push_back(row);
+        return shown;
+    }
+    // The rows' weapons by server id.
+    static std::vector<int64_t> Ids(const std::vector<Row*>& rows) {
+        std::vector<int64_t> ids;
+        for (Row* r : rows) ids.push_back(r->pWeapon() ? r->pWeapon()->GetServerID() : 0);
+        return ids;
+    }
+    // The weapon each place shows (0 for an empty one) and which places are covered.
+    static std::vector<int64_t> PlaceIds(const growth_screen::Places& places) {
+        std::vector<int64_t> ids;
+        for (const auto& p : places) {
+            Row* r = p._slot.Get();
+            ids.push_back(r && r->gameObject()->activeSelf() && r->pWeapon() ? r->pWeapon()->GetServerID()
+                                                                             : 0);
+        }
+        return ids;
+    }
+    static std::vector<bool> Covers(const growth_screen::Places& places) {
+        std::vector<bool> covered;
+        for (const auto& p : places) covered.push_back(p._gbjCover->activeSelf());
+        return covered;
+    }
+    UIPanel_MessageBox* Box() {
+        auto* box = dynamic_cast<UIPanel_MessageBox*>(ui->FindPanel(EUIPanelType::MessageBox));
+        return box && box->IsShow() && !box->Messages().empty() ? box : nullptr;
+    }
+    std::string BoxText() {
+        UIPanel_MessageBox* box = Box();
+        return box ? box->Messages().front()._msg : std::string();
+    }
+    void Answer(bool confirm) {
+        UIPanel_MessageBox* box = Box();
+        ASSERT_NE(box, nullptr);
+        driver.RunFor(0.5);
+        Tap(confirm ? (box->_btnOK->activeInHierarchy() ? box->_btnOK.Get() : box->_btnConfirm.Get())
+                    : box->_btnCancel.Get());
+    }
+    static std::string Text(const engine::Ref<engine::Text>& t) { return t ? t->text() : std::string(); }
+    static std::string Shows(int64_t v) { return BigIntegerUtils::ConvertToUserAssetString(v, false); }
+    static std::string Cost(int64_t held, int64_t need, const std::string& colour) {
+        return "<color=" + colour + ">" + Shows(held) + "</color> / " + Shows(need);
+    }
+    static std::string Name(const EgoPtr& w, const std::string& mark) { return w->GetName() + mark; }
+    static bool On(const engine::Ref<engine::SceneObject>& o) { return o && o->activeSelf(); }
+    template <class Card>
+    static bool On(const engine::Ref<Card>& c) {
+        return c && c->gameObject()->activeSelf();
+    }
+};
+
+}  // namespace
+
+TEST_F(GrowthScreens, TheReinforceScreenPreviewsEachPickPaysAndShowsItsResultOnRealTime) {
+    SetCurrency("weapon_stone_1", 1000);
+    SetCurrency("obsidian", 1000);
+    Grant("103201", {{"reinforce", "8"}});                              // 2
+    for (const char* key : {"103202", "103203", "103204"}) Grant(key);  // 3, 4, 5
+    Grant("103205", {{"locked", "1"}});                                 // 6
+    Grant("103150");                                                    // 7, a super-ego weapon
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const EgoPtr weapon = EgoOf(kFirstGrant);
+    auto* screen =
+        Press<UIPanel_Weapon_Reinforce>(Detail(weapon)->_gbjBtnReinforce, EUIPanelType::WeaponReinforce);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->pWeapon(), weapon);
+    driver.RunFrame();
+
+    // Neither the weapon, a locked one nor a super-ego one is offered.
+    const std::vector<Row*> rows = Shown(screen->_materials);
+    std::vector<int64_t> ids = Ids(rows);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int64_t>{3, 4, 5}));
+    EXPECT_FALSE(On(screen->_weaponMaterialEmptyMsg));
+    EXPECT_EQ(Text(screen->_textNeedWeaponStone), Shows(1000) + " / 0");
+    EXPECT_EQ(Text(screen->_textNeedObsidian), Shows(1000) + " / 0");
+    EXPECT_FALSE(On(screen->_slot_After));
+    EXPECT_TRUE(On(screen->_gbjArrow_1));
+
+    const struct {
+        int64_t need;
+        const char* mark;
+    } steps[] = {{90, "+9"}, {190, "+10"}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NO_FATAL_FAILURE(Tap(rows[static_cast<size_t>(i)]->pGbj()));
+        EXPECT_EQ(screen->GetSelectedWeaponCount(), i + 1);
+        ASSERT_TRUE(On(screen->_slot_After));
+        EXPECT_EQ(Text(screen->_slot_After->_textName),
+                  Name(weapon, " <color=" + kGreen + ">" + steps[i].mark + "</color>"));
+        EXPECT_EQ(Text(screen->_textDesc), TableManager::GetString(99101678, i + 1, kGreen));
+        EXPECT_EQ(Text(screen->_textNeedWeaponStone), Cost(1000, steps[i].need, kGreen));
+        EXPECT_EQ(Text(screen->_textNeedObsidian), Cost(1000, steps[i].need, kGreen));
+        EXPECT_TRUE(On(screen->_gbjArrow_2));
+        EXPECT_FALSE(On(screen->_gbjArrow_1));
+    }
+    ASSERT_NO_FATAL_FAILURE(Tap(rows[2]->pGbj()));
+    EXPECT_FALSE(rows[2]->pIsSelected()) << "past 10 the tap is undone";
+    EXPECT_EQ(Toast(), TableManager::GetString(99101677));
+    EXPECT_EQ(screen->GetSelectedWeaponCount(), 2);
+
+    // Obsidian spent or gained elsewhere shows within a frame, short exactly below the need.
+    for (const auto& [held, colour] : {std::pair{int64_t{189}, kShort}, std::pair{int64_t{190}, kGreen},
+                                       std::pair{int64_t{1000}, kGreen}}) {
+        Game().SetObsidian(held);
+        driver.RunFrame();
+        EXPECT_EQ(Text(screen->_textNeedObsidian), Cost(held, 190, colour)) << held;
+    }
+
+    ASSERT_NO_FATAL_FAILURE(Tap(screen->_gbjBtnReinforce.Get()));
+    EXPECT_EQ(BoxText(), TableManager::GetString(99101676));
+    ASSERT_NO_FATAL_FAILURE(Answer(true));
+    auto* result =
+        dynamic_cast<UIPanel_Weapon_Reinforce_Result*>(ui->FindPanel(EUIPanelType::WeaponReinforce_Result));
+    ASSERT_TRUE(RunUntil([&] { return result && result->IsShow(); }));
+    ASSERT_TRUE(result = dynamic_cast<UIPanel_Weapon_Reinforce_Result*>(
+                    ui->FindPanel(EUIPanelType::WeaponReinforce_Result)));
+    EXPECT_EQ(weapon->GetReinforce(), 10);
+
+    // The game stands still, and back does nothing until 3.1 s of real time went by.
+    engine::Time::SetTimeScale(0);
+    driver.RunFor(2.9);
+    EXPECT_TRUE(ui->HideByBackButton()) << "consumed";
+    driver.RunFrame();
+    EXPECT_TRUE(result->IsShow());
+    EXPECT_FALSE(On(result->_success_gbj));
+    driver.RunFor(0.3);
+    ASSERT_TRUE(On(result->_success_gbj));
+    EXPECT_FALSE(On(result->_progress_gbj));
+    EXPECT_EQ(Text(result->_success_textReinforce), TableManager::GetString(99101596, 10));
+    engine::Time::SetTimeScale(1);
+    EXPECT_TRUE(ui->HideByBackButton());
+    driver.RunFor(1.0);
+    EXPECT_FALSE(result->IsShow());
+    EXPECT_FALSE(screen->IsShow()) << "10 closes the screen";
+
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_NE(EgoOf(kFirstGrant), nullptr);
+    EXPECT_EQ(EgoOf(kFirstGrant)->GetReinforce(), 10);
+    EXPECT_EQ(Game().GetWeaponStone_1(), 810);
+    EXPECT_EQ(Game().GetObsidian(), 810);
+    EXPECT_EQ(EgoOf(rows[0]->pWeapon()->GetServerID()), nullptr);
+    EXPECT_EQ(EgoOf(rows[1]->pWeapon()->GetServerID()), nullptr);
+    EXPECT_NE(EgoOf(rows[2]->pWeapon()->GetServerID()), nullptr);
+}
+
+TEST_F(GrowthScreens, BelowTheClosingLevelTheScreenOpensAgainWithoutTheSpentMaterial) {
+    SetCurrency("weapon_stone_1", 1000);
+    SetCurrency("obsidian", 1000);
+    Grant("103201", {{"reinforce", "7"}});                    // 2
+    for (const char* key : {"103202", "103203"}) Grant(key);  // 3, 4
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const EgoPtr weapon = EgoOf(kFirstGrant);
+    auto* screen =
+        Press<UIPanel_Weapon_Reinforce>(Detail(weapon)->_gbjBtnReinforce, EUIPanelType::WeaponReinforce);
+    ASSERT_NE(screen, nullptr);
+    std::vector<Row*> rows = Shown(screen->_materials);
+    ASSERT_EQ(rows.size(), 2u);
+    const int64_t spent = rows[0]->pWeapon()->GetServerID();
+    ASSERT_NO_FATAL_FAILURE(Tap(rows[0]->pGbj()));
+    ASSERT_NO_FATAL_FAILURE(Tap(screen->_gbjBtnReinforce.Get()));
+    ASSERT_NO_FATAL_FAILURE(Answer(true));
+    ASSERT_TRUE(RunUntil([&] { return ui->IsShowPanel(EUIPanelType::WeaponReinforce_Result); }));
+    driver.RunFor(3.5);
+    auto* result =
+        dynamic_cast<UIPanel_Weapon_Reinforce_Result*>(ui->FindPanel(EUIPanelType::WeaponReinforce_Result));
+    ASSERT_NO_FATAL_FAILURE(Tap(result->gameObject()->Find("Success/BtnClose")));
+    driver.RunFor(1.0);
+    EXPECT_TRUE(screen->IsShow()) << "8 is below 10";
+    EXPECT_EQ(weapon->GetReinforce(), 8);
+    rows = Shown(screen->_materials);
+    EXPECT_EQ(rows.size(), 1u);
+    EXPECT_NE(Ids(rows).front(), spent);
+    EXPECT_EQ(screen->GetSelectedWeaponCount(), 0);
+    EXPECT_FALSE(On(screen->_slot_After));
+    EXPECT_EQ(Text(screen->_slot_Before->_textName), Name(weapon, " +8"));
+}
+
+TEST_F(GrowthScreens, TheSuperScreenTakesPairsShowsTheNewestInItsPlacesAndSendsOneRequest) {
+    SetCurrency("weapon_stone_1", 100000);
+    SetCurrency("obsidian", 100000);
+    Grant("103201", {{"reinforce", "19"}});                                                 // 2
+    Grant("103202", {{"reinforce", "10"}});                                                 // 3
+    for (const char* key : {"103203", "103204", "103205", "103203", "103204"}) Grant(key);  // 4 .. 8
+    ASSERT_NO_FATAL_FAILURE(Start());
+    UIPanel_Weapon_Detail* detail = Detail(EgoOf(2));
+    auto* screen = Press<UIPanel_Weapon_Reinforce_Super>(detail->_gbjBtnReinforce_Super,
+                                                         EUIPanelType::WeaponReinforce_Super);
+    ASSERT_NE(screen, nullptr);
+    std::vector<Row*> rows = Shown(screen->_materials);
+    ASSERT_EQ(rows.size(), 6u);  // the other weapon at 10 too
+
+    // At 19 two picks make the last level; a third passes 20.
+    ASSERT_NO_FATAL_FAILURE(Tap(rows[1]->pGbj()));
+    ASSERT_NO_FATAL_FAILURE(Tap(screen->_gbjBtnReinforce.Get()));
+    EXPECT_EQ(Toast(), TableManager::GetString(99101679));
+    EXPECT_EQ(Box(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Tap(rows[2]->pGbj()));
+    ASSERT_TRUE(On(screen->_slot_After));
+    EXPECT_EQ(Text(screen->_slot_After->_textName), Name(EgoOf(2), " <color=" + kGreen + ">+20</color>"));
+    ASSERT_NO_FATAL_FAILURE(Tap(rows[3]->pGbj()));
+    EXPECT_EQ(Toast(), TableManager::GetString(99101677));
+    EXPECT_FALSE(rows[3]->pIsSelected());
+    EXPECT_EQ(screen->_registeds.size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(Tap(screen->_gbjBtnCancel.Get()));
+    driver.RunFrames(2);
+
+    // At 10: three picks preview one level while the second pair is open.
+    const EgoPtr weapon = EgoOf(3);
+    detail = Detail(weapon);
+    screen = Press<UIPanel_Weapon_Reinforce_Super>(detail->_gbjBtnReinforce_Super,
+                                                   EUIPanelType::WeaponReinforce_Super);
+    ASSERT_NE(screen, nullptr);
+    rows = Shown(screen->_materials);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_TRUE(screen->_registeds.empty()) << "a new opening starts without picks";
+    const std::vector<int64_t> ids = Ids(rows);
+    for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(Tap(rows[static_cast<size_t>(i)]->pGbj()));
+    EXPECT_EQ(Text(screen->_slot_After->_textName), Name(weapon, " <color=" + kGreen + ">+11</color>"));
+    EXPECT_EQ(Text(screen->_textDesc), TableManager::GetString(99101672, GlobalColors::_hex_red));
+    EXPECT_TRUE(On(screen->_gbjArrow_1));
+    EXPECT_EQ(PlaceIds(screen->_conRegisteds), (std::vector<int64_t>{ids[2], ids[1]}));
+    EXPECT_EQ(Covers(screen->_conRegisteds), (std::vector<bool>{false, true}));
+    ASSERT_NO_FATAL_FAILURE(Tap(screen->_gbjBtnReinforce.Get()));
+    EXPECT_EQ(Toast(), TableManager::GetString(99101679));
+
+    // A fresh merge result of the material type joins the list; at reinforce 0 it fits.
+    const int64_t stone = Game().GetWeaponStone_1();
+    auto merged = std::make_shared<WeaponInfo_Ego>(_103_ego_weapon::GetItem(103205), 0, ECampType::Player,
+                                                   WeaponInfo_Ego::Bonus{});
+    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnWeaponMerge(merged, nullptr, nullptr));
+    EXPECT_EQ(Shown(screen->_materials).size(), 7u);
+
+    // The fourth pick completes the second pair; confirming twice, tapping and pressing again
+    // while the answer is out send one request for exactly these four.
+    ASSERT_NO_FATAL_FAILURE(Tap(rows[3]->pGbj()));
+    EXPECT_EQ(Covers(screen->_conRegisteds), (std::vector<bool>{false, false}));
+    EXPECT_EQ(Text(screen->_textDesc), TableManager::GetString(99101678, 2, kGreen));
+    ASSERT_NO_FATAL_FAILURE(Tap(screen->_gbjBtnReinforce.Get()));
+    UIPanel_MessageBox* box = Box();
+    ASSERT_NE(box, nullptr);
+    driver.RunFor(0.5);
+    // The answer takes a while, so the taps below land while it is out.
+    ASSERT_TRUE(Seed({{"action", "fail"},
+                      {"key", "/weapon_reinforce"},
+                      {"mode", "delay"},
+                      {"ms", "1500"},
+                      {"count", "1"}}));
+    engine::SceneObject* confirm = box->_btnConfirm.Get();
+    engine::ui::test::Tap(confirm);
+    engine::ui::test::Tap(confirm);
+    driver.RunFrames(4);
+    ASSERT_TRUE(screen->pIsRequest());
+    engine::ui::test::Tap(rows[4]->pGbj());
+    engine::ui::test::Tap(screen->_gbjBtnReinforce.Get());
+    driver.RunFrames(4);
+    EXPECT_FALSE(rows[4]->pIsSelected()) << "no pick while the request is out";
+    EXPECT_EQ(Box(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return ui->IsShowPanel(EUIPanelType::WeaponReinforce_Result); }));
+    EXPECT_EQ(weapon->GetReinforce(), 12);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(EgoOf(ids[static_cast<size_t>(i)]), nullptr) << i;
+    EXPECT_NE(EgoOf(ids[4]), nullptr);
+    const int64_t paid = stone - Game().GetWeaponStone_1();
+    EXPECT_EQ(paid, WeaponManager::GetReinforceNeedWeaponStone(Table_Enums::EWeaponType::Ego, 10) +
+                        WeaponManager::GetReinforceNeedWeaponStone(Table_Enums::EWeaponType::Ego, 11));
+
+    ASSERT_NO_FATAL_FAILURE(Download());
+    EXPECT_EQ(EgoOf(3)->GetReinforce(), 12);
+    EXPECT_EQ(Game().GetWeaponStone_1(), stone - paid);
+    EXPECT_NE(EgoOf(ids[4]), nullptr);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(EgoOf(ids[static_cast<size_t>(i)]), nullptr) << i;
+}
+
+TEST_F(GrowthScreens, TheAwakenScreenHoldsFourPicksAPlaceAndCoversTheCompleteGroup) {
+    SetCurrency("weapon_stone_2", 100000);
+    SetCurrency("obsidian", 100000);
+    Grant("103150", {{"reinforce", "3"}});                           // 2
+    for (int i = 0; i < 8; ++i) Grant(i % 2 ? "103202" : "103201");  // 3 .. 10
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const EgoPtr weapon = EgoOf(2);
+    auto* screen = Press<UIPanel_Weapon_Reinforce_Awaken>(Detail(weapon)->_gbjBtnReinforce,
+                                                          EUIPanelType::WeaponReinforce_Awaken);
+    ASSERT_NE(screen, nullptr);
+    const std::vector<Row*> rows = Shown(screen->_materials);
+    ASSERT_EQ(rows.size(), 8u);
+    const std::vector<int64_t> p = Ids(rows);  // p[i] is pick i + 1
+    for (int i = 0; i < 5; ++i) ASSERT_NO_FATAL_FAILURE(Tap(rows[static_cast<size_t>(i)]->pGbj()));
+    EXPECT_EQ(PlaceIds(screen->_conRegisteds), (std::vector<int64_t>{p[4], p[1], p[2], p[3]}));
+    EXPECT_EQ(Covers(screen->_conRegisteds), (std::vector<bool>{false, true, true, true}));
+    EXPECT_EQ(Text(screen->_slot_After->_textName), Name(weapon, " <color=" + kGreen + ">+4</color>"));
+    for (int i = 5; i < 8; ++i) ASSERT_NO_FATAL_FAILURE(Tap(rows[static_cast<size_t>(i)]->pGbj()));
+    EXPECT_EQ(PlaceIds(screen->_conRegisteds), (std::vector<int64_t>{p[4], p[5], p[6], p[7]}));
+    EXPECT_EQ(Covers(screen->_conRegisteds), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(Text(screen->_slot_After->_textName), Name(weapon, " <color=" + kGreen + ">+5</color>"));
+    EXPECT_EQ(Text(screen->_textDesc), TableManager::GetString(99101678, 2, kGreen));
+
+    // Unpicking the sixth takes it out where it stands; the newest remaining fill the places.
+    ASSERT_NO_FATAL_FAILURE(Tap(rows[5]->pGbj()));
+    EXPECT_EQ(screen->_registeds.size(), 7u);
+    EXPECT_EQ(PlaceIds(screen->_conRegisteds), (std::vector<int64_t>{p[4], p[6], p[7], p[3]}));
+    EXPECT_EQ(Covers(screen->_conRegisteds), (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(Text(screen->_slot_After->_textName), Name(weapon, " <color=" + kGreen + ">+4</color>"));
+}
+
+TEST_F(GrowthScreens, TheTransferListsEquippedCandidatesFirstAndOpensTheTargetWhenDone) {
+    for (const char* c : {"gem", "obsidian", "weapon_stone_1", "weapon_stone_2"}) SetCurrency(c, 100000);
+    Grant("103201", {{"reinforce", "20"}});  // 2
+    ASSERT_TRUE(Seed({{"action", "set_weapon_slots"}, {"lock_1", "0"}}));
+    Grant("103202", {{"reinforce", "5"}, {"slot", "1"}});    // 3, equipped
+    Grant("103203", {{"reinforce", "3"}, {"locked", "1"}});  // 4, locked: still a candidate
+    Grant("103204", {{"reinforce", "20"}});                  // 5, not below the source
+    Grant("103150");                                         // 6, another type
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const EgoPtr source = EgoOf(2), target = EgoOf(3);
+    UIPanel_Weapon_Detail* detail = Detail(source);
+    auto* screen = Press<UIPanel_Weapon_Reinforce_Transition>(detail->_gbjBtnReinforceTransition,
+                                                              EUIPanelType::WeaponReinforce_Transition);
+    ASSERT_NE(screen, nullptr);
+    driver.RunFrame();
+    // The account's first weapon stands in slot 0, the candidate at 5 in slot 1.
+    std::vector<Row*> rows = Shown(screen->_materials);
+    ASSERT_EQ(Ids(rows), (std::vector<int64_t>{1, 3, 4}));
+    rows.erase(rows.begin());
+    EXPECT_FALSE(On(screen->_gbjBtnTransition));
+    EXPECT_TRUE(On(screen->_gbjBtnTransition_Deactived));
+
+    ASSERT_NO_FATAL_FAILURE(Tap(rows[0]->pGbj()));
+    EXPECT_EQ(Text(screen->_slot_Weapon->_textName),
+              Name(source, " <color=" + GlobalColors::_hex_red + ">+0</color>"));
+    ASSERT_TRUE(On(screen->_slot_Target));
+    EXPECT_EQ(Text(screen->_slot_Target->_textName), Name(target, " <color=" + kGreen + ">+20</color>"));
+    EXPECT_TRUE(On(screen->_gbjArrow_2));
+    int64_t gem = 0, obsidian = 0, stone_1 = 0, stone_2 = 0;
+    WeaponManager::GetReinforceTransitionNeedAsset(source.get(), target.get(), gem, obsidian, stone_1,
+                                                   stone_2);
+    ASSERT_GT(gem, 0);
+    EXPECT_EQ(Text(screen->_textNeedGem), Cost(100000, gem, kGreen));
+    // Picking the other candidate unpicks the first.
+    ASSERT_NO_FATAL_FAILURE(Tap(rows[1]->pGbj()));
+    EXPECT_FALSE(rows[0]->pIsSelected());
+    EXPECT_EQ(screen->_slot_Target->pWeapon(), EgoOf(4));
+    ASSERT_NO_FATAL_FAILURE(Tap(rows[0]->pGbj()));
+
+    const Balances before = Held();
+    ASSERT_NO_FATAL_FAILURE(Tap(screen->_gbjBtnTransition.Get()));
+    EXPECT_EQ(BoxText(), TableManager::GetString(99103094));
+    ASSERT_NO_FATAL_FAILURE(Answer(true));
+    ASSERT_TRUE(RunUntil([&] { return !screen->IsShow(); }));
+    driver.RunFor(0.5);
+    EXPECT_EQ(detail->pWeapon(), target);
+    EXPECT_TRUE(detail->IsShow());
+    EXPECT_EQ(BoxText(), TableManager::GetString(99103095));
+    EXPECT_EQ(source->GetReinforce(), 0);
+    EXPECT_EQ(target->GetReinforce(), 20);
+
+    ASSERT_NO_FATAL_FAILURE(Download());
+    EXPECT_EQ(EgoOf(2)->GetReinforce(), 0);
+    EXPECT_EQ(EgoOf(3)->GetReinforce(), 20);
+    EXPECT_EQ(Held(), (Balances{before.gem - gem, before.obsidian - obsidian, before.stone_1 - stone_1,
+                                before.stone_2 - stone_2, before.soul}));
+}
+
+TEST_F(GrowthScreens, TheEvolutionScreenPreviewsTheResultAndClosesWithTheReveal) {
+    SetCurrency("weapon_stone_1", 100000);
+    SetCurrency("obsidian", 100000);
+    Grant("103205", {{"reinforce", "20"}, {"gold_level", "5"}, {"soul_level", "3"}});  // 2
+    Grant("103205", {{"reinforce", "20"}});                                            // 3
+    Grant("103205", {{"reinforce", "20"}});                                            // 4
+    Grant("103205", {{"reinforce", "19"}});                                            // 5, not yet
+    Grant("103205", {{"reinforce", "20"}, {"locked", "1"}});                           // 6, locked
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const EgoPtr weapon = EgoOf(2);
+    auto* screen =
+        Press<UIPanel_Weapon_Evolution>(Detail(weapon)->_gbjBtnEvolution, EUIPanelType::WeaponEvolution);
+    ASSERT_NE(screen, nullptr);
+    driver.RunFrame();
+    const std::vector<Row*> rows = Shown(screen->_materials);
+    std::vector<int64_t> ids = Ids(rows);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int64_t>{3, 4}));
+    EXPECT_FALSE(On(screen->_gbjMaterialHelp));
+    EXPECT_EQ(Text(screen->_textNeedObsidian), Shows(100000) + " / 0");
+
+    ASSERT_NO_FATAL_FAILURE(Tap(screen->_gbjBtnEvolution.Get()));
+    EXPECT_EQ(Toast(), TableManager::GetString(99101664));
+    EXPECT_EQ(Box(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Tap(rows[0]->pGbj()));
+    ASSERT_TRUE(On(screen->_slot_Result));
+    const auto& result = screen->_slot_Result->pWeapon();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->GetKey(), 103255);
+    EXPECT_EQ(result->GetServerID(), 0);
+    EXPECT_EQ(Text(screen->_slot_Result->_textName), result->GetName()) << "no mark at 0";
+    EXPECT_EQ(Text(screen->_slot_Result->_view._textLevel_Gold), "Lv.5");
+    EXPECT_EQ(Text(screen->_slot_Result->_view._textLevel_Soul), "+3");
+    EXPECT_FALSE(On(screen->_slot_Result->_view._gbjReinforce_normal));
+    EXPECT_FALSE(On(screen->_slot_Result->_view._gbjReinforce_super));
+    EXPECT_TRUE(On(screen->_gbjPlus_2));
+    EXPECT_TRUE(On(screen->_gbjArrow_2));
+    EXPECT_EQ(Text(screen->_textNeedObsidian),
+              Cost(100000, _101_global_value::Value1(UIPanel_Weapon_Evolution::kNeedObsidian), kGreen));
+    ASSERT_NO_FATAL_FAILURE(Tap(rows[1]->pGbj()));
+    EXPECT_EQ(Toast(), TableManager::GetString(99101666));
+    EXPECT_FALSE(rows[1]->pIsSelected());
+
+    ASSERT_NO_FATAL_FAILURE(Tap(screen->_gbjBtnEvolution.Get()));
+    EXPECT_EQ(BoxText(), TableManager::GetString(99101665));
+    ASSERT_NO_FATAL_FAILURE(Answer(true));
+    auto* reveal = dynamic_cast<UIPanel_Weapon_NewItem*>(ui->FindPanel(EUIPanelType::WeaponNewItem));
+    ASSERT_TRUE(RunUntil([&] {
+        reveal = dynamic_cast<UIPanel_Weapon_NewItem*>(ui->FindPanel(EUIPanelType::WeaponNewItem));
+        return reveal && reveal->IsShow() && reveal->pItem();
+    }));
+    EXPECT_EQ(reveal->pItem()->_weapon->GetKey(), 103255);
+    EXPECT_EQ(reveal->pItem()->_godStone, 0);
+    EXPECT_FALSE(reveal->pItem()->_isShowDetailBtn);
+    EXPECT_TRUE(screen->IsShow()) << "under the reveal until it closes";
+    driver.RunFor(8.0);
+    reveal->OnBtnClose();
+    driver.RunFor(1.0);
+    EXPECT_FALSE(screen->IsShow());
+    ASSERT_NO_FATAL_FAILURE(Download());
+    EXPECT_EQ(EgoOf(2), nullptr);
+    EXPECT_TRUE(EgoOf(3) == nullptr || EgoOf(4) == nullptr) << "one twin was the second material";
+}
+
+TEST_F(GrowthScreens, AMergedTwinAtTwentyJoinsTheEvolutionListAndHidesTheHint) {
+    Grant("103205", {{"reinforce", "20"}});  // 2
+    Grant("103205", {{"reinforce", "19"}});  // 3
+    ASSERT_NO_FATAL_FAILURE(Start());
+    auto* screen =
+        Press<UIPanel_Weapon_Evolution>(Detail(EgoOf(2))->_gbjBtnEvolution, EUIPanelType::WeaponEvolution);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(Shown(screen->_materials).empty());
+    EXPECT_TRUE(On(screen->_gbjMaterialHelp));
+    for (int32_t reinforce : {19, 20}) {
+        auto made = std::make_shared<WeaponInfo_Ego>(_103_ego_weapon::GetItem(103205), 0, ECampType::Player,
+                                                     WeaponInfo_Ego::Bonus{});
+        made->SetReinforce(reinforce);
+        ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnWeaponMerge(made, nullptr, nullptr));
+        EXPECT_EQ(Shown(screen->_materials).size(), reinforce == 20 ? 1u : 0u) << reinforce;
+        EXPECT_EQ(On(screen->_gbjMaterialHelp), reinforce != 20) << reinforce;
+    }
+}
+
+TEST_F(GrowthScreens, TheSuperSkillScreenTakesPairsUpToTwentyAndClosesWithItsResult) {
+    SetCurrency("obsidian", 100000);
+    ASSERT_TRUE(Seed({{"action", "set_weapon_slots"}, {"lock_1", "0"}}));
+    Grant("103201", {{"skill_level", "19"}, {"slot", "1"}});            // 2, equipped
+    for (const char* key : {"103202", "103201", "103202"}) Grant(key);  // 3, 4, 5: its group
+    Grant("103251");                                                    // 6, super-ego of the group
+    Grant("103203");                                                    // 7, another group
+    Grant("103202", {{"locked", "1"}});                                 // 8
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const EgoPtr weapon = EgoOf(2);
+    UIPanel_Weapon_Detail* detail = Detail(weapon);
+    auto* screen = Press<UIPanel_Weapon_Skill_Reinforce_Super>(detail->_activeSkill->_gbjBtnSkillLevelUp,
+                                                               EUIPanelType::WeaponSkillReinforce_Super);
+    ASSERT_NE(screen, nullptr);
+    driver.RunFrame();
+    const std::vector<Row*> rows = Shown(screen->_materials);
+    std::vector<int64_t> ids = Ids(rows);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int64_t>{3, 4, 5}));
+    const std::string nextInOrange = Text(screen->_slotAfter->_textName);
+    EXPECT_NE(nextInOrange.find(GlobalColors::_hex_orange), std::string::npos);
+    EXPECT_EQ(Text(screen->_textNeedObsidian), Shows(100000) + " / 0");
+
+    ASSERT_NO_FATAL_FAILURE(Tap(rows[0]->pGbj()));
+    ASSERT_NO_FATAL_FAILURE(Tap(screen->_gbjBtnReinforce.Get()));
+    EXPECT_EQ(Toast(), TableManager::GetString(99101679));
+    ASSERT_NO_FATAL_FAILURE(Tap(rows[1]->pGbj()));
+    const auto* level20 = TableManager::GetSkillLevel(weapon->pTableInfo()->_active, 20);
+    ASSERT_NE(level20, nullptr);
+    EXPECT_NE(Text(screen->_slotAfter->_textName)
+                  .find("<color=" + kGreen + ">Lv." + std::to_string(level20->_active_Lv)),
+              std::string::npos);
+    EXPECT_TRUE(On(screen->_gbjArrow_2));
+    const int64_t need = WeaponManager::GetSkillReinforceNeedObsidian(19);
+    EXPECT_EQ(Text(screen->_textNeedObsidian), Cost(100000, need, kGreen));
+    ASSERT_NO_FATAL_FAILURE(Tap(rows[2]->pGbj()));
+    EXPECT_EQ(Toast(), TableManager::GetString(99101684));
+    EXPECT_FALSE(rows[2]->pIsSelected());
+
+    ASSERT_NO_FATAL_FAILURE(Tap(screen->_gbjBtnReinforce.Get()));
+    EXPECT_EQ(BoxText(), TableManager::GetString(99101682));
+    ASSERT_NO_FATAL_FAILURE(Answer(true));
+    ASSERT_TRUE(RunUntil([&] { return ui->IsShowPanel(EUIPanelType::WeaponSkillReinforce_Result); }));
+    auto* result = dynamic_cast<UIPanel_Weapon_Skill_Reinforce_Result*>(
+        ui->FindPanel(EUIPanelType::WeaponSkillReinforce_Result));
+    ASSERT_NE(result, nullptr);
+    driver.RunFor(3.2);
+    ASSERT_TRUE(On(result->_success_gbj));
+    EXPECT_EQ(Text(result->_success_textReinforce), TableManager::GetString(99101683, 20));
+    ASSERT_NO_FATAL_FAILURE(Tap(result->gameObject()->Find("Success/BtnClose")));
+    driver.RunFor(1.0);
+    EXPECT_FALSE(result->IsShow());
+    EXPECT_FALSE(screen->IsShow()) << "20 closes the screen";
+    EXPECT_EQ(weapon->GetSkillLevel(), 20);
+
+    ASSERT_NO_FATAL_FAILURE(Download());
+    EXPECT_EQ(EgoOf(2)->GetSkillLevel(), 20);
+    EXPECT_EQ(Game().GetObsidian(), 100000 - need);
+    EXPECT_EQ(EgoOf(ids[0]) == nullptr, true);
 }

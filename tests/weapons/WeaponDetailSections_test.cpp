@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "fixtures/GrowthScreens.h"
 #include "quests/ContentsLockData.h"
 #include "relics/UICom_WeaponAbility_Detail.h"
 #include "relics/UIPanel_WeaponAbility.h"
@@ -27,7 +28,6 @@
 #include "weapons/screens/UICom_Weapon_Detail_Base.h"
 #include "weapons/screens/UICom_Weapon_Detail_Passive.h"
 #include "weapons/screens/UICom_Weapon_Detail_Stats.h"
-#include "weapons/screens/UIPanel_Weapon_Growth.h"
 
 namespace {
 
@@ -169,10 +169,10 @@ TEST_F(WeaponDetailSectionsTest, TheSkillButtonShowsByLockHideAndLevelAndOpensTh
         if (!c.button) continue;
         tap::Tap(skill->_gbjBtnSkillLevelUp.Get());
         driver.RunFrames(3);
-        auto* opened = dynamic_cast<UIPanel_Weapon_Growth*>(ui->FindPanel(c.opens));
+        UIPanel_Base* opened = ui->FindPanel(c.opens);
         ASSERT_NE(opened, nullptr);
         EXPECT_TRUE(opened->IsShow());
-        EXPECT_EQ(opened->pWeapon(), w);
+        EXPECT_EQ(testing_support::GrowthScreenWeapon(opened), w);
         EXPECT_TRUE(opened->HideByBackButton());
         driver.RunFrames(2);
     }

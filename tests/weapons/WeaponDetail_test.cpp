@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "fixtures/GrowthScreens.h"
 #include "fixtures/Toast.h"
 #include "quests/ContentsLockData.h"
 #include "tables/TableManager.h"
@@ -23,7 +24,6 @@
 #include "weapons/screens/UICom_Weapon_Detail_SoulRecall.h"
 #include "weapons/screens/UICom_Weapon_Detail_Stats.h"
 #include "weapons/screens/UIPanel_Weapon_Detail.h"
-#include "weapons/screens/UIPanel_Weapon_Growth.h"
 
 namespace {
 
@@ -58,11 +58,12 @@ protected:
                           EUIPanelType::WeaponReinforce_Awaken, EUIPanelType::WeaponReinforce_Awaken_Super,
                           EUIPanelType::WeaponReinforce_Transition, EUIPanelType::WeaponEvolution,
                           EUIPanelType::WeaponEvolution_Help})
-            if (auto* p = dynamic_cast<UIPanel_Weapon_Growth*>(ui->FindPanel(type)); p && p->IsShow()) {
+            if (UIPanel_Base* p = ui->FindPanel(type); p && p->IsShow()) {
+                auto weapon = testing_support::GrowthScreenWeapon(p);
                 EXPECT_TRUE(ui->HideByBackButton());
                 driver.RunFrames(3);
                 EXPECT_FALSE(p->IsShow()) << "closed by back";
-                return {type, p->pWeapon()};
+                return {type, weapon};
             }
         return {EUIPanelType::None, nullptr};
     }

@@ -59,6 +59,8 @@
 #include "weapons/screens/UIPanel_Weapon_AskDisassemble.h"
 #include "weapons/screens/UIPanel_Weapon_Detail.h"
 #include "weapons/screens/UIPanel_Weapon_DisassembleResult.h"
+#include "weapons/screens/UIPanel_Weapon_Reinforce_Result.h"
+#include "weapons/screens/WeaponGrowthScreen.h"
 
 namespace {
 
@@ -297,6 +299,16 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
                               ui->HidePanel(EUIPanelType::Shop, true);
                           }};
     };
+    auto partyEgo = [] {
+        std::shared_ptr<WeaponInfo_Ego> ego;
+        for (const auto& slot : GameData::Instance().pWeaponData().pEquips())
+            if (!ego) ego = std::dynamic_pointer_cast<WeaponInfo_Ego>(slot.pWeapon());
+        return ego;
+    };
+    auto growth = [ui, partyEgo](const char* name, EUIPanelType type) {
+        return GameScreen{name, [type, partyEgo] { growth_screen::Open(type, partyEgo()); },
+                          [ui, type] { ui->HidePanel(type, true); }};
+    };
     const GameScreen screens[] = {
         named("options", panel(EUIPanelType::Option)),
         named("assets", panel(EUIPanelType::AllAsset)),
@@ -439,6 +451,30 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
                  }
          },
          [ui] { ui->HidePanel(EUIPanelType::WeaponDetail, true); }},
+        // The growth screens on the party's ego weapon, and the two result popups.
+        growth("reinforce", EUIPanelType::WeaponReinforce),
+        growth("reinforce in pairs", EUIPanelType::WeaponReinforce_Super),
+        growth("awaken in fours", EUIPanelType::WeaponReinforce_Awaken),
+        growth("awaken super", EUIPanelType::WeaponReinforce_Awaken_Super),
+        growth("reinforce transfer", EUIPanelType::WeaponReinforce_Transition),
+        growth("evolution", EUIPanelType::WeaponEvolution),
+        growth("evolution help", EUIPanelType::WeaponEvolution_Help),
+        growth("skill reinforce", EUIPanelType::WeaponSkillReinforce),
+        growth("skill reinforce in pairs", EUIPanelType::WeaponSkillReinforce_Super),
+        {"reinforce result",
+         [ui, partyEgo] {
+             if (auto* r = dynamic_cast<UIPanel_Weapon_Reinforce_Result*>(
+                     ui->ShowPanel(EUIPanelType::WeaponReinforce_Result)))
+                 r->Init(partyEgo(), {});
+         },
+         [ui] { ui->HidePanel(EUIPanelType::WeaponReinforce_Result, true); }},
+        {"skill reinforce result",
+         [ui, partyEgo] {
+             if (auto* r = dynamic_cast<UIPanel_Weapon_Reinforce_Result*>(
+                     ui->ShowPanel(EUIPanelType::WeaponSkillReinforce_Result)))
+                 r->Init(partyEgo(), {});
+         },
+         [ui] { ui->HidePanel(EUIPanelType::WeaponSkillReinforce_Result, true); }},
         named("auto gold level-up slots", panel(EUIPanelType::Weapon_AutoGoldLvUpEachSlot)),
         named("relics", panel(EUIPanelType::Relic)),
         {"relic break-down question",

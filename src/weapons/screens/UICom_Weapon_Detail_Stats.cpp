@@ -17,8 +17,8 @@
 #include "ui/TemplateParts.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponManager.h"
-#include "weapons/screens/UIPanel_Weapon_Growth.h"
 #include "weapons/screens/WeaponDetailParts.h"
+#include "weapons/screens/WeaponGrowthScreen.h"
 
 using engine::SceneObject;
 using ELockType = ContentsLockData::ELockType;
@@ -172,10 +172,9 @@ bool UICom_Weapon_Detail_ActiveSkill::Init(const std::shared_ptr<WeaponInfo>& we
 void UICom_Weapon_Detail_ActiveSkill::OnBtnReinforce() {
     weapon_detail::Click();
     if (!_weapon) return;
-    UIPanel_Weapon_Growth::Open(_weapon->GetSkillLevel() < kSuperFrom
-                                    ? EUIPanelType::WeaponSkillReinforce
-                                    : EUIPanelType::WeaponSkillReinforce_Super,
-                                _weapon);
+    growth_screen::Open(_weapon->GetSkillLevel() < kSuperFrom ? EUIPanelType::WeaponSkillReinforce
+                                                              : EUIPanelType::WeaponSkillReinforce_Super,
+                        _weapon);
 }
 
 void UICom_Weapon_Detail_ActiveSkill::OnEvent(const Msg::Base& msg) {

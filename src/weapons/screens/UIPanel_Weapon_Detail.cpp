@@ -22,8 +22,8 @@
 #include "weapons/screens/UICom_Weapon_Detail_SoulLevelUp.h"
 #include "weapons/screens/UICom_Weapon_Detail_SoulRecall.h"
 #include "weapons/screens/UICom_Weapon_Detail_Stats.h"
-#include "weapons/screens/UIPanel_Weapon_Growth.h"
 #include "weapons/screens/WeaponDetailParts.h"
+#include "weapons/screens/WeaponGrowthScreen.h"
 
 using engine::SceneObject;
 using ELockType = ContentsLockData::ELockType;
@@ -332,7 +332,7 @@ void UIPanel_Weapon_Detail::OnTabBtn(ETabType tabType, bool isSfx) {
 void UIPanel_Weapon_Detail::ShowGrowth(EUIPanelType ego, EUIPanelType superEgo) {
     weapon_detail::Click();
     if (!_weapon) return;
-    UIPanel_Weapon_Growth::Open(_weapon->GetWeaponType() == EWeaponType::SuperEgo ? superEgo : ego, _weapon);
+    growth_screen::Open(_weapon->GetWeaponType() == EWeaponType::SuperEgo ? superEgo : ego, _weapon);
 }
 
 void UIPanel_Weapon_Detail::OnBtnReinforce() {
@@ -347,14 +347,14 @@ void UIPanel_Weapon_Detail::OnBtnEvolution() {
     weapon_detail::Click();
     const WeaponInfo_Ego* ego = weapon_detail::AsEgo(_weapon.get());
     if (ego && ego->GetWeaponType() == EWeaponType::Ego && ego->GetReinforce() == 20)
-        UIPanel_Weapon_Growth::Open(EUIPanelType::WeaponEvolution, _weapon);
+        growth_screen::Open(EUIPanelType::WeaponEvolution, _weapon);
     else
-        UIPanel_Weapon_Growth::Open(EUIPanelType::WeaponEvolution_Help, nullptr);
+        growth_screen::Open(EUIPanelType::WeaponEvolution_Help, nullptr);
 }
 
 void UIPanel_Weapon_Detail::OnBtnReinforceTransition() {
     weapon_detail::Click();
-    UIPanel_Weapon_Growth::Open(EUIPanelType::WeaponReinforce_Transition, _weapon);
+    growth_screen::Open(EUIPanelType::WeaponReinforce_Transition, _weapon);
 }
 
 void UIPanel_Weapon_Detail::OnBtnSoulRecall() {
