@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SleepModeManager.h"
 #include "battle/UIPanel_HUD.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Analytics.h"
@@ -226,7 +227,12 @@ TEST_F(TutorialRoad, ANewPlayerIsWalkedFromTheGreetingToTheGuideMissions) {
     ASSERT_NO_FATAL_FAILURE(EnterTutorial());
     ASSERT_TRUE(Run([] { return State() == E::Nothing; }));
     EXPECT_EQ(Counters()._step_Main, -1);
+    // Past the main track the game may fall asleep.
+    auto* sleep = Scene_Game::Find()->gameObject()->GetComponentInChildren<SleepModeManager>();
+    ASSERT_NE(sleep, nullptr);
+    const float awake = sleep->pRemainTime();
     Idle(0.5);
+    EXPECT_LT(sleep->pRemainTime(), awake);
     EXPECT_FALSE(Shown(EUIPanelType::Tutorial));
 }
 

@@ -74,6 +74,7 @@ TEST_F(TutorialServerTest, StoresMoveOneStepForwardAndRefusalsChangeNothing) {
         {"7 to 8 with more unlocked", "7", "0", 0, 8, {1, 36}, false, 7, 0},
         {"an unlock on another step", "2", "0", 0, 3, {1}, false, 2, 0},
         {"8 to the end", "8", "0", 0, -1, none, true, -1, 0},
+        {"a step back after 8", "8", "0", 0, 5, none, false, 8, 0},
         {"a step after the end", "-1", "0", 0, 5, none, false, -1, 0},
         {"the end again", "-1", "0", 0, -1, none, true, -1, 0},
         {"a feature track ends", "-1", "0", 1, -1, none, true, -1, -1},
