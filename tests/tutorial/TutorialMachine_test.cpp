@@ -227,4 +227,67 @@ TEST_F(TutorialMachine, TheMergeLessonPullsBoardWeaponsIntoReach) {
     EXPECT_EQ(UICom_Tutorial_Main_FingerView::GetFingerPos(nullptr), (engine::Vec2{}));
 }
 
+// The talk views keep their control lock until their entrance and the control delay are over.
+TEST_F(TutorialMachine, TalkViewsHoldTheirLockThroughTheirEntrance) {
+    struct Case {
+        const char* name;
+        int32_t step;
+        int32_t kind;
+        double unlockedAt;
+    };
+    const Case cases[] = {
+        {"greeting, first", 0, 1, 2.5},       {"greeting, continued", 0, 2, 1.0},
+        {"merge talk, first", 3, 1, 3.0},     {"merge talk, continued", 3, 2, 1.5},
+        {"guide talk, continued", 7, 2, 1.5}, {"guide button, continued", 8, 2, 2.0},
+    };
+    engine::SceneObject* root =
+        engine::resources::Instantiate(ui_panel_type::TemplatePath(EUIPanelType::Tutorial));
+    UICom_Tutorial_Main* main = root->GetComponent<UIPanel_Tutorial>()->pMain();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The view of step 8 has no button and takes the entry kind alone.
+        const TutorialParams params =
+            c.step == 8 ? TutorialParams{c.kind} : TutorialParams{std::function<void()>{}, c.kind};
+        main->Show_Step(c.step, params);
+        char path[40];
+        std::snprintf(path, sizeof path, "Main/Step_%02d/ControlLock", c.step);
+        engine::SceneObject* lock = root->Find(path);
+        ASSERT_NE(lock, nullptr);
+        // The view of step 8 only ever hides its lock; shown here, it goes at its time.
+        if (c.step == 8) lock->SetActive(true);
+        driver.RunFor(c.unlockedAt - 0.1, 1.0f / 60);
+        EXPECT_TRUE(lock->activeSelf());
+        driver.RunFor(0.2, 1.0f / 60);
+        EXPECT_FALSE(lock->activeSelf());
+    }
+}
+
+TEST_F(TutorialMachine, TheMergeTalkTurnsItsPageBeforeItReports) {
+    engine::SceneObject* root =
+        engine::resources::Instantiate(ui_panel_type::TemplatePath(EUIPanelType::Tutorial));
+    UICom_Tutorial_Main* main = root->GetComponent<UIPanel_Tutorial>()->pMain();
+    int reported = 0;
+    main->Show_Step(3, {std::function<void()>([&reported] { ++reported; }), int32_t{2}});
+    auto* view = dynamic_cast<UICom_Tutorial_Main_Step_03*>(main->_steps[3].Get());
+    ASSERT_NE(view, nullptr);
+    view->OnBtnClick();
+    EXPECT_EQ(reported, 0);
+    EXPECT_EQ(view->_step, 1);
+    view->OnBtnClick();
+    EXPECT_EQ(reported, 1);
+    // A new show starts on the first page again.
+    main->Show_Step(3, {std::function<void()>([&reported] { ++reported; }), int32_t{2}});
+    EXPECT_EQ(view->_step, 0);
+
+    // Step 04's mark waits for the first weapon of the two, also when shown before.
+    main->pStep_04()->Show_OneMore();
+    main->Show_Step(4, {});
+    EXPECT_FALSE(root->Find("Main/Step_04/Talk/OneMore")->activeSelf());
+    main->pStep_04()->Show_OneMore();
+    EXPECT_TRUE(root->Find("Main/Step_04/Talk/OneMore")->activeSelf());
+    // A step the track does not have shows nothing.
+    main->Show_Step(9, {});
+    for (const auto& v : main->_steps) EXPECT_FALSE(v->gameObject()->activeSelf());
+}
+
 }  // namespace
