@@ -15,7 +15,9 @@
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Main.h"
+#include "weapons/board/UICom_Formation_Slot.h"
 #include "weapons/board/UICom_Main_Merge.h"
+#include "weapons/board/UIPanel_Formation.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo.h"
 
@@ -318,6 +320,13 @@ void UICom_Tutorial_Main_FingerView::FollowBoard() {
     engine::SceneObject* area = gameObject()->Find("FingerArea");
     if (container == nullptr || area == nullptr) return;
     area->SetPosition(container->TransformPoint({0, MergeBottom() - 150, 0}));
+    // The target lies over the first equip slot of the formation bar.
+    auto* bar = dynamic_cast<UIPanel_Formation*>(ui->FindPanel(EUIPanelType::Formation));
+    UICom_Formation_Slot* slot = bar ? bar->GetSlot(0) : nullptr;
+    engine::RectTransform* target = _rtFinger_Target.Get();
+    if (slot == nullptr || target == nullptr) return;
+    target->gameObject()->SetPosition(slot->gameObject()->position());
+    _fingerTargetPos = target->anchoredPosition();
 }
 
 void UICom_Tutorial_Main_FingerView::Show(const TutorialParams& parameters) {

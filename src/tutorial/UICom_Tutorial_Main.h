@@ -75,7 +75,8 @@ protected:
     void Update() override;
     void SetPose(bool pressed);
     void FingerAlpha(float a);
-    // Lays the finger's area over the merge board, so finger places are board places.
+    // Lays the finger's area over the merge board, so finger places are board places, and
+    // the target over the first equip slot.
     void FollowBoard();
     virtual void CheckWeapon();
     engine::Routine CoUpdate_Dim(int32_t kind);
