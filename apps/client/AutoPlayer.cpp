@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Scene_Logo.h"
+#include "battle/UIPanel_HUD.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/frame/Frame.h"
@@ -11,11 +12,24 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenSpace.h"
+#include "engine/ui/Selectable.h"
+#include "quests/UICom_HUD_Mission.h"
+#include "state/GameData.h"
+#include "tutorial/TutorialData.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/UICom_Logo_Channel.h"
 #include "ui/UICom_Logo_Terms.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Logo.h"
+#include "ui/UIPanel_Main.h"
 #include "ui/UIPanel_NameInput.h"
+#include "weapons/board/UICom_Formation_Slot.h"
+#include "weapons/board/UICom_Main_Merge.h"
+#include "weapons/board/UICom_Main_Merge_Slot.h"
+#include "weapons/board/UIPanel_Formation.h"
+#include "weapons/board/UIPanel_WeaponGenerator.h"
+#include "weapons/model/WeaponData.h"
 #include "weapons/screens/UIPanel_NoticeNewWeapon.h"
 
 namespace AutoPlayer {
@@ -53,6 +67,82 @@ engine::SceneObject* FirstServer(UICom_Logo_Channel& channel) {
             Visible(child) && child->GetComponent<UICom_Logo_Channel_Item>() != nullptr)
             return child;
     return nullptr;
+}
+
+template <class P>
+P* ShownPanel(UIManager& ui, EUIPanelType type) {
+    return ui.FindPanel(type) != nullptr && ui.IsShowPanel(type) ? dynamic_cast<P*>(ui.FindPanel(type))
+                                                                 : nullptr;
+}
+
+engine::SceneObject* BoardSlotOf(UIManager& ui, size_t i) {
+    const auto& board = GameData::Instance().pWeaponData().pWeapons();
+    auto* main = dynamic_cast<UIPanel_Main*>(ui.FindPanel(EUIPanelType::Main));
+    UICom_Main_Merge* merge = main ? main->_merge.Get() : nullptr;
+    if (merge == nullptr || i >= board.size()) return nullptr;
+    UICom_Main_Merge_Slot* slot = merge->GetSlot(board[i]);
+    return slot && !slot->pIsLock() && slot->gameObject()->localScale().x == 1.0f ? slot->gameObject()
+                                                                                  : nullptr;
+}
+
+void DragFrom(engine::SceneObject* from, engine::SceneObject* to, const char* what) {
+    engine::log::Info(std::string("player: drags ") + what);
+    engine::ui::test::Drag(engine::ui::test::ScreenPointOf(from), engine::ui::test::ScreenPointOf(to), 8, 0);
+}
+
+// The main tutorial, played as it asks: taps on its talk, the anvil and the guide
+// button, drags onto the first slot and onto the other weapon.
+bool ActTutorial(UIManager& ui) {
+    TutorialManager* tutorial = TutorialManager::Instance();
+    if (tutorial == nullptr || tutorial->pFsm().GetCurrentState() == nullptr) return false;
+    const int32_t step = static_cast<int32_t>(tutorial->pFsm().GetCurrentStateID()) -
+                         static_cast<int32_t>(ETutorialState::Main_Step_00);
+    if (step < 0 || step > 8 || ui.IsShowPanel(EUIPanelType::TouchLock)) return false;
+    engine::SceneObject* overlay =
+        ui.FindPanel(EUIPanelType::Tutorial) ? ui.FindPanel(EUIPanelType::Tutorial)->gameObject() : nullptr;
+    char name[24];
+    std::snprintf(name, sizeof name, "Main/Step_%02d", step);
+    engine::SceneObject* view = overlay ? overlay->Find(name) : nullptr;
+    if (!Visible(view)) return false;
+    switch (step) {
+        case 0:
+        case 3:
+        case 7: {
+            engine::SceneObject* lock = view->Find("ControlLock");
+            if (Visible(lock) || !Visible(view->Find("Talk/Done"))) return false;
+            Tap(view->Find("Talk"), "the tutorial's talk");
+            return true;
+        }
+        case 1:
+        case 4: {
+            auto* anvil = ShownPanel<UIPanel_WeaponGenerator>(ui, EUIPanelType::WeaponGenerator);
+            if (!anvil || !anvil->_isGenerate || !anvil->_isGenerate->interactable()) return false;
+            Tap(anvil->_anvil.Get(), "the anvil");
+            return true;
+        }
+        case 2:
+        case 6: {
+            auto* bar = ShownPanel<UIPanel_Formation>(ui, EUIPanelType::Formation);
+            engine::SceneObject* weapon = BoardSlotOf(ui, 0);
+            UICom_Formation_Slot* slot = bar ? bar->GetSlot(0) : nullptr;
+            if (!weapon || !slot) return false;
+            DragFrom(weapon, slot->gameObject(), "a weapon onto the first slot");
+            return true;
+        }
+        case 5: {
+            engine::SceneObject* a = BoardSlotOf(ui, 0);
+            engine::SceneObject* b = BoardSlotOf(ui, 1);
+            if (!a || !b) return false;
+            DragFrom(a, b, "a weapon onto the other");
+            return true;
+        }
+        default: {
+            auto* hud = ShownPanel<UIPanel_HUD>(ui, EUIPanelType::HUD);
+            if (!hud || !hud->_mission || !Visible(hud->_mission->gameObject())) return false;
+            Tap(hud->_mission->gameObject(), "the guide missions");
+            return true;
+        }
+    }
 }
 
 // One action at most: what a new player would do on the screen shown.
@@ -108,6 +198,8 @@ bool Act(UIManager& ui) {
         return true;
     }
 
+    if (ActTutorial(ui)) return true;
+
     auto* logo = dynamic_cast<UIPanel_Logo*>(ui.FindPanel(EUIPanelType::Logo));
     if (logo == nullptr || !logo->IsShow()) return false;
     if (UICom_Logo_Terms* terms = logo->_terms.Get(); terms != nullptr && Visible(terms->gameObject())) {
@@ -142,6 +234,11 @@ std::string Screen(UIManager& ui) {
                   ? 'W'
                   : '-';
     screen += ui.IsShowPanel(EUIPanelType::AskReview) ? 'R' : '-';
+    if (TutorialManager* tutorial = TutorialManager::Instance();
+        tutorial && tutorial->pFsm().GetCurrentState()) {
+        screen += 'T' + std::to_string(static_cast<int32_t>(tutorial->pFsm().GetCurrentStateID()));
+        screen += '.' + std::to_string(GameData::Instance().pWeaponData().pWeapons().size());
+    }
     auto* logo = dynamic_cast<UIPanel_Logo*>(ui.FindPanel(EUIPanelType::Logo));
     if (logo == nullptr || !logo->IsShow()) return screen;
     screen += Visible(logo->_gbjBtnGuestLogin.Get()) ? 'G' : '-';

@@ -187,7 +187,11 @@ public:
     void TakeMissionHardGraduation(int32_t rewardKey,
                                    std::function<void(bool ok)> callback);  // "/take_mission_hard_graduation"
     void GetEventNewUser(std::function<void(bool ok)> callback);            // "/event_newuser_get"
-    void GetWeapons(std::function<void(bool ok)> callback);                 // "/get_weapon"
+    // "/set_tutorial" (tutorial/WebClient_Tutorial.cpp): flush, then store a track's counter;
+    // on status 1 the listed contents open before the callback. Never writes a counter.
+    void SetTutorial(int32_t type, int32_t value, std::optional<std::vector<int32_t>> unlockContents,
+                     std::function<void(bool success, const std::string& message)> callback);
+    void GetWeapons(std::function<void(bool ok)> callback);  // "/get_weapon"
     void MergeLastNorWeapon(std::function<void(bool ok, int32_t norWeaponIndex)> callback);
     void MergeEgoWeapon(int32_t norWeaponIndex,
                         std::function<void(bool ok, int32_t egoWeaponKey, int64_t egoServerID)> callback);

@@ -13,6 +13,7 @@ public:
     void Init() {}
     // The player download's "player_tutorial"; an absent track reads as 0.
     static Record Read(const ReplyReader& reply);
+    void Init(const ReplyReader& reply) { Apply(Read(reply)); }
     void Apply(const Record& r) {
         _step_Main = r.main;
         _step_Ego = r.ego;
@@ -22,6 +23,13 @@ public:
         _step_Relic = r.relic;
     }
 
-    int32_t _step_Main = 0, _step_Ego = 0, _step_Exhibition = 0, _step_Mine = 0, _step_Maze = 0,
-            _step_Relic = 0;
+    // Any track still to play.
+    bool HasTutorial() const {
+        return _step_Main != -1 || _step_Ego != -1 || _step_Exhibition != -1 || _step_Mine != -1 ||
+               _step_Maze != -1 || _step_Relic != -1;
+    }
+
+    // Until the player record arrives no track plays.
+    int32_t _step_Main = -1, _step_Ego = -1, _step_Exhibition = -1, _step_Mine = -1, _step_Maze = -1,
+            _step_Relic = -1;
 };

@@ -1,22 +1,32 @@
 #pragma once
-// The tutorial's state machine on the game scene. A stand-in until the tutorial is built:
-// the entry state creates it under its object; it keeps the last mission shortcut asked
-// of it, whose hint comes with the tutorial.
-#include "engine/scene/Component.h"
+// The tutorial's state machine on the game scene's "Tutorial" object: built and sent to
+// Idle on its first frame, ticked on the slow-update segment and once per frame after
+// every update (which drives Idle and the hints).
+#include "core/FSMSystem.h"
+#include "core/Singleton.h"
+#include "engine/routine/Routine.h"
 #include "quests/MissionData.h"
+#include "tutorial/ETutorialState.h"
 
-class TutorialManager : public engine::Component {
+class TutorialManager : public Singleton<TutorialManager> {
 public:
-    // The manager of the running game scene, or none.
-    static TutorialManager* Instance();
+    // Removes every state and adds the 69 live ones, in id order.
+    void InitStates();
+    void ChangeToIdle();
+    // Starts the hint of a guide mission's shortcut, from whatever state is current.
+    void OnBtnMissionShortcut(const MissionData::ItemPtr& item);
+    // The first hint state of a guide mission key; none for keys without a hint.
+    static std::optional<ETutorialState> HintOf(int32_t key);
 
-    void OnBtnMissionShortcut(const MissionData::ItemPtr& item) { _lastShortcut = item; }
-    const MissionData::ItemPtr& pLastShortcut() const { return _lastShortcut; }
+    FSMSystem<ETutorialState>& pFsm() { return _fsm; }
 
 protected:
-    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
-    MissionData::ItemPtr _lastShortcut;
+    engine::Routine CoTick();
+
+    FSMSystem<ETutorialState> _fsm;
 };

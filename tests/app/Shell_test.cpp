@@ -288,7 +288,10 @@ TEST_F(GameScene, TheBackKeyAsksToQuitAndASecondPressClosesTheQuestion) {
     EXPECT_FALSE(ui->IsShowPanel(EUIPanelType::AskEscape));
     EXPECT_FALSE(engine::Application::QuitPending() || engine::Application::IsQuitting());
 
-    // A popup that takes the key closes alone; the question does not open behind it.
+    // A popup that takes the key closes alone; the question does not open behind it. (A
+    // world without a player record is past the tutorial, so the notice of new weapons came
+    // up on the way in; it goes first.)
+    ui->HidePanel(EUIPanelType::NoticeNewWeapon, true);
     ui->ShowPanel(EUIPanelType::AskReview);
     driver.RunFor(1.0);
     engine::ui::test::PressBack();

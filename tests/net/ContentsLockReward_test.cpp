@@ -197,9 +197,10 @@ TEST_F(ContentLockRewardRoad, LockedOrUnknownContentsAreRefused) {
     ASSERT_NO_FATAL_FAILURE(Download());
     EXPECT_EQ(Gems(), before);
     EXPECT_FALSE(GameData::Instance().pContentsLockData().IsTaken(ELockType::_menu_lab));
-    // The new account's defaults: the first content open and paid, the next two locked.
+    // The new account's defaults: every content locked, the first (which the tutorial
+    // opens) already paid.
     const ContentsLockData& locks = GameData::Instance().pContentsLockData();
-    EXPECT_FALSE(locks.IsLock(ELockType::_hud_mission));
+    EXPECT_TRUE(locks.IsLock(ELockType::_hud_mission));
     EXPECT_TRUE(locks.IsTaken(ELockType::_hud_mission));
     EXPECT_TRUE(locks.IsLock(ELockType::_hud_account));
     EXPECT_TRUE(locks.IsLock(ELockType::_hud_fan));

@@ -377,7 +377,11 @@ TEST_F(PlayerDownloadIntegrationTest, FillsAFreshAccountFromTheDevserver) {
         EXPECT_TRUE(game.pWeaponData().pIsEquipLocks()[slot])
             << "a new account starts with slot " << slot << " locked";
     EXPECT_EQ(game.GetADRewardRemainCount_InfinityKey(), 3);
-    EXPECT_EQ(game.pTutorialData()._step_Main, -1);
+    // Every track of the tutorial still to play.
+    const TutorialData& tutorial = game.pTutorialData();
+    for (int32_t step : {tutorial._step_Main, tutorial._step_Ego, tutorial._step_Exhibition,
+                         tutorial._step_Mine, tutorial._step_Maze, tutorial._step_Relic})
+        EXPECT_EQ(step, 0);
     EXPECT_EQ(game.pWeaponData().pDicCollection().count(103101), 1u);
     EXPECT_EQ(game.pWeaponData().GetNormalCreateCur(), 2);
     EXPECT_DOUBLE_EQ(game.pWeaponData().GetNormalTimeCur(), 5);

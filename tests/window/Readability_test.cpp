@@ -28,10 +28,10 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "fixtures/TitleRoad.h"
-#include "net/WebClient.h"
-#include "quests/UIPanel_Mission_Reward.h"
 #include "net/ReplyReader.h"
+#include "net/WebClient.h"
 #include "quests/MailData.h"
+#include "quests/UIPanel_Mission_Reward.h"
 #include "quests/UIPanel_Post.h"
 #include "quests/UIPanel_Post_Taken.h"
 #include "quests/UIPanel_Quest.h"
@@ -49,6 +49,7 @@
 #include "stage/UICom_StageRanking.h"
 #include "stage/UIPanel_OfflinePlay.h"
 #include "tables/_120_relic.h"
+#include "tutorial/UIPanel_Tutorial.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Account.h"
 #include "weapons/model/WeaponData.h"
@@ -271,6 +272,18 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
     auto panel = [ui](EUIPanelType type) {
         return GameScreen{nullptr, [ui, type] { ui->ShowPanel(type); },
                           [ui, type] { ui->HidePanel(type, true); }};
+    };
+    // A step view of the tutorial's main track over the main screen, as its step shows it.
+    auto tutorial = [ui](const char* name, int32_t step, TutorialParams params) {
+        return GameScreen{name,
+                          [ui, step, params] {
+                              auto* overlay =
+                                  dynamic_cast<UIPanel_Tutorial*>(ui->ShowPanel(EUIPanelType::Tutorial));
+                              if (!overlay || !overlay->pMain()) return;
+                              overlay->pMain()->Show_Step(step, params);
+                              if (step == 4) overlay->pMain()->pStep_04()->Show_OneMore();
+                          },
+                          [ui] { ui->HidePanel(EUIPanelType::Tutorial, true); }};
     };
     auto named = [](const char* name, GameScreen s) {
         s.name = name;
@@ -573,6 +586,15 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
         {"message box with two answers",
          [ui] { ui->ShowMessageBox(TableManager::GetString(99101361), EMessageBoxType::ConfirmCancel); },
          [ui] { ui->HidePanel(EUIPanelType::MessageBox, true); }},
+        tutorial("tutorial greeting", 0, {std::function<void()>{}, int32_t{2}}),
+        tutorial("tutorial make a weapon", 1, {}),
+        tutorial("tutorial equip", 2, {int32_t{2}}),
+        tutorial("tutorial merge talk", 3, {std::function<void()>{}, int32_t{2}}),
+        tutorial("tutorial make two", 4, {}),
+        tutorial("tutorial merge", 5, {int32_t{2}}),
+        tutorial("tutorial equip the merged weapon", 6, {int32_t{2}}),
+        tutorial("tutorial guide missions talk", 7, {std::function<void()>{}, int32_t{2}}),
+        tutorial("tutorial guide mission button", 8, {int32_t{2}}),
     };
     for (const GameScreen& s : screens) {
         SCOPED_TRACE(s.name);

@@ -1,11 +1,11 @@
 // Content locks: each account's lock and reward-taken flag per content, kept in its
 // "contents_lock" record ({"<id>": {"lock": bool, "taken": bool}}). A new account has
-// content 1 open with its reward taken and contents 2 and 3 locked; a content the
-// record does not name is locked. "/take_contents_lock_reward" pays the row's gems of
-// the bundled _135_contents_lock once, for an open content only. "/unlock_contents"
-// opens a content that opens by account level (the arena and the infinity mode, at
-// global value 101687) once that level is reached, and pays its gems with it, once;
-// "/get_player" sends the same flags.
+// contents 1 to 3 locked, content 1 with its reward taken (it opens with the main
+// tutorial); a content the record does not name is locked. "/take_contents_lock_reward"
+// pays the row's gems of the bundled _135_contents_lock once, for an open content only.
+// "/unlock_contents" opens a content that opens by account level (the arena and the
+// infinity mode, at global value 101687) once that level is reached, and pays its gems
+// with it, once; "/get_player" sends the same flags.
 #include <charconv>
 #include <string>
 
@@ -34,7 +34,8 @@ constexpr std::int64_t kStagesPerLevelKey = 101076;
 nlohmann::json& LocksOf(Account& a) {
     nlohmann::json& r = FeatureRecord(a, "contents_lock");
     if (r.empty()) {
-        r["1"] = {{"lock", false}, {"taken", true}};
+        // Content 1 (the guide missions) opens with the main tutorial's step 07.
+        r["1"] = {{"lock", true}, {"taken", true}};
         r["2"] = {{"lock", true}, {"taken", false}};
         r["3"] = {{"lock", true}, {"taken", false}};
     }

@@ -9,9 +9,9 @@
 //     nor 2, whose task the server can see done: 4 make x2 time, 9 auto merge time; 5, 7, 8
 //     a weapon of index 3, 5, 9 or an ego weapon; 6 slot 1 open; 11 an ego weapon, 12 one
 //     equipped, 17 three; 15 an ego gold level of the condition, 18 an ego reinforce, 21 an
-//     ego soul level; 20 a rebirth. 13, 14, 16 and 22 (screens) are taken as told; 3 and
-//     24 to 27 too, logged, as the server keeps no laboratory, exhibition, mine, maze or
-//     tutorial records for them. Refused: -134001001.
+//     ego soul level; 20 a rebirth; 27 the relic tutorial finished. 13, 14, 16 and 22
+//     (screens) are taken as told; 3 and 24 to 26 too, logged, as the server keeps no
+//     laboratory, exhibition, mine or maze records for them. Refused: -134001001.
 //   "/mission_take_reward" {mission_id, unlock_contents}: complete, open and not taken;
 //     "unlock_contents" exactly the content-lock keys the mission opens, in table order;
 //     pays the reward and opens those contents. Refused: -134002001.
@@ -220,11 +220,12 @@ std::optional<std::string> TaskRefusal(State& state, Account& a, const nlohmann:
             return need(AnyEgo(m, [](const EgoWeapon& e) { return e.soulLevel > 0; }), "ego soul level");
         case 20:
             return need(m.rebirthCount() >= 1, "rebirth");
+        case 27:
+            return need(TutorialCounter(a, "relic") == -1, "finished relic tutorial");
         case 3:
         case 24:
         case 25:
         case 26:
-        case 27:
             engine::log::Info("mission_complete of player " + std::to_string(a.playerId) + ": mission " +
                               std::to_string(key) + " taken as told, its record is not kept here");
             return std::nullopt;

@@ -81,8 +81,7 @@ Reply GetPlayer(Call& call, Account& a) {
     weapons.AddBoosts(etc);
     etc["is_no_ads"] = false;
     body["player_etc"] = std::move(etc);
-    body["player_tutorial"] =
-        Obj({{"main", -1}, {"ego", -1}, {"exhibition", -1}, {"mine", -1}, {"maze", -1}, {"relic", -1}});
+    body["player_tutorial"] = TutorialObject(a);
     body["player_ad"] = Obj({{"remain_obsidian_time", 0},
                              {"remain_relic_stone_time", 0},
                              {"remain_maze_key_time", 0},
