@@ -27,6 +27,9 @@ public:
 
     AbilityData();
     ~AbilityData();
+    // Replies in flight find the record by its address.
+    AbilityData(const AbilityData&) = delete;
+    AbilityData& operator=(const AbilityData&) = delete;
 
     void Init();
     // One slow tick of every boost timer, in unscaled real seconds; a tick of 2 s or

@@ -15,12 +15,15 @@
 #include "engine/data/Bson.h"
 #include "engine/frame/Time.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/EventSystem.h"
 #include "modes/maze/MazeData.h"
 #include "modes/mine/MineData.h"
 #include "progression/AbilityData.h"
 #include "quests/QuestData.h"
 #include "state/SyncData.h"
+#include "ui/UIManager.h"
 #include "weapons/WeaponFixture.h"
+#include "weapons/screens/UIPanel_Weapon_AutoGoldLvUpEachSlot.h"
 
 namespace {
 
@@ -269,14 +272,35 @@ TEST_F(AutoGoldWorld, TheLowestFlaggedWeaponRisesFirstWhenGoldRunsShort) {
     EXPECT_EQ(ear.heard.size(), 1u);
 }
 
-TEST_F(AutoGoldWorld, AWeaponSwitchedOffNeverRisesNorDoesItsEvolvedForm) {
-    Ability().SetAutoGoldLvUp_WeaponKey(kKnightBlade1, false);
+// The player switches the weapon off in the six-slot panel.
+class AutoGoldScreenWorld : public weapon_test::WeaponScreenWorld {
+protected:
+    void SetUp() override {
+        WeaponScreenWorld::SetUp();
+        Game().pSyncData().Init(&Game());
+        Game().pAbilityData().Init();
+        Game().SetStageBest(990);
+        Game().RefreshAccountLevel();
+        Game().pAbilityData().SetAutoGoldLvUpRemainTime(100);
+        Game().pAbilityData().SetIsAutoGoldLvUp(true);
+    }
+};
+
+TEST_F(AutoGoldScreenWorld, AWeaponSwitchedOffInThePanelNeverRisesNorDoesItsEvolvedForm) {
     auto base = Ego(kKnightBlade1, 3, 0, 0, 1);
-    auto evolved = Ego(kKnightBlade1Evolved, 3, 0, 1, 2);
     auto other = Ego(kWizardStaff1, 3, 0, 2, 3);
+    auto* panel = dynamic_cast<UIPanel_Weapon_AutoGoldLvUpEachSlot*>(
+        ui->ShowPanel(EUIPanelType::Weapon_AutoGoldLvUpEachSlot));
+    ASSERT_NE(panel, nullptr);
+    driver.RunFrame();
+    engine::ui::test::Tap(panel->_slotItems[0]->gameObject()->Find("BtnToggle"));
+    driver.RunFrames(3);
+    ASSERT_TRUE(panel->HideByBackButton());
+    // Its evolved form, equipped later, shares the switch.
+    auto evolved = Ego(kKnightBlade1Evolved, 3, 0, 1, 2);
     Game().SetGold(1'000'000'000);
     GoldLevelEar ear;
-    for (int i = 0; i < 3; ++i) Cycle();
+    for (int i = 0; i < 3; ++i) Game().pAbilityData().Tick_Slow(1.25);
     EXPECT_EQ(base->GetLevelGold(), 3);
     EXPECT_EQ(evolved->GetLevelGold(), 3);
     EXPECT_EQ(other->GetLevelGold(), 6);

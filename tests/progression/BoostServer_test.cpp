@@ -155,6 +155,7 @@ TEST_F(BoostRoad, TheHudSwitchAsksTheFreeGrantWhileItsGuideMissionIsOpen) {
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
     ASSERT_NO_FATAL_FAILURE(Play(40));
     EXPECT_NEAR(Ability().GetGameSpeedUpRemainTime(), 60, 1e-6);
+    ASSERT_NO_FATAL_FAILURE(LogIn());
     ASSERT_NO_FATAL_FAILURE(Download());
     EXPECT_NEAR(Ability().GetGameSpeedUpRemainTime(), 60, 1);
 
