@@ -88,6 +88,10 @@ endif()
 if(TARGET devserver AND TARGET tests_weapons)
   add_dependencies(tests_weapons devserver)
 endif()
+# The boosts' reports and grants are played against the devserver.
+if(TARGET devserver AND TARGET tests_progression)
+  add_dependencies(tests_progression devserver)
+endif()
 
 # The window suite draws with the backend and the placeholder art, and runs the client.
 if(TARGET tests_window)

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
+#include "engine/platform/Ads.h"
 #include "engine/scene/SceneObject.h"
 
 namespace {
@@ -64,4 +65,44 @@ bool ADManagerWrapper::pIsBannerShown() {
 void ADManagerWrapper::RequestBanner() {
     if (pListAds().empty()) return;
     _isBannerRequested = true;
+}
+
+// A stand-in until the advert feature: the networks are the platform's ad providers.
+bool ADManagerWrapper::IsReady() {
+    using engine::services::AdKind;
+    for (const auto& network : pListAds())
+        if (engine::services::Ads::IsLoaded(network, AdKind::Rewarded)) {
+            _readyNetwork = network;
+            return true;
+        }
+    for (const auto& network : pListAds()) engine::services::Ads::Load(network, AdKind::Rewarded, {});
+    return false;
+}
+
+void ADManagerWrapper::Show(std::function<void(const std::string& rewardName, int32_t amount)> callback) {
+    using engine::services::AdKind;
+    if (_isShowing) return;
+    std::string network = _readyNetwork;
+    if (network.empty() || !engine::services::Ads::IsLoaded(network, AdKind::Rewarded)) {
+        network.clear();
+        for (const auto& n : pListAds())
+            if (engine::services::Ads::IsLoaded(n, AdKind::Rewarded)) {
+                network = n;
+                break;
+            }
+    }
+    _readyNetwork.clear();
+    if (network.empty()) {
+        if (callback) callback("", 0);
+        return;
+    }
+    _isShowing = true;
+    engine::Ref<ADManagerWrapper> self(this);
+    engine::services::Ads::Show(
+        network, AdKind::Rewarded,
+        [self, callback = std::move(callback)](engine::services::Outcome outcome, const std::string&) {
+            if (ADManagerWrapper* ads = self.Get()) ads->_isShowing = false;
+            const bool watched = outcome == engine::services::Outcome::Success;
+            if (callback) callback(watched ? "reward" : "", watched ? 1 : 0);
+        });
 }

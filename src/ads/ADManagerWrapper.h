@@ -1,8 +1,10 @@
 #pragma once
 // The advert networks' manager, a component the game initialization attaches to the
 // application object. Until the advert feature arrives it keeps the channel
-// configuration and the order of the networks that configuration names; nothing is
-// shown, and the banner state is only remembered.
+// configuration and the order of the networks that configuration names, and its
+// rewarded videos are a stand-in over the platform's ad service; the banner state is
+// only remembered.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +16,13 @@ class ADManagerWrapper : public Singleton<ADManagerWrapper> {
 public:
     // A rewarded video is on screen.
     bool IsShowing() const { return _isShowing; }
+    // Stand-in: true when a configured network has a rewarded video loaded, which it
+    // remembers; when none has, every network is asked to load one and it gives false.
+    bool IsReady();
+    // Stand-in: shows the remembered (or first loaded) network's rewarded video and calls
+    // back once when it ends: ("reward", 1) when watched to the end, ("", 0) otherwise.
+    // While a video is showing it does nothing and never calls back.
+    void Show(std::function<void(const std::string& rewardName, int32_t amount)> callback);
     // Asks the first enabled banner network to load its banner.
     void RequestBanner();
     bool pIsBannerRequested() const { return _isBannerRequested; }
@@ -32,5 +41,6 @@ public:
 
 private:
     bool _isShowing = false;
+    std::string _readyNetwork;
     bool _isBannerRequested = false;
 };

@@ -342,6 +342,9 @@ public:
                               bool isShowWaitUI);
     void AddAutoMergeTime(float addTime, std::function<void(bool ok)> callback, bool isShowWaitUI);
     void AddMakeSpeedUpTime(float addTime, std::function<void(bool ok)> callback, bool isShowWaitUI);
+    // "/add_game_speed_up_time": queued with the wait panel; true on status 1, another
+    // status shows its error code. `callback` may be empty. (Defined with the boosts.)
+    void AddGameSpeedUpTime(int32_t addTime, std::function<void(bool ok)> callback);
 
     // --- session and targets
     const std::string& pRestApiCookie() const { return _rest_api_cookie; }

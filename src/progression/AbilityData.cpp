@@ -1,23 +1,58 @@
 #include "progression/AbilityData.h"
 
-#include "core/TimeScaler.h"
-
 #include <algorithm>
+#include <functional>
 #include <string>
 
+#include "ads/ADManagerWrapper.h"
+#include "core/Handler.h"
+#include "core/Msg.h"
+#include "core/TimeScaler.h"
 #include "engine/base/Log.h"
+#include "engine/base/Num.h"
 #include "engine/data/Bson.h"
+#include "modes/maze/MazeData.h"
+#include "modes/mine/MineData.h"
 #include "net/ReplyReader.h"
 #include "net/WebClient.h"
+#include "quests/MissionData.h"
 #include "state/GameData.h"
+#include "tables/TableManager.h"
 #include "tables/_101_global_value.h"
 #include "tables/_103_ego_weapon.h"
 #include "tables/_114_lab_Gem.h"
 #include "tables/_114_lab_Obsidian.h"
-#include "tables/_128_shop_Functionality.h"
+#include "ui/UIManager.h"
+#include "weapons/model/WeaponData.h"
+#include "weapons/model/WeaponInfo_Ego.h"
+#include "weapons/model/WeaponManager.h"
 
 namespace {
 constexpr int32_t kSpeedUpRateKey = 101421;
+constexpr int32_t kSpeedUpGrantKey = 101422;
+constexpr int32_t kAutoMergeTimeKey = 101429;
+constexpr int32_t kTreasureChanceKey = 101085;
+constexpr int32_t kGoldBoxRateKey = 101086;
+constexpr int32_t kLabShopSlotKey = 101041;
+constexpr int32_t kTextSpeedUpForVideo = 99101382;
+constexpr int32_t kTextNoVideo = 99101383;
+constexpr double kReportPeriod = 60;
+constexpr int32_t kShopTypeCount = 18;
+
+int64_t GlobalValue1(int32_t key) {
+    const auto* row = _101_global_value::GetItem(key);
+    return row ? row->_value1 : 0;
+}
+
+float GlobalValue2(int32_t key, float fallback) {
+    const auto* row = _101_global_value::GetItem(key);
+    return row ? row->_value2 : fallback;
+}
+
+// `_value1` taken as a 32-bit integer, as the design reads these values.
+int32_t GlobalInt(int32_t key) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(GlobalValue1(key))));
+}
 
 template <class Table>
 int32_t LabMaxLevel(int32_t key) {
@@ -38,85 +73,279 @@ void AddLevels(const std::vector<AbilityData::Record::Level>& items, const char*
         }
     }
 }
+
+// The default scale is kept always; it is applied only while no owner pauses the game,
+// whose resume brings the default back. Without a scaler (at the title) nothing happens.
+void ApplyDefaultTimeScale(float scale) {
+    TimeScaler* scaler = TimeScaler::Instance();
+    if (!scaler) return;
+    scaler->pDefaultTimeScale(scale);
+    for (int32_t i = 0; i < static_cast<int32_t>(TimeScaler::EPauseOwnerType::End); ++i)
+        if (scaler->GetIsPause(static_cast<TimeScaler::EPauseOwnerType>(i))) return;
+    scaler->Set_AtDefalut();
+}
+
+// A period and its countdown shortened by `seconds`, neither below 0.
+template <class Data>
+void ShortenTicketRefresh(Data& data, double seconds) {
+    data.pTicketRefreshTimeMax(std::max(0.0, data.pTicketRefreshTimeMax() - seconds));
+    data.pTicketRefreshTime(std::max(0.0, data.pTicketRefreshTime() - seconds));
+}
+
+// A box with Confirm and Cancel; headless it is answered as its first button would be.
+void AskConfirm(int32_t textKey, std::function<void(bool)> onResult) {
+    const std::string text = TableManager::GetString(textKey);
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->ShowMessageBox(text, EMessageBoxType::ConfirmCancel, std::move(onResult));
+        return;
+    }
+    engine::log::Info("message box: " + text);
+    onResult(true);
+}
+
+void ShowOk(int32_t textKey) {
+    const std::string text = TableManager::GetString(textKey);
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->ShowMessageBox(text, EMessageBoxType::OK);
+        return;
+    }
+    engine::log::Info("message box: " + text);
+}
 }  // namespace
 
+AbilityData::AbilityData() : _self(std::make_shared<AbilityData*>(this)) {}
+
+AbilityData::~AbilityData() = default;
+
 void AbilityData::Init() {
-    _autoMergeRemainTime = _autoMergeSyncTime = 0;
-    _makeSpeed2XRemainTime = _makeSpeed2XSyncTime = 0;
-    _autoGoldLvUpRemainTime = _autoTresureGetRemainTime = _gameSpeedUpRemainTime = 0;
-    _isAutoMerge = _isMakeSpeed2X = _isAutoGoldLvUp = _isGameSpeedUp = _isGameSpeedUpWanted = false;
-    const auto* rate = _101_global_value::GetItem(kSpeedUpRateKey);
-    _gameSpeedUpRate = rate ? rate->_value2 : 1.0f;
-    _gold_get_rate = _soul_get_rate = _soul_bonus_rate = 0;
-    _jump_buffCount = _jump_step = 0;
-    _jump_chance = _stageJumpChance_1 = _stageJumpChance_5 = _stageJumpChance_10 = 0;
-    _tresureBoxChance = _goldBoxRate = _goldBoxJackpotChance = _boxAutoGetChance = _offlineStageRate = 0;
-    _gameAutoSkill.assign(kContentCount, false);
-    _currentAutoSkill = false;
-    _autoGoldLvUpWeaponKey.clear();
+    _autoMergeRemainTime = GlobalInt(kAutoMergeTimeKey);
+    _isGameAutoSkills.fill(false);
+    _isGameAutoSkill = false;
     _labLevelGem.clear();
     _labLevelObsidian.clear();
     for (const auto* row : _114_lab_Gem::_list()) _labLevelGem[row->_key] = 0;
     for (const auto* row : _114_lab_Obsidian::_list()) _labLevelObsidian[row->_key] = 0;
-    _shopItemLevels.clear();
+    _labShopSlotCount = static_cast<int32_t>(GlobalValue1(kLabShopSlotKey));
     _labShopProducts.clear();
     _labShopRemainTime = 0;
+    _isAutoMerge = _isMakeSpeed2X = _isAutoGoldLvUp = _isGameSpeedUp = false;
+    _autoMergeSyncTime = 0;
+    _makeSpeed2XRemainTime = _makeSpeed2XSyncTime = 0;
+    _autoMergeInFlight = _makeSpeed2XInFlight = 0;
+    _autoGoldLvUpRemainTime = _autoGoldLvUpRemainTime_2 = 0;
+    _autoGoldLvUpRemainTime_2_Max = 1;
+    _gameSpeedUpRemainTime = _autoTresureGetRemainTime = 0;
+    _remainTime_AutoMergeAndMake2X = kReportPeriod;
+    _jump_buffCount = _jump_step = 0;
+    _jump_chance = 0;
+    ResetShopEffects();
+    // A new run's replies must not reach the state this Init left.
+    *_self = nullptr;
+    _self = std::make_shared<AbilityData*>(this);
+}
+
+void AbilityData::ResetShopEffects() {
+    // The mine and the maze keep their shortened periods; give back what the old levels took.
+    if (_mineTicketReduceTime > 0)
+        ShortenTicketRefresh(GameData::Instance().pMineData(), -_mineTicketReduceTime);
+    if (_mazeTicketReduceRate > 0)
+        ShortenTicketRefresh(GameData::Instance().pMazeData(), -_mazeTicketReduceRate);
+    _shopItemLevels.clear();
+    for (int32_t type = 0; type < kShopTypeCount; ++type) _shopItemLevels[type] = 0;
+    _gameSpeedUp = GlobalValue2(kSpeedUpRateKey, 1.0f);
+    _tresureBoxChance = GlobalValue2(kTreasureChanceKey, 0.0f);
+    _goldBoxRate = static_cast<float>(GlobalInt(kGoldBoxRateKey));
+    _gold_get_rate = _soul_get_rate = _soul_bonus_rate = 0;
+    _stageJumpChance_1 = _stageJumpChance_5 = _stageJumpChance_10 = 0;
+    _exhibitionGetRate = _boxAutoGetChance = _goldBoxJackpotChance = 0;
+    _mineObsidianRate = _mazePointRate = _offlineStageRate = 0;
+    _mineTicketReduceTime = _mazeTicketReduceRate = 0;
 }
 
 void AbilityData::Tick_Slow(double dt) {
-    auto countDown = [dt](double& t) { t = std::max(0.0, t - dt); };
-    countDown(_autoMergeRemainTime);
-    countDown(_makeSpeed2XRemainTime);
-    countDown(_autoTresureGetRemainTime);
-    countDown(_autoGoldLvUpRemainTime);
-    if (_autoGoldLvUpRemainTime <= 0) _isAutoGoldLvUp = false;
-    if (_isGameSpeedUp) {
-        countDown(_gameSpeedUpRemainTime);
-        if (_gameSpeedUpRemainTime <= 0) SetActiveGameSpeedUp(false);
+    if (dt < 2 && _isAutoMerge) {
+        _autoMergeRemainTime -= dt;
+        if (_autoMergeRemainTime < 0) {
+            _isAutoMerge = false;
+            _autoMergeRemainTime = 0;
+        }
     }
-    _labShopRemainTime -= dt;
+    if (dt < 2 && _isMakeSpeed2X) {
+        _makeSpeed2XRemainTime -= dt;
+        if (_makeSpeed2XRemainTime < 0) {
+            _isMakeSpeed2X = false;
+            _makeSpeed2XRemainTime = 0;
+        }
+    }
+    // The speed-up's time runs whether it is on or off.
+    if (_gameSpeedUpRemainTime > 0) {
+        _gameSpeedUpRemainTime -= dt;
+        if (_gameSpeedUpRemainTime <= 0) {
+            _gameSpeedUpRemainTime = 0;
+            SetActiveGameSpeedUp(false);
+        }
+    }
+    if (_autoGoldLvUpRemainTime > 0) {
+        _autoGoldLvUpRemainTime -= dt;
+        if (_autoGoldLvUpRemainTime <= 0) {
+            _autoGoldLvUpRemainTime = 0;
+            _isAutoGoldLvUp = false;
+        }
+    }
+    if (_autoTresureGetRemainTime > 0)
+        _autoTresureGetRemainTime = std::max(0.0, _autoTresureGetRemainTime - dt);
+    _labShopRemainTime = std::max(0.0, _labShopRemainTime - dt);
+    _remainTime_AutoMergeAndMake2X -= dt;
+    if (_remainTime_AutoMergeAndMake2X < 0) {
+        _remainTime_AutoMergeAndMake2X = kReportPeriod;
+        SyncAutoMergeAndMakeTime();
+    }
+    if (_isAutoGoldLvUp) {
+        _autoGoldLvUpRemainTime_2 -= dt;
+        if (_autoGoldLvUpRemainTime_2 < 0) {
+            _autoGoldLvUpRemainTime_2 = _autoGoldLvUpRemainTime_2_Max;
+            RunAutoGoldLvUpCycle();
+        }
+    }
+}
+
+void AbilityData::RunAutoGoldLvUpCycle() {
+    auto& equips = GameData::Instance().pWeaponData().pEquips();
+    // At most one weapon per slot: a fixed array keeps the cycle free of allocations.
+    std::array<std::shared_ptr<WeaponInfo>, WeaponData::kEquipCount> flagged;
+    size_t count = 0;
+    for (const auto& slot : equips) {
+        const auto& weapon = slot.pWeapon();
+        const auto* ego = dynamic_cast<const WeaponInfo_Ego*>(weapon.get());
+        if (!ego || !GetAutoGoldLvUp_WeaponKey(ego->GetKey())) continue;
+        flagged[count++] = weapon;
+    }
+    // Lowest gold level first, equal levels in slot order: the lowest gets the gold
+    // when it runs short. An insertion sort is stable and needs no buffer.
+    auto level = [](const std::shared_ptr<WeaponInfo>& w) {
+        return static_cast<const WeaponInfo_Ego*>(w.get())->GetLevelGold();
+    };
+    for (size_t i = 1; i < count; ++i)
+        for (size_t j = i; j > 0 && level(flagged[j]) < level(flagged[j - 1]); --j)
+            std::swap(flagged[j], flagged[j - 1]);
+    for (size_t i = 0; i < count; ++i) {
+        std::optional<std::vector<const _111_passive_skill::Values*>> buffs;
+        if (WeaponManager::DoWeaponLevelUp_Gold(flagged[i].get(), 1, buffs, false))
+            ObserverSystem::Handler::Broadcast(
+                ObserverSystem::Msg::OnChangedWeaponGoldLevel_Auto(flagged[i]));
+    }
 }
 
 void AbilityData::SyncAutoMergeAndMakeTime() {
-    const bool merge = _autoMergeRemainTime != _autoMergeSyncTime;
-    const bool make = _makeSpeed2XRemainTime != _makeSpeed2XSyncTime;
+    const bool merge = _autoMergeRemainTime - _autoMergeSyncTime - _autoMergeInFlight != 0;
+    const bool make = _makeSpeed2XRemainTime - _makeSpeed2XSyncTime - _makeSpeed2XInFlight != 0;
+    if (!merge && !make) return;
+    SendUsageReport(merge, make);
+}
+
+void AbilityData::SendUsageReport(bool merge, bool make) {
     WebClient* client = WebClient::Instance();
-    if ((!merge && !make) || !client) return;
-    // Negative: minus the seconds used since the last report.
-    const auto addMerge = static_cast<float>(_autoMergeRemainTime - _autoMergeSyncTime);
-    const auto addMake = static_cast<float>(_makeSpeed2XRemainTime - _makeSpeed2XSyncTime);
-    if (merge) _autoMergeSyncTime = _autoMergeRemainTime;
-    if (make) _makeSpeed2XSyncTime = _makeSpeed2XRemainTime;
+    if (!client) return;
+    // Negative: minus the seconds used since the last report the server took.
+    const auto addMerge = static_cast<float>(_autoMergeRemainTime - _autoMergeSyncTime - _autoMergeInFlight);
+    const auto addMake =
+        static_cast<float>(_makeSpeed2XRemainTime - _makeSpeed2XSyncTime - _makeSpeed2XInFlight);
+    const double sentMerge = merge ? addMerge : 0;
+    const double sentMake = make ? addMake : 0;
+    _autoMergeInFlight += sentMerge;
+    _makeSpeed2XInFlight += sentMake;
+    // Grants add to the remaining and the sync time alike, so moving the sync time by
+    // what was sent keeps the difference equal to the time used since.
+    auto done = [self = std::weak_ptr<AbilityData*>(_self), sentMerge, sentMake](bool ok) {
+        const auto owner = self.lock();
+        if (!owner || !*owner) return;
+        AbilityData& a = **owner;
+        a._autoMergeInFlight -= sentMerge;
+        a._makeSpeed2XInFlight -= sentMake;
+        if (!ok) return;
+        a._autoMergeSyncTime += sentMerge;
+        a._makeSpeed2XSyncTime += sentMake;
+    };
     if (merge && make) {
-        client->AddAutoMergeMakeTime(addMerge, addMake, nullptr, false);
+        client->AddAutoMergeMakeTime(addMerge, addMake, std::move(done), false);
     } else if (merge) {
-        client->AddAutoMergeTime(addMerge, nullptr, false);
+        client->AddAutoMergeTime(addMerge, std::move(done), false);
     } else {
-        client->AddMakeSpeedUpTime(addMake, nullptr, false);
+        client->AddMakeSpeedUpTime(addMake, std::move(done), false);
     }
 }
 
 void AbilityData::OnChangeContent(EContentType contentType) {
     const auto i = static_cast<size_t>(contentType);
-    _currentAutoSkill = i < _gameAutoSkill.size() && _gameAutoSkill[i];
+    _isGameAutoSkill = i < _isGameAutoSkills.size() && _isGameAutoSkills[i];
 }
 
 void AbilityData::SetActiveGameAutoSkill(bool isActive) {
     const auto i = static_cast<size_t>(GameData::Instance().pContentType());
-    if (i < _gameAutoSkill.size()) _gameAutoSkill[i] = isActive;
-    _currentAutoSkill = isActive;
+    if (i < _isGameAutoSkills.size()) _isGameAutoSkills[i] = isActive;
+    _isGameAutoSkill = isActive;
+}
+
+void AbilityData::OnGameEnter() {
+    if (_isGameSpeedUp && _gameSpeedUpRemainTime > 0) {
+        _isGameSpeedUp = false;
+        SetActiveGameSpeedUp(true);
+        return;
+    }
+    _isGameSpeedUp = false;
 }
 
 void AbilityData::SetActiveGameSpeedUp(bool isActive) {
     if (isActive == _isGameSpeedUp) return;
-    // Without time left nothing changes yet: free time from the server or a video comes later.
-    if (isActive && _gameSpeedUpRemainTime <= 0) return;
-    _isGameSpeedUp = isActive;
-    _isGameSpeedUpWanted = isActive;
-    if (TimeScaler* scaler = TimeScaler::Instance()) {
-        scaler->pDefaultTimeScale(isActive ? _gameSpeedUpRate : 1.0f);
-        scaler->Set_AtDefalut();
+    if (!isActive) {
+        _isGameSpeedUp = false;
+        ApplyDefaultTimeScale(1.0f);
+        return;
     }
+    if (_gameSpeedUpRemainTime > 0) {
+        _isGameSpeedUp = true;
+        ApplyDefaultTimeScale(_gameSpeedUp);
+        return;
+    }
+    // No time left: nothing changes until the server grants more.
+    const MissionData& missions = GameData::Instance().pMissionData();
+    if (!missions.pIsGraduation()) {
+        const auto mission = missions.GetItem(MissionData::EQuestType::Speed_Bt_Use);
+        // Without such a mission the free grant has nothing to wait for: the video path.
+        if (mission && !mission->pIsComplete()) {
+            RequestGameSpeedUpGrant();
+            return;
+        }
+    }
+    ADManagerWrapper* ads = ADManagerWrapper::Instance();
+    if (!ads || !ads->IsReady()) {
+        ShowOk(kTextNoVideo);
+        return;
+    }
+    AskConfirm(kTextSpeedUpForVideo, [self = std::weak_ptr<AbilityData*>(_self)](bool confirmed) {
+        if (!confirmed) return;
+        ADManagerWrapper* ads = ADManagerWrapper::Instance();
+        if (!ads) return;
+        ads->Show([self](const std::string& rewardName, int32_t amount) {
+            const auto owner = self.lock();
+            if (!owner || !*owner || rewardName.empty() || amount <= 0) return;
+            (*owner)->RequestGameSpeedUpGrant();
+        });
+    });
+}
+
+void AbilityData::RequestGameSpeedUpGrant() {
+    WebClient* client = WebClient::Instance();
+    if (!client) return;
+    const int32_t seconds = GlobalInt(kSpeedUpGrantKey);
+    client->AddGameSpeedUpTime(seconds, [self = std::weak_ptr<AbilityData*>(_self), seconds](bool ok) {
+        const auto owner = self.lock();
+        if (!ok || !owner || !*owner) return;
+        AbilityData& a = **owner;
+        a._isGameSpeedUp = true;
+        a._gameSpeedUpRemainTime = seconds;
+        ApplyDefaultTimeScale(a._gameSpeedUp);
+    });
 }
 
 bool AbilityData::AddLabItemLevel(EAssetType assetType, int32_t key) {
@@ -131,29 +360,91 @@ bool AbilityData::AddLabItemLevel(EAssetType assetType, int32_t key) {
     return true;
 }
 
+bool AbilityData::AddShopItemLevel(const _128_shop_Functionality::Values* tableInfo) {
+    if (!tableInfo) return false;
+    auto it = _shopItemLevels.find(tableInfo->_key);
+    if (it == _shopItemLevels.end() || it->second >= tableInfo->_max_lv) return false;
+    ++it->second;
+    ApplyShopItemBuff(tableInfo->_type, tableInfo->_shop_params, tableInfo->_shop_param_int);
+    return true;
+}
+
 bool AbilityData::AddShopItemLevel(int32_t key) {
-    const auto* row = _128_shop_Functionality::GetItem(key);
-    if (!row) return false;
-    int32_t& level = _shopItemLevels[key];
-    if (level >= row->_max_lv) return false;
-    ++level;
-    // Of the shop's effects only the gain rates are kept so far; the others come
-    // with the boosts that use them.
-    const float rise = row->_shop_params[1];
-    switch (row->_type) {
-        case Table_Enums::EShopType::GoldDrop:
-            _gold_get_rate += rise;
+    return AddShopItemLevel(_128_shop_Functionality::GetItem(key));
+}
+
+int32_t AbilityData::GetShopItemLevel(int32_t key) const {
+    auto it = _shopItemLevels.find(key);
+    return it == _shopItemLevels.end() ? 0 : it->second;
+}
+
+void AbilityData::ApplyShopItemBuff(int32_t key) {
+    if (const auto* row = _128_shop_Functionality::GetItem(key))
+        ApplyShopItemBuff(row->_type, row->_shop_params, row->_shop_param_int);
+}
+
+void AbilityData::ApplyShopItemBuff(EShopType buffType, const std::array<float, 3>& parameters,
+                                    int32_t parameter_int) {
+    const float p = parameters[1];
+    const int32_t n = parameter_int;
+    switch (buffType) {
+        case EShopType::FastRatio:
+            _gameSpeedUp += p;
+            if (_isGameSpeedUp) ApplyDefaultTimeScale(_gameSpeedUp);
             break;
-        case Table_Enums::EShopType::SoulDrop:
-            _soul_get_rate += rise;
+        case EShopType::StagePassChance_1:
+            _stageJumpChance_1 += p;
             break;
-        case Table_Enums::EShopType::SoulBonus:
-            _soul_bonus_rate += rise;
+        case EShopType::StagePassChance_5:
+            _stageJumpChance_5 += p;
+            break;
+        case EShopType::StagePassChance_10:
+            _stageJumpChance_10 += p;
+            break;
+        case EShopType::GoldDrop:
+            _gold_get_rate += p;
+            break;
+        case EShopType::SoulDrop:
+            _soul_get_rate += p;
+            break;
+        case EShopType::SoulBonus:
+            _soul_bonus_rate += p;
+            break;
+        case EShopType::WeaponGetChance:
+            _exhibitionGetRate += p;
+            break;
+        case EShopType::BoxAppearChance:
+            _tresureBoxChance += p;
+            break;
+        case EShopType::BoxGoldAdd:
+            _goldBoxRate += p;
+            break;
+        case EShopType::BoxGoldHitChance:
+            _goldBoxJackpotChance += p;
+            break;
+        case EShopType::AutoBoxChance:
+            _boxAutoGetChance += p;
+            break;
+        case EShopType::MineGetAdd:
+            _mineObsidianRate += p;
+            break;
+        case EShopType::MazeGetAdd:
+            _mazePointRate += p;
+            break;
+        case EShopType::MineTimeMinus:
+            _mineTicketReduceTime = engine::num::SaturatingAdd(_mineTicketReduceTime, n);
+            ShortenTicketRefresh(GameData::Instance().pMineData(), n);
+            break;
+        case EShopType::MazeTimeMinus:
+            _mazeTicketReduceRate = engine::num::SaturatingAdd(_mazeTicketReduceRate, n);
+            ShortenTicketRefresh(GameData::Instance().pMazeData(), n);
+            break;
+        case EShopType::OffStageSpeed:
+            _offlineStageRate += p;
             break;
         default:
             break;
     }
-    return true;
 }
 
 AbilityData::Record AbilityData::Read(const ReplyReader& reply) {
@@ -195,8 +486,11 @@ void AbilityData::ApplyLevels(const Record& r) {
     AddLevels(r.labObsidian, "lab_level_obsidian",
               [this](int32_t key) { return AddLabItemLevel(EAssetType::Obsidian, key); });
     RefreshLabShopProducts(r.labShopRemain, r.labShopProducts);
+    // Levels add their effects one by one, so a replay starts from nothing.
+    ResetShopEffects();
     AddLevels(r.shopLevels, "shop_functionality_level",
               [this](int32_t key) { return AddShopItemLevel(key); });
+    if (_isGameSpeedUp) ApplyDefaultTimeScale(_gameSpeedUp);
 }
 
 AbilityData::LabShop AbilityData::ReadLabShop(const ReplyReader& shop) {
@@ -228,10 +522,10 @@ void AbilityData::Save(engine::bson::Document& saveData) const {
     saveData.Set("IsMakeSpeed2X", _isMakeSpeed2X);
     saveData.Set("IsAutoGoldLvUp", _isAutoGoldLvUp);
     engine::bson::Document keys;
-    for (const auto& [key, on] : _autoGoldLvUpWeaponKey) keys.Set(std::to_string(key), on);
+    for (const auto& [key, on] : _isAutoGoldlvUp_Weaponkey) keys.Set(std::to_string(key), on);
     saveData.Set("IsAutoGoldLvUp_WeaponKey", std::move(keys));
     engine::bson::Array skills;
-    for (bool on : _gameAutoSkill) skills.emplace_back(on);
+    for (bool on : _isGameAutoSkills) skills.emplace_back(on);
     saveData.Set("GameAutoSkill", std::move(skills));
 }
 
@@ -249,7 +543,7 @@ engine::Status AbilityData::Load(const engine::bson::Document& saveData, int32_t
     auto gold = flag("IsAutoGoldLvUp");
     for (auto* r : {&speed, &merge, &make, &gold})
         if (!*r) return engine::Status::Fail(r->error());
-    std::map<int32_t, bool> weaponKeys = _autoGoldLvUpWeaponKey;
+    std::map<int32_t, bool> weaponKeys = _isAutoGoldlvUp_Weaponkey;
     if (saveData.Contains("IsAutoGoldLvUp_WeaponKey")) {
         auto doc = engine::bson::Get<engine::bson::Document>(saveData, "IsAutoGoldLvUp_WeaponKey");
         if (!doc) return engine::Status::Fail(doc.error());
@@ -264,36 +558,38 @@ engine::Status AbilityData::Load(const engine::bson::Document& saveData, int32_t
             }
         }
     }
-    auto skills = engine::bson::Get<engine::bson::Array>(saveData, "GameAutoSkill");
-    if (!skills) return engine::Status::Fail(skills.error());
-    std::vector<bool> autoSkill = _gameAutoSkill;
-    for (size_t i = 0; i < (*skills)->size() && i < autoSkill.size(); ++i) {
-        const bool* on = (**skills)[i].If<bool>();
-        if (!on) return engine::Status::Fail("GameAutoSkill: not a switch");
-        autoSkill[i] = *on;
+    std::array<bool, kContentCount> autoSkill = _isGameAutoSkills;
+    if (saveData.Contains("GameAutoSkill")) {
+        auto skills = engine::bson::Get<engine::bson::Array>(saveData, "GameAutoSkill");
+        if (!skills) return engine::Status::Fail(skills.error());
+        for (size_t i = 0; i < (*skills)->size() && i < autoSkill.size(); ++i) {
+            const bool* on = (**skills)[i].If<bool>();
+            if (!on) return engine::Status::Fail("GameAutoSkill: not a switch");
+            autoSkill[i] = *on;
+        }
     }
-    if ((speed)->has_value()) _isGameSpeedUpWanted = **speed;
-    if ((merge)->has_value()) _isAutoMerge = **merge;
-    if ((make)->has_value()) _isMakeSpeed2X = **make;
-    if ((gold)->has_value()) _isAutoGoldLvUp = **gold;
-    _autoGoldLvUpWeaponKey = std::move(weaponKeys);
-    _gameAutoSkill = std::move(autoSkill);
+    if (speed->has_value()) _isGameSpeedUp = **speed;
+    if (merge->has_value()) _isAutoMerge = **merge;
+    if (make->has_value()) _isMakeSpeed2X = **make;
+    if (gold->has_value()) _isAutoGoldLvUp = **gold;
+    _isAutoGoldlvUp_Weaponkey = std::move(weaponKeys);
+    _isGameAutoSkills = autoSkill;
     return engine::Ok{};
 }
 
 bool AbilityData::GetAutoGoldLvUp_WeaponKey(int32_t weaponKey) {
-    return _autoGoldLvUpWeaponKey.try_emplace(weaponKey, true).first->second;
+    return _isAutoGoldlvUp_Weaponkey.try_emplace(weaponKey, true).first->second;
 }
 
 void AbilityData::SetAutoGoldLvUp_WeaponKey(int32_t weaponKey, bool isOn) {
-    _autoGoldLvUpWeaponKey[weaponKey] = isOn;
+    _isAutoGoldlvUp_Weaponkey[weaponKey] = isOn;
     if (const auto* row = _103_ego_weapon::GetItem(weaponKey); row && row->_evolution != 0) {
-        _autoGoldLvUpWeaponKey[row->_evolution] = isOn;
+        _isAutoGoldlvUp_Weaponkey[row->_evolution] = isOn;
         return;
     }
     for (const auto& row : _103_ego_weapon::_list())
         if (row && row->_evolution == weaponKey) {
-            _autoGoldLvUpWeaponKey[row->_key] = isOn;
+            _isAutoGoldlvUp_Weaponkey[row->_key] = isOn;
             return;
         }
 }

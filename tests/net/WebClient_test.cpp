@@ -350,14 +350,25 @@ TEST_F(WebClientTest, BoostReportPostsTheTimeUsedSinceTheLastReportOnce) {
         if (!c.sent) continue;
         EXPECT_EQ(Sent(before).url, std::string(kApi) + "/api");
         EXPECT_EQ(engine::json::Dump(Opened(Sent(before))), c.sent);
+        // The sync times move once the server took the report.
+        EXPECT_EQ(boosts.GetAutoMergeSyncTime(), 500);
+        http->Script(ScriptedReply::Ok(R"({"status":1})"));
+        Frames(4);
         EXPECT_EQ(boosts.GetAutoMergeSyncTime(), boosts.GetAutoMergeRemainTime());
         EXPECT_EQ(boosts.GetMakeSpeed2XSyncTime(), boosts.GetMakeSpeed2XRemainTime());
     }
-    http->Script(ScriptedReply::Ok(R"({"status":1})"));
-    http->Script(ScriptedReply::Ok(R"({"status":1})"));
+    // A refused report leaves the sync time, so the next report carries the time again.
+    boosts.SetAutoMergeRemainTime(490);
+    const size_t before = SentCount();
+    boosts.SyncAutoMergeAndMakeTime();
     http->Script(ScriptedReply::Ok(R"({"status":5})"));
     Frames(4);
     EXPECT_EQ(roadUI.BoxTexts(), std::vector<std::string>{"ERROR CODE : 5"});
+    EXPECT_EQ(boosts.GetAutoMergeSyncTime(), 500);
+    boosts.SyncAutoMergeAndMakeTime();
+    ASSERT_EQ(SentCount() - before, 2u);
+    EXPECT_EQ(engine::json::Dump(Opened(Sent(before + 1))),
+              R"({"version":40,"cmd":"/add_auto_merge_time","add_time":-10.0})");
 }
 
 TEST_F(WebClientTest, QuitReportsTheBoostTimeBeforeTheLastLoginTime) {

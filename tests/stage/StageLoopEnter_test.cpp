@@ -346,6 +346,7 @@ TEST_F(StageLoopEnter, ModeEventsChangeToTheirEntriesOnceTheEntryHasEnded) {
 }
 
 TEST_F(StageLoopEnter, ZeroDivisorsGiveZeroAndHugePowersSaturate) {
+    Boosts().SetTresureBoxChance(0);  // no treasure-box share in the skipped gold
     SetGlobal(101035, 0);
     SetGlobal(101079, 0);
     SetGlobal(101653, 0);

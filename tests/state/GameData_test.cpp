@@ -190,9 +190,12 @@ TEST_F(GameDataTest, RewardsCreditCountersTimersTicketsAndWeapons) {
     game().TakeReward(EItemType::Add_AutoGoldUpTime_Ticket, 3600);
     EXPECT_DOUBLE_EQ(boosts.GetAutoGoldLvUpRemainTime(), 3600);
     EXPECT_TRUE(boosts.GetIsAutoGoldLvUp());
+    // Init starts auto merge with its free time; the ticket adds to it and to its sync time.
+    const double mergeBefore = boosts.GetAutoMergeRemainTime();
+    const double syncBefore = boosts.GetAutoMergeSyncTime();
     game().TakeReward(EItemType::Add_AutoMergeTime_Ticket, 30);
-    EXPECT_DOUBLE_EQ(boosts.GetAutoMergeRemainTime(), 30);
-    EXPECT_DOUBLE_EQ(boosts.GetAutoMergeSyncTime(), 30);
+    EXPECT_DOUBLE_EQ(boosts.GetAutoMergeRemainTime(), mergeBefore + 30);
+    EXPECT_DOUBLE_EQ(boosts.GetAutoMergeSyncTime(), syncBefore + 30);
     // No sync delta: the server already holds the reward.
     EXPECT_FALSE(game().pSyncData().IsChaned());
 }

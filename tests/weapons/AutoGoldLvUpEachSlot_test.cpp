@@ -45,7 +45,7 @@ TEST_F(AutoGoldLvUpEachSlotTest, AnUnknownKeyIsOnAndASwitchCarriesToItsEvolution
     EXPECT_FALSE(Ability().GetAutoGoldLvUp_WeaponKey(kKnightBlade1Evolved)) << "the evolved weapon stays off";
     Ability().SetAutoGoldLvUp_WeaponKey(kKnightBlade1Evolved, true);
     EXPECT_TRUE(Ability().GetAutoGoldLvUp_WeaponKey(kKnightBlade1)) << "the row that evolves into it";
-    EXPECT_DOUBLE_EQ(AbilityData::GetAutoGoldLvUpRemainTime_2_Max(), 1.0);
+    EXPECT_DOUBLE_EQ(Ability().GetAutoGoldLvUpRemainTime_2_Max(), 1.0);
 }
 
 TEST_F(AutoGoldLvUpEachSlotTest, TheSixSlotsShowTheirWeaponsAndOnlyEgoWeaponsToggle) {

@@ -112,6 +112,8 @@ public:
     void pTicketMax(int32_t v) { _ticketMax = v; }
     double pTicketRefreshTime() const { return _ticketRefreshTime; }
     double pTicketRefreshTimeMax() const { return _ticketRefreshTimeMax; }
+    void pTicketRefreshTime(double v) { _ticketRefreshTime = v; }
+    void pTicketRefreshTimeMax(double v) { _ticketRefreshTimeMax = v; }
     const std::vector<std::shared_ptr<ItemInfo>>& pItems() const { return _items; }
     int32_t pClearItemKey() const { return _clearItemKey; }
     void pClearItemKey(int32_t v) { _clearItemKey = v; }

@@ -77,6 +77,8 @@ public:
     void pTicketMax(int32_t v) { _ticketMax = v; }
     double pTicketRefreshTime() const { return _ticketRefreshTime; }
     double pTicketRefreshTimeMax() const { return _ticketRefreshTimeMax; }
+    void pTicketRefreshTime(double v) { _ticketRefreshTime = v; }
+    void pTicketRefreshTimeMax(double v) { _ticketRefreshTimeMax = v; }
     const _124_mine_level::Values* pLevel() const { return _level; }
     int64_t pLevelHp() const { return _levelHp; }
     int64_t pLevelHpMax() const { return _levelHpMax; }

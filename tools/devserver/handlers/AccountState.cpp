@@ -4,7 +4,9 @@
 //                      "stage": {...}, "weapon_slot": {...}, "normal_weapons": {...},
 //                      "ego_weapons": {"array": [...]}, "weapon_equip": {...},
 //                      "relic": {"relic_slot_max", "relics": [...], "collection_relic": [...]},
-//                      "skin": {"myskins": [...], "skin_info": {...}, "myskinformation": {...}}}
+//                      "skin": {"myskins": [...], "skin_info": {...}, "myskinformation": {...}},
+//                      "shop_functionality_level": [...],
+//                      "boosts": {the five "player_etc" times, "game_speed_up_expiry"}}
 // The parts are those of the player, weapon and relic downloads, so a reader needs no other
 // shapes. It changes nothing, not even the maker's clock.
 #include "ControlTarget.h"
@@ -29,6 +31,11 @@ Reply AccountState(State& state, const engine::net::FormFields& form) {
     body["weapon_slot"] = model.WeaponSlots();
     body["relic"] = RelicState(*a);
     body["skin"] = SkinState(*a);
+    body["shop_functionality_level"] = ShopFunctionalityLevels(*a);
+    Json boosts = Json::object();
+    model.AddBoosts(boosts);
+    boosts["game_speed_up_expiry"] = model.GameSpeedUpExpiry();
+    body["boosts"] = std::move(boosts);
     return Reply::Ok(std::move(body));
 }
 

@@ -42,9 +42,9 @@ double Now(const State& state);
 std::uint64_t SessionOf(const Account& account);
 
 // The account's own gain multipliers and advance chances, as its client computes them:
-// gold and soul 1 plus what its equipped weapons' passives add; the stage-pass chances
-// its functional-shop levels give (the devserver keeps none yet: 0); the jump boost's
-// chance its equipped weapons' jumping abilities give.
+// gold and soul 1 plus what its equipped weapons' passives and functional-shop levels add; the stage-pass
+// chances its functional-shop levels give; the jump boost's chance its equipped weapons' jumping abilities
+// give.
 struct Rates {
     double gold = 1;
     double soul = 1;

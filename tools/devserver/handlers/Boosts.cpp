@@ -4,7 +4,20 @@
 // the make x2 grant ("/add_make_speed_up_time" with one grant's seconds, asked for once
 // the time ran out). A report without its numbers is refused with -2, a report the
 // account's times do not allow with -1 and "error"; either changes nothing.
-#include "Accounts.h"
+//
+// "/add_game_speed_up_time" {add_time}: one speed-up grant of global value 101422's
+// seconds, asked for once the speed-up ran out; the time is kept as an expiry, since it
+// runs out whether the speed-up is on or off.
+//
+// The functional shop levels ("shop_functionality_level" of "/get_player"), bought in
+// the shop, are kept per row key. Control action (POST /__control, device_id or
+// player_id; a refusal is HTTP 400 and changes nothing):
+//   set_shop_level  key=a _128_shop_Functionality key, level=0.._max_lv
+#include <charconv>
+
+#include "ControlTarget.h"
+#include "FeatureRecords.h"
+#include "TableSources.h"
 #include "WeaponModel.h"
 
 namespace devserver {
@@ -42,10 +55,77 @@ constexpr Part kBoth[] = {{"add_marge_time", "auto_merge_time"}, {"add_make_time
 constexpr Part kMerge[] = {{"add_time", "auto_merge_time"}};
 constexpr Part kMake[] = {{"add_time", "make_speed_up_time"}};
 
+Reply AddGameSpeedUpTime(Call& call, Account& account) {
+    auto it = call.request.find("add_time");
+    if (it == call.request.end() || !it->is_number()) return StatusReply(kBadShape);
+    WeaponModel model = WeaponModel::Of(call.state, account);
+    if (auto st = model.GrantGameSpeedUp(it->get<double>()); !st) {
+        Reply refused = StatusReply(kRefused);
+        refused.body["error"] = st.error();
+        return refused;
+    }
+    model.Store(account);
+    return StatusReply(1);
+}
+
+const nlohmann::json* ShopRow(std::int64_t key) {
+    for (const auto& row : tables::Rows("_128_shop_Functionality"))
+        if (tables::Int(row, "_key") == key) return &row;
+    return nullptr;
+}
+
+Reply SetShopLevel(State& state, const engine::net::FormFields& form) {
+    const std::string action = "set_shop_level";
+    std::optional<Reply> refused;
+    Account* a = ControlTarget(state, form, refused);
+    if (!a) return std::move(*refused);
+    bool bad = false;
+    const auto key = ControlInt(form, "key", bad);
+    const auto level = ControlInt(form, "level", bad);
+    if (bad || !key || !level) return Reply::Error(400, action + ": needs whole \"key\" and \"level\"");
+    const nlohmann::json* row = ShopRow(*key);
+    if (!row) return Reply::Error(400, action + ": no functional shop row " + std::to_string(*key));
+    const std::int64_t maxLevel = tables::Int(*row, "_max_lv").value_or(0);
+    if (*level < 0 || *level > maxLevel)
+        return Reply::Error(400, action + ": the level must be 0 to " + std::to_string(maxLevel));
+    FeatureRecord(*a, "shop_functionality")[std::to_string(*key)] = *level;
+    return StatusReply(1);
+}
+
+Registration speedUp{"/add_game_speed_up_time", &Authed<&AddGameSpeedUpTime>};
+ControlAction setShopLevel{"set_shop_level", &SetShopLevel};
 Registration both{"/add_auto_merge_and_make_time", &Authed<&Report<kBoth, 2, false>>};
 Registration merge{"/add_auto_merge_time", &Authed<&Report<kMerge, 1, false>>};
 Registration make{"/add_make_speed_up_time", &Authed<&Report<kMake, 1, true>>};
 
 }  // namespace
+
+double ShopFunctionalityRise(const Account& account, std::int64_t type) {
+    auto record = account.features.find("shop_functionality");
+    if (record == account.features.end() || !record->is_object()) return 0;
+    double rise = 0;
+    for (const auto& row : tables::Rows("_128_shop_Functionality")) {
+        if (tables::Int(row, "_type") != type) continue;
+        auto level = record->find(std::to_string(tables::Int(row, "_key").value_or(0)));
+        auto params = row.find("_shop_params");
+        if (level == record->end() || !level->is_number_integer() || params == row.end() ||
+            !params->is_array() || params->size() < 2 || !(*params)[1].is_number())
+            continue;
+        rise += static_cast<double>(level->get<std::int64_t>()) * (*params)[1].get<double>();
+    }
+    return rise;
+}
+
+Json ShopFunctionalityLevels(Account& account) {
+    Json levels = Json::array();
+    for (const auto& [key, level] : FeatureRecord(account, "shop_functionality").items()) {
+        std::int64_t id = 0;
+        auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), id);
+        if (ec != std::errc() || end != key.data() + key.size() || !level.is_number_integer()) continue;
+        if (level.get<std::int64_t>() > 0)
+            levels.push_back(Json{{"data_table_id", id}, {"current_level", level.get<std::int64_t>()}});
+    }
+    return levels;
+}
 
 }  // namespace devserver

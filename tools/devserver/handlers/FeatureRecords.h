@@ -13,7 +13,12 @@ namespace devserver {
 // "/get_weapon" and "/get_player" both send; features that pay or grant go through it.
 bool NewUserEventDone(Account& account);  // Events.cpp
 Json LabShopItem(Account& account);       // Lab.cpp: the "lab_shop_item" object
-Json RelicCollection(Account& account);   // Relics.cpp: the "collection_relic" array
+// Boosts.cpp: the "shop_functionality_level" array, [{data_table_id, current_level}].
+Json ShopFunctionalityLevels(Account& account);
+// Boosts.cpp: what the account's functional shop levels of one `_type` add (level x the
+// row's `_shop_params[1]`, summed over its rows).
+double ShopFunctionalityRise(const Account& account, std::int64_t type);
+Json RelicCollection(Account& account);  // Relics.cpp: the "collection_relic" array
 // Relics.cpp: "relic_slot_max", "relics" and "collection_relic", as the downloads send them.
 Json RelicState(Account& account);
 // Skins.cpp: "myskins", "skin_info" and "myskinformation", as the player download sends them.

@@ -135,7 +135,7 @@ Reply GetPlayer(Call& call, Account& a) {
     body["lab_level_gem"] = Json::array();
     body["lab_level_obsidian"] = Json::array();
     body["lab_shop_item"] = LabShopItem(a);
-    body["shop_functionality_level"] = Json::array();
+    body["shop_functionality_level"] = ShopFunctionalityLevels(a);
     body["exhibition"] = Json::array();
     body["exhibition_slot"] = Json::array();
     body["sync_info"] = weapons.SyncInfo();

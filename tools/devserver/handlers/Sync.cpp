@@ -259,8 +259,8 @@ engine::Status CreditTreasure(WeaponModel& weapons, const Batch& b) {
 // What the account's accounting period allows with a request's batches in it: the
 // clears an honest client could have made since the period began, how far they advance
 // and what the stages they reach pay, at the most the account's own rates and chances
-// were in the period (what its equipped weapons' passives and abilities add; it holds no
-// functional-shop or laboratory levels here).
+// were in the period (what its equipped weapons' passives and abilities and its
+// functional-shop levels add; it holds no laboratory levels here).
 struct Bound {
     allowance::Period period;  // with the request's claims
     double seconds = 0;
@@ -270,8 +270,12 @@ struct Bound {
 Bound BoundOf(const State& state, const Account& account, const WeaponModel& model, std::int64_t stageAfter) {
     constexpr std::int64_t kGoldGetBuff = 31, kSoulGetBuff = 32, kJumpingAbility = 48;
     allowance::Rates rates;
-    rates.gold = 1.0 + model.EquippedPassiveRate(kGoldGetBuff);
-    rates.soul = 1.0 + model.EquippedPassiveRate(kSoulGetBuff);
+    // The functional shop's kinds: 2, 3, 4 the stage passes, 5 gold, 6 soul.
+    rates.gold = 1.0 + model.EquippedPassiveRate(kGoldGetBuff) + ShopFunctionalityRise(account, 5);
+    rates.soul = 1.0 + model.EquippedPassiveRate(kSoulGetBuff) + ShopFunctionalityRise(account, 6);
+    rates.pass1 = ShopFunctionalityRise(account, 2);
+    rates.pass5 = ShopFunctionalityRise(account, 3);
+    rates.pass10 = ShopFunctionalityRise(account, 4);
     rates.jump = model.EquippedAbilityValue(kJumpingAbility);
     Bound b;
     b.period = allowance::PeriodOf(state, account, model.stageBest());

@@ -34,6 +34,8 @@ constexpr const char* kMakeSpeed = "make_speed_up_time";
 constexpr std::int64_t kMakerMaxValue = 101004;
 constexpr std::int64_t kMakerPeriodValue = 101005;
 constexpr std::int64_t kMakeSpeedGrantValue = 101423;
+constexpr std::int64_t kGameSpeedGrantValue = 101422;
+constexpr const char* kGameSpeed = "remain_game_speed_up_time";
 // Float rounding on the client's side of a report.
 constexpr double kReportSlack = 1;
 
@@ -257,6 +259,12 @@ WeaponModel WeaponModel::Of(State& state, Account& account) {
             for (const auto& [name, seconds] : it->items())
                 if (auto known = m._boosts.find(name); known != m._boosts.end())
                     known->second = seconds.get<double>();
+        // The speed-up's seconds left follow from its expiry; a record from before the
+        // expiry was kept starts its stored seconds now.
+        m._gameSpeedUpUntil = w.contains("game_speed_up_until")
+                                  ? w.at("game_speed_up_until").get<double>()
+                                  : m._now + std::max(0.0, m._boosts.at(kGameSpeed));
+        m._boosts[kGameSpeed] = std::max(0.0, m._gameSpeedUpUntil - m._now);
         for (const auto& name : CurrencyNames()) m._currencies[name] = 0;
         m._currencies[kObsidian] = 10;
         if (auto it = w.find("asset"); it != w.end())
@@ -335,6 +343,7 @@ void WeaponModel::Store(Account& account) const {
                           {"five", _chanceUp->five},
                           {"six", _chanceUp->six}};
     w["boosts"] = _boosts;
+    w["game_speed_up_until"] = _gameSpeedUpUntil;
     Json periods = Json::object();
     for (const auto& [name, p] : _boostPeriods)
         periods[name] = {{"since", p.since}, {"used", p.used}, {"session", p.session}};
@@ -643,7 +652,28 @@ Status WeaponModel::SetBoost(std::string_view name, double seconds) {
                     std::to_string(static_cast<std::int64_t>(kMaxSeconds)));
     it->second = seconds;
     _boostPeriods[std::string(name)] = {_now, 0, _session};  // the time was given now
+    if (name == kGameSpeed) _gameSpeedUpUntil = _now + seconds;
     return engine::Ok{};
+}
+
+Status WeaponModel::SetGameSpeedUpExpiry(double until) {
+    if (!std::isfinite(until) || until - _now > kMaxSeconds)
+        return Fail("the speed-up expiry must be within " +
+                    std::to_string(static_cast<std::int64_t>(kMaxSeconds)) + " seconds of now");
+    _gameSpeedUpUntil = until;
+    _boosts[kGameSpeed] = std::max(0.0, until - _now);
+    return engine::Ok{};
+}
+
+Status WeaponModel::GrantGameSpeedUp(double addTime) {
+    const auto grant = tables::GlobalValue1(kGameSpeedGrantValue);
+    if (!grant) return Fail("no speed-up grant in the tables");
+    // The client reads the value as a 32-bit integer.
+    const auto seconds = static_cast<double>(static_cast<std::int32_t>(*grant));
+    if (addTime != seconds)
+        return Fail("a speed-up grant is " + std::to_string(static_cast<std::int64_t>(seconds)) + " seconds");
+    if (_gameSpeedUpUntil - _now > kReportSlack) return Fail("speed-up granted while time remains");
+    return SetBoost(kGameSpeed, seconds);
 }
 
 std::uint64_t WeaponModel::Draw(std::uint64_t bound) {
@@ -1078,8 +1108,9 @@ Json WeaponModel::StageObject() const {
 void WeaponModel::AddBoosts(Json& boosts) const {
     for (const auto& name : BoostNames()) {
         const double seconds = _boosts.at(name);
+        // Whole seconds, the nearest to what the expiry leaves.
         if (name == "remain_game_speed_up_time")
-            boosts[name] = static_cast<std::int64_t>(seconds);
+            boosts[name] = std::llround(seconds);
         else
             boosts[name] = seconds;
     }

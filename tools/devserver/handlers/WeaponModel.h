@@ -100,6 +100,13 @@ public:
     engine::Status SetMaker(std::optional<std::int64_t> stock, std::optional<double> timer);
     // A "player_etc" boost key ("auto_merge_time", ...), in seconds.
     engine::Status SetBoost(std::string_view name, double seconds);
+    // The game speed-up runs out on the server's clock, on or off: it is kept as an
+    // expiry (Unix seconds of the maker's clock).
+    double GameSpeedUpExpiry() const { return _gameSpeedUpUntil; }
+    engine::Status SetGameSpeedUpExpiry(double until);
+    // "/add_game_speed_up_time": one grant of exactly global value 101422's seconds, asked
+    // for only once the time ran out (a second's slack).
+    engine::Status GrantGameSpeedUp(double addTime);
 
     // A draw of [0, bound) from the account's generator (bound > 0).
     std::uint64_t Draw(std::uint64_t bound);
@@ -253,6 +260,7 @@ private:
     double _now = 0;
     std::optional<ChanceUp> _chanceUp;
     std::map<std::string, double, std::less<>> _boosts;
+    double _gameSpeedUpUntil = 0;
     // Each boost's accounting: since when its time may have run, and what the reports
     // of that stretch used; a new session starts a new one.
     struct BoostPeriod {

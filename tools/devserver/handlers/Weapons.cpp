@@ -18,6 +18,7 @@
 //   set_weapon_maker     [stock=N] [timer=seconds]
 //   set_boosts           [auto_merge_time] [make_speed_up_time] [remain_auto_gold_lv_up_time]
 //                        [remain_auto_tresure_get_time] [remain_game_speed_up_time] (seconds)
+//                        [game_speed_up_expiry] (Unix seconds of the maker's clock)
 #include <algorithm>
 #include <charconv>
 #include <functional>
@@ -247,6 +248,12 @@ Reply SetBoosts(State& state, const FormFields& form) {
             if (auto st = m.SetBoost(name, *seconds); !st) return Refuse(action, st.error());
             any = true;
         }
+        std::string bad;
+        if (const auto until = Seconds(form, "game_speed_up_expiry", bad)) {
+            if (auto st = m.SetGameSpeedUpExpiry(*until); !st) return Refuse(action, st.error());
+            any = true;
+        }
+        if (!bad.empty()) return Refuse(action, "\"" + bad + "\" must be a number");
         if (!any) return Refuse(action, "needs one of the boost times");
         return std::nullopt;
     });
