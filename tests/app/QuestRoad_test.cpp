@@ -29,6 +29,9 @@ constexpr int32_t kDailyProduction = 127007;  // bundled: gold 1000 at 10 makes
 constexpr int32_t kWeeklyMaze = 127009;       // maze clears, which the client cannot make here
 constexpr int32_t kAchEndless = 127016;       // stage clears, no last level, 20 a level at first
 constexpr int32_t kHudQuest = 5;
+// Gold and soul already flying to the counters land within this on real time, also with
+// the game paused, and each landing is a change the next flush carries.
+constexpr double kPickupsLand = 2.0;
 
 class QuestRoadTest : public BoardRoad {
 protected:
@@ -184,8 +187,10 @@ TEST_F(QuestRoadTest, YesterdaysClaimDownloadsAgainAndTheTimersResetRestartsBoth
     ASSERT_NE(compose, nullptr);
     ASSERT_TRUE(compose->_gbjDone->activeSelf());
 
-    // The game stands still, so nothing is queued; midnight passes on the server only.
+    // The game stands still, so nothing is queued once the pickups already flying (they
+    // land on real time) are in; midnight passes on the server only.
     engine::Time::SetTimeScale(0);
+    Idle(kPickupsLand);
     ASSERT_NO_FATAL_FAILURE(Flush());
     const int32_t yesterday = Quests().pDateDailyCrypto();
     const int64_t gold = GameData::Instance().GetGold();
@@ -227,6 +232,7 @@ TEST_F(QuestRoadTest, YesterdaysClaimDownloadsAgainAndTheTimersResetRestartsBoth
     ASSERT_NE(Repeat(EQuestGroup::Weekly, kWeeklyMaze), nullptr);
     ASSERT_EQ(Repeat(EQuestGroup::Weekly, kWeeklyMaze)->_progress, 3);
     engine::Time::SetTimeScale(0);
+    Idle(kPickupsLand);
     ASSERT_NO_FATAL_FAILURE(Flush());
     const int32_t today = Quests().pDateDailyCrypto();
     const int32_t week = Quests().pDateWeeklyCrypto();

@@ -433,7 +433,7 @@ TEST_F(WeaponListRoad, TheAutomaticLevelUpOpensItsSlotsAndTheSwitchesSurviveARel
     ASSERT_NO_FATAL_FAILURE(TapAndRun(list->_gbjBtnAutoLvUp.Get()));
     EXPECT_TRUE(ability.GetIsAutoGoldLvUp());
     EXPECT_TRUE(list->_gbjAutoLvUp_On->activeSelf());
-    EXPECT_EQ(ability.GetAutoGoldLvUpRemainTime_2(), AbilityData::GetAutoGoldLvUpRemainTime_2_Max());
+    EXPECT_EQ(ability.GetAutoGoldLvUpRemainTime_2(), ability.GetAutoGoldLvUpRemainTime_2_Max());
     auto* slots = dynamic_cast<UIPanel_Weapon_AutoGoldLvUpEachSlot*>(
         ui->FindPanel(EUIPanelType::Weapon_AutoGoldLvUpEachSlot));
     ASSERT_TRUE(slots && slots->IsShow());

@@ -458,7 +458,7 @@ void UIPanel_Weapon::OnBtnAutoLvUp() {
         return;
     }
     _abilityData->SetIsAutoGoldLvUp(!_abilityData->GetIsAutoGoldLvUp());
-    _abilityData->SetAutoGoldLvUpRemainTime_2(AbilityData::GetAutoGoldLvUpRemainTime_2_Max());
+    _abilityData->SetAutoGoldLvUpRemainTime_2(_abilityData->GetAutoGoldLvUpRemainTime_2_Max());
     _isAutoLvUpGet = _abilityData->GetIsAutoGoldLvUp();
     RefreshAutoLvUpLook();
     if (_isAutoLvUpGet)
