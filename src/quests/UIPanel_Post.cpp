@@ -18,7 +18,7 @@
 #include "engine/ui/Text.h"
 #include "net/WebClient.h"
 #include "quests/UIPanel_Post_Taken.h"
-#include "standins/MailPanels.h"
+#include "weapons/screens/UIPanel_Weapon_Select.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/_103_ego_weapon.h"

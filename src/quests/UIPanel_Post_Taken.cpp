@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "standins/MailPanels.h"
+#include "weapons/screens/UIPanel_Post_Taken_GetEgoEffect.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/_101_global_value.h"
@@ -243,7 +244,7 @@ void UIPanel_Post_Taken::ShowGetEgoEffect(std::function<void()> callback_close) 
                             ui->ShowPanel(EUIPanelType::Post_Taken_GetEgoEffect))
                       : nullptr;
     if (!reveal) return;
-    reveal->SetCloseAction(std::move(callback_close));
+    reveal->_event_close = std::move(callback_close);
     reveal->Init(*_post_items, _egos);
 }
 
