@@ -18,6 +18,7 @@
 #include "tables/_103_ego_weapon.h"
 #include "ui/TemplateParts.h"
 #include "ui/UICom_TextSupporter.h"
+#include "ui/UIManager.h"
 
 using engine::SceneObject;
 using engine::Vec2;
@@ -131,6 +132,13 @@ void UIPanel_Weapon_GachaPercent::Awake() {
         tp::BindClick(_gbjTabBtns[i].Get(), [this, i] { OnTabBtn(kTabSources[i], true); });
     }
     tp::BindClick(root->Find("Container/BtnClose"), [this] { OnBtnCancel(true); });
+}
+
+UIPanel_Weapon_GachaPercent* UIPanel_Weapon_GachaPercent::ShowOn(EItemType itemType) {
+    UIManager* ui = UIManager::Instance();
+    auto* panel = ui ? dynamic_cast<UIPanel_Weapon_GachaPercent*>(ui->ShowPanel(EUIPanelType::Weapon_GachaPercent)) : nullptr;
+    if (panel) panel->OnTabBtn(itemType, false);
+    return panel;
 }
 
 bool UIPanel_Weapon_GachaPercent::Show() {

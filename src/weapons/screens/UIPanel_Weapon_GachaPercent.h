@@ -28,6 +28,9 @@ public:
         Table_Enums::EItemType::Random_honor_ticket,    Table_Enums::EItemType::Random_super_ego_ticket,
         Table_Enums::EItemType::Random_new_weapon_ticket, Table_Enums::EItemType::Random_6ego_weapon_ticket};
 
+    // Shows the panel on the tab of a source, without the click sound: what the shop's
+    // package and exchange odds buttons call. None when the panel cannot be made.
+    static UIPanel_Weapon_GachaPercent* ShowOn(Table_Enums::EItemType itemType);
     bool Show() override;
     void OnTabBtn(Table_Enums::EItemType itemType, bool isSound);
     void OnTabBtn_Weapon_Nor_10() { OnTabBtn(kTabSources[0], true); }
