@@ -24,7 +24,8 @@ bool UIPanel_Attendance::Hide(bool immediately) {
     if (!UIPanel_Base::Hide(immediately)) return false;
     if (_isShowNoticeNewWeapon)
         if (UIManager* ui = UIManager::Instance())
-            if (auto* notice = dynamic_cast<UIPanel_NoticeNewWeapon*>(ui->GetPanel(EUIPanelType::NoticeNewWeapon)))
+            if (auto* notice =
+                    dynamic_cast<UIPanel_NoticeNewWeapon*>(ui->GetPanel(EUIPanelType::NoticeNewWeapon)))
                 notice->Show(0.0f);
     return true;
 }

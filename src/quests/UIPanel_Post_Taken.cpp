@@ -13,7 +13,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "standins/MailPanels.h"
-#include "weapons/screens/UIPanel_Post_Taken_GetEgoEffect.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/_101_global_value.h"
@@ -23,6 +22,7 @@
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 #include "weapons/model/WeaponInfo.h"
+#include "weapons/screens/UIPanel_Post_Taken_GetEgoEffect.h"
 
 using engine::SceneObject;
 using EItemType = Table_Enums::EItemType;

@@ -27,8 +27,8 @@ void Template(engine::SceneObject& root) {
     root.AddComponent<UIPanel_Event_WeaponChanceUp>();
 }
 
-const bool kRegistered =
-    engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::Event_WeaponChanceUp), Template);
+const bool kRegistered = engine::resources::RegisterTemplate(
+    ui_panel_type::TemplatePath(EUIPanelType::Event_WeaponChanceUp), Template);
 
 }  // namespace
 

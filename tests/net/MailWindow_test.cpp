@@ -17,13 +17,13 @@
 #include "quests/UIPanel_Post.h"
 #include "quests/UIPanel_Post_Taken.h"
 #include "standins/MailPanels.h"
-#include "weapons/screens/UIPanel_Post_Taken_GetEgoEffect.h"
-#include "weapons/screens/UIPanel_Weapon_Select.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "ui/UIManager.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
+#include "weapons/screens/UIPanel_Post_Taken_GetEgoEffect.h"
+#include "weapons/screens/UIPanel_Weapon_Select.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "relics/screens/UIPanel_Relic_Detail.h"
 #include "tables/_103_ego_weapon.h"
 #include "tables/_120_relic.h"
+#include "tables/_131_book.h"
 #include "ui/UICom_ItemTaken_Slot.h"
 #include "ui/UIPanel_ItemTaken.h"
 #include "weapons/model/WeaponData.h"
@@ -50,7 +51,8 @@ protected:
             if (key != 103101) {
                 ASSERT_TRUE(Seed({{"action", "grant_ego_weapon"}, {"key", std::to_string(key)}}));
             }
-        ASSERT_TRUE(Seed({{"action", "set_currency"}, {"currency", "gem"}, {"value", std::to_string(kStartGems)}}));
+        ASSERT_TRUE(
+            Seed({{"action", "set_currency"}, {"currency", "gem"}, {"value", std::to_string(kStartGems)}}));
         ASSERT_NO_FATAL_FAILURE(Download());
     }
 
@@ -83,13 +85,17 @@ protected:
         RunUntil([&] { return client->IsAllTaskDone(); });
         driver.RunFrames(3);
     }
-    UIPanel_Collection* Screen() { return dynamic_cast<UIPanel_Collection*>(ui->FindPanel(EUIPanelType::Collection)); }
+    UIPanel_Collection* Screen() {
+        return dynamic_cast<UIPanel_Collection*>(ui->FindPanel(EUIPanelType::Collection));
+    }
     UICom_Collection_Ego* Ego() { return Screen()->_collection_Ego.Get(); }
     UICom_Collection_Ego_Reward* Bar() { return Ego()->pReward(); }
     std::string Total() { return Ego()->_textTotal->text(); }
     std::string Progress() { return Bar()->_textRewardProgress->text(); }
     float Fill() { return Bar()->_sliderRewardProgress->value(); }
-    bool Claimable() { return Bar()->_gbjBtnReward->activeSelf() && !Bar()->_gbjBtnReward_Disabled->activeSelf(); }
+    bool Claimable() {
+        return Bar()->_gbjBtnReward->activeSelf() && !Bar()->_gbjBtnReward_Disabled->activeSelf();
+    }
     int32_t Level(EJobType job) { return Game().pWeaponData().pDicCollectionLevel()[job]; }
     UICom_Collection_Ego_Item* Icon(int32_t key) {
         for (const auto& ref : Ego()->pItems())
@@ -247,6 +253,32 @@ TEST_F(CollectionRoad, TabsLayTheGridSevenToARowAndANeverOwnedIconOpensADimmedDe
     EXPECT_FALSE(Ego()->gameObject()->activeSelf());
 }
 
+TEST_F(CollectionRoad, ARewardStepOfNoWidthShowsAFullBar) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(Press(Ego()->_gbjTabBtns[1].Get()));
+    _131_book::Values* knight = nullptr;
+    for (auto* row : _131_book::_list())
+        if (row->_key == WeaponManager::GetBookKey(EJobType::Knight)) knight = row;
+    ASSERT_NE(knight, nullptr);
+    struct Case {
+        const char* what;
+        int32_t start, ratio, level;
+        std::string progress;
+    };
+    // Reached and next fall together: no division by their difference.
+    for (const Case& c :
+         {Case{"a ratio of 0", 3, 0, 2, "5 / 3"}, Case{"a first threshold of 0", 0, 2, 0, "5 / 0"}}) {
+        SCOPED_TRACE(c.what);
+        knight->_start_condition = c.start;
+        knight->_condition_ratio = c.ratio;
+        Game().pWeaponData().pDicCollectionLevel()[EJobType::Knight] = c.level;
+        Bar()->Refresh();
+        EXPECT_FLOAT_EQ(Fill(), 1.0f);
+        EXPECT_EQ(Progress(), c.progress);
+        EXPECT_TRUE(Claimable());
+    }
+}
+
 TEST_F(CollectionRoad, RelicGroupsRunFromTheAllSlotsGroupDownAndDimKindsNeverOwned) {
     // 120005 owned once and broken down stays in the collection.
     const int64_t broken = Grant({{"data_key", "120005"}});
@@ -281,7 +313,8 @@ TEST_F(CollectionRoad, RelicGroupsRunFromTheAllSlotsGroupDownAndDimKindsNeverOwn
         y += group->pRT()->sizeDelta().y;
         // Highest sort order first.
         for (size_t i = 1; i < group->pSlots().size(); ++i)
-            EXPECT_GE(group->pSlots()[i - 1]->pTableInfo()->_sort_order, group->pSlots()[i]->pTableInfo()->_sort_order);
+            EXPECT_GE(group->pSlots()[i - 1]->pTableInfo()->_sort_order,
+                      group->pSlots()[i]->pTableInfo()->_sort_order);
         for (const auto& item : group->pSlots())
             EXPECT_EQ(item->_gbjDim->activeSelf(),
                       !Relics().pDicCollection().contains(item->pTableInfo()->_key));

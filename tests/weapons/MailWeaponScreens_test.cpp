@@ -40,7 +40,9 @@ protected:
         tap::Tap(button);
         driver.RunFor(0.4, 0.05f);
     }
-    void Pick(size_t slot) { ASSERT_NO_FATAL_FAILURE(Press(Picker()->ShownSlots().at(slot)->gameObject()->Find("Btn"))); }
+    void Pick(size_t slot) {
+        ASSERT_NO_FATAL_FAILURE(Press(Picker()->ShownSlots().at(slot)->gameObject()->Find("Btn")));
+    }
     bool Confirmable() {
         return Picker()->_gbjBtnConfirm->activeSelf() && !Picker()->_gbjBtnConfirm_Deactivated->activeSelf();
     }
@@ -123,8 +125,15 @@ protected:
     }
     SceneObject* Card(int32_t i) { return Reveal()->_cards[static_cast<size_t>(i)].Get(); }
     float CardX(int32_t i) { return engine::RectTransform::Of(Card(i))->anchoredPosition().x; }
-    float PlaceX(int32_t i) { return Reveal()->_cards_pos[static_cast<size_t>(i)]->gameObject()->localPosition().x; }
-    bool Open(int32_t i) { return Card(i)->GetComponent<UICom_Post_Taken_GetEgoEffect_Card>()->_card_open_frame->gameObject()->activeSelf(); }
+    float PlaceX(int32_t i) {
+        return Reveal()->_cards_pos[static_cast<size_t>(i)]->gameObject()->localPosition().x;
+    }
+    bool Open(int32_t i) {
+        return Card(i)
+            ->GetComponent<UICom_Post_Taken_GetEgoEffect_Card>()
+            ->_card_open_frame->gameObject()
+            ->activeSelf();
+    }
     void TapCard(int32_t i) {
         tap::Tap(Card(i));
         driver.RunFrames(2, 0.01f);  // press, then release
@@ -168,9 +177,15 @@ TEST_F(EgoReveal, ThreeTicketsDealOnTheirTimesAndTapsWaitForTheCardOnItsWay) {
         for (int32_t i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
             switch (m.cards[i]) {
-                case Waiting: EXPECT_FLOAT_EQ(CardX(i), 1000); break;
-                case Moving: EXPECT_TRUE(CardX(i) < 999 && CardX(i) > PlaceX(i) + 1) << CardX(i); break;
-                case Landed: EXPECT_NEAR(CardX(i), PlaceX(i), 0.01); break;
+                case Waiting:
+                    EXPECT_FLOAT_EQ(CardX(i), 1000);
+                    break;
+                case Moving:
+                    EXPECT_TRUE(CardX(i) < 999 && CardX(i) > PlaceX(i) + 1) << CardX(i);
+                    break;
+                case Landed:
+                    EXPECT_NEAR(CardX(i), PlaceX(i), 0.01);
+                    break;
             }
         }
     }
@@ -212,12 +227,21 @@ TEST_F(EgoReveal, ThePanelClosesThreeRealSecondsAfterTheLastTapWhateverElseTheMa
     const std::vector<Case> cases = {
         {"two tickets", {EItemType::Random_ego_ticket, EItemType::Random_ego_ticket}, {103101, 103102}, 2, 1},
         {"paused", {EItemType::Random_ego_ticket, EItemType::Random_ego_ticket}, {103101, 103102}, 2, 0},
-        {"gold beside the tickets", {EItemType::Gold, EItemType::Random_ego_ticket, EItemType::Random_normal_ticket},
-         {103101, 103102}, 2, 1},
-        {"more tickets than weapons", {EItemType::Random_ego_ticket, EItemType::Random_ego_ticket, EItemType::Random_ego_ticket},
-         {103101, 103102}, 2, 1},
-        {"seven tickets", std::vector<EItemType>(7, EItemType::Random_ego_ticket),
-         {103101, 103102, 103103, 103104, 103105, 103106, 103201}, 5, 1},
+        {"gold beside the tickets",
+         {EItemType::Gold, EItemType::Random_ego_ticket, EItemType::Random_normal_ticket},
+         {103101, 103102},
+         2,
+         1},
+        {"more tickets than weapons",
+         {EItemType::Random_ego_ticket, EItemType::Random_ego_ticket, EItemType::Random_ego_ticket},
+         {103101, 103102},
+         2,
+         1},
+        {"seven tickets",
+         std::vector<EItemType>(7, EItemType::Random_ego_ticket),
+         {103101, 103102, 103103, 103104, 103105, 103106, 103201},
+         5,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

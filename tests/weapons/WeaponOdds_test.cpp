@@ -70,12 +70,15 @@ protected:
         std::vector<const _103_ego_weapon::Values*> rows;
         for (const auto* row : _103_ego_weapon::_list())
             if (row->_use && row->_categori == category && row->_star_grade == grade) rows.push_back(row);
-        std::stable_sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->_book_order < b->_book_order; });
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](auto* a, auto* b) { return a->_book_order < b->_book_order; });
         Rows out;
         for (const auto* row : rows) out.emplace_back(TableManager::GetString(row->_name), percent);
         return out;
     }
-    static std::string Name(int32_t key) { return TableManager::GetString(_103_ego_weapon::GetItem(key)->_name); }
+    static std::string Name(int32_t key) {
+        return TableManager::GetString(_103_ego_weapon::GetItem(key)->_name);
+    }
 };
 
 TEST_F(WeaponOdds, EachTabSpreadsItsGradeWeightsAndTheGodTabFollowsARunningEvent) {
@@ -99,7 +102,11 @@ TEST_F(WeaponOdds, EachTabSpreadsItsGradeWeightsAndTheGodTabFollowsARunningEvent
     EXPECT_EQ(Of(god, EWeaponType::Ego, 2), Expected(EWeaponType::Ego, 2, "2.500%"));
 
     // A running chance-up: the featured weapon takes three shares of 6000 over 4 + 2.
-    ASSERT_TRUE(Seed({{"action", "set_chance_up"}, {"featured", "103106"}, {"extra", "2"}, {"five", "4000"}, {"six", "6000"}}));
+    ASSERT_TRUE(Seed({{"action", "set_chance_up"},
+                      {"featured", "103106"},
+                      {"extra", "2"},
+                      {"five", "4000"},
+                      {"six", "6000"}}));
     Odds()->OnBtnCancel();
     driver.RunFor(0.5, 0.05f);
     ASSERT_NO_FATAL_FAILURE(LogIn());

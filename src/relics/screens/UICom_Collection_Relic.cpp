@@ -17,6 +17,7 @@
 #include "tables/TableManager.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
+#include "weapons/screens/CollectionGrid.h"
 
 using engine::SceneObject;
 using engine::Vec2;
@@ -31,39 +32,23 @@ constexpr float kGroupWidth = 660;
 // The all-slots group first, then slots 0 to 5.
 constexpr int32_t kGroupSlots[] = {6, 0, 1, 2, 3, 4, 5};
 
-void SetActive(SceneObject* o, bool on) {
-    if (o && o->activeSelf() != on) o->SetActive(on);
-}
+using collection_grid::SetActive;
 
 void HangFromTopLeft(engine::RectTransform* rt) {
     rt->SetAnchors({0, 1}, {0, 1});
     rt->SetPivot({0, 1});
 }
 
-engine::Image* Part(SceneObject* parent, const std::string& name, engine::Color color, Vec2 size, Vec2 pos = {}) {
+engine::Image* Part(SceneObject* parent, const std::string& name, engine::Color color, Vec2 size,
+                    Vec2 pos = {}) {
     auto* image = tp::Picture(parent, name, color, size, pos);
     image->SetRaycastTarget(false);
     return image;
 }
 
-void EdgeMarker(SceneObject* parent, const char* name, float y) {
-    auto* rt = tp::Rect(parent, name, {0, 0});
-    rt->SetAnchors({0.5f, y}, {0.5f, y});
-    rt->SetAnchoredPosition({0, 0});
-}
-
 void ItemTemplate(SceneObject& root) {
-    auto* rt = engine::RectTransform::Ensure(&root);
-    rt->SetSizeDelta(kIcon);
-    HangFromTopLeft(rt);
-    auto* back = tp::Picture(&root, "Back", {0.3f, 0.3f, 0.36f, 1}, kIcon);
-    tp::Stretch(back->rectTransform());
-    tp::AddButton(back);
-    Part(back->gameObject(), "Icon", {1, 1, 1, 1}, kIcon - Vec2{16, 16});
-    Part(back->gameObject(), "Grade", {1, 1, 1, 1}, {24, 24}, {-26, 26});
-    tp::Stretch(Part(back->gameObject(), "Dim", {0, 0, 0, 0.6f}, {0, 0})->rectTransform());
-    EdgeMarker(&root, "Top", 1);
-    EdgeMarker(&root, "Bottom", 0);
+    engine::Image* back = collection_grid::IconTemplate(root, kIcon, 16);
+    Part(back->gameObject(), "Grade", {1, 1, 1, 1}, {24, 24}, {-26, 26})->gameObject()->SetSiblingIndex(1);
     root.AddComponent<UICom_Collection_Relic_Item>();
 }
 
@@ -76,7 +61,8 @@ void GroupTemplate(SceneObject& root) {
     bar->rectTransform()->SetAnchors({0.5f, 1}, {0.5f, 1});
     bar->rectTransform()->SetPivot({0.5f, 1});
     bar->rectTransform()->SetAnchoredPosition({0, -2});
-    tp::Label(bar->gameObject(), "Title", {620, 36}, {0, 0}, 22, engine::TextAnchor::MiddleLeft)->SetRaycastTarget(false);
+    tp::Label(bar->gameObject(), "Title", {620, 36}, {0, 0}, 22, engine::TextAnchor::MiddleLeft)
+        ->SetRaycastTarget(false);
     auto* slots = tp::Rect(&root, "Slots", {kGroupWidth, 0});
     HangFromTopLeft(slots);
     slots->SetAnchoredPosition({0, 0});
@@ -86,11 +72,6 @@ void GroupTemplate(SceneObject& root) {
 const bool kRegistered =
     engine::resources::RegisterTemplate(UICom_Collection_Relic_Item::kTemplatePath, ItemTemplate) &&
     engine::resources::RegisterTemplate(UICom_Collection_Relic_Group::kTemplatePath, GroupTemplate);
-
-// Where a marker is, in world height.
-float WorldY(const engine::RectTransform* rt) {
-    return rt->gameObject()->position().y;
-}
 
 }  // namespace
 
@@ -149,8 +130,9 @@ void UICom_Collection_Relic_Group::Awake() {
     _rtSlots = engine::RectTransform::Of(root->Find("Slots"));
 }
 
-void UICom_Collection_Relic_Group::Init(const std::vector<const _120_relic::Values*>& tableInfos, int32_t slot,
-                                        engine::RectTransform* rtTop, engine::RectTransform* rtBottom) {
+void UICom_Collection_Relic_Group::Init(const std::vector<const _120_relic::Values*>& tableInfos,
+                                        int32_t slot, engine::RectTransform* rtTop,
+                                        engine::RectTransform* rtBottom) {
     _slot = slot;
     _rtTop = rtTop;
     _rtBottom = rtBottom;
@@ -160,7 +142,8 @@ void UICom_Collection_Relic_Group::Init(const std::vector<const _120_relic::Valu
     if (!container) return;
     for (const auto* row : tableInfos) {
         if (row->_slot != slot) continue;
-        SceneObject* made = engine::resources::Instantiate(UICom_Collection_Relic_Item::kTemplatePath, container);
+        SceneObject* made =
+            engine::resources::Instantiate(UICom_Collection_Relic_Item::kTemplatePath, container);
         auto* item = made ? made->GetComponent<UICom_Collection_Relic_Item>() : nullptr;
         if (!item) continue;
         made->SetActive(true);
@@ -177,7 +160,8 @@ void UICom_Collection_Relic_Group::Refresh() {
         item->Refresh();
         if (i % kColumns == 0) c += kIcon.y + _slotGap;
         if (auto* rt = item->pRT())
-            rt->SetAnchoredPosition({(kIcon.x + _slotGap) * static_cast<float>(i % kColumns) + _slotLeft, -c});
+            rt->SetAnchoredPosition(
+                {(kIcon.x + _slotGap) * static_cast<float>(i % kColumns) + _slotLeft, -c});
     }
     if (auto* rt = _rt.Get()) {
         const float width = _rtSlots ? _rtSlots->sizeDelta().x : rt->sizeDelta().x;
@@ -187,12 +171,11 @@ void UICom_Collection_Relic_Group::Refresh() {
 
 void UICom_Collection_Relic_Group::OnChangedScrollValue() {
     if (!_rtTop || !_rtBottom) return;
-    const float top = WorldY(_rtTop.Get());
-    const float bottom = WorldY(_rtBottom.Get());
     for (auto& ref : _slots) {
         UICom_Collection_Relic_Item* item = ref.Get();
         if (!item || !item->pRtTop() || !item->pRtBottom()) continue;
-        SetActive(item->gameObject(), !(WorldY(item->pRtBottom()) > top || WorldY(item->pRtTop()) < bottom));
+        SetActive(item->gameObject(), collection_grid::InWindow(item->pRtTop(), item->pRtBottom(),
+                                                                _rtTop.Get(), _rtBottom.Get()));
     }
 }
 
@@ -204,7 +187,8 @@ void UICom_Collection_Relic::Awake() {
     _rtBottom = engine::RectTransform::Of(root->Find("Scroll/Bottom"));
     _rtGroups = engine::RectTransform::Of(root->Find("Scroll/Content"));
     _scroll = tp::FindComponent<engine::ScrollRect>(root, "Scroll");
-    if (auto* scroll = _scroll.Get()) scroll->onValueChanged().AddListener([this](Vec2) { OnChangedScrollValue(); });
+    if (auto* scroll = _scroll.Get())
+        scroll->onValueChanged().AddListener([this](Vec2) { OnChangedScrollValue(); });
 
     // By sort order, highest first. A strict order on a stable sort: rows of one sort
     // order keep their table order.
@@ -214,7 +198,8 @@ void UICom_Collection_Relic::Awake() {
     SceneObject* content = _rtGroups ? _rtGroups->gameObject() : nullptr;
     if (!content) return;
     for (int32_t slot : kGroupSlots) {
-        SceneObject* made = engine::resources::Instantiate(UICom_Collection_Relic_Group::kTemplatePath, content);
+        SceneObject* made =
+            engine::resources::Instantiate(UICom_Collection_Relic_Group::kTemplatePath, content);
         auto* group = made ? made->GetComponent<UICom_Collection_Relic_Group>() : nullptr;
         if (!group) continue;
         group->Init(rows, slot, _rtTop.Get(), _rtBottom.Get());

@@ -55,8 +55,8 @@ public:
     static constexpr float _slotGap = 6;
     static constexpr int32_t kColumns = 7;
 
-    void Init(const std::vector<const _120_relic::Values*>& tableInfos, int32_t slot, engine::RectTransform* rtTop,
-              engine::RectTransform* rtBottom);
+    void Init(const std::vector<const _120_relic::Values*>& tableInfos, int32_t slot,
+              engine::RectTransform* rtTop, engine::RectTransform* rtBottom);
     void Refresh();
     void OnChangedScrollValue();
 

@@ -27,6 +27,7 @@
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponManager.h"
+#include "weapons/screens/CollectionGrid.h"
 #include "weapons/screens/UIPanel_Weapon_Detail.h"
 
 using engine::SceneObject;
@@ -41,9 +42,7 @@ constexpr Vec2 kIcon{82, 82};
 constexpr std::array<EJobType, UICom_Collection_Ego::kTabCount> kTabJobs{
     EJobType::None, EJobType::Knight, EJobType::Wizard, EJobType::Cleric, EJobType::Tank};
 
-void SetActive(SceneObject* o, bool on) {
-    if (o && o->activeSelf() != on) o->SetActive(on);
-}
+using collection_grid::SetActive;
 
 void PlayButtonSound() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(SoundManager::ESFX::BtnCommon);
@@ -53,36 +52,20 @@ WeaponData& Weapons() {
     return GameData::Instance().pWeaponData();
 }
 
-engine::Image* Part(SceneObject* parent, const std::string& name, engine::Color color, Vec2 size, Vec2 pos = {}) {
-    auto* image = tp::Picture(parent, name, color, size, pos);
-    image->SetRaycastTarget(false);
-    return image;
-}
-
-// A marker on the parent's top (y 1) or bottom (y 0) edge.
-void EdgeMarker(SceneObject* parent, const char* name, float y) {
-    auto* rt = tp::Rect(parent, name, {0, 0});
-    rt->SetAnchors({0.5f, y}, {0.5f, y});
-    rt->SetAnchoredPosition({0, 0});
-}
-
 void ItemTemplate(SceneObject& root) {
-    auto* rt = engine::RectTransform::Ensure(&root);
-    rt->SetSizeDelta(kIcon);
-    rt->SetAnchors({0, 1}, {0, 1});
-    rt->SetPivot({0, 1});
-    auto* back = tp::Picture(&root, "Back", {0.3f, 0.3f, 0.36f, 1}, kIcon);
-    tp::Stretch(back->rectTransform());
-    tp::AddButton(back);
-    Part(back->gameObject(), "Icon", {1, 1, 1, 1}, kIcon - Vec2{12, 12});
-    auto* dim = Part(back->gameObject(), "Dim", {0, 0, 0, 0.6f}, {0, 0});
-    tp::Stretch(dim->rectTransform());
-    EdgeMarker(&root, "Top", 1);
-    EdgeMarker(&root, "Bottom", 0);
+    engine::Image* back = collection_grid::IconTemplate(root, kIcon, 12);
+    // The star grade in a corner on a dark plate: what the icon says even without its
+    // picture. Both under the dim cover.
+    auto* plate = tp::Picture(back->gameObject(), "GradePlate", {0, 0, 0, 0.85f}, {44, 22}, {16, -28});
+    plate->SetRaycastTarget(false);
+    plate->gameObject()->SetSiblingIndex(1);
+    auto* grade = tp::Label(plate->gameObject(), "Grade", {44, 22}, {}, 16, engine::TextAnchor::MiddleCenter);
+    grade->SetRaycastTarget(false);
     root.AddComponent<UICom_Collection_Ego_Item>();
 }
 
-const bool kItemRegistered = engine::resources::RegisterTemplate(UICom_Collection_Ego_Item::kTemplatePath, ItemTemplate);
+const bool kItemRegistered =
+    engine::resources::RegisterTemplate(UICom_Collection_Ego_Item::kTemplatePath, ItemTemplate);
 
 }  // namespace
 
@@ -110,6 +93,8 @@ void UICom_Collection_Ego_Item::Init(const _103_ego_weapon::Values* row) {
                 back->SetSprite(sprite);
         if (auto* icon = _imgIcon.Get()) icon->SetSprite(res->GetSprite_Weapon(row->_key));
     }
+    if (auto* grade = tp::FindComponent<engine::Text>(gameObject(), "Back/GradePlate/Grade"))
+        grade->SetText(std::to_string(row->_star_grade) + "\xE2\x98\x85");
 }
 
 bool UICom_Collection_Ego_Item::IsOwned() const {
@@ -124,9 +109,10 @@ void UICom_Collection_Ego_Item::OnBtn() {
     PlayButtonSound();
     if (!_tableInfo) return;
     // A display weapon: no server id, no collection or rate bonuses.
-    weapon_detail::OpenDetail(EUIPanelType::WeaponDetail,
-                              std::make_shared<WeaponInfo_Ego>(_tableInfo, 0, ECampType::Player, WeaponInfo_Ego::Bonus{}),
-                              true, !IsOwned());
+    weapon_detail::OpenDetail(
+        EUIPanelType::WeaponDetail,
+        std::make_shared<WeaponInfo_Ego>(_tableInfo, 0, ECampType::Player, WeaponInfo_Ego::Bonus{}), true,
+        !IsOwned());
 }
 
 // --- the reward bar
@@ -171,17 +157,18 @@ void UICom_Collection_Ego_Reward::Refresh() {
     const int64_t owned = UICom_Collection_Ego::GetEgoCount(_jobType);
     const int64_t reached = level == 0 ? 0 : tables::BookNextCondition(*row, level - 1);
     const int64_t next = tables::BookNextCondition(*row, level);
-    const int32_t titleKey = kTextStatTitle_Knight + (static_cast<int32_t>(_jobType) - static_cast<int32_t>(EJobType::Knight));
+    const int32_t titleKey =
+        kTextStatTitle_Knight + (static_cast<int32_t>(_jobType) - static_cast<int32_t>(EJobType::Knight));
     if (auto* t = _textStatTitle.Get()) t->SetText(TableManager::GetString(titleKey));
     const float bonus = tables::BookBonus(*row, level);
     if (auto* t = _textStatDesc.Get())
         t->SetText(TableManager::GetString(row->_text2, static_cast<int64_t>(std::lround(bonus * 100.0))));
     if (auto* t = _textRewardDesc.Get()) t->SetText(TableManager::GetString(row->_text1, owned));
     // A step of no width (a ratio of 0, or a first threshold of 0) counts as reached.
-    const float progress = next <= reached ? 1.0f
-                                           : std::clamp(static_cast<float>(owned - reached) /
-                                                            static_cast<float>(next - reached),
-                                                        0.0f, 1.0f);
+    const float progress =
+        next <= reached ? 1.0f
+                        : std::clamp(static_cast<float>(owned - reached) / static_cast<float>(next - reached),
+                                     0.0f, 1.0f);
     if (auto* s = _sliderRewardProgress.Get()) s->SetValueWithoutNotify(progress);
     if (auto* t = _textRewardProgress.Get()) t->SetText(std::to_string(owned) + " / " + std::to_string(next));
     const std::string gems = BigIntegerUtils::ConvertToUserAssetString(tables::BookNextReward(*row, level));
@@ -196,24 +183,25 @@ void UICom_Collection_Ego_Reward::OnBtnReward() {
     PlayButtonSound();
     WebClient* web = WebClient::Instance();
     if (!web) return;
-    web->TakeCollectionReward(_jobType, [ref = engine::Ref<UICom_Collection_Ego_Reward>(this)](bool ok, int64_t gems) {
-        if (!ok) return;
-        UIManager* ui = UIManager::Instance();
-        if (ui)
-            if (auto* taken = dynamic_cast<UIPanel_ItemTaken*>(ui->ShowPanel(EUIPanelType::ItemTaken))) {
-                taken->Init(TableManager::GetString(kTextRewardTitle), "");
-                taken->AddItem(Table_Enums::EItemType::Gem, gems);
+    web->TakeCollectionReward(
+        _jobType, [ref = engine::Ref<UICom_Collection_Ego_Reward>(this)](bool ok, int64_t gems) {
+            if (!ok) return;
+            UIManager* ui = UIManager::Instance();
+            if (ui)
+                if (auto* taken = dynamic_cast<UIPanel_ItemTaken*>(ui->ShowPanel(EUIPanelType::ItemTaken))) {
+                    taken->Init(TableManager::GetString(kTextRewardTitle), "");
+                    taken->AddItem(Table_Enums::EItemType::Gem, gems);
+                }
+            UICom_Collection_Ego_Reward* self = ref.Get();
+            if (!self) return;
+            self->Refresh();
+            if (ui) {
+                const auto* title = self->_textStatTitle.Get();
+                const auto* desc = self->_textStatDesc.Get();
+                ui->ShowSimpleErrorMsg((title ? title->text() : "") + "\n" + (desc ? desc->text() : ""),
+                                       UIPanel_SimpleMsg::ShowPosition::Middle);
             }
-        UICom_Collection_Ego_Reward* self = ref.Get();
-        if (!self) return;
-        self->Refresh();
-        if (ui) {
-            const auto* title = self->_textStatTitle.Get();
-            const auto* desc = self->_textStatDesc.Get();
-            ui->ShowSimpleErrorMsg((title ? title->text() : "") + "\n" + (desc ? desc->text() : ""),
-                                   UIPanel_SimpleMsg::ShowPosition::Middle);
-        }
-    });
+        });
 }
 
 // --- the page
@@ -241,10 +229,12 @@ void UICom_Collection_Ego::Awake() {
     _itemContainer = engine::RectTransform::Of(root->Find("Scroll/Content"));
     _scroll = tp::FindComponent<engine::ScrollRect>(root, "Scroll");
     _reward = tp::FindComponent<UICom_Collection_Ego_Reward>(root, "Reward");
-    if (auto* scroll = _scroll.Get()) scroll->onValueChanged().AddListener([this](Vec2) { OnChangedScrollValue(); });
+    if (auto* scroll = _scroll.Get())
+        scroll->onValueChanged().AddListener([this](Vec2) { OnChangedScrollValue(); });
 
     // The icons, built once in book order; equal book orders keep no particular order.
-    std::vector<const _103_ego_weapon::Values*> rows(_103_ego_weapon::_list().begin(), _103_ego_weapon::_list().end());
+    std::vector<const _103_ego_weapon::Values*> rows(_103_ego_weapon::_list().begin(),
+                                                     _103_ego_weapon::_list().end());
     engine::algo::Sort(rows, [](const auto* a, const auto* b) { return a->_book_order < b->_book_order; });
     SceneObject* content = _itemContainer ? _itemContainer->gameObject() : nullptr;
     for (const auto* row : rows) {
@@ -257,11 +247,20 @@ void UICom_Collection_Ego::Awake() {
         _items.emplace_back(item);
         ++_egoTotal;
         switch (row->_job) {
-            case EJobType::Knight: ++_egoTotal_Knight; break;
-            case EJobType::Wizard: ++_egoTotal_Wizard; break;
-            case EJobType::Cleric: ++_egoTotal_Cleric; break;
-            case EJobType::Tank: ++_egoTotal_Tank; break;
-            default: break;
+            case EJobType::Knight:
+                ++_egoTotal_Knight;
+                break;
+            case EJobType::Wizard:
+                ++_egoTotal_Wizard;
+                break;
+            case EJobType::Cleric:
+                ++_egoTotal_Cleric;
+                break;
+            case EJobType::Tank:
+                ++_egoTotal_Tank;
+                break;
+            default:
+                break;
         }
     }
     if (auto* rt = _rtScroll.Get()) {
@@ -366,7 +365,8 @@ void UICom_Collection_Ego::SelectTab(EJobType tabType) {
                 }
             SetActive(_gbjTabBtns[tab].Get(), false);
             SetActive(_gbjTabBtns_Deactive[tab].Get(), true);
-            const int32_t totals[] = {_egoTotal, _egoTotal_Knight, _egoTotal_Wizard, _egoTotal_Cleric, _egoTotal_Tank};
+            const int32_t totals[] = {_egoTotal, _egoTotal_Knight, _egoTotal_Wizard, _egoTotal_Cleric,
+                                      _egoTotal_Tank};
             if (auto* t = _textTotal.Get())
                 t->SetText(std::to_string(GetEgoCount(tabType)) + " / " + std::to_string(totals[tab]));
         }
@@ -396,14 +396,11 @@ void UICom_Collection_Ego::Refresh() {
 
 void UICom_Collection_Ego::OnChangedScrollValue() {
     if (!_rtScrollTop || !_rtScrollBottom) return;
-    const float top = _rtScrollTop->gameObject()->position().y;
-    const float bottom = _rtScrollBottom->gameObject()->position().y;
     for (auto& ref : _items) {
         UICom_Collection_Ego_Item* item = ref.Get();
         if (!item || !item->pActive() || !item->pRtTop() || !item->pRtBottom()) continue;
-        const bool visible = !(item->pRtBottom()->gameObject()->position().y > top ||
-                               item->pRtTop()->gameObject()->position().y < bottom);
-        SetActive(item->gameObject(), visible);
+        SetActive(item->gameObject(), collection_grid::InWindow(item->pRtTop(), item->pRtBottom(),
+                                                                _rtScrollTop.Get(), _rtScrollBottom.Get()));
     }
 }
 

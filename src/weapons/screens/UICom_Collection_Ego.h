@@ -117,7 +117,8 @@ public:
     engine::Ref<UICom_Collection_Ego_Reward> _reward;
     engine::Ref<engine::ScrollRect> _scroll;
     engine::Vec2 _scrollAnchoredPos{}, _scrollSizeDelta{};
-    int32_t _egoTotal = 0, _egoTotal_Knight = 0, _egoTotal_Wizard = 0, _egoTotal_Cleric = 0, _egoTotal_Tank = 0;
+    int32_t _egoTotal = 0, _egoTotal_Knight = 0, _egoTotal_Wizard = 0, _egoTotal_Cleric = 0,
+            _egoTotal_Tank = 0;
 
 protected:
     void Awake() override;

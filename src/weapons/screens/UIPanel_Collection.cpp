@@ -38,8 +38,10 @@ void Tab(SceneObject* parent, const std::string& name, Vec2 pos, Vec2 size, int3
     auto* selected = tp::Picture(parent, name + "_Selected", kSelected, size, pos);
     auto* label = tp::Label(selected->gameObject(), "Text", size, {}, 24);
     label->SetColor({0.1f, 0.1f, 0.1f, 1});
-    if (textKey) Localised(label, textKey);
-    else label->SetRaycastTarget(false);
+    if (textKey)
+        Localised(label, textKey);
+    else
+        label->SetRaycastTarget(false);
 }
 
 // A scrolling view of `size` at `pos` with a top-hung content and markers on its edges.
@@ -62,18 +64,25 @@ SceneObject* ScrollView(SceneObject* parent, Vec2 size, Vec2 pos) {
 }
 
 void RewardBar(SceneObject* page) {
-    auto* bar = tp::Picture(page, "Reward", {0.12f, 0.2f, 0.26f, 1}, {kPageWidth, 200}, {0, -330})->gameObject();
-    tp::Label(bar, "StatTitle", {400, 40}, {-110, 70}, 26, engine::TextAnchor::MiddleLeft)->SetRaycastTarget(false);
-    tp::Label(bar, "StatDesc", {400, 36}, {-110, 30}, 22, engine::TextAnchor::MiddleLeft)->SetRaycastTarget(false);
-    tp::Label(bar, "RewardDesc", {400, 36}, {-110, -12}, 22, engine::TextAnchor::MiddleLeft)->SetRaycastTarget(false);
-    auto* progress = tp::Picture(bar, "Progress", {0.05f, 0.05f, 0.06f, 1}, {400, 34}, {-110, -60})->gameObject();
+    auto* bar =
+        tp::Picture(page, "Reward", {0.12f, 0.2f, 0.26f, 1}, {kPageWidth, 200}, {0, -190})->gameObject();
+    tp::Label(bar, "StatTitle", {400, 40}, {-110, 70}, 26, engine::TextAnchor::MiddleLeft)
+        ->SetRaycastTarget(false);
+    tp::Label(bar, "StatDesc", {400, 36}, {-110, 30}, 22, engine::TextAnchor::MiddleLeft)
+        ->SetRaycastTarget(false);
+    tp::Label(bar, "RewardDesc", {400, 36}, {-110, -12}, 22, engine::TextAnchor::MiddleLeft)
+        ->SetRaycastTarget(false);
+    auto* progress =
+        tp::Picture(bar, "Progress", {0.05f, 0.05f, 0.06f, 1}, {400, 34}, {-110, -60})->gameObject();
     tp::FillBar(progress, {0.2f, 0.6f, 0.3f, 1});
     tp::Label(progress, "Text", {400, 34}, {}, 22)->SetRaycastTarget(false);
     for (const char* name : {"BtnReward", "BtnReward_Disabled"}) {
         const bool lit = std::string(name) == "BtnReward";
-        SceneObject* button = lit ? tp::TextButton(bar, name, {210, -10}, {200, 130})
-                                  : tp::Picture(bar, name, {0.4f, 0.4f, 0.42f, 1}, {200, 130}, {210, -10})->gameObject();
-        auto* text = lit ? tp::FindComponent<engine::Text>(button, "Text") : tp::Label(button, "Text", {200, 60}, {}, 26);
+        SceneObject* button =
+            lit ? tp::TextButton(bar, name, {210, -10}, {200, 130})
+                : tp::Picture(bar, name, {0.4f, 0.4f, 0.42f, 1}, {200, 130}, {210, -10})->gameObject();
+        auto* text = lit ? tp::FindComponent<engine::Text>(button, "Text")
+                         : tp::Label(button, "Text", {200, 60}, {}, 26);
         engine::RectTransform::Of(text->gameObject())->SetSizeDelta({200, 60});
         engine::RectTransform::Of(text->gameObject())->SetAnchoredPosition({0, 30});
         Localised(text, UICom_Collection_Ego_Reward::kTextClaim);
@@ -83,35 +92,37 @@ void RewardBar(SceneObject* page) {
 }
 
 void EgoPage(SceneObject* container) {
-    auto* page = tp::Rect(container, "Ego", {kPageWidth, 900}, {0, -20})->gameObject();
-    auto* tabs = tp::Rect(page, "Tabs", {kPageWidth, 64}, {0, 415})->gameObject();
+    auto* page = tp::Rect(container, "Ego", {kPageWidth, 640}, {0, -60})->gameObject();
+    auto* tabs = tp::Rect(page, "Tabs", {kPageWidth, 64}, {0, 285})->gameObject();
     const int32_t texts[] = {UICom_Collection_Ego::kTextAll, 99101429, 99101430, 99101431, 99101432};
     for (int32_t i = 0; i < UICom_Collection_Ego::kTabCount; ++i) {
         const Vec2 pos{-264 + 132 * static_cast<float>(i), 0};
         Tab(tabs, "Tab_" + std::to_string(i), pos, {124, 60}, texts[i]);
-        if (i > 0) tp::Picture(tabs, "New_" + std::to_string(i), kMark, {18, 18}, pos + Vec2{52, 22})->SetRaycastTarget(false);
+        if (i > 0)
+            tp::Picture(tabs, "New_" + std::to_string(i), kMark, {18, 18}, pos + Vec2{52, 22})
+                ->SetRaycastTarget(false);
     }
-    tp::Label(page, "Total", {kPageWidth, 40}, {0, 360}, 26)->SetRaycastTarget(false);
-    ScrollView(page, {kPageWidth, 540}, {0, 60});
+    tp::Label(page, "Total", {kPageWidth, 40}, {0, 232}, 26)->SetRaycastTarget(false);
+    ScrollView(page, {kPageWidth, 300}, {0, 62});
     RewardBar(page);
     page->AddComponent<UICom_Collection_Ego>();
 }
 
 void RelicPage(SceneObject* container) {
-    auto* page = tp::Rect(container, "Relic", {kPageWidth, 900}, {0, -20})->gameObject();
-    ScrollView(page, {kPageWidth, 880}, {0, 0});
+    auto* page = tp::Rect(container, "Relic", {kPageWidth, 640}, {0, -60})->gameObject();
+    ScrollView(page, {kPageWidth, 620}, {0, 0});
     page->AddComponent<UICom_Collection_Relic>();
 }
 
 void Template(SceneObject& root) {
-    tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.6f}, {0, 0})->rectTransform());
-    auto* box = tp::Picture(&root, "Container", kBox, {700, 1180})->gameObject();
-    Localised(tp::Label(box, "Title", {600, 50}, {0, 555}, 32), UIPanel_Collection::kTextTitle);
-    Tab(box, "TabEgo", {-165, 495}, {320, 60}, UIPanel_Collection::kTextEgo);
-    Tab(box, "TabRelic", {165, 495}, {320, 60}, UIPanel_Collection::kTextRelic);
+    // Below the HUD's buttons, whose collection button closes it again.
+    auto* box = tp::Picture(&root, "Container", kBox, {700, 900}, {0, -190})->gameObject();
+    Localised(tp::Label(box, "Title", {600, 44}, {0, 422}, 30), UIPanel_Collection::kTextTitle);
+    Tab(box, "TabEgo", {-165, 366}, {320, 56}, UIPanel_Collection::kTextEgo);
+    Tab(box, "TabRelic", {165, 366}, {320, 56}, UIPanel_Collection::kTextRelic);
     EgoPage(box);
     RelicPage(box);
-    auto* close = tp::TextButton(box, "BtnClose", {0, -530}, {220, 70});
+    auto* close = tp::TextButton(box, "BtnClose", {0, -410}, {220, 64});
     Localised(tp::FindComponent<engine::Text>(close, "Text"), UIPanel_Collection::kTextClose);
     root.AddComponent<UIPanel_Collection>();
 }
@@ -143,6 +154,8 @@ void UIPanel_Collection::Awake() {
 
 bool UIPanel_Collection::Show() {
     if (!UIPanel_Base::Show()) return false;
+    // Made ahead at the game's entry: in front of the board's panels made since.
+    gameObject()->SetAsLastSibling();
     SelectTab(_last_type);
     return true;
 }

@@ -189,7 +189,8 @@ bool UIPanel_NoticeNewWeapon::HideByBackButton() {
 void UIPanel_NoticeNewWeapon::OnBtnEvent() {
     PlayButtonSound();
     UIManager* ui = UIManager::Instance();
-    if (auto* popup = ui ? dynamic_cast<UIPanel_Event_WeaponChanceUp*>(ui->ShowPanel(EUIPanelType::Event_WeaponChanceUp))
+    if (auto* popup = ui ? dynamic_cast<UIPanel_Event_WeaponChanceUp*>(
+                               ui->ShowPanel(EUIPanelType::Event_WeaponChanceUp))
                          : nullptr)
         popup->Init(EUIPanelType::NoticeNewWeapon);
 }

@@ -31,7 +31,8 @@ constexpr float kTopRowY = 380;
 constexpr float kRowY = -200;
 constexpr float kCenterY = 60;
 constexpr int32_t kTextHint = 99105209;
-constexpr const char* kRarityNames[] = {"Rarity_N", "Rarity_NR", "Rarity_R", "Rarity_SR", "Rarity_SSR", "Rarity_UR"};
+constexpr const char* kRarityNames[] = {"Rarity_N",  "Rarity_NR",  "Rarity_R",
+                                        "Rarity_SR", "Rarity_SSR", "Rarity_UR"};
 
 void SetActive(SceneObject* o, bool on) {
     if (o && o->activeSelf() != on) o->SetActive(on);
@@ -41,7 +42,8 @@ void PlaySound(SoundManager::ESFX sfx) {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(sfx);
 }
 
-engine::Image* Part(SceneObject* parent, const std::string& name, engine::Color color, Vec2 size, Vec2 pos = {}) {
+engine::Image* Part(SceneObject* parent, const std::string& name, engine::Color color, Vec2 size,
+                    Vec2 pos = {}) {
     auto* image = tp::Picture(parent, name, color, size, pos);
     image->SetRaycastTarget(false);
     return image;
@@ -64,6 +66,9 @@ void CardTemplate(SceneObject* cards, int32_t i) {
     auto* back = tp::Picture(cards, "Card_" + std::to_string(i), {0.3f, 0.22f, 0.45f, 1}, kCard);
     tp::AddButton(back);
     SceneObject* card = back->gameObject();
+    // The back's mark, which the open face covers.
+    tp::Label(card, "Mark", {100, 100}, {}, 64)->SetRaycastTarget(false);
+    tp::FindComponent<engine::Text>(card, "Mark")->SetText("?");
     auto* open = tp::Rect(card, "Open", kCard)->gameObject();
     Part(open, "Face", {0.9f, 0.88f, 0.8f, 1}, kCard);
     Part(open, "IconBack", {0.3f, 0.3f, 0.36f, 1}, {110, 110}, {0, 15});
@@ -88,11 +93,12 @@ void Template(SceneObject& root) {
     root.AddComponent<UIPanel_Post_Taken_GetEgoEffect>();
 }
 
-const bool kRegistered =
-    engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::Post_Taken_GetEgoEffect), Template);
+const bool kRegistered = engine::resources::RegisterTemplate(
+    ui_panel_type::TemplatePath(EUIPanelType::Post_Taken_GetEgoEffect), Template);
 
 void SetButtons(SceneObject* card, bool interactable) {
-    for (auto* button : card->GetComponentsInChildren<engine::Button>(true)) button->SetInteractable(interactable);
+    for (auto* button : card->GetComponentsInChildren<engine::Button>(true))
+        button->SetInteractable(interactable);
 }
 
 }  // namespace
@@ -104,7 +110,8 @@ void UICom_Post_Taken_GetEgoEffect_Card::Awake() {
     _card_open_frame = engine::RectTransform::Of(root->Find("Open"));
     _item_icon_back = tp::FindComponent<engine::Image>(root, "Open/IconBack");
     _item_icon = tp::FindComponent<engine::Image>(root, "Open/Icon");
-    for (int32_t r = 0; r < kRarityCount; ++r) _rarity[r] = root->Find(std::string("Open/") + kRarityNames[r]);
+    for (int32_t r = 0; r < kRarityCount; ++r)
+        _rarity[r] = root->Find(std::string("Open/") + kRarityNames[r]);
     _white = tp::FindComponent<engine::Image>(root, "White");
 }
 
@@ -114,7 +121,8 @@ void UICom_Post_Taken_GetEgoEffect_Card::Close() {
 }
 
 void UICom_Post_Taken_GetEgoEffect_Card::ShowRarity(int32_t starGrade) {
-    if (starGrade >= 1 && starGrade <= kRarityCount) SetActive(_rarity[static_cast<size_t>(starGrade - 1)].Get(), true);
+    if (starGrade >= 1 && starGrade <= kRarityCount)
+        SetActive(_rarity[static_cast<size_t>(starGrade - 1)].Get(), true);
 }
 
 void UICom_Post_Taken_GetEgoEffect_Card::OnPlayOpenEffect() {
@@ -170,13 +178,20 @@ void UIPanel_Post_Taken_GetEgoEffect::Init(const std::vector<MailData::MailItem>
     auto backOf = [this](EItemType type) -> const std::shared_ptr<const engine::Sprite>* {
         switch (type) {
             case EItemType::Random_ego_ticket:
-            case EItemType::Random_normal_ticket: return &Random_ego_ticket;
-            case EItemType::Random_honor_ticket: return &Random_honor_ticket;
-            case EItemType::Random_super_ego_ticket: return &Random_super_ego_ticket;
-            case EItemType::Random_super_honor_ticket: return &Random_super_honor_ticket;
-            case EItemType::Random_new_weapon_ticket: return &Random_new_weapon_ticket;
-            case EItemType::Random_6ego_weapon_ticket: return &Random_6ego_weapon_ticket;
-            default: return nullptr;
+            case EItemType::Random_normal_ticket:
+                return &Random_ego_ticket;
+            case EItemType::Random_honor_ticket:
+                return &Random_honor_ticket;
+            case EItemType::Random_super_ego_ticket:
+                return &Random_super_ego_ticket;
+            case EItemType::Random_super_honor_ticket:
+                return &Random_super_honor_ticket;
+            case EItemType::Random_new_weapon_ticket:
+                return &Random_new_weapon_ticket;
+            case EItemType::Random_6ego_weapon_ticket:
+                return &Random_6ego_weapon_ticket;
+            default:
+                return nullptr;
         }
     };
     int32_t tickets = 0;
@@ -187,11 +202,24 @@ void UIPanel_Post_Taken_GetEgoEffect::Init(const std::vector<MailData::MailItem>
     float spacing = 0;
     int32_t places = 1;
     switch (n) {
-        case 5: spacing = -100; places = 5; break;
-        case 4: spacing = -50; places = 4; break;
-        case 3: spacing = 10; places = 3; break;
-        case 2: spacing = 10; places = 2; break;
-        default: break;
+        case 5:
+            spacing = -100;
+            places = 5;
+            break;
+        case 4:
+            spacing = -50;
+            places = 4;
+            break;
+        case 3:
+            spacing = 10;
+            places = 3;
+            break;
+        case 2:
+            spacing = 10;
+            places = 2;
+            break;
+        default:
+            break;
     }
     for (auto* layout : {_card_layout_top.Get(), _card_layout.Get()}) {
         if (!layout) continue;
@@ -203,7 +231,9 @@ void UIPanel_Post_Taken_GetEgoEffect::Init(const std::vector<MailData::MailItem>
     }
     // The places take their final positions before anything moves.
     for (auto* layout : {_card_layout_top.Get(), _card_layout.Get()})
-        if (layout) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(engine::RectTransform::Of(layout->gameObject()));
+        if (layout)
+            engine::LayoutRebuilder::ForceRebuildLayoutImmediate(
+                engine::RectTransform::Of(layout->gameObject()));
 
     _closed_card_count = n;
     _opend_card_count = 0;
@@ -232,8 +262,10 @@ void UIPanel_Post_Taken_GetEgoEffect::Init(const std::vector<MailData::MailItem>
         if (face && weapon) {
             if (ResourceManager* res = ResourceManager::Instance()) {
                 if (auto* img = face->_item_icon_back.Get())
-                    img->SetSprite(res->GetSprite_WeaponBox(weapon->GetIsHonor(), weapon->GetWeaponType(), weapon->GetJobType()));
-                if (auto* img = face->_item_icon.Get()) img->SetSprite(res->GetSprite_Weapon(weapon->GetKey()));
+                    img->SetSprite(res->GetSprite_WeaponBox(weapon->GetIsHonor(), weapon->GetWeaponType(),
+                                                            weapon->GetJobType()));
+                if (auto* img = face->_item_icon.Get())
+                    img->SetSprite(res->GetSprite_Weapon(weapon->GetKey()));
             }
             engine::log::Info("ego.pTableInfo._star_grade = " + std::to_string(weapon->GetStarGrade()));
             face->ShowRarity(weapon->GetStarGrade());
@@ -288,7 +320,9 @@ void UIPanel_Post_Taken_GetEgoEffect::Reveal(int32_t card_no) {
     }
     if (_opend_card_count >= 0 && _opend_card_count < kCardCount)
         if (auto* top = _cards_pos_top[_opend_card_count].Get())
-            tween::Move(card, top->gameObject()->position(), kToTopTime).SetDelay(kToTopDelay).SetUpdate(true);
+            tween::Move(card, top->gameObject()->position(), kToTopTime)
+                .SetDelay(kToTopDelay)
+                .SetUpdate(true);
     _card_open_animation = false;
     ++_opend_card_count;
     if (_closed_card_count == 0) ShowAllCards();
@@ -299,7 +333,9 @@ void UIPanel_Post_Taken_GetEgoEffect::ShowAllCards() {
         if (k >= _open_cards.size()) return;
         SceneObject* card = _open_cards[k].Get();
         if (!card) return;
-        (isY ? tween::LocalMoveY(card, to, 0.5f) : tween::LocalMoveX(card, to, 0.5f)).SetDelay(0.5f).SetUpdate(true);
+        (isY ? tween::LocalMoveY(card, to, 0.5f) : tween::LocalMoveX(card, to, 0.5f))
+            .SetDelay(0.5f)
+            .SetUpdate(true);
     };
     if (_opend_card_count == 4 && _open_cards.size() == 4) {
         move(0, true, 100);

@@ -55,7 +55,8 @@ public:
     static constexpr float kToTopTime = 0.125f;
     static constexpr float kCloseDelay = 3.0f;
 
-    void Init(const std::vector<MailData::MailItem>& items, const std::vector<std::shared_ptr<WeaponInfo>>& egos);
+    void Init(const std::vector<MailData::MailItem>& items,
+              const std::vector<std::shared_ptr<WeaponInfo>>& egos);
     void OnClick_Card1() { OnClick_OpenCard(0); }
     void OnClick_Card2() { OnClick_OpenCard(1); }
     void OnClick_Card3() { OnClick_OpenCard(2); }

@@ -67,15 +67,18 @@ std::string Percent(T value) {
 
 // The row list in book order, sorted in place as every later reader sees it.
 void SortByBookOrder() {
-    engine::algo::Sort(_103_ego_weapon::_list(), [](const auto* a, const auto* b) { return a->_book_order < b->_book_order; });
+    engine::algo::Sort(_103_ego_weapon::_list(),
+                       [](const auto* a, const auto* b) { return a->_book_order < b->_book_order; });
 }
 
 constexpr const char* kRowPath = "UIs/Game/Weapon/Percent_Row";
 
 void RowTemplate(SceneObject& row) {
     engine::RectTransform::Ensure(&row)->SetSizeDelta({600, kRowHeight});
-    tp::Label(&row, "Name", {400, kRowHeight}, {-90, 0}, 24, engine::TextAnchor::MiddleLeft)->SetRaycastTarget(false);
-    tp::Label(&row, "Percent", {180, kRowHeight}, {200, 0}, 24, engine::TextAnchor::MiddleRight)->SetRaycastTarget(false);
+    tp::Label(&row, "Name", {400, kRowHeight}, {-90, 0}, 24, engine::TextAnchor::MiddleLeft)
+        ->SetRaycastTarget(false);
+    tp::Label(&row, "Percent", {180, kRowHeight}, {200, 0}, 24, engine::TextAnchor::MiddleRight)
+        ->SetRaycastTarget(false);
 }
 
 void Template(SceneObject& root) {
@@ -85,12 +88,14 @@ void Template(SceneObject& root) {
     auto* tabs = tp::Rect(box, "Tabs", {680, 2 * kTab.y + 8}, {0, 415})->gameObject();
     for (int32_t i = 0; i < UIPanel_Weapon_GachaPercent::kTabCount; ++i) {
         const Vec2 pos{-255 + 170 * static_cast<float>(i % 4), i < 4 ? 32.0f : -32.0f};
-        const std::string title = TableManager::GetItemTypeTitle(UIPanel_Weapon_GachaPercent::kTabSources[i], 0);
+        const std::string title =
+            TableManager::GetItemTypeTitle(UIPanel_Weapon_GachaPercent::kTabSources[i], 0);
         auto* button = tp::TextButton(tabs, "Tab_" + std::to_string(i), pos, kTab);
         auto* text = tp::FindComponent<engine::Text>(button, "Text");
         text->SetFontSize(18);
         tp::SetButtonText(button, title);
-        auto* selected = tp::Picture(tabs, "Tab_" + std::to_string(i) + "_Selected", {0.95f, 0.75f, 0.25f, 1}, kTab, pos);
+        auto* selected =
+            tp::Picture(tabs, "Tab_" + std::to_string(i) + "_Selected", {0.95f, 0.75f, 0.25f, 1}, kTab, pos);
         auto* label = tp::Label(selected->gameObject(), "Text", kTab, {}, 18);
         label->SetColor({0.1f, 0.1f, 0.1f, 1});
         label->SetText(title);
@@ -109,9 +114,9 @@ void Template(SceneObject& root) {
     root.AddComponent<UIPanel_Weapon_GachaPercent>();
 }
 
-const bool kRegistered =
-    engine::resources::RegisterTemplate(kRowPath, RowTemplate) &&
-    engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::Weapon_GachaPercent), Template);
+const bool kRegistered = engine::resources::RegisterTemplate(kRowPath, RowTemplate) &&
+                         engine::resources::RegisterTemplate(
+                             ui_panel_type::TemplatePath(EUIPanelType::Weapon_GachaPercent), Template);
 
 }  // namespace
 
@@ -136,7 +141,9 @@ void UIPanel_Weapon_GachaPercent::Awake() {
 
 UIPanel_Weapon_GachaPercent* UIPanel_Weapon_GachaPercent::ShowOn(EItemType itemType) {
     UIManager* ui = UIManager::Instance();
-    auto* panel = ui ? dynamic_cast<UIPanel_Weapon_GachaPercent*>(ui->ShowPanel(EUIPanelType::Weapon_GachaPercent)) : nullptr;
+    auto* panel =
+        ui ? dynamic_cast<UIPanel_Weapon_GachaPercent*>(ui->ShowPanel(EUIPanelType::Weapon_GachaPercent))
+           : nullptr;
     if (panel) panel->OnTabBtn(itemType, false);
     return panel;
 }
@@ -173,8 +180,8 @@ void UIPanel_Weapon_GachaPercent::Refresh(EItemType itemType) {
             for (const auto* row : _103_ego_weapon::_list()) {
                 if (!row->_use || row->_chance_god == 0) continue;
                 // A sum of no shares shows every row at nothing rather than dividing by it.
-                const float p = sum == 0 ? 0.0f
-                                         : static_cast<float>(row->_chance_god) / static_cast<float>(sum) * 100.0f;
+                const float p =
+                    sum == 0 ? 0.0f : static_cast<float>(row->_chance_god) / static_cast<float>(sum) * 100.0f;
                 AddRow(TableManager::GetString(row->_name), Percent(p), row->_star_grade);
             }
             return;
@@ -184,9 +191,11 @@ void UIPanel_Weapon_GachaPercent::Refresh(EItemType itemType) {
     if (tab < 0) return;
     std::array<int64_t, 7> weight{};
     for (int32_t s = 1; s <= 6; ++s)
-        weight[s] = static_cast<size_t>(tab) == kSixEgoTab ? (s == 6 ? 10000 : 0)
-                                                           : _101_global_value::Value1(kWeightBase[tab] + s - 1);
-    const EWeaponType category = itemType == EItemType::Random_super_ego_ticket ? EWeaponType::SuperEgo : EWeaponType::Ego;
+        weight[s] = static_cast<size_t>(tab) == kSixEgoTab
+                        ? (s == 6 ? 10000 : 0)
+                        : _101_global_value::Value1(kWeightBase[tab] + s - 1);
+    const EWeaponType category =
+        itemType == EItemType::Random_super_ego_ticket ? EWeaponType::SuperEgo : EWeaponType::Ego;
     std::array<int32_t, 7> count{};
     for (const auto* row : _103_ego_weapon::_list())
         if (row->_use && row->_categori == category && row->_star_grade >= 1 && row->_star_grade <= 6)
@@ -195,7 +204,8 @@ void UIPanel_Weapon_GachaPercent::Refresh(EItemType itemType) {
         const int32_t s = row->_star_grade;
         if (!row->_use || s < 1 || s > 6 || weight[s] == 0 || row->_categori != category) continue;
         const double p = 1.0 / count[s] * (static_cast<double>(weight[s]) * kHundredth);
-        AddRow(TableManager::GetString(row->_name), Percent(engine::num::RoundHalfEven(p * 1000.0) / 1000.0), s);
+        AddRow(TableManager::GetString(row->_name), Percent(engine::num::RoundHalfEven(p * 1000.0) / 1000.0),
+               s);
     }
 }
 
@@ -218,13 +228,15 @@ void UIPanel_Weapon_GachaPercent::InitGodPercents_ForEvent(const EventInfo& even
         if (!row->_use || row->_categori != EWeaponType::Ego) continue;
         if (row->_star_grade == 5) row->_chance_god = five;
         if (row->_star_grade == 6)
-            row->_chance_god = row->_key == eventInfo._param_1
-                                   ? static_cast<int32_t>(engine::num::SaturatingMul(int64_t{six}, eventInfo._param_2 + 1))
-                                   : six;
+            row->_chance_god =
+                row->_key == eventInfo._param_1
+                    ? static_cast<int32_t>(engine::num::SaturatingMul(int64_t{six}, eventInfo._param_2 + 1))
+                    : six;
     }
 }
 
-void UIPanel_Weapon_GachaPercent::AddRow(const std::string& name, const std::string& percent, int32_t starGrade) {
+void UIPanel_Weapon_GachaPercent::AddRow(const std::string& name, const std::string& percent,
+                                         int32_t starGrade) {
     SceneObject* row = nullptr;
     for (auto& ref : _gbjPercents)
         if (SceneObject* r = ref.Get(); r && !r->activeSelf()) {

@@ -23,10 +23,14 @@ public:
     static constexpr int32_t kTextClose = 99105208;
     // The source of each tab, in tab order.
     static constexpr std::array<Table_Enums::EItemType, kTabCount> kTabSources{
-        Table_Enums::EItemType::Weapon_Nor_10,          Table_Enums::EItemType::Weapon_Nor_10_Shine,
-        Table_Enums::EItemType::Weapon_Nor_10_God,      Table_Enums::EItemType::Random_ego_ticket,
-        Table_Enums::EItemType::Random_honor_ticket,    Table_Enums::EItemType::Random_super_ego_ticket,
-        Table_Enums::EItemType::Random_new_weapon_ticket, Table_Enums::EItemType::Random_6ego_weapon_ticket};
+        Table_Enums::EItemType::Weapon_Nor_10,
+        Table_Enums::EItemType::Weapon_Nor_10_Shine,
+        Table_Enums::EItemType::Weapon_Nor_10_God,
+        Table_Enums::EItemType::Random_ego_ticket,
+        Table_Enums::EItemType::Random_honor_ticket,
+        Table_Enums::EItemType::Random_super_ego_ticket,
+        Table_Enums::EItemType::Random_new_weapon_ticket,
+        Table_Enums::EItemType::Random_6ego_weapon_ticket};
 
     // Shows the panel on the tab of a source, without the click sound: what the shop's
     // package and exchange odds buttons call. None when the panel cannot be made.

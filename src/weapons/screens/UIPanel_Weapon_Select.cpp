@@ -36,7 +36,8 @@ void PlayButtonSound() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(SoundManager::ESFX::BtnCommon);
 }
 
-engine::Image* Part(SceneObject* parent, const std::string& name, engine::Color color, Vec2 size, Vec2 pos = {}) {
+engine::Image* Part(SceneObject* parent, const std::string& name, engine::Color color, Vec2 size,
+                    Vec2 pos = {}) {
     auto* image = tp::Picture(parent, name, color, size, pos);
     image->SetRaycastTarget(false);
     return image;
@@ -55,10 +56,12 @@ void SlotTemplate(SceneObject& root) {
     auto* back = tp::Picture(&root, "Btn", {0.22f, 0.25f, 0.32f, 1}, kSlot);
     tp::AddButton(back);
     Part(back->gameObject(), "Icon", {1, 1, 1, 1}, {100, 100}, {-230, 0});
-    tp::Label(back->gameObject(), "Name", {400, 50}, {50, 20}, 26, engine::TextAnchor::MiddleLeft)->SetRaycastTarget(false);
+    tp::Label(back->gameObject(), "Name", {400, 50}, {50, 20}, 26, engine::TextAnchor::MiddleLeft)
+        ->SetRaycastTarget(false);
     auto* stars = tp::Rect(back->gameObject(), "Stars", {400, 24}, {50, -28})->gameObject();
     for (int32_t i = 0; i < UICom_Weapon_Select_Slot::kStarCount; ++i)
-        Part(stars, "Star_" + std::to_string(i), {1, 0.82f, 0.25f, 1}, {20, 20}, {-188 + 26 * static_cast<float>(i), 0});
+        Part(stars, "Star_" + std::to_string(i), {1, 0.82f, 0.25f, 1}, {20, 20},
+             {-188 + 26 * static_cast<float>(i), 0});
     root.AddComponent<UICom_Weapon_Select_Slot>();
 }
 
@@ -89,21 +92,25 @@ void UICom_Weapon_Select_Slot::Awake() {
     SceneObject* root = gameObject();
     _imgIcon = tp::FindComponent<engine::Image>(root, "Btn/Icon");
     _textName = tp::FindComponent<engine::Text>(root, "Btn/Name");
-    for (int32_t i = 0; i < kStarCount; ++i) _gbjStars.emplace_back(root->Find("Btn/Stars/Star_" + std::to_string(i)));
+    for (int32_t i = 0; i < kStarCount; ++i)
+        _gbjStars.emplace_back(root->Find("Btn/Stars/Star_" + std::to_string(i)));
     _gbjFrame = root->Find("Frame");
     _gbjSelected = root->Find("Selected");
     tp::BindClick(root->Find("Btn"), [this] { OnBtnSelect(); });
 }
 
-void UICom_Weapon_Select_Slot::Init(int32_t weaponKey, std::function<void(UICom_Weapon_Select_Slot*)> onSelect) {
+void UICom_Weapon_Select_Slot::Init(int32_t weaponKey,
+                                    std::function<void(UICom_Weapon_Select_Slot*)> onSelect) {
     _weaponKey = weaponKey;
     _onSelect = std::move(onSelect);
     const auto* row = _103_ego_weapon::GetItem(weaponKey);
     if (!row) return;
     if (auto* icon = _imgIcon.Get())
-        if (ResourceManager* res = ResourceManager::Instance()) icon->SetSprite(res->GetSprite_Weapon_XL(weaponKey));
+        if (ResourceManager* res = ResourceManager::Instance())
+            icon->SetSprite(res->GetSprite_Weapon_XL(weaponKey));
     if (auto* name = _textName.Get()) name->SetText(TableManager::GetString(row->_name));
-    for (size_t i = 0; i < _gbjStars.size(); ++i) SetActive(_gbjStars[i].Get(), static_cast<int32_t>(i) < row->_star_grade);
+    for (size_t i = 0; i < _gbjStars.size(); ++i)
+        SetActive(_gbjStars[i].Get(), static_cast<int32_t>(i) < row->_star_grade);
     SetActive(_gbjFrame.Get(), row->_star_grade > 5);
     SetActive(_gbjSelected.Get(), false);
 }
@@ -131,7 +138,8 @@ void UIPanel_Weapon_Select::Awake() {
     tp::BindClick(root->Find("Container/BtnCancel"), [this] { OnBtnCancel(true); });
 }
 
-void UIPanel_Weapon_Select::Init(const std::vector<int32_t>& weaponKeys, std::function<void(int32_t)> onSelect) {
+void UIPanel_Weapon_Select::Init(const std::vector<int32_t>& weaponKeys,
+                                 std::function<void(int32_t)> onSelect) {
     for (auto& ref : _slots)
         if (auto* slot = ref.Get()) SetActive(slot->gameObject(), false);
     SceneObject* parent = _rtSlots ? _rtSlots->gameObject() : nullptr;
@@ -142,7 +150,8 @@ void UIPanel_Weapon_Select::Init(const std::vector<int32_t>& weaponKeys, std::fu
         tp::PlaceRow(slot->gameObject(), {0, -10 - kSlot.y / 2 - kSlotStep * static_cast<float>(i)});
     }
     if (auto* content = _rtSlots.Get())
-        content->SetSizeDelta({content->sizeDelta().x, 20 + kSlotStep * static_cast<float>(weaponKeys.size())});
+        content->SetSizeDelta(
+            {content->sizeDelta().x, 20 + kSlotStep * static_cast<float>(weaponKeys.size())});
     _onSelect = std::move(onSelect);
     _selectedWeaponKey = 0;
     SetActive(_gbjBtnConfirm.Get(), false);
@@ -167,9 +176,9 @@ void UIPanel_Weapon_Select::OnBtnSlotSelect(UICom_Weapon_Select_Slot* slot) {
     const auto* row = _103_ego_weapon::GetItem(_selectedWeaponKey);
     if (!row) return;
     // A preview: no server id, no collection or rate bonuses.
-    weapon_detail::OpenDetail(EUIPanelType::WeaponDetail_2,
-                              std::make_shared<WeaponInfo_Ego>(row, 0, ECampType::Player, WeaponInfo_Ego::Bonus{}), true,
-                              false);
+    weapon_detail::OpenDetail(
+        EUIPanelType::WeaponDetail_2,
+        std::make_shared<WeaponInfo_Ego>(row, 0, ECampType::Player, WeaponInfo_Ego::Bonus{}), true, false);
     // The picker stays in front of its preview, so its slots and buttons keep their touches.
     gameObject()->SetAsLastSibling();
 }

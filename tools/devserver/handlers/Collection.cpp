@@ -54,9 +54,10 @@ std::optional<WeaponModel::Refusal> WeaponModel::TakeCollectionReward(std::int64
     const nlohmann::json* row = BookRow(kBookKeys[index]);
     if (!row) return Refusal{kRule, "no collection book row for the job"};
     const std::int64_t level = _collectionLevel[index];
-    if (level >= std::numeric_limits<std::int32_t>::max()) return Refusal{kRule, "the collection is at its top"};
-    const std::int64_t need =
-        tables::Int(*row, "_start_condition").value_or(0) + level * tables::Int(*row, "_condition_ratio").value_or(0);
+    if (level >= std::numeric_limits<std::int32_t>::max())
+        return Refusal{kRule, "the collection is at its top"};
+    const std::int64_t need = tables::Int(*row, "_start_condition").value_or(0) +
+                              level * tables::Int(*row, "_condition_ratio").value_or(0);
     std::int64_t owned = 0;
     for (std::int32_t key : _collection)
         if (JobOf(key) == jobType) ++owned;
@@ -66,8 +67,9 @@ std::optional<WeaponModel::Refusal> WeaponModel::TakeCollectionReward(std::int64
     const std::int64_t gems =
         tables::Int(*row, "_reward").value_or(0) + level * tables::Int(*row, "_reward_ratio").value_or(0);
     std::int64_t& held = _currencies["gem"];
-    held = gems > 0 && held > std::numeric_limits<std::int64_t>::max() - gems ? std::numeric_limits<std::int64_t>::max()
-                                                                             : held + gems;
+    held = gems > 0 && held > std::numeric_limits<std::int64_t>::max() - gems
+               ? std::numeric_limits<std::int64_t>::max()
+               : held + gems;
     _collectionLevel[index] = static_cast<std::int32_t>(level + 1);
     return std::nullopt;
 }
