@@ -28,6 +28,8 @@
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/screens/UICom_Collection_Ego.h"
+#include "weapons/screens/UICom_WeaponSlot.h"
+#include "weapons/screens/UICom_Weapon_Detail_Base.h"
 #include "weapons/screens/UIPanel_Collection.h"
 #include "weapons/screens/UIPanel_Weapon_Detail.h"
 
@@ -239,6 +241,7 @@ TEST_F(CollectionRoad, TabsLayTheGridSevenToARowAndANeverOwnedIconOpensADimmedDe
     EXPECT_EQ(detail->pWeapon()->GetKey(), 103106);
     EXPECT_TRUE(detail->pIsHideMenu());
     EXPECT_FALSE(detail->_menus->activeSelf());
+    EXPECT_TRUE(detail->_base->_slot->_gbjIconDim->activeSelf());
 
     detail->OnBtnClose(false);
     driver.RunFor(0.5, 0.05f);
