@@ -276,6 +276,12 @@ public:
     // display weapon (no server id) sends nothing and is never called back.
     void WeaponLock(const std::shared_ptr<WeaponInfo_Ego>& weapon, bool isLocked,
                     std::function<void(bool ok)> callback);  // "/weapon_lock"
+    // Sent at once, without a flush; on success the job's gems of its own book row are
+    // credited, its collection level and stat bonus raised, then the callback (with those
+    // gems) and OnTakeCollectionItem. Every failure calls back (false, 0).
+    void TakeCollectionReward(
+        Table_Enums::EJobType jobType,
+        std::function<void(bool ok, int64_t gems)> callback);  // "/take_collection_reward"
 
     // --- stage ranking and stage rewards (defined with the stage)
     // "/get_stage_ranking" when the cached ranking is not fresh enough; true when the

@@ -1,6 +1,8 @@
 #include "quests/UIPanel_Attendance.h"
 
 #include "engine/resources/Template.h"
+#include "ui/UIManager.h"
+#include "weapons/screens/UIPanel_NoticeNewWeapon.h"
 
 namespace {
 
@@ -16,4 +18,14 @@ const bool kRegistered =
 void UIPanel_Attendance::Awake() {
     UIPanel_Base::Awake();
     _uipanel_type = EUIPanelType::Attendance;
+}
+
+bool UIPanel_Attendance::Hide(bool immediately) {
+    if (!UIPanel_Base::Hide(immediately)) return false;
+    if (_isShowNoticeNewWeapon)
+        if (UIManager* ui = UIManager::Instance())
+            if (auto* notice =
+                    dynamic_cast<UIPanel_NoticeNewWeapon*>(ui->GetPanel(EUIPanelType::NoticeNewWeapon)))
+                notice->Show(0.0f);
+    return true;
 }

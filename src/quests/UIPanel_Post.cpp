@@ -18,13 +18,13 @@
 #include "engine/ui/Text.h"
 #include "net/WebClient.h"
 #include "quests/UIPanel_Post_Taken.h"
-#include "standins/MailPanels.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/_103_ego_weapon.h"
 #include "ui/EUIPanelType.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
+#include "weapons/screens/UIPanel_Weapon_Select.h"
 
 using engine::SceneObject;
 using EItemType = Table_Enums::EItemType;

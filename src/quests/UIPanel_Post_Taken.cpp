@@ -22,6 +22,7 @@
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 #include "weapons/model/WeaponInfo.h"
+#include "weapons/screens/UIPanel_Post_Taken_GetEgoEffect.h"
 
 using engine::SceneObject;
 using EItemType = Table_Enums::EItemType;
@@ -243,7 +244,7 @@ void UIPanel_Post_Taken::ShowGetEgoEffect(std::function<void()> callback_close) 
                             ui->ShowPanel(EUIPanelType::Post_Taken_GetEgoEffect))
                       : nullptr;
     if (!reveal) return;
-    reveal->SetCloseAction(std::move(callback_close));
+    reveal->_event_close = std::move(callback_close);
     reveal->Init(*_post_items, _egos);
 }
 

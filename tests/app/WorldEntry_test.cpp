@@ -326,6 +326,12 @@ TEST_F(WorldEntryRoad, TheGreetingsFollowTheAttendanceAndTheTutorial) {
             EXPECT_TRUE(attendance->pIsShowNoticeNewWeapon()) << "closing it brings the notice";
         }
         EXPECT_EQ(Shown(EUIPanelType::NoticeNewWeapon), c.notice);
+        // Closing the attendance popup brings the notice at once.
+        if (c.attendance) {
+            Panel<UIPanel_Attendance>(EUIPanelType::Attendance)->Hide(true);
+            driver.RunFor(0.1);
+            EXPECT_TRUE(Shown(EUIPanelType::NoticeNewWeapon));
+        }
     }
 }
 

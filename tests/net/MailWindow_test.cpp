@@ -29,6 +29,8 @@
 #include "ui/UIPanel_MessageBox.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
+#include "weapons/screens/UIPanel_Post_Taken_GetEgoEffect.h"
+#include "weapons/screens/UIPanel_Weapon_Select.h"
 
 namespace {
 
@@ -148,10 +150,13 @@ TEST_F(MailWindow, TakeAllLeavesTheSelectMailAndAPickTakesItSingly) {
     auto* reveal =
         dynamic_cast<UIPanel_Post_Taken_GetEgoEffect*>(ui->GetPanel(EUIPanelType::Post_Taken_GetEgoEffect));
     ASSERT_TRUE(reveal && reveal->IsShow());
-    EXPECT_EQ(reveal->pCardCount(), 1u);
+    EXPECT_EQ(reveal->pClosedCardCount(), 1);
     EXPECT_EQ(MailStandIn::SkinPresentationCount(), presentations + 1);
     EXPECT_EQ(GameData::Instance()._skins.size(), 1u) << "the skins reloaded";
-    reveal->HideByBackButton();
+    // The one card is opened; the reveal closes itself 3 s after the tap.
+    driver.RunFor(1.5, 0.05f);
+    ASSERT_NO_FATAL_FAILURE(Tap(reveal->_cards[0].Get()));
+    ASSERT_TRUE(RunUntil([&] { return !reveal->IsShow(); }));
     popup->OnBtnCancel(false);
 
     // The single take of the select mail: the picker offers the six-star Knight only.
@@ -160,8 +165,10 @@ TEST_F(MailWindow, TakeAllLeavesTheSelectMailAndAPickTakesItSingly) {
     ASSERT_NO_FATAL_FAILURE(Tap(rows[0]->gameObject()->Find("BtnTake")));
     auto* picker = dynamic_cast<UIPanel_Weapon_Select*>(ui->GetPanel(EUIPanelType::Weapon_Select));
     ASSERT_TRUE(RunUntil([&] { return picker && picker->IsShow(); }));
-    EXPECT_EQ(picker->pKeys(), std::vector<int32_t>{103106});
-    ASSERT_NO_FATAL_FAILURE(Tap(picker->gameObject()->Find("Container/List/Keys/Key_103106")));
+    ASSERT_EQ(picker->ShownSlots().size(), 1u);
+    EXPECT_EQ(picker->ShownSlots()[0]->pWeaponKey(), 103106);
+    ASSERT_NO_FATAL_FAILURE(Tap(picker->ShownSlots()[0]->gameObject()->Find("Btn")));
+    ASSERT_NO_FATAL_FAILURE(Tap(picker->_gbjBtnConfirm.Get()));
     ASSERT_TRUE(RunUntil([&] { return Mailbox().pMails().empty() && ear.heard == 2; }));
     EXPECT_TRUE(window->_gbjEmpty->activeSelf());
     bool landed = false;

@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "fixtures/BuiltTableFiles.h"
+#include "shop/UIPanel_Event_WeaponChanceUp.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "weapons/model/WeaponInfo.h"
@@ -185,6 +186,14 @@ TEST_F(NoticeNewWeaponTest, TheEventButtonShowsWhileTheChanceUpEventRunsAndTheTe
     TapOn("BtnEvent");
     EXPECT_TRUE(Manager().IsShowPanel(EUIPanelType::Event_WeaponChanceUp));
     EXPECT_TRUE(Up()) << "the notice stays under the event's popup";
+    auto* popup = Panel<UIPanel_Event_WeaponChanceUp>(EUIPanelType::Event_WeaponChanceUp);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->pFrom(), EUIPanelType::NoticeNewWeapon) << "it offers its shop shortcut from here";
+    // Without a running event the popup hides itself.
+    GameData::Instance()._events.clear();
+    popup->Init(EUIPanelType::NoticeNewWeapon);
+    driver.RunFor(0.5, 0.05f);
+    EXPECT_FALSE(Manager().IsShowPanel(EUIPanelType::Event_WeaponChanceUp));
 }
 
 }  // namespace

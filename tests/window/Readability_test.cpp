@@ -48,19 +48,24 @@
 #include "skins/screens/UIPanel_Shop_Skin_Get_Effect.h"
 #include "stage/UICom_StageRanking.h"
 #include "stage/UIPanel_OfflinePlay.h"
+#include "tables/_103_ego_weapon.h"
 #include "tables/_120_relic.h"
 #include "tutorial/UIPanel_Tutorial.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Account.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
+#include "weapons/screens/UICom_Collection_Ego.h"
 #include "weapons/screens/UICom_Weapon_Item.h"
+#include "weapons/screens/UIPanel_Collection.h"
 #include "weapons/screens/UIPanel_NoticeNewWeapon.h"
+#include "weapons/screens/UIPanel_Post_Taken_GetEgoEffect.h"
 #include "weapons/screens/UIPanel_Weapon.h"
 #include "weapons/screens/UIPanel_Weapon_AskDisassemble.h"
 #include "weapons/screens/UIPanel_Weapon_Detail.h"
 #include "weapons/screens/UIPanel_Weapon_DisassembleResult.h"
 #include "weapons/screens/UIPanel_Weapon_Reinforce_Result.h"
+#include "weapons/screens/UIPanel_Weapon_Select.h"
 #include "weapons/screens/WeaponGrowthScreen.h"
 
 namespace {
@@ -595,6 +600,44 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
         tutorial("tutorial equip the merged weapon", 6, {int32_t{2}}),
         tutorial("tutorial guide missions talk", 7, {std::function<void()>{}, int32_t{2}}),
         tutorial("tutorial guide mission button", 8, {int32_t{2}}),
+        // The collection on its ego page, on a job's tab with its reward bar, and on the relics.
+        named("collection", panel(EUIPanelType::Collection)),
+        {"collection knight",
+         [ui] {
+             if (auto* c = dynamic_cast<UIPanel_Collection*>(ui->ShowPanel(EUIPanelType::Collection)))
+                 if (c->_collection_Ego) c->_collection_Ego->SelectTab(Table_Enums::EJobType::Knight);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Collection, true); }},
+        {"collection relics",
+         [ui] {
+             if (auto* c = dynamic_cast<UIPanel_Collection*>(ui->ShowPanel(EUIPanelType::Collection)))
+                 c->SelectTab(UIPanel_Collection::ETabType::Relic);
+         },
+         [ui] {
+             if (auto* c = dynamic_cast<UIPanel_Collection*>(ui->FindPanel(EUIPanelType::Collection)))
+                 c->SelectTab(UIPanel_Collection::ETabType::Ego);
+             ui->HidePanel(EUIPanelType::Collection, true);
+         }},
+        named("weapon odds", panel(EUIPanelType::Weapon_GachaPercent)),
+        {"weapon picker",
+         [ui] {
+             if (auto* p = dynamic_cast<UIPanel_Weapon_Select*>(ui->ShowPanel(EUIPanelType::Weapon_Select)))
+                 p->Init({103101, 103106, 103150}, [](int32_t) {});
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Weapon_Select, true); }},
+        {"ego cards from mail",
+         [ui] {
+             if (auto* r = dynamic_cast<UIPanel_Post_Taken_GetEgoEffect*>(
+                     ui->ShowPanel(EUIPanelType::Post_Taken_GetEgoEffect))) {
+                 std::vector<std::shared_ptr<WeaponInfo>> egos;
+                 for (int32_t key : {103101, 103205, 103106})
+                     egos.push_back(std::make_shared<WeaponInfo_Ego>(
+                         _103_ego_weapon::GetItem(key), 0, ECampType::Player, WeaponInfo_Ego::Bonus{}));
+                 r->Init(std::vector<MailData::MailItem>(3, {Table_Enums::EItemType::Random_ego_ticket, 1}),
+                         egos);
+             }
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Post_Taken_GetEgoEffect, true); }},
     };
     for (const GameScreen& s : screens) {
         SCOPED_TRACE(s.name);

@@ -585,6 +585,10 @@ bool WeaponManager::IsAbleToTakeRewardCollectionItem(EJobType job) {
     return count >= condition;
 }
 
+int32_t WeaponManager::GetBookKey(EJobType job) {
+    return BookKey(job);
+}
+
 bool WeaponManager::IsAbleToTakeRewardCollectionItem() {
     for (EJobType job : {EJobType::None, EJobType::Squire, EJobType::Knight, EJobType::Wizard,
                          EJobType::Cleric, EJobType::Tank})

@@ -171,6 +171,8 @@ public:
     // Collection reward.
     static bool IsAbleToTakeRewardCollectionItem(Table_Enums::EJobType job);
     static bool IsAbleToTakeRewardCollectionItem();
+    // The job's `_131_book` key (Knight 2, Wizard 3, Cleric 4, Tank 1); 0 for other jobs.
+    static int32_t GetBookKey(Table_Enums::EJobType job);
 
     // Skill and passive texts (one shared builder: copy the result before the next call).
     static std::string GetActiveDesc(const WeaponInfo* weapon, const _106_skill::Values* skill,

@@ -12,6 +12,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "shop/ShopRecords.h"
+#include "shop/UIPanel_Event_WeaponChanceUp.h"
 #include "state/GameData.h"
 #include "ui/TemplateParts.h"
 #include "ui/UICom_TextSupporter.h"
@@ -187,6 +188,9 @@ bool UIPanel_NoticeNewWeapon::HideByBackButton() {
 
 void UIPanel_NoticeNewWeapon::OnBtnEvent() {
     PlayButtonSound();
-    // The event's popup hears that it was opened from here once it is built.
-    if (UIManager* ui = UIManager::Instance()) ui->ShowPanel(EUIPanelType::Event_WeaponChanceUp);
+    UIManager* ui = UIManager::Instance();
+    if (auto* popup = ui ? dynamic_cast<UIPanel_Event_WeaponChanceUp*>(
+                               ui->ShowPanel(EUIPanelType::Event_WeaponChanceUp))
+                         : nullptr)
+        popup->Init(EUIPanelType::NoticeNewWeapon);
 }

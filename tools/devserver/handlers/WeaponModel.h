@@ -169,6 +169,9 @@ public:
     };
     std::optional<Refusal> Disassemble(const std::vector<std::int64_t>& ids,
                                        const std::vector<std::int64_t>& keys, Disassembled& out);
+    // The next collection reward of a job (EJobType 2..5): its gems and one level more
+    // (defined in Collection.cpp).
+    std::optional<Refusal> TakeCollectionReward(std::int64_t jobType);
     // Locks or unlocks an owned ego weapon, equipped or not.
     std::optional<Refusal> Lock(std::int64_t egoId, bool locked);
     // The ego weapon's record as "/get_weapon" lists it; none when the account has no such id.
