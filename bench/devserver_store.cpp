@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -156,12 +155,9 @@ void BM_SignedInRequest(benchmark::State& state) {
 }
 
 // 50 signed-in clients, each with one request in flight at all times, for the run's
-// time: requests/s over all of them and the 99th percentile of one request's time. The
-// clients are driven from a few threads: one thread polling all fifty spent more time in
-// its own polls than the server spent answering, and measured itself.
+// time: requests/s over all of them and the 99th percentile of one request's time.
 void BM_FiftyClients(benchmark::State& state) {
     constexpr int kClients = 50;
-    constexpr int kThreads = 5;
     const Server server(kClients);
     if (!server.error.empty()) return state.SkipWithError(server.error.c_str());
     struct Client {
@@ -179,43 +175,26 @@ void BM_FiftyClients(benchmark::State& state) {
         c->session = std::move(*session);
         clients.push_back(std::move(c));
     }
-    struct Share {
-        std::vector<double> latencies;
-        std::int64_t failed = 0;
-    };
-    std::vector<Share> shares(kThreads);
-    std::atomic<bool> stop{false};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([&, t] {
-            Share& share = shares[static_cast<size_t>(t)];
-            while (!stop.load(std::memory_order_relaxed))
-                for (int i = t; i < kClients; i += kThreads) {
-                    Client* c = clients[static_cast<size_t>(i)].get();
-                    if (!c->inFlight) {
-                        c->inFlight = true;
-                        c->sent = std::chrono::steady_clock::now();
-                        c->http.Send(server.Request({{"cmd", "/get_config"}, {"n", ++c->n}}, c->session),
-                                     [c, &share](const engine::net::HttpRequest&,
-                                                 const engine::net::HttpResponse& r) {
-                                         share.latencies.push_back(std::chrono::duration<double, std::milli>(
-                                                                       std::chrono::steady_clock::now() - c->sent)
-                                                                       .count());
-                                         if (!r.IsSuccess()) ++share.failed;
-                                         c->inFlight = false;
-                                     });
-                    }
-                    c->http.Poll();
-                }
-        });
-    for (auto _ : state) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    stop = true;
-    for (auto& t : threads) t.join();
     std::vector<double> latencies;
     std::int64_t failed = 0;
-    for (const auto& share : shares) {
-        latencies.insert(latencies.end(), share.latencies.begin(), share.latencies.end());
-        failed += share.failed;
+    for (auto _ : state) {
+        for (auto& c : clients) {
+            if (!c->inFlight) {
+                c->inFlight = true;
+                c->sent = std::chrono::steady_clock::now();
+                Client* self = c.get();
+                c->http.Send(server.Request({{"cmd", "/get_config"}, {"n", ++c->n}}, c->session),
+                             [self, &latencies, &failed](const engine::net::HttpRequest&,
+                                                         const engine::net::HttpResponse& r) {
+                                 latencies.push_back(std::chrono::duration<double, std::milli>(
+                                                         std::chrono::steady_clock::now() - self->sent)
+                                                         .count());
+                                 if (!r.IsSuccess()) ++failed;
+                                 self->inFlight = false;
+                             });
+            }
+            c->http.Poll();
+        }
     }
     std::sort(latencies.begin(), latencies.end());
     state.SetItemsProcessed(static_cast<std::int64_t>(latencies.size()));
