@@ -162,7 +162,13 @@ private:
     std::int64_t SoulFor(std::int64_t level) {
         if (level == 0) return 0;
         if (_soulTable.empty()) {
-            std::ifstream in(fs::path(__FILE__).parent_path().parent_path() / "data" / "tables" /
+            // The compiler may name this file relative to the build tree, where the bench is.
+            fs::path source = __FILE__;
+            if (source.is_relative()) {
+                std::error_code ec;
+                source = fs::read_symlink("/proc/self/exe", ec).parent_path() / source;
+            }
+            std::ifstream in(source.parent_path().parent_path() / "data" / "tables" /
                              "_143_NeedSoulForSoulLevel.json");
             for (const auto& row : nlohmann::json::parse(in, nullptr, false))
                 _soulTable.push_back(row.value("_need_soul", std::int64_t{0}));

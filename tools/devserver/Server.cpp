@@ -21,6 +21,8 @@ using engine::net::WsServerStream;
 namespace {
 
 constexpr std::size_t kBodyLimit = 1 << 20;
+// How long a delivered answer's mark may wait for the next commit to carry it.
+constexpr std::chrono::milliseconds kDeliveredFlush{20};
 
 // Everything one request needs once its fault (if any) has been applied.
 struct Prepared {
@@ -370,9 +372,15 @@ private:
                                   if (!ok) return;
                                   if (!session.empty()) {
                                       self->_server.state().sessions.MarkDelivered(session, sealed);
-                                      self->_server.Persist();
+                                      // The mark rides on the next request's commit; a short
+                                      // wait writes it when none comes. A second transaction
+                                      // per request halved what the server could answer.
+                                      if (!keepAlive) self->_server.Persist();
                                   }
                                   if (!keepAlive) return self->_stream->ShutdownSend();
+                                  if (!session.empty())
+                                      self->_stream->AsyncWait(kDeliveredFlush,
+                                                               [self] { self->_server.Persist(); });
                                   self->Read();
                               });
     }

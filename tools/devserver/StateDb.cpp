@@ -4,8 +4,11 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "engine/data/Json.h"
 
@@ -30,8 +33,43 @@ bool KnownTable(std::string_view name) {
 
 struct StateDb::Impl {
     sqlite3* db = nullptr;
+    std::filesystem::path path;
+    // Checkpoints on a thread and connection of their own (CheckpointAside).
+    std::thread checkpointer;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stopping = false;
+    // Every request writes with the same few statements: each is prepared once.
+    std::map<std::string, sqlite3_stmt*, std::less<>> statements;
     ~Impl() {
+        if (checkpointer.joinable()) {
+            {
+                std::lock_guard lock(mutex);
+                stopping = true;
+            }
+            wake.notify_all();
+            checkpointer.join();
+        }
+        for (auto& [sql, stmt] : statements) sqlite3_finalize(stmt);
         if (db) sqlite3_close(db);
+    }
+
+    sqlite3_stmt* Statement(const std::string& sql) {
+        if (auto it = statements.find(sql); it != statements.end()) return it->second;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+            return nullptr;
+        statements.emplace(sql, stmt);
+        return stmt;
+    }
+    // A statement without bindings, prepared once.
+    engine::Status Run(const char* sql) {
+        sqlite3_stmt* stmt = Statement(sql);
+        if (!stmt) return Exec(sql);
+        const int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        if (rc == SQLITE_DONE) return engine::Ok{};
+        return engine::Status::Fail(std::string(sql) + ": " + sqlite3_errmsg(db));
     }
 
     engine::Status Exec(const char* sql) {
@@ -63,6 +101,7 @@ engine::Result<StateDb> StateDb::Open(const std::filesystem::path& path) {
     if (fd < 0) return R::Fail("cannot open " + path.string() + ": " + std::strerror(errno));
     ::close(fd);
     auto impl = std::make_unique<Impl>();
+    impl->path = path;
     if (sqlite3_open_v2(path.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) !=
         SQLITE_OK)
         return R::Fail(Error(impl->db, "cannot open " + path.string()));
@@ -76,6 +115,28 @@ engine::Result<StateDb> StateDb::Open(const std::filesystem::path& path) {
         if (auto st = impl->Exec(sql.c_str()); !st) return R::Fail(path.string() + ": " + st.error());
     }
     return StateDb(std::move(impl));
+}
+
+void StateDb::CheckpointAside(std::chrono::milliseconds every) {
+    Impl& impl = *_impl;
+    if (impl.checkpointer.joinable()) return;
+    sqlite3* own = nullptr;
+    if (sqlite3_open_v2(impl.path.c_str(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(own);
+        return;  // the commits go on checkpointing themselves
+    }
+    sqlite3_wal_autocheckpoint(impl.db, 0);
+    impl.checkpointer = std::thread([&impl, own, every] {
+        std::unique_lock lock(impl.mutex);
+        while (!impl.wake.wait_for(lock, every, [&] { return impl.stopping; })) {
+            lock.unlock();
+            // Passive: copies what it can without waiting for the writer or holding it up.
+            sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+        sqlite3_close(own);
+    });
 }
 
 engine::Result<Tables> StateDb::ReadAll() {
@@ -102,14 +163,15 @@ engine::Result<Tables> StateDb::ReadAll() {
 
 engine::Status StateDb::Apply(const Tables& upsert,
                               const std::map<std::string, std::vector<std::string>>& erase) {
-    if (auto st = _impl->Exec("BEGIN IMMEDIATE"); !st) return st;
+    if (auto st = _impl->Run("BEGIN IMMEDIATE"); !st) return st;
     auto run = [&](const std::string& sql, const std::string& key, const std::string* value) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(_impl->db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return false;
+        sqlite3_stmt* stmt = _impl->Statement(sql);
+        if (!stmt) return false;
         sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (value) sqlite3_bind_text(stmt, 2, value->data(), static_cast<int>(value->size()), SQLITE_STATIC);
         const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
-        sqlite3_finalize(stmt);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
         return ok;
     };
     std::string failed;
@@ -126,10 +188,10 @@ engine::Status StateDb::Apply(const Tables& upsert,
             if (failed.empty() && !run(sql, key, nullptr)) failed = Error(_impl->db, table);
     }
     if (!failed.empty()) {
-        (void)_impl->Exec("ROLLBACK");
+        (void)_impl->Run("ROLLBACK");
         return engine::Status::Fail(failed);
     }
-    return _impl->Exec("COMMIT");
+    return _impl->Run("COMMIT");
 }
 
 engine::Result<Tables> DocumentToRows(const nlohmann::json& document) {

@@ -3,6 +3,7 @@
 // device's player, a session, a session's last answer), written in WAL mode one
 // transaction at a time. Knows nothing of accounts, so tests and tools can read and
 // write a database through the same state document the old JSON state file held.
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -34,6 +35,10 @@ public:
     static engine::Result<StateDb> Open(const std::filesystem::path& path);
     // Whether the file starts as an SQLite database does.
     static bool LooksLikeDatabase(const std::filesystem::path& path);
+
+    // Moves the WAL's checkpoints (and their fsyncs) off the commits onto a thread of
+    // their own, every `every`: a commit that checkpointed held up every request behind it.
+    void CheckpointAside(std::chrono::milliseconds every = std::chrono::milliseconds(200));
 
     engine::Result<Tables> ReadAll();
     // One transaction: rows of `upsert` written, keys of `erase` removed; all or nothing.

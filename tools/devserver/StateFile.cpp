@@ -163,6 +163,7 @@ void StateFile::OpenEmpty() {
         return;
     }
     _db = std::move(db).value();
+    _db->CheckpointAside();
     _written.clear();
 }
 
@@ -186,6 +187,7 @@ void StateFile::Load(State& state) {
         return OpenEmpty();
     }
     _db = std::move(db).value();
+    _db->CheckpointAside();
     _written = *tables;
     Tables checked = std::move(*tables);
     SetAside(checked);

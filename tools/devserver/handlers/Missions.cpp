@@ -430,10 +430,10 @@ bool MissionCouponUsed(Account& a) {
 }
 
 // The record the server holds for a record kind; none for other kinds.
-std::optional<std::int64_t> HeldRecord(State& state, Account& a, std::int64_t type) {
+std::optional<std::int64_t> HeldRecord(const WeaponModel& model, Account& a, std::int64_t type) {
     switch (type) {
         case kStageBest:
-            return WeaponModel::Of(state, a).stageBest();
+            return model.stageBest();
         case kRelicBest: {
             std::int64_t best = 0;
             const nlohmann::json& relics = FeatureRecord(a, "relic")["relics"];
@@ -478,9 +478,8 @@ std::optional<std::string> HardMissionRefusal(Account& a, const std::vector<Ques
     return std::nullopt;
 }
 
-void ApplyHardMissionBatches(State& state, Account& a, const std::vector<QuestBatch>& batches) {
+void ApplyHardMissionBatches(Account& a, const WeaponModel& model, const std::vector<QuestBatch>& batches) {
     nlohmann::json& r = Record(a);
-    const WeaponModel model = WeaponModel::Of(state, a);
     // The server's own rebirths, ego merges and merges since the last accepted batch.
     const std::int64_t rebirths = model.rebirthCount();
     const auto egos = static_cast<std::int64_t>(model.egos().size());
@@ -505,7 +504,7 @@ void ApplyHardMissionBatches(State& state, Account& a, const std::vector<QuestBa
         if (type == kWeaponCollect) delta = std::min(delta, work.egoMerges);
         if (type == kRelicGacha) delta = std::min(delta, r.value("rare_relics_drawn", std::int64_t{0}));
         std::int64_t cap = Column(*row, "_condition");
-        if (auto held = HeldRecord(state, a, type)) cap = std::min(cap, *held);
+        if (auto held = HeldRecord(model, a, type)) cap = std::min(cap, *held);
         const std::int64_t progress = entry.value("progress", std::int64_t{0});
         entry["progress"] = std::clamp<std::int64_t>(engine::num::SaturatingAdd(progress, delta),
                                                      std::min(progress, cap), cap);

@@ -354,8 +354,7 @@ enum QuestKind : std::int64_t {
 using Work = QuestWork;
 
 // The best values the server knows, for the record kinds; none for the ones it does not keep.
-std::optional<std::int64_t> KnownBest(State& state, Account& a, std::int64_t type) {
-    const WeaponModel model = WeaponModel::Of(state, a);
+std::optional<std::int64_t> KnownBest(const WeaponModel& model, Account& a, std::int64_t type) {
     switch (type) {
         case kStageBest:
             return model.stageBest();
@@ -371,8 +370,8 @@ std::optional<std::int64_t> KnownBest(State& state, Account& a, std::int64_t typ
 }
 
 // Adds one group's pairs of the request, summed by key, each within the work of its kind.
-void AddDeltas(State& state, Account& a, nlohmann::json& list, const std::vector<const Json*>& pairLists,
-               bool achievement, const Work& work) {
+void AddDeltas(const WeaponModel& model, Account& a, nlohmann::json& list,
+               const std::vector<const Json*>& pairLists, bool achievement, const Work& work) {
     std::map<std::int64_t, std::int64_t> sums;
     for (const Json* pairs : pairLists)
         for (size_t i = 0; i + 1 < pairs->size(); i += 2)
@@ -386,7 +385,7 @@ void AddDeltas(State& state, Account& a, nlohmann::json& list, const std::vector
         std::int64_t cap = ProgressCap(*row, achievement);
         std::int64_t delta = sum;
         if (auto most = work.Of(type)) delta = std::min(delta, *most);
-        if (auto best = KnownBest(state, a, type)) cap = std::min(cap, *best);
+        if (auto best = KnownBest(model, a, type)) cap = std::min(cap, *best);
         const std::int64_t progress = Field(*quest, "progress");
         (*quest)["progress"] =
             std::clamp<std::int64_t>(SatAdd(progress, delta), std::min(progress, cap), cap);
@@ -405,7 +404,8 @@ std::optional<std::string> QuestDeltaRefusal(const std::vector<QuestBatch>& batc
     return std::nullopt;
 }
 
-void ApplyQuestBatches(State& state, Account& a, const std::vector<QuestBatch>& batches, Json& reply) {
+void ApplyQuestBatches(State& state, Account& a, const WeaponModel& model,
+                       const std::vector<QuestBatch>& batches, Json& reply) {
     reply["is_quest_daily_refreshed"] = 0;
     reply["is_quest_weekly_refreshed"] = 0;
     // Quests the account has not downloaded yet are started by "/get_quest".
@@ -415,7 +415,6 @@ void ApplyQuestBatches(State& state, Account& a, const std::vector<QuestBatch>& 
     Work work;
     work.Add(batches);
     // The server's own rebirths, merges and ego merges since the last accepted batch.
-    const WeaponModel model = WeaponModel::Of(state, a);
     const std::int64_t rebirths = model.rebirthCount();
     const auto egos = static_cast<std::int64_t>(model.egos().size());
     work.rebirths = std::max<std::int64_t>(0, rebirths - q.value("seen_rebirths", rebirths));
@@ -434,9 +433,9 @@ void ApplyQuestBatches(State& state, Account& a, const std::vector<QuestBatch>& 
         weekly.push_back(&b.weekly);
         achievement.push_back(&b.achievement);
     }
-    if (!dailyRolled) AddDeltas(state, a, q["dailys"], daily, false, work);
-    if (!weeklyRolled) AddDeltas(state, a, q["weeklys"], weekly, false, work);
-    AddDeltas(state, a, q["achievements"], achievement, true, work);
+    if (!dailyRolled) AddDeltas(model, a, q["dailys"], daily, false, work);
+    if (!weeklyRolled) AddDeltas(model, a, q["weeklys"], weekly, false, work);
+    AddDeltas(model, a, q["achievements"], achievement, true, work);
     if (dailyRolled) {
         q["told_day"] = c.day;
         reply["is_quest_daily_refreshed"] = 1;

@@ -9,6 +9,8 @@
 
 namespace devserver {
 
+class WeaponModel;
+
 // The account's quest record, its periods rolled on by the server's day clock.
 nlohmann::json& QuestRecord(State& state, Account& account);
 
@@ -34,8 +36,10 @@ struct QuestWork {
 std::optional<std::string> QuestDeltaRefusal(const std::vector<QuestBatch>& batches);
 
 // Adds the accepted batches' deltas to the record, each bounded by the work the server saw,
-// and writes the reply's reset announcements into `reply`.
-void ApplyQuestBatches(State& state, Account& account, const std::vector<QuestBatch>& batches, Json& reply);
+// and writes the reply's reset announcements into `reply`. `weapons` is the account's
+// weapon model as the batches left it (built once by the caller: it is costly).
+void ApplyQuestBatches(State& state, Account& account, const WeaponModel& weapons,
+                       const std::vector<QuestBatch>& batches, Json& reply);
 
 // The server's own merges (Merge.cpp), which quest progress may count.
 void NoteServerMerge(Account& account);

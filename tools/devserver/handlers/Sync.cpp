@@ -436,8 +436,8 @@ Reply SyncInfos(Call& call, Account& account) {
     body["status"] = 1;
     body["last_sync_id"] = account.nextSyncId - 1;
     // After the stage figures: the record kinds are bounded by the best stage reached.
-    ApplyQuestBatches(call.state, account, quests, body);
-    ApplyHardMissionBatches(call.state, account, quests);
+    ApplyQuestBatches(call.state, account, weapons, quests, body);
+    ApplyHardMissionBatches(account, weapons, quests);
     return Reply::Ok(std::move(body));
 }
 

@@ -117,18 +117,39 @@ JsonT EgoRecord(const EgoWeapon& e) {
     return r;
 }
 
+// One pass over the record's members: the model reads (and Store compares) every ego
+// weapon of the account on each request, and ten look-ups by name apiece cost more
+// than the checks of a batch.
 EgoWeapon ReadEgo(const nlohmann::json& r) {
+    if (!r.is_object())
+        throw nlohmann::json::type_error::create(306, "an ego weapon is not an object", nullptr);
     EgoWeapon e;
-    e.key = r.value("weapon_key", 0);
-    e.id = r.value("id", std::int64_t{0});
-    e.reinforce = r.value("reinforce", 0);
-    e.goldLevel = r.value("gold_level", 0);
-    e.soulLevel = r.value("soul_level", 0);
-    e.consumedSoul = r.value("consumed_soul", std::int64_t{0});
-    e.skillLevel = r.value("skill_level", 0);
-    e.equipIndex = r.value("equip_index", -1);
-    e.locked = r.value("is_locked", false);
-    e.abilities = {r.value("ability_data_key_1", 0), r.value("ability_data_key_2", 0)};
+    for (auto it = r.begin(); it != r.end(); ++it) {
+        const std::string_view name = it.key();
+        const nlohmann::json& v = it.value();
+        if (name == "weapon_key")
+            e.key = v.get<std::int32_t>();
+        else if (name == "id")
+            e.id = v.get<std::int64_t>();
+        else if (name == "reinforce")
+            e.reinforce = v.get<std::int32_t>();
+        else if (name == "gold_level")
+            e.goldLevel = v.get<std::int32_t>();
+        else if (name == "soul_level")
+            e.soulLevel = v.get<std::int32_t>();
+        else if (name == "consumed_soul")
+            e.consumedSoul = v.get<std::int64_t>();
+        else if (name == "skill_level")
+            e.skillLevel = v.get<std::int32_t>();
+        else if (name == "equip_index")
+            e.equipIndex = v.get<std::int32_t>();
+        else if (name == "is_locked")
+            e.locked = v.get<bool>();
+        else if (name == "ability_data_key_1")
+            e.abilities[0] = v.get<std::int32_t>();
+        else if (name == "ability_data_key_2")
+            e.abilities[1] = v.get<std::int32_t>();
+    }
     return e;
 }
 
@@ -203,7 +224,11 @@ WeaponModel WeaponModel::Of(State& state, Account& account) {
         if (w.contains("normal")) {
             for (int i = 0; i < kNormalCount; ++i)
                 m._normal[i] = w.at("normal").at(static_cast<size_t>(i)).get<std::int32_t>();
-            for (const auto& r : w.value("ego", nlohmann::json::array())) m._egos.push_back(ReadEgo(r));
+            // By reference: a long ego list copied on every request costs more than the checks.
+            if (auto egos = w.find("ego"); egos != w.end()) {
+                if (egos->is_array()) m._egos.reserve(egos->size());
+                for (const auto& r : *egos) m._egos.push_back(ReadEgo(r));
+            }
         } else {
             StartWeapons(m._normal, m._egos);
         }
