@@ -47,6 +47,8 @@ bool BeginnerMaker(Account& account);
 // Player.cpp: a value of "tb_db_global" as the account's player download sends it; none
 // for an id it does not send.
 std::optional<std::int64_t> ServerValue(Account& account, std::int32_t id);
+// Roulette.cpp: the "roulette" object of the state reply and the player download.
+Json RouletteState(State& state, Account& account);
 // Mail.cpp: a mail of up to five rewards, (item type, count), into the account's mailbox,
 // for a week; every feature that mails goods calls it.
 void AddMail(State& state, Account& account, std::string title, std::string msg,
