@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/SoundManager.h"
 #include "core/TimeUtils.h"
 #include "engine/frame/Time.h"
 #include "engine/platform/Device.h"
@@ -107,9 +108,12 @@ TEST_F(Roulette, AFreeSpinLandsOnTheDrawnCellAndItsGiftArrivesByMail) {
     driver.RunFor(1.5);
     EXPECT_LT(panel->_btn_start->localScale().x, 0.99f) << "breathing";
 
-    // The turn runs on real time: a paused game does not hold it.
+    // The turn runs on real time: a paused game does not hold it. The music stops for it.
+    auto* bgm = engine::SceneObject::Create("Music")->AddComponent<GameBGMManager>();
+    bgm->Play(0, {SoundManager::EMusic::Stage_1});
     engine::Time::SetTimeScale(0);
     const _136_Roulette::Values* row = Spin(panel);
+    EXPECT_FALSE(bgm->IsPlaying());
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(OnCell(panel->_trans_roulette->localEulerAngles().z, *row))
         << panel->_trans_roulette->localEulerAngles().z << " for cell " << row->_cell_index;
@@ -130,6 +134,7 @@ TEST_F(Roulette, AFreeSpinLandsOnTheDrawnCellAndItsGiftArrivesByMail) {
     const int before = MailsOf(*row);
     tap::Tap(panel->_btn_get_reward.Get());
     ASSERT_TRUE(RunUntil([&] { return !panel->IsShow(); }));
+    EXPECT_TRUE(bgm->IsPlaying()) << "the stage music is back";
     ASSERT_TRUE(RunUntil([&] { return MailsOf(*row) == before + 1; })) << "the mailbox reloaded with the gift";
     EXPECT_EQ(Raw("/roulette_get_gift", nlohmann::json{{"view_ad", "0"}}), -4) << "the gift was sent once";
     ASSERT_TRUE(RunUntil([&] { return GameData::Instance()._roulette.claim_count == 1; }));
