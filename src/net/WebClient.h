@@ -40,6 +40,7 @@ enum class ELocalPushKey : int32_t;
 class ReplyReader;
 class RelicInfo;
 class SkinData;
+class RouletteClaimData;
 class WeaponInfo_Ego;
 
 class WebClientRequest {
@@ -235,6 +236,14 @@ public:
     void Skin_Gotcha(
         int32_t is_free, int32_t use_gem,
         std::function<void(bool ok, const std::vector<SkinData>& skins)> callback);  // "/skin_gotcha"
+    // The roulette (shop/WebClient_Roulette.cpp): the wait panel, no flush. The state reply's
+    // "roulette" replaces the account's before its status is looked at.
+    void Roulette_GetInfo(std::function<void(bool ok)> callback);  // "/roulette_get_info"
+    // `reward_ad` is not sent; the claim is none after a failure.
+    void Roulette_ClaimGift(bool reward_ad, std::function<void(bool ok, const RouletteClaimData* claim)>
+                                                callback);  // "/roulette_claim_gift"
+    // A success queues one "/roulette_get_info" after the callback.
+    void Roulette_GetGift(bool reward_ad, std::function<void(bool ok)> callback);  // "/roulette_get_gift"
     void RefreshLabShopItems(bool isFree,
                              std::function<void(bool ok)> callback);  // "/refresh_lab_shop_items"
     void GetMineInfo(std::function<void(int32_t status)> callback, bool isShowWaitUI);  // "/get_mine"

@@ -92,4 +92,14 @@ public:
     double remain_nexttime = 0;
 };
 
+// One spin's result; only the row and the wait are read by the client.
+class RouletteClaimData {
+public:
+    int32_t roulette_id = 0;
+    int32_t item_id = 0;
+    int32_t item_count = 0;
+    int32_t claim_count = 0;
+    int32_t remain_nexttime = 0;
+};
+
 enum class ERandomBoxType : int32_t { CrystalSword_1 = 14, Honor_Total = 18 };

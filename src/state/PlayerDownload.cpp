@@ -19,6 +19,7 @@
 #include "quests/QuestData.h"
 #include "relics/RelicData.h"
 #include "relics/WeaponAbilityData.h"
+#include "shop/Roulette.h"
 #include "skins/SkinState.h"
 #include "state/GameData.h"
 #include "state/GameDataTables.h"
@@ -284,15 +285,7 @@ Record Read(const ReplyReader& reply, const std::vector<SkinData>& ownedSkins) {
     r.skins = reply.OptionalItems("myskins", SkinState::ReadSkin);
     if (auto o = reply.OptionalObject("skin_info")) r.skinInfo = SkinState::ReadSkinInfo(*o);
     if (auto o = reply.OptionalObject("myskinformation")) r.formation = SkinState::ReadFormation(*o);
-    if (auto o = reply.OptionalObject("roulette")) {
-        RouletteData d;
-        d.id = Int(*o, "id");
-        d.claim_count = Int(*o, "claim_count");
-        d.nexttime = Date(*o, "nexttime");
-        d.total_claim_count = Int(*o, "total_claim_count");
-        d.remain_nexttime = o->Get<double>("remain_nexttime", 0);
-        r.roulette = d;
-    }
+    if (auto o = reply.OptionalObject("roulette")) r.roulette = roulette::ReadState(*o);
     r.promotions = reply.OptionalItems("tb_shop_promotion", [](const ReplyReader& item) {
         return ShopPromotion{Text(item, "product_id"), static_cast<double>(Int(item, "passed_time")),
                              static_cast<double>(Int(item, "remain_time")), Date(item, "begin"),

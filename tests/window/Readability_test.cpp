@@ -35,6 +35,7 @@
 #include "quests/UIPanel_Post.h"
 #include "quests/UIPanel_Post_Taken.h"
 #include "quests/UIPanel_Quest.h"
+#include "shop/Panel_Roulette.h"
 #include "quests/UIPanel_Quest_Taken.h"
 #include "relics/RelicData.h"
 #include "relics/screens/UIPanel_Relic_AskDisassemble.h"
@@ -586,6 +587,17 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
              }
          },
          [ui] { ui->HidePanel(EUIPanelType::Shop_Skin_GetEffect, true); }},
+        // The wheel as the server's state opens it, and its reward popup.
+        {"roulette", [ui] { ui->ShowPanel(EUIPanelType::Roulette); },
+         [ui] { ui->HidePanel(EUIPanelType::Roulette, true); }},
+        {"roulette reward",
+         [ui] {
+             if (auto* wheel = dynamic_cast<Panel_Roulette*>(ui->ShowPanel(EUIPanelType::Roulette))) {
+                 if (wheel->_reward_item_count) wheel->_reward_item_count->SetText("5,000");
+                 if (wheel->_popup_reward) wheel->_popup_reward->SetActive(true);
+             }
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Roulette, true); }},
         {"message box", [ui] { ui->ShowMessageBox(TableManager::GetString(99101361)); },
          [ui] { ui->HidePanel(EUIPanelType::MessageBox, true); }},
         {"message box with two answers",

@@ -1436,7 +1436,7 @@ void Progression() {
     std::vector<Json> roulette;
     const int cells[][2] = {{4, 5000}, {1, 300}, {3, 20}, {40, 1800}, {33, 1}, {9, 10}};
     int key = 1;
-    for (int claim = 0; claim < 5; ++claim)
+    for (int claim = 0; claim < 10; ++claim)
         for (int c = 0; c < 6; ++c)
             roulette.push_back({{"_key", key++},
                                 {"_cell_index", c + 1},

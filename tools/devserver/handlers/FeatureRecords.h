@@ -55,6 +55,8 @@ std::optional<std::int64_t> ServerValue(Account& account, std::int32_t id);
 // Tutorial.cpp: the "player_tutorial" object, and one track's counter ("main" ... "relic").
 Json TutorialObject(Account& account);
 std::int64_t TutorialCounter(Account& account, const char* track);
+// Roulette.cpp: the "roulette" object of the state reply and the player download.
+Json RouletteState(State& state, Account& account);
 // Mail.cpp: a mail of up to five rewards, (item type, count), into the account's mailbox,
 // for a week; every feature that mails goods calls it.
 void AddMail(State& state, Account& account, std::string title, std::string msg,

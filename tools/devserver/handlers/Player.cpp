@@ -113,6 +113,7 @@ Reply GetPlayer(Call& call, Account& a) {
     // Rows of the bundled content: ability 139001, lab items.
     body["collection_ego"] = weapons.CollectionEgo();
     body["collection_relic"] = RelicCollection(a);
+    body["roulette"] = RouletteState(call.state, a);
     const Json skins = SkinState(a);
     for (auto it = skins.begin(); it != skins.end(); ++it) body[it.key()] = *it;
     body["inapp"] = Json::array();
