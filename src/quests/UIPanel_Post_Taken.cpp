@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "standins/MailPanels.h"
+#include "skins/screens/UIPanel_Shop_Skin_Get_Effect.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/_101_global_value.h"
@@ -248,6 +248,23 @@ void UIPanel_Post_Taken::ShowGetEgoEffect(std::function<void()> callback_close) 
     reveal->Init(*_post_items, _egos);
 }
 
+namespace {
+
+// The skin reveal, which closes after the last skin; `onClose` runs when it has closed.
+void PresentSkins(const std::vector<SkinData>& records, std::function<void()> onClose) {
+    UIManager* ui = UIManager::Instance();
+    auto* reveal = ui ? dynamic_cast<UIPanel_Shop_Skin_Get_Effect*>(ui->ShowPanel(EUIPanelType::Shop_Skin_GetEffect))
+                      : nullptr;
+    if (!reveal) {
+        if (onClose) onClose();
+        return;
+    }
+    reveal->Init(records, true);
+    reveal->SetCloseAction(std::move(onClose));
+}
+
+}  // namespace
+
 void UIPanel_Post_Taken::ShowGetSkinEffect(std::function<void()> callback_close) {
     engine::CanvasGroup* group = pCanvasGroup();
     if (group) group->SetAlpha(0);
@@ -260,7 +277,7 @@ void UIPanel_Post_Taken::ShowGetSkinEffect(std::function<void()> callback_close)
             if (group) group->SetAlpha(1);
             return;
         }
-        MailStandIn::ShowSkinPresentation(_skins, opaque);
+        PresentSkins(_skins, opaque);
         return;
     }
     std::vector<SkinData> records;
@@ -283,7 +300,7 @@ void UIPanel_Post_Taken::ShowGetSkinEffect(std::function<void()> callback_close)
         }
         records.push_back(r);
     }
-    MailStandIn::ShowSkinPresentation(records, opaque);
+    PresentSkins(records, opaque);
 }
 
 std::vector<UICom_Post_Taken_Slot*> UIPanel_Post_Taken::ShownSlots() const {

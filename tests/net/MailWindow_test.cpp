@@ -11,6 +11,7 @@
 
 #include "core/Handler.h"
 #include "engine/platform/Device.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "fixtures/BuiltTableFiles.h"
@@ -20,7 +21,7 @@
 #include "quests/UIPanel_Post.h"
 #include "quests/UIPanel_Post_Taken.h"
 #include "relics/WeaponAbilityData.h"
-#include "standins/MailPanels.h"
+#include "skins/screens/UIPanel_Shop_Skin_Get_Effect.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/_137_Skins.h"
@@ -128,7 +129,6 @@ TEST_F(MailWindow, TakeAllLeavesTheSelectMailAndAPickTakesItSingly) {
     EXPECT_FALSE(before.empty());
 
     TakeEar ear;
-    const int presentations = MailStandIn::SkinPresentationCount();
     const int64_t gold = GameData::Instance().GetGold();
     ASSERT_NO_FATAL_FAILURE(Tap(window->_gbjBtnTakeAll.Get()));
     ASSERT_TRUE(RunUntil([&] { return Mailbox().pMails().size() == 1 && ear.heard == 1; }));
@@ -151,8 +151,16 @@ TEST_F(MailWindow, TakeAllLeavesTheSelectMailAndAPickTakesItSingly) {
         dynamic_cast<UIPanel_Post_Taken_GetEgoEffect*>(ui->GetPanel(EUIPanelType::Post_Taken_GetEgoEffect));
     ASSERT_TRUE(reveal && reveal->IsShow());
     EXPECT_EQ(reveal->pClosedCardCount(), 1);
-    EXPECT_EQ(MailStandIn::SkinPresentationCount(), presentations + 1);
     EXPECT_EQ(GameData::Instance()._skins.size(), 1u) << "the skins reloaded";
+    // The skin reveal shows the mail's skin once, and closing it brings the popup back.
+    auto* skins =
+        dynamic_cast<UIPanel_Shop_Skin_Get_Effect*>(ui->GetPanel(EUIPanelType::Shop_Skin_GetEffect));
+    ASSERT_TRUE(skins && skins->IsShow());
+    ASSERT_EQ(skins->pEarnedSkins().size(), 1u);
+    EXPECT_EQ(skins->pEarnedSkins()[0].item_id, 137002);
+    skins->HidePanel();
+    driver.RunFrames(2);
+    EXPECT_FLOAT_EQ(popup->pCanvasGroup()->alpha(), 1.0f);
     // The one card is opened; the reveal closes itself 3 s after the tap.
     driver.RunFor(1.5, 0.05f);
     ASSERT_NO_FATAL_FAILURE(Tap(reveal->_cards[0].Get()));
