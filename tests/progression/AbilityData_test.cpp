@@ -278,6 +278,8 @@ protected:
     void SetUp() override {
         WeaponScreenWorld::SetUp();
         Game().pSyncData().Init(&Game());
+        // The screen world loads the tables again: the missions take their rows anew.
+        Game().pMissionData().Init();
         Game().pAbilityData().Init();
         Game().SetStageBest(990);
         Game().RefreshAccountLevel();

@@ -311,11 +311,14 @@ TEST_F(SkinScreen, PlacedLevelledAndRemovedThroughTheDetailViewWithARefusedRemov
     EXPECT_NEAR(Block(0)._attRate, bare._attRate, kNear);
     EXPECT_EQ(tab->_my_skin_slots[0]->pTableData(), nullptr);
 
-    // Placed again, then a new login: formation, skins and currencies alike on both sides.
+    // Placed again once the notice is gone, then a new login: formation, skins and
+    // currencies alike on both sides.
+    ASSERT_TRUE(RunUntil([] { return testing_support::MiddleToast().empty(); }));
     ASSERT_NO_FATAL_FAILURE(Press(Item(kCloak)->gameObject()));
     ASSERT_NO_FATAL_FAILURE(Press(Detail()->_btn_install_on.Get()));
     ASSERT_NO_FATAL_FAILURE(Press(tab->_my_skin_slots[2]->gameObject()));
     Settle();
+    ASSERT_TRUE(RunUntil([&] { return Game()._skin_formation.slot3_skin_id == id; }));
     ASSERT_NO_FATAL_FAILURE(Download());
     const nlohmann::json server = ServerSkin();
     const auto ids = Game()._skin_formation.GetIds();
