@@ -25,7 +25,7 @@ class RectTransform;
 class Text;
 }  // namespace engine
 namespace ObserverSystem::Msg {
-struct OnDisassembleCheckAll;
+class OnDisassembleCheckAll;
 }
 class UICom_Event;
 class UICom_WeaponSlot;
