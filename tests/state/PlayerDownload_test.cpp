@@ -384,7 +384,9 @@ TEST_F(PlayerDownloadIntegrationTest, FillsAFreshAccountFromTheDevserver) {
         EXPECT_EQ(step, 0);
     EXPECT_EQ(game.pWeaponData().pDicCollection().count(103101), 1u);
     EXPECT_EQ(game.pWeaponData().GetNormalCreateCur(), 2);
-    EXPECT_DOUBLE_EQ(game.pWeaponData().GetNormalTimeCur(), 5);
+    // The server's maker clock runs while the account is made and downloaded: a slow run
+    // (the sanitizer) can see one second more.
+    EXPECT_NEAR(game.pWeaponData().GetNormalTimeCur(), 5, 1.0);
     EXPECT_EQ(game._events.size(), 1u);
     EXPECT_EQ(game._events[0]._begin, (engine::time::DateTime{2026, 1, 1, 0, 0, 0}));
     EXPECT_EQ(DBGlobalValues::GetValue(12), 1);

@@ -279,8 +279,10 @@ engine::Status ReplaceStateDocument(const std::filesystem::path& path, const nlo
     for (const auto& [table, keys] : *old)
         for (const auto& [key, value] : keys) erase[table].push_back(key);
     // Deletions run after the writes in Apply: erase only what the new document lacks.
-    for (auto& [table, keys] : erase)
-        std::erase_if(keys, [&](const std::string& k) { return (*rows)[table].count(k) > 0; });
+    for (auto& entry : erase) {
+        const auto& kept = (*rows)[entry.first];
+        std::erase_if(entry.second, [&](const std::string& k) { return kept.count(k) > 0; });
+    }
     return db->Apply(*rows, erase);
 }
 
