@@ -100,10 +100,10 @@ void BM_LeagueFightFrame_12Heroes(benchmark::State& state) {
     for (int32_t slot = 1; slot < HeroManager::kSlotCount; ++slot)
         Equip(Ego(mine[slot - 1], ECampType::Player), slot);
     heroes->SpawnPlayers(false);
-    auto enemy = std::make_shared<OtherPlayerInfo>();
+    auto enemy = std::make_shared<PVPEnemyInfo>();
     for (int32_t key : {103103, 103202, 103302, 103402, 103104, 103303})
         enemy->_weapons.push_back(Ego(key, ECampType::PVPEnemy));
-    game.pPVPData().pNorInfo().pEnemy = enemy;
+    game.pPVPData().pNorInfo()._enemy = enemy;
     heroes->SpawnPvpEnemies(enemy->_weapons, {});
     for (int32_t i = 0; i < HeroManager::kSlotCount; ++i) {
         for (Hero* hero : {heroes->GetPlayer_WithEquipIndex(i), heroes->GetPvpEnemy_WithEquipIndex(i)}) {

@@ -25,7 +25,7 @@ endif()
 # The suites that run the client or the devserver for real spend their time waiting on
 # them: each runs as that many ctest entries, a share of its cases each, so that `ctest -j`
 # runs them side by side. Every case still runs once.
-set(TEST_SHARDS apps=6 app=8 window=7 net=4 state=2 weapons=2 engine/net=2)
+set(TEST_SHARDS apps=6 app=8 window=12 net=4 state=2 weapons=2 engine/net=2)
 
 foreach(rel IN LISTS TEST_DIRS)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${rel}/*.cpp)

@@ -69,11 +69,12 @@ enum ExitCode : int {
 
 void Usage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: client [--frames N] [--seconds S] [--fps N] [--services TEXT]\n"
+                 "usage: client [--frames N] [--seconds S] [--after-game S] [--fps N] [--services TEXT]\n"
                  "              [--server URL | --offline] [--no-player | --player]\n"
                  "              [--window] [--screenshot FILE]\n"
                  "  --frames N       stop after N frames\n"
                  "  --seconds S      stop after S seconds of real time\n"
+                 "  --after-game S   stop S seconds of real time after the game scene's first frame\n"
                  "  --fps N          frame rate for the whole run (default: the game's, 60)\n"
                  "  --services TEXT  answers of the stand-in vendor services,\n"
                  "                   e.g. \"signin.silent=failure;store.purchase=cancel@3\"\n"
@@ -92,6 +93,7 @@ constexpr double kMaxSeconds = 1e9;
 struct Options {
     long frames = -1;
     double seconds = -1;
+    double afterGame = -1;  // < 0: the game scene does not end the run
     std::optional<long> fps;
     std::string services;
     std::string server;
@@ -121,8 +123,9 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
             o.window = true;
             continue;
         }
-        const bool takesValue = arg == "--frames" || arg == "--seconds" || arg == "--fps" ||
-                                arg == "--services" || arg == "--server" || arg == "--screenshot";
+        const bool takesValue = arg == "--frames" || arg == "--seconds" || arg == "--after-game" ||
+                                arg == "--fps" || arg == "--services" || arg == "--server" ||
+                                arg == "--screenshot";
         if (!takesValue || i + 1 >= argc) {
             std::fprintf(stderr, "client: unknown or incomplete argument '%s'\n", argv[i]);
             Usage(stderr);
@@ -145,15 +148,16 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
                 return kExitArguments;
             }
             o.fps = fps;
-        } else if (arg == "--seconds") {
-            o.seconds = std::strtod(value, &end);
-            if (*value == '\0' || *end != '\0' || !std::isfinite(o.seconds) || !(o.seconds >= 0)) {
-                std::fprintf(stderr, "client: --seconds needs a finite number of at least 0, got '%s'\n",
-                             value);
+        } else if (arg == "--seconds" || arg == "--after-game") {
+            double& seconds = arg == "--seconds" ? o.seconds : o.afterGame;
+            seconds = std::strtod(value, &end);
+            if (*value == '\0' || *end != '\0' || !std::isfinite(seconds) || !(seconds >= 0)) {
+                std::fprintf(stderr, "client: %s needs a finite number of at least 0, got '%s'\n",
+                             argv[i - 1], value);
                 return kExitArguments;
             }
             // Past this the deadline would overflow the clock; it is "run for good" anyway.
-            o.seconds = std::min(o.seconds, kMaxSeconds);
+            seconds = std::min(seconds, kMaxSeconds);
         } else if (arg == "--server") {
             if (!std::string_view(value).starts_with("http://") || !engine::net::IsLoopbackUrl(value)) {
                 std::fprintf(stderr,
@@ -377,14 +381,24 @@ int main(int argc, char** argv) {
             // The title scene's root made the application object and its server client.
             if (WebClient* client = WebClient::Instance()) client->pChannelUrl(channel);
             if (player) AutoPlayer::Install();
-            engine::frame::RegisterSystem("client.first_game_frame", engine::frame::Phase::AfterUpdate, [] {
-                static bool logged = false;
-                if (logged || engine::scene::ActiveSceneName() != "2_Game") return;
-                logged = true;
-                engine::log::Info(
-                    "client: game scene at frame " + std::to_string(engine::Time::frameCount()) + ", " +
-                    std::to_string(engine::Time::realtimeSinceStartup() * 1000.0) + " ms after the first");
-            });
+            const double afterGame = options.afterGame;
+            engine::frame::RegisterSystem(
+                "client.first_game_frame", engine::frame::Phase::AfterUpdate, [afterGame] {
+                    static double gameAt = -1;
+                    static bool stopped = false;
+                    if (gameAt < 0) {
+                        if (engine::scene::ActiveSceneName() != "2_Game") return;
+                        gameAt = engine::Time::realtimeSinceStartup();
+                        engine::log::Info("client: game scene at frame " +
+                                          std::to_string(engine::Time::frameCount()) + ", " +
+                                          std::to_string(gameAt * 1000.0) + " ms after the first");
+                    }
+                    // Once: the quit's own frames run after it.
+                    if (afterGame < 0 || stopped || engine::Time::realtimeSinceStartup() - gameAt < afterGame)
+                        return;
+                    stopped = true;
+                    engine::frame::RequestStop();
+                });
         }
     }
 

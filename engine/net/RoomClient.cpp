@@ -251,6 +251,18 @@ std::shared_ptr<Room> RoomClient::Join(const std::string& name, const Json& opti
     return room;
 }
 
+bool RoomClient::GetAvailableRooms(const std::string& name, RoomList done) {
+    if (!IsOpen()) return false;
+    const std::uint64_t rid = _nextRequestId++;
+    Json f = Frame(rooms::kList);
+    f["rid"] = rid;
+    f["room"] = name;
+    f["token"] = _settings.sessionToken;
+    if (!SendFrame(f)) return false;
+    _lists[rid] = std::move(done);
+    return true;
+}
+
 void RoomClient::SendJoin(Room& room) {
     Json f = Frame(rooms::kJoin);
     f["rid"] = room._requestId;
@@ -367,7 +379,34 @@ bool RoomClient::HandleFrame(const Json& frame) {
         } else if (room->onError) {
             room->onError(rooms::kNotAMap, "room message is not a map");
         }
+    } else if (type == rooms::kRooms) {
+        auto rid = frame.find("rid");
+        if (rid == frame.end() || !rid->is_number_unsigned()) return true;
+        auto it = _lists.find(rid->get<std::uint64_t>());
+        if (it == _lists.end()) return true;
+        RoomList done = std::move(it->second);
+        _lists.erase(it);
+        std::vector<RoomListing> listed;
+        if (auto all = frame.find("rooms"); all != frame.end() && all->is_array())
+            for (const auto& r : *all) {
+                if (!r.is_object()) continue;
+                RoomListing l;
+                l.id = r.value("room_id", "");
+                l.channel = r.value("channel", "");
+                l.clients =
+                    r.contains("clients") && r["clients"].is_number_integer() ? r["clients"].get<int>() : 0;
+                listed.push_back(std::move(l));
+            }
+        if (done) done(listed);
     } else if (type == rooms::kRoomError) {
+        // A refused list names its request; answer it with none.
+        if (auto rid = frame.find("rid"); rid != frame.end() && rid->is_number_unsigned())
+            if (auto it = _lists.find(rid->get<std::uint64_t>()); it != _lists.end()) {
+                RoomList done = std::move(it->second);
+                _lists.erase(it);
+                if (done) done({});
+                return *alive;
+            }
         auto room = byId();
         if (!room) room = byRequest();
         if (room && room->onError) room->onError(code, message);
@@ -389,6 +428,10 @@ bool RoomClient::HandleClosed(int code, const std::string& reason) {
         } else if (room->onError) {
             room->onError(rooms::kConnectionLost, "the connection closed before the room was joined");
         }
+        if (!*alive) return false;
+    }
+    for (auto& [rid, done] : std::exchange(_lists, {})) {
+        if (done) done({});
         if (!*alive) return false;
     }
     if (onClose) onClose(code, reason);

@@ -54,6 +54,14 @@ private:
     bool _leaveWhenJoined = false;
 };
 
+// One room of a name as the server lists it.
+struct RoomListing {
+    std::string id;       // the room's id
+    std::string channel;  // what splits rooms of one name ("" for the name's only room)
+    int clients = 0;      // members now
+    bool operator==(const RoomListing&) const = default;
+};
+
 enum class RoomClientState { Closed, Connecting, Open, Closing };
 const char* RoomClientStateName(RoomClientState state);
 
@@ -82,6 +90,10 @@ public:
     // sent on open; a close before the join completes reports an error to the room.
     std::shared_ptr<Room> Join(const std::string& name, const nlohmann::ordered_json& options);
     void Close(int code = 1000, const std::string& reason = {});
+    // Asks the server for the rooms of a name; `done` follows with them, or with none
+    // when the connection closes first. False (and no call) while not open.
+    using RoomList = std::function<void(const std::vector<RoomListing>& rooms)>;
+    bool GetAvailableRooms(const std::string& name, RoomList done);
 
     RoomClientState State() const { return _state; }
     bool IsOpen() const { return _state == RoomClientState::Open; }
@@ -115,6 +127,7 @@ private:
     std::unique_ptr<Io> _io;
     std::uint64_t _nextRequestId = 1;
     std::vector<std::shared_ptr<Room>> _rooms;  // joining, joined or leaving
+    std::map<std::uint64_t, RoomList> _lists;   // by request id
     std::shared_ptr<bool> _alive;
 };
 

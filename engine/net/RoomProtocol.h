@@ -18,6 +18,8 @@ inline constexpr const char* kLeave = "leave";
 inline constexpr const char* kLeft = "left";
 inline constexpr const char* kMessage = "msg";
 inline constexpr const char* kRoomError = "room_error";
+inline constexpr const char* kList = "list";
+inline constexpr const char* kRooms = "rooms";
 
 // Codes of left, join_error, room_error and of the WebSocket close frame.
 enum Code : int {
@@ -29,6 +31,7 @@ enum Code : int {
     kNotAMap = 4003,
     kNoSuchRoom = 4004,
     kJoinRefused = 4005,
+    kNotPermitted = 4006,
 };
 
 // One WebSocket binary message holds one MessagePack map.

@@ -18,6 +18,7 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <deque>
 #include <list>
@@ -447,6 +448,40 @@ void IoLoop::StopOnSignals(std::vector<int> signals) {
     _impl->signals.emplace(_impl->ioc);
     for (int s : signals) _impl->signals->add(s);
     _impl->signals->async_wait([ioc = &_impl->ioc](const boost::system::error_code&, int) { ioc->stop(); });
+}
+
+struct RepeatingTimer::Impl {
+    explicit Impl(asio::io_context& ioc) : timer(ioc) {}
+    asio::steady_timer timer;
+    std::chrono::milliseconds period{};
+    std::function<void()> tick;
+    bool stopped = false;
+};
+
+namespace {
+void Arm(const std::shared_ptr<RepeatingTimer::Impl>& impl) {
+    impl->timer.expires_after(impl->period);
+    // Weak: a destroyed timer's last wait ends aborted and finds nothing to call.
+    impl->timer.async_wait([weak = std::weak_ptr(impl)](const boost::system::error_code& ec) {
+        auto self = weak.lock();
+        if (ec || !self || self->stopped) return;
+        self->tick();
+        if (!self->stopped) Arm(self);
+    });
+}
+}  // namespace
+
+RepeatingTimer::~RepeatingTimer() {
+    _impl->stopped = true;
+    _impl->timer.cancel();
+}
+
+std::unique_ptr<RepeatingTimer> IoLoop::Every(std::chrono::milliseconds period, std::function<void()> tick) {
+    auto impl = std::make_shared<RepeatingTimer::Impl>(_impl->ioc);
+    impl->period = std::max(period, std::chrono::milliseconds(1));
+    impl->tick = std::move(tick);
+    Arm(impl);
+    return std::make_unique<RepeatingTimer>(std::move(impl));
 }
 
 std::string HttpServerRequest::Header(std::string_view name) const {

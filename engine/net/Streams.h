@@ -86,6 +86,20 @@ private:
 
 // --- The devserver's side: one io loop, HTTP and WebSocket on one port
 
+// A call repeated on an IoLoop's thread until this is destroyed.
+class RepeatingTimer {
+public:
+    ~RepeatingTimer();
+    RepeatingTimer(const RepeatingTimer&) = delete;
+    RepeatingTimer& operator=(const RepeatingTimer&) = delete;
+
+    struct Impl;
+    explicit RepeatingTimer(std::shared_ptr<Impl> impl) : _impl(std::move(impl)) {}
+
+private:
+    std::shared_ptr<Impl> _impl;
+};
+
 // An event loop run on the calling thread.
 class IoLoop {
 public:
@@ -99,6 +113,9 @@ public:
     void Stop();
     // Stops the loop when one of the signals arrives.
     void StopOnSignals(std::vector<int> signals);
+    // Calls `tick` every `period` while the loop runs, until the timer is destroyed
+    // (which must happen before the loop is).
+    std::unique_ptr<RepeatingTimer> Every(std::chrono::milliseconds period, std::function<void()> tick);
 
 private:
     friend class TcpListener;

@@ -1,5 +1,6 @@
 #include "engine/platform/Device.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
@@ -69,6 +70,7 @@ struct State {
     int32_t screenWidth = 720, screenHeight = 1280;
     std::optional<std::pair<int32_t, int32_t>> resolution;
     bool fullScreen = true;
+    int32_t keyboardHeight = 0;
     int32_t targetFrameRate = 60;
     int32_t sleepTimeout = Device::kSystemSleep;
     std::string version = "1.0.0";
@@ -203,6 +205,16 @@ void Device::SetResolution(int32_t width, int32_t height, bool fullScreen) {
     if (!Positive(width, height, "the resolution")) return;
     Current().resolution = {width, height};
     Current().fullScreen = fullScreen;
+}
+
+int32_t Device::KeyboardHeight() {
+    return Current().keyboardHeight;
+}
+void Device::SetKeyboardHeight(int32_t pixels) {
+    Current().keyboardHeight = std::clamp(pixels, 0, Current().screenHeight);
+}
+int32_t Device::VisibleHeight() {
+    return Current().screenHeight - std::min(Current().keyboardHeight, Current().screenHeight);
 }
 
 int32_t Device::TargetFrameRate() {

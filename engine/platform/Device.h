@@ -63,6 +63,13 @@ public:
     static bool FullScreen();
     static void SetResolution(int32_t width, int32_t height, bool fullScreen);
 
+    // Pixels of the screen the on-screen keyboard covers at its bottom edge; 0 while
+    // it is hidden, and always headless and on the desktop unless set (tests).
+    static int32_t KeyboardHeight();
+    static void SetKeyboardHeight(int32_t pixels);
+    // The height of the window area left visible above the keyboard.
+    static int32_t VisibleHeight();
+
     // Frames per second the game asks for; default 60. The frame driver reads it.
     static int32_t TargetFrameRate();
     static void SetTargetFrameRate(int32_t fps);

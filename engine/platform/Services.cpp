@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/World.h"
 #include "engine/frame/Frame.h"
+#include "engine/platform/Ads.h"
 #include "engine/platform/Application.h"
 
 namespace engine::services {
@@ -72,7 +73,19 @@ Result<std::pair<std::string, Answer>> ParseEntry(std::string_view entry) {
         answer.delayFrames = n;
         value = value.substr(0, at);
     }
-    if (value == "success")
+    // "failure:wait": the service's reason comes with the outcome.
+    if (const auto colon = value.find(':'); colon != std::string_view::npos) {
+        answer.message = std::string(Trim(value.substr(colon + 1)));
+        value = Trim(value.substr(0, colon));
+    }
+    if (value == "events") {
+        auto events = ParseAdEvents(answer.message);
+        if (!events || events->empty())
+            return R::Fail("'" + std::string(entry) + "' needs a list of events" +
+                           (events ? std::string() : ": " + events.error()));
+        answer.message = "events:" + answer.message;
+        answer.outcome = Outcome::Success;
+    } else if (value == "success")
         answer.outcome = Outcome::Success;
     else if (value == "failure")
         answer.outcome = Outcome::Failure;
@@ -106,6 +119,14 @@ Status ConfigureFromText(std::string_view text) {
     while (start <= text.size()) {
         size_t end = text.find_first_of(",;", start);
         if (end == std::string_view::npos) end = text.size();
+        // An event list has commas of its own: it runs to the next ';'.
+        if (const auto eq = text.find('=', start); eq < end) {
+            const auto value = Trim(text.substr(eq + 1, text.find(';', start) - (eq + 1)));
+            if (value.starts_with("events:")) {
+                end = text.find(';', start);
+                if (end == std::string_view::npos) end = text.size();
+            }
+        }
         const auto entry = Trim(text.substr(start, end - start));
         if (!entry.empty()) {
             auto parsed = ParseEntry(entry);

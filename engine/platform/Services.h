@@ -26,12 +26,13 @@ const char* OutcomeName(Outcome outcome);
 struct Answer {
     Outcome outcome = Outcome::Success;
     int32_t delayFrames = 0;  // 0: the callback runs inside the call
-    std::string message;      // the service's text for a failure or cancel
+    std::string message;      // the service's text for a failure or cancel; an ad show's script
 };
 
 void Configure(std::string key, Answer answer);
 // Entries "key=outcome[@frames]" separated by ',' or ';', outcome one of
-// success, failure, cancel ("signin.silent=failure;store.purchase=cancel@3").
+// success, failure, cancel ("signin.silent=failure;store.purchase=cancel@3"), or
+// "events:<list>" for an ad show (its message, kept whole), whose list runs to the next ';'.
 // Refuses the whole text, configuring nothing, when an entry is malformed.
 Status ConfigureFromText(std::string_view text);
 Answer AnswerFor(std::string_view service, std::string_view operation, std::string_view subject = {});

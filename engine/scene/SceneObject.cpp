@@ -32,7 +32,7 @@ struct SceneAccess {
     static bool IsDestroyed(const Component* c) { return c->_destroyed; }
     // Marking a tree marks its components too, so the frame passes read only these.
     static bool Skipped(const Component* c) { return c->_destroyMarked; }
-    static std::vector<std::unique_ptr<SceneObject>>& Siblings(SceneObject* o);
+    static detail::ChildList& Siblings(SceneObject* o);
     static std::unique_ptr<SceneObject> Detach(SceneObject* o);
     static void CollectTree(SceneObject* o, std::vector<SceneObject*>& out);
     static SceneObject*& Constructing();
@@ -91,7 +91,7 @@ struct PassList {
 };
 
 struct SceneState {
-    std::vector<std::unique_ptr<SceneObject>> roots;
+    detail::ChildList roots;
     PassList updates{SceneAccess::kUpdateIndex};
     PassList lateUpdates{SceneAccess::kLateIndex};
     std::vector<Component*> starts;
@@ -199,42 +199,37 @@ void SceneAccess::RefreshObject(SceneObject* o) {
     // is idempotent.
     const Ref<SceneObject> self(o);
     for (size_t i = 0; i < o->_components.size() && self; ++i) Refresh(o->_components[i].get());
-    for (size_t i = 0; self && i < o->_children.size(); ++i) RefreshObject(o->_children[i].get());
+    // Read afresh each step: a hook may take children out.
+    for (size_t i = 0; self && i < o->_children.size(); ++i) RefreshObject(o->_children.Items()[i].get());
 }
 
-std::vector<std::unique_ptr<SceneObject>>& SceneAccess::Siblings(SceneObject* o) {
+detail::ChildList& SceneAccess::Siblings(SceneObject* o) {
     return o->_parent ? o->_parent->_children : St().roots;
 }
 
 std::unique_ptr<SceneObject> SceneAccess::Detach(SceneObject* o) {
-    auto& list = Siblings(o);
-    // From the back: pools hand out and take back their newest objects, and the erase
-    // then moves few siblings.
-    auto rit = std::find_if(list.rbegin(), list.rend(), [&](const auto& p) { return p.get() == o; });
-    if (rit == list.rend()) return nullptr;
-    auto it = std::next(rit).base();
-    std::unique_ptr<SceneObject> owned = std::move(*it);
-    list.erase(it);
-    ++St().version;
+    std::unique_ptr<SceneObject> owned = Siblings(o).Take(o);
+    if (owned) ++St().version;
     return owned;
 }
 
 void SceneAccess::CollectTree(SceneObject* o, std::vector<SceneObject*>& out) {
     out.push_back(o);
-    for (auto& child : o->_children) CollectTree(child.get(), out);
+    for (auto& child : o->_children.Items()) CollectTree(child.get(), out);
 }
 
 void SceneAccess::MarkTree(SceneObject* o) {
     o->_destroyMarked = true;
     for (auto& c : o->_components) c->_destroyMarked = true;
-    for (auto& child : o->_children) MarkTree(child.get());
+    for (auto& child : o->_children.Items()) MarkTree(child.get());
 }
 
 void SceneAccess::NotifyParentChanged(SceneObject* o) {
     const Ref<SceneObject> self(o);
     for (size_t i = 0; self && i < o->_components.size(); ++i)
         Call(o->_components[i].get(), "OnTransformParentChanged", &Component::OnTransformParentChanged);
-    for (size_t i = 0; self && i < o->_children.size(); ++i) NotifyParentChanged(o->_children[i].get());
+    for (size_t i = 0; self && i < o->_children.size(); ++i)
+        NotifyParentChanged(o->_children.Items()[i].get());
 }
 
 void SceneAccess::NotifyChildrenChanged(SceneObject* parent) {
@@ -363,14 +358,96 @@ void Component::StopAllRoutines() {
     routine::StopByOwner(this);
 }
 
+namespace detail {
+
+void ChildList::Push(std::unique_ptr<SceneObject> child) {
+    if (!child) return;
+    child->_siblingAt = _items.size();
+    _items.push_back(std::move(child));
+}
+
+size_t ChildList::Find(const SceneObject* child) const {
+    if (!child) return _items.size();
+    if (child->_siblingAt < _items.size() && _items[child->_siblingAt].get() == child)
+        return child->_siblingAt;
+    // A stale hint: look from the back, where pools keep their newest objects.
+    auto rit = std::find_if(_items.rbegin(), _items.rend(), [&](const auto& p) { return p.get() == child; });
+    return rit == _items.rend() ? _items.size() : static_cast<size_t>(_items.rend() - rit) - 1;
+}
+
+bool ChildList::IsLast(const SceneObject* child) const {
+    // The list never ends in a hole: taking the last child drops the holes before it.
+    return child && !_items.empty() && _items.back().get() == child;
+}
+
+std::unique_ptr<SceneObject> ChildList::Take(const SceneObject* child) {
+    const size_t at = Find(child);
+    if (at >= _items.size()) return nullptr;
+    std::unique_ptr<SceneObject> owned = std::move(_items[at]);
+    if (at + 1 == _items.size()) {
+        _items.pop_back();
+        while (_holes > 0 && !_items.back()) {
+            _items.pop_back();
+            --_holes;
+        }
+    } else {
+        ++_holes;
+        // Holes never outnumber the children for long, so a list that is never read stays small.
+        if (_holes > 16 && _holes * 2 > _items.size()) Compact();
+    }
+    return owned;
+}
+
+size_t ChildList::IndexOf(const SceneObject* child) const {
+    const Items_t& items = Items();
+    if (child && child->_siblingAt < items.size() && items[child->_siblingAt].get() == child)
+        return child->_siblingAt;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].get() == child) return i;
+    return items.size();
+}
+
+void ChildList::Move(size_t from, size_t to) {
+    Compact();
+    if (from >= _items.size() || to >= _items.size() || from == to) return;
+    std::unique_ptr<SceneObject> owned = std::move(_items[from]);
+    _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(from));
+    _items.insert(_items.begin() + static_cast<std::ptrdiff_t>(to), std::move(owned));
+    Renumber(std::min(from, to), std::max(from, to) + 1);
+}
+
+ChildList::Items_t ChildList::Release() {
+    Compact();
+    Items_t out = std::move(_items);
+    _items.clear();
+    return out;
+}
+
+void ChildList::clear() {
+    _items.clear();
+    _holes = 0;
+}
+
+void ChildList::Compact() const {
+    if (_holes == 0) return;
+    std::erase_if(_items, [](const auto& p) { return !p; });
+    _holes = 0;
+    Renumber(0, _items.size());
+}
+
+void ChildList::Renumber(size_t from, size_t to) const {
+    for (size_t i = from; i < to; ++i) _items[i]->_siblingAt = i;
+}
+
+}  // namespace detail
+
 SceneObject::SceneObject(std::string name) : _name(std::move(name)) {}
 
 SceneObject::~SceneObject() {
     // Children and components go without hooks here; DestroyNow ran those. They
     // leave the object first, so a destructor that looks around finds none of them,
     // and go last-added first, as later ones build on earlier ones.
-    auto children = std::move(_children);
-    _children.clear();
+    auto children = _children.Release();
     while (!children.empty()) children.pop_back();
     _slots.fill(nullptr);
     auto components = std::move(_components);
@@ -389,10 +466,10 @@ SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
     if (parent) {
         raw->_parent = parent;
         raw->_activeInHierarchy = parent->_activeInHierarchy && !parent->_destroyed;
-        parent->_children.push_back(std::move(made));
+        parent->_children.Push(std::move(made));
         SceneAccess::NotifyChildrenChanged(parent);
     } else {
-        s.roots.push_back(std::move(made));
+        s.roots.Push(std::move(made));
     }
     return raw;
 }
@@ -462,10 +539,10 @@ bool SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     std::unique_ptr<SceneObject> owned = SceneAccess::Detach(this);
     _parent = parent;
     if (parent) {
-        parent->_children.push_back(std::move(owned));
+        parent->_children.Push(std::move(owned));
     } else {
         _survivesLoad = survives;
-        St().roots.push_back(std::move(owned));
+        St().roots.Push(std::move(owned));
     }
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -485,9 +562,8 @@ bool SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
 
 size_t SceneObject::GetSiblingIndex() const {
     auto& list = SceneAccess::Siblings(const_cast<SceneObject*>(this));
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == this) return i;
-    return 0;
+    const size_t at = list.IndexOf(this);
+    return at < list.size() ? at : 0;
 }
 
 void SceneObject::SetSiblingIndex(size_t index) {
@@ -496,15 +572,20 @@ void SceneObject::SetSiblingIndex(size_t index) {
     if (list.empty()) return;
     index = std::min(index, list.size() - 1);
     if (from == index) return;
-    std::unique_ptr<SceneObject> owned = std::move(list[from]);
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+    list.Move(from, index);
     ++St().version;
     SceneAccess::NotifyChildrenChanged(_parent);
 }
 
 void SceneObject::SetAsLastSibling() {
-    SetSiblingIndex(SceneAccess::Siblings(this).size());
+    auto& list = SceneAccess::Siblings(this);
+    if (list.IsLast(this)) return;
+    // Out and in at the end: a hole stays behind instead of every later sibling moving.
+    std::unique_ptr<SceneObject> owned = list.Take(this);
+    if (!owned) return;
+    list.Push(std::move(owned));
+    ++St().version;
+    SceneAccess::NotifyChildrenChanged(_parent);
 }
 
 SceneObject* SceneObject::Find(std::string_view path) const {
@@ -515,7 +596,7 @@ SceneObject* SceneObject::Find(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
         if (step.empty()) continue;
         const SceneObject* next = nullptr;
-        for (const auto& child : at->_children)
+        for (const auto& child : at->_children.Items())
             if (!child->_destroyed && child->_name == step) {
                 next = child.get();
                 break;
@@ -535,20 +616,20 @@ SceneObject* SceneObject::FindDepthFirst(std::string_view name, bool includeInac
 SceneObject* SceneObject::FindBreadthFirst(const std::function<bool(const SceneObject&)>& match,
                                            bool includeInactive) const {
     std::deque<const SceneObject*> queue;
-    for (const auto& child : _children) queue.push_back(child.get());
+    for (const auto& child : _children.Items()) queue.push_back(child.get());
     while (!queue.empty()) {
         const SceneObject* o = queue.front();
         queue.pop_front();
         if (o->_destroyed || (!includeInactive && !o->_activeInHierarchy)) continue;
         if (match(*o)) return const_cast<SceneObject*>(o);
-        for (const auto& child : o->_children) queue.push_back(child.get());
+        for (const auto& child : o->_children.Items()) queue.push_back(child.get());
     }
     return nullptr;
 }
 
 SceneObject* SceneObject::FindDepthFirst(const std::function<bool(const SceneObject&)>& match,
                                          bool includeInactive) const {
-    for (const auto& child : _children) {
+    for (const auto& child : _children.Items()) {
         const SceneObject* o = child.get();
         if (o->_destroyed || (!includeInactive && !o->_activeInHierarchy)) continue;
         if (match(*o)) return const_cast<SceneObject*>(o);
@@ -747,7 +828,7 @@ void DoLoad(const std::string& name) {
     const std::string old = s.activeScene;
     Notify(LoadStage::BeforeUnload, old);
     std::vector<Ref<SceneObject>> doomed;
-    for (const auto& root : s.roots)
+    for (const auto& root : s.roots.Items())
         if (!root->survivesLoad()) doomed.emplace_back(root.get());
     for (auto& r : doomed) DestroyImmediate(r);
     Notify(LoadStage::AfterUnload, old);
@@ -808,7 +889,7 @@ void RemoveLoadListener(int32_t id) {
 
 std::vector<SceneObject*> RootObjects() {
     std::vector<SceneObject*> out;
-    for (const auto& r : St().roots)
+    for (const auto& r : St().roots.Items())
         if (!SceneAccess::IsDestroyed(r.get())) out.push_back(r.get());
     return out;
 }
@@ -819,14 +900,14 @@ SceneObject* FindObject(std::string_view nameOrPath) {
     const size_t slash = nameOrPath.find('/');
     if (slash != std::string_view::npos) {
         const std::string_view first = nameOrPath.substr(0, slash);
-        for (const auto& r : St().roots) {
+        for (const auto& r : St().roots.Items()) {
             if (!r->activeInHierarchy() || r->name() != first) continue;
             SceneObject* found = r->Find(nameOrPath.substr(slash + 1));
             if (found && found->activeInHierarchy()) return found;
         }
         return nullptr;
     }
-    for (const auto& r : St().roots) {
+    for (const auto& r : St().roots.Items()) {
         if (!r->activeInHierarchy() || SceneAccess::IsDestroyed(r.get())) continue;
         if (r->name() == nameOrPath) return r.get();
         if (SceneObject* found = r->FindDepthFirst(nameOrPath, false)) return found;
@@ -856,7 +937,7 @@ void ResetScenes() {
     // OnDestroy hooks may make new objects; a few rounds, then free the rest silently.
     for (int round = 0; round < 4 && !s.roots.empty(); ++round) {
         std::vector<Ref<SceneObject>> all;
-        for (const auto& r : s.roots) all.emplace_back(r.get());
+        for (const auto& r : s.roots.Items()) all.emplace_back(r.get());
         for (size_t i = all.size(); i-- > 0;) DestroyImmediate(all[i]);
     }
     s.roots.clear();

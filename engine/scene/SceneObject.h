@@ -32,6 +32,43 @@ enum class ComponentSlot : uint8_t {
 };
 inline constexpr size_t kComponentSlotCount = 8;
 
+class SceneObject;
+
+namespace detail {
+// The children of an object, or the scene's roots, in sibling order. Taking one out leaves a
+// hole that the next read closes, and each child knows where it stands: pools that hand out
+// and take back objects in any order under one parent cost each move little.
+class ChildList {
+public:
+    using Items_t = std::vector<std::unique_ptr<SceneObject>>;
+    // No holes: reading closes them.
+    const Items_t& Items() const {
+        if (_holes) Compact();
+        return _items;
+    }
+    size_t size() const { return _items.size() - _holes; }
+    bool empty() const { return size() == 0; }
+    void Push(std::unique_ptr<SceneObject> child);
+    // None when `child` is not in the list.
+    std::unique_ptr<SceneObject> Take(const SceneObject* child);
+    // Where `child` stands; size() when not in the list.
+    size_t IndexOf(const SceneObject* child) const;
+    // Whether `child` stands last; reads no other child.
+    bool IsLast(const SceneObject* child) const;
+    void Move(size_t from, size_t to);
+    Items_t Release();
+    void clear();
+
+private:
+    void Compact() const;
+    // Where `child` is in the list with its holes; the list's size when not in it.
+    size_t Find(const SceneObject* child) const;
+    void Renumber(size_t from, size_t to) const;
+    mutable Items_t _items;
+    mutable size_t _holes = 0;
+};
+}  // namespace detail
+
 class SceneObject final : public Object {
 public:
     // A new active object, child of `parent` or a root of the active scene.
@@ -60,7 +97,7 @@ public:
     SceneObject* root();
     size_t childCount() const { return _children.size(); }
     SceneObject* GetChild(size_t index) const {
-        return index < _children.size() ? _children[index].get() : nullptr;
+        return index < _children.size() ? _children.Items()[index].get() : nullptr;
     }
     // worldPositionStays keeps the world position, rotation and scale. A parent
     // inside this object's own tree is refused with an error line.
@@ -140,6 +177,7 @@ public:
 private:
     friend struct SceneAccess;
     friend class Component;
+    friend class detail::ChildList;
     explicit SceneObject(std::string name);
     // The component, or none when its Awake destroyed it.
     Component* AttachComponent(std::unique_ptr<Component> component);
@@ -147,7 +185,8 @@ private:
 
     std::string _name;
     SceneObject* _parent = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> _children;
+    detail::ChildList _children;
+    size_t _siblingAt = 0;  // where it last stood among its siblings: a hint, checked
     std::vector<std::unique_ptr<Component>> _components;
     std::array<Component*, kComponentSlotCount> _slots{};
     Vec3 _localPosition;
@@ -225,8 +264,8 @@ template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !_activeInHierarchy) return nullptr;
     if (T* t = GetComponent<T>()) return t;
-    for (const auto& child : _children)
-        if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    for (const auto& child : _children.Items())
+        if (T* t = child ? child->GetComponentInChildren<T>(includeInactive) : nullptr) return t;
     return nullptr;
 }
 
@@ -241,7 +280,8 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
         for (const auto& c : o->_components)
             if (!c->_destroyed)
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (size_t i = o->_children.size(); i-- > 0;) stack.push_back(o->_children[i].get());
+        const auto& children = o->_children.Items();
+        for (size_t i = children.size(); i-- > 0;) stack.push_back(children[i].get());
     }
     return out;
 }
@@ -252,8 +292,8 @@ bool SceneObject::AnyComponentInChildren(bool includeInactive, F&& visit) const 
     for (const auto& c : _components)
         if (!c->_destroyed)
             if (auto* t = dynamic_cast<T*>(c.get()); t && visit(t)) return true;
-    for (const auto& child : _children)
-        if (child->AnyComponentInChildren<T>(includeInactive, visit)) return true;
+    for (const auto& child : _children.Items())
+        if (child && child->AnyComponentInChildren<T>(includeInactive, visit)) return true;
     return false;
 }
 

@@ -27,6 +27,11 @@ void RecyclingListView::SetTemplateSelector(Selector selector) {
     Rebuild();
 }
 
+void RecyclingListView::SetItemSize(Sizer sizer) {
+    _sizer = std::move(sizer);
+    Rebuild();
+}
+
 ScrollRect* RecyclingListView::scrollRect() const {
     if (ScrollRect* s = _scroll.Get()) return s;
     return GetComponent<ScrollRect>();
@@ -88,6 +93,12 @@ float RecyclingListView::OffsetOf(int32_t index) const {
     return _offsets[std::min(static_cast<size_t>(index), _offsets.size() - 1)];
 }
 
+float RecyclingListView::SizeOf(int32_t index) const {
+    if (index < 0 || static_cast<size_t>(index) + 1 >= _offsets.size()) return 0;
+    const size_t i = static_cast<size_t>(index);
+    return _offsets[i + 1] - _offsets[i] - (i + 2 < _offsets.size() ? _spacing : 0);
+}
+
 void RecyclingListView::Rebuild() {
     // Every row goes back to its pool: templates or sizes may have changed.
     std::vector<int32_t> live;
@@ -98,7 +109,8 @@ void RecyclingListView::Rebuild() {
     if (!_templates.empty()) {
         _offsets.reserve(static_cast<size_t>(_count) + 1);
         for (int32_t i = 0; i < _count; ++i) {
-            const float size = _templates[static_cast<size_t>(TemplateOf(i))].size;
+            float size = _sizer ? _sizer(i) : 0;
+            if (!(size > 0)) size = _templates[static_cast<size_t>(TemplateOf(i))].size;
             _offsets.push_back(_offsets.back() + size + (i + 1 < _count ? _spacing : 0));
         }
     }
@@ -134,7 +146,7 @@ void RecyclingListView::Release(int32_t index) {
 void RecyclingListView::Place(SceneObject* item, int32_t index) {
     RectTransform* rt = RectTransform::Ensure(item);
     const float start = _offsets[static_cast<size_t>(index)];
-    const float size = _templates[static_cast<size_t>(_live[index].templateIndex)].size;
+    const float size = SizeOf(index);
     if (_vertical) {
         rt->SetAnchors({0, 1}, {1, 1});
         rt->SetPivot({0.5f, 1});

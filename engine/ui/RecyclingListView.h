@@ -27,12 +27,19 @@ public:
     using Create = std::function<SceneObject*(SceneObject* parent)>;
     using Fill = std::function<void(SceneObject* item, int32_t index)>;
     using Selector = std::function<int32_t(int32_t index)>;
+    // A row's extent along the scroll axis; 0 or less keeps its template's.
+    using Sizer = std::function<float(int32_t index)>;
 
     // An item template with its extent along the scroll axis; returns its number.
     int32_t AddTemplate(Create create, float size);
     // Which template shows a row (template 0 when not set).
     void SetTemplateSelector(Selector selector);
     void SetFillItem(Fill fill) { _fill = std::move(fill); }
+    // Rows of their own extent (text that wraps); asked again at every count change
+    // and by RefitSizes.
+    void SetItemSize(Sizer sizer);
+    // Asks every row's extent again and lays the rows out (the data changed their sizes).
+    void RefitSizes() { Rebuild(); }
 
     // The ScrollRect on this object unless set.
     ScrollRect* scrollRect() const;
@@ -65,6 +72,8 @@ public:
     size_t createdCount() const { return _created; }
     // Start of a row along the scroll axis, from the content's start.
     float OffsetOf(int32_t index) const;
+    // Extent of a row along the scroll axis.
+    float SizeOf(int32_t index) const;
 
     // Lays out the rows for the current scroll position (the list does this every frame).
     void UpdateItems();
@@ -92,6 +101,7 @@ private:
 
     std::vector<Template> _templates;
     Selector _selector;
+    Sizer _sizer;
     Fill _fill;
     Ref<ScrollRect> _scroll;
     int32_t _listener = 0;

@@ -19,6 +19,7 @@
 #include "engine/platform/IdToken.h"
 #include "engine/platform/Push.h"
 #include "engine/platform/SignIn.h"
+#include "engine/platform/Store.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -150,6 +151,9 @@ void AppInitializer::Init() {
     // stand-ins prove the ids they give with the build's sign-in key.
     engine::services::SetIdTokenKey(BuildSettings::Text(engine::services::kIdTokenKeySetting).value_or(""));
     engine::services::SignIn::Configure(true);
+    // The store stand-in signs its receipts with the build's receipt key.
+    engine::services::Store::SetReceiptKey(
+        BuildSettings::Text(engine::services::kReceiptKeySetting).value_or(""));
     StartPush();
     engine::log::Info("App Initialized...");
 }
@@ -227,6 +231,7 @@ engine::Routine AppInitializer::CoInitGame() {
     RelicManager::Initialize();
     GuildManager::Initialize();
     GameData::Instance().Init(false);
+    InAppManager::FillCatalogue();
     engine::SceneObject::Create("HeroPartsChanger", gameObject())->AddComponent<HeroPartsChanger>();
     co_await engine::NextFrame();
 

@@ -141,6 +141,10 @@ void Scene_Game::LateUpdate() {
 
 void Scene_Game::OnDestroy() {
     engine::Application::Unsubscribe(_appListener);
+    // Gold levels were taken out of the weapons' stats for the arena: put them back.
+    if (const auto* state = _fsm.GetCurrentState();
+        state && state->Id() >= EGameState::PVP_Enter && state->Id() <= EGameState::PVP_Exit)
+        GameState_PVP_Enter::RestoreStageWeapons();
     SaveAll();
     Scene_Base::OnDestroy();
 }

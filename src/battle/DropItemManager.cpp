@@ -73,7 +73,7 @@ void DropItemManager::Spawn_LargeAsset(EItemType itemType, engine::Vec3 pos, int
         const int64_t amount = PieceAmount(i, n, remain);
         remain -= amount;
         DropItem* item = Spawn<DropItem>("");
-        _dropItems.push_back(item);
+        _dropItems.PushBack(item);
         item->Init(itemType, pos, amount, isAddAsset);
     }
 }
@@ -81,6 +81,5 @@ void DropItemManager::Spawn_LargeAsset(EItemType itemType, engine::Vec3 pos, int
 void DropItemManager::Despawn(Entity* entity) {
     EntityManager::Despawn(entity);
     if (!entity || entity->pEntityType() != _entityType) return;
-    auto it = std::find(_dropItems.begin(), _dropItems.end(), entity);
-    if (it != _dropItems.end()) _dropItems.erase(it);
+    if (entity->pEntityType() == EEntityType::DropItem) _dropItems.Remove(static_cast<DropItem*>(entity));
 }

@@ -8,6 +8,7 @@
 
 #include "battle/DropItem.h"
 #include "battle/EntityManager.h"
+#include "battle/PlacedList.h"
 #include "tables/Table_Enums.h"
 
 class DropItemManager : public EntityManager<DropItemManager> {
@@ -18,7 +19,7 @@ public:
     static constexpr int32_t kMaxPieces = 2;
     static constexpr int32_t kMaxSoulPieces = 3;
 
-    const std::vector<DropItem*>& pDropItems() const { return _dropItems; }
+    const std::vector<DropItem*>& pDropItems() const { return _dropItems.Items(); }
 
     // The drops of one reward at a lane position (its z is not used: each piece lies at
     // a depth of its own). A count of 0 or less, after the rates, makes nothing.
@@ -39,5 +40,5 @@ protected:
     void Awake() override;
 
 private:
-    std::vector<DropItem*> _dropItems;
+    PlacedList<DropItem, Entity> _dropItems{&Entity::_dropPlace};
 };

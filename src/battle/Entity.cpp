@@ -21,7 +21,9 @@ KeyMap& LiveKeys() {
     return keys;
 }
 // Nodes of released keys, reused by the next spawns: drops and shots come and go every
-// frame, and a fresh node each time would be an allocation per spawn.
+// frame, and a fresh node each time would be an allocation per spawn. All are kept: there
+// are never more than the most entities that were live at once, and a burst of deaths
+// spawns as many drops as the one before.
 std::vector<KeyMap::node_type>& FreeNodes() {
     static std::vector<KeyMap::node_type> nodes;
     static const bool registered =
@@ -29,7 +31,6 @@ std::vector<KeyMap::node_type>& FreeNodes() {
     (void)registered;
     return nodes;
 }
-constexpr size_t kMaxFreeNodes = 512;
 
 void Hold(int32_t key) {
     auto& keys = LiveKeys();
@@ -53,11 +54,7 @@ void Release(int32_t key) {
     auto& keys = LiveKeys();
     auto it = keys.find(key);
     if (it == keys.end() || --it->second > 0) return;
-    auto& nodes = FreeNodes();
-    if (nodes.size() < kMaxFreeNodes)
-        nodes.push_back(keys.extract(it));
-    else
-        keys.erase(it);
+    FreeNodes().push_back(keys.extract(it));
 }
 }  // namespace
 

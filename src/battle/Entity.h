@@ -56,6 +56,9 @@ public:
 
 protected:
     friend class Map;
+    friend class DropItemManager;
+    template <class>
+    friend class EntityManager;
     void Awake() override;
     void OnDestroy() override;
     // Keeps the lane's sorted lists in order as the fighter moves along it.
@@ -71,4 +74,10 @@ protected:
     // left and by right edge (-1: in none), and its place in the lane's scan order.
     int32_t _laneAt[2] = {-1, -1};
     uint32_t _laneRank = 0;
+    // Its places in its manager's lists of the spawned and the pooled, in the lane's list
+    // of entities and in the list of drops (-1 or stale: in none).
+    int32_t _managerPlace = -1;
+    int32_t _poolPlace = -1;
+    int32_t _mapPlace = -1;
+    int32_t _dropPlace = -1;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/Entity.h"
+#include "battle/PlacedList.h"
 #include "core/Handler.h"
 #include "core/Msg.h"
 #include "core/Singleton.h"
@@ -22,8 +23,8 @@ public:
         _entityName = EEntityTypeName(type);
     }
     EEntityType entityType() const { return _entityType; }
-    const std::vector<Entity*>& pool() const { return _pool; }
-    const std::vector<Entity*>& entities() const { return _entities; }
+    const std::vector<Entity*>& pool() const { return _pool.Items(); }
+    const std::vector<Entity*>& entities() const { return _entities.Items(); }
 
     void OnEvent(const ObserverSystem::Msg::Base& msg) override {
         // The message names the entity read-only; the manager owns it and pools it.
@@ -43,10 +44,11 @@ public:
 
     template <class TEntity>
     void InitPool(int32_t capcity) {
-        for (Entity* entity : _pool)
+        const std::vector<Entity*> old = _pool.Items();
+        _pool.Clear();
+        for (Entity* entity : old)
             if (entity) engine::DestroyImmediate(entity->gameObject());
-        _pool.clear();
-        for (int32_t i = 0; i < capcity; ++i) _pool.push_back(CreateEntity<TEntity>(""));
+        for (int32_t i = 0; i < capcity; ++i) _pool.PushBack(CreateEntity<TEntity>(""));
         _pool.reserve(static_cast<size_t>(capcity));
         _entities.reserve(static_cast<size_t>(capcity));
     }
@@ -56,29 +58,24 @@ public:
         entity->pTrans()->SetParent(_trans, true);
         entity->pPos({0, 0, 0});
         entity->pTrans()->SetLocalPosition({0, 0, 0});
-        if (std::find(_pool.begin(), _pool.end(), entity) == _pool.end()) _pool.push_back(entity);
+        _pool.PushBack(entity);
     }
 
     // The first pooled entity of exactly this class (never a subclass), or a new one.
     template <class TEntity>
     TEntity* PopPool(const std::string& objName) {
-        for (auto it = _pool.begin(); it != _pool.end(); ++it) {
-            Entity* entity = *it;
-            if (!entity || typeid(*entity) != typeid(TEntity)) continue;
-            const int32_t key = Entity::NextUniqueKey();
-            entity->pUniqueKey(key);
-            _pool.erase(it);
-            entity->gameObject()->SetName(NameOf(objName, key));
-            return static_cast<TEntity*>(entity);
-        }
-        return CreateEntity<TEntity>(objName);
+        Entity* entity = _pool.TakeFirst([](Entity* e) { return typeid(*e) == typeid(TEntity); });
+        if (!entity) return CreateEntity<TEntity>(objName);
+        const int32_t key = Entity::NextUniqueKey();
+        entity->pUniqueKey(key);
+        entity->gameObject()->SetName(NameOf(objName, key));
+        return static_cast<TEntity*>(entity);
     }
 
     template <class TEntity>
     TEntity* Spawn(const std::string& objName) {
         TEntity* entity = PopPool<TEntity>(objName);
-        if (std::find(_entities.begin(), _entities.end(), entity) == _entities.end())
-            _entities.push_back(entity);
+        _entities.PushBack(entity);
         entity->gameObject()->SetActive(true);
         entity->OnSpawn();
         return entity;
@@ -88,12 +85,11 @@ public:
         if (!entity || entity->pEntityType() != _entityType) return;
         entity->gameObject()->SetActive(false);
         PushPool(entity);
-        auto it = std::find(_entities.begin(), _entities.end(), entity);
-        if (it != _entities.end()) _entities.erase(it);
+        _entities.Remove(entity);
     }
 
     virtual void DespawnAll() {
-        const std::vector<Entity*> live = _entities;
+        const std::vector<Entity*> live = _entities.Items();
         for (size_t i = live.size(); i-- > 0;)
             if (live[i]) live[i]->Despawn();
     }
@@ -120,7 +116,8 @@ protected:
     engine::SceneObject* _trans = nullptr;
     EEntityType _entityType = EEntityType::None;
     std::string _entityName;
-    std::vector<Entity*> _pool;
-    std::vector<Entity*> _entities;
+    // In spawn order and in the order they came back; an entity keeps its place in each.
+    PlacedList<Entity> _pool{&Entity::_poolPlace};
+    PlacedList<Entity> _entities{&Entity::_managerPlace};
     static inline std::string _sb;
 };

@@ -567,7 +567,7 @@ float HeroState_Run::GetDashRate() const {
             break;
         case EContentType::PVP_NormalLeague:
             if (isEnemy)
-                addOther(_pvpData->pNorInfo().pEnemy.get());
+                addOther(_pvpData->pNorInfo().pEnemy().get());
             else
                 addEquipped();
             break;

@@ -143,7 +143,7 @@ void Map::ChangeWidth(float mapWidth) {
 }
 
 void Map::DespawnAll() {
-    const std::vector<Entity*> registered = _entities;
+    const std::vector<Entity*> registered = _entities.Items();
     for (size_t i = registered.size(); i-- > 0;)
         if (registered[i]) registered[i]->Despawn();
 }
@@ -159,9 +159,9 @@ void Map::MoveChildrenToScreenOut() {
 
 void Map::AddToMap(Entity* entity) {
     if (!entity || entity->pEntityType() == EEntityType::None) return;
-    if (std::find(_entities.begin(), _entities.end(), entity) != _entities.end()) return;
+    if (_entities.Contains(entity)) return;
     entity->pTrans()->SetParent(_trans, true);
-    _entities.push_back(entity);
+    _entities.PushBack(entity);
     if (entity->pEntityType() == EEntityType::Hero || entity->pEntityType() == EEntityType::Monster) {
         if (std::find(_characters.begin(), _characters.end(), entity) == _characters.end())
             entity->_laneRank = _nextRank++;  // it joins the end of the scan order
@@ -192,8 +192,7 @@ void Map::AddToMap(Entity* entity) {
 
 void Map::RemoveFromMap(Entity* entity) {
     if (!entity || entity->pEntityType() == EEntityType::None) return;
-    auto it = std::find(_entities.begin(), _entities.end(), entity);
-    if (it == _entities.end()) return;
+    if (!_entities.Contains(entity)) return;
     engine::SceneObject* home = nullptr;
     switch (entity->pEntityType()) {
         case EEntityType::Hero:
@@ -212,7 +211,7 @@ void Map::RemoveFromMap(Entity* entity) {
             break;
     }
     if (home) entity->pTrans()->SetParent(home, true);
-    _entities.erase(it);
+    _entities.Remove(entity);
     if (entity->_laneAt[0] >= 0 || entity->_laneAt[1] >= 0) _viewStale = true;
     entity->_laneAt[0] = entity->_laneAt[1] = -1;
     switch (entity->pEntityType()) {

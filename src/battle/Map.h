@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "battle/BattleEnums.h"
+#include "battle/Entity.h"
+#include "battle/PlacedList.h"
 #include "core/Singleton.h"
 #include "engine/base/Math.h"
 #include "tables/Table_Enums.h"
@@ -23,7 +25,7 @@ class Map : public Singleton<Map> {
 public:
     engine::SceneObject* pTrans() const { return _trans; }
     engine::SceneObject* pBackground() const { return _background.Get(); }
-    const std::vector<Entity*>& pEntities() const { return _entities; }
+    const std::vector<Entity*>& pEntities() const { return _entities.Items(); }
     const std::vector<Character*>& pCharacters() const { return _characters; }
     const std::vector<Hero*>& pHeros() const { return _heros; }
     const std::vector<Monster*>& pMonsters() const { return _monsters; }
@@ -143,7 +145,7 @@ private:
 
     engine::SceneObject* _trans = nullptr;
     engine::Ref<engine::SceneObject> _background;
-    std::vector<Entity*> _entities;
+    PlacedList<Entity> _entities{&Entity::_mapPlace};
     std::vector<Character*> _characters;
     std::vector<Hero*> _heros;
     std::vector<Monster*> _monsters;

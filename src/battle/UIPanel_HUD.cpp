@@ -474,7 +474,7 @@ engine::time::DateTime UIPanel_HUD::ReadEventCheckDate(EEventType type) {
 
 void UIPanel_HUD::RefreshEventBadge() {
     for (const EventInfo& e : GameData::Instance()._events) {
-        if (!e.IsRunning()) continue;
+        if (!e.IsActive()) continue;
         if (IsEarlier(ReadEventCheckDate(e._type), e._begin)) {
             SetActive(_gbjEventNew, true);
             return;
@@ -560,7 +560,7 @@ void UIPanel_HUD::OnBtnEvent() {
     PlayButtonSound();
     ShowPanel(EUIPanelType::Event);
     for (const EventInfo& e : GameData::Instance()._events) {
-        if (!e.IsRunning()) continue;
+        if (!e.IsActive()) continue;
         engine::Preferences::SetString(EventCheckDateKey(e._type), engine::time::ToDateTimeText(e._begin));
     }
     SetActive(_gbjEventNew, false);

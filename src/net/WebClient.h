@@ -31,17 +31,33 @@
 #include "engine/data/Json.h"
 #include "engine/net/Http.h"
 #include "engine/routine/Routine.h"
+#include "pvp/KnockoutRecords.h"
 #include "quests/MailData.h"
 #include "quests/MailTake.h"
 #include "quests/MissionData.h"
 #include "quests/QuestData.h"
+#include "tables/_130_Randombox.h"
+#include "tables/_133_Attendance_ComboAttendance.h"
+#include "tables/_133_Attendance_DayAttendance.h"
 
 enum class ELocalPushKey : int32_t;
 class ReplyReader;
+class MazeItemInfo;
+class MazeStageInfo;
 class RelicInfo;
 class SkinData;
 class RouletteClaimData;
 class WeaponInfo_Ego;
+class GuildInfo;
+struct GuildMemberInfo;
+struct ApplyMemberInfo;
+enum class EGuildJoinType : int32_t;
+
+// One currency a random box gave: an item type and its count.
+struct RandomBoxItem {
+    Table_Enums::EItemType itemType{};
+    int64_t count = 0;
+};
 
 class WebClientRequest {
 public:
@@ -146,8 +162,6 @@ public:
     // --- the account download and the account's clocks
     // "/get_attendance": the six counters and the timer; clears the pending flag.
     void GetAttendance(bool isFirstGet, std::function<void(int32_t status)> callback);
-    // "/event_seven_get": re-arms the seven-day timer to the next server day.
-    void GetEventSeven(std::function<void(bool ok)> callback);
     // "/get_player": the whole account (see state/PlayerDownload.h).
     void GetPlayer(std::function<void(bool success, bool isBlocked)> callback);
     // "/get_mail": the mailbox refresh (defined with the mail data).
@@ -192,6 +206,20 @@ public:
     // on status 1 the listed contents open before the callback. Never writes a counter.
     void SetTutorial(int32_t type, int32_t value, std::optional<std::vector<int32_t>> unlockContents,
                      std::function<void(bool success, const std::string& message)> callback);
+    // The event records (defined with them): each success replaces or refills its record;
+    // the seven-day fetch re-arms its timer to 10 s past the server day; a claim shows the
+    // mail confirmation, moves the record's last claimed day and reloads the mailbox.
+    void GetEventPayment(std::function<void(bool ok)> callback);  // "/event_payment_get"
+    void GetEventSeven(std::function<void(bool ok)> callback);    // "/event_seven_get"
+    void GetEventSevenReward(int32_t rewardIndex, std::function<void(bool ok)> callback);
+    void GetEventNewUserReward(int32_t rewardIndex, std::function<void(bool ok)> callback);
+    // Attendance claims (defined with the attendance window's data): a ticket reward is
+    // mailed, any other granted at once with the received-items popup.
+    void TakeAttendanceDaily(const _133_Attendance_DayAttendance::Values& row,
+                             std::function<void(bool ok)> callback);
+    void TakeAttendanceCombo(const _133_Attendance_ComboAttendance::Values& row,
+                             std::function<void(bool ok)> callback);
+    void TakeAttendanceSpecial(std::function<void(bool ok)> callback);
     void GetWeapons(std::function<void(bool ok)> callback);  // "/get_weapon"
     void MergeLastNorWeapon(std::function<void(bool ok, int32_t norWeaponIndex)> callback);
     void MergeEgoWeapon(int32_t norWeaponIndex,
@@ -223,6 +251,23 @@ public:
     void DisassembleRelics(const std::vector<std::shared_ptr<RelicInfo>>& relics,
                            std::function<void(bool ok)> callback);  // "/disassemble_relics"
     void AddRelicMax(std::function<void(bool ok)> callback);        // "/add_relic_max"
+    // The weapon abilities (relics/WebClient_Ability.cpp): the draw flushes first, the
+    // other three do not; a reply without "status" fails with no box.
+    struct AbilityGachaResult {
+        int32_t _key = 0;
+        int32_t _level = 0;
+        int32_t _addExp = 0;
+    };
+    void AbilityGacha(int32_t gachaType,
+                      std::function<void(bool ok, const std::vector<AbilityGachaResult>& results)>
+                          callback);  // "/ability_gacha"
+    // `unequipEgo`: the weapon whose slot the move empties, or none.
+    void AbilityEquip(const WeaponInfo_Ego& ego, int32_t abilityKey, int32_t slot,
+                      const WeaponInfo_Ego* unequipEgo, int32_t unequipSlot,
+                      std::function<void(bool ok)> callback);  // "/ability_equip"
+    void AbilityUnequip(const WeaponInfo_Ego& ego, int32_t slot,
+                        std::function<void(bool ok)> callback);                      // "/ability_unequip"
+    void AbilityLevelUp(int32_t abilityKey, std::function<void(bool ok)> callback);  // "/ability_level_up"
     // The skins (skins/WebClient_Skin.cpp): no flush, the wait panel. The three without a
     // result of their own call back after a failure too, with false.
     void Skin_GetMySkins(std::function<void(bool ok)> callback);          // "/skin_get_my_skins"
@@ -240,18 +285,133 @@ public:
     // "roulette" replaces the account's before its status is looked at.
     void Roulette_GetInfo(std::function<void(bool ok)> callback);  // "/roulette_get_info"
     // `reward_ad` is not sent; the claim is none after a failure.
-    void Roulette_ClaimGift(bool reward_ad, std::function<void(bool ok, const RouletteClaimData* claim)>
-                                                callback);  // "/roulette_claim_gift"
+    void Roulette_ClaimGift(
+        bool reward_ad,
+        std::function<void(bool ok, const RouletteClaimData* claim)> callback);  // "/roulette_claim_gift"
     // A success queues one "/roulette_get_info" after the callback.
     void Roulette_GetGift(bool reward_ad, std::function<void(bool ok)> callback);  // "/roulette_get_gift"
     void RefreshLabShopItems(bool isFree,
                              std::function<void(bool ok)> callback);  // "/refresh_lab_shop_items"
+    // A research level; the caller applies it. A new shop slot's product comes with it.
+    void AddLevelLab_Gem(int32_t tableKey, std::function<void(bool ok)> callback);  // "/add_level_lab_gem"
+    void AddLevelLab_Obsidian(int32_t tableKey,
+                              std::function<void(bool ok)> callback);  // "/add_level_lab_obsidian"
+    // The product by its place in the server's list; the caller grants it.
+    void BuyLabShopItem(int32_t productIndex, std::function<void(bool ok)> callback);  // "/buy_lab_shop_item"
     void GetMineInfo(std::function<void(int32_t status)> callback, bool isShowWaitUI);  // "/get_mine"
-    void GetMazeInfo(std::function<void(int32_t status)> callback);                     // "/get_maze"
+    // The mine's run requests (defined with the mine). Flush first, then "/enter_mine":
+    // 1, 0 for a failed flush, or the status (the two stale-token statuses silently).
+    void EnterMine(std::function<void(int32_t status)> callback);
+    // Flush, then "/clear_mine" with the run: (1, obsidian, bonus), (-99, 0, 0) for a failed
+    // flush, (status, 0, 0) otherwise. The caller credits the obsidian.
+    void ClearMine(std::function<void(int32_t result, int64_t obsidian, int64_t bonus)> callback);
+    void AddMineTicketMax(std::function<void(bool ok)> callback);  // "/add_mine_ticket_max"
+    using OnTakeMineRankingReward = std::function<void(bool result, int32_t lastRanking, int32_t myRanking,
+                                                       int64_t addGem, int64_t addHonorPoint)>;
+    void TakeMineRankingReward(OnTakeMineRankingReward callback);    // "/take_mine_ranking_reward"
+    void GetMazeInfo(std::function<void(int32_t status)> callback);  // "/get_maze"
     void RefreshMazeShopItems(bool isFree, bool isErrMsg,
                               std::function<void(int32_t status)> callback);  // "/refresh_maze_shop_items"
+    // The maze (modes/maze/WebClient_Maze.cpp); -49: the reply's stage does not fit the tables.
+    void GetMazeItem(std::shared_ptr<MazeItemInfo> mazeItem, bool isShowErrMsg,
+                     std::function<void(int32_t status)> callback);  // "/get_maze_item"
+    void EnterMaze(std::function<void(bool ok)> callback);           // "/enter_maze"
+    using OnClearMazeResult =
+        std::function<void(int32_t result, int32_t nextStageIndex, int32_t stageRemainTime,
+                           int64_t mazePoint_Base, int64_t mazePoint_Bonus, int64_t mazePoint_Bonus2)>;
+    void ClearMaze(std::shared_ptr<MazeItemInfo> mazeItem, std::shared_ptr<MazeStageInfo> mazeStage,
+                   int32_t remainTime, OnClearMazeResult callback);  // "/clear_maze"
+    void FailMaze(std::function<void(int32_t status)> callback);     // "/fail_maze"
+    void RetreatMaze(std::shared_ptr<MazeItemInfo> mazeItem,
+                     std::function<void(int32_t status)> callback);                  // "/retreat_maze"
+    void AddMazeTicketMax(std::function<void(bool ok)> callback);                    // "/add_maze_ticket_max"
+    void BuyMazeShopItem(int32_t slotIndex, std::function<void(bool ok)> callback);  // "/buy_maze_shop_item"
     void GetShopExchange(std::function<void(bool ok)> callback, bool isShowWaitUI);  // "/get_shop_exchange"
-    void Guild_GetPlayer(std::function<void(bool ok)> callback);                     // "/guild_get_player"
+    void GetShopLimited(std::function<void(bool ok)> callback);                      // "/get_shop_limited"
+    // The package page's requests. The free package grants its boosts here; a functional
+    // level is the caller's to apply; the can-buy check asks before a store purchase.
+    void BuyShopFreePakage_1(std::function<void(bool ok)> callback);  // "/buy_shop_free_pakage_1"
+    void AddLevelFunctionality(int32_t tableKey,
+                               std::function<void(bool ok)> callback);  // "/add_level_functionality"
+    void CanBuyCashItem(const std::string& productId,
+                        std::function<void(bool mayBuy)> callback);  // "/can_buy_cash_item"
+    void Guild_GetPlayer(std::function<void(bool ok)> callback);     // "/guild_get_player"
+    // --- the exchange tab's random boxes (shop/exchange/WebClient_RandomBox.cpp). The price is
+    // the caller's row; the client mirrors the server's charge by subtracting it on a yes.
+    using RandomBoxItems = std::vector<RandomBoxItem>;
+    using OnTakeRandomboxRelic_Piece = std::function<void(
+        bool result, int64_t addRelicPieceRare, int64_t addRelicPieceUnique, int64_t addRelicPieceLegend,
+        int64_t addRelicPieceSet, int64_t addRelicPieceSetHonor)>;
+    using OnTakeCrystalSword = std::function<void(bool ok, int32_t normals, int32_t shines)>;
+    void TakeRandomBox_HonorWeapon(
+        int32_t price, std::function<void(bool ok, std::shared_ptr<WeaponInfo_Ego> ego)> callback);
+    void TakeRandomBox_HonorRelic(int32_t price,
+                                  std::function<void(bool ok, std::shared_ptr<RelicInfo> relic)> callback);
+    void TakeRandomboxHonorAsset_1(int32_t price,
+                                   std::function<void(bool ok, RandomBoxItems items)> callback);
+    void TakeRandomboxHonorAsset_2(int32_t randomBoxKey, int32_t price,
+                                   std::function<void(bool ok, RandomBoxItems items)> callback);
+    void TakeRandomBox_HonorFree(std::function<void(bool ok, std::shared_ptr<WeaponInfo_Ego> ego,
+                                                    std::shared_ptr<RelicInfo> relic, RandomBoxItems items)>
+                                     callback);
+    void TakeRandomboxRelic_Piece_1(int32_t price, OnTakeRandomboxRelic_Piece callback);
+    void TakeRandomboxRelic_Piece_2(int32_t price, OnTakeRandomboxRelic_Piece callback);
+    void TakeRandomboxRelic_2(
+        const _130_Randombox::Values* randomBoxInfo, int32_t slot, int32_t count, int32_t price,
+        std::function<void(bool ok, std::vector<std::shared_ptr<RelicInfo>> relics)> callback);
+    void TakeRandomboxCrystalSword_1(bool isFree, int32_t price, OnTakeCrystalSword callback);
+    void TakeRandomboxCrystalSword_2(int32_t price, OnTakeCrystalSword callback);
+    void TakeRandomBox_SoulStone_6star(std::function<void(bool ok, int64_t soulStone6Added)> callback);
+    void Take_RandomBox_SoulStone_HonorWeapon(std::function<void(bool ok)> callback);
+    void Take_RandomBox_SoulStone_5gradeSelectWeapon(std::function<void(bool ok)> callback);
+    void Take_RandomBox_SoulStone_6gradeRandomWeapon(std::function<void(bool ok)> callback);
+    void Take_RandomBox_SoulStone_6gradeSelectWeapon(std::function<void(bool ok)> callback);
+    void Take_RandomBox_godShard_6gradeRandomWeapon(std::function<void(bool ok)> callback);
+    void Take_RandomBox_godShard_6gradeSelectWeapon(std::function<void(bool ok)> callback);
+    // --- guilds (defined with the guild model). Read requests call back whether the reply
+    // was applied; action requests pass the reply's status on unchanged. A reply is applied
+    // to the very object passed in.
+    using GuildRead = std::function<void(bool ok)>;
+    using GuildAction = std::function<void(int32_t status)>;
+    void Guild_GetSelectList(int32_t guildID_1, int32_t guildID_2, int32_t guildID_3, int32_t guildID_4,
+                             int32_t guildID_5, GuildRead callback);          // "/guild_get_select_list"
+    void Guild_GetRandomList(GuildRead callback);                             // "/guild_get_random_list"
+    void Guild_GetSeachList(const std::string& keyword, GuildRead callback);  // "/guild_get_search_list"
+    // A reply without "guild" calls back false and shows nothing.
+    void Guild_GetDetail(std::shared_ptr<GuildInfo> guild, GuildRead callback);  // "/guild_get_detail"
+    void Guild_GetSimple(std::shared_ptr<GuildInfo> guild, GuildRead callback);  // "/guild_get_simple"
+    void Guild_GetMember(std::shared_ptr<GuildInfo> guild, GuildRead callback);  // "/guild_get_member"
+    void Guild_GetLog(std::shared_ptr<GuildInfo> guild, GuildRead callback);     // "/guild_get_log"
+    // The guild's applicants.
+    void Guild_GetRequestJoin(std::shared_ptr<GuildInfo> guild,
+                              GuildRead callback);  // "/guild_get_request_join"
+    // The guilds the player applied to (the same path without "guild_id").
+    void Guild_GetRequestJoinGuildID(GuildRead callback);
+    void Guild_GetRanking(int32_t guild_id, GuildRead callback);  // "/guild_get_ranking"
+    // Success costs GuildManager::GuildMakePrice gems.
+    void Guild_Create(EGuildJoinType joinType, const std::string& guildName,
+                      GuildAction callback);  // "/guild_create"
+    // 1: a member at once; 2: an application filed.
+    void Guild_JoinReqeust(std::shared_ptr<GuildInfo> guild, GuildAction callback);  // "/guild_join_request"
+    void Guild_JoinReqeustCancel(std::shared_ptr<GuildInfo> guild,
+                                 GuildAction callback);  // "/guild_join_request_cancel"
+    void Guild_JoinReqeustMember_Accept(std::shared_ptr<ApplyMemberInfo> applierinfo,
+                                        GuildAction callback);  // "/guild_join_request_accept"
+    void Guild_JoinReqeustMember_Deny(std::shared_ptr<ApplyMemberInfo> applierinfo,
+                                      GuildAction callback);  // "/guild_join_request_denial"
+    void Guild_Leave(GuildAction callback);                   // "/guild_leave"
+    void Guild_KickMember(std::shared_ptr<GuildMemberInfo> info,
+                          GuildAction callback);                               // "/guild_kick_member"
+    void Guild_ChangeJoinType(EGuildJoinType joinType, GuildAction callback);  // "/guild_change_join_type"
+    void Guild_ChangeIntroduce(const std::string& strIntroduce,
+                               GuildAction callback);                             // "/guild_change_introduce"
+    void Guild_ChangeNotice(const std::string& strNotice, GuildAction callback);  // "/guild_change_notice"
+    void Guild_Attend(GuildAction callback);                                      // "/guild_attend"
+    void Guild_ChangeSubMaster(std::shared_ptr<GuildMemberInfo> info,
+                               GuildAction callback);  // "/guild_change_sub_master"
+    void Guild_FireSubMaster(GuildAction callback);    // "/guild_fire_sub_master"
+    void Guild_ChangeMaster(std::shared_ptr<GuildMemberInfo> info,
+                            GuildAction callback);  // "/guild_change_master"
 
     // --- weapon growth (defined with the weapon model)
     // What every growth request does: flush, then the request; status 1 is success (after
@@ -323,11 +483,90 @@ public:
     void GetMineRanking(std::function<void(bool ok)> callback);
     // "/get_exhibitions" of those keys: refreshes the exhibitions; true on success.
     void GetExhibitionInfo(std::vector<int32_t> exhibitionKeys, std::function<void(bool ok)> callback);
+    // The exhibitions' requests (the server rolls every try). After a flush:
+    // "/take_exhibition_item" (a free try, or a take for gems): ok, the take's success and the
+    // new ego weapon's id (0 when none); a good answer adds one hard-mission weapon take.
+    void TakeExhibitionItem(int32_t exhibitionKey, int32_t slotIndex, bool isUseGem,
+                            std::function<void(bool ok, bool success, int64_t egoServerID)> callback);
+    // "/set_exhibition_slot_lock": the server keeps the flag; the caller sets it on success.
+    void LockExhibitionSlot(int32_t exhibitionKey, int32_t slotIndex, bool isLock,
+                            std::function<void(bool ok)> callback);
+    // After a flush, "/refresh_exhibitions" of those keys: the reply's exhibitions and slots.
+    void RefreshExhibitions(std::vector<int32_t> exhibitionKeys, std::function<void(bool ok)> callback);
+    // "/take_exhibition_items" (no flush): the reply's "slots" array (none when it is not an
+    // array) and "try_count", applied by the caller.
+    void TakeExhibitionItems(
+        std::function<void(bool ok, const std::optional<engine::json::Json>& slots, int32_t tryCount)>
+            callback);
+    // After a flush, "/add_exhibition_slot": the bought slot appended; the caller pays.
+    void AddExhibitionSlot(int32_t exhibitionKey, std::function<void(bool ok)> callback);
     // Flush, then "/get_pvp": 1 once the league state is held, -50 after a failed flush,
     // else the status.
     void GetPVP(std::function<void(int32_t result)> callback);
+    // The normal league (each defined with the league). "/get_pvp_nor_enemy": 1 once the
+    // enemy is built, else the status (in a box only when `isMsg`).
+    void GetPvpNorEnemy(bool isMsg, std::function<void(int32_t result)> callback);
+    // After a flush, "/pvp_nor_change_enemy": the new enemy and its price taken from the gems.
+    void ChangePvpNorEnemy(std::function<void(bool ok)> callback);
+    // After a flush, "/enter_pvp_nor": the tickets and the value the clear sends back.
+    void EnterPvpNor(std::function<void(bool ok)> callback);
+    // "/clear_pvp_nor" with the last enter's value: (1, rating change) with the record in
+    // front and the enemy and ranking forgotten; else (status, 0) and no box.
+    void ClearPVPNor(bool isWin, std::function<void(int32_t status, int32_t ratingAdd)> callback);
+    // "/get_pvp_nor_rank", "/take_pvp_nor_advancement", "/take_pvp_nor_season",
+    // "/buy_pvp_ticket" (the shown price taken on success): true on status 1, else the box.
+    void GetPVPNorRank(std::function<void(bool ok)> callback);
+    void TakePvpNorAdvancement(std::function<void(bool ok)> callback);
+    void TakePvpNorSeason(std::function<void(bool ok)> callback);
+    void BuyPvpTicket(int64_t needGem, std::function<void(bool ok)> callback);
+    // The knockout tournament (defined with the tournament), none flushing the sync queue.
+    // Make, get-info and process-game take each of "knockoutstageinfo", "knockoutstages",
+    // "rank" and "competitor_info" that the reply holds; process-game first keeps the info
+    // and bracket as the `_latest` ones. Every refusal shows its error code.
+    void KnockoutStage_Make_Game(std::function<void(bool ok)> callback);
+    void KnockoutStage_Get_Info(std::function<void(bool ok)> callback);
+    void KnockoutStage_Begin_Game(std::function<void(bool ok)> callback = nullptr);
+    // The completion gets the status.
+    void KnockoutStage_Process_Game(bool isWin, std::function<void(int32_t status)> callback);
+    // On success the retry flag is set and its price taken from the gems.
+    void KnockoutStage_Retry(std::function<void(bool ok)> callback);
+    // Keeps the `_latest` records before sending; on success get-info follows and the
+    // completion gets true once it answered, whatever it answered.
+    void KnockoutStage_Finish(std::function<void(bool ok)> callback);
+    // The finished weeks' results the server hands out once; none when the reply has none.
+    void KnockoutStage_Claim_Reward(
+        std::function<void(bool ok, std::optional<std::vector<KnockoutStageRankLastWeek>> lastRanks)>
+            callback);
+    void KnockoutStage_Buy_Ticket(std::function<void(bool ok)> callback);
+    void KnockoutStage_Get_Rank(int32_t offset, int32_t limit, std::function<void(bool ok)> callback);
+    // Answers at once from the held offers unless there are none or they must be fetched.
+    void PvpKnockoutStage_Shop_Get(std::function<void(bool ok)> callback);
+    // The status; kShopListChanged (the day's offers were rolled again) shows no box. The
+    // caller applies a purchase.
+    static constexpr int32_t kShopListChanged = -112012001;
+    void PvpKnockoutStage_Shop_Buy(int32_t itemType, int32_t itemCount,
+                                   std::function<void(int32_t status)> callback);
+    void KnockoutStage_Set_Deck(int64_t egoId, int32_t slotNo, std::function<void(bool ok)> callback);
+    void KnockoutStage_Get_Deck(std::function<void(bool ok)> callback);
     // "/get_infinity_ranking": true once the ranking is held; else the error code box and false.
     void GetInfinityRanking(std::function<void(bool ok)> callback);
+    // The infinity mode's requests: any status but 1 and the few each handles shows the
+    // error code box and reports failure; callbacks may be none.
+    void GetInfinity(std::function<void(bool ok)> callback);
+    void InfinityRandomMatching(std::function<void(bool ok)> callback);
+    void InfinityRoomCreate(std::function<void(bool ok, int32_t roomCode)> callback);
+    void InfinityRoomClose(std::function<void(bool ok)> callback);
+    // A code outside the 32-bit range is refused without a request (false at once).
+    void InfinityRoomJoin(int64_t roomCode, bool isHelp, std::function<void(bool ok)> callback);
+    void InfinityRoomEnter(std::function<void(bool ok)> callback);
+    void InfinityRoomClear(int32_t playCrypto, int32_t stage, int32_t playTime,
+                           std::vector<int32_t> infinityStones, int32_t infinityMarble,
+                           std::function<void(int32_t status, int32_t stones)> callback);
+    void TakeInfinityDay(int32_t missionNum, std::function<void(bool ok)> callback);
+    void TakeInfinityBox_1(int32_t tryCount, int32_t needInfinityStone,
+                           std::function<void(bool ok)> callback);
+    void TakeInfinityBox_2(int32_t tryCount, int32_t needInfinityStone,
+                           std::function<void(bool ok)> callback);
 
     // --- rebirth (defined with the stage loop)
     // Flushes the deltas first; "/rebirth" then answers with the soul the server grants:
@@ -360,6 +599,18 @@ public:
     // "/add_game_speed_up_time": queued with the wait panel; true on status 1, another
     // status shows its error code. `callback` may be empty. (Defined with the boosts.)
     void AddGameSpeedUpTime(int32_t addTime, std::function<void(bool ok)> callback);
+
+    // --- rewarded videos (defined with the ads)
+    // "/can_ad_view" after a flush: true when the server allows a video of the ad type now
+    // and has given the permit the reward request needs.
+    void CanADView(int32_t adType, std::function<void(bool ok)> callback);
+    // "/set_ad_view_reward" (1 maze, 2 mine, 4 infinity ticket): credits the ticket and the
+    // server's ad-key timers. `callback` may be empty.
+    void SetADViewReward(int32_t adType, std::function<void(bool ok)> callback);
+    // "/set_ad_view_reward_obsidian": credits "reward_obsidian" and starts its cool-down.
+    void SetADViewReward_Obsidian(int32_t stageBest, std::function<void(bool ok)> callback);
+    void SetADViewReward_RelicStone(
+        std::function<void(bool ok)> callback = {});  // "/set_ad_view_reward_relic_stone"
 
     // --- session and targets
     const std::string& pRestApiCookie() const { return _rest_api_cookie; }

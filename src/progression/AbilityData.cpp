@@ -5,12 +5,14 @@
 #include <string>
 
 #include "ads/ADManagerWrapper.h"
+#include "core/EAssetType.h"
 #include "core/Handler.h"
 #include "core/Msg.h"
 #include "core/TimeScaler.h"
 #include "engine/base/Log.h"
 #include "engine/base/Num.h"
 #include "engine/data/Bson.h"
+#include "engine/platform/Analytics.h"
 #include "modes/maze/MazeData.h"
 #include "modes/mine/MineData.h"
 #include "net/ReplyReader.h"
@@ -22,7 +24,9 @@
 #include "tables/_103_ego_weapon.h"
 #include "tables/_114_lab_Gem.h"
 #include "tables/_114_lab_Obsidian.h"
+#include "tables/_114_lab_Shop.h"
 #include "ui/UIManager.h"
+#include "weapons/board/UIPanel_WeaponGenerator.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponManager.h"
@@ -30,6 +34,7 @@
 namespace {
 constexpr int32_t kSpeedUpRateKey = 101421;
 constexpr int32_t kSpeedUpGrantKey = 101422;
+constexpr int32_t kMakeSpeedGrantKey = 101423;
 constexpr int32_t kAutoMergeTimeKey = 101429;
 constexpr int32_t kTreasureChanceKey = 101085;
 constexpr int32_t kGoldBoxRateKey = 101086;
@@ -308,30 +313,59 @@ void AbilityData::SetActiveGameSpeedUp(bool isActive) {
         return;
     }
     // No time left: nothing changes until the server grants more.
+    AskForGrant(static_cast<int32_t>(MissionData::EQuestType::Speed_Bt_Use), kTextSpeedUpForVideo,
+                kTextNoVideo, [self = std::weak_ptr<AbilityData*>(_self)] {
+                    const auto owner = self.lock();
+                    if (owner && *owner) (*owner)->RequestGameSpeedUpGrant();
+                });
+}
+
+void AbilityData::AskForGrant(int32_t missionType, int32_t videoText, int32_t noVideoText,
+                              std::function<void()> grant) {
     const MissionData& missions = GameData::Instance().pMissionData();
     if (!missions.pIsGraduation()) {
-        const auto mission = missions.GetItem(MissionData::EQuestType::Speed_Bt_Use);
+        const auto mission = missions.GetItem(static_cast<MissionData::EQuestType>(missionType));
         // Without such a mission the free grant has nothing to wait for: the video path.
         if (mission && !mission->pIsComplete()) {
-            RequestGameSpeedUpGrant();
+            grant();
             return;
         }
     }
     ADManagerWrapper* ads = ADManagerWrapper::Instance();
     if (!ads || !ads->IsReady()) {
-        ShowOk(kTextNoVideo);
+        ShowOk(noVideoText);
         return;
     }
-    AskConfirm(kTextSpeedUpForVideo, [self = std::weak_ptr<AbilityData*>(_self)](bool confirmed) {
+    AskConfirm(videoText, [grant = std::move(grant)](bool confirmed) {
         if (!confirmed) return;
         ADManagerWrapper* ads = ADManagerWrapper::Instance();
         if (!ads) return;
-        ads->Show([self](const std::string& rewardName, int32_t amount) {
-            const auto owner = self.lock();
-            if (!owner || !*owner || rewardName.empty() || amount <= 0) return;
-            (*owner)->RequestGameSpeedUpGrant();
-        });
+        // The game server grants a speed-up only on the network's report of this view.
+        ads->Show(
+            [grant](const std::string& rewardName, int32_t amount) {
+                if (rewardName.empty() || amount <= 0) return;
+                grant();
+            },
+            "speed_up");
     });
+}
+
+void AbilityData::RequestMakeSpeed2XGrant() {
+    WebClient* client = WebClient::Instance();
+    if (!client) return;
+    const auto seconds = static_cast<float>(GlobalValue1(kMakeSpeedGrantKey));
+    client->AddMakeSpeedUpTime(
+        seconds,
+        [self = std::weak_ptr<AbilityData*>(_self), seconds](bool ok) {
+            const auto owner = self.lock();
+            if (!ok || !owner || !*owner) return;
+            AbilityData& a = **owner;
+            a._isMakeSpeed2X = true;
+            // Into both, so the grant never counts as time used in the next report.
+            a._makeSpeed2XRemainTime += seconds;
+            a._makeSpeed2XSyncTime += seconds;
+        },
+        true);
 }
 
 void AbilityData::RequestGameSpeedUpGrant() {
@@ -348,15 +382,172 @@ void AbilityData::RequestGameSpeedUpGrant() {
     });
 }
 
+int32_t AbilityData::GetLabItemLevel(EAssetType assetType, int32_t key) const {
+    const std::map<int32_t, int32_t>* levels = assetType == EAssetType::Gem        ? &_labLevelGem
+                                               : assetType == EAssetType::Obsidian ? &_labLevelObsidian
+                                                                                   : nullptr;
+    if (!levels) return 0;
+    const auto it = levels->find(key);
+    return it == levels->end() ? 0 : it->second;
+}
+
 bool AbilityData::AddLabItemLevel(EAssetType assetType, int32_t key) {
-    auto& levels = assetType == EAssetType::Gem ? _labLevelGem : _labLevelObsidian;
     if (assetType != EAssetType::Gem && assetType != EAssetType::Obsidian) return false;
+    auto& levels = assetType == EAssetType::Gem ? _labLevelGem : _labLevelObsidian;
     auto it = levels.find(key);
     if (it == levels.end()) return false;
     const int32_t maxLevel =
         assetType == EAssetType::Gem ? LabMaxLevel<_114_lab_Gem>(key) : LabMaxLevel<_114_lab_Obsidian>(key);
     if (it->second >= maxLevel) return false;
-    ++it->second;
+    const int32_t before = it->second++;
+    ApplyLabItemBuff(assetType, key, before);
+    return true;
+}
+
+namespace {
+
+using Table_Enums::EBuffType;
+
+void LabChance(std::vector<float>& chances, const std::array<float, 5>& p, int32_t level, const char* kind) {
+    const int64_t i = static_cast<int64_t>(std::nearbyint(p[1])) - 1;
+    if (i < 0 || i >= static_cast<int64_t>(chances.size())) {
+        engine::log::Error(std::string("UICom_Laboratory_Gem_Item, ") + kind + ", index error");
+        return;
+    }
+    chances[static_cast<size_t>(i)] += level == 0 ? p[0] : p[2];
+}
+
+void ApplyLabBuff(AbilityData& ability, EBuffType type, const std::array<float, 5>& p, int32_t level) {
+    using ObserverSystem::Handler;
+    namespace Msg = ObserverSystem::Msg;
+    WeaponData& weapons = GameData::Instance().pWeaponData();
+    const auto nearest = [](float x) { return static_cast<int32_t>(std::nearbyint(x)); };
+    switch (type) {
+        case EBuffType::Lab_HaveMax:
+            weapons.SetHaveMax(engine::num::SaturatingAdd(weapons.GetHaveMax(), nearest(p[0])));
+            Handler::Broadcast(Msg::OnChangedWeaponHaveMax());
+            break;
+        case EBuffType::Lab_MakeSpeed: {
+            const double period = weapons.GetNormalTimeMax();
+            const double f = period > 0 ? std::clamp(weapons.GetNormalTimeCur() / period, 0.0, 1.0) : 0.0;
+            // Never down to 0: the maker divides by its period.
+            const double next = std::max(AbilityData::kMinMakePeriod, period - p[0]);
+            weapons.SetNormalTimeMax(next);
+            weapons.SetNormalTimeCur(static_cast<float>(f) * static_cast<float>(next));
+            Handler::Broadcast(Msg::OnChangedWeaponMakeSpeed());
+            break;
+        }
+        case EBuffType::Lab_MakeMax:
+            weapons.SetNormalCreateMax(
+                engine::num::SaturatingAdd(weapons.GetNormalCreateMax(), nearest(p[0])));
+            Handler::Broadcast(Msg::OnChangedWeaponMakeMax());
+            break;
+        case EBuffType::Lab_MakeHighWeapon:
+            LabChance(weapons.pNormalChances(), p, level, "Lab_MakeHighWeapon");
+            break;
+        case EBuffType::Lab_TwoCompose:
+            LabChance(weapons.pDoubleMergeChances(), p, level, "Lab_TwoCompose");
+            break;
+        case EBuffType::Lab_SellSlotAdd:
+            ability.SetLabShopSlotCount(
+                engine::num::SaturatingAdd(ability.GetLabShopSlotCount(), nearest(p[0])));
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void AbilityData::ApplyLabItemBuff(EAssetType assetType, int32_t key, int32_t level) {
+    if (assetType == EAssetType::Gem) {
+        if (const auto* row = _114_lab_Gem::GetItem(key))
+            ApplyLabBuff(*this, row->_buff_type, row->_buff_params, level);
+    } else if (assetType == EAssetType::Obsidian) {
+        if (const auto* row = _114_lab_Obsidian::GetItem(key))
+            ApplyLabBuff(*this, row->_buff_type, row->_buff_params, level);
+    }
+}
+
+void AbilityData::AddLabShopProduct(int32_t shopItemTableKey) {
+    const auto* row = _114_lab_Shop::GetItem(shopItemTableKey);
+    if (!row) {
+        engine::log::Error("_114_lab_Shop not found(key = " + std::to_string(shopItemTableKey) + ")");
+        return;
+    }
+    _labShopProducts.emplace_back(static_cast<int32_t>(_labShopProducts.size()), shopItemTableKey,
+                                  row->_buy_max_count);
+    SortLabShopProducts();
+}
+
+void AbilityData::SortLabShopProducts() {
+    // Stable: products of one order keep the server's order.
+    auto order = [](const LabShopProduct& p) {
+        const auto* row = _114_lab_Shop::GetItem(p._key);
+        return row ? row->_order : 0;
+    };
+    std::stable_sort(_labShopProducts.begin(), _labShopProducts.end(),
+                     [&](const LabShopProduct& a, const LabShopProduct& b) { return order(a) < order(b); });
+}
+
+bool AbilityData::GrantLabShopProduct(int32_t index) {
+    auto it = std::find_if(_labShopProducts.begin(), _labShopProducts.end(),
+                           [index](const LabShopProduct& p) { return p._index == index; });
+    if (it == _labShopProducts.end()) return false;
+    const auto* row = _114_lab_Shop::GetItem(it->_key);
+    if (!row) return false;
+    it->_remainCount = std::max(0, it->_remainCount - 1);
+    using Table_Enums::LabShop_ItemType;
+    switch (row->_type) {
+        case LabShop_ItemType::Weapon: {
+            UIManager* ui = UIManager::Instance();
+            auto* maker =
+                ui ? dynamic_cast<UIPanel_WeaponGenerator*>(ui->GetPanel(EUIPanelType::WeaponGenerator))
+                   : nullptr;
+            if (maker) {
+                maker->Generate(row->_item);
+            } else {
+                engine::log::Warning("lab shop weapon " + std::to_string(row->_item) + ": no weapon maker");
+            }
+            break;
+        }
+        case LabShop_ItemType::AutoMerge:
+            _autoMergeRemainTime += row->_item;
+            _autoMergeSyncTime += row->_item;
+            break;
+        case LabShop_ItemType::Speed2X:
+            _makeSpeed2XRemainTime += row->_item;
+            _makeSpeed2XSyncTime += row->_item;
+            break;
+        default:
+            break;
+    }
+    GameData& game = GameData::Instance();
+    const int64_t price = row->_price;
+    const char* currency = nullptr;
+    using Table_Enums::EItemType;
+    switch (row->_asset_type) {
+        case EItemType::Obsidian:
+            game.SetObsidian(game.GetObsidian() - price);
+            currency = "Obsidian";
+            break;
+        case EItemType::Gem:
+            game.SetGem(game.GetGem() - price);
+            currency = "Gem";
+            break;
+        case EItemType::Quartz:
+            game.SetQuartz(game.GetQuartz() - price);
+            currency = "Quartz";
+            break;
+        default:
+            break;
+    }
+    if (currency)
+        engine::services::Analytics::LogEvent("spend_virtual_currency",
+                                              {{"virtual_currency_name", std::string(currency)},
+                                               {"value", price},
+                                               {"source", std::string("Lab_shop")},
+                                               {"level", static_cast<int64_t>(game.GetCurStage())}});
     return true;
 }
 
@@ -481,6 +672,18 @@ void AbilityData::ApplyTimers(const Record& r) {
 }
 
 void AbilityData::ApplyLevels(const Record& r) {
+    // Every level adds its buff, so a replay after levels were applied starts again from
+    // the values before any research.
+    bool applied = false;
+    for (auto* levels : {&_labLevelGem, &_labLevelObsidian})
+        for (auto& [key, level] : *levels) {
+            applied = applied || level > 0;
+            level = 0;
+        }
+    if (applied) {
+        _labShopSlotCount = static_cast<int32_t>(GlobalValue1(kLabShopSlotKey));
+        GameData::Instance().pWeaponData().ResetToGlobalValues();
+    }
     AddLevels(r.labGem, "lab_level_gem",
               [this](int32_t key) { return AddLabItemLevel(EAssetType::Gem, key); });
     AddLevels(r.labObsidian, "lab_level_obsidian",
@@ -512,8 +715,7 @@ void AbilityData::RefreshLabShopProducts(std::optional<double> remainTime,
     if (!remainTime) return;
     _labShopRemainTime = *remainTime;
     _labShopProducts = std::move(products);
-    std::stable_sort(_labShopProducts.begin(), _labShopProducts.end(),
-                     [](const LabShopProduct& a, const LabShopProduct& b) { return a._key < b._key; });
+    SortLabShopProducts();
 }
 
 void AbilityData::Save(engine::bson::Document& saveData) const {

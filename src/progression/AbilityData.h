@@ -4,6 +4,7 @@
 // the laboratory shop's products.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,8 +49,18 @@ public:
     // Every key is optional; a key of the wrong kind refuses the whole save.
     engine::Status Load(const engine::bson::Document& saveData, int32_t version);
 
-    // Raise an item one level; false for an unknown key or one at its row's maximum level.
+    // The shortest make period the laboratory leaves, in seconds: the maker divides by it.
+    static constexpr double kMinMakePeriod = 0.5;
+    // Gem or obsidian research level; 0 for an unknown key or another asset type.
+    int32_t GetLabItemLevel(EAssetType assetType, int32_t key) const;
+    // Raise an item one level and apply that level's buff; false for an unknown key or
+    // one at its row's maximum level.
     bool AddLabItemLevel(EAssetType assetType, int32_t key);
+    // One level of the row's buff on the weapon maker, the board or the lab shop;
+    // `level` is the level before the raise.
+    void ApplyLabItemBuff(EAssetType assetType, int32_t key, int32_t level);
+    // Appends one product of the row with its full buy count (the gem research's new slot).
+    void AddLabShopProduct(int32_t shopItemTableKey);
     bool AddShopItemLevel(const _128_shop_Functionality::Values* tableInfo);
     bool AddShopItemLevel(int32_t key);
     int32_t GetShopItemLevel(int32_t key) const;
@@ -120,6 +131,14 @@ public:
     // On with time left; without time, a grant: free while the speed-up guide mission is
     // open, else for a rewarded video. Off returns the game to speed 1.
     void SetActiveGameSpeedUp(bool isActive);
+    // A boost grant: free while the guide mission of `missionType` is open (and the guide
+    // missions not graduated), else for a rewarded video after a Confirm box with
+    // `videoText` (`noVideoText` when none is ready). `grant` runs once it is earned.
+    static void AskForGrant(int32_t missionType, int32_t videoText, int32_t noVideoText,
+                            std::function<void()> grant);
+    // "/add_make_speed_up_time" with one grant of global value 101423's seconds; on success
+    // make x2 is on and the seconds are added to its remaining and synced time alike.
+    void RequestMakeSpeed2XGrant();
     // The speed-up factor, as the HUD's switch shows it.
     float GetGameSpeedUp() const { return _gameSpeedUp; }
 
@@ -171,6 +190,11 @@ public:
     const std::map<int32_t, int32_t>& pShopItemLevels() const { return _shopItemLevels; }
     const std::vector<LabShopProduct>& pLabShop_Products() const { return _labShopProducts; }
     double pLabShopRemainTime() const { return _labShopRemainTime; }
+    double GetLabShop_RemainTime() const { return _labShopRemainTime; }
+    std::vector<LabShopProduct>& pLabShop_Products() { return _labShopProducts; }
+    // A bought product after the server confirmed it: one buy less, its weapon or boost
+    // time, and its price taken. False when `index` names no product of the list.
+    bool GrantLabShopProduct(int32_t index);
     int32_t GetLabShopSlotCount() const { return _labShopSlotCount; }
     void SetLabShopSlotCount(int32_t v) { _labShopSlotCount = v; }
     const std::array<bool, kContentCount>& pGameAutoSkills() const { return _isGameAutoSkills; }
@@ -193,6 +217,7 @@ public:
 
 private:
     void ResetShopEffects();
+    void SortLabShopProducts();
     void RunAutoGoldLvUpCycle();
     void RequestGameSpeedUpGrant();
     // Sends one report; the sync times move by what the server took.

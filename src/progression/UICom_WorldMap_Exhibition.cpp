@@ -1,29 +1,50 @@
 #include "progression/UICom_WorldMap_Exhibition.h"
 
+#include <string>
+
+#include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Shortcuts.h"
-#include "progression/ExhibitionData.h"
+#include "engine/ui/Text.h"
 #include "state/GameData.h"
-#include "tables/_116_contents_weapon.h"
+#include "ui/TemplateParts.h"
 
 namespace tween = engine::tween;
 
 void UICom_WorldMap_Exhibition::Awake() {
-    if (!_gbjLock) _gbjLock = gameObject()->Find("Lock");
-    if (!_gbjNew) _gbjNew = gameObject()->Find("New");
+    engine::SceneObject* self = gameObject();
+    if (!_gbjCondition) _gbjCondition = self->Find("Condition");
+    if (!_textCondition) _textCondition = template_parts::FindComponent<engine::Text>(self, "Condition/Text");
+    if (!_gbjLock) _gbjLock = self->Find("Lock");
+    if (!_textLock) _textLock = template_parts::FindComponent<engine::Text>(self, "Lock/Text");
+    if (!_gbjNew) _gbjNew = self->Find("New");
+    Bind();
+}
+
+void UICom_WorldMap_Exhibition::Bind() {
+    _exhibitionData = &GameData::Instance().pExhibitionData();
+    // A map built before the tables were read finds its exhibition on its first refresh.
+    if (_exhibitionData->pExhibitions().empty()) return;
+    _bound = true;
+    _exhibition = _exhibitionData->GetExhibition(_tableKey);
+    if (!_exhibition) {
+        engine::log::Error("_116_contents_weapon not found (key = " + std::to_string(_tableKey) + ")");
+        return;
+    }
+    const std::string stage = "Stage " + std::to_string(_exhibition->Row()->_open_stage);
+    if (auto* t = _textCondition.Get()) t->SetText(stage);
+    if (auto* t = _textLock.Get()) t->SetText(stage);
 }
 
 void UICom_WorldMap_Exhibition::Refresh() {
-    GameData& game = GameData::Instance();
-    const auto* row = _116_contents_weapon::GetItem(_exhibitionKey);
-    const bool open = row && game.GetStageBest() >= row->_open_stage;
-    bool takeable = false;
-    const auto& all = game.pExhibitionData().pExhibitions();
-    if (auto it = all.find(_exhibitionKey); open && it != all.end())
-        for (const auto& s : it->second.slots)
-            if (s.weapon_data_key != 0 && !s.is_taken && s.remain <= 0) takeable = true;
+    if (!_bound) Bind();
+    if (!_exhibition) return;
+    const bool open = ExhibitionData::IsOpen(*_exhibition);
+    if (auto* o = _gbjCondition.Get()) o->SetActive(open);
     if (auto* o = _gbjLock.Get()) o->SetActive(!open);
-    if (auto* o = _gbjNew.Get()) o->SetActive(takeable);
+    if (auto* o = _gbjNew.Get())
+        o->SetActive(open && (ExhibitionData::IsAbleToTake(*_exhibition) ||
+                              ExhibitionData::IsAbleToRefresh(*_exhibition)));
 }
 
 void UICom_WorldMap_Exhibition::PlayNewIconAnim() {

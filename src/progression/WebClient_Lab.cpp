@@ -1,4 +1,4 @@
-// The laboratory's endpoints: the shop renewal.
+// The laboratory's endpoints: research levels, the shop renewal and a purchase.
 #include <string>
 
 #include "core/Handler.h"
@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Analytics.h"
 #include "net/ReplyReader.h"
+#include "net/StatusRequest.h"
 #include "net/WebClient.h"
 #include "progression/AbilityData.h"
 #include "state/GameData.h"
@@ -15,7 +16,39 @@ namespace {
 
 constexpr int32_t kRenewalPriceKey = 102090;
 
+// Flushes the sync deltas (the server judges on the progress it has counted), then one
+// request whose status-1 reply `onOk` reads.
+void LabRequest(WebClient& client, const char* path, WebClient::Json fields,
+                std::function<void(const ReplyReader&)> onOk, std::function<void(bool ok)> callback) {
+    status_request::SendAfterSync(client, path, std::move(fields), std::move(onOk), std::move(callback));
+}
+
 }  // namespace
+
+void WebClient::AddLevelLab_Gem(int32_t tableKey, std::function<void(bool ok)> callback) {
+    Json fields = Json::object();
+    fields["table_id"] = tableKey;
+    LabRequest(
+        *this, "/add_level_lab_gem", std::move(fields),
+        [](const ReplyReader& reply) {
+            if (reply.Has("shop_item_table_key"))
+                GameData::Instance().pAbilityData().AddLabShopProduct(
+                    reply.Get<int32_t>("shop_item_table_key", 0));
+        },
+        std::move(callback));
+}
+
+void WebClient::AddLevelLab_Obsidian(int32_t tableKey, std::function<void(bool ok)> callback) {
+    Json fields = Json::object();
+    fields["table_id"] = tableKey;
+    LabRequest(*this, "/add_level_lab_obsidian", std::move(fields), nullptr, std::move(callback));
+}
+
+void WebClient::BuyLabShopItem(int32_t productIndex, std::function<void(bool ok)> callback) {
+    Json fields = Json::object();
+    fields["lab_shop_item_index"] = productIndex;
+    LabRequest(*this, "/buy_lab_shop_item", std::move(fields), nullptr, std::move(callback));
+}
 
 void WebClient::RefreshLabShopItems(bool isFree, std::function<void(bool ok)> callback) {
     // The server judges the renewal on the progress it has counted.

@@ -8,4 +8,5 @@ public:
             _specialReward = 0;
     double _remainTime = 0;
     bool _isRequestToServer = false;
+    double _retryWait = 0;  // the wait after the last failed refresh; 0 after a success
 };

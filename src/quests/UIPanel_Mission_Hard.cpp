@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "net/WebClient.h"
 #include "quests/UIPanel_Mission_Reward.h"
+#include "shop/UIPanel_Shop.h"
 #include "stage/UIPanel_WorldMap.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
@@ -264,7 +265,8 @@ void UIPanel_Mission_Hard::OnBtnShortcut(UICom_Mission_Hard_Item* row) {
             break;
         case EQuestType::Relic_Gacha:
             Menu(ui, EUIPanelType::Shop);
-            NotYet("the shop's relic exchange tab");
+            if (UIPanel_Shop* shop = UIPanel_Shop::Shown())
+                shop->OnTabBtnExchange(false, UICom_Shop_Exchange::ETabBtnType::Relic);
             break;
         default:
             break;

@@ -253,8 +253,9 @@ namespace {
 // The skin reveal, which closes after the last skin; `onClose` runs when it has closed.
 void PresentSkins(const std::vector<SkinData>& records, std::function<void()> onClose) {
     UIManager* ui = UIManager::Instance();
-    auto* reveal = ui ? dynamic_cast<UIPanel_Shop_Skin_Get_Effect*>(ui->ShowPanel(EUIPanelType::Shop_Skin_GetEffect))
-                      : nullptr;
+    auto* reveal =
+        ui ? dynamic_cast<UIPanel_Shop_Skin_Get_Effect*>(ui->ShowPanel(EUIPanelType::Shop_Skin_GetEffect))
+           : nullptr;
     if (!reveal) {
         if (onClose) onClose();
         return;

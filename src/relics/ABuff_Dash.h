@@ -1,15 +1,14 @@
 #pragma once
-// The dash ability: makes the stage-start run last longer. Until the ability buffs are
-// built this is a stand-in holding its row and its rate; nothing creates one yet.
+// The dash ability: makes the stage-start run last longer. It has no Apply: the hero's run
+// state adds up the dash rates of its side's weapons.
 #include "relics/ABuff.h"
 
 class ABuff_Dash : public ABuff {
 public:
-    ABuff_Dash(const _109_Buff::Values* row, float dashRate) : _tableInfo(row), _dashRate(dashRate) {}
-    const _109_Buff::Values* pTableInfo() const override { return _tableInfo; }
+    ABuff_Dash(WeaponInfo& owner, const WeaponAbilityInfo& ability)
+        : ABuff(owner, ability), _dashRate(Value(0)) {}
     float GetDashRate() const { return _dashRate; }
 
 private:
-    const _109_Buff::Values* _tableInfo;
     float _dashRate;
 };

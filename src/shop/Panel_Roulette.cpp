@@ -66,10 +66,12 @@ void Template(SceneObject& root) {
     auto* lights = tp::Rect(box, "Lights", {560, 560}, {0, 150})->gameObject();
     for (size_t i = 0; i < kLights; ++i) {
         const double a = 2 * std::numbers::pi * static_cast<double>(i) / kLights;
-        tp::Picture(lights, "Light" + std::to_string(i), kLightOff, {22, 22},
-                    {static_cast<float>(kLightRadius * std::sin(a)), static_cast<float>(kLightRadius * std::cos(a))});
+        tp::Picture(
+            lights, "Light" + std::to_string(i), kLightOff, {22, 22},
+            {static_cast<float>(kLightRadius * std::sin(a)), static_cast<float>(kLightRadius * std::cos(a))});
     }
-    auto* wheel = tp::Picture(box, "Wheel", kWheelColour, {2 * kWheelRadius, 2 * kWheelRadius}, {0, 150})->gameObject();
+    auto* wheel =
+        tp::Picture(box, "Wheel", kWheelColour, {2 * kWheelRadius, 2 * kWheelRadius}, {0, 150})->gameObject();
     // Cell c stands under the pointer when the wheel has turned 60 (c - 1) degrees.
     for (size_t c = 0; c < kCells; ++c) {
         const double a = std::numbers::pi / 3 * static_cast<double>(c);
@@ -90,7 +92,8 @@ void Template(SceneObject& root) {
     tp::Label(box, "ResetRemains", {600, 40}, {0, -255}, 24);
     tp::TextButton(box, "BtnClose", {280, 490}, {80, 60});
 
-    auto* popup = tp::Picture(box, "PopupReward", {0.08f, 0.06f, 0.12f, 0.97f}, {520, 420}, {0, 60})->gameObject();
+    auto* popup =
+        tp::Picture(box, "PopupReward", {0.08f, 0.06f, 0.12f, 0.97f}, {520, 420}, {0, 60})->gameObject();
     tp::Picture(popup, "Icon", {1, 1, 1, 1}, {72, 72}, {0, 100});
     tp::Label(popup, "Count", {460, 50}, {0, 20}, 32);
     tp::TextButton(popup, "BtnGetReward", {-110, -120}, {200, 80});
@@ -157,7 +160,8 @@ void Panel_Roulette::Awake() {
     if (auto* start = _btn_start.Get()) _startShine = start->GetComponent<UIShineEffect>();
 
     tp::SetButtonText(_btn_start.Get(), TableManager::GetString(kTextFree));
-    SetText(tp::FindComponent<engine::Text>(box, "BtnStartDisabled/Text"), TableManager::GetString(kTextFree));
+    SetText(tp::FindComponent<engine::Text>(box, "BtnStartDisabled/Text"),
+            TableManager::GetString(kTextFree));
     tp::SetButtonText(_btn_get_reward.Get(), TableManager::GetString(kTextTake));
     tp::SetButtonText(_btn_get_reward_view_ad.Get(), TableManager::GetString(kTextWatch));
     tp::SetButtonText(_btn_close.Get(), "X");
@@ -210,7 +214,8 @@ bool Panel_Roulette::HideByBackButton() {
 
 bool Panel_Roulette::Hide(bool immediately) {
     if (GameBGMManager* bgm = GameBGMManager::Instance(); bgm && !bgm->IsPlaying())
-        bgm->Play(0, {SoundManager::EMusic::Stage_1, SoundManager::EMusic::Stage_2, SoundManager::EMusic::Stage_3});
+        bgm->Play(
+            0, {SoundManager::EMusic::Stage_1, SoundManager::EMusic::Stage_2, SoundManager::EMusic::Stage_3});
     return UIPanel_Base::Hide(immediately);
 }
 
@@ -231,7 +236,8 @@ void Panel_Roulette::InitRoulette(bool /*result*/) {
     const auto* daily = _101_global_value::GetItem(kDailyMaxValue);
     const int64_t dailyMax = daily ? static_cast<int64_t>(daily->_value1) : roulette::kDailySpins;
     SetText(_text_view_count.Get(),
-            TableManager::GetString(kTextCount, std::clamp(_claim_count + 1, 1, roulette::kDailySpins), dailyMax));
+            TableManager::GetString(kTextCount, std::clamp(_claim_count + 1, 1, roulette::kDailySpins),
+                                    dailyMax));
     SetText(_text_time_remain_next_view.Get(), RemainText(_remain_nexttime));
     RefreshResetText();
 
@@ -245,10 +251,9 @@ void Panel_Roulette::InitRoulette(bool /*result*/) {
     size_t cell = 0;
     for (const auto* row : _136_Roulette::_list()) {
         if (row->_claim_count != _claim_count || cell >= kCells) continue;
-        const std::string text =
-            row->_type == kTimeTicketType
-                ? TimeUtils::GetRemainTimeString(row->_item_count, "1")
-                : std::to_string(row->_item_count);
+        const std::string text = row->_type == kTimeTicketType
+                                     ? TimeUtils::GetRemainTimeString(row->_item_count, "1")
+                                     : std::to_string(row->_item_count);
         SetText(_item_names[cell++].Get(), text);
     }
     for (; cell < kCells; ++cell) SetText(_item_names[cell].Get(), "");
@@ -304,9 +309,9 @@ engine::Routine Panel_Roulette::CoUpdate() {
     while (true) {
         _remain_nexttime -= 1;
         const GameData& game = GameData::Instance();
-        SetText(_text_time_remain_next_view.Get(),
-                _claim_count > roulette::kDailySpins - 1 ? RemainText(std::ceil(game.pRemainTimeOfToday()))
-                                                         : RemainText(_remain_nexttime));
+        SetText(_text_time_remain_next_view.Get(), _claim_count > roulette::kDailySpins - 1
+                                                       ? RemainText(std::ceil(game.pRemainTimeOfToday()))
+                                                       : RemainText(_remain_nexttime));
         RefreshResetText();
         UpdateButtons();
         co_await engine::WaitForSeconds(1);
@@ -339,12 +344,13 @@ void Panel_Roulette::OnClick_Start_Free() {
     StopRoutine(kUpdateRoutine);
     WebClient* client = WebClient::Instance();
     if (!client) return;
-    client->Roulette_ClaimGift(false, [ref = engine::Ref<Panel_Roulette>(this)](bool ok, const RouletteClaimData* claim) {
-        if (!ref || !ok || !claim) return;
-        ref->_roulette_id = claim->roulette_id;
-        ref->_remain_nexttime = claim->remain_nexttime;
-        ref->WheelRoulette(false);
-    });
+    client->Roulette_ClaimGift(
+        false, [ref = engine::Ref<Panel_Roulette>(this)](bool ok, const RouletteClaimData* claim) {
+            if (!ref || !ok || !claim) return;
+            ref->_roulette_id = claim->roulette_id;
+            ref->_remain_nexttime = claim->remain_nexttime;
+            ref->WheelRoulette(false);
+        });
 }
 
 void Panel_Roulette::WheelRoulette(bool /*use_reward_ad*/) {
@@ -360,7 +366,8 @@ void Panel_Roulette::WheelRoulette(bool /*use_reward_ad*/) {
     if (engine::Image* icon = _reward_item_icon.Get()) {
         ResourceManager* res = ResourceManager::Instance();
         icon->gameObject()->SetActive(row != nullptr);
-        if (row && res) icon->SetSprite(res->GetSprite_ItemType_Large(static_cast<Table_Enums::EItemType>(row->_type)));
+        if (row && res)
+            icon->SetSprite(res->GetSprite_ItemType_Large(static_cast<Table_Enums::EItemType>(row->_type)));
         FitHeight(icon, 72);
     }
     SetText(_reward_item_count.Get(), AmountText(row));
@@ -373,11 +380,11 @@ void Panel_Roulette::WheelRoulette(bool /*use_reward_ad*/) {
     float from = std::fmod(pWheelAngle(), 360.0f);
     if (from < 0) from += 360.0f;
     engine::log::Info("roulette: row " + std::to_string(_roulette_id) + ", from " + std::to_string(from) +
-                       " to " + std::to_string(_finish_angle));
+                      " to " + std::to_string(_finish_angle));
     _spin.Kill();
     _wheelAngle = from;
-    _spin = tween::To<float>([this] { return _wheelAngle; }, [this](float z) { SetWheelAngle(z); }, _finish_angle,
-                             kSpinSeconds)
+    _spin = tween::To<float>([this] { return _wheelAngle; }, [this](float z) { SetWheelAngle(z); },
+                             _finish_angle, kSpinSeconds)
                 .SetEase(tween::Ease::InOutSine)
                 .SetUpdate(true)
                 .SetTarget(this)
@@ -412,7 +419,8 @@ void Panel_Roulette::OnClick_GetReward() {
         }
         if (WebClient* web = WebClient::Instance())
             web->GetMail([](bool) {
-                if (UIManager* u = UIManager::Instance()) u->ShowSimpleErrorMsg(TableManager::GetString(kTextSent));
+                if (UIManager* u = UIManager::Instance())
+                    u->ShowSimpleErrorMsg(TableManager::GetString(kTextSent));
             });
         ref->Hide(false);
     });

@@ -43,8 +43,8 @@ public:
 
     engine::Ref<engine::SceneObject> _trans_roulette, _btn_start, _btn_start_disabled, _btn_get_reward,
         _btn_get_reward_view_ad, _btn_close, _popup_reward;
-    engine::Ref<engine::Text> _text_time_remain_next_view, _text_time_reset_remains_view_count, _text_view_count,
-        _reward_item_count;
+    engine::Ref<engine::Text> _text_time_remain_next_view, _text_time_reset_remains_view_count,
+        _text_view_count, _reward_item_count;
     engine::Ref<engine::Image> _reward_item_icon;
     std::vector<engine::Ref<engine::Image>> _item_icons, _spin_lights;
     std::vector<engine::Ref<engine::Text>> _item_names;

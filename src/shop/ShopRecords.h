@@ -1,5 +1,6 @@
 #pragma once
 // The shop's and events' server records that the account keeps between replies.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,7 +29,8 @@ public:
     int64_t _param_1 = 0, _param_2 = 0, _param_3 = 0, _param_4 = 0;
     float _param_float_1 = 0, _param_float_2 = 0;
 
-    bool IsRunning() const { return _passedTime >= 0 && _remainTime >= 0; }
+    // Both bounds count as running.
+    bool IsActive() const { return _passedTime >= 0 && _remainTime >= 0; }
 };
 
 class Event_NewUser {
@@ -50,8 +52,38 @@ public:
     std::vector<Reward> _rewards;
 };
 
-class Event_Payment {};
-class Event_Seven {};
+// Replaced by each fetch. The dates are the running event's at fetch time and tell
+// which event the record belongs to; a reply after the event stopped keeps the defaults.
+class Event_Payment {
+public:
+    class Reward {
+    public:
+        int32_t _amount_point = 0;
+        std::array<int32_t, 3> _rewards{};  // EItemType values; 0 marks an empty entry
+        std::array<int32_t, 3> _rewards_count{};
+    };
+
+    engine::time::DateTime _begin;
+    engine::time::DateTime _end;
+    int32_t _point = 0;
+    std::vector<Reward> _rewards;
+};
+
+class Event_Seven {
+public:
+    class Reward {
+    public:
+        int32_t _index = 0;  // the day
+        Table_Enums::EItemType _itemType = Table_Enums::EItemType::None;
+        int32_t _count = 0;  // the key of an ego weapon, ability or skin
+    };
+
+    engine::time::DateTime _begin;
+    engine::time::DateTime _end;
+    int32_t _day_count = 0;
+    int32_t _reward_index = 0;
+    std::vector<Reward> _rewards;  // one per day; the last is the final reward
+};
 
 class PurchaseInfo {
 public:
@@ -102,4 +134,5 @@ public:
     int32_t remain_nexttime = 0;
 };
 
-enum class ERandomBoxType : int32_t { CrystalSword_1 = 14, Honor_Total = 18 };
+// The box kinds are the random-box table's own enumeration.
+using ERandomBoxType = Table_Enums::ERandomBoxType;

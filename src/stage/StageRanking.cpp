@@ -33,7 +33,7 @@ int64_t GlobalValue(int32_t key) {
 StageRankingInfo PlayerRow(GameData& game, int32_t rank) {
     StageRankingInfo row;
     row._rank = rank;
-    if (auto guild = game.pGuildData().pPlayerGuild()) row._guildName = guild->_name;
+    row._guildName = game.pGuildData().GetPlayerGuildName();
     row._userName = game.GetPlayerName();
     row._totalSoul = game.GetTotalSoul();
     row._bestStage = game.GetStageCur();

@@ -26,6 +26,7 @@
 #include "net/WebClient.h"
 #include "progression/ExhibitionData.h"
 #include "progression/UICom_WorldMap_Exhibition.h"
+#include "progression/exhibitions/UIPanel_Exhibition.h"
 #include "pvp/PVPData.h"
 #include "stage/UICom_WorldMap_AccumReward.h"
 #include "stage/UICom_WorldMap_Cloud.h"
@@ -124,11 +125,16 @@ void Template(SceneObject& root) {
                                                  {"Atlas/UI", "WorldMap_Icon_Exhibition"}, {90, 90},
                                                  kExhibitionPlaces[i]));
         AnchorBottomLeft(marker->rectTransform());
+        // The lock carries no stage text: the route does not clip, and a text on a marker far
+        // up the route would run off the screen; the condition look shows the stage.
         tp::Picture(marker->gameObject(), "Lock", {0.2f, 0.2f, 0.2f, 0.8f}, {90, 90})
             ->SetRaycastTarget(false);
+        auto* condition =
+            tp::Picture(marker->gameObject(), "Condition", {0.1f, 0.1f, 0.15f, 0.9f}, {130, 30}, {0, -62});
+        condition->SetRaycastTarget(false);
+        tp::Label(condition->gameObject(), "Text", {130, 30}, {}, 20)->SetRaycastTarget(false);
         Mark(marker->gameObject(), "New", {36, 36});
-        marker->gameObject()->AddComponent<UICom_WorldMap_Exhibition>()->_exhibitionKey =
-            static_cast<int32_t>(i) + 1;
+        marker->gameObject()->AddComponent<UICom_WorldMap_Exhibition>(static_cast<int32_t>(i) + 1);
     }
     auto* best = tp::Picture(map, "BestSimbol", {0.9f, 0.3f, 0.3f, 1}, {120, 44});
     best->SetRaycastTarget(false);
@@ -699,17 +705,22 @@ void UIPanel_WorldMap::OnBtnMine(bool isSound) {
 }
 
 void UIPanel_WorldMap::OpenExhibition(int32_t exhibitionKey) {
-    // The exhibition screen opens on its list or on this exhibition once it is built.
-    (void)exhibitionKey;
-    const std::vector<int32_t> keys = _exhibitionData->GetEmptyExhibitionKeys();
-    if (keys.empty()) {
-        ShowModePanel(EUIPanelType::Exhibition);
+    // 0: the list of every exhibition.
+    auto open = [exhibitionKey] {
+        UIManager* ui = UIManager::Instance();
+        if (!ui) return;
+        auto* panel = dynamic_cast<UIPanel_Exhibition*>(ui->ShowPanel(EUIPanelType::Exhibition));
+        if (panel) panel->Init(GameData::Instance().pExhibitionData().GetExhibition(exhibitionKey));
+    };
+    const std::optional<std::vector<int32_t>> keys = _exhibitionData->GetEmptyExhibitionKeys();
+    if (!keys) {
+        open();
         return;
     }
     WebClient* client = WebClient::Instance();
     if (!client) return;
-    client->GetExhibitionInfo(keys, [](bool ok) {
-        if (ok) ShowModePanel(EUIPanelType::Exhibition);
+    client->GetExhibitionInfo(*keys, [open](bool ok) {
+        if (ok) open();
     });
 }
 
@@ -723,13 +734,12 @@ void UIPanel_WorldMap::OnBtnExhibition(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= _exhibitions.size() ||
         !_exhibitions[static_cast<size_t>(index)])
         return;
-    OpenExhibition(_exhibitions[static_cast<size_t>(index)]->pExhibition());
+    OpenExhibition(_exhibitions[static_cast<size_t>(index)]->_tableKey);
 }
 
 void UIPanel_WorldMap::OnBtnPVP(bool isSound) {
     if (isSound) PlayButtonSound();
-    const double remain = _gameData->pRemainTimeOfToday();
-    if (remain < kPVPClosedBelow || remain > kPVPClosedAbove) {
+    if (!PVPData::IsOpeningHours(_gameData->pRemainTimeOfToday())) {
         ShowOkBox(TableManager::GetString(kTextPVPClosed));
         return;
     }

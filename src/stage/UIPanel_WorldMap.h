@@ -40,8 +40,6 @@ public:
     using ELockType = ContentsLockData::ELockType;
 
     // The league is closed in the first and the last 30 minutes of the server day.
-    static constexpr double kPVPClosedBelow = 1800.0;
-    static constexpr double kPVPClosedAbove = 84600.0;
     static constexpr int32_t kTextPVPClosed = 99102046;
     static constexpr int32_t kTextMineFailed = 99101686;
     // `_value1`: the account level that opens the arena and the infinity mode.

@@ -50,6 +50,8 @@ constexpr double kAskRankingBelow = 85800.0;
 constexpr double kForceGuildBelow = 82700.0;
 constexpr double kKeepAliveSeconds = 300.0;
 constexpr double kEventSevenRetry = 3600.0;
+constexpr double kAttendanceRetryFirst = 60.0;
+constexpr double kAttendanceRetryMost = 600.0;
 
 int32_t GlobalInt(int32_t key) {
     const auto* row = _101_global_value::GetItem(key);
@@ -343,7 +345,17 @@ void GameData::Tick_Slow() {
         _attendance->_remainTime = 0;
         if (!_attendance->_isRequestToServer) {
             _attendance->_isRequestToServer = true;
-            if (WebClient* web = WebClient::Instance()) web->GetAttendance(false, nullptr);
+            // A failed refresh is sent again after a wait that doubles up to ten minutes;
+            // a success replaces the record, wait included.
+            if (WebClient* web = WebClient::Instance())
+                web->GetAttendance(false, [this](int32_t status) {
+                    if (status == 1) return;
+                    Attendance& a = *_attendance;
+                    a._retryWait = a._retryWait <= 0 ? kAttendanceRetryFirst
+                                                     : std::min(a._retryWait * 2, kAttendanceRetryMost);
+                    a._remainTime = a._retryWait;
+                    a._isRequestToServer = false;
+                });
         }
     }
     _shopPakageOrderRemainTime -= dt;
@@ -428,12 +440,12 @@ void GameData::Tick_Date(double dt) {
 
 bool GameData::IsEvent() const {
     if (!_eventNewUser._isDone) return true;
-    return std::any_of(_events.begin(), _events.end(), [](const EventInfo& e) { return e.IsRunning(); });
+    return std::any_of(_events.begin(), _events.end(), [](const EventInfo& e) { return e.IsActive(); });
 }
 
 EventInfo* GameData::GetEvent(EEventType type) {
     for (auto& e : _events)
-        if (e.IsRunning() && e._type == type) return &e;
+        if (e.IsActive() && e._type == type) return &e;
     return nullptr;
 }
 

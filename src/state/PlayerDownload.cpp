@@ -60,26 +60,6 @@ DateTime Date(const ReplyReader& o, const char* key) {
     return o.Date(key, kNoDate);
 }
 
-KnockoutStagePlayer ReadKnockoutPlayer(const ReplyReader& o) {
-    KnockoutStagePlayer p;
-    p.id = Int(o, "id");
-    p.player_id = Int(o, "player_id");
-    p.stage = Int(o, "stage");
-    p.entry_no = Int(o, "entry_no");
-    p.entry_id = Int(o, "entry_id");
-    p.entry_level = Int(o, "entry_level");
-    p.entry_name = Text(o, "entry_name");
-    p.winner = Int(o, "winner");
-    p.played = Int(o, "played");
-    p.entry_history64 = Int(o, "entry_history64");
-    p.entry_history32 = Int(o, "entry_history32");
-    p.entry_history16 = Int(o, "entry_history16");
-    p.entry_history8 = Int(o, "entry_history8");
-    p.entry_history4 = Int(o, "entry_history4");
-    p.entry_history2 = Int(o, "entry_history2");
-    return p;
-}
-
 // Everything the handler applies, read and checked before any of it is: the
 // account's own part here, each feature's part read by that feature.
 struct Record {
@@ -203,7 +183,7 @@ Record Read(const ReplyReader& reply, const std::vector<SkinData>& ownedSkins) {
     r.missions = MissionData::Read(reply);
     r.infinity = InfinityData::Read(reply.Object("infinity"));
     r.ability = AbilityData::Read(reply);
-    r.exhibition = ExhibitionData::Read(reply);
+    r.exhibition = ExhibitionData::Read(reply, true);
     r.weaponAbility = WeaponAbilityData::Read(reply);
     r.relicCollection = RelicData::Read(reply);
 
@@ -291,37 +271,10 @@ Record Read(const ReplyReader& reply, const std::vector<SkinData>& ownedSkins) {
                              static_cast<double>(Int(item, "remain_time")), Date(item, "begin"),
                              Date(item, "end")};
     });
-    if (auto o = reply.OptionalObject("knockoutstageinfo")) {
-        KnockoutStageInformation k;
-        k.id = Int(*o, "id");
-        k.ticket = Int(*o, "ticket");
-        k.play_count = Int(*o, "play_count");
-        k.win_count = Int(*o, "win_count");
-        k.join_date = Date(*o, "join_date");
-        k.game_state = Int(*o, "game_state");
-        k.current_stage = Int(*o, "current_stage");
-        k.lose_count = Int(*o, "lose_count");
-        k.use_retry_gem = Int(*o, "use_retry_gem");
-        k.current_score = Int(*o, "current_score");
-        k.total_score = Int(*o, "total_score");
-        k.remain_buying_ticket = Int(*o, "remain_buying_ticket");
-        k.begin_game = Int(*o, "begin_game");
-        r.knockoutInfo = k;
-    }
-    r.knockoutPlayers = reply.OptionalItems("knockoutstages", ReadKnockoutPlayer);
-    if (auto o = reply.OptionalObject("knockoutstagerank")) {
-        KnockoutStageRank k;
-        k.rank = Int(*o, "rank");
-        k.player_id = Int(*o, "player_id");
-        k.player_level = Int(*o, "player_level");
-        k.player_name = Text(*o, "player_name");
-        k.score = Int(*o, "score");
-        k.rank_max = Int(*o, "rank_max");
-        k.guild_name = Text(*o, "guild_name");
-        k.play_count = Int(*o, "play_count");
-        k.win_count = Int(*o, "win_count");
-        r.knockoutRank = k;
-    }
+    if (auto o = reply.OptionalObject("knockoutstageinfo"))
+        r.knockoutInfo = KnockoutStageInformation::Read(*o);
+    r.knockoutPlayers = reply.OptionalItems("knockoutstages", KnockoutStagePlayer::Read);
+    if (auto o = reply.OptionalObject("knockoutstagerank")) r.knockoutRank = KnockoutStageRank::Read(*o);
     if (reply.Has("is_event_newuser_done")) r.newUserDone = Bool(reply, "is_event_newuser_done");
 
     // Every formation slot must name exactly one owned skin.

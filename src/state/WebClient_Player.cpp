@@ -32,24 +32,6 @@ void WebClient::GetAttendance(bool isFirstGet, std::function<void(int32_t)> call
         !isFirstGet, !isFirstGet);
 }
 
-void WebClient::GetEventSeven(std::function<void(bool)> callback) {
-    AddRequest(
-        "/event_seven_get", std::nullopt,
-        [callback](const std::string& text) {
-            const int32_t status = ReplyReader::Parse(text, "/event_seven_get").Status32();
-            const bool ok = status == 1;
-            if (ok) {
-                auto& game = GameData::Instance();
-                game.pEventSeven(std::make_shared<Event_Seven>());
-                game.pEventSeven_remainTime(game.pEventSeven_remainTime() + game.pRemainTimeOfToday() + 10.0);
-            } else {
-                WebClient::ShowErrorCode(status);
-            }
-            if (callback) callback(ok);
-        },
-        true, true);
-}
-
 void WebClient::GetPlayer(std::function<void(bool, bool)> callback) {
     AddRequest(
         "/get_player", std::nullopt,

@@ -1,11 +1,10 @@
 #include "tutorial/TutorialManager.h"
 
-#include <string>
-
-#include "engine/base/Log.h"
 #include "tutorial/TutorialState.h"
+#include "tutorial/TutorialState_Hint.h"
 #include "tutorial/TutorialState_Idle.h"
 #include "tutorial/TutorialState_Main.h"
+#include "tutorial/TutorialState_Tracks.h"
 
 namespace {
 
@@ -33,9 +32,65 @@ void TutorialManager::InitStates() {
     Add<TutorialState_Main_Step_06>(_fsm, owner, E::Main_Step_06);
     Add<TutorialState_Main_Step_07>(_fsm, owner, E::Main_Step_07);
     Add<TutorialState_Main_Step_08>(_fsm, owner, E::Main_Step_08);
-    // The feature tracks and the hints come with their own work.
-    for (int32_t id = static_cast<int32_t>(E::Ego_Step_00); id < kTutorialLiveStates; ++id)
-        Add<TutorialState_Pending>(_fsm, owner, static_cast<E>(id));
+    Add<TutorialState_Ego_Step_00>(_fsm, owner, E::Ego_Step_00);
+    Add<TutorialState_Ego_Step_01>(_fsm, owner, E::Ego_Step_01);
+    Add<TutorialState_Ego_Step_02>(_fsm, owner, E::Ego_Step_02);
+    Add<TutorialState_Exhibition_Step_00>(_fsm, owner, E::Exhibition_Step_00);
+    Add<TutorialState_Mine_Step_00>(_fsm, owner, E::Mine_Step_00);
+    Add<TutorialState_Mine_Step_01>(_fsm, owner, E::Mine_Step_01);
+    Add<TutorialState_Mine_Step_02>(_fsm, owner, E::Mine_Step_02);
+    Add<TutorialState_Maze_Step_00>(_fsm, owner, E::Maze_Step_00);
+    Add<TutorialState_Maze_Step_01>(_fsm, owner, E::Maze_Step_01);
+    Add<TutorialState_Maze_Step_02>(_fsm, owner, E::Maze_Step_02);
+    Add<TutorialState_Relic_Step_00>(_fsm, owner, E::Relic_Step_00);
+    Add<TutorialState_Relic_Step_01>(_fsm, owner, E::Relic_Step_01);
+    Add<TutorialState_Relic_Step_02>(_fsm, owner, E::Relic_Step_02);
+    Add<TutorialState_Relic_Step_03>(_fsm, owner, E::Relic_Step_03);
+    Add<TutorialState_Relic_Step_04>(_fsm, owner, E::Relic_Step_04);
+    // The hints.
+    Add<TutorialState_Mission_1_2_Step_00>(_fsm, owner, E::Mission_1_2_Step_00);
+    Add<TutorialState_Mission_1_2_Step_01>(_fsm, owner, E::Mission_1_2_Step_01);
+    Add<TutorialState_Mission_1_3_Step_00>(_fsm, owner, E::Mission_1_3_Step_00);
+    Add<TutorialState_Mission_1_4_Step_00>(_fsm, owner, E::Mission_1_4_Step_00);
+    Add<TutorialState_Mission_1_4_Step_01>(_fsm, owner, E::Mission_1_4_Step_01);
+    Add<TutorialState_Mission_1_5_Step_00>(_fsm, owner, E::Mission_1_5_Step_00);
+    Add<TutorialState_Mission_1_5_Step_01>(_fsm, owner, E::Mission_1_5_Step_01);
+    Add<TutorialState_Mission_1_8_Step_00>(_fsm, owner, E::Mission_1_8_Step_00);
+    Add<TutorialState_Mission_2_1_Step_00>(_fsm, owner, E::Mission_2_1_Step_00);
+    Add<TutorialState_Mission_2_2_Step_00>(_fsm, owner, E::Mission_2_2_Step_00);
+    Add<TutorialState_Mission_2_3_Step_00>(_fsm, owner, E::Mission_2_3_Step_00);
+    Add<TutorialState_Mission_2_3_Step_01>(_fsm, owner, E::Mission_2_3_Step_01);
+    Add<TutorialState_Mission_2_4_Step_00>(_fsm, owner, E::Mission_2_4_Step_00);
+    Add<TutorialState_Mission_2_5_Step_00>(_fsm, owner, E::Mission_2_5_Step_00);
+    Add<TutorialState_Mission_2_5_Step_01>(_fsm, owner, E::Mission_2_5_Step_01);
+    Add<TutorialState_Mission_2_6_Step_00>(_fsm, owner, E::Mission_2_6_Step_00);
+    Add<TutorialState_Mission_2_6_Step_01>(_fsm, owner, E::Mission_2_6_Step_01);
+    Add<TutorialState_Mission_2_7_Step_00>(_fsm, owner, E::Mission_2_7_Step_00);
+    Add<TutorialState_Mission_2_8_Step_00>(_fsm, owner, E::Mission_2_8_Step_00);
+    Add<TutorialState_Mission_2_8_Step_01>(_fsm, owner, E::Mission_2_8_Step_01);
+    Add<TutorialState_Mission_2_8_Step_02>(_fsm, owner, E::Mission_2_8_Step_02);
+    Add<TutorialState_Mission_2_8_Step_03>(_fsm, owner, E::Mission_2_8_Step_03);
+    Add<TutorialState_Mission_2_8_Step_04>(_fsm, owner, E::Mission_2_8_Step_04);
+    Add<TutorialState_Mission_3_1_Step_00>(_fsm, owner, E::Mission_3_1_Step_00);
+    Add<TutorialState_Mission_3_1_Step_01>(_fsm, owner, E::Mission_3_1_Step_01);
+    Add<TutorialState_Mission_3_2_Step_00>(_fsm, owner, E::Mission_3_2_Step_00);
+    Add<TutorialState_Mission_3_2_Step_01>(_fsm, owner, E::Mission_3_2_Step_01);
+    Add<TutorialState_Mission_3_2_Step_02>(_fsm, owner, E::Mission_3_2_Step_02);
+    Add<TutorialState_Mission_3_3_Step_00>(_fsm, owner, E::Mission_3_3_Step_00);
+    Add<TutorialState_Mission_3_3_Step_01>(_fsm, owner, E::Mission_3_3_Step_01);
+    Add<TutorialState_Mission_3_3_Step_02>(_fsm, owner, E::Mission_3_3_Step_02);
+    Add<TutorialState_Mission_4_1_Step_00>(_fsm, owner, E::Mission_4_1_Step_00);
+    Add<TutorialState_Mission_4_1_Step_01>(_fsm, owner, E::Mission_4_1_Step_01);
+    Add<TutorialState_Mission_4_1_Step_02>(_fsm, owner, E::Mission_4_1_Step_02);
+    Add<TutorialState_Mission_4_2_Step_00>(_fsm, owner, E::Mission_4_2_Step_00);
+    Add<TutorialState_Mission_4_2_Step_01>(_fsm, owner, E::Mission_4_2_Step_01);
+    Add<TutorialState_Mission_4_2_Step_02>(_fsm, owner, E::Mission_4_2_Step_02);
+    Add<TutorialState_Mission_4_3_Step_00>(_fsm, owner, E::Mission_4_3_Step_00);
+    Add<TutorialState_Mission_4_3_Step_01>(_fsm, owner, E::Mission_4_3_Step_01);
+    Add<TutorialState_Mission_4_3_Step_02>(_fsm, owner, E::Mission_4_3_Step_02);
+    Add<TutorialState_Mission_4_3_Step_03>(_fsm, owner, E::Mission_4_3_Step_03);
+    Add<TutorialState_Mission_4_3_Step_04>(_fsm, owner, E::Mission_4_3_Step_04);
+    Add<TutorialState_Mission_4_4_Step_00>(_fsm, owner, E::Mission_4_4_Step_00);
 }
 
 void TutorialManager::ChangeToIdle() {
@@ -96,11 +151,6 @@ void TutorialManager::OnBtnMissionShortcut(const MissionData::ItemPtr& item) {
     if (!item || item->_tableInfo == nullptr) return;
     const auto hint = HintOf(item->_tableInfo->_key);
     if (!hint) return;
-    auto* state = dynamic_cast<TutorialState*>(_fsm.GetState(*hint));
-    if (state == nullptr || !state->IsBuilt()) {
-        engine::log::Info(std::string("tutorial: the hint ") + EnumName(*hint) + " is not built yet");
-        return;
-    }
     _fsm.ChangeState(*hint, true, {item});
 }
 

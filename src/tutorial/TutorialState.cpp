@@ -108,8 +108,3 @@ engine::Routine TutorialState::CoRequestTutorial(int32_t type, int32_t value,
         while (!*answered) co_await engine::NextFrame();
     }
 }
-
-void TutorialState_Pending::Enter(const FSMParams& parameters) {
-    (void)parameters;
-    ChangeTo(ETutorialState::Idle);
-}

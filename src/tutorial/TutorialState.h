@@ -15,9 +15,6 @@ class UIPanel_Tutorial;
 
 class TutorialState : public FSMState<ETutorialState> {
 public:
-    // False for the states whose track or hint is not built yet.
-    virtual bool IsBuilt() const { return true; }
-
     // The track counter of a server track type (0 main ... 5 relic); none for another.
     static int32_t* CounterOf(TutorialData& data, int32_t type);
 
@@ -44,11 +41,4 @@ private:
     engine::Routine CoRequestTutorial(int32_t type, int32_t value, std::vector<int32_t> unlockContents,
                                       bool waitFrame, std::function<void()> onStored);
     bool _storing = false;
-};
-
-// A state whose track or hint comes later: it hands back to Idle at once.
-class TutorialState_Pending : public TutorialState {
-public:
-    bool IsBuilt() const override { return false; }
-    void Enter(const FSMParams& parameters) override;
 };

@@ -23,14 +23,6 @@ void TutorialState_Idle::Enter(const FSMParams& parameters) {
     if (!_tutorialData->HasTutorial()) ChangeTo(ETutorialState::Nothing);
 }
 
-bool TutorialState_Idle::StartIfBuilt(ETutorialState id) {
-    auto* state = dynamic_cast<TutorialState*>(pFsm()->GetState(id));
-    // A track not built yet would only hand back here every frame.
-    if (state == nullptr || !state->IsBuilt()) return false;
-    ChangeTo(id);
-    return true;
-}
-
 void TutorialState_Idle::LateTick() {
     const TutorialData& t = *_tutorialData;
     if (!t.HasTutorial()) {
@@ -53,7 +45,7 @@ void TutorialState_Idle::LateTick() {
                 {t._step_Relic, EUIPanelType::Relic, ETutorialState::Relic_Step_00}};
     for (const auto& row : rows)
         if (row.counter != -1 && shown(row.panel)) {
-            StartIfBuilt(row.first);
+            ChangeTo(row.first);
             return;
         }
 }

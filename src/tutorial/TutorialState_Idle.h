@@ -12,8 +12,6 @@ public:
     void LateTick() override;
 
 private:
-    bool StartIfBuilt(ETutorialState id);
-
     GameData* _gameData = nullptr;
 };
 

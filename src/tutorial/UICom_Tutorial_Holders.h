@@ -1,7 +1,7 @@
 #pragma once
 // The holders of the tutorial overlay: one per stored track and one per guide-mission
 // hint. A holder shows at most one of its step views. The track and hint views other
-// than the main track's come with their own work; until then their holders are empty.
+// than those built come with their own work; until then their holders are empty.
 #include <any>
 #include <cstdint>
 #include <vector>
@@ -62,11 +62,27 @@ public:
     int32_t _step = -1;
 };
 
-class UICom_Tutorial_Ego : public UICom_Tutorial_TrackHolder {};
-class UICom_Tutorial_Exhibition : public UICom_Tutorial_TrackHolder {};
-class UICom_Tutorial_Mine : public UICom_Tutorial_TrackHolder {};
-class UICom_Tutorial_Maze : public UICom_Tutorial_TrackHolder {};
-class UICom_Tutorial_Relic : public UICom_Tutorial_TrackHolder {};
+class UICom_Tutorial_Ego : public UICom_Tutorial_TrackHolder {
+public:
+    UICom_Tutorial_Ego() { _delayedSteps = {0, 1, 2}; }
+};
+class UICom_Tutorial_Exhibition : public UICom_Tutorial_TrackHolder {
+public:
+    UICom_Tutorial_Exhibition() { _delayedSteps = {0}; }
+};
+class UICom_Tutorial_Mine : public UICom_Tutorial_TrackHolder {
+public:
+    UICom_Tutorial_Mine() { _delayedSteps = {0, 1, 2}; }
+};
+class UICom_Tutorial_Maze : public UICom_Tutorial_TrackHolder {
+public:
+    UICom_Tutorial_Maze() { _delayedSteps = {0, 1, 2}; }
+};
+// Page 02 waits for a relic's detail and has no control delay.
+class UICom_Tutorial_Relic : public UICom_Tutorial_TrackHolder {
+public:
+    UICom_Tutorial_Relic() { _delayedSteps = {0, 1, 3, 4}; }
+};
 class UICom_Tutorial_Mission_1_2 : public UICom_Tutorial_HintHolder {};
 class UICom_Tutorial_Mission_1_3 : public UICom_Tutorial_HintHolder {};
 class UICom_Tutorial_Mission_1_4 : public UICom_Tutorial_HintHolder {};

@@ -407,7 +407,7 @@ engine::Routine UICom_Tutorial_Main_FingerView::CoUpdate_Finger_2() {
 engine::Routine UICom_Tutorial_Main_FingerView::CoUpdate_FingerAnim() {
     if (!_weapon) co_return;
     if (engine::RectTransform* rt = _rtFinger.Get()) {
-        tween::Kill(rt);
+        tween::Kill(rt->gameObject());
         rt->SetAnchoredPosition(GetFingerPos(_weapon.get()));
     }
     SetPose(false);
@@ -419,8 +419,10 @@ engine::Routine UICom_Tutorial_Main_FingerView::CoUpdate_FingerAnim() {
         co_await engine::WaitForSecondsRealtime(0.3);
         SetPose(true);
         co_await engine::WaitForSecondsRealtime(0.3);
-        if (engine::RectTransform* rt = _rtFinger.Get())
+        if (engine::RectTransform* rt = _rtFinger.Get()) {
+            tween::Kill(rt->gameObject());
             tween::AnchorPos(rt, _fingerTargetPos, 0.7f).SetEase(tween::Ease::OutCubic).SetUpdate(true);
+        }
         co_await engine::WaitForSecondsRealtime(1.0);
         SetPose(false);
         co_await engine::WaitForSecondsRealtime(0.3);

@@ -12,17 +12,35 @@ public:
     // False, changing nothing, when already shown; otherwise every holder starts hidden.
     bool Show() override;
 
-#define TUTORIAL_HOLDERS(X)                                                                                 \
-    X(Main, Main)                                                                                           \
-    X(Ego, Ego) X(Exhibition, Exhibition) X(Mine, Mine) X(Maze, Maze) X(Relic, Relic)                       \
-        X(Mission_1_2, Mission_1_2) X(Mission_1_3, Mission_1_3) X(Mission_1_4, Mission_1_4)                 \
-            X(Mission_1_5, Mission_1_5) X(Mission_1_8, Mission_1_8) X(Mission_2_1, Mission_2_1)             \
-                X(Mission_2_2, Mission_2_2) X(Mission_2_3, Mission_2_3) X(Mission_2_4, Mission_2_4)         \
-                    X(Mission_2_5, Mission_2_5) X(Mission_2_6, Mission_2_6) X(Mission_2_7, Mission_2_7)     \
-                        X(Mission_2_8, Mission_2_8) X(Mission_3_1, Mission_3_1) X(Mission_3_2, Mission_3_2) \
-                            X(Mission_3_3, Mission_3_3) X(Mission_4_1, Mission_4_1)                         \
-                                X(Mission_4_2, Mission_4_2) X(Mission_4_3, Mission_4_3)                     \
-                                    X(Mission_4_4, Mission_4_4)
+// clang-format off
+#define TUTORIAL_HOLDERS(X) \
+    X(Main, Main) \
+    X(Ego, Ego) \
+    X(Exhibition, Exhibition) \
+    X(Mine, Mine) \
+    X(Maze, Maze) \
+    X(Relic, Relic) \
+    X(Mission_1_2, Mission_1_2) \
+    X(Mission_1_3, Mission_1_3) \
+    X(Mission_1_4, Mission_1_4) \
+    X(Mission_1_5, Mission_1_5) \
+    X(Mission_1_8, Mission_1_8) \
+    X(Mission_2_1, Mission_2_1) \
+    X(Mission_2_2, Mission_2_2) \
+    X(Mission_2_3, Mission_2_3) \
+    X(Mission_2_4, Mission_2_4) \
+    X(Mission_2_5, Mission_2_5) \
+    X(Mission_2_6, Mission_2_6) \
+    X(Mission_2_7, Mission_2_7) \
+    X(Mission_2_8, Mission_2_8) \
+    X(Mission_3_1, Mission_3_1) \
+    X(Mission_3_2, Mission_3_2) \
+    X(Mission_3_3, Mission_3_3) \
+    X(Mission_4_1, Mission_4_1) \
+    X(Mission_4_2, Mission_4_2) \
+    X(Mission_4_3, Mission_4_3) \
+    X(Mission_4_4, Mission_4_4)
+// clang-format on
 #define TUTORIAL_ACCESSOR(Name, Field)       \
     UICom_Tutorial_##Name* p##Name() const { \
         return _##Field.Get();               \

@@ -359,17 +359,18 @@ void UIPanel_Account::RenameInRankings(const std::string& previousName, const st
     GameData& game = GameData::Instance();
     game.RenameInStageRanking(previousName, newName);
     for (auto& row : game.pMineData().pRankingInfos())
-        if (row.userName == previousName) {
-            row.userName = newName;
+        if (row._userName == previousName) {
+            row._userName = newName;
             break;
         }
     PVPData& pvp = game.pPVPData();
     if (!pvp.pIsRecvData()) return;
-    for (auto& row : pvp.pNorInfo().pRankRecords)
-        if (row.name == previousName) {
-            row.name = newName;
-            break;
-        }
+    if (auto& league = pvp.pNorInfo()._rankRecords)
+        for (auto& row : *league)
+            if (row._name == previousName) {
+                row._name = newName;
+                break;
+            }
 }
 
 void UIPanel_Account::OnNameChanged(const std::string& previousName, const std::string& newName) {

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "guild/UIPanel_Chat.h"
+#include "progression/UICom_Main_AutoSkills.h"
 #include "quests/ContentsLockData.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
@@ -82,12 +83,13 @@ void Template(SceneObject& root) {
     effect->gameObject()->SetActive(false);
     tp::Label(&root, "TextTeamAttPower", {340, 34}, {170, kLineY}, 26);
 
-    Button(&root, "BtnAuto", -305);
-    Button(&root, "BtnSpeed2X", -195);
+    UICom_Main_AutoSkills::AddLooks(Button(&root, "BtnAuto", -305));
+    UICom_Main_AutoSkills::AddLooks(Button(&root, "BtnSpeed2X", -195));
     Button(&root, "BtnSort", -85);
     Button(&root, "BtnLowPower", 25);
     Button(&root, "BtnChat", 135);
     root.AddComponent<UIPanel_Main>();
+    root.AddComponent<UICom_Main_AutoSkills>();
 }
 
 const bool kRegistered =

@@ -66,15 +66,16 @@ protected:
         }
         FAIL() << "pairs never ran out";
     }
-    // Every quest's key and progress, as the client counts them; without the stage
-    // quests when asked, which a stage cleared on the way back in may advance.
+    // Every quest's key and progress, as the client counts them; without the stage and
+    // box quests when asked, which the fight on the way back in may advance.
     static std::vector<std::pair<int32_t, int32_t>> QuestProgress(bool withStages = true) {
         QuestData& quests = GameData::Instance().pQuestData();
         std::vector<std::pair<int32_t, int32_t>> out;
         auto add = [&](const auto& q) {
             const auto type = q->_tableInfo->_type;
             if (withStages ||
-                (type != Table_Enums::EQuestType::Stage_Clear && type != Table_Enums::EQuestType::Stage_Best))
+                (type != Table_Enums::EQuestType::Stage_Clear &&
+                 type != Table_Enums::EQuestType::Stage_Best && type != Table_Enums::EQuestType::Box_Get))
                 out.emplace_back(q->_tableInfo->_key, q->_progress);
         };
         for (auto group : {Table_Enums::EQuestGroup::Daily, Table_Enums::EQuestGroup::Weekly})
@@ -119,11 +120,14 @@ TEST_F(MergeRoadTest, MakeAndMergeUpToAnEgoWeaponAndFindItAllOnTheServerAfterARe
     // maker's clock: the server grants the upper rungs, the next start brings them.
     // The fight would go on clearing stages, and counting them, while the progress is
     // flushed: game time stands still until the restart (the world's reset starts it again).
-    // The way back in may clear a stage too (a slow machine stays away longer), so the
-    // stage quests are left out of the comparison.
+    // The way back in may clear a stage or drop a box too (a slow machine stays away
+    // longer), so those quests are left out of the comparison. What the board held goes first: the
+    // stage rewards dropped on it while merging depend on the machine's pace, and could
+    // leave no room for the grants.
     engine::Time::SetTimeScale(0);
     const auto counted = QuestProgress(false);
     ASSERT_NO_FATAL_FAILURE(Restart([this] {
+        Control("clear_weapons", ThisDevice({{"board", "1"}}));
         Control("grant_normal_weapon", ThisDevice({{"index", "7"}, {"count", "2"}}));
         Control("grant_normal_weapon", ThisDevice({{"index", "8"}, {"count", "3"}}));
     }));

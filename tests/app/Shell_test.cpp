@@ -240,7 +240,12 @@ TEST_F(GameScene, TheBannerShowsUnlessTheAdsWereBoughtOff) {
     // The entry state starts the initialization, which attaches the ad manager at once.
     driver.RunFrame();
     EXPECT_NE(ADManagerWrapper::Instance(), nullptr);
-    EXPECT_TRUE(ADManagerWrapper::pIsBannerShown());
+    EXPECT_FALSE(ADManagerWrapper::pIsBannerShown()) << "no channel configuration names a network yet";
+    ADManagerWrapper::SetUpChannelConfig({{"aos_ad_1", "applovin"}, {"aos_ad_2", "admob"}});
+    SceneController::LoadScene("2_Game");
+    driver.RunFrame();
+    EXPECT_TRUE(ADManagerWrapper::pIsBannerShown()) << "AdMob's banner, up once it loaded";
+    ADManagerWrapper::ShowBanner(false);
 
     GameData::Instance().SetIsNoads(true);
     SceneController::LoadScene("2_Game");

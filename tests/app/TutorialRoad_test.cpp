@@ -11,7 +11,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/ui/ScreenSpace.h"
 #include "engine/ui/Selectable.h"
-#include "fixtures/BoardRoad.h"
+#include "fixtures/TutorialRoads.h"
 #include "quests/ContentsLockData.h"
 #include "quests/UICom_HUD_Mission.h"
 #include "state/GlobalDefines.h"
@@ -25,7 +25,6 @@
 namespace {
 
 using namespace testing_support;
-using E = ETutorialState;
 namespace tap = engine::ui::test;
 
 std::string TalkText(engine::SceneObject* view) {
@@ -34,7 +33,7 @@ std::string TalkText(engine::SceneObject* view) {
     return text ? text->text() : std::string();
 }
 
-class TutorialRoad : public BoardRoad {
+class TutorialRoad : public TutorialRoads {
 protected:
     void SetUp() override {
         playsTutorial = true;
@@ -44,31 +43,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Control("clear_weapons", ThisDevice()));
     }
 
-    static TutorialData& Counters() { return GameData::Instance().pTutorialData(); }
-    static E State() {
-        TutorialManager* t = TutorialManager::Instance();
-        return t && t->pFsm().GetCurrentState() ? t->pFsm().GetCurrentStateID() : E::Nothing;
-    }
-    static UIPanel_Tutorial* Overlay() { return Panel<UIPanel_Tutorial>(EUIPanelType::Tutorial); }
-    static engine::SceneObject* View(int32_t step) {
-        UIPanel_Tutorial* o = Overlay();
-        if (!o || !o->pMain()) return nullptr;
-        char name[16];
-        std::snprintf(name, sizeof name, "Step_%02d", step);
-        return o->pMain()->gameObject()->Find(name);
-    }
-    static bool ViewShown(int32_t step) { return Shown(EUIPanelType::Tutorial) && Visible(View(step)); }
-    static bool MakeOn() { return Anvil() && Anvil()->_isGenerate && Anvil()->_isGenerate->interactable(); }
-    int64_t StoredMain() {
-        const auto a = ServerAccount();
-        return a["features"]["tutorial"].value("main", int64_t{0});
-    }
     std::string LogText() {
         std::string out;
         for (const auto& e : Log().Entries()) out += "\n" + e.message;
         return out;
     }
-    size_t Asked(const std::string& path) { return Count(Requests(), path); }
     static std::vector<std::string> Steps() {
         std::vector<std::string> out;
         for (const auto& e : engine::services::Analytics::Events())
@@ -76,68 +55,6 @@ protected:
                 for (const auto& p : e.params)
                     if (p.name == "step") out.push_back(e.name + " " + std::get<std::string>(p.value));
         return out;
-    }
-
-    void EnterTutorial() {
-        engine::random::Seed(11);
-        ASSERT_NO_FATAL_FAILURE(StartTitle());
-        ASSERT_TRUE(Play(InGameEnter, 30)) << testing::PrintToString(boxes);
-        ASSERT_TRUE(Run([] {
-            return Board() && Board()->pIsMergeAreaReady() && Anvil() && TutorialManager::Instance();
-        }));
-    }
-    void AtGreeting() {
-        ASSERT_TRUE(Run([] { return State() == E::Main_Step_00 && ViewShown(0); }))
-            << EnumName(State()) << " main " << Counters()._step_Main << " overlay "
-            << Shown(EUIPanelType::Tutorial) << " view " << Visible(View(0)) << " board "
-            << Weapons().pWeapons().size();
-    }
-    // A tap on a talk view once its control lock is gone.
-    void TapTalk(int32_t step) {
-        ASSERT_TRUE(Run([step] {
-            engine::SceneObject* v = View(step);
-            return ViewShown(step) && !Visible(v->Find("ControlLock")) && Visible(v->Find("Talk/Done"));
-        })) << "view "
-            << step;
-        tap::Tap(View(step)->Find("Talk"));
-        driver.RunFrames(3);
-    }
-    void MakeOne() {
-        const size_t before = Weapons().pWeapons().size();
-        ASSERT_TRUE(Run([] { return MakeOn(); }));
-        tap::Tap(Anvil()->_anvil.Get());
-        ASSERT_TRUE(Run([&] { return Weapons().pWeapons().size() == before + 1; }, false, 3));
-    }
-    static UICom_Formation_Slot* Slot0() {
-        auto* bar = Panel<UIPanel_Formation>(EUIPanelType::Formation);
-        return bar ? bar->GetSlot(0) : nullptr;
-    }
-    void EquipFirst() {
-        ASSERT_TRUE(Run([] {
-            return !Shown(EUIPanelType::MessageBox) && !Weapons().pWeapons().empty() &&
-                   Settled(Weapons().pWeapons().front());
-        }));
-        tap::Drag(ScreenOf(Weapons().pWeapons().front()), tap::ScreenPointOf(Slot0()->gameObject()), 8, 0);
-        driver.RunFrames(11);
-    }
-    // Waits for the store of `value` on both sides and the step it leads to.
-    void Stored(int32_t value, E next) {
-        ASSERT_TRUE(Run([&] { return Counters()._step_Main == value && State() == next; }))
-            << "at " << EnumName(State()) << " " << testing::PrintToString(boxes);
-        EXPECT_EQ(StoredMain(), value);
-    }
-    // Plays from the greeting through step 03's store.
-    void PlayToStep04() {
-        ASSERT_NO_FATAL_FAILURE(AtGreeting());
-        ASSERT_NO_FATAL_FAILURE(TapTalk(0));
-        ASSERT_EQ(State(), E::Main_Step_01);
-        ASSERT_NO_FATAL_FAILURE(MakeOne());
-        ASSERT_NO_FATAL_FAILURE(Stored(2, E::Main_Step_02));
-        ASSERT_NO_FATAL_FAILURE(EquipFirst());
-        ASSERT_NO_FATAL_FAILURE(Stored(3, E::Main_Step_03));
-        ASSERT_NO_FATAL_FAILURE(TapTalk(3));
-        ASSERT_NO_FATAL_FAILURE(TapTalk(3));
-        ASSERT_NO_FATAL_FAILURE(Stored(4, E::Main_Step_04));
     }
 };
 

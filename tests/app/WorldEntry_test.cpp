@@ -23,14 +23,20 @@
 #include "core/SoundManager.h"
 #include "core/TimeScaler.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "fixtures/TitleRoad.h"
 #include "guild/ChatClient.h"
+#include "net/WebClient.h"
+#include "quests/Attendance.h"
 #include "quests/MissionData.h"
 #include "quests/MissionManager.h"
 #include "quests/UIPanel_Attendance.h"
+#include "tables/TableManager.h"
 #include "tables/Table_Enums.h"
+#include "tables/_133_Attendance_DayAttendance.h"
 #include "tutorial/TutorialData.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/UIPanel_SimpleMsg.h"
 #include "weapons/board/UIPanel_Formation.h"
 #include "weapons/model/WeaponInfo.h"
 #include "weapons/screens/UIPanel_NoticeNewWeapon.h"
@@ -382,3 +388,72 @@ TEST_F(WorldEntryRoad, TheMakerGetsTheTimeAwayOnce) {
 }
 
 }  // namespace
+
+// Attendance as a player meets it: counters set on the server, the game entry opens the
+// window, out-of-turn rows are refused on the client, the next row is claimed over HTTP,
+// and closing brings the new-weapon notice.
+TEST_F(WorldEntryRoad, AttendanceRowsClaimInTurnAndCloseToTheNotice) {
+    ASSERT_NO_FATAL_FAILURE(Fresh("attendance_rows"));
+    Control("contents_lock", ThisDevice({{"content_id", "4"}, {"lock", "0"}}));
+    Control("attendance", ThisDevice({{"day_count", "3"}, {"day_reward", "1"}}));
+    ASSERT_NO_FATAL_FAILURE(EnterGame());
+    ASSERT_NO_FATAL_FAILURE(ExpectHandOver());
+    driver.RunFor(1.5);
+    auto* window = Panel<UIPanel_Attendance>(EUIPanelType::Attendance);
+    ASSERT_TRUE(window != nullptr && Shown(EUIPanelType::Attendance));
+    ASSERT_GE(window->_items_Daily.size(), 4u);
+    struct Row {
+        bool check, pulse, dim;
+    };
+    const Row expected[] = {
+        {true, false, false}, {false, true, false}, {false, true, false}, {false, false, true}};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i + 1);
+        auto* row = window->_items_Daily[i].Get();
+        EXPECT_EQ(row->_gbjCheck->activeSelf(), expected[i].check);
+        EXPECT_EQ(row->_gbjNew->activeSelf(), expected[i].pulse);
+        EXPECT_EQ(row->_gbjDim->activeSelf(), expected[i].dim);
+    }
+    // Over a whole period the new mark of a takeable row grows to its peak; a dimmed row's stays.
+    float peak = 0, dimmedPeak = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        driver.RunFor(0.05, 0.05f);
+        peak = std::max(peak, window->_items_Daily[1]->_gbjNew->localScale().x);
+        dimmedPeak = std::max(dimmedPeak, window->_items_Daily[3]->_gbjNew->localScale().x);
+    }
+    EXPECT_GT(peak, 1.15f);
+    EXPECT_FLOAT_EQ(dimmedPeak, 1.0f);
+
+    Attendance& attendance = GameData::Instance().pAttendance();
+    engine::ui::test::Tap(window->_items_Daily[2]->gameObject());
+    driver.RunFrames(2);
+    auto* toasts = Panel<UIPanel_SimpleMsg>(EUIPanelType::SimpleMsg);
+    ASSERT_NE(toasts, nullptr);
+    EXPECT_EQ(toasts->_items[static_cast<size_t>(UIPanel_SimpleMsg::ShowPosition::Middle)]._text->text(),
+              TableManager::GetString(99102521));
+    EXPECT_EQ(attendance._dayReward, 1) << "an out-of-turn row sends nothing";
+
+    const int64_t obsidian = GameData::Instance().GetObsidian();
+    engine::ui::test::Tap(window->_items_Daily[1]->gameObject());
+    ASSERT_TRUE(Run([&] { return attendance._dayReward == 2; }));
+    driver.RunFrames(2);
+    EXPECT_TRUE(Shown(EUIPanelType::ItemTaken));
+    EXPECT_EQ(GameData::Instance().GetObsidian(), obsidian + 500) << "day 2 pays 500 obsidian";
+    EXPECT_TRUE(window->_items_Daily[1]->_gbjCheck->activeSelf());
+    Ui()->HidePanel(EUIPanelType::ItemTaken, true);
+
+    // Past the client's lax check: the server judges, and a refusal changes nothing.
+    std::optional<bool> raw;
+    WebClient::Instance()->TakeAttendanceDaily(*_133_Attendance_DayAttendance::_list()[3],
+                                               [&](bool ok) { raw = ok; });
+    // Its error box is answered as a player would.
+    ASSERT_TRUE(Play([&] { return raw.has_value() && Box() == nullptr; }));
+    EXPECT_FALSE(*raw);
+    EXPECT_EQ(attendance._dayReward, 2);
+    driver.RunFor(1.0);
+
+    engine::ui::test::Tap(window->gameObject()->Find("Container/BtnClose"));
+    driver.RunFor(1.0);
+    EXPECT_FALSE(Shown(EUIPanelType::Attendance));
+    EXPECT_TRUE(Shown(EUIPanelType::NoticeNewWeapon));
+}

@@ -98,6 +98,9 @@ TEST_F(ClientExecutable, ChecksServerAddressAndDurations) {
         {"--seconds inf", 2},
         {"--seconds nan", 2},
         {"--seconds -1", 2},
+        {"--after-game nan", 2},
+        {"--after-game -1", 2},
+        {"--after-game", 2},
         {"--frames 99999999999999999999", 2},
     };
     for (const Case& c : cases) {
@@ -135,8 +138,12 @@ TEST_F(ClientExecutable, MissingTableFileStopsWithItsName) {
         << run.output;
 }
 
+// Runs that need the game scene end once it has played a moment; the seconds are only a
+// cap, far below the fixture's kill after 30 s, so a run that never stopped there fails.
+constexpr const char* kUntilGame = "--seconds 20 --after-game 0.5 --fps 240";
+
 TEST_F(ClientExecutable, TimedExitDeliversTheLastLoginReport) {
-    const ClientRun run = Client("--seconds 4 --fps 240");
+    const ClientRun run = Client(kUntilGame);
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_TRUE(run.Has("title: player")) << run.output;
     // The bundled devserver logs what it answered.
@@ -203,8 +210,7 @@ protected:
             const char* made = ::mkdtemp(pattern.data());
             const fs::path dir = made ? fs::path(made) / "data" : fs::path();
             if (dir.empty()) return dir;
-            // Long enough to write the save also on a machine busy with the other suites.
-            const ClientRun first = testing_support::RunClient("--seconds 8 --fps 240", dir, 30);
+            const ClientRun first = testing_support::RunClient(kUntilGame, dir, 30);
             if (first.code != 0 || !fs::is_regular_file(dir / "save_1_3.dat")) {
                 ADD_FAILURE() << "the first run did not leave a save\n" << first.output;
                 return fs::path();
@@ -249,7 +255,7 @@ TEST_P(DamagedFile, IsKeptAsideAndTheGameGoesOn) {
             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << name;
             break;
     }
-    const ClientRun run = testing_support::RunClient("--seconds 4 --fps 240", data, 30);
+    const ClientRun run = testing_support::RunClient(kUntilGame, data, 30);
     EXPECT_EQ(run.code, 0) << name << "\n" << run.output;
     EXPECT_TRUE(run.Has("title: player")) << name << "\n" << run.output;
     const fs::path named = data / (c.aside ? c.aside : c.file);
@@ -284,7 +290,8 @@ INSTANTIATE_TEST_SUITE_P(EveryFileAndDamage, DamagedFile, testing::ValuesIn(kDam
 
 TEST_F(ClientExecutable, ASecondRunContinuesTheAccountTheFirstEndedWith) {
     const fs::path data = TempDir() / "data";
-    const ClientRun first = Client("--seconds 4 --fps 240");
+    // Two seconds in the game: the play time the quit reports.
+    const ClientRun first = Client("--seconds 20 --after-game 2.5 --fps 240");
     ASSERT_EQ(first.code, 0) << first.output;
     ASSERT_TRUE(first.Has("title: player 1001")) << first.output;
 
@@ -309,7 +316,7 @@ TEST_F(ClientExecutable, ASecondRunContinuesTheAccountTheFirstEndedWith) {
     account["gold"] = 56789;
     ASSERT_TRUE(devserver::ReplaceStateDocument(database, state));
 
-    const ClientRun second = Client("--seconds 3 --fps 240");
+    const ClientRun second = Client(kUntilGame);
     EXPECT_EQ(second.code, 0) << second.output;
     EXPECT_TRUE(second.Has("title: save file loaded")) << second.output;
     EXPECT_TRUE(second.Has("title: player 1001 \"")) << second.output;
@@ -322,7 +329,7 @@ TEST_F(ClientExecutable, ASecondRunContinuesTheAccountTheFirstEndedWith) {
     WriteText(database, "SQLite format 3" + std::string(1, '\0') + std::string(200, 'x'));
     for (const auto& entry : fs::directory_iterator(data))
         if (entry.path().filename().string().starts_with("save_")) fs::remove(entry.path());
-    const ClientRun third = Client("--seconds 3 --fps 240");
+    const ClientRun third = Client(kUntilGame);
     EXPECT_EQ(third.code, 0) << third.output;
     EXPECT_TRUE(third.Has("devserver.db is damaged")) << third.output;
     EXPECT_TRUE(fs::exists(data / "devserver.db.damaged"));
@@ -330,7 +337,7 @@ TEST_F(ClientExecutable, ASecondRunContinuesTheAccountTheFirstEndedWith) {
 
 TEST_F(ClientExecutable, AStateFileOfTheEarlierFormIsTakenInOnceAndKeptAside) {
     const fs::path data = TempDir() / "data";
-    const ClientRun first = Client("--seconds 3 --fps 240");
+    const ClientRun first = Client(kUntilGame);
     ASSERT_EQ(first.code, 0) << first.output;
     auto stored = devserver::ReadStateDocument(data / "devserver.db");
     ASSERT_TRUE(stored) << stored.error();
@@ -345,7 +352,7 @@ TEST_F(ClientExecutable, AStateFileOfTheEarlierFormIsTakenInOnceAndKeptAside) {
     fs::remove(data / "devserver.db");
     WriteText(data / "devserver-state.json", state.dump());
 
-    const ClientRun second = Client("--seconds 3 --fps 240");
+    const ClientRun second = Client(kUntilGame);
     EXPECT_EQ(second.code, 0) << second.output;
     EXPECT_TRUE(second.Has(", gems 4321")) << second.output;
     EXPECT_FALSE(fs::exists(data / "devserver-state.json"));
@@ -355,7 +362,7 @@ TEST_F(ClientExecutable, AStateFileOfTheEarlierFormIsTakenInOnceAndKeptAside) {
 
 TEST_F(ClientExecutable, AFlushTheServerRefusesStopsTheStartBeforeTheDownload) {
     const fs::path data = TempDir() / "data";
-    const ClientRun first = Client("--seconds 4 --fps 240");
+    const ClientRun first = Client(kUntilGame);
     ASSERT_EQ(first.code, 0) << first.output;
 
     // Progress the server cannot take: more gold spent than the account has.

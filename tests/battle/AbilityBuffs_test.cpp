@@ -397,6 +397,8 @@ TEST_F(AbilityFightStart, EquippingAKnightWeaponHandsTheRevivalToThatSlotsHero) 
     auto owner = Weapon(0, {{EBuffType::Weapon_Ability_Revival_Knight, {0.3f}}});
     auto* ability = owner->pBuffs().pAbuffs()[0].get();
     ASSERT_TRUE(ability);
+    EXPECT_TRUE(knight->pBuffs()->HasBuff(EBuffType::Weapon_Ability_Revival_Knight)) << "given when built";
+    ability->CancelApply();
     auto plain = std::make_shared<WeaponInfo_Ego>(nullptr, 2, ECampType::Player, WeaponInfo_Ego::Bonus{});
     ability->OnEquip(plain.get(), 3);
     EXPECT_FALSE(knight->pBuffs()->HasBuff(EBuffType::Weapon_Ability_Revival_Knight)) << "a weapon of no job";
@@ -410,6 +412,45 @@ TEST_F(AbilityFightStart, EquippingAKnightWeaponHandsTheRevivalToThatSlotsHero) 
     EXPECT_FALSE(knight->pBuffs()->HasBuff(EBuffType::Weapon_Ability_Revival_Knight));
     ability->OnEquip(owner.get(), 0);
     EXPECT_EQ(knight->pBuffs()->GetBuffs<Buff_AB_Revival_Knight>().size(), 1u) << "its own weapon re-applies";
+}
+
+TEST_F(AbilityFightStart, TheKindsThatFollowTheirOwnerActWhenBuiltAndOnTheOwnersEquipChanges) {
+    const struct {
+        EBuffType kind;
+        std::vector<float> parameters;
+        bool follows;
+    } cases[] = {
+        {EBuffType::Weapon_Ability_ViolentForce, {1, 0.1f}, true},
+        {EBuffType::Weapon_Ability_AttOn, {0.05f, 2}, true},
+        {EBuffType::Weapon_Ability_Double_Att, {0.5f}, true},
+        {EBuffType::Weapon_Ability_Multi_Att, {0.5f, 2}, true},
+        {EBuffType::Weapon_Ability_Sacrifice, {1}, true},
+        {EBuffType::Weapon_Ability_Struggle, {0.3f, 0.5f}, false},
+        {EBuffType::Weapon_Ability_Smash, {0.5f}, false},
+        {EBuffType::Weapon_Ability_Bomb, {0.2f}, false},
+        {EBuffType::Weapon_Ability_Mp_Refill, {0.3f, 5}, false},
+        {EBuffType::Weapon_Ability_Hp_Refill, {0.3f, 0.2f}, false},
+    };
+    Character* hero = PartyHero(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        auto owner = Weapon(2, {{c.kind, c.parameters}});
+        auto held = [&] { return hero->pBuffs()->HasBuff(c.kind); };
+        EXPECT_EQ(held(), c.follows) << "when built";
+        ABuff* ability = owner->pBuffs().pAbuffs()[0].get();
+        ASSERT_TRUE(ability);
+        ability->OnUnequip(owner.get(), 2);
+        EXPECT_FALSE(held()) << "the owner leaves its slot";
+        ability->OnEquip(owner.get(), 2);
+        EXPECT_EQ(held(), c.follows) << "the owner enters its slot";
+        auto other = std::make_shared<WeaponInfo_Ego>(nullptr, 2, ECampType::Player, WeaponInfo_Ego::Bonus{});
+        ability->OnUnequip(other.get(), 2);
+        EXPECT_EQ(held(), c.follows) << "another weapon's change";
+        FightStarts();
+        EXPECT_TRUE(held()) << "every kind acts when the fight starts";
+        owner->SetAbility(0, nullptr);
+        EXPECT_FALSE(held());
+    }
 }
 
 }  // namespace

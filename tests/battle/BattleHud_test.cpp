@@ -338,8 +338,9 @@ TEST_F(BattleHud, ShortcutsOpenTheirScreensByTypeAndMissingOnesAreHarmless) {
         SCOPED_TRACE(c.button);
         Tap(hud->gameObject()->Find(c.button));
         EXPECT_TRUE(Shown(c.panel));
-        // The quest and mail windows cover the HUD: closed before the next button.
-        if (c.panel == EUIPanelType::Quest || c.panel == EUIPanelType::Post)
+        // The quest, mail and attendance windows cover the HUD: closed before the next button.
+        if (c.panel == EUIPanelType::Quest || c.panel == EUIPanelType::Post ||
+            c.panel == EUIPanelType::Attendance)
             UIManager::Instance()->HidePanel(c.panel, true);
     }
     // The attendance window opened here asks for no new-weapon notice when it closes.

@@ -155,10 +155,10 @@ protected:
         for (int32_t slot = 1; slot < HeroManager::kSlotCount; ++slot)
             Equip(Ego(mine[slot - 1], ECampType::Player), slot);
         Heroes()->SpawnPlayers(false);
-        auto enemy = std::make_shared<OtherPlayerInfo>();
+        auto enemy = std::make_shared<PVPEnemyInfo>();
         for (int32_t key : {kFoeKnight, kFoeWizard, kFoeCleric, kFoeTank, kFoeKnight2, kFoeCleric2})
             enemy->_weapons.push_back(Ego(key, ECampType::PVPEnemy));
-        GameData::Instance().pPVPData().pNorInfo().pEnemy = enemy;
+        GameData::Instance().pPVPData().pNorInfo()._enemy = enemy;
         Heroes()->SpawnPvpEnemies(enemy->_weapons, {});
         for (int32_t i = 0; i < HeroManager::kSlotCount; ++i) {
             Place(Heroes()->GetPlayer_WithEquipIndex(i), lane->GetPos_AllianceInPVPEntry_Game(i));

@@ -438,7 +438,11 @@ TEST_F(HudComponentsMine, TheGaugeSplitsTheHpIntoOneBarPerLevel) {
     };
     const Case cases[] = {
         {5, 1000, 1000, "X5", 4, 3, 1.0f, 1.0f},
+        {5, 1000, 801, "X5", 4, 3, 0.005f, 1.0f},
+        {5, 1000, 800, "X4", 3, 2, 1.0f, 1.0f},
         {5, 1000, 201, "X2", 1, 0, 0.005f, 1.0f},
+        {5, 1000, 150, "", 0, 0, 0.75f, 0.0f},
+        {5, 1000, 0, "", 0, 0, 0.0f, 0.0f},
         {5, 1000, 200, "", 0, 0, 1.0f, 0.0f},
         {5, 1000, 1, "", 0, 0, 0.005f, 0.0f},
         {5, 100000, 20001, "X2", 1, 0, UICom_HUD_HP::kMinFill, 1.0f},  // a sliver, never nothing

@@ -19,7 +19,7 @@ protected:
         auto [status, body] = Control("grant_ego_weapon", {{"key", key}});
         ASSERT_EQ(status, 200) << body.dump();
     }
-    Json Held() { return Control("account_state").second; }
+    Json Held() { return HeldState(); }
     Json Claim(Json job) {
         Json request{{"cmd", "/take_collection_reward"}};
         if (!job.is_null()) request["job_type"] = std::move(job);
@@ -61,6 +61,44 @@ TEST_F(CollectionServer, ClaimsNeedTheJobsOwnedCountAndPayTheBookRowOfThatJob) {
     EXPECT_EQ(Claim(5).value("status", 0), 1);
     EXPECT_EQ(Gems(), 250);
     EXPECT_EQ(Levels()["level_tank"], 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Emptying the collection is opt-in: road tests use it so the next ego is a first one.
+TEST_F(CollectionServer, ClearingWeaponsKeepsTheCollectionUnlessAsked) {
+    const auto collection = [&] { return Api(Json{{"cmd", "/get_player"}})["collection_ego"]; };
+    ASSERT_NO_FATAL_FAILURE(Grant("103401"));
+    const Json kept = collection();
+    ASSERT_FALSE(kept.empty());
+    MustControl("clear_weapons");
+    EXPECT_EQ(collection(), kept);
+    EXPECT_EQ(Control("clear_weapons", {{"collection", "2"}}).first, 400);
+    EXPECT_EQ(collection(), kept);
+    MustControl("clear_weapons", {{"collection", "1"}});
+    EXPECT_TRUE(collection().empty());
+}
+
+// Emptying only the board keeps the weapons in slots, the ego weapons and the collection.
+TEST_F(CollectionServer, ClearingTheBoardTakesOnlyItsNormalWeapons) {
+    ASSERT_NO_FATAL_FAILURE(Grant("103401"));
+    MustControl("grant_normal_weapon", {{"index", "3"}, {"count", "4"}});
+    const Json before = Api(Json{{"cmd", "/get_weapon"}});
+    const Json collection = Api(Json{{"cmd", "/get_player"}})["collection_ego"];
+    for (const char* bad : {"2", "yes"})
+        EXPECT_EQ(Control("clear_weapons", {{"board", bad}}).first, 400) << bad;
+    EXPECT_EQ(Control("clear_weapons", {{"board", "1"}, {"collection", "1"}}).first, 400);
+    EXPECT_EQ(Api(Json{{"cmd", "/get_weapon"}}), before);
+    MustControl("clear_weapons", {{"board", "1"}});
+    const Json after = Api(Json{{"cmd", "/get_weapon"}});
+    ASSERT_EQ(before["normal_weapons"].size(), after["normal_weapons"].size());
+    EXPECT_NE(before["normal_weapons"], after["normal_weapons"]);
+    for (const auto& [index, count] : after["normal_weapons"].items()) EXPECT_EQ(count, 0) << index;
+    EXPECT_EQ(after["ego_weapons"], before["ego_weapons"]);
+    EXPECT_EQ(after["weapon_equip"], before["weapon_equip"]);
+    EXPECT_EQ(Api(Json{{"cmd", "/get_player"}})["collection_ego"], collection);
 }
 
 }  // namespace

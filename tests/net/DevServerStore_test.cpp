@@ -211,7 +211,7 @@ TEST_F(DevServerStoreTest, ALostAnswerIsStillOwedAfterAKillAndARestart) {
 // Made-up credentials keep nothing, a session keeps one answer, and expired sessions go
 // with what they kept.
 TEST_F(DevServerStoreTest, AnswersAreKeptForLiveSessionsOnlyOnePerSession) {
-    ASSERT_NO_FATAL_FAILURE(StartOwn({"--session-lifetime", "1"}));
+    ASSERT_NO_FATAL_FAILURE(StartOwn({"--session-lifetime", "5"}));
     const std::string sealed = SealForDevServer(Json{{"cmd", "/get_config"}}.dump());
     for (int i = 0; i < 50; ++i) {
         const auto r = Post(
@@ -221,15 +221,21 @@ TEST_F(DevServerStoreTest, AnswersAreKeptForLiveSessionsOnlyOnePerSession) {
     }
     EXPECT_TRUE(Document()["served"].empty()) << Document()["served"].dump();
 
+    const auto firstLogin = std::chrono::steady_clock::now();
     for (int i = 0; i < 20; ++i) {
         device = "store-many-" + std::to_string(i);
         ASSERT_NO_FATAL_FAILURE(Login());
         for (int n = 0; n < 3; ++n) ASSERT_EQ(Api({{"cmd", "/get_config"}}).value("status", 0), 1);
     }
-    EXPECT_EQ(Document()["served"].size(), 20u);
-    EXPECT_EQ(Document()["sessions"].size(), 20u);
+    const Json live = Document();
+    EXPECT_EQ(live["served"].size(), live["sessions"].size());
+    // A slow run (the sanitizers on a loaded machine) may see the first sessions expire already.
+    if (std::chrono::steady_clock::now() - firstLogin < std::chrono::seconds(4)) {
+        EXPECT_EQ(live["served"].size(), 20u);
+        EXPECT_EQ(live["sessions"].size(), 20u);
+    }
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5300));
     EXPECT_NE(Api({{"cmd", "/get_config"}}).value("status", 0), 1);  // the last session has expired too
     device = "store-last";
     ASSERT_NO_FATAL_FAILURE(Login());

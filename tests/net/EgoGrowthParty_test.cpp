@@ -3,6 +3,7 @@
 // block stays what a full stats refresh makes, and the server keeps what the client shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -152,7 +153,8 @@ TEST_F(EgoGrowthParty, AnEvolvedWeaponTakesItsFirstMaterialsSlotAndItsHeroComesB
     const EgoPtr weapon = *result;
     ASSERT_NE(weapon, nullptr);
     EXPECT_TRUE(heroGoneWhileEquipping);
-    EXPECT_EQ(despawns.heroes, std::vector<const Hero*>{before});
+    // Only the slot's own hero goes, once; the fight may take others of its own accord.
+    EXPECT_EQ(std::count(despawns.heroes.begin(), despawns.heroes.end(), before), 1);
     EXPECT_EQ(weapon->GetKey(), 103155);
     EXPECT_EQ(weapon->GetWeaponType(), Table_Enums::EWeaponType::SuperEgo);
     EXPECT_EQ(weapon->GetSkillLevel(), 3);

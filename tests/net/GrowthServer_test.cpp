@@ -25,7 +25,7 @@ protected:
     void SetCurrency(const std::string& name, std::int64_t value) {
         MustControl("set_currency", {{"currency", name}, {"value", std::to_string(value)}});
     }
-    Json Held() { return Control("account_state").second; }
+    Json Held() { return HeldState(); }
     Json Call(const std::string& cmd, Json fields) {
         fields["cmd"] = cmd;
         return Api(fields);

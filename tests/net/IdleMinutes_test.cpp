@@ -60,11 +60,16 @@ Json ReplyTo(const std::string& cmd, const engine::json::OrderedJson& request, i
     if (cmd == "/get_ranking_reward")
         return Json{{"status", 1}, {"is_take_stage_reward", false}, {"is_take_mine_reward", false}};
     if (cmd == "/get_mail") return Json{{"status", 1}, {"mails", Json::array()}};
+    if (cmd == "/guild_get_player")
+        return Json{
+            {"status", 1}, {"player_guild", {{"guild_id", 0}}}, {"join_request_guild_ids", Json::array()}};
     if (cmd == "/sync_infos")
         return Json{{"status", 1},
                     {"last_sync_id", request["infos"].back()["sync_id"]},
                     {"is_quest_daily_refreshed", 0},
                     {"is_quest_weekly_refreshed", 0}};
+    if (cmd == "/get_infinity")
+        return Json{{"status", 1}, {"infinity_info", {{"ticket", 3}, {"cur_day", "2026-12-27"}}}};
     if (cmd == "/get_tables")
         return Json{{"status", 1}, {"tables", {{"skins", Json::array()}, {"skins_ratio", Json::array()}}}};
     return Json{{"status", 1}};
@@ -170,6 +175,8 @@ TEST_F(IdleMinutesTest, ADayThatEndsInTheWindowAsksItsDailyRequestsOnce) {
                              {"/event_seven_get", 2},     // now, and 10 s into the new day
                              {"/get_ranking_reward", 1},  // asked at once in the day's last 600 s
                              {"/get_tables", 1},          // the tables turn over with the day
+                             {"/guild_get_player", 1},    // the guild's daily refresh
+                             {"/get_infinity", 1},        // the co-op mode's day, a minute into the new one
                              {"/sync_info_2", Periods(300)},
                              {"/sync_infos", Periods(300)},
                              {"/get_mail", Periods(600)},
@@ -178,5 +185,6 @@ TEST_F(IdleMinutesTest, ADayThatEndsInTheWindowAsksItsDailyRequestsOnce) {
     EXPECT_EQ(Count(counts, "/event_seven_get"), 2);
     EXPECT_EQ(Count(counts, "/get_ranking_reward"), 1);
     EXPECT_EQ(Count(counts, "/get_tables"), 1);
+    EXPECT_EQ(Count(counts, "/get_infinity"), 1);
     EXPECT_TRUE(boxes.empty()) << boxes.front().text;
 }

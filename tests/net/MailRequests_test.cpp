@@ -10,6 +10,7 @@
 #include "net/WebClientTestFixture.h"
 #include "quests/MailData.h"
 #include "relics/WeaponAbilityData.h"
+#include "relics/WeaponAbilityInfo.h"
 #include "state/GameData.h"
 #include "tables/_101_global_value.h"
 
@@ -129,12 +130,12 @@ TEST_F(MailRequests, ATakeAppliesTheMailItSentAndRemovesIt) {
     EXPECT_EQ(sent["select_infos"], engine::json::OrderedJson::array({0, 0, 0, 0, 0}));
     EXPECT_EQ(taken->mail, mail);
     EXPECT_EQ(game.GetGem(), 1005);
-    const auto& abilities = game.pWeaponAbilityData().pAbilities();
+    const auto& abilities = game.pWeaponAbilityData().pDicAbility();
     const auto* level2 = _101_global_value::GetItem(1011018);
     ASSERT_NE(level2, nullptr);
-    EXPECT_TRUE(abilities.at(139002).owned);
-    EXPECT_EQ(abilities.at(139002).level, static_cast<int32_t>(level2->_value1)) << "a grade-2 row";
-    EXPECT_EQ(abilities.at(139004).level, 3) << "the reply's ability at its level";
+    EXPECT_TRUE(abilities.at(139002)->GetIsHave());
+    EXPECT_EQ(abilities.at(139002)->GetLevel(), static_cast<int32_t>(level2->_value1)) << "a grade-2 row";
+    EXPECT_EQ(abilities.at(139004)->GetLevel(), 3) << "the reply's ability at its level";
     EXPECT_EQ(taken->result.abilities, std::vector<int32_t>{139004});
     EXPECT_EQ(taken->result.skin_item_ids, std::vector<int32_t>{137002});
     ASSERT_EQ(taken->result.skins.size(), 1u);

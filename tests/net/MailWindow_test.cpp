@@ -21,6 +21,7 @@
 #include "quests/UIPanel_Post.h"
 #include "quests/UIPanel_Post_Taken.h"
 #include "relics/WeaponAbilityData.h"
+#include "relics/WeaponAbilityInfo.h"
 #include "skins/screens/UIPanel_Shop_Skin_Get_Effect.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
@@ -98,8 +99,8 @@ protected:
         for (const auto& w : game.pWeaponData().pWeapons())
             if (auto* ego = dynamic_cast<WeaponInfo_Ego*>(w.get()))
                 s.egos.insert({ego->GetKey(), ego->GetServerID()});
-        for (const auto& [key, a] : game.pWeaponAbilityData().pAbilities())
-            if (a.owned) s.abilities[key] = {a.level, a.exp};
+        for (const auto& [key, a] : game.pWeaponAbilityData().pDicAbility())
+            if (a->GetIsHave()) s.abilities[key] = {a->GetLevel(), a->GetExp()};
         for (const SkinData& skin : game._skins) s.skins[skin.item_id] = {skin.skin_level, skin.skin_exp};
         return s;
     }

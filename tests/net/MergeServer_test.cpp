@@ -64,7 +64,7 @@ protected:
             held[key] = player.value(key, Json());
         for (const char* key : {"auto_merge_time", "make_speed_up_time"})
             held[key] = player["player_etc"].value(key, Json());
-        held["sync_info"].erase("passed_sync_time");  // follows the clock
+        testing_support::DropClockFields(held);
         return held;
     }
 

@@ -50,8 +50,11 @@ constexpr const char* kMineReply = R"({"status":1,"cur_ticket_refresh_time":600,
 constexpr const char* kMazeReply = R"({"status":1,"cur_ticket_refresh_time":600,
     "maze_info":{"ticket":2,"ticket_max":5,"ticket_refresh_time_cycle":1800,"crypto":44,"clear_item_data_id":1},
     "maze_items":[{"maze_data_key":2,"cur_stage":3,"reward_type_0":9,"reward_grade_0":2,
-                   "reward_type_1":8,"reward_grade_1":3},
-                  {"maze_data_key":99,"cur_stage":4}],
+                   "reward_type_1":8,"reward_grade_1":3,"reward_type_2":0,"reward_grade_2":0,
+                   "reward_type_3":0,"reward_grade_3":0,"reward_type_4":0,"reward_grade_4":0},
+                  {"maze_data_key":99,"cur_stage":4,"reward_type_0":0,"reward_grade_0":0,
+                   "reward_type_1":0,"reward_grade_1":0,"reward_type_2":0,"reward_grade_2":0,
+                   "reward_type_3":0,"reward_grade_3":0,"reward_type_4":0,"reward_grade_4":0}],
     "maze_shop":{"remain_time":5000,"item_0":126005,"item_0_soldout":true,"item_1":126001,
                  "item_2":126003,"item_2_soldout":false,"item_3":0,"item_4":126002}})";
 
@@ -110,13 +113,13 @@ TEST_F(ModeAndGuildDownloadsTest, TheMineDownloadStoresTheServersMineAndItsLevel
     EXPECT_EQ(mine().pCrypto(), 91);
     EXPECT_TRUE(boxes.empty());
 
-    // Hit points left on the level are the server's; an unknown level keeps the last one.
+    // A reply naming an unknown level is refused whole: the level and its hit points stay.
     std::string reply = kMineReply;
     reply.replace(reply.find("\"mine_hp\":0"), 11, "\"mine_hp\":5");
     reply.replace(reply.find("\"mine_data_key\":7"), 17, "\"mine_data_key\":999999");
     Answer([&] { client->GetMineInfo({}, false); }, reply);
     EXPECT_EQ(mine().pLevel()->_key, 7);
-    EXPECT_EQ(mine().pLevelHp(), 5);
+    EXPECT_EQ(mine().pLevelHp(), 1599997);
     EXPECT_TRUE(Log().Contains(engine::log::Level::Error, "_124_mine_level not found, key = 999999"));
 }
 
@@ -202,7 +205,8 @@ TEST_F(ModeAndGuildDownloadsTest, TheMazeDownloadStoresTicketsProgressAndTheShop
     // A shop with a null lifetime empties the slots and keeps the timer; items that are
     // not an array count as none.
     Answer([&] { client->GetMazeInfo({}); },
-           R"({"status":1,"cur_ticket_refresh_time":0,"maze_info":{"ticket":4},"maze_items":{},
+           R"({"status":1,"cur_ticket_refresh_time":0,"maze_info":{"ticket":4,"ticket_max":5,
+               "ticket_refresh_time_cycle":1800,"crypto":44,"clear_item_data_id":1},"maze_items":{},
                "maze_shop":{"remain_time":null}})");
     EXPECT_EQ(maze().pTicket(), 4);
     EXPECT_EQ(maze().pItems()[1]->_stageIndex, 3);

@@ -56,8 +56,8 @@ protected:
     std::optional<int64_t> Raw(const std::string& path, std::optional<nlohmann::json> fields = std::nullopt) {
         std::optional<int64_t> status;
         client->AddRequest(
-            path, fields,
-            [&](const std::string& body) { status = ReplyReader::Parse(body, path).Status(); }, false, false);
+            path, fields, [&](const std::string& body) { status = ReplyReader::Parse(body, path).Status(); },
+            false, false);
         EXPECT_TRUE(RunUntil([&] { return status.has_value(); }));
         return status;
     }
@@ -135,7 +135,8 @@ TEST_F(Roulette, AFreeSpinLandsOnTheDrawnCellAndItsGiftArrivesByMail) {
     tap::Tap(panel->_btn_get_reward.Get());
     ASSERT_TRUE(RunUntil([&] { return !panel->IsShow(); }));
     EXPECT_TRUE(bgm->IsPlaying()) << "the stage music is back";
-    ASSERT_TRUE(RunUntil([&] { return MailsOf(*row) == before + 1; })) << "the mailbox reloaded with the gift";
+    ASSERT_TRUE(RunUntil([&] { return MailsOf(*row) == before + 1; }))
+        << "the mailbox reloaded with the gift";
     EXPECT_EQ(Raw("/roulette_get_gift", nlohmann::json{{"view_ad", "0"}}), -4) << "the gift was sent once";
     ASSERT_TRUE(RunUntil([&] { return GameData::Instance()._roulette.claim_count == 1; }));
     EXPECT_GT(GameData::Instance()._roulette.remain_nexttime, 0);
@@ -183,8 +184,8 @@ TEST_F(Roulette, TheDaysTenSpinsEndWithTheLimitAndANewDayStartsAgain) {
     EXPECT_FALSE(panel->_btn_start->activeSelf());
     EXPECT_EQ(TextOf(panel->_text_view_count), TableManager::GetString(99103115, 10, 10));
     EXPECT_EQ(TextOf(panel->_text_time_remain_next_view),
-              TimeUtils::GetRemainTimeString(static_cast<int64_t>(
-                  std::ceil(GameData::Instance().pRemainTimeOfToday()))));
+              TimeUtils::GetRemainTimeString(
+                  static_cast<int64_t>(std::ceil(GameData::Instance().pRemainTimeOfToday()))));
     panel->Close();
     ui->HidePanel(EUIPanelType::MessageBox, true);
     ASSERT_TRUE(RunUntil([&] { return !panel->IsShow(); }));

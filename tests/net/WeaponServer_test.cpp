@@ -39,7 +39,7 @@ protected:
         for (const char* key : {"auto_merge_time", "make_speed_up_time", "remain_auto_gold_lv_up_time",
                                 "remain_auto_tresure_get_time", "remain_game_speed_up_time"})
             held[key] = player["player_etc"].value(key, Json());
-        held["sync_info"].erase("passed_sync_time");  // follows the clock
+        testing_support::DropClockFields(held);
         return held;
     }
 

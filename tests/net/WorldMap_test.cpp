@@ -85,18 +85,6 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return done.has_value(); }));
         ASSERT_TRUE(*done);
     }
-    // Opens the map with the bottom menu's world-map button.
-    UIPanel_WorldMap* OpenMap() {
-        auto* bar = dynamic_cast<UIPanel_MenuController*>(ui->ShowPanel(EUIPanelType::MenuController));
-        if (!bar) return nullptr;
-        driver.RunFrames(2);
-        driver.RunFor(0.3);
-        if (!bar->_gbjBtn_WorldMap->activeInHierarchy()) return nullptr;
-        engine::ui::test::Tap(bar->_gbjBtn_WorldMap.Get());
-        driver.RunFrames(3);
-        auto* map = dynamic_cast<UIPanel_WorldMap*>(ui->FindPanel(EUIPanelType::WorldMap));
-        return map && map->IsShow() ? map : nullptr;
-    }
     void Tap(const engine::Ref<engine::SceneObject>& button) {
         ASSERT_TRUE(button && button->activeInHierarchy()) << (button ? button->name() : "none");
         engine::ui::test::Tap(button.Get());
@@ -195,6 +183,7 @@ TEST_F(WorldMapRoad, TheLeagueIsClosedInTheFirstAndLastHalfHourOfTheServerDay) {
 
     // Inside the window the league state comes first, then the entry screen.
     ASSERT_TRUE(ServerDay(1800));
+    ASSERT_TRUE(SetStage(30, 30));  // the league's opening stage
     ASSERT_NO_FATAL_FAILURE(Download());
     UIPanel_WorldMap* map = OpenMap();
     ASSERT_NE(map, nullptr);
@@ -308,7 +297,7 @@ TEST_F(WorldMapRoad, EachOpenEntryAsksForWhatItsScreenNeedsFirst) {
     ASSERT_TRUE(SetStage(level * 10, level * 10));
     ASSERT_TRUE(ServerDay(50000));  // late enough in the day for a mine ranking
     ASSERT_NO_FATAL_FAILURE(Download());
-    ASSERT_FALSE(Game().pExhibitionData().GetEmptyExhibitionKeys().empty());
+    ASSERT_TRUE(Game().pExhibitionData().GetEmptyExhibitionKeys().has_value());
     UIPanel_WorldMap* map = OpenMap();
     ASSERT_NE(map, nullptr);
     struct Case {
@@ -329,10 +318,11 @@ TEST_F(WorldMapRoad, EachOpenEntryAsksForWhatItsScreenNeedsFirst) {
     engine::ui::test::Tap(map->_exhibitions[0]->gameObject());
     ASSERT_TRUE(RunUntil([&] { return Shown(EUIPanelType::Exhibition); }));
 
-    EXPECT_EQ(Game().pMineData().pRankingInfos().size(), 1u);
+    // The day's first rows, the server's bots among them.
+    EXPECT_EQ(Game().pMineData().pRankingInfos().size(), MineData::kRankingRows);
     EXPECT_TRUE(Game().pMineData().pIsAskMineInfo());
     ASSERT_TRUE(Game().pInfinityData().pRankingInfos().has_value());
-    EXPECT_EQ(Game().pInfinityData().pRankingInfos()->size(), 1u);
+    EXPECT_FALSE(Game().pInfinityData().pRankingInfos()->empty()) << "accounts and bots";
     EXPECT_TRUE(roadUI.boxes.empty());
     EXPECT_TRUE(MessageBoxes().empty());
 }

@@ -192,6 +192,11 @@ TEST_F(BoostRoad, AfterGraduationTheGrantTakesARewardedVideo) {
     ASSERT_NO_FATAL_FAILURE(Tap(Box()->_btnConfirm));
     ASSERT_TRUE(RunUntil([&] { return Ability().GetIsGameSpeedUp(); }));
     EXPECT_NEAR(ServerBoost("remain_game_speed_up_time"), 1800, 1);
+
+    // Once it ran out, a grant asked for without a watched video is refused.
+    ASSERT_TRUE(Seed({{"action", "set_boosts"}, {"remain_game_speed_up_time", "0"}}));
+    EXPECT_EQ(Grant(1800), std::optional<bool>(false)) << "the network reported no view for it";
+    EXPECT_NEAR(ServerBoost("remain_game_speed_up_time"), 0, 1);
 }
 
 TEST_F(BoostRoad, ShopLevelsComeWithEveryDownloadWithoutAddingUp) {

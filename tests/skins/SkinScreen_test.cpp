@@ -77,6 +77,8 @@ protected:
         tap::Tap(menu->_gbjBtn_Shop.Get());
         driver.RunFor(0.5, 0.05f);
         ASSERT_NE(UIPanel_Shop::Shown(), nullptr);
+        tap::Tap(UIPanel_Shop::Shown()->_gbjTabBtns[4].Get());
+        driver.RunFor(0.5, 0.05f);
         ASSERT_NE(Tab(), nullptr);
     }
     static UICom_Shop_Skin* Tab() {

@@ -269,6 +269,7 @@ TEST_F(SkinViews, TheTabListsPlacedSkinsFirstAndRebuildsItsListOnlyWhenItChanges
     Place(137003, 2);
     auto* shop = dynamic_cast<UIPanel_Shop*>(ui->ShowPanel(EUIPanelType::Shop));
     ASSERT_NE(shop, nullptr);
+    shop->OnTabBtn(UIPanel_Shop::ETabBtnType::Skin, false);
     UICom_Shop_Skin* tab = shop->pSkinTab();
     ASSERT_NE(tab, nullptr);
     auto keysIn = [](const engine::Ref<engine::RectTransform>& area) {
@@ -293,7 +294,7 @@ TEST_F(SkinViews, TheTabListsPlacedSkinsFirstAndRebuildsItsListOnlyWhenItChanges
     EXPECT_EQ(Shown(tab->_textBonus), zero);
     driver.RunFor(3.5, 0.1f);
     EXPECT_EQ(Shown(tab->_textBonus), full);
-    shop->ShowTab(UIPanel_Shop::ETab::Skin);
+    shop->OnTabBtn(UIPanel_Shop::ETabBtnType::Skin, false);
     EXPECT_EQ(Shown(tab->_textBonus), zero);
 
     // Nothing changed: the items only refresh; a new skin rebuilds the list.

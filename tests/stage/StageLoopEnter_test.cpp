@@ -396,9 +396,9 @@ TEST_F(StageLoopEnter, TheAdvanceReachesQuestsMissionsExhibitionsAndAnalytics) {
     EXPECT_EQ(achievement(127029), Game().GetAccountLevel());
     EXPECT_EQ(missions.pDicHardItem().at(140015)->_progress, 50);
     EXPECT_EQ(missions.pDicHardItem().at(140003)->_progress, 1);
-    const auto& shows = Game().pExhibitionData().pExhibitions();
-    EXPECT_TRUE(shows.at(1).is_discover) << "opens at stage 50";
-    EXPECT_FALSE(shows.at(2).is_discover);
+    const ExhibitionData& shows = Game().pExhibitionData();
+    EXPECT_TRUE(shows.GetExhibition(1)->_isDiscover) << "opens at stage 50";
+    EXPECT_FALSE(shows.GetExhibition(2)->_isDiscover);
 
     // An entry without a clear changes none of them and never lowers a best value.
     missions.SetHardMissionProgress(Table_Enums::EQuestType::Stage_Best, 10);

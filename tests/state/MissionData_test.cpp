@@ -156,7 +156,7 @@ TEST_F(MissionDataTest, HardProgressCountsFromTheGateStageAndQueuesEveryChange) 
     EXPECT_EQ(Pairs(), (Ints{kHardCompose, 100, kHardStageBest, 500}));
 
     // The mine record of 5,000,000,000 is an int32 at most, then the condition.
-    Game().pMineData()._bestDamage = 5'000'000'000;
+    Game().pMineData().pBestDamage(5'000'000'000);
     Missions().AutoSetHardMissionProgresses();
     EXPECT_EQ(Hard(kHardMine)._progress, 100);
 

@@ -14,6 +14,7 @@
 #include "progression/AbilityData.h"
 #include "quests/MissionData.h"
 #include "relics/WeaponAbilityData.h"
+#include "relics/WeaponAbilityInfo.h"
 #include "state/GameData.h"
 #include "tables/DBGlobalValues.h"
 #include "tables/_101_global_value.h"
@@ -249,23 +250,25 @@ TEST_F(PlayerDownloadTest, FeaturePartsReachTheirDataAndTheInfinityDayIsText) {
     EXPECT_EQ(game().pTutorialData()._step_Ego, 0) << "absent inside a present object";
     const auto& inf = game().pInfinityData();
     EXPECT_EQ(inf._ticket, 3);
-    EXPECT_TRUE(inf._is_chance_up);
+    EXPECT_TRUE(inf._isChanceUp);
     EXPECT_EQ(inf._strInitedDate, "2026-01-01");
-    EXPECT_DOUBLE_EQ(inf._refreshTime, 1060) << "a new server day";
+    EXPECT_DOUBLE_EQ(inf._syncInfoTime, 1060) << "a new server day";
     const auto& boosts = game().pAbilityData();
     EXPECT_DOUBLE_EQ(boosts.GetAutoMergeRemainTime(), 12.5);
     EXPECT_DOUBLE_EQ(boosts.GetAutoMergeSyncTime(), 12.5);
     EXPECT_DOUBLE_EQ(boosts.GetGameSpeedUpRemainTime(), 0);
     ASSERT_EQ(boosts.pLabShop_Products().size(), 2u) << "up to the first key 0";
-    EXPECT_EQ(boosts.pLabShop_Products()[0]._key, 4);
-    EXPECT_EQ(boosts.pLabShop_Products()[1]._remainCount, 2);
+    // Neither key has a row, so both sort as one order and keep the server's order.
+    EXPECT_EQ(boosts.pLabShop_Products()[0]._key, 9);
+    EXPECT_EQ(boosts.pLabShop_Products()[0]._remainCount, 2);
+    EXPECT_EQ(boosts.pLabShop_Products()[1]._key, 4);
     EXPECT_DOUBLE_EQ(boosts.pLabShopRemainTime(), 30);
     EXPECT_TRUE(game().pMissionData().GetIsComplete(5));
     EXPECT_TRUE(game().pMissionData().pIsGraduation());
 
     // The same server day again: the refresh is tried in 300 s.
     ASSERT_TRUE(Apply(r).success);
-    EXPECT_DOUBLE_EQ(game().pInfinityData()._refreshTime, 300);
+    EXPECT_DOUBLE_EQ(game().pInfinityData()._syncInfoTime, 300);
 }
 
 TEST_F(PlayerDownloadTest, ASavedMakerStateWinsOverTheServers) {
@@ -328,8 +331,8 @@ TEST_F(PlayerDownloadTest, TableRowOverridesPatchKnownRowsAndSkipTheRest) {
     EXPECT_EQ(_129_market_shop_Package_iOS::GetItem(5)->_order, 3);
     EXPECT_EQ(_101_global_value::GetItem(101002)->_value1, 42);
     // The ability list is rebuilt from the rows now in use, then takes the owned levels.
-    ASSERT_EQ(game().pWeaponAbilityData().pAbilities().count(139001), 1u);
-    EXPECT_EQ(game().pWeaponAbilityData().pAbilities().at(139001).level, 4);
+    ASSERT_NE(game().pWeaponAbilityData().GetAbility(139001), nullptr);
+    EXPECT_EQ(game().pWeaponAbilityData().GetAbility(139001)->GetLevel(), 4);
 }
 
 // ---------------------------------------------------------------- over real HTTP
@@ -376,7 +379,7 @@ TEST_F(PlayerDownloadIntegrationTest, FillsAFreshAccountFromTheDevserver) {
     for (size_t slot = 1; slot < 6; ++slot)
         EXPECT_TRUE(game.pWeaponData().pIsEquipLocks()[slot])
             << "a new account starts with slot " << slot << " locked";
-    EXPECT_EQ(game.GetADRewardRemainCount_InfinityKey(), 3);
+    EXPECT_EQ(game.GetADRewardRemainCount_InfinityKey(), 5) << "global value 1010955: none watched";
     // Every track of the tutorial still to play.
     const TutorialData& tutorial = game.pTutorialData();
     for (int32_t step : {tutorial._step_Main, tutorial._step_Ego, tutorial._step_Exhibition,

@@ -73,6 +73,13 @@ TEST_F(BundledContent, EveryTableHasRowsAndTheRowsAskedForByKey) {
     EXPECT_EQ(_104_enemy::GetItem(104999)->_type, Table_Enums::EEnemyType::Portal);
     EXPECT_TRUE(Has<_112_stagebox>(112001));
     for (int32_t key : {6, 14, 16}) EXPECT_TRUE(Has<_130_Randombox>(key)) << key;
+    // The free boxes' availability reads their rows by key: the crystal sword's 14 and the
+    // honor box's 16, and the honor box is level-gated so its lock can show.
+    if (Has<_130_Randombox>(14) && Has<_130_Randombox>(16)) {
+        EXPECT_EQ(_130_Randombox::GetItem(14)->_type, Table_Enums::ERandomBoxType::CrystalSword_1);
+        EXPECT_EQ(_130_Randombox::GetItem(16)->_type, Table_Enums::ERandomBoxType::Honor_Total);
+        EXPECT_GT(_130_Randombox::GetItem(16)->_condition_lv, 1);
+    }
     for (int32_t key : {1, 2, 3, 4}) EXPECT_TRUE(Has<_131_book>(key)) << key;
     EXPECT_TRUE(Has<_134_guide_mission>(2));
     for (int32_t kind = 1; kind <= 57; ++kind) EXPECT_TRUE(Has<_119_item>(119000 + kind)) << kind;

@@ -6,6 +6,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "BuiltTables.h"
 #include "engine/base/Text.h"
@@ -193,8 +194,13 @@ std::set<std::string> Placeholders(const std::string& text) {
 
 using NamedKeys = tables_test::BuiltTablesTest;
 
+// The weapon ability screens' own texts.
+constexpr int32_t kAbilityScreenTextKeys[] = {99103294, 99103298, 99103299, 99103301};
+
 TEST_F(NamedKeys, EveryTextHasEnglishAndKoreanWithTheSameArguments) {
-    for (int32_t key : kTextKeys) {
+    std::vector<int32_t> keys(std::begin(kTextKeys), std::end(kTextKeys));
+    keys.insert(keys.end(), std::begin(kAbilityScreenTextKeys), std::end(kAbilityScreenTextKeys));
+    for (int32_t key : keys) {
         const auto* text = _991_text::GetItem(key, false);
         ASSERT_NE(text, nullptr) << key;
         EXPECT_FALSE(text->_korean.empty()) << key;

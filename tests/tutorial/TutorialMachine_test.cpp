@@ -16,8 +16,11 @@
 #include "progression/AbilityData.h"
 #include "state/GameData.h"
 #include "state/GlobalDefines.h"
+#include "tutorial/MergePairSearch.h"
 #include "tutorial/TutorialData.h"
 #include "tutorial/TutorialManager.h"
+#include "tutorial/TutorialState_Hint.h"
+#include "tutorial/UICom_Tutorial_Hints.h"
 #include "tutorial/UIPanel_Tutorial.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Normal.h"
@@ -101,17 +104,24 @@ TEST_F(TutorialMachine, MissionShortcutsNameTheFirstStateOfTheirHint) {
     for (const auto& [key, hint] : cases) EXPECT_EQ(TutorialManager::HintOf(key), hint) << key;
 }
 
-TEST_F(TutorialMachine, AHintNotBuiltYetIsLoggedAndChangesNothing) {
+TEST_F(TutorialMachine, EveryKeyOfTheShortcutTableStartsItsHintWithTheMission) {
     SetAll(-1);
     TutorialManager* manager = Start();
     ASSERT_EQ(manager->pFsm().GetCurrentStateID(), E::Nothing);
-    auto item = std::make_shared<MissionData::Item>();
-    _134_guide_mission::Values row{};
-    row._key = 5;
-    item->_tableInfo = &row;
-    manager->OnBtnMissionShortcut(item);
-    EXPECT_EQ(manager->pFsm().GetCurrentStateID(), E::Nothing);
-    EXPECT_TRUE(Log().Contains("Mission_1_4_Step_00 is not built yet"));
+    std::vector<_134_guide_mission::Values> rows(29);
+    for (int32_t key = 1; key <= 28; ++key) {
+        const auto hint = TutorialManager::HintOf(key);
+        if (!hint) continue;
+        rows[static_cast<size_t>(key)]._key = key;
+        auto item = std::make_shared<MissionData::Item>();
+        item->_tableInfo = &rows[static_cast<size_t>(key)];
+        manager->OnBtnMissionShortcut(item);
+        ASSERT_EQ(manager->pFsm().GetCurrentStateID(), *hint) << key;
+        auto* state = dynamic_cast<TutorialState_Hint*>(manager->pFsm().GetCurrentState());
+        ASSERT_NE(state, nullptr) << key;
+        EXPECT_EQ(state->pMissionItem(), item) << key;
+    }
+    EXPECT_FALSE(Log().Contains("not built yet"));
 }
 
 // A step view that counts its shows.
@@ -288,6 +298,73 @@ TEST_F(TutorialMachine, TheMergeTalkTurnsItsPageBeforeItReports) {
     // A step the track does not have shows nothing.
     main->Show_Step(9, {});
     for (const auto& v : main->_steps) EXPECT_FALSE(v->gameObject()->activeSelf());
+}
+
+// A board weapon of a given index.
+class Indexed : public WeaponInfo {
+public:
+    explicit Indexed(int32_t index) : _index(index) {}
+    int32_t GetIndex() const override { return _index; }
+
+private:
+    int32_t _index;
+};
+
+TEST(MergePairSearch, FindsTheHighestSharedIndexFromTheLastWeaponBackToTheNearestBeforeIt) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> board;  // the indexes in board order
+        int32_t weapon_1, weapon_2;  // board positions; -1: no pair
+    };
+    const Case cases[] = {
+        {"empty board", {}, -1, -1},
+        {"no two alike", {0, 1, 2, 3}, -1, -1},
+        {"one pair", {4, 1, 4}, 2, 0},
+        {"three of the highest index", {1, 1, 6, 0, 0, 6, 3, 6}, 7, 5},
+        {"a higher pair before a lower", {7, 7, 2, 2}, 1, 0},
+        {"a higher single does not count", {9, 3, 3}, 2, 1},
+        {"large and negative indexes", {-5, 900, 2, 900, -5}, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::shared_ptr<WeaponInfo>> board;
+        for (int32_t index : c.board) board.push_back(std::make_shared<Indexed>(index));
+        const MergePair pair = FindMergePair(board);
+        ASSERT_EQ(static_cast<bool>(pair), c.weapon_1 >= 0);
+        if (!pair) continue;
+        EXPECT_EQ(pair.weapon_1, board[static_cast<size_t>(c.weapon_1)]);
+        EXPECT_EQ(pair.weapon_2, board[static_cast<size_t>(c.weapon_2)]);
+    }
+}
+
+TEST_F(TutorialMachine, TheReinforceListMarksFollowTheChoiceAndChoiceTwoRestartsANewMarksMotion) {
+    engine::SceneObject* root =
+        engine::resources::Instantiate(ui_panel_type::TemplatePath(EUIPanelType::Tutorial));
+    ASSERT_NE(root, nullptr);
+    auto* overlay = root->GetComponent<UIPanel_Tutorial>();
+    UICom_Tutorial_Mission_2_8* holder = overlay->pMission_2_8();
+    ASSERT_NE(holder, nullptr);
+    engine::SceneObject* page = holder->gameObject()->Find("Step_01");
+    const auto marks = [page] {
+        std::string on;
+        for (const char* m : {"Finger_1", "Finger_2", "Finger_3"})
+            on += page->Find(m)->activeSelf() ? "1" : "0";
+        return on;
+    };
+    const auto restarts = [page](const char* mark) {
+        return page->Find(mark)->GetComponentInChildren<UICom_Tutorial_MarkMotion>(true)->pRestarts();
+    };
+    holder->Show_Step(1, {int32_t{1}});
+    EXPECT_EQ(marks(), "100");
+    holder->Show_Step(1, {int32_t{2}});
+    EXPECT_EQ(marks(), "110");
+    EXPECT_EQ(restarts("Finger_2"), 1) << "newly shown by choice 2";
+    EXPECT_EQ(restarts("Finger_1"), 0) << "already shown";
+    holder->Show_Step(1, {int32_t{2}});
+    EXPECT_EQ(restarts("Finger_2"), 1) << "the same choice again changes nothing";
+    holder->Show_Step(1, {int32_t{3}});
+    EXPECT_EQ(marks(), "001");
+    EXPECT_EQ(holder->_step, 1);
 }
 
 }  // namespace

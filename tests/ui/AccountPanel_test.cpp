@@ -55,7 +55,7 @@ protected:
         SetBest(1234);
         game.SetRebirthCount(3);
         game.SetTotalSoul(123456);
-        game.pMineData()._bestDamage = 9876543;
+        game.pMineData().pBestDamage(9876543);
         game.pFirstLogin({2025, 3, 4, 10, 20, 30});
         game.pPlayTime(2 * 86400 + 5000.7);
         game.pNextBestStageRewardID(1);
@@ -253,19 +253,21 @@ TEST_F(AccountScreen, ARenameTouchesOnlyTheFirstRowOfEachCachedRanking) {
         rows.push_back({{"ranking", rank}, {"player_name", "Hero"}, {"total_soul", 1}, {"best_stage", 9}});
     game.Init_StageRanking(rows, 3, 1);
     auto& mine = game.pMineData().pRankingInfos();
-    mine = {{"Other"}, {"Hero"}, {"Hero"}};
-    auto& league = game.pPVPData().pNorInfo().pRankRecords;
-    league = {{"Hero"}};
+    mine.assign(3, MineRankingInfo{});
+    mine[0]._userName = "Other";
+    mine[1]._userName = mine[2]._userName = "Hero";
+    auto& league = game.pPVPData().pNorInfo()._rankRecords;
+    league = std::vector<PVPData::RankRecord>{{"Hero", "", 0, 0, 0}};
 
     UIPanel_Account::RenameInRankings("Hero", "Newbie");
     std::vector<std::string> stage;
     for (const auto& row : *game.pStageRanking()) stage.push_back(row._userName);
     EXPECT_EQ(stage, (std::vector<std::string>{"Newbie", "Hero", "Hero"}));
-    EXPECT_EQ(mine[1].userName, "Newbie");
-    EXPECT_EQ(mine[2].userName, "Hero");
+    EXPECT_EQ(mine[1]._userName, "Newbie");
+    EXPECT_EQ(mine[2]._userName, "Hero");
     // The league's list is only touched once the league data came in.
     ASSERT_FALSE(game.pPVPData().pIsRecvData());
-    EXPECT_EQ(league[0].name, "Hero");
+    EXPECT_EQ((*league)[0]._name, "Hero");
 }
 
 }  // namespace

@@ -235,8 +235,8 @@ TEST_F(AssetsCounter, EachKindReadsItsOwnSource) {
     next = 100;
     for (const Kind& k : kinds) EXPECT_EQ(UICom_UserAsset::GetAmount(k.type), next++) << int(k.type);
 
-    Data().pInfinityData()._stoneDroped = 7;
-    Data().pInfinityData()._marblePlayed = 9;
+    Data().pInfinityData().SetInfinityStone_Droped(7);
+    Data().pInfinityData().SetPlayInfinityMarble(9);
     EXPECT_EQ(UICom_UserAsset::GetAmount(EAssetType::DropedInfinityStone), 7);
     EXPECT_EQ(UICom_UserAsset::GetAmount(EAssetType::DropedInfinityMarble), 9);
     Data().SetRelicPiece_Magic(5);

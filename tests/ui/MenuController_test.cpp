@@ -16,6 +16,8 @@
 #include "fixtures/BuiltTableFiles.h"
 #include "fixtures/BuiltTexts.h"
 #include "guild/GuildData.h"
+#include "guild/GuildInfo.h"
+#include "guild/UIPanel_Guild_Main.h"
 #include "modes/mine/MineData.h"
 #include "quests/ContentsLockData.h"
 #include "state/GameData.h"
@@ -254,6 +256,8 @@ TEST_F(MainMenuBar, TheGuildEntryFollowsTheLevelAndItsSwitch) {
     const DBGlobalValue on[] = {{Menu::kGuildSwitchId, 1}};
     ASSERT_TRUE(DBGlobalValues::Refill(on).ok());
     Tap(b->_gbjBtn_Weapon.Get());
+    // The guild record was just read: the screens open from the stored id.
+    GameData::Instance().pGuildData().RefreshGuildPlayerRefreshTime();
     Tap(b->_gbjBtn_Guild.Get());
     EXPECT_TRUE(Shown(EUIPanelType::Guild_List));  // no guild yet
     EXPECT_TRUE(ShownScreens().empty());
@@ -267,7 +271,11 @@ TEST_F(MainMenuBar, TheGuildEntryFollowsTheLevelAndItsSwitch) {
     GameData::Instance().pGuildData()._playerGuildId = 7;
     EXPECT_FALSE(Manager().IsShowPanel(EUIPanelType::Guild_List));
     Tap(b->_gbjBtn_Guild.Get());
-    EXPECT_TRUE(Shown(EUIPanelType::Guild_Main));
+    // The guild's window, started on the guild; without a server its read fails and it closes.
+    auto* main = dynamic_cast<UIPanel_Guild_Main*>(Manager().FindPanel(EUIPanelType::Guild_Main));
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(main->pGuildInfo());
+    EXPECT_EQ(main->pGuildInfo()->_id, 7);
     EXPECT_FALSE(Shown(EUIPanelType::Guild_List));
 }
 

@@ -59,12 +59,20 @@ constexpr const char* kKey = "UnitTestKey16abc";
 constexpr int32_t kCouponMission = 140050;
 constexpr int kBtnCommon = static_cast<int>(SoundManager::ESFX::BtnCommon);
 
-// A world chat client that can be put into its room, to see who leaves it.
+// A world chat client that can be put into its room, to see who leaves it: the leave
+// message takes it out as the server would.
 class OptionsChatProbe : public ChatClient {
 public:
     void EnterRoom() {
         _isConnected = true;
         _isJoinRoom = true;
+    }
+    bool IsValid() const override { return _isJoinRoom; }
+
+protected:
+    bool Send(const Map& map) override {
+        if (map.value("cmd", 0) == static_cast<int>(ChatClientCmd::PlayerLeave)) _isJoinRoom = false;
+        return true;
     }
 };
 

@@ -162,7 +162,12 @@ TEST_F(PanelManager, BackKeyGoesToTheTopmostPanelThatWantsIt) {
     EXPECT_EQ(escapes, 0);
     engine::ui::test::PressBack();
     driver.RunFrames(2);
-    EXPECT_EQ(escapes, 1);  // the shop screen lets the key pass
+    EXPECT_EQ(escapes, 0);  // the shop window closes on the key
+    EXPECT_FALSE(m.IsShowPanel(EUIPanelType::Shop));
+    driver.RunFor(1.0);
+    engine::ui::test::PressBack();
+    driver.RunFrames(2);
+    EXPECT_EQ(escapes, 1);  // nothing left wants it
     EXPECT_TRUE(m.IsShowPanel(EUIPanelType::AskEscape));
     engine::ui::EventSystem::RemoveBackListener(listener);
 }

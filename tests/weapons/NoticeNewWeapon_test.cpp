@@ -13,7 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "fixtures/BuiltTableFiles.h"
-#include "shop/UIPanel_Event_WeaponChanceUp.h"
+#include "shop/UIPanel_Event.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "weapons/model/WeaponInfo.h"
@@ -175,6 +175,7 @@ TEST_F(NoticeNewWeaponTest, TheEventButtonShowsWhileTheChanceUpEventRunsAndTheTe
     EventInfo event;
     event._type = EEventType::WeaponChanceUp;
     event._remainTime = 3600;
+    event._param_1 = kListed[0];  // the featured weapon, which the event's popup shows
     GameData::Instance()._events.push_back(event);
     TableManager::SetLanguage(ELanguage::Korean);
     Notice()->Show(0.0f);
@@ -185,10 +186,12 @@ TEST_F(NoticeNewWeaponTest, TheEventButtonShowsWhileTheChanceUpEventRunsAndTheTe
     EXPECT_NE(TextAt("BtnEvent/Text"), "Event");
     TapOn("BtnEvent");
     EXPECT_TRUE(Manager().IsShowPanel(EUIPanelType::Event_WeaponChanceUp));
-    EXPECT_TRUE(Up()) << "the notice stays under the event's popup";
-    auto* popup = Panel<UIPanel_Event_WeaponChanceUp>(EUIPanelType::Event_WeaponChanceUp);
+    auto* popup =
+        dynamic_cast<UIPanel_Event_WeaponChanceUp*>(Manager().GetPanel(EUIPanelType::Event_WeaponChanceUp));
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->pFrom(), EUIPanelType::NoticeNewWeapon) << "it offers its shop shortcut from here";
+    EXPECT_TRUE(popup->_gbjBtnShortcut->activeSelf()) << "opened from the notice, its shortcut works";
+    EXPECT_TRUE(Up()) << "the notice stays under the event's popup";
+    EXPECT_EQ(popup->_caller, EUIPanelType::NoticeNewWeapon);
     // Without a running event the popup hides itself.
     GameData::Instance()._events.clear();
     popup->Init(EUIPanelType::NoticeNewWeapon);

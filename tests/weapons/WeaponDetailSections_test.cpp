@@ -241,7 +241,8 @@ TEST_F(WeaponDetailSectionsTest, AbilitySlotsFollowTheWeaponsKindAndReinforce) {
     slot1->Init(super, 1);
     EXPECT_EQ(locked(slot0), "");
     EXPECT_TRUE(slot0->_abilityDetail->gameObject()->activeSelf());
-    EXPECT_EQ(slot0->_abilityDetail->_textLevel->text(), "Lv.3");
+    EXPECT_EQ(slot0->_abilityDetail->_textName->text(),
+              TableManager::GetString(_139_ability::GetItem(139005)->_name) + " Lv.3");
     EXPECT_FALSE(Shown(slot0->_gbjEmpty));
     EXPECT_EQ(locked(slot1), TableManager::GetString(99103297));
     super->SetReinforce(20);

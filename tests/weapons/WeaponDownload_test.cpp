@@ -302,7 +302,7 @@ TEST_F(WeaponModelDownload, ASlotClaimedTwiceOrLockedKeepsItsFirstClaimAndTheRes
 }
 
 TEST_F(WeaponModelDownload, SlotTablesAbilitiesAndUnknownKeys) {
-    Game().pWeaponAbilityData().Init({{139001, true, 2, 0}});
+    Game().pWeaponAbilityData().Init(WeaponAbilityData::Record{{139001, 2, 0}});
     ASSERT_EQ(
         Download(Reply(
             "", Ego(103101, 1, 0, 0, 0, 139001) + "," + Ego(103102, 2, -1, 0, 0, 139999) + "," + Ego(1, 3, 1),

@@ -13,6 +13,7 @@
 #include "fixtures/BuiltTableFiles.h"
 #include "fixtures/CleanWorld.h"
 #include "fixtures/WeaponClient.h"
+#include "relics/WeaponAbilityData.h"
 #include "state/GameData.h"
 #include "state/GlobalDefines.h"
 #include "tables/TableManager.h"
@@ -102,6 +103,8 @@ protected:
     void SetUp() override {
         WeaponWorld::SetUp();
         ASSERT_TRUE(TableManager::LoadBoot().ok());
+        // The boot tables came anew: the ability records take their new rows.
+        GameData::Instance().pWeaponAbilityData().Init();
         TableManager::SetLanguage(ELanguage::English);
         engine::Device::SetScreenSize(720, 1280);
         ui = UIManager::Create();

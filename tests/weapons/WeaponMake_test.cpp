@@ -196,10 +196,14 @@ protected:
         GuildManager::Guild_CrystalSwordExp = 3;
         GuildManager::Guild_LuckyCrystalSwordExp = 5;
         GuildManager::Guild_GodCrystalSwordExp = 8;
+        // Merge points go to a loaded guild, within the day's limit.
+        GuildManager::Guild_OnedayLimitExp = 100;
+        Game().pGuildData()._playerGuildId = 4;
+        Game().pGuildData().Set_PlayerGuildOnlyID();
     }
     void TearDown() override {
         GuildManager::Guild_CrystalSwordExp = GuildManager::Guild_LuckyCrystalSwordExp =
-            GuildManager::Guild_GodCrystalSwordExp = 0;
+            GuildManager::Guild_GodCrystalSwordExp = GuildManager::Guild_OnedayLimitExp = 0;
         WebClientTest::TearDown();
     }
     static std::shared_ptr<WeaponInfo_Normal> Normal(int32_t index) {

@@ -9,40 +9,76 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "WindowFixture.h"
 #include "battle/Monster.h"
 #include "battle/MonsterManager.h"
+#include "core/ResourceManager.h"
 #include "engine/frame/Time.h"
 #include "engine/render/Backend.h"
 #include "engine/render/window/Readability.h"
 #include "engine/render/window/SceneDraw.h"
 #include "engine/render/window/WindowBackend.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "fixtures/TitleRoad.h"
+#include "guild/BlockedUserInChat.h"
+#include "guild/GuildData.h"
+#include "guild/UICom_Guild_ManageMember.h"
+#include "guild/UIPanel_Chat.h"
+#include "guild/UIPanel_Guild_List.h"
+#include "guild/UIPanel_Guild_Main.h"
+#include "guild/UIPanel_Guild_MakeGuild.h"
+#include "modes/maze/MazeData.h"
 #include "net/ReplyReader.h"
 #include "net/WebClient.h"
+#include "progression/AbilityData.h"
+#include "progression/UIPanel_Laboratory.h"
+#include "progression/exhibitions/UIPanel_Exhibition.h"
+#include "pvp/PVPData.h"
+#include "pvp/UIPanel_PVP_Game_Enter.h"
+#include "pvp/UIPanel_PVP_Promote.h"
+#include "pvp/UIPanel_PVP_RankInfo.h"
+#include "pvp/UIPanel_PVP_RecordInfo.h"
+#include "pvp/UIPanel_PVP_RewardInfo.h"
+#include "pvp/UIPanel_PVP_RuleInfo.h"
+#include "quests/Attendance.h"
+#include "quests/ContentsLockData.h"
 #include "quests/MailData.h"
+#include "quests/UIPanel_Attendance.h"
 #include "quests/UIPanel_Mission_Reward.h"
 #include "quests/UIPanel_Post.h"
 #include "quests/UIPanel_Post_Taken.h"
 #include "quests/UIPanel_Quest.h"
-#include "shop/Panel_Roulette.h"
 #include "quests/UIPanel_Quest_Taken.h"
 #include "relics/RelicData.h"
+#include "relics/RelicInfo.h"
+#include "relics/UIPanel_WeaponAbility.h"
+#include "relics/UIPanel_WeaponAbility_Gacha.h"
+#include "relics/UIPanel_WeaponAbility_LevelUp.h"
+#include "relics/UIPanel_WeaponAbility_Popup.h"
+#include "relics/WeaponAbilityData.h"
 #include "relics/screens/UIPanel_Relic_AskDisassemble.h"
 #include "relics/screens/UIPanel_Relic_Detail.h"
 #include "relics/screens/UIPanel_Relic_Option.h"
 #include "relics/screens/UIPanel_Relic_Reinforce.h"
+#include "shop/InAppManager.h"
+#include "shop/Panel_Roulette.h"
+#include "shop/ShopRecords.h"
 #include "shop/UIPanel_Shop.h"
+#include "shop/UIPanel_Shop_PakageDetail.h"
+#include "shop/exchange/UIPanel_Shop_Exchange_AskBuyRelic.h"
+#include "shop/exchange/UIPanel_Shop_Exchange_Taken.h"
 #include "skins/screens/UICom_Shop_SelectedSkin.h"
 #include "skins/screens/UICom_Shop_Skin.h"
 #include "skins/screens/UICom_Shop_SkinLevelUpEffect.h"
@@ -51,6 +87,7 @@
 #include "stage/UIPanel_OfflinePlay.h"
 #include "tables/_103_ego_weapon.h"
 #include "tables/_120_relic.h"
+#include "tables/_130_Randombox.h"
 #include "tutorial/UIPanel_Tutorial.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Account.h"
@@ -94,6 +131,43 @@ void ShowReinforceResult(UIManager* ui, bool success) {
         r->Fail_Update();
 }
 
+// The exhibition panel with the first exhibitions open and slots in each state (tries left,
+// taken, spent and locked, an ego weapon), on its list (key 0) or on one exhibition.
+UIPanel_Exhibition* ShowExhibitions(UIManager* ui, int32_t key) {
+    GameData& game = GameData::Instance();
+    game.SetStageBest(std::max(game.GetStageBest(), 120));
+    ExhibitionData& data = game.pExhibitionData();
+    if (data.GetExhibition(1) && data.GetExhibition(1)->_slots.empty()) {
+        ExhibitionData::Record r;
+        auto slot = [](int32_t weapon, int32_t remain, bool taken, bool locked) {
+            ExhibitionData::Slot s;
+            s._weaponKey = weapon;
+            s._remainCount = remain;
+            s._isTake = taken;
+            s._isLock = locked;
+            return s;
+        };
+        r.slots = {{1, 0, slot(102003, 2, false, false)}, {1, 1, slot(102004, 1, false, false)},
+                   {1, 2, slot(102005, 0, false, true)},  {1, 3, slot(103101, 2, true, false)},
+                   {2, 0, slot(102006, 2, false, false)}, {2, 1, slot(102007, 0, false, false)}};
+        r.exhibitions = {{1, true}};
+        data.Refresh(r);
+    }
+    // The maker's anvil stands above the panel's layer; over the world map, where the panel
+    // opens, the main screen is out of sight.
+    if (UIPanel_Base* anvil = ui->FindPanel(EUIPanelType::WeaponGenerator))
+        anvil->gameObject()->SetActive(false);
+    auto* panel = dynamic_cast<UIPanel_Exhibition*>(ui->ShowPanel(EUIPanelType::Exhibition));
+    if (panel) panel->Init(data.GetExhibition(key));
+    return panel;
+}
+
+void HideExhibitions(UIManager* ui) {
+    ui->HidePanel(EUIPanelType::Exhibition, true);
+    if (UIPanel_Base* anvil = ui->FindPanel(EUIPanelType::WeaponGenerator))
+        anvil->gameObject()->SetActive(true);
+}
+
 using Clock = std::chrono::steady_clock;
 
 std::string Problems(const std::vector<std::string>& problems) {
@@ -102,14 +176,22 @@ std::string Problems(const std::vector<std::string>& problems) {
     return out;
 }
 
-class Readability : public testing_support::TitleRoad,
-                    public testing::WithParamInterface<engine::SystemLanguage> {
+// The game screens of the table are read in parts, each part in a run of its own that
+// plays the title road first, so the runs go side by side; the title screens, the main
+// screen and the fight are read in the first part.
+constexpr size_t kParts = 4;
+struct ReadingPart {
+    engine::SystemLanguage language;
+    size_t part;
+};
+
+class Readability : public testing_support::TitleRoad, public testing::WithParamInterface<ReadingPart> {
 protected:
     void SetUp() override {
         TitleRoad::SetUp();
         if (HasFatalFailure()) return;
         confirmsNotice = false;  // it is read before it is confirmed
-        engine::Device::SetLanguage(GetParam());
+        engine::Device::SetLanguage(GetParam().language);
         engine::render::WindowOptions options;
         options.window = false;
         auto made = engine::render::WindowBackend::Create(options);
@@ -148,7 +230,17 @@ protected:
             false, 60);
     }
 
-    static std::string Language() { return GetParam() == engine::SystemLanguage::Korean ? "ko" : "en"; }
+    static std::string Language() {
+        return GetParam().language == engine::SystemLanguage::Korean ? "ko" : "en";
+    }
+    static bool FirstPart() { return GetParam().part == 0; }
+    // The screens every part passes on its way in are read by the first.
+    void ReadInFirstPart(const std::string& screen) {
+        if (FirstPart())
+            Check(screen);
+        else
+            checked.insert(screen);
+    }
 
     engine::render::WindowBackend* backend = nullptr;
     std::set<std::string> checked;
@@ -159,6 +251,116 @@ struct TitleScreen {
     const char* name;
     std::function<bool()> shown;
 };
+
+// Guilds as a player meets them, for the guild windows' rows.
+std::shared_ptr<GuildInfo> SampleGuild(int32_t id, const std::string& name, EGuildJoinType type) {
+    auto g = std::make_shared<GuildInfo>();
+    g->_id = id;
+    g->_name = name;
+    g->_joinType = type;
+    g->_membercount = 12;
+    g->_masterplayername = "Mora";
+    g->_masterplayerlv = 23;
+    g->_exp = 1500;
+    return g;
+}
+
+// The player's own guild, master of it, read just now so the window asks nothing.
+void SampleOwnGuild() {
+    GuildData& data = GameData::Instance().pGuildData();
+    const int32_t me = GameData::Instance().GetPlayerID();
+    auto g = SampleGuild(40, "Moss", EGuildJoinType::NeedPermission);
+    g->_masterplayerid = me;
+    g->_submasterplayerid = 9002;
+    g->_box_lv = 2;
+    g->_box_exp = 40;
+    g->_notice = "Raid at nine";
+    g->_introduce = "Friendly and active";
+    auto member = [](int32_t id, const std::string& name, int32_t lv, int32_t exp) {
+        auto m = std::make_shared<GuildMemberInfo>();
+        m->_basicInfo->_id = id;
+        m->_basicInfo->_name = name;
+        m->_basicInfo->_lv = lv;
+        m->_exp = m->_boxExp = exp;
+        m->_passedLoginTime = 3600;
+        return m;
+    };
+    g->_guildmembers = {member(me, GameData::Instance().GetPlayerName(), 12, 90),
+                        member(9002, "Bert", 30, 60), member(9003, "Anna", 30, 20)};
+    auto applicant = std::make_shared<ApplyMemberInfo>();
+    applicant->_basicInfo->_id = 9004;
+    applicant->_basicInfo->_name = "Cleo";
+    applicant->_basicInfo->_lv = 8;
+    applicant->_exp = 15;
+    applicant->_remainTime = 86000;
+    g->_applymembers = {applicant};
+    g->_logs = {GuildLogInfo(EGuildLogType::Create, "Mora", "", 7200),
+                GuildLogInfo(EGuildLogType::Kick, "Dan", "Mora", 60)};
+    g->Refresh_RefreshTimeChecker();
+    data._playerGuildId = 40;
+    data._playerGuild = g;
+    data._rankingInfos = {{1, "Oakhall", 20, 9000}, {2, "Moss", 12, 1500}, {3, "Ashford", 8, 1500}};
+    data._lastRanking = 3;
+    data._myRanking = 2;
+}
+
+void ForgetGuilds() {
+    GuildData& data = GameData::Instance().pGuildData();
+    data.InIt();
+    data._join_RequestGuildIds.clear();
+    data._rankingInfos.clear();
+}
+
+// A league standing with a group ranking and battle records, inside the opening hours.
+void LeagueStanding() {
+    GameData& game = GameData::Instance();
+    game.pRemainTimeOfToday(50000);
+    game.pRemainTimeOfWeek(200000);
+    PVPData& pvp = game.pPVPData();
+    pvp.pTicketMax(5);
+    pvp.pTicket(0);
+    pvp.pBuyTicketRemain(10);
+    pvp.pTicketRemainTime(1234);
+    PVPData::NorInfo& nor = pvp.pNorInfo();
+    nor.pTier(1);
+    nor.pGroup(3);
+    nor.pRating(1240);
+    nor.pWin(12);
+    nor.pLose(7);
+    nor.pRankMy(8);
+    nor.pRankLast(50);
+    nor.pSeasonTier(1);
+    nor.pSeasonRankMy(8);
+    nor.pSeasonRankLast(50);
+    nlohmann::json ranks = nlohmann::json::array();
+    for (int i = 0; i < 6; ++i)
+        ranks.push_back({{"player_name", "Player" + std::to_string(i)},
+                         {"rating", 1400 - 20 * i},
+                         {"win", 20 - i},
+                         {"lose", 5 + i},
+                         {"guild_name", "Lanterns"}});
+    nor.SetRankRecords(ranks);
+    if (nor.pBattleRecords().empty())
+        for (int i = 0; i < 4; ++i)
+            nor.AddBattleRecord(i % 2 == 0, 1200 + i * 20, i % 2 == 0 ? 20 : -15, "Rival", 123456, true);
+}
+
+// The stage screens the league's arena puts away while its lobby is up, and back: those
+// that were up.
+void ArenaScreens(UIManager* ui, bool isArena) {
+    static std::vector<EUIPanelType> hidden;
+    if (!isArena) {
+        for (EUIPanelType type : hidden) ui->ShowPanel(type);
+        hidden.clear();
+        return;
+    }
+    for (EUIPanelType type : {EUIPanelType::Main, EUIPanelType::MenuController, EUIPanelType::HUD,
+                              EUIPanelType::WeaponGenerator, EUIPanelType::QuartzCollector})
+        if (ui->IsShowPanel(type)) {
+            ui->HidePanel(type, true);
+            hidden.push_back(type);
+        }
+}
 
 TEST_P(Readability, EveryScreenOfTheTableReads) {
     ASSERT_NO_FATAL_FAILURE(StartTitle());
@@ -198,11 +400,11 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
             waiting = true;
             // The name entry is read with a name typed in it.
             if (++still[s.name] == 10 && std::string(s.name) == "name")
-                engine::ui::test::Type(GetParam() == engine::SystemLanguage::Korean
+                engine::ui::test::Type(GetParam().language == engine::SystemLanguage::Korean
                                            ? "\xED\x85\x8C\xEC\x8A\xA4\xED\x84\xB0"
                                            : "Tester");
             // Its own tweens settled: the check sees what a player reads.
-            if (still[s.name] >= 30) Check(s.name);
+            if (still[s.name] >= 30) ReadInFirstPart(s.name);
         }
         if (waiting) continue;
         if (Box()) {
@@ -225,7 +427,7 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
     ASSERT_TRUE(Run([notice] { return notice->_rtContainer->gameObject()->localScale().x >= 1; }, false, 20));
     ASSERT_TRUE(
         Run([notice] { return !engine::tween::IsTweening(notice->_rtContainer->gameObject()); }, false, 5));
-    Check("new weapons");
+    ReadInFirstPart("new weapons");
     engine::ui::test::Tap(notice->gameObject()->Find("Container/BtnConfirm"));
     ASSERT_TRUE(Run([] { return !Shown(EUIPanelType::NoticeNewWeapon); }, false, 10));
     Settle(0.5);
@@ -236,10 +438,10 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
     };
     closeNotice();
     Settle(0.5);
-    Check("main");
+    ReadInFirstPart("main");
     // The fight, looked at every half second as the waves come on: what a control hides of
     // the lane shows at some moment.
-    {
+    if (FirstPart()) {
         std::set<std::string> fight;
         size_t mostMonsters = 0, mostColumns = 0;
         for (int i = 0; i < 24; ++i) {
@@ -291,6 +493,58 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
                           },
                           [ui] { ui->HidePanel(EUIPanelType::Tutorial, true); }};
     };
+    // A page of a guide-mission hint over the main screen, as its state shows it.
+    auto hint = [ui](const char* name, const char* holder, int32_t step, TutorialParams params) {
+        return GameScreen{name,
+                          [ui, holder, step, params] {
+                              auto* overlay = ui->ShowPanel(EUIPanelType::Tutorial);
+                              engine::SceneObject* o =
+                                  overlay ? overlay->gameObject()->Find(holder) : nullptr;
+                              if (auto* h = o ? o->GetComponent<UICom_Tutorial_HintHolder>() : nullptr)
+                                  h->Show_Step(step, params);
+                          },
+                          [ui] { ui->HidePanel(EUIPanelType::Tutorial, true); }};
+    };
+    // A page of a feature track over the main screen, as its step shows it.
+    using TrackOf = UICom_Tutorial_TrackHolder* (*)(const UIPanel_Tutorial&);
+    auto trackPage = [ui](const char* name, TrackOf holder, int32_t step) {
+        return GameScreen{
+            name,
+            [ui, holder, step] {
+                auto* overlay = dynamic_cast<UIPanel_Tutorial*>(ui->ShowPanel(EUIPanelType::Tutorial));
+                UICom_Tutorial_TrackHolder* h = overlay ? holder(*overlay) : nullptr;
+                if (!h) return;
+                h->Show_Step(step, {std::function<void()>{}});
+                // As the talk pages stand once their entrance is over.
+                for (auto* group : h->gameObject()->GetComponentsInChildren<engine::CanvasGroup>())
+                    group->SetAlpha(1);
+                for (auto* npc : h->gameObject()->GetComponentsInChildren<engine::Image>())
+                    if (npc->gameObject()->name() == "Npc") npc->SetColor({1, 1, 1, 1});
+            },
+            [ui] { ui->HidePanel(EUIPanelType::Tutorial, true); }};
+    };
+    const TrackOf ego = [](const UIPanel_Tutorial& o) -> UICom_Tutorial_TrackHolder* { return o.pEgo(); };
+    const TrackOf exhibition = [](const UIPanel_Tutorial& o) -> UICom_Tutorial_TrackHolder* {
+        return o.pExhibition();
+    };
+    const TrackOf relic = [](const UIPanel_Tutorial& o) -> UICom_Tutorial_TrackHolder* { return o.pRelic(); };
+    const TrackOf mine = [](const UIPanel_Tutorial& o) -> UICom_Tutorial_TrackHolder* { return o.pMine(); };
+    const TrackOf maze = [](const UIPanel_Tutorial& o) -> UICom_Tutorial_TrackHolder* { return o.pMaze(); };
+    // The own guild's window on a tab, then a step of its own.
+    auto guildTab = [ui](UIPanel_Guild_Main::TabType tab, std::function<void(UIPanel_Guild_Main*)> step) {
+        return [ui, tab, step] {
+            SampleOwnGuild();
+            auto* main = dynamic_cast<UIPanel_Guild_Main*>(ui->ShowPanel(EUIPanelType::Guild_Main));
+            if (!main) return;
+            main->InIt(GameData::Instance().pGuildData().pPlayerGuild());
+            main->OnBtnTab(tab);
+            if (step) step(main);
+        };
+    };
+    auto closeGuild = [ui] {
+        ui->HidePanel(EUIPanelType::Guild_Main, true);
+        ForgetGuilds();
+    };
     auto named = [](const char* name, GameScreen s) {
         s.name = name;
         return s;
@@ -303,7 +557,8 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
         };
         return GameScreen{name,
                           [ui, tab, step] {
-                              ui->ShowPanel(EUIPanelType::Shop);
+                              if (auto* shop = dynamic_cast<UIPanel_Shop*>(ui->ShowPanel(EUIPanelType::Shop)))
+                                  shop->OnTabBtn(UIPanel_Shop::ETabBtnType::Skin, false);
                               if (UICom_Shop_Skin* t = tab()) step(t);
                           },
                           [ui, tab] {
@@ -318,6 +573,68 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
                               ui->HidePanel(EUIPanelType::Shop, true);
                           }};
     };
+    // The shop open on its asset tab, on one of the tab's sub-tabs.
+    auto assetRow = [ui](const char* name, UICom_Shop_Asset::ETabBtnType tab) {
+        return GameScreen{name,
+                          [ui, tab] {
+                              auto* shop = dynamic_cast<UIPanel_Shop*>(ui->ShowPanel(EUIPanelType::Shop));
+                              if (!shop) return;
+                              shop->OnTabBtn(UIPanel_Shop::ETabBtnType::Asset, false);
+                              if (auto* page = shop->GetShopItem<UICom_Shop_Asset>())
+                                  page->OnSelectTabBtn(tab);
+                          },
+                          [ui] { ui->HidePanel(EUIPanelType::Shop, true); }};
+    };
+    // The shop open on a sub-tab of its package page, the store's catalogue known, every
+    // offer window open and a pension running.
+    auto packageRow = [ui](const char* name, UICom_Shop_Pakage::ETabBtnType tab) {
+        return GameScreen{
+            name,
+            [ui, tab] {
+                InAppManager::FillCatalogue();
+                GameData& game = GameData::Instance();
+                for (const char* id : {"package_5_aos", "package_6_aos", "package_10_aos", "package_12_aos"})
+                    game.pShopLimited().push_back(ShopLimited{id, 0, 90000});
+                game.pPension_pakage19(86400 * 3);
+                auto* shop = dynamic_cast<UIPanel_Shop*>(ui->ShowPanel(EUIPanelType::Shop));
+                if (!shop) return;
+                shop->OnTabBtn(UIPanel_Shop::ETabBtnType::Pakage, false);
+                if (auto* page = shop->GetShopItem<UICom_Shop_Pakage>()) page->OnTabBtn(tab, false);
+            },
+            [ui] {
+                GameData::Instance().pShopLimited().clear();
+                GameData::Instance().pPension_pakage19(0);
+                ui->HidePanel(EUIPanelType::Shop, true);
+            }};
+    };
+    // The shop open on a sub-tab of its exchange page, then one of the page's own steps.
+    auto exchangeRow = [ui](const char* name, UICom_Shop_Exchange::ETabBtnType tab,
+                            std::function<void(UICom_Shop_Exchange*)> step) {
+        auto page = [ui]() -> UICom_Shop_Exchange* {
+            auto* shop = dynamic_cast<UIPanel_Shop*>(ui->FindPanel(EUIPanelType::Shop));
+            return shop ? shop->GetShopItem<UICom_Shop_Exchange>() : nullptr;
+        };
+        return GameScreen{name,
+                          [ui, page, tab, step] {
+                              if (auto* shop = dynamic_cast<UIPanel_Shop*>(ui->ShowPanel(EUIPanelType::Shop)))
+                                  shop->OnTabBtn(UIPanel_Shop::ETabBtnType::Exchange, false);
+                              if (UICom_Shop_Exchange* p = page()) {
+                                  p->OnTabBtn(tab, false);
+                                  step(p);
+                              }
+                          },
+                          [ui, page] {
+                              if (UICom_Shop_Exchange* p = page()) p->_gbjHelpContainer->SetActive(false);
+                              ui->HidePanel(EUIPanelType::Shop, true);
+                          }};
+    };
+    auto exchangeHelp = [](Table_Enums::ERandomBoxType type) {
+        return [type](UICom_Shop_Exchange* p) {
+            for (const auto* row : _130_Randombox::_list())
+                if (row->_type == type) return p->OnHelp(row);
+        };
+    };
+    using ExchangeTab = UICom_Shop_Exchange::ETabBtnType;
     auto partyEgo = [] {
         std::shared_ptr<WeaponInfo_Ego> ego;
         for (const auto& slot : GameData::Instance().pWeaponData().pEquips())
@@ -423,6 +740,56 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
              }
          },
          [ui] { ui->HidePanel(EUIPanelType::Post_Taken, true); }},
+        // Attendance with reached, taken and ahead rows, and the event windows over
+        // records of every row kind.
+        {"attendance",
+         [ui] {
+             Attendance& a = GameData::Instance().pAttendance();
+             a._dayCount = 3;
+             a._dayReward = 1;
+             a._comboCount = 12;
+             a._remainTime = 3725;
+             if (auto* w = dynamic_cast<UIPanel_Attendance*>(ui->ShowPanel(EUIPanelType::Attendance)))
+                 w->Init(false);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Attendance, true); }},
+        named("event list", panel(EUIPanelType::Event)),
+        {"seven-day event",
+         [ui] {
+             auto seven = std::make_shared<Event_Seven>();
+             seven->_day_count = 3;
+             seven->_reward_index = 1;
+             for (int32_t d = 1; d <= 7; ++d)
+                 seven->_rewards.push_back(
+                     {d, d == 7 ? Table_Enums::EItemType::Gem : Table_Enums::EItemType::Gold, 1000 * d});
+             GameData::Instance().pEventSeven(seven);
+             ui->ShowPanel(EUIPanelType::Event_Seven);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Event_Seven, true); }},
+        {"new-user event",
+         [ui] {
+             Event_NewUser& e = GameData::Instance().pEventNewUser();
+             e._day_count = 2;
+             e._reward_index = 1;
+             e._rewards.clear();
+             for (int32_t d = 1; d <= 3; ++d)
+                 e._rewards.push_back({d,
+                                       {{Table_Enums::EItemType::Gem, 100 * d},
+                                        {Table_Enums::EItemType::Obsidian, 10 * d},
+                                        {Table_Enums::EItemType::None, 0}}});
+             ui->ShowPanel(EUIPanelType::Event_NewUser);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Event_NewUser, true); }},
+        {"payment event",
+         [ui] {
+             auto payment = std::make_shared<Event_Payment>();
+             payment->_point = 90;
+             for (int32_t i = 1; i <= 3; ++i)
+                 payment->_rewards.push_back({30 * i, {3, 4, 0}, {100 * i, 10000 * i, 0}});
+             GameData::Instance().pEventPayment(payment);
+             ui->ShowPanel(EUIPanelType::Event_Payment);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Event_Payment, true); }},
         // The disassembly's question for the party's ego weapon, and a result of every kind.
         {"disassemble question",
          [ui] {
@@ -548,7 +915,31 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
          [ui] { ui->HidePanel(EUIPanelType::Relic_Option, true); }},
         named("relic summary", panel(EUIPanelType::Relic_Unity)),
         // The shop's skin tab, its popups and its views, and the reveal of a draw.
-        named("skin tab", panel(EUIPanelType::Shop)),
+        named("shop window", panel(EUIPanelType::Shop)),
+        {"package detail",
+         [ui] {
+             if (auto* p =
+                     dynamic_cast<UIPanel_Shop_PakageDetail*>(ui->ShowPanel(EUIPanelType::Shop_PakageDetail)))
+                 if (const auto* row = _129_market_shop_Package_AOS::GetItem(6)) p->Init_AOS(*row);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Shop_PakageDetail, true); }},
+        {"gem detail",
+         [ui] {
+             if (auto* p =
+                     dynamic_cast<UIPanel_Shop_PakageDetail*>(ui->ShowPanel(EUIPanelType::Shop_PakageDetail)))
+                 if (const auto* row = _129_market_shop_Cash_AOS::GetItem(2)) p->Init_AOS(*row);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Shop_PakageDetail, true); }},
+        assetRow("asset gems", UICom_Shop_Asset::ETabBtnType::Gem),
+        assetRow("asset items", UICom_Shop_Asset::ETabBtnType::Item),
+        assetRow("asset obsidian", UICom_Shop_Asset::ETabBtnType::Obsidian),
+        assetRow("asset draws", UICom_Shop_Asset::ETabBtnType::Gacha),
+        packageRow("packages convenience", UICom_Shop_Pakage::ETabBtnType::Convenience),
+        packageRow("packages fixed", UICom_Shop_Pakage::ETabBtnType::Fixed),
+        packageRow("packages value", UICom_Shop_Pakage::ETabBtnType::Coast),
+        packageRow("packages limited", UICom_Shop_Pakage::ETabBtnType::Limited),
+        packageRow("packages promotion", UICom_Shop_Pakage::ETabBtnType::Promotion),
+        skinRow("skin tab", [](UICom_Shop_Skin*) {}),
         skinRow("skin detail",
                 [](UICom_Shop_Skin* tab) { tab->OnClick_Select(_137_Skins::GetItem(137007), false); }),
         skinRow("skin placing",
@@ -587,6 +978,62 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
              }
          },
          [ui] { ui->HidePanel(EUIPanelType::Shop_Skin_GetEffect, true); }},
+        // The exchange page's sub-tabs and help pages, its relic box popups and its result panel.
+        exchangeRow("exchange honor", ExchangeTab::Honor, [](UICom_Shop_Exchange*) {}),
+        exchangeRow("exchange relic", ExchangeTab::Relic, [](UICom_Shop_Exchange*) {}),
+        exchangeRow("exchange weapon", ExchangeTab::Weapon, [](UICom_Shop_Exchange*) {}),
+        exchangeRow("exchange soul", ExchangeTab::Soul, [](UICom_Shop_Exchange*) {}),
+        exchangeRow("exchange pouch help", ExchangeTab::Relic,
+                    exchangeHelp(Table_Enums::ERandomBoxType::Relic_Piece_5)),
+        exchangeRow("exchange relic help", ExchangeTab::Relic,
+                    exchangeHelp(Table_Enums::ERandomBoxType::Relic_Rare)),
+        exchangeRow("exchange sword help", ExchangeTab::Weapon,
+                    exchangeHelp(Table_Enums::ERandomBoxType::CrystalSword_1)),
+        exchangeRow("exchange honor box help", ExchangeTab::Honor,
+                    exchangeHelp(Table_Enums::ERandomBoxType::Honor_Total)),
+        {"relic box count and slot",
+         [ui] {
+             GameData::Instance().SetRelicPiece_Rare(1234);
+             if (auto* p = dynamic_cast<UIPanel_Shop_Exchange_AskBuyRelic_2*>(
+                     ui->ShowPanel(EUIPanelType::Shop_Exchange_AskBuyRelic_2)))
+                 p->Init(false, Table_Enums::EOption_Grade::Rare, 170, nullptr);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Shop_Exchange_AskBuyRelic_2, true); }},
+        {"relic box count",
+         [ui] {
+             GameData::Instance().SetRelicPiece_Set(99);
+             if (auto* p = dynamic_cast<UIPanel_Shop_Exchange_AskBuyRelic_3*>(
+                     ui->ShowPanel(EUIPanelType::Shop_Exchange_AskBuyRelic_3)))
+                 p->Init(false, 10, nullptr);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Shop_Exchange_AskBuyRelic_3, true); }},
+        {"relic box slot",
+         [ui] {
+             if (auto* p = dynamic_cast<UIPanel_Shop_Exchange_AskBuyRelic_1*>(
+                     ui->ShowPanel(EUIPanelType::Shop_Exchange_AskBuyRelic_1)))
+                 p->Init(Table_Enums::EOption_Grade::Magic, nullptr);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Shop_Exchange_AskBuyRelic_1, true); }},
+        {"box result",
+         [ui, partyEgo] {
+             if (auto* p = dynamic_cast<UIPanel_Shop_Exchange_Taken*>(
+                     ui->ShowPanel(EUIPanelType::Shop_Exchange_Taken))) {
+                 p->Init(TableManager::GetString(99101618), TableManager::GetString(99102363));
+                 p->AddItem(Table_Enums::EItemType::Obsidian, 120000);
+                 p->AddItem(Table_Enums::EItemType::RelicStone, 1);
+                 p->AddItem_Ego(partyEgo());
+                 // A relic that has its picture.
+                 for (const auto* row : _120_relic::_list())
+                     if (ResourceManager::Instance()->GetSprite_Relic(row->_key)) {
+                         auto relic = std::make_shared<RelicInfo>();
+                         relic->pTableInfo(row);
+                         relic->pOptionGrade(Table_Enums::EOption_Grade::Unique);
+                         p->AddItem_Relic(relic);
+                         break;
+                     }
+             }
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Shop_Exchange_Taken, true); }},
         // The wheel as the server's state opens it, and its reward popup.
         {"roulette", [ui] { ui->ShowPanel(EUIPanelType::Roulette); },
          [ui] { ui->HidePanel(EUIPanelType::Roulette, true); }},
@@ -603,6 +1050,26 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
         {"message box with two answers",
          [ui] { ui->ShowMessageBox(TableManager::GetString(99101361), EMessageBoxType::ConfirmCancel); },
          [ui] { ui->HidePanel(EUIPanelType::MessageBox, true); }},
+        {"exhibition list", [ui] { ShowExhibitions(ui, 0); }, [ui] { HideExhibitions(ui); }},
+        {"exhibition slots", [ui] { ShowExhibitions(ui, 1); }, [ui] { HideExhibitions(ui); }},
+        {"exhibition take percents",
+         [ui] {
+             if (auto* p = ShowExhibitions(ui, 0)) p->_takePercent->Show();
+         },
+         [ui] { HideExhibitions(ui); }},
+        {"exhibition appear percents",
+         [ui] {
+             if (auto* p = ShowExhibitions(ui, 1)) p->_one->OnBtnHelp();
+         },
+         [ui] { HideExhibitions(ui); }},
+        {"exhibition add slot",
+         [ui] {
+             if (auto* p = ShowExhibitions(ui, 1)) p->_one->OnBtnAddSlot();
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::Exhibition_AskAddSlot, true);
+             HideExhibitions(ui);
+         }},
         tutorial("tutorial greeting", 0, {std::function<void()>{}, int32_t{2}}),
         tutorial("tutorial make a weapon", 1, {}),
         tutorial("tutorial equip", 2, {int32_t{2}}),
@@ -612,6 +1079,69 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
         tutorial("tutorial equip the merged weapon", 6, {int32_t{2}}),
         tutorial("tutorial guide missions talk", 7, {std::function<void()>{}, int32_t{2}}),
         tutorial("tutorial guide mission button", 8, {int32_t{2}}),
+        trackPage("tutorial ego greeting", ego, 0),
+        trackPage("tutorial ego explanation", ego, 1),
+        trackPage("tutorial ego closing", ego, 2),
+        trackPage("tutorial exhibition", exhibition, 0),
+        trackPage("tutorial relic screen", relic, 0),
+        trackPage("tutorial relics add up", relic, 1),
+        trackPage("tutorial tap a relic", relic, 2),
+        trackPage("tutorial relic detail", relic, 3),
+        trackPage("tutorial relic level", relic, 4),
+        trackPage("tutorial mine greeting", mine, 0),
+        trackPage("tutorial mine fight", mine, 1),
+        trackPage("tutorial mine rewards", mine, 2),
+        trackPage("tutorial maze greeting", maze, 0),
+        trackPage("tutorial maze list", maze, 1),
+        trackPage("tutorial maze inside", maze, 2),
+        // The laboratory's three pages as its tabs open them.
+        named("laboratory obsidian", panel(EUIPanelType::Laboratory)),
+        {"laboratory gem",
+         [ui] {
+             GameData::Instance().pContentsLockData().Unlock(ContentsLockData::ELockType::_lab_tabGem);
+             if (auto* lab = dynamic_cast<UIPanel_Laboratory*>(ui->ShowPanel(EUIPanelType::Laboratory)))
+                 lab->OnBtnGem();
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Laboratory, true); }},
+        {"laboratory shop",
+         [ui] {
+             GameData::Instance().pContentsLockData().Unlock(ContentsLockData::ELockType::_lab_tabShop);
+             GameData::Instance().pAbilityData().RefreshLabShopProducts(
+                 3725.0, {{0, 114301, 3}, {1, 114302, 0}, {2, 114303, 2}});
+             if (auto* lab = dynamic_cast<UIPanel_Laboratory*>(ui->ShowPanel(EUIPanelType::Laboratory)))
+                 lab->OnBtnShop(false);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Laboratory, true); }},
+        hint("hint laboratory", "Mission_1_2", 0, {}),
+        hint("hint double make speed", "Mission_1_3", 0, {}),
+        hint("hint make a pair", "Mission_1_4", 0, {}),
+        hint("hint equip slot price", "Mission_1_5", 1, {}),
+        hint("hint auto merge", "Mission_1_8", 0, {}),
+        hint("hint equip an ego weapon", "Mission_2_2", 0, {}),
+        hint("hint skill", "Mission_2_3", 0, {}),
+        hint("hint speed-up", "Mission_2_4", 0, {}),
+        hint("hint gold level", "Mission_2_5", 1, {}),
+        hint("hint weapon detail", "Mission_2_6", 1, {}),
+        hint("hint reinforce list", "Mission_2_8", 1, {int32_t{2}}),
+        hint("hint reinforce detail", "Mission_2_8", 2, {int32_t{1}}),
+        hint("hint reinforce material", "Mission_2_8", 3, {int32_t{2}}),
+        hint("hint mine on the world map", "Mission_4_2", 0, {}),
+        hint("hint mine button", "Mission_4_2", 1, {}),
+        hint("hint mine run", "Mission_4_2", 2, {}),
+        hint("hint maze on the world map", "Mission_4_3", 0, {}),
+        hint("hint maze button", "Mission_4_3", 1, {}),
+        hint("hint choose a maze", "Mission_4_3", 2, {}),
+        hint("hint maze reward", "Mission_4_3", 3, {}),
+        hint("hint maze enter", "Mission_4_3", 4, {}),
+        hint("hint relic button", "Mission_4_4", 0, {}),
+        hint("hint rebirth button", "Mission_3_1", 0, {}),
+        hint("hint rebirth choice", "Mission_3_1", 1, {}),
+        hint("hint soul level list", "Mission_3_2", 0, {}),
+        hint("hint soul level weapon", "Mission_3_2", 1, {}),
+        hint("hint soul level up", "Mission_3_2", 2, {}),
+        hint("hint soul passive list", "Mission_3_3", 2, {}),
+        hint("hint exhibition on the world map", "Mission_4_1", 0, {}),
+        hint("hint exhibition take", "Mission_4_1", 2, {}),
         // The collection on its ego page, on a job's tab with its reward bar, and on the relics.
         named("collection", panel(EUIPanelType::Collection)),
         {"collection knight",
@@ -650,8 +1180,198 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
              }
          },
          [ui] { ui->HidePanel(EUIPanelType::Post_Taken_GetEgoEffect, true); }},
+        // The abilities of the party's first ego weapon's first slot, from its list.
+        {"ability list",
+         [ui, partyEgo] {
+             if (auto* list =
+                     dynamic_cast<UIPanel_WeaponAbility*>(ui->ShowPanel(EUIPanelType::WeaponAbility)))
+                 list->Init(partyEgo(), 0);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::WeaponAbility, true); }},
+        {"ability popup",
+         [partyEgo] {
+             UIPanel_WeaponAbility_Popup::Open(
+                 partyEgo(), 0, GameData::Instance().pWeaponAbilityData().GetAbilities().front());
+         },
+         [ui] { ui->HidePanel(EUIPanelType::WeaponAbilityPopup, true); }},
+        {"ability level-up",
+         [ui] {
+             if (auto* up = dynamic_cast<UIPanel_WeaponAbility_LevelUp*>(
+                     ui->ShowPanel(EUIPanelType::WeaponAbilityLevelUp)))
+                 up->Init(GameData::Instance().pWeaponAbilityData().GetAbilities().front());
+         },
+         [ui] { ui->HidePanel(EUIPanelType::WeaponAbilityLevelUp, true); }},
+        // The draw's first result counting, past the box.
+        {"ability draw",
+         [ui] {
+             if (auto* draw = dynamic_cast<UIPanel_WeaponAbility_Gacha*>(
+                     ui->ShowPanel(EUIPanelType::WeaponAbility_Gacha))) {
+                 WeaponAbilityInfo copy(*GameData::Instance().pWeaponAbilityData().GetAbilities().front());
+                 copy.SetIsHave(true);
+                 draw->InIt({{copy, 3, true}, {copy, 1, false}}, nullptr);
+             }
+         },
+         [ui] { ui->HidePanel(EUIPanelType::WeaponAbility_Gacha, true); }},
+        named("ability odds", panel(EUIPanelType::WeaponAbility_GachaPercent)),
+        {"chat",
+         [ui] {
+             if (auto* chat = dynamic_cast<UIPanel_Chat*>(ui->ShowPanel(EUIPanelType::Chat))) {
+                 chat->AddChat(std::make_shared<ChatLog>(ChatType::Normal, "c1", "Ari", "12",
+                                                         "[Lv.12] Ari: hello", false, false));
+                 chat->AddChat(std::make_shared<ChatLog>(ChatType::Normal, "c2", "Bo", "3",
+                                                         "DM [Lv.3] Bo: psst", true, false));
+             }
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Chat, true); }},
+        {"guild list",
+         [ui] {
+             GuildData& data = GameData::Instance().pGuildData();
+             data._discoverGuildLists = {SampleGuild(31, "Oakhall", EGuildJoinType::Auto),
+                                         SampleGuild(32, "Ashford", EGuildJoinType::NeedPermission)};
+             data._joinRequestGuildLIsts = {SampleGuild(33, "Elmwood", EGuildJoinType::Private)};
+             data._join_RequestGuildIds = {33};
+             data._guildExp = 120;
+             if (auto* list = dynamic_cast<UIPanel_Guild_List*>(ui->ShowPanel(EUIPanelType::Guild_List))) {
+                 list->PIsGetRequestJoing(true);
+                 list->InIt();
+             }
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::Guild_List, true);
+             ForgetGuilds();
+         }},
+        named("guild search", panel(EUIPanelType::Guild_FindGuild)),
+        named("guild creation", panel(EUIPanelType::Guild_MakeGuild)),
+        {"guild creation price",
+         [ui] {
+             if (auto* make =
+                     dynamic_cast<UIPanel_Guild_MakeGuild*>(ui->ShowPanel(EUIPanelType::Guild_MakeGuild)))
+                 make->_gbjBuyTicketPopUp->SetActive(true);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Guild_MakeGuild, true); }},
+        // The player's own guild on each tab and with each popup.
+        {"guild information", guildTab(UIPanel_Guild_Main::TabType::Inform, nullptr), closeGuild},
+        {"guild members", guildTab(UIPanel_Guild_Main::TabType::Member, nullptr), closeGuild},
+        {"guild ranking", guildTab(UIPanel_Guild_Main::TabType::Ranking, nullptr), closeGuild},
+        {"guild applicants",
+         guildTab(UIPanel_Guild_Main::TabType::Inform,
+                  [](UIPanel_Guild_Main* main) {
+                      main->_gbjShowApplyMember->SetActive(true);
+                      main->pShowApplyMember()->InIt(main->pGuildInfo());
+                  }),
+         closeGuild},
+        {"guild chest",
+         guildTab(UIPanel_Guild_Main::TabType::Inform,
+                  [](UIPanel_Guild_Main* main) { main->pChestInform()->InIt(main->pGuildInfo()); }),
+         closeGuild},
+        {"guild member management",
+         guildTab(UIPanel_Guild_Main::TabType::Member,
+                  [](UIPanel_Guild_Main* main) {
+                      main->_gbjManageMember->SetActive(true);
+                      main->pManageMember()->InIt(main->pGuildInfo(), main->pGuildInfo()->_guildmembers[2]);
+                  }),
+         closeGuild},
+        {"guild leave",
+         guildTab(UIPanel_Guild_Main::TabType::Inform,
+                  [](UIPanel_Guild_Main* main) { main->pAskLeave()->InIt([] {}); }),
+         closeGuild},
+        {"chat block list",
+         [ui] {
+             GameData::Instance().pBlockedUserInChat().AddBlockedUser("Mallory");
+             ui->ShowPanel(EUIPanelType::Chat_Block);
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::Chat_Block, true);
+             GameData::Instance().pBlockedUserInChat().RemoveBlockedUser("Mallory");
+         }},
+        // The league's entry, lobby and information panels, with a standing to show.
+        {"league entry",
+         [ui] {
+             LeagueStanding();
+             ui->ShowPanel(EUIPanelType::PVP_Enter);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::PVP_Enter, true); }},
+        {"league lobby",
+         [ui] {
+             LeagueStanding();
+             ArenaScreens(ui, true);
+             if (auto* lobby =
+                     dynamic_cast<UIPanel_PVP_Game_Enter*>(ui->ShowPanel(EUIPanelType::PVP_Game_Enter)))
+                 lobby->Init(EPVPType::NormalLeague, false);
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::PVP_Game_Enter, true);
+             ArenaScreens(ui, false);
+         }},
+        {"league ticket purchase",
+         [ui] {
+             LeagueStanding();
+             ArenaScreens(ui, true);
+             if (auto* lobby =
+                     dynamic_cast<UIPanel_PVP_Game_Enter*>(ui->ShowPanel(EUIPanelType::PVP_Game_Enter))) {
+                 lobby->Init(EPVPType::NormalLeague, false);
+                 lobby->OnBtnBuyTicket();
+             }
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::PVP_Game_Enter, true);
+             ArenaScreens(ui, false);
+         }},
+        {"league season result",
+         [ui] {
+             LeagueStanding();
+             if (auto* p = dynamic_cast<UIPanel_PVP_Promote*>(ui->ShowPanel(EUIPanelType::PVP_Promote)))
+                 p->Show_Season();
+         },
+         [ui] { ui->HidePanel(EUIPanelType::PVP_Promote, true); }},
+        {"league promotion",
+         [ui] {
+             LeagueStanding();
+             if (auto* p = dynamic_cast<UIPanel_PVP_Promote*>(ui->ShowPanel(EUIPanelType::PVP_Promote)))
+                 p->Show_Advancement();
+         },
+         [ui] { ui->HidePanel(EUIPanelType::PVP_Promote, true); }},
+        {"league ranking",
+         [ui] {
+             LeagueStanding();
+             if (auto* p = dynamic_cast<UIPanel_PVP_RankInfo*>(ui->ShowPanel(EUIPanelType::PVP_RankInfo)))
+                 p->Init(EPVPType::NormalLeague);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::PVP_RankInfo, true); }},
+        {"league records",
+         [ui] {
+             LeagueStanding();
+             if (auto* p = dynamic_cast<UIPanel_PVP_RecordInfo*>(ui->ShowPanel(EUIPanelType::PVP_RecordInfo)))
+                 p->Init(EPVPType::NormalLeague);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::PVP_RecordInfo, true); }},
+        {"league rewards",
+         [ui] {
+             LeagueStanding();
+             if (auto* p = dynamic_cast<UIPanel_PVP_RewardInfo*>(ui->ShowPanel(EUIPanelType::PVP_RewardInfo)))
+                 p->Init(EPVPType::NormalLeague);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::PVP_RewardInfo, true); }},
+        {"league rules",
+         [ui] {
+             if (auto* p = dynamic_cast<UIPanel_PVP_RuleInfo*>(ui->ShowPanel(EUIPanelType::PVP_RuleInfo)))
+                 p->Init(EPVPType::NormalLeague);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::PVP_RuleInfo, true); }},
+        // The maze lobby with its ticket view, and its shop with four goods, one sold.
+        named("maze list", panel(EUIPanelType::Maze_List)),
+        {"maze shop",
+         [ui] {
+             MazeData::ShopRecord shop;
+             shop.remain_time = 5000;
+             shop.items = {{0, 126001, false}, {1, 126002, true}, {2, 126003, false}, {3, 126005, false}};
+             GameData::Instance().pMazeData().RefreshMazeShopProducts(shop);
+             ui->ShowPanel(EUIPanelType::Maze_Shop);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Maze_Shop, true); }},
     };
-    for (const GameScreen& s : screens) {
+    for (size_t i = GetParam().part; i < std::size(screens); i += kParts) {
+        const GameScreen& s = screens[i];
         SCOPED_TRACE(s.name);
         closeNotice();
         s.open();
@@ -662,12 +1382,17 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, Readability,
-                         testing::Values(engine::SystemLanguage::English, engine::SystemLanguage::Korean),
-                         [](const auto& info) {
-                             return info.param == engine::SystemLanguage::Korean ? std::string("Korean")
-                                                                                 : std::string("English");
-                         });
+std::vector<ReadingPart> ReadingParts() {
+    std::vector<ReadingPart> parts;
+    for (auto language : {engine::SystemLanguage::English, engine::SystemLanguage::Korean})
+        for (size_t part = 0; part < kParts; ++part) parts.push_back({language, part});
+    return parts;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Readability, testing::ValuesIn(ReadingParts()), [](const auto& info) {
+    return std::string(info.param.language == engine::SystemLanguage::Korean ? "Korean" : "English") +
+           "_Part" + std::to_string(info.param.part);
+});
 
 // The check itself: a white text on a white box fails with the screen, the text and both colours.
 class ReadabilityCheck : public testing_support::WindowWorld {};

@@ -423,6 +423,28 @@ void Weapons() {
                  std::string("가이드 ") + kJobKo[job] + "의 " + kindKo[job - 2]);
         ego.push_back(std::move(row));
     }
+    // The default weapon of an empty line-up: the weakest ego row's stats, never drawn,
+    // made or listed in the collection.
+    {
+        auto weight = [](const Json& r) {
+            return r["_attack"].get<double>() + r["_ac"].get<double>() + r["_hp"].get<double>();
+        };
+        size_t weakest = 0;
+        for (size_t i = 1; i < ego.size(); ++i)
+            if (ego[i]["_categori"] == 2 && weight(ego[i]) < weight(ego[weakest])) weakest = i;
+        Json row = ego[weakest];
+        row["_key"] = 103007;
+        row["_index"] = index++;
+        row["_use"] = false;
+        row["_new"] = false;
+        row["_book_order"] = 0;
+        row["_evolution"] = 0;
+        for (const char* chance :
+             {"_chance", "_chance_bless", "_chance_god", "_chance_ticket_ego", "_chance_ticket_honor",
+              "_chance_ticket_super_ego", "_chance_ticket_super_honor", "_chance_ticket_new_weapon"})
+            row[chance] = 0;
+        ego.push_back(std::move(row));
+    }
     Write("_103_ego_weapon", ego);
 }
 
@@ -1041,7 +1063,7 @@ void Shops() {
         const int gems[] = {100, 550, 1200, 2500, 6500, 14000};
         for (int i = 0; i < 6; ++i)
             cash.push_back(
-                {{"_key", 129001 + i},
+                {{"_key", 1 + i},
                  {"_product_id", "gem_" + std::to_string(gems[i]) + "_" + lower},
                  {"_order", i + 1},
                  {"_name", Text(99281000 + i, std::to_string(gems[i]) + " Gems",
@@ -1076,11 +1098,13 @@ void Shops() {
             if (i % 2) types[2] = 33, counts[2] = 1;
             packages.push_back(
                 {{"_key", i + 1},
-                 {"_product_id", i == 0 ? "" : "package_" + std::to_string(i + 1) + "_" + lower},
+                 {"_product_id",
+                  i == 0 ? "package_free_1" : "package_" + std::to_string(i + 1) + "_" + lower},
                  {"_order", i + 1},
                  {"_use", true},
                  {"_tab", tab},
-                 {"_limited", tab == 4 ? 1 : 0},
+                 // Limited and promotion offers sell only in their windows.
+                 {"_limited", tab >= 4 ? 1 : 0},
                  {"_name", Text(99282000 + i, packageNames[i].en, packageNames[i].ko)},
                  {"_desc", 0},
                  {"_max_buy_count", i == 0 ? 1 : (i % 3 == 0 ? 0 : 5)},
@@ -1106,29 +1130,56 @@ void Shops() {
         Write("_129_market_shop_Package_" + store, packages);
     }
     std::vector<Json> items, obsidian;
-    for (int i = 0; i < 5; ++i)
-        items.push_back(
-            {{"_key", 129101 + i},
-             {"_order", i + 1},
-             {"_name", Text(99283000 + i, std::to_string(i + 1) + (i ? " Hours" : " Hour") + " of Boosts",
-                            "부스트 " + std::to_string(i + 1) + "시간")},
-             {"_count", 3600LL * (i + 1)},
-             {"_price", 100 * (i + 1)},
-             {"_buy_condition_lv", 0}});
+    // The gem-bought goods: the key fixes what a row grants, so keys 1 to 8 each once.
+    struct Good {
+        Words name;
+        int64_t count;
+        int price;
+    };
+    const Good goods[] = {
+        {{"Obsidian Pile", "흑요석 더미"}, 20000, 100},
+        {{"Weapon Stones I", "무기 강화석 I"}, 100, 100},
+        {{"Relic Stones", "유물석"}, 50, 150},
+        {{"Tier 10 Weapon", "10단계 무기"}, 1, 200},
+        {{"Tier 10 Weapon Crate", "10단계 무기 상자"}, 1, 2000},
+        {{"Weapon Stones II", "무기 강화석 II"}, 10, 300},
+        {{"6-Star Soul Stones", "6성 영혼석"}, 5, 500},
+        {{"Infinity Marbles", "무한 구슬"}, 3, 300},
+    };
+    for (int i = 0; i < 8; ++i)
+        items.push_back({{"_key", i + 1},
+                         {"_order", i + 1},
+                         {"_name", Text(99283000 + i, goods[i].name.en, goods[i].name.ko)},
+                         {"_count", goods[i].count},
+                         {"_price", goods[i].price},
+                         {"_buy_condition_lv", 0}});
+    // Keys 1 to 4 pick the packs' icons.
     for (int i = 0; i < 4; ++i)
-        obsidian.push_back({{"_key", 129201 + i},
+        obsidian.push_back({{"_key", i + 1},
                             {"_order", i + 1},
                             {"_name", 0},
                             {"_desc", Text(99283100, "{0} obsidian + bonus {1}", "흑요석 {0} + 보너스 {1}")},
-                            {"_count", 10000LL << (4 * i)},
-                            {"_bonus", 1000LL << (4 * i)},
+                            {"_count", 1000LL << (4 * i)},
+                            {"_bonus", 150LL << (4 * i)},
                             {"_price", 100 << i},
                             {"_discount_rate2", 0},
                             {"_buy_condition_lv", 0}});
+    Text(99283110, "Obsidian bonus of up to {0}%", "흑요석 보너스 최대 {0}%");
+    const Words assetTabs[] = {
+        {"Gems", "보석"}, {"Items", "아이템"}, {"Obsidian", "흑요석"}, {"Draws", "뽑기"}};
+    for (int i = 0; i < 4; ++i) Text(99283200 + i, assetTabs[i].en, assetTabs[i].ko);
+    const Words packageTabs[] = {{"Convenience", "편의"},
+                                 {"Fixed", "고정"},
+                                 {"Value", "가성비"},
+                                 {"Limited", "한정"},
+                                 {"Promotion", "프로모션"}};
+    for (int i = 0; i < 5; ++i) Text(99283210 + i, packageTabs[i].en, packageTabs[i].ko);
+    Text(99283215, "Sold out", "품절");
     Write("_129_market_shop_Item", items);
     Write("_129_market_shop_Obsidian", obsidian);
 
-    // One box of every kind; keys 6, 14 and 16 are the ones looked up by key.
+    // One box of every kind; keys 6, 14 and 16 are the ones looked up by key: the free
+    // honor box (kind 18) sits at key 16, so kind 16 takes key 18.
     const Words boxNames[] = {
         {"Honor Weapon Box", "명예 무기 상자"},
         {"Honor Relic Box", "명예 유물 상자"},
@@ -1166,11 +1217,13 @@ void Shops() {
         else
             chance = {700, 250, 50, 0, 0, 0, 0, 0, 0, 0};
         open[0] = 8, count[0] = 1;
-        boxes.push_back({{"_key", type},
+        const int key = type == 18 ? 16 : type == 16 ? 18 : type;
+        boxes.push_back({{"_key", key},
                          {"_box_name", Text(99284000 + type, boxNames[type - 1].en, boxNames[type - 1].ko)},
                          {"_type", type},
                          {"_condition_lv", type == 14   ? 5
                                            : type == 16 ? 10
+                                           : type == 18 ? 3
                                                         : 0},
                          {"_price_type", 3},
                          {"_price", 100 + 10 * type},
@@ -1204,11 +1257,12 @@ void Shops() {
             row["_buff_type"] = buff;
             row["_buff_params"] = buff == 37 || buff == 38
                                       ? Arr({0.05, static_cast<double>(i + 2), 0.01, 0, 0})
-                                      : Arr({buff == 35 ? 0.5 : 1, 0, 0, 0, 0});
+                                      : Arr({buff == 35 ? 0.05 : 1, 0, 0, 0, 0});
             return row;
         };
         gemLab.push_back(lab(114100 + i, true));
-        obsidianLab.push_back(lab(114200 + i, false));
+        // The obsidian page describes the board and maker kinds only.
+        if (buff <= 36) obsidianLab.push_back(lab(114200 + i, false));
     }
     const int shop[][4] = {{1, 102005, 1, 500}, {2, 600, 3, 50}, {3, 600, 5, 20}};
     const struct {
@@ -1375,6 +1429,43 @@ void Progression() {
         {"Iron Skin", "강철 피부"},
         {"Armor Breaker", "방어 파괴"},
     };
+    // What each one does; "#p<i>" is filled with the level's value, "(F<n>)%" as a percent.
+    const Words abilityDescs[] = {
+        {"Run speed +#p0(F0)%", "달리기 속도 +#p0(F0)%"},
+        {"Knight weapons' attack +#p0(F1)% for each Knight in the party",
+         "파티의 기사 한 명마다 기사 무기 공격력 +#p0(F1)%"},
+        {"Wizard weapons' attack +#p0(F1)% for each Wizard in the party",
+         "파티의 마법사 한 명마다 마법사 무기 공격력 +#p0(F1)%"},
+        {"#p0(F1)% chance to leap a stage ahead", "#p0(F1)% 확률로 스테이지 도약"},
+        {"After a kill, attack speed +#p1(F0)% for #p0(F1) s",
+         "적을 처치하면 #p0(F1)초 동안 공격 속도 +#p1(F0)%"},
+        {"Each attack adds #p0(F1)% attack speed, up to #p1 stacks",
+         "공격할 때마다 공격 속도 +#p0(F1)%, 최대 #p1회 중첩"},
+        {"#p0(F1)% chance to strike twice", "#p0(F1)% 확률로 한 번 더 공격"},
+        {"#p0(F1)% chance to also hit #p1 more enemies", "#p0(F1)% 확률로 적 #p1명을 추가로 공격"},
+        {"MP regeneration +#p0(F1)%", "MP 회복 +#p0(F1)%"},
+        {"When this hero falls, the others are immortal for #p0(F1) s, once a stage",
+         "이 영웅이 쓰러지면 다른 영웅이 #p0(F1)초 동안 무적 (스테이지당 1회)"},
+        {"Below #p0(F0)% HP or on falling, the party's attack +#p1(F0)%, once",
+         "HP #p0(F0)% 미만 또는 쓰러지면 파티 공격력 +#p1(F0)% (1회)"},
+        {"The first attack deals #p0(F0)% more damage", "첫 공격 피해 +#p0(F0)%"},
+        {"A fallen Tank revives with #p0(F0)% HP, once a stage",
+         "쓰러진 탱커가 HP #p0(F0)%로 부활 (스테이지당 1회)"},
+        {"A fallen Knight revives with #p0(F0)% HP, once a stage",
+         "쓰러진 기사가 HP #p0(F0)%로 부활 (스테이지당 1회)"},
+        {"A fallen Wizard revives with #p0(F0)% HP, once a stage",
+         "쓰러진 마법사가 HP #p0(F0)%로 부활 (스테이지당 1회)"},
+        {"A fallen Cleric revives with #p0(F0)% HP, once a stage",
+         "쓰러진 성직자가 HP #p0(F0)%로 부활 (스테이지당 1회)"},
+        {"When this hero falls, every enemy loses #p0(F0)% of its HP, once a stage",
+         "이 영웅이 쓰러지면 모든 적이 현재 HP의 #p0(F0)%를 잃음 (스테이지당 1회)"},
+        {"MP +#p0", "MP +#p0"},
+        {"Once, below #p0(F0)% MP, gain #p1 MP", "MP #p0(F0)% 미만이 되면 MP #p1 회복 (1회)"},
+        {"Once, below #p0(F0)% HP, recover #p1(F0)% of max HP",
+         "HP #p0(F0)% 미만이 되면 최대 HP의 #p1(F0)% 회복 (1회)"},
+        {"Defence +#p0(F1)%", "방어력 +#p0(F1)%"},
+        {"Damage taken -#p0(F1)%", "받는 피해 -#p0(F1)%"},
+    };
     std::vector<Json> abilities, abilityExp;
     for (int buff = 45; buff <= 66; ++buff) {
         const int i = buff - 45;
@@ -1385,8 +1476,7 @@ void Progression() {
                              {"_order", i + 1},
                              {"_grade", grade},
                              {"_name", Text(99292000 + i, abilityNames[i].en, abilityNames[i].ko)},
-                             {"_ex", Text(99292100 + i, std::string(abilityNames[i].en) + ": {0} / {1}",
-                                          std::string(abilityNames[i].ko) + ": {0} / {1}")},
+                             {"_ex", Text(99292100 + i, abilityDescs[i].en, abilityDescs[i].ko)},
                              {"_chance_normal", 100 - 30 * (grade - 1)},
                              {"_chance_normal_total", 1540},
                              {"_chance_magic", 50 + 20 * (grade - 1)},
@@ -1425,7 +1515,8 @@ void Progression() {
                             {"_exp_total_last", start + need}});
         start += need;
     }
-    for (int l = 1; l <= 10; ++l)
+    // The chest climbs as far as the guild does (30 levels).
+    for (int l = 1; l <= 30; ++l)
         guildBox.push_back({{"_key", l},
                             {"_exp_require", 500 * l},
                             {"_reward_type", IArr({3, 1, l >= 5 ? 33 : 0, 0, 0})},

@@ -9,6 +9,7 @@
 namespace devserver {
 
 namespace rooms = engine::net::rooms;
+namespace log = engine::log;
 
 namespace {
 
@@ -58,7 +59,13 @@ void RoomHost::OnFrame(Member& member, const Json& frame) {
     if (type == rooms::kJoin) return Join(member, frame);
     if (type == rooms::kLeave) return Leave(member, frame);
     if (type == rooms::kMessage) return Message(member, frame);
+    if (type == rooms::kList) return List(member, frame);
     member.Send(ErrorFrame(rooms::kRoomError, rooms::kBadFrame, "unknown frame type '" + type + "'"));
+}
+
+void RoomHost::Tick() {
+    for (auto& [name, type] : Types())
+        if (type.onTick) type.onTick(*this);
 }
 
 void RoomHost::Join(Member& member, const Json& frame) {
@@ -83,6 +90,12 @@ void RoomHost::Join(Member& member, const Json& frame) {
 
     const std::string roomName = name->get<std::string>();
     auto type = Types().find(roomName);
+    if (type != Types().end() && type->second.admit)
+        if (auto why = type->second.admit(*this, member, *player, opts)) {
+            log::Info("room " + roomName + ": join of player " + std::to_string(*player) +
+                      " refused: " + *why);
+            return refuse(rooms::kNotPermitted, "not permitted");
+        }
     std::string key = roomName;
     if (type != Types().end() && type->second.key)
         key += "/" + type->second.key(opts);
@@ -110,6 +123,36 @@ void RoomHost::Join(Member& member, const Json& frame) {
     f["room"] = roomName;
     member.Send(f);
     if (type != Types().end() && type->second.onJoin) type->second.onJoin(*this, *room, member, opts);
+}
+
+void RoomHost::List(Member& member, const Json& frame) {
+    auto rid = frame.find("rid");
+    auto name = frame.find("room");
+    auto token = frame.find("token");
+    if (rid == frame.end() || !rid->is_number_unsigned() || name == frame.end() || !name->is_string()) {
+        member.Send(ErrorFrame(rooms::kRoomError, rooms::kBadFrame, "list needs \"rid\" and \"room\""));
+        return;
+    }
+    // Only players the game server let in may look, as for a join.
+    if (token == frame.end() || !token->is_string() || !_state.sessions.Check(token->get<std::string>())) {
+        Json f = ErrorFrame(rooms::kRoomError, rooms::kBadToken, "session token not accepted");
+        f["rid"] = *rid;
+        member.Send(f);
+        return;
+    }
+    const std::string roomName = name->get<std::string>();
+    Json listed = Json::array();
+    for (auto& [id, room] : _rooms) {
+        if (room->name != roomName) continue;
+        const std::string channel =
+            room->key.size() > roomName.size() ? room->key.substr(roomName.size() + 1) : std::string();
+        listed.push_back(
+            Json{{"room_id", room->id}, {"channel", channel}, {"clients", room->members.size()}});
+    }
+    Json f = Frame(rooms::kRooms);
+    f["rid"] = *rid;
+    f["rooms"] = std::move(listed);
+    member.Send(f);
 }
 
 HostedRoom* RoomHost::Find(const std::string& roomId) {
@@ -156,7 +199,11 @@ void RoomHost::Send(Member& member, HostedRoom& room, const Json& data) {
 }
 
 void RoomHost::Broadcast(HostedRoom& room, const Json& data) {
-    for (Member* m : room.members) Send(*m, room, data);
+    Json f = Frame(rooms::kMessage);
+    f["room_id"] = room.id;
+    f["data"] = data;
+    const std::string bytes = rooms::EncodeFrame(f);
+    for (Member* m : room.members) m->SendEncoded(bytes);
 }
 
 void RoomHost::Remove(Member& member, HostedRoom& room, int code) {
@@ -169,6 +216,8 @@ void RoomHost::Remove(Member& member, HostedRoom& room, int code) {
 
 void RoomHost::Drop(Member& member, HostedRoom& room) {
     std::erase(room.members, &member);
+    if (auto type = Types().find(room.name); type != Types().end() && type->second.onLeave)
+        type->second.onLeave(*this, room, member);
     if (room.members.empty()) {
         const std::string id = room.id;
         _rooms.erase(id);

@@ -24,6 +24,8 @@ class Member {
 public:
     virtual ~Member() = default;
     virtual void Send(const Json& frame) = 0;
+    // A frame encoded already (a broadcast encodes once for all its members).
+    virtual void SendEncoded(std::string bytes) = 0;
     virtual void Close(int code, const std::string& reason) = 0;
 
     std::string id;                        // the connection id sent in the welcome
@@ -46,11 +48,20 @@ struct RoomType {
     std::function<void(RoomHost&, HostedRoom&, Member&, const Json& options)> onJoin;
     // A map a member sent. Default: sent to every member, the sender included.
     std::function<void(RoomHost&, HostedRoom&, Member&, const Json& data)> onMessage;
+    // Before a join of the token's player: a refusal (join_error 4006) or none. Default: admitted.
+    std::function<std::optional<std::string>(RoomHost&, Member&, std::int64_t playerId, const Json& options)>
+        admit;
+    // After a member is out of a room, for any reason. Default: nothing.
+    std::function<void(RoomHost&, HostedRoom&, Member&)> onLeave;
+    // Every second of the server's run, whether or not a frame came (timeouts). Default: nothing.
+    std::function<void(RoomHost&)> onTick;
 };
 
 class RoomHost {
 public:
     explicit RoomHost(State& state) : _state(state) {}
+    // A frame above this closes its connection with 4002: no room message needs more.
+    static constexpr std::size_t kMaxFrameBytes = 4096;
 
     static void Define(std::string name, RoomType type);
 
@@ -58,6 +69,9 @@ public:
     void Connected(Member& member);
     void Disconnected(Member& member);
     void OnFrame(Member& member, const Json& frame);
+    // The room types' timed work; the server calls it every kTickMilliseconds.
+    static constexpr int kTickMilliseconds = 1000;
+    void Tick();
 
     void Send(Member& member, HostedRoom& room, const Json& data);
     void Broadcast(HostedRoom& room, const Json& data);
@@ -65,10 +79,13 @@ public:
     int CloseConnections(int code, const std::string& reason, std::string_view roomName = {});
     // Removes a member from a room as the server's decision ("left" with code 4000).
     void Remove(Member& member, HostedRoom& room, int code);
+    HostedRoom* FindRoom(const std::string& roomId) { return Find(roomId); }
+    State& state() { return _state; }
 
 private:
     void Join(Member& member, const Json& frame);
     void Leave(Member& member, const Json& frame);
+    void List(Member& member, const Json& frame);
     void Message(Member& member, const Json& frame);
     HostedRoom* Find(const std::string& roomId);
     void Drop(Member& member, HostedRoom& room);

@@ -217,7 +217,12 @@ public:
 
     void Send(const Json& frame) override {
         if (_gone || _closing || _dropped) return;
-        _writes.push_back(engine::net::rooms::EncodeFrame(frame));
+        SendEncoded(engine::net::rooms::EncodeFrame(frame));
+    }
+
+    void SendEncoded(std::string bytes) override {
+        if (_gone || _closing || _dropped) return;
+        _writes.push_back(std::move(bytes));
         _queuedBytes += _writes.back().size();
         if (_writes.size() > kMaxQueuedFrames || _queuedBytes > kMaxQueuedBytes) return DropSlowReader();
         if (_writes.size() == 1) DoWrite();
@@ -235,8 +240,14 @@ private:
     void Read() {
         _ws->AsyncRead([self = shared_from_this()](std::optional<std::string> bytes) {
             if (!bytes) return self->Gone();
+            if (bytes->size() > RoomHost::kMaxFrameBytes) {
+                self->Close(engine::net::rooms::kBadFrame, "frame too large");
+                return self->Read();
+            }
             if (auto frame = engine::net::rooms::DecodeFrame(*bytes)) {
                 self->_server.rooms().OnFrame(*self, *frame);
+                // Room handlers may change accounts (the chat's line counter).
+                self->_server.Persist();
             } else {
                 Json f = Json::object();
                 f["t"] = engine::net::rooms::kRoomError;
@@ -397,6 +408,7 @@ struct Server::Impl {
 };
 
 Server::Server(engine::net::IoLoop& loop, const Settings& settings) : _impl(std::make_unique<Impl>(loop)) {
+    _state.rooms = &_rooms;
     _cipher.key.assign(settings.passphrase.begin(), settings.passphrase.end());
     _cipher.iv.assign(settings.iv.begin(), settings.iv.end());
     _controlToken = settings.controlToken;
@@ -407,6 +419,8 @@ Server::Server(engine::net::IoLoop& loop, const Settings& settings) : _impl(std:
         _stateFile.emplace(settings.stateFile, settings.importState);
         _stateFile->Load(_state);
     }
+    _roomTicker =
+        loop.Every(std::chrono::milliseconds(RoomHost::kTickMilliseconds), [this] { _rooms.Tick(); });
 }
 
 Server::~Server() = default;

@@ -52,6 +52,7 @@ private:
     RoomHost _rooms{_state};
     std::optional<StateFile> _stateFile;
     std::unique_ptr<Impl> _impl;
+    std::unique_ptr<engine::net::RepeatingTimer> _roomTicker;  // goes before the rooms it ticks
 };
 
 // The control endpoint (POST /__control), for tests and local runs; only with the

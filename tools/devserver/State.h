@@ -76,9 +76,13 @@ private:
     double _nextSweep = 0;
 };
 
+class RoomHost;
+
 class State {
 public:
     Sessions sessions;
+    // The server's rooms, for handlers whose changes end a membership (a guild's members).
+    RoomHost* rooms = nullptr;
     // The port the server is bound to on 127.0.0.1: what the channel service lists.
     unsigned short port = 0;
     // Where every account's draws start from (--seed), so a run can be repeated.

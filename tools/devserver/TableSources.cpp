@@ -104,12 +104,48 @@ std::optional<double> GlobalValue2(std::int64_t key) {
     return it->second.value2;
 }
 
+const std::vector<std::string>& FirstColumn(std::string_view table) {
+    static std::map<std::string, std::vector<std::string>, std::less<>> cache;
+    if (auto it = cache.find(table); it != cache.end()) return it->second;
+    std::vector<std::string> cells;
+    const std::string path = SourcePath(std::string(table) + ".csv");
+    std::ifstream in(path);
+    std::string line;
+    if (!in || !std::getline(in, line))
+        engine::log::Warning("devserver: no rows for " + std::string(table) + " at " + path);
+    while (std::getline(in, line)) {
+        const auto row = SplitCsvLine(line);
+        if (!row.empty() && !row[0].empty()) cells.push_back(row[0]);
+    }
+    return cache.emplace(std::string(table), std::move(cells)).first->second;
+}
+
+const std::vector<std::vector<std::string>>& CsvRows(std::string_view table) {
+    static std::map<std::string, std::vector<std::vector<std::string>>, std::less<>> cache;
+    if (auto it = cache.find(table); it != cache.end()) return it->second;
+    std::vector<std::vector<std::string>> rows;
+    const std::string path = SourcePath(std::string(table) + ".csv");
+    std::ifstream in(path);
+    std::string line;
+    if (!in || !std::getline(in, line))
+        engine::log::Warning("devserver: no rows for " + std::string(table) + " at " + path);
+    while (std::getline(in, line))
+        if (auto row = SplitCsvLine(line); !row.empty()) rows.push_back(std::move(row));
+    return cache.emplace(std::string(table), std::move(rows)).first->second;
+}
+
 std::optional<std::int64_t> Int(const nlohmann::json& row, const char* column) {
     auto it = row.find(column);
     if (it == row.end()) return std::nullopt;
     if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
     if (it->is_number_integer()) return it->get<std::int64_t>();
     return std::nullopt;
+}
+
+const nlohmann::json* RowWhere(std::string_view table, const char* column, std::int64_t value) {
+    for (const auto& row : Rows(table))
+        if (Int(row, column) == value) return &row;
+    return nullptr;
 }
 
 }  // namespace devserver::tables

@@ -3,7 +3,9 @@
 // content the client's built tables come from, so prices and lists agree.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,7 +22,15 @@ std::optional<std::int64_t> GlobalValue1(std::int64_t key);
 // row or the file is missing.
 std::optional<double> GlobalValue2(std::int64_t key);
 
+// The first cell of every row of "<table>.csv" after its header, in file order; empty
+// (and one log line) when the file is missing.
+const std::vector<std::string>& FirstColumn(std::string_view table);
+// Every row of "<table>.csv" after its header, cells in column order; empty (and one
+// log line) when the file is missing.
+const std::vector<std::vector<std::string>>& CsvRows(std::string_view table);
 // An integer (or boolean) cell of a row; none when absent or of another kind.
 std::optional<std::int64_t> Int(const nlohmann::json& row, const char* column);
+// The first row of "<table>.json" whose integer `column` is `value`; none without one.
+const nlohmann::json* RowWhere(std::string_view table, const char* column, std::int64_t value);
 
 }  // namespace devserver::tables

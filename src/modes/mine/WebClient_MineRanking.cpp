@@ -1,5 +1,4 @@
 // The mine ranking the world map asks for before it opens the mine: "/get_mine_ranking".
-// Only the rows' names and ranks are kept here; the mine's ranking view reads more later.
 #include <cmath>
 #include <cstdint>
 
@@ -41,11 +40,18 @@ void WebClient::GetMineRanking(std::function<void(bool)> callback) {
                 return;
             }
             auto rows = reply.Items("rankInfos", [](const ReplyReader& row) {
-                return MineData::MineRankingInfo{row.Text("player_name", "")};
+                MineRankingInfo info;
+                info._rank = row.Get<int32_t>("ranking");
+                info._userName = row.Text("player_name");
+                info._damageDaily = row.Get<int64_t>("damage_day");
+                info._damageBest = row.Get<int64_t>("damage_best");
+                info._stageBest = row.Get<int32_t>("stage_best");
+                info._guildName = row.Text("guild_name", "");
+                return info;
             });
-            GameData& game = GameData::Instance();
-            game.pMineData().pRankingInfos() = std::move(rows);
-            game.pMineData()._recvedRankingTime = game.pRemainTimeOfToday();
+            const auto lastRanking = reply.Get<int32_t>("lastRanking");
+            const auto myRanking = reply.Get<int32_t>("myRanking");
+            GameData::Instance().pMineData().Init_Ranking(std::move(rows), lastRanking, myRanking);
             if (callback) callback(true);
         },
         false, false);

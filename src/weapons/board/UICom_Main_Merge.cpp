@@ -127,9 +127,9 @@ void UICom_Main_Merge::Init() {
     }
     auto* relay = GetComponent<UICom_Event>();
     if (!relay) relay = gameObject()->AddComponent<UICom_Event>();
-    relay->_onPointerDown = [this](SceneObject* o, engine::PointerEventData& e) { OnPointerDown(o, e); };
-    relay->_onPointerUp = [this](SceneObject* o, engine::PointerEventData& e) { OnPointerUp(o, e); };
-    relay->_onDrag = [this](SceneObject* o, engine::PointerEventData& e) { OnDrag(o, e); };
+    relay->onPointerDown = [this](SceneObject* o, engine::PointerEventData& e) { OnPointerDown(o, e); };
+    relay->onPointerUp = [this](SceneObject* o, engine::PointerEventData& e) { OnPointerUp(o, e); };
+    relay->onDrag = [this](SceneObject* o, engine::PointerEventData& e) { OnDrag(o, e); };
     for (const auto& weapon : _weaponData->pWeapons()) ActivateSlot(weapon, false, false, false);
     ShowMergeBeam(true);
 }

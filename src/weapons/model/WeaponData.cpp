@@ -104,19 +104,39 @@ WeaponData::Globals WeaponData::ReadGlobalValues() {
 }
 
 void WeaponData::RefreshGlobalValues() {
+    // A changed value moves by its change, so what the laboratory levels added stays.
     const Globals now = ReadGlobalValues();
-    if (now.haveMax != _globals.haveMax) _haveMax = now.haveMax;
+    if (now.haveMax != _globals.haveMax) _haveMax += now.haveMax - _globals.haveMax;
     if (now.createMax != _globals.createMax) {
-        _normalCreateMax = now.createMax;
+        _normalCreateMax += now.createMax - _globals.createMax;
         _normalCreateCur = std::clamp(_normalCreateCur, 0, std::max(0, _normalCreateMax));
     }
     if (now.timeMax != _globals.timeMax) {
-        _normalTimeMax = now.timeMax;
+        _normalTimeMax += now.timeMax - _globals.timeMax;
         _normalTimeCur = std::clamp(_normalTimeCur, 0.0, std::max(0.0, _normalTimeMax));
     }
-    if (now.normalChances != _globals.normalChances) _normalChances = now.normalChances;
-    if (now.doubleMergeChances != _globals.doubleMergeChances) _doubleMergeChances = now.doubleMergeChances;
+    auto shift = [](std::vector<float>& values, const std::vector<float>& was,
+                    const std::vector<float>& now) {
+        if (now == was) return;
+        if (values.size() != was.size() || was.size() != now.size()) {
+            values = now;
+            return;
+        }
+        for (size_t i = 0; i < values.size(); ++i) values[i] += now[i] - was[i];
+    };
+    shift(_normalChances, _globals.normalChances, now.normalChances);
+    shift(_doubleMergeChances, _globals.doubleMergeChances, now.doubleMergeChances);
     _globals = now;
+}
+
+void WeaponData::ResetToGlobalValues() {
+    _haveMax = _globals.haveMax;
+    _normalCreateMax = _globals.createMax;
+    _normalTimeMax = _globals.timeMax;
+    _normalChances = _globals.normalChances;
+    _doubleMergeChances = _globals.doubleMergeChances;
+    _normalCreateCur = std::clamp(_normalCreateCur, 0, std::max(0, _normalCreateMax));
+    _normalTimeCur = std::clamp(_normalTimeCur, 0.0, std::max(0.0, _normalTimeMax));
 }
 
 void WeaponData::Tick(double unscaleDeltaTime) {

@@ -34,6 +34,9 @@ public:
     // limits and the chances whose global value changed since start-up takes the new
     // value; stock and timer are held within changed limits.
     void RefreshGlobalValues();
+    // The board maximum, the maker's limits and the chances back at the global values,
+    // before the laboratory levels are applied again; stock and timer held within them.
+    void ResetToGlobalValues();
     // The maker for one frame of `unscaleDeltaTime` seconds: at most one unit.
     void Tick(double unscaleDeltaTime);
     void OnPassedTime(int32_t seconds) { _normalTimeCur += seconds; }

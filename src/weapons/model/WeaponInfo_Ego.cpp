@@ -9,7 +9,7 @@
 #include "weapons/model/WeaponBuffs.h"
 #include "weapons/model/WeaponData.h"
 
-WeaponInfo_Ego::Record WeaponInfo_Ego::Read(const ReplyReader& e) {
+WeaponInfo_Ego::Record WeaponInfo_Ego::Read(const ReplyReader& e, bool abilityKeysMayBeAbsent) {
     Record r;
     r.weapon_key = e.Get<int32_t>("weapon_key");
     r.id = e.Get<int64_t>("id");
@@ -20,7 +20,11 @@ WeaponInfo_Ego::Record WeaponInfo_Ego::Read(const ReplyReader& e) {
     r.skill_level = e.Get<int32_t>("skill_level");
     r.equip_index = e.Get<int32_t>("equip_index");
     r.is_locked = e.Get<bool>("is_locked");
-    r.ability_data_key = {e.Get<int32_t>("ability_data_key_1"), e.Get<int32_t>("ability_data_key_2")};
+    if (abilityKeysMayBeAbsent)
+        r.ability_data_key = {e.Get<int32_t>("ability_data_key_1", 0),
+                              e.Get<int32_t>("ability_data_key_2", 0)};
+    else
+        r.ability_data_key = {e.Get<int32_t>("ability_data_key_1"), e.Get<int32_t>("ability_data_key_2")};
     return r;
 }
 

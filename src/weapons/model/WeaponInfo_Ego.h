@@ -29,8 +29,9 @@ public:
         bool is_locked = false;
         std::array<int32_t, kAbilitySlotCount> ability_data_key{};
     };
-    // Reads one record strictly; throws the reply error naming the key at fault.
-    static Record Read(const ReplyReader& record);
+    // Reads one record strictly; throws the reply error naming the key at fault. Another
+    // player's record may leave out the two ability keys (none).
+    static Record Read(const ReplyReader& record, bool abilityKeysMayBeAbsent = false);
 
     // The values every new block is built with besides the row and the growth.
     struct Bonus {

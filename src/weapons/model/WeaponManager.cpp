@@ -141,10 +141,7 @@ void ForEachBlock(F&& f) {
 
 void InitBlock(Status& status, WeaponInfo& w, bool isContainGoldLevel, const WeaponInfo_Ego::Bonus& b) {
     if (WeaponInfo_Ego* ego = AsEgo(&w)) {
-        if (!ego->pTableInfo()) return;
-        const int32_t level = isContainGoldLevel ? ego->GetTotalLevel() : ego->GetLevelSoul();
-        status.Init_EgoWeapon(ego->pTableInfo(), level, ego->GetReinforce(), b.level_knight, b.level_wizard,
-                              b.level_cleric, b.level_tank, b.abilityCriDmgRate, b.skinRate);
+        WeaponManager::InitEgoBlock(status, *ego, isContainGoldLevel, b);
     } else if (w.GetWeaponType() == EWeaponType::Normal) {
         if (const auto* row = static_cast<WeaponInfo_Normal&>(w).pTableInfo()) status.Init_NorWeapon(row);
     }
@@ -351,6 +348,14 @@ float WeaponManager::GetEquipSoulBonusRate() {
 float WeaponManager::GetGoldLvUpReduceRate() {
     const float total = SumSlots([](const Status& s) { return s.pGoldLvUpReduceRate(); });
     return std::min(total, FloatValue(101432));
+}
+
+void WeaponManager::InitEgoBlock(Status& status, const WeaponInfo_Ego& ego, bool isContainGoldLevel,
+                                 const WeaponInfo_Ego::Bonus& b) {
+    if (!ego.pTableInfo()) return;
+    const int32_t level = isContainGoldLevel ? ego.GetTotalLevel() : ego.GetLevelSoul();
+    status.Init_EgoWeapon(ego.pTableInfo(), level, ego.GetReinforce(), b.level_knight, b.level_wizard,
+                          b.level_cleric, b.level_tank, b.abilityCriDmgRate, b.skinRate);
 }
 
 int64_t WeaponManager::GetAttPower(const Status& st) {

@@ -17,10 +17,10 @@
 #include "tables/_106_skill.h"
 #include "tables/_107_skill_level.h"
 #include "tables/_111_passive_skill.h"
+#include "weapons/model/WeaponInfo_Ego.h"
 
 class Status;
 class WeaponInfo;
-class WeaponInfo_Ego;
 
 class WeaponManager {
 public:
@@ -148,6 +148,11 @@ public:
     static int64_t GetTeamAttPower();
     // One stat block's power: att, def and hp by their factors, truncated toward zero.
     static int64_t GetAttPower(const Status& status);
+    // An ego weapon's stat block from its row, its reinforce and its soul level (and gold
+    // level when asked) with those bonuses: the player's blocks and other players'
+    // snapshots are built by this one rule. A weapon without a row leaves it untouched.
+    static void InitEgoBlock(Status& status, const WeaponInfo_Ego& ego, bool isContainGoldLevel,
+                             const WeaponInfo_Ego::Bonus& bonus);
 
     // Stats.
     static void RefreshAll(bool isContainGoldLevel);

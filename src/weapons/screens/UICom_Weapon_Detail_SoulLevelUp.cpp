@@ -104,10 +104,10 @@ void UICom_Weapon_Detail_SoulLevelUp::Awake() {
     _contentsLockData = &GameData::Instance().pContentsLockData();
     _levelUp_1_Event = tp::FindComponent<UICom_Event>(root, kBtnNames[0]);
     if (UICom_Event* relay = _levelUp_1_Event.Get()) {
-        relay->_onPointerDown = [this](SceneObject* o, engine::PointerEventData& e) {
+        relay->onPointerDown = [this](SceneObject* o, engine::PointerEventData& e) {
             OnSoulLevelUp_1_PointerDown(o, e);
         };
-        relay->_onPointerUp = [this](SceneObject* o, engine::PointerEventData& e) {
+        relay->onPointerUp = [this](SceneObject* o, engine::PointerEventData& e) {
             OnSoulLevelUp_1_PointerUp(o, e);
         };
     }

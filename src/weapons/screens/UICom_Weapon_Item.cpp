@@ -236,10 +236,10 @@ void UICom_Weapon_Item::Awake() {
 
     // x1 buys through its release; x10 and x100 by their clicks, dimmed while pressed.
     if (UICom_Weapon_Item_LevelBtn* x1 = _levelBtns[0].Get(); x1 && x1->_event) {
-        x1->_event->_onPointerDown = [this](SceneObject* o, engine::PointerEventData& e) {
+        x1->_event->onPointerDown = [this](SceneObject* o, engine::PointerEventData& e) {
             OnLevelUp_1_PointerDown(o, e);
         };
-        x1->_event->_onPointerUp = [this](SceneObject* o, engine::PointerEventData& e) {
+        x1->_event->onPointerUp = [this](SceneObject* o, engine::PointerEventData& e) {
             OnLevelUp_1_PointerUp(o, e);
         };
     }
@@ -247,10 +247,10 @@ void UICom_Weapon_Item::Awake() {
         UICom_Weapon_Item_LevelBtn* btn = _levelBtns[static_cast<size_t>(i)].Get();
         if (!btn || !btn->_event) continue;
         engine::Ref<SceneObject> dim = btn->_gbjDim;
-        btn->_event->_onPointerDown = [dim](SceneObject*, engine::PointerEventData& e) {
+        btn->_event->onPointerDown = [dim](SceneObject*, engine::PointerEventData& e) {
             if (e.pointerId == 0) SetActive(dim, true);
         };
-        btn->_event->_onPointerUp = [dim](SceneObject*, engine::PointerEventData& e) {
+        btn->_event->onPointerUp = [dim](SceneObject*, engine::PointerEventData& e) {
             if (e.pointerId == 0) SetActive(dim, false);
         };
     }

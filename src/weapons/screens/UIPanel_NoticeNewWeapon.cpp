@@ -12,7 +12,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "shop/ShopRecords.h"
-#include "shop/UIPanel_Event_WeaponChanceUp.h"
+#include "shop/UIPanel_Event.h"
 #include "state/GameData.h"
 #include "ui/TemplateParts.h"
 #include "ui/UICom_TextSupporter.h"
@@ -188,9 +188,8 @@ bool UIPanel_NoticeNewWeapon::HideByBackButton() {
 
 void UIPanel_NoticeNewWeapon::OnBtnEvent() {
     PlayButtonSound();
-    UIManager* ui = UIManager::Instance();
-    if (auto* popup = ui ? dynamic_cast<UIPanel_Event_WeaponChanceUp*>(
-                               ui->ShowPanel(EUIPanelType::Event_WeaponChanceUp))
-                         : nullptr)
-        popup->Init(EUIPanelType::NoticeNewWeapon);
+    if (UIManager* ui = UIManager::Instance())
+        if (auto* popup = dynamic_cast<UIPanel_Event_WeaponChanceUp*>(
+                ui->ShowPanel(EUIPanelType::Event_WeaponChanceUp)))
+            popup->Init(EUIPanelType::NoticeNewWeapon);
 }

@@ -16,6 +16,7 @@
 #include "tables/TableManager.h"
 #include "tables/_101_global_value.h"
 #include "tables/_103_ego_weapon.h"
+#include "ui/OddsRows.h"
 #include "ui/TemplateParts.h"
 #include "ui/UICom_TextSupporter.h"
 #include "ui/UIManager.h"
@@ -29,7 +30,7 @@ namespace tp = template_parts;
 namespace {
 
 constexpr engine::Color kBox{0.15f, 0.15f, 0.2f, 1};
-constexpr float kRowHeight = 50;
+using odds_rows::kRowHeight;
 constexpr Vec2 kTab{160, 56};
 // The first weight key of each tab's source; none for the fixed six-star ticket.
 constexpr std::array<int32_t, UIPanel_Weapon_GachaPercent::kTabCount> kWeightBase{
@@ -71,15 +72,7 @@ void SortByBookOrder() {
                        [](const auto* a, const auto* b) { return a->_book_order < b->_book_order; });
 }
 
-constexpr const char* kRowPath = "UIs/Game/Weapon/Percent_Row";
-
-void RowTemplate(SceneObject& row) {
-    engine::RectTransform::Ensure(&row)->SetSizeDelta({600, kRowHeight});
-    tp::Label(&row, "Name", {400, kRowHeight}, {-90, 0}, 24, engine::TextAnchor::MiddleLeft)
-        ->SetRaycastTarget(false);
-    tp::Label(&row, "Percent", {180, kRowHeight}, {200, 0}, 24, engine::TextAnchor::MiddleRight)
-        ->SetRaycastTarget(false);
-}
+using odds_rows::kRowPath;
 
 void Template(SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.6f}, {0, 0})->rectTransform());
@@ -114,9 +107,8 @@ void Template(SceneObject& root) {
     root.AddComponent<UIPanel_Weapon_GachaPercent>();
 }
 
-const bool kRegistered = engine::resources::RegisterTemplate(kRowPath, RowTemplate) &&
-                         engine::resources::RegisterTemplate(
-                             ui_panel_type::TemplatePath(EUIPanelType::Weapon_GachaPercent), Template);
+const bool kRegistered = engine::resources::RegisterTemplate(
+    ui_panel_type::TemplatePath(EUIPanelType::Weapon_GachaPercent), Template);
 
 }  // namespace
 
@@ -237,20 +229,8 @@ void UIPanel_Weapon_GachaPercent::InitGodPercents_ForEvent(const EventInfo& even
 
 void UIPanel_Weapon_GachaPercent::AddRow(const std::string& name, const std::string& percent,
                                          int32_t starGrade) {
-    SceneObject* row = nullptr;
-    for (auto& ref : _gbjPercents)
-        if (SceneObject* r = ref.Get(); r && !r->activeSelf()) {
-            row = r;
-            break;
-        }
-    if (!row) {
-        if (!_rtPercentParent) return;
-        row = engine::resources::Instantiate(kRowPath, _rtPercentParent->gameObject());
-        if (!row) return;
-        _gbjPercents.emplace_back(row);
-    }
-    row->SetActive(true);
-    row->SetAsLastSibling();
+    SceneObject* row = odds_rows::Take(_gbjPercents, kRowPath, _rtPercentParent.Get());
+    if (!row) return;
     const engine::Color color = GradeColor(starGrade);
     if (auto* t = tp::FindComponent<engine::Text>(row, "Name")) {
         t->SetText(name);
@@ -270,17 +250,9 @@ void UIPanel_Weapon_GachaPercent::AddRow(const std::string& name, const std::str
 }
 
 std::vector<UIPanel_Weapon_GachaPercent::Shown> UIPanel_Weapon_GachaPercent::ShownRows() const {
-    std::vector<std::pair<size_t, Shown>> rows;
-    for (const auto& ref : _gbjPercents) {
-        SceneObject* r = ref.Get();
-        if (!r || !r->activeSelf()) continue;
-        const auto* name = tp::FindComponent<engine::Text>(r, "Name");
-        const auto* percent = tp::FindComponent<engine::Text>(r, "Percent");
-        rows.push_back({r->GetSiblingIndex(), {name ? name->text() : "", percent ? percent->text() : ""}});
-    }
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Shown> out;
-    for (auto& [index, row] : rows) out.push_back(std::move(row));
+    for (auto& row : odds_rows::Shown(_gbjPercents))
+        out.push_back({std::move(row.name), std::move(row.percent)});
     return out;
 }
 

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "SuiteServer.h"
@@ -74,7 +76,7 @@ TEST_F(RoomClientTest, JoinsExchangesMapsAndSeesTheServerClose) {
 
     // A asks to join before it is even connecting: the join waits for the open.
     Seen seenA, seenB;
-    auto roomA = a.Join("chat_room", Options("3_English_app"));
+    auto roomA = a.Join("plain_room", Options("3_English_app"));
     seenA.Watch(*roomA);
     bool openedA = false;
     a.onOpen = [&] { openedA = true; };
@@ -82,7 +84,7 @@ TEST_F(RoomClientTest, JoinsExchangesMapsAndSeesTheServerClose) {
     b.Connect();
     ASSERT_TRUE(PollUntil({&a, &b}, [&] { return seenA.joined && b.IsOpen(); }));
     EXPECT_TRUE(openedA);
-    auto roomB = b.Join("chat_room", Options("3_English_app"));
+    auto roomB = b.Join("plain_room", Options("3_English_app"));
     seenB.Watch(*roomB);
     ASSERT_TRUE(PollUntil({&a, &b}, [&] { return seenB.joined; }));
 
@@ -112,7 +114,7 @@ TEST_F(RoomClientTest, JoinsExchangesMapsAndSeesTheServerClose) {
     // Another channel of the same room name is another room.
     RoomClient c(server->WsUrl(), settings);
     Seen seenC;
-    auto roomC = c.Join("chat_room", Options("3_Korean_app"));
+    auto roomC = c.Join("plain_room", Options("3_Korean_app"));
     seenC.Watch(*roomC);
     c.Connect();
     ASSERT_TRUE(PollUntil({&c}, [&] { return seenC.joined; }));
@@ -121,7 +123,7 @@ TEST_F(RoomClientTest, JoinsExchangesMapsAndSeesTheServerClose) {
     std::vector<std::pair<int, std::string>> closedA;
     a.onClose = [&](int code, const std::string& reason) { closedA.emplace_back(code, reason); };
     Json closed = ControlJson(
-        {{"action", "close_rooms"}, {"code", "4000"}, {"reason", "maintenance"}, {"room", "chat_room"}});
+        {{"action", "close_rooms"}, {"code", "4000"}, {"reason", "maintenance"}, {"room", "plain_room"}});
     EXPECT_EQ(closed.value("closed", 0), 3);
     ASSERT_TRUE(
         PollUntil({&a, &b, &c}, [&] { return !closedA.empty() && b.State() == RoomClientState::Closed; }));
@@ -144,7 +146,7 @@ TEST_F(RoomClientTest, JoinWithoutAValidTokenIsRefused) {
     a.Connect();
     ASSERT_TRUE(PollUntil({&a}, [&] { return a.IsOpen(); }));
     Seen seen;
-    auto room = a.Join("chat_room", Options("x"));
+    auto room = a.Join("plain_room", Options("x"));
     seen.Watch(*room);
     ASSERT_TRUE(PollUntil({&a}, [&] { return !seen.errors.empty(); }));
     EXPECT_EQ(seen.errors, std::vector<int>{rooms::kBadToken});
@@ -153,9 +155,60 @@ TEST_F(RoomClientTest, JoinWithoutAValidTokenIsRefused) {
 
     a.SetSessionToken(Token(8));
     Seen again;
-    auto second = a.Join("chat_room", Options("x"));
+    auto second = a.Join("plain_room", Options("x"));
     again.Watch(*second);
     ASSERT_TRUE(PollUntil({&a}, [&] { return again.joined; }));
+}
+
+TEST_F(RoomClientTest, TheRoomsOfANameAreListedWithTheirMembers) {
+    RoomClientSettings settings;
+    settings.sessionToken = Token(11);
+    RoomClient a(server->WsUrl(), settings), b(server->WsUrl(), settings);
+    EXPECT_FALSE(
+        a.GetAvailableRooms("list_room", [](const auto&) { ADD_FAILURE() << "asked while closed"; }));
+    a.Connect();
+    b.Connect();
+    Seen x1, x2, y;
+    auto ax = a.Join("list_room", Options("x")), ay = a.Join("list_room", Options("y"));
+    auto bx = b.Join("list_room", Options("x"));
+    x1.Watch(*ax), y.Watch(*ay), x2.Watch(*bx);
+    ASSERT_TRUE(PollUntil({&a, &b}, [&] { return x1.joined && y.joined && x2.joined; }));
+
+    struct Case {
+        RoomClient* asker;
+        std::string name;
+        std::vector<RoomListing> expected;
+    };
+    const Case cases[] = {
+        {&b, "list_room", {{ax->Id(), "x", 2}, {ay->Id(), "y", 1}}},
+        {&a, "no_such_room", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<std::vector<RoomListing>> got;
+        ASSERT_TRUE(c.asker->GetAvailableRooms(c.name, [&](const auto& rooms) { got = rooms; }));
+        ASSERT_TRUE(PollUntil({&a, &b}, [&] { return got.has_value(); }));
+        auto listed = *got;
+        std::sort(listed.begin(), listed.end(), [](auto& l, auto& r) { return l.channel < r.channel; });
+        EXPECT_EQ(listed, c.expected);
+    }
+
+    // A forged token sees nothing, and a list the close overtakes is answered with none.
+    RoomClientSettings forged;
+    forged.sessionToken = "forged";
+    RoomClient f(server->WsUrl(), forged);
+    f.Connect();
+    ASSERT_TRUE(PollUntil({&f}, [&] { return f.IsOpen(); }));
+    std::optional<std::vector<RoomListing>> refused;
+    ASSERT_TRUE(f.GetAvailableRooms("list_room", [&](const auto& rooms) { refused = rooms; }));
+    ASSERT_TRUE(PollUntil({&f}, [&] { return refused.has_value(); }));
+    EXPECT_TRUE(refused->empty());
+    EXPECT_TRUE(f.IsOpen());
+    std::optional<std::vector<RoomListing>> overtaken;
+    ASSERT_TRUE(a.GetAvailableRooms("list_room", [&](const auto& rooms) { overtaken = rooms; }));
+    a.Close();
+    ASSERT_TRUE(PollUntil({&a}, [&] { return a.State() == RoomClientState::Closed; }));
+    ASSERT_TRUE(overtaken.has_value());
 }
 
 TEST_F(RoomClientTest, LeaveStopsDeliveryAndCloseReportsItsCode) {
@@ -288,8 +341,9 @@ TEST_F(RoomClientTest, ServerAnswersMalformedFramesWithRoomErrorsAndStaysUp) {
         {rooms::EncodeFrame(Json{{"t", "msg"}, {"room_id", "room-999"}, {"data", Json::object()}}),
          rooms::kNoSuchRoom},
         {rooms::EncodeFrame(Json{{"t", "leave"}, {"room_id", 5}}), rooms::kNoSuchRoom},
-        // Arrays nested 200,000 deep: refused by the guarded reader, never recursed into.
-        {std::string(200000, '\x91') + "\xc0", rooms::kBadFrame},
+        // Arrays nested 4,000 deep (inside the frame size limit): refused by the guarded
+        // reader, never recursed into.
+        {std::string(4000, '\x91') + "\xc0", rooms::kBadFrame},
     };
     for (const auto& c : cases) {
         send(c.bytes);

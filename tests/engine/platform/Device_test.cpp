@@ -44,8 +44,15 @@ TEST_F(DeviceTest, SettingsHaveDefaultsAndAWorldResetRestoresThem) {
     EXPECT_EQ(Device::TargetFrameRate(), 60);
     EXPECT_EQ(Device::Kind(), engine::DeviceKind::Desktop);
     EXPECT_FALSE(Device::Version().empty());
+    EXPECT_EQ(Device::KeyboardHeight(), 0) << "no on-screen keyboard headless";
+    EXPECT_EQ(Device::VisibleHeight(), 1280);
 
     Device::SetScreenSize(1080, 2340);
+    Device::SetKeyboardHeight(900);
+    EXPECT_EQ(Device::VisibleHeight(), 2340 - 900);
+    Device::SetKeyboardHeight(5000);  // never more than the screen
+    EXPECT_EQ(Device::VisibleHeight(), 0);
+    Device::SetKeyboardHeight(900);
     EXPECT_EQ(Device::RenderWidth(), 1080) << "render size follows the screen until set";
     Device::SetResolution(720, 1560, true);
     Device::SetScreenSize(0, 100);        // refused
@@ -65,6 +72,7 @@ TEST_F(DeviceTest, SettingsHaveDefaultsAndAWorldResetRestoresThem) {
     EXPECT_EQ(Device::TargetFrameRate(), 60);
     EXPECT_NE(Device::Version(), "2.3.1");
     EXPECT_EQ(Device::Kind(), engine::DeviceKind::Desktop);
+    EXPECT_EQ(Device::KeyboardHeight(), 0);
 }
 
 TEST(SystemLanguageTest, NamesAndLocalesAreRecognised) {

@@ -5,7 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/frame/TestDriver.h"
+#include "engine/net/Form.h"
+#include "engine/net/ScriptedHttp.h"
 #include "engine/platform/Ads.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Push.h"
@@ -79,6 +83,11 @@ TEST_F(ServicesTest, SignInAnswersAsConfigured) {
 }
 
 TEST_F(ServicesTest, StoreKnowsProductsChecksAndPurchases) {
+    auto& http = engine::net::InstallScriptedHttp();
+    http.SetResponder(
+        [](const engine::net::HttpRequest&) { return engine::net::ScriptedReply::Ok(R"({"status":1})"); });
+    svc::Store::SetReceiptKey("store-test-key");
+    svc::Store::SetGameServer("http://127.0.0.1:9");
     svc::Store::AddProduct({"gem_100", "₩1,200"});
     svc::Store::AddProduct({"package_1", "₩33,000"});
     svc::Configure("store.check.package_1", {Outcome::Failure, 0, {}});
@@ -92,20 +101,79 @@ TEST_F(ServicesTest, StoreKnowsProductsChecksAndPurchases) {
 
     std::vector<svc::PurchaseResult> results;
     auto keep = [&](const svc::PurchaseResult& r) { results.push_back(r); };
-    svc::Store::Purchase("gem_100", keep);
-    svc::Store::Purchase("gem_100", keep);
-    svc::Store::Purchase("package_1", keep);
-    svc::Store::Purchase("gem_999", keep);
-    ASSERT_EQ(results.size(), 3u) << "the cancelled purchase answers a frame later";
+    svc::Store::Purchase("gem_100", "1001", keep);
+    svc::Store::Purchase("gem_100", "1001", keep);
+    svc::Store::Purchase("package_1", "1001", keep);
+    svc::Store::Purchase("gem_999", "1001", keep);
+    ASSERT_EQ(results.size(), 1u) << "only the unknown product answers at once";
+    EXPECT_EQ(results[0].outcome, Outcome::Failure);
+    EXPECT_EQ(results[0].productId, "gem_999");
+    EXPECT_EQ(results[0].message, "no_item");
     svc::Tick();
-    ASSERT_EQ(results.size(), 4u);
-    EXPECT_EQ(results[0].outcome, Outcome::Success);
-    EXPECT_NE(results[0].transactionId, results[1].transactionId);
-    EXPECT_EQ(results[2].outcome, Outcome::Failure);
-    EXPECT_EQ(results[2].productId, "gem_999");
-    EXPECT_EQ(results[3].outcome, Outcome::Cancel);
-    EXPECT_EQ(results[3].productId, "package_1");
-    EXPECT_TRUE(results[3].transactionId.empty());
+    http.Poll();
+    ASSERT_EQ(results.size(), 4u) << "the cancel a frame later, the successes after the server's answer";
+    EXPECT_EQ(results[1].outcome, Outcome::Cancel);
+    EXPECT_TRUE(results[1].transactionId.empty());
+    EXPECT_EQ(results[2].outcome, Outcome::Success);
+    EXPECT_EQ(results[2].transactionId.size(), 32u) << "128 random bits";
+    EXPECT_NE(results[2].transactionId, results[3].transactionId);
+
+    // Each success was told to the game server with a receipt signed under the key.
+    ASSERT_EQ(http.Sent().size(), 2u);
+    const auto& notice = http.Sent()[0];
+    EXPECT_EQ(notice.url, "http://127.0.0.1:9/__store_notify");
+    const std::string* receipt = engine::net::FindField(notice.form, "receipt");
+    const std::string* signature = engine::net::FindField(notice.form, "signature");
+    ASSERT_TRUE(receipt && signature);
+    EXPECT_TRUE(svc::IsReceiptSignature(*signature, "store-test-key", *receipt));
+    EXPECT_FALSE(svc::IsReceiptSignature(*signature, "another-key", *receipt));
+    const auto fields = nlohmann::json::parse(*receipt);
+    EXPECT_EQ(fields["product_id"], "gem_100");
+    EXPECT_EQ(fields["account_id"], "1001");
+    EXPECT_EQ(fields["transaction_id"], results[2].transactionId);
+    EXPECT_TRUE(fields["purchased_at"].is_number_integer());
+}
+
+TEST_F(ServicesTest, StorePurchaseFailsUnlessTheGameServerCreditsIt) {
+    auto& http = engine::net::InstallScriptedHttp();
+    svc::Store::SetReceiptKey("store-test-key");
+    svc::Store::AddProduct({"gem_100", "₩1,200"});
+    std::vector<svc::PurchaseResult> results;
+    auto keep = [&](const svc::PurchaseResult& r) { results.push_back(r); };
+
+    svc::Store::Purchase("gem_100", "1001", keep);  // no game server given
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(http.Sent().empty());
+
+    svc::Store::SetGameServer("http://127.0.0.1:9");
+    struct Case {
+        engine::net::ScriptedReply reply;
+        const char* what;
+    };
+    Case cases[] = {{engine::net::ScriptedReply::Ok(R"({"status":-1,"error":"replayed"})"), "refused"},
+                    {engine::net::ScriptedReply::Status(500, R"({"status":1})"), "an error status"},
+                    {engine::net::ScriptedReply::Ok("not json"), "no JSON"},
+                    {engine::net::ScriptedReply::Ok(R"({"status":"1"})"), "status as text"},
+                    {engine::net::ScriptedReply::TimeOut(), "no answer"}};
+    for (auto& c : cases) http.Script(c.reply);
+    for (size_t i = 0; i < std::size(cases); ++i) svc::Store::Purchase("gem_100", "1001", keep);
+    http.Poll();
+    ASSERT_EQ(results.size(), 1 + std::size(cases));
+    for (size_t i = 0; i < results.size(); ++i) {
+        EXPECT_EQ(results[i].outcome, Outcome::Failure) << (i ? cases[i - 1].what : "no server");
+        EXPECT_EQ(results[i].message, "failed");
+        EXPECT_TRUE(results[i].transactionId.empty());
+    }
+    ASSERT_EQ(http.Sent().size(), std::size(cases));
+    EXPECT_EQ(http.Sent()[0].timeout, svc::kNoticeTimeout);
+
+    // A configured failure carries the store's reason and sends nothing.
+    ASSERT_TRUE(svc::ConfigureFromText("store.purchase.gem_100=failure:wait@1"));
+    svc::Store::Purchase("gem_100", "1001", keep);
+    svc::Tick();
+    ASSERT_EQ(results.size(), 2 + std::size(cases));
+    EXPECT_EQ(results.back().message, "wait");
+    EXPECT_EQ(http.Sent().size(), std::size(cases));
 }
 
 TEST_F(ServicesTest, AdsLoadShowAndUseUpPerNetwork) {
@@ -138,6 +206,96 @@ TEST_F(ServicesTest, AdsLoadShowAndUseUpPerNetwork) {
         {Outcome::Success, ""}, {Outcome::Failure, "no fill"}, {Outcome::Failure, "not loaded"},
         {Outcome::Success, ""}, {Outcome::Success, ""},        {Outcome::Success, ""}};
     EXPECT_EQ(answers, expected);
+}
+
+TEST_F(ServicesTest, AdEventListsAreReadWholeOrRefused) {
+    using svc::AdEvent;
+    const std::vector<AdEvent> expected = {
+        {"rewarded", {"reward", "10"}}, {"closed", {}}, {"finish", {"skipped"}}};
+    EXPECT_EQ(svc::ParseAdEvents(" rewarded( reward , 10 ), closed,finish(skipped)").value(), expected);
+    for (const char* bad : {"", "closed,", ",closed", "rew arded", "a(b", "a(b(c))", "a(b)c", "a)b"})
+        EXPECT_FALSE(svc::ParseAdEvents(bad)) << bad;
+
+    // In a configuration text an event list runs to the next ';'.
+    ASSERT_TRUE(svc::ConfigureFromText(
+        "ads.show.rewarded.admob=events:rewarded(reward,10),closed@2;ads.load.rewarded=failure"));
+    const svc::Answer show = svc::AnswerFor("ads", "show.rewarded", "admob");
+    EXPECT_EQ(show.message, "events:rewarded(reward,10),closed");
+    EXPECT_EQ(show.delayFrames, 2);
+    EXPECT_EQ(svc::AnswerFor("ads", "load.rewarded").outcome, Outcome::Failure);
+    EXPECT_FALSE(svc::ConfigureFromText("ads.show.rewarded=events:closed(;x=success"));
+    EXPECT_FALSE(svc::ConfigureFromText("ads.show.rewarded=events:"));
+}
+
+TEST_F(ServicesTest, ARewardedShowPlaysItsEventsAndReportsTheCompletionFirst) {
+    using svc::AdKind;
+    auto& http = engine::net::InstallScriptedHttp();
+    http.SetResponder(
+        [](const engine::net::HttpRequest&) { return engine::net::ScriptedReply::Ok(R"({"status":1})"); });
+    svc::Ads::SetVerificationKey("ad-test-key");
+    svc::Ads::SetGameServer("http://127.0.0.1:9");
+    std::vector<std::string> seen;
+    auto keep = [&](const svc::AdEvent& e) { seen.push_back(e.name); };
+
+    // Not loaded: nothing is shown and no event comes.
+    svc::Ads::ShowRewarded("admob", {"1001", "2"}, keep);
+    svc::Tick();
+    EXPECT_TRUE(seen.empty());
+
+    ASSERT_TRUE(svc::ConfigureFromText("ads.show.rewarded.admob=events:started,rewarded(coins,7),closed"));
+    svc::Ads::Load("admob", AdKind::Rewarded, {});
+    svc::Ads::ShowRewarded("admob", {"1001", "2"}, keep);
+    EXPECT_TRUE(seen.empty()) << "a frame later at the soonest";
+    EXPECT_TRUE(svc::Ads::IsShowing("admob", AdKind::Rewarded));
+    svc::Tick();
+    svc::Tick();
+    EXPECT_EQ(seen, std::vector<std::string>{"started"}) << "the reward waits for the report's answer";
+    http.Poll();
+    svc::Tick();
+    EXPECT_EQ(seen, (std::vector<std::string>{"started", "rewarded", "closed"}));
+    EXPECT_FALSE(svc::Ads::IsShowing("admob", AdKind::Rewarded));
+
+    ASSERT_EQ(http.Sent().size(), 1u);
+    const auto& notice = http.Sent()[0];
+    EXPECT_EQ(notice.url, "http://127.0.0.1:9/__ad_notify");
+    const std::string* report = engine::net::FindField(notice.form, "report");
+    const std::string* signature = engine::net::FindField(notice.form, "signature");
+    ASSERT_TRUE(report && signature);
+    EXPECT_TRUE(svc::IsReceiptSignature(*signature, "ad-test-key", *report));
+    const auto fields = nlohmann::json::parse(*report);
+    EXPECT_EQ(fields["network"], "admob");
+    EXPECT_EQ(fields["account_id"], "1001");
+    EXPECT_EQ(fields["custom_data"], "2");
+    EXPECT_EQ(fields["reward"], "coins");
+    EXPECT_EQ(fields["amount"], 7);
+    EXPECT_EQ(fields["view_id"].get<std::string>().size(), 32u) << "128 random bits";
+    EXPECT_TRUE(fields["completed_at"].is_number_integer());
+
+    // Each network's own completion event; a view closed early reports nothing.
+    const struct {
+        const char* network;
+        svc::AdEvent event;
+        bool completes;
+    } cases[] = {{"admob", {"rewarded", {"x", "1"}}, true},
+                 {"admob", {"closed", {}}, false},
+                 {"applovin", {"REWARDAPPROVEDINFO", {}}, true},
+                 {"applovin", {"HIDDENREWARDED", {}}, false},
+                 {"facebook", {"complete", {}}, true},
+                 {"facebook", {"did_close", {}}, false},
+                 {"mint", {"play_completed", {}}, true},
+                 {"mint", {"closed", {"converted"}}, true},
+                 {"mint", {"closed", {}}, false},
+                 {"vantora", {"finish", {"finished"}}, true},
+                 {"vantora", {"finish", {"skipped"}}, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(svc::IsCompletion(c.network, c.event), c.completes) << c.network << " " << c.event.name;
+    svc::Configure("ads.show.rewarded.admob", {Outcome::Cancel, 0, {}});
+    svc::Ads::Load("admob", AdKind::Rewarded, {});
+    svc::Ads::ShowRewarded("admob", {"1001", "2"}, keep);
+    svc::Tick();
+    http.Poll();
+    EXPECT_EQ(seen.back(), "closed");
+    EXPECT_EQ(http.Sent().size(), 1u);
 }
 
 TEST_F(ServicesTest, AnalyticsAttributionAndPushRecordWhatTheyAreTold) {

@@ -189,4 +189,38 @@ TEST_F(RecyclingList, RowsOfSeveralTemplatesComeFromTheirOwnPools) {
     EXPECT_EQ(list->ItemAt(50)->name(), "header");
 }
 
+TEST_F(RecyclingList, RowsOfTheirOwnSizeArePlacedFoundAndRefitted) {
+    BuildList(0);
+    // Every third row is three times as tall; a size of 0 keeps the template's 100.
+    std::vector<float> sizes(60);
+    for (size_t i = 0; i < sizes.size(); ++i) sizes[i] = i % 3 == 0 ? 300.0f : 0.0f;
+    list->SetItemSize([&](int32_t i) { return sizes[static_cast<size_t>(i)]; });
+    list->SetDataCount(static_cast<int32_t>(sizes.size()));
+    // Row 3 starts after 300 + 100 + 100 and three gaps; rows end where the next starts.
+    EXPECT_FLOAT_EQ(list->OffsetOf(3), 500 + 30);
+    EXPECT_FLOAT_EQ(list->SizeOf(3), 300);
+    EXPECT_FLOAT_EQ(list->SizeOf(4), 100);
+    EXPECT_FLOAT_EQ(content->size().y, 20 * 300 + 40 * 100 + 59 * 10);
+    // A 400 view over row 0 (300) and the start of row 1: rows 0, 1 and one of margin.
+    EXPECT_EQ(list->VisibleIndexes(), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_FLOAT_EQ(RectTransform::Of(list->ItemAt(0))->sizeDelta().y, 300);
+    EXPECT_FLOAT_EQ(RectTransform::Of(list->ItemAt(1))->anchoredPosition().y, -310);
+
+    list->ScrollToIndex(30);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, list->OffsetOf(30));
+    const auto visible = list->VisibleIndexes();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(visible.front(), 29);
+    EXPECT_EQ(list->ItemAt(30)->GetComponent<Text>()->text(), "30");
+
+    // The sizes change with the data: a refit moves the rows after the change.
+    sizes[0] = 50;
+    list->RefitSizes();
+    EXPECT_FLOAT_EQ(list->OffsetOf(1), 60);
+    EXPECT_FLOAT_EQ(list->OffsetOf(3), 50 + 200 + 30);
+    // Out of range asks nothing.
+    EXPECT_FLOAT_EQ(list->SizeOf(60), 0);
+    EXPECT_FLOAT_EQ(list->SizeOf(-1), 0);
+}
+
 }  // namespace

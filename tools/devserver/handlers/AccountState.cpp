@@ -6,6 +6,10 @@
 //                      "relic": {"relic_slot_max", "relics": [...], "collection_relic": [...]},
 //                      "skin": {"myskins": [...], "skin_info": {...}, "myskinformation": {...}},
 //                      "shop_functionality_level": [...],
+//                      "ability": [{data_key, level, exp}],
+//                      "exhibition": [...], "exhibition_slot": [...],
+//                      "lab_level_gem": [...], "lab_level_obsidian": [...], "lab_shop_item": {...},
+//                      "sync_info": {...},
 //                      "boosts": {the five "player_etc" times, "game_speed_up_expiry"}}
 // The parts are those of the player, weapon and relic downloads, so a reader needs no other
 // shapes. It changes nothing, not even the maker's clock.
@@ -32,6 +36,12 @@ Reply AccountState(State& state, const engine::net::FormFields& form) {
     body["relic"] = RelicState(*a);
     body["skin"] = SkinState(*a);
     body["shop_functionality_level"] = ShopFunctionalityLevels(*a);
+    body["ability"] = model.AbilityCollection();
+    body.update(ExhibitionState(*a));
+    body["lab_level_gem"] = LabLevels(*a, "gem");
+    body["lab_level_obsidian"] = LabLevels(*a, "obsidian");
+    body["lab_shop_item"] = LabShopItem(*a);
+    body["sync_info"] = model.SyncInfo();
     Json boosts = Json::object();
     model.AddBoosts(boosts);
     boosts["game_speed_up_expiry"] = model.GameSpeedUpExpiry();

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "FeatureRecords.h"
 #include "State.h"
 #include "TableSources.h"
 #include "core/BuildSettings.h"
@@ -44,7 +45,8 @@ Reply Ok(Json body = Json::object()) {
     return Reply::Ok(std::move(out));
 }
 
-// 0: fine; 1: a character that is not a letter or digit; 2: too short or too long.
+}  // namespace
+
 int NameProblem(const std::string& name) {
     if (!engine::text::IsValidUtf8(name)) return 1;
     const std::u16string units = engine::text::ToUtf16(name);
@@ -58,6 +60,8 @@ int NameProblem(const std::string& name) {
     if (length < kNameMinLength || length > kNameMaxLength) return 2;
     return 0;
 }
+
+namespace {
 
 // The name refusals of one command: invalid, length, taken, and the command's own fourth code.
 std::optional<Reply> CheckName(Accounts& accounts, const Account& self,
@@ -117,6 +121,8 @@ Reply Login(Call& call) {
     if (account->firstLogin == 0) account->firstLogin = now;
     accounts.StartSession(call.state, *account);
     account->loginAt = now;
+    CountAttendanceDay(call.state, *account);
+    CountSevenDay(call.state, *account);
 
     Json body = Json::object();
     body["token"] = account->token;
@@ -374,6 +380,11 @@ Account* Accounts::ById(std::int64_t playerId) {
     if (it == _accounts.end()) return nullptr;
     _touched.insert(playerId);
     return &it->second;
+}
+
+Account* Accounts::Peek(std::int64_t playerId) {
+    auto it = _accounts.find(playerId);
+    return it == _accounts.end() ? nullptr : &it->second;
 }
 
 Account* Accounts::ByName(std::string_view name) {

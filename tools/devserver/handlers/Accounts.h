@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -52,6 +53,9 @@ public:
 
     Account& ForDevice(std::string_view deviceId);
     Account* ById(std::int64_t playerId);
+    // For reading only: the account is not marked changed, so nothing is written back
+    // (a room's every line would otherwise write its sender).
+    Account* Peek(std::int64_t playerId);
     Account* ByName(std::string_view name);
     Account* ByGoogleId(std::string_view id);
     Account* ByGameCenterId(std::string_view id);
@@ -63,6 +67,19 @@ public:
     std::string IssueTransferCode(Account& account);
     std::optional<std::int64_t> TakeTransferCode(std::string_view code);
     void MoveDevice(std::string_view deviceId, Account& to);
+
+    // An account to read, touching it not (none for an unknown id).
+    const Account* Find(std::int64_t playerId) const {
+        auto it = _accounts.find(playerId);
+        return it == _accounts.end() ? nullptr : &it->second;
+    }
+    // Every account's id, touching none of them.
+    std::vector<std::int64_t> Ids() const {
+        std::vector<std::int64_t> ids;
+        ids.reserve(_accounts.size());
+        for (const auto& [id, account] : _accounts) ids.push_back(id);
+        return ids;
+    }
 
     std::map<std::int64_t, Account>& all() {
         _touchedAll = true;
@@ -127,5 +144,8 @@ Reply StatusReply(std::int64_t status);
 
 // A player name as the name rules allow it: 2 to 8 UTF-16 units of letters and digits.
 bool FollowsNameRules(const std::string& name);
+// Which name rule a name breaks: 0 none; 1 a character that is not a letter or digit;
+// 2 too short or too long.
+int NameProblem(const std::string& name);
 
 }  // namespace devserver

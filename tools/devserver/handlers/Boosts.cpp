@@ -7,10 +7,17 @@
 //
 // "/add_game_speed_up_time" {add_time}: one speed-up grant of global value 101422's
 // seconds, asked for once the speed-up ran out; the time is kept as an expiry, since it
-// runs out whether the speed-up is on or off.
+// runs out whether the speed-up is on or off. A grant takes a watched video reported with
+// the custom data "speed_up" (Ads.cpp), but for the account's first: the guide mission's
+// free grant, which this server, not keeping the soft missions, allows once.
 //
 // The functional shop levels ("shop_functionality_level" of "/get_player"), bought in
-// the shop, are kept per row key. Control action (POST /__control, device_id or
+// the shop, are kept per row key. "/add_level_functionality" {table_id}: one level more
+// of a `_use` row, for gems: the account level must reach `_buy_condition_lv` and the
+// new level, which stays below `_max_lv`; the price is `_start_price` at level 0, else
+// `_price` + level x `_price_ratio`, in 64 bits and saturated. Refusals: -2 no such
+// field, -128001001 no row on sale, -128001002 the account level, -128001003 the top
+// level, -128001004 too few gems. Control action (POST /__control, device_id or
 // player_id; a refusal is HTTP 400 and changes nothing):
 //   set_shop_level  key=a _128_shop_Functionality key, level=0.._max_lv
 #include <charconv>
@@ -19,6 +26,8 @@
 #include "FeatureRecords.h"
 #include "TableSources.h"
 #include "WeaponModel.h"
+#include "WeaponRequest.h"
+#include "engine/base/Num.h"
 
 namespace devserver {
 
@@ -64,6 +73,15 @@ Reply AddGameSpeedUpTime(Call& call, Account& account) {
         refused.body["error"] = st.error();
         return refused;
     }
+    nlohmann::json& free = FeatureRecord(account, "speed_up_free");
+    if (!TakeSpeedUpView(call.state, account)) {
+        if (free.value("used", false)) {
+            Reply refused = StatusReply(kRefused);
+            refused.body["error"] = "no watched video for the speed-up";
+            return refused;
+        }
+    }
+    free["used"] = true;
     model.Store(account);
     return StatusReply(1);
 }
@@ -92,6 +110,45 @@ Reply SetShopLevel(State& state, const engine::net::FormFields& form) {
     return StatusReply(1);
 }
 
+// The gem price of the level after `level`.
+std::int64_t LevelPrice(const nlohmann::json& row, std::int64_t level) {
+    if (level == 0) return tables::Int(row, "_start_price").value_or(0);
+    const std::int64_t base = tables::Int(row, "_price").value_or(0);
+    const std::int64_t ratio = tables::Int(row, "_price_ratio").value_or(0);
+    return engine::num::SaturatingAdd(base, engine::num::SaturatingMul(level, ratio));
+}
+
+Reply AddLevelFunctionality(Call& call, Account& account) {
+    const auto key = RequestInt(call.request, "table_id");
+    if (!key) return StatusReply(kBadShape);
+    nlohmann::json& levels = FeatureRecord(account, "shop_functionality");
+    return OnModelAndRecord(
+        call, account, levels,
+        [&](WeaponModel& m, nlohmann::json& copy, Json&) -> std::optional<WeaponModel::Refusal> {
+            const nlohmann::json* row = ShopRow(*key);
+            if (!row || tables::Int(*row, "_use").value_or(0) != 1)
+                return WeaponModel::Refusal{-128001001,
+                                            "no functional shop row " + std::to_string(*key) + " on sale"};
+            const std::int64_t accountLevel = WeaponModel::AccountLevelAt(m.stageBest());
+            const std::int64_t level = copy.value(std::to_string(*key), std::int64_t{0});
+            const auto tooLow = [&] {
+                return WeaponModel::Refusal{-128001002, "account level " + std::to_string(accountLevel) +
+                                                            " is too low for level " +
+                                                            std::to_string(level + 1)};
+            };
+            if (accountLevel < tables::Int(*row, "_buy_condition_lv").value_or(0)) return tooLow();
+            if (level >= tables::Int(*row, "_max_lv").value_or(0))
+                return WeaponModel::Refusal{-128001003, "level " + std::to_string(level) + " is the top"};
+            if (level + 1 > accountLevel) return tooLow();
+            const std::int64_t price = LevelPrice(*row, level);
+            if (!m.TakeGems(price))
+                return WeaponModel::Refusal{-128001004, "costs " + std::to_string(price) + " gems"};
+            copy[std::to_string(*key)] = level + 1;
+            return std::nullopt;
+        });
+}
+
+Registration addLevelFunctionality{"/add_level_functionality", &Authed<&AddLevelFunctionality>};
 Registration speedUp{"/add_game_speed_up_time", &Authed<&AddGameSpeedUpTime>};
 ControlAction setShopLevel{"set_shop_level", &SetShopLevel};
 Registration both{"/add_auto_merge_and_make_time", &Authed<&Report<kBoth, 2, false>>};
@@ -112,6 +169,19 @@ double ShopFunctionalityRise(const Account& account, std::int64_t type) {
             !params->is_array() || params->size() < 2 || !(*params)[1].is_number())
             continue;
         rise += static_cast<double>(level->get<std::int64_t>()) * (*params)[1].get<double>();
+    }
+    return rise;
+}
+
+std::int64_t ShopFunctionalityIntRise(const Account& account, std::int64_t type) {
+    auto record = account.features.find("shop_functionality");
+    if (record == account.features.end() || !record->is_object()) return 0;
+    std::int64_t rise = 0;
+    for (const auto& row : tables::Rows("_128_shop_Functionality")) {
+        if (tables::Int(row, "_type") != type) continue;
+        auto level = record->find(std::to_string(tables::Int(row, "_key").value_or(0)));
+        if (level == record->end() || !level->is_number_integer()) continue;
+        rise += level->get<std::int64_t>() * tables::Int(row, "_shop_param_int").value_or(0);
     }
     return rise;
 }

@@ -68,6 +68,14 @@ std::int64_t RemainOfServerDay(State& state) {
     return static_cast<std::int64_t>(kDay - (now - std::floor(now / kDay) * kDay));
 }
 
+double DayClockNow(State& state) {
+    return DayClock(state);
+}
+
+std::int64_t DayClockSeconds(State& state) {
+    return static_cast<std::int64_t>(DayClock(state));
+}
+
 Account* ControlTarget(State& state, const engine::net::FormFields& form, std::optional<Reply>& refused) {
     Accounts& accounts = Accounts::Of(state);
     if (const std::string* device = engine::net::FindField(form, "device_id"); device && !device->empty())
@@ -90,6 +98,18 @@ std::optional<std::int64_t> ControlInt(const engine::net::FormFields& form, cons
     std::int64_t value = 0;
     auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
     if (text->empty() || ec != std::errc() || end != text->data() + text->size()) bad = true;
+    return value;
+}
+
+std::optional<double> ControlNumber(const engine::net::FormFields& form, const char* name, bool& bad) {
+    const std::string* text = engine::net::FindField(form, name);
+    if (!text) return std::nullopt;
+    double value = 0;
+    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (text->empty() || ec != std::errc() || end != text->data() + text->size() || !std::isfinite(value)) {
+        bad = true;
+        return std::nullopt;
+    }
     return value;
 }
 

@@ -110,6 +110,7 @@ Json MailEntry(const nlohmann::json& m, std::int64_t remain) {
 
 Reply GetMail(Call& call, Account& a) {
     TakeLinkRewards(call.state, a);
+    DeliverStoreDailies(call.state, a);
     const std::int64_t now = Now(call.state);
     Json mails = Json::array();
     for (const auto& m : Box(call.state, a)["mails"]) {

@@ -61,6 +61,7 @@ Reply MergeEgo(Call& call, Account& a) {
     if (!made) return Refused(refusal.status, refusal.why);
     model.Store(a);
     EndBeginnerMaker(a);
+    AddGuildMergePoints(call.state, a, static_cast<std::int32_t>(index));
     Json body = Json::object();
     body["ego_weapon_key"] = made->key;
     body["ego_id"] = made->id;

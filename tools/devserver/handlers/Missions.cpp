@@ -443,9 +443,10 @@ std::optional<std::int64_t> HeldRecord(const WeaponModel& model, Account& a, std
         }
         case kMineRecord:
             return std::min(FeatureRecord(a, "mine").value("damage_best", std::int64_t{0}), kI32Max);
-        case kLabProduceMax:
         case kInfiniteRecord:
-            return 0;  // the server keeps neither the laboratory levels nor infinity records
+            return InfinityBestStage(a);
+        case kLabProduceMax:
+            return 0;  // the server keeps no laboratory levels
         default:
             return std::nullopt;
     }

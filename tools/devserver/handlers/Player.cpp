@@ -1,6 +1,5 @@
-// The player download and the requests the client's day clock sends: the whole
-// account for "/get_player", built from the account and rows of the bundled
-// content, and small answers for attendance and the seven-day event.
+// The player download: the whole account for "/get_player", built from the account
+// and rows of the bundled content.
 #include <chrono>
 #include <ctime>
 #include <string>
@@ -8,6 +7,7 @@
 #include "Accounts.h"
 #include "ControlTarget.h"
 #include "FeatureRecords.h"
+#include "TableSources.h"
 #include "WeaponModel.h"
 #include "core/BuildSettings.h"
 
@@ -22,15 +22,6 @@ std::int64_t NowSeconds() {
 }
 
 // Seconds left of the server week (weeks start on Monday, midnight UTC).
-// The server day as text, "yyyy-MM-dd" (UTC).
-std::string DayText() {
-    const std::time_t now = static_cast<std::time_t>(NowSeconds());
-    std::tm day{};
-    gmtime_r(&now, &day);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &day);
-    return text;
-}
 std::int64_t RemainOfWeek() {
     return 604800 - (NowSeconds() + 3 * 86400) % 604800;
 }
@@ -43,13 +34,28 @@ Json Obj(std::initializer_list<std::pair<const char*, Json>> members) {
 
 // The server values the client reads, sent at every login: the rebirth bonus tiers (1
 // to 4 ascending soul thresholds, 5 to 8 the percent paid below each), friend matching
-// (9), the newer roulette (10), the tournament entry (11), the guild (12, per account),
+// (9), the newer roulette (10), the tournament entry (11, off until the tournament's hub
+// is served; "server_value" turns it on), the guild (12, per account),
 // every language (13 to 18) and package 113 (19). Each comes from the setting
 // "devserver.server_value.<id>"; the figures here stand in where a build has none.
 constexpr std::pair<int, std::int64_t> kServerValues[] = {
     {1, 100000}, {2, 1000000}, {3, 10000000}, {4, 100000000}, {5, 10}, {6, 20}, {7, 30},
-    {8, 40},     {9, 1},       {10, 1},       {11, 1},        {12, 1}, {13, 1}, {14, 1},
+    {8, 40},     {9, 1},       {10, 1},       {11, 0},        {12, 1}, {13, 1}, {14, 1},
     {15, 1},     {16, 1},      {17, 1},       {18, 1},        {19, 1}};
+
+// Every `_139_ability` row with its use and chances: the client's draw odds are the
+// weights the draws here take.
+Json AbilityRows() {
+    Json rows = Json::array();
+    for (const auto& row : tables::Rows("_139_ability"))
+        rows.push_back(Obj({{"id", tables::Int(row, "_key").value_or(0)},
+                            {"use", tables::Int(row, "_use").value_or(0) == 1},
+                            {"chance_normal", tables::Int(row, "_chance_normal").value_or(0)},
+                            {"chance_normal_total", tables::Int(row, "_chance_normal_total").value_or(0)},
+                            {"chance_magic", tables::Int(row, "_chance_magic").value_or(0)},
+                            {"chance_magic_total", tables::Int(row, "_chance_magic_total").value_or(0)}}));
+    return rows;
+}
 
 std::int64_t SettingOr(int id, std::int64_t fallback) {
     return BuildSettings::Integer("devserver.server_value." + std::to_string(id)).value_or(fallback);
@@ -69,7 +75,7 @@ Reply GetPlayer(Call& call, Account& a) {
     Json body = Json::object();
     body["status"] = 1;
     body["tb_db_global"] = ServerValues(a);
-    body["tb_event"] = weapons.EventList();
+    body["tb_event"] = EventList(call.state, a, weapons);
     body["player"] = Obj({{"blocked", IsBlocked(a)},
                           {"id", a.playerId},
                           {"player_name", a.name},
@@ -82,11 +88,7 @@ Reply GetPlayer(Call& call, Account& a) {
     etc["is_no_ads"] = false;
     body["player_etc"] = std::move(etc);
     body["player_tutorial"] = TutorialObject(a);
-    body["player_ad"] = Obj({{"remain_obsidian_time", 0},
-                             {"remain_relic_stone_time", 0},
-                             {"remain_maze_key_time", 0},
-                             {"remain_mine_key_time", 0},
-                             {"infinity_key_remain", 3}});
+    body["player_ad"] = PlayerAdState(call.state, a);
     Json stage = weapons.StageObject();
     AddStageRewardIds(a, stage);
     body["stage"] = std::move(stage);
@@ -101,23 +103,14 @@ Reply GetPlayer(Call& call, Account& a) {
                            {"remain_pakage_69", 0},
                            {"remain_pakage_70", 0}});
     body["collection_reward"] = weapons.CollectionReward();
-    body["infinity"] = Obj({{"ticket", 3},
-                            {"ticket_extra", 0},
-                            {"ticket_max", 3},
-                            {"help_remain", 5},
-                            {"is_chance_up", false},
-                            {"stage_day", 0},
-                            {"stage_best", 0},
-                            {"take_day_mission", 0},
-                            {"cur_day", DayText()}});
-    // Rows of the bundled content: ability 139001, lab items.
+    body["infinity"] = InfinityDailyInfo(call.state, a);
+    // Rows of the bundled content: the ability rows, lab items.
     body["collection_ego"] = weapons.CollectionEgo();
     body["collection_relic"] = RelicCollection(a);
     body["roulette"] = RouletteState(call.state, a);
     const Json skins = SkinState(a);
     for (auto it = skins.begin(); it != skins.end(); ++it) body[it.key()] = *it;
-    body["inapp"] = Json::array();
-    body["pakage_limited"] = Json::array();
+    AddStoreState(call.state, a, body);
     body["contents_lock"] = ContentsLockList(a);
     body["contents_lock_reward"] = ContentsLockRewardList(a);
     AddMissionKeys(call.state, a, body);
@@ -126,39 +119,17 @@ Reply GetPlayer(Call& call, Account& a) {
     body["tb_data_shop_package_ios"] = Json::array();
     body["tb_data_shop_package_one"] = Json::array();
     body["tb_data_weapon_ego"] = Json::array({Obj({{"id", 103101}, {"use", true}, {"new", true}})});
-    body["tb_data_ability"] = Json::array({Obj({{"id", 139001},
-                                                {"use", true},
-                                                {"chance_normal", 100},
-                                                {"chance_normal_total", 1540},
-                                                {"chance_magic", 50},
-                                                {"chance_magic_total", 1540}})});
+    body["tb_data_ability"] = AbilityRows();
     body["ability"] = weapons.AbilityCollection();
-    body["lab_level_gem"] = Json::array();
-    body["lab_level_obsidian"] = Json::array();
+    body["lab_level_gem"] = LabLevels(a, "gem");
+    body["lab_level_obsidian"] = LabLevels(a, "obsidian");
     body["lab_shop_item"] = LabShopItem(a);
     body["shop_functionality_level"] = ShopFunctionalityLevels(a);
-    body["exhibition"] = Json::array();
-    body["exhibition_slot"] = Json::array();
+    body.update(ExhibitionState(a));
     body["sync_info"] = weapons.SyncInfo();
     body["is_event_newuser_done"] = NewUserEventDone(a);
+    AddKnockoutKeys(call.state, a, body);
     return Reply::Ok(std::move(body));
-}
-
-Reply GetAttendance(Call& call, Account&) {
-    return Reply::Ok(Obj({{"status", 1},
-                          {"attendance", Obj({{"_day_count", 1},
-                                              {"_day_reward", 0},
-                                              {"_combo_count", 1},
-                                              {"_combo_reward", 0},
-                                              {"_special_count", 0},
-                                              {"_special_reward", 0},
-                                              {"_remain_time", RemainOfServerDay(call.state)}})}}));
-}
-
-Reply GetEventSeven(Call&, Account&) {
-    return Reply::Ok(Obj({{"status", 1},
-                          {"event_seven", Obj({{"day_count", 1}, {"day_reward", 0}})},
-                          {"event_seven_data", Json::array()}}));
 }
 
 // Account controls (device_id or player_id): "account_new" (no name, terms not agreed),
@@ -186,17 +157,35 @@ Reply TermsPending(State& state, const engine::net::FormFields& form) {
     return AccountControl(state, form, [](Account& a, bool) { a.agreedTerms = false; });
 }
 
+// "server_value" id=N value=V: the account's download sends V for global value N.
+Reply ServerValueControl(State& state, const engine::net::FormFields& form) {
+    std::optional<Reply> refused;
+    Account* a = ControlTarget(state, form, refused);
+    if (!a) return std::move(*refused);
+    bool bad = false;
+    const auto id = ControlInt(form, "id", bad);
+    const auto value = ControlInt(form, "value", bad);
+    bool known = false;
+    for (const auto& entry : kServerValues) known = known || (id && entry.first == *id);
+    if (bad || !id || !value || !known)
+        return Reply::Error(400, "server_value: needs a sent \"id\" and a \"value\"");
+    FeatureRecord(*a, "server_values")[std::to_string(*id)] = *value;
+    return StatusReply(1);
+}
+
 Registration getPlayer{"/get_player", &Authed<&GetPlayer>};
+ControlAction serverValue{"server_value", &ServerValueControl};
 ControlAction accountNew{"account_new", &MakeNew};
 ControlAction accountBlocked{"account_blocked", &Block};
 ControlAction termsPending{"terms_pending", &TermsPending};
-Registration getAttendance{"/get_attendance", &Authed<&GetAttendance>};
-Registration eventSeven{"/event_seven_get", &Authed<&GetEventSeven>};
 
 }  // namespace
 
 std::optional<std::int64_t> ServerValue(Account& account, std::int32_t id) {
     if (id == 12) return FeatureRecord(account, "guild").value("switch", std::int64_t{1});
+    const nlohmann::json& set = FeatureRecord(account, "server_values");
+    if (auto it = set.find(std::to_string(id)); it != set.end() && it->is_number_integer())
+        return it->get<std::int64_t>();
     for (auto [key, value] : kServerValues)
         if (key == id) return SettingOr(key, value);
     return std::nullopt;

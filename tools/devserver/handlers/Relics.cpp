@@ -599,6 +599,16 @@ ControlAction setRelicSlotMax{"set_relic_slot_max", &SetRelicSlotMax};
 
 }  // namespace
 
+Json AddNewRelic(Account& account, std::int64_t dataKey, std::int64_t optionGrade) {
+    nlohmann::json& r = Record(account);
+    const std::int64_t id = r["next_id"].get<std::int64_t>();
+    r["next_id"] = id + 1;
+    nlohmann::json relic = RelicRecord(id, dataKey, optionGrade, 0, {}, false, false);
+    r["relics"].push_back(relic);
+    Collect(r, dataKey);
+    return relic;
+}
+
 Json RelicCollection(Account& account) {
     Json keys = Json::array();
     for (const auto& key : Record(account)["collection"]) keys.push_back({{"data_key", key}});
@@ -610,6 +620,19 @@ std::int64_t RelicBestReinforce(Account& account) {
     std::int64_t best = r.value("best_reinforce", std::int64_t{0});
     for (const auto& relic : r["relics"]) best = std::max(best, relic.value("reinforce", std::int64_t{0}));
     return best;
+}
+
+nlohmann::json& RelicRecordOf(Account& account) {
+    return Record(account);
+}
+
+Json AddNewRelic(nlohmann::json& record, std::int64_t dataKey, std::int64_t optionGrade) {
+    const std::int64_t id = record["next_id"].get<std::int64_t>();
+    record["next_id"] = id + 1;
+    nlohmann::json relic = RelicRecord(id, dataKey, optionGrade, 0, {}, false, false);
+    record["relics"].push_back(relic);
+    Collect(record, dataKey);
+    return relic;
 }
 
 Json RelicState(Account& account) {

@@ -89,9 +89,7 @@ Reply Answer(Json body) {
 }
 
 Reply Refused(const Refusal& refusal) {
-    Reply r = StatusReply(refusal.status);
-    r.body["error"] = refusal.why;
-    return r;
+    return ModelAnswer(refusal);
 }
 
 Reply GetInfo(Call& call, Account& a) {
@@ -109,8 +107,8 @@ Reply ClaimGift(Call& call, Account& a) {
     const std::int64_t count = r["claim_count"].get<std::int64_t>();
     if (count >= kDailySpins) return Refused({kNoSpinsLeft, "the day's spins are used"});
     if (r["next_at"].get<std::int64_t>() > now)
-        return Refused({kWaiting, "the next spin is in " + std::to_string(r["next_at"].get<std::int64_t>() - now) +
-                                      " s"});
+        return Refused({kWaiting, "the next spin is in " +
+                                      std::to_string(r["next_at"].get<std::int64_t>() - now) + " s"});
     std::vector<std::pair<const nlohmann::json*, std::uint64_t>> rows;
     std::uint64_t total = 0;
     for (const auto& row : tables::Rows("_136_Roulette")) {

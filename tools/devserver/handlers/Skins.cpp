@@ -132,25 +132,11 @@ nlohmann::json NewSkin(nlohmann::json& r, std::int64_t key, std::int64_t level, 
     return s;
 }
 
-Reply Refused(const Refusal& refused) {
-    Reply reply = StatusReply(refused.status);
-    reply.body["error"] = refused.why;
-    return reply;
-}
-
 // A change of the skins and of what pays for them, made on copies and stored together only
 // when every check passed.
 template <class F>
 Reply OnSkins(Call& call, Account& a, F&& change) {
-    WeaponModel model = WeaponModel::Of(call.state, a);
-    nlohmann::json record = Record(a);
-    Json body = Json::object();
-    body["status"] = 1;
-    const std::optional<Refusal> refused = change(model, record, body);
-    if (refused) return Refused(*refused);
-    model.Store(a);
-    Record(a) = std::move(record);
-    return Reply::Ok(std::move(body));
+    return OnModelAndRecord(call, a, Record(a), std::forward<F>(change));
 }
 
 Reply GetMySkins(Call&, Account& a) {

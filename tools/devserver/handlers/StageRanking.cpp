@@ -183,7 +183,7 @@ Registration getRankingReward{"/get_ranking_reward", &Authed<&GetRankingReward>}
 Json RankingRewardTaken(State& state, Account& account) {
     Json taken = Json::object();
     taken["is_take_stage_reward"] = TakenToday(state, account);
-    taken["is_take_mine_reward"] = false;
+    taken["is_take_mine_reward"] = MineRankingRewardTaken(state, account);
     return taken;
 }
 

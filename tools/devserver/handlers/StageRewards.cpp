@@ -38,11 +38,7 @@ nlohmann::json& RecordOf(Account& a) {
     return r;
 }
 
-const nlohmann::json* RowWhere(std::string_view table, const char* column, std::int64_t value) {
-    for (const auto& row : tables::Rows(table))
-        if (tables::Int(row, column) == value) return &row;
-    return nullptr;
-}
+using tables::RowWhere;
 
 // Adds to a currency of the model; false when it would not fit.
 bool Pay(WeaponModel& model, const char* currency, std::int64_t amount) {

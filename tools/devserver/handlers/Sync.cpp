@@ -425,6 +425,7 @@ Reply SyncInfos(Call& call, Account& account) {
         const std::int64_t accum = std::max(SatAdd(weapons.stageAccum(), stage - account.stage), best);
         if (auto st = weapons.SetStage(stage, best, accum); !st)
             return Refuse(kSyncInvalid, account, st.error());
+        DiscoverExhibitions(account, account.stage, stage);
         (void)weapons.SetCurrency("gold", gold);
         (void)weapons.SetCurrency("droped_soul", soul);
         weapons.Store(account);

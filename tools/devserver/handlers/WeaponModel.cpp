@@ -57,11 +57,7 @@ Status Fail(std::string why) {
     return Status::Fail(std::move(why));
 }
 
-const nlohmann::json* RowWhere(std::string_view table, const char* column, std::int64_t value) {
-    for (const auto& row : tables::Rows(table))
-        if (tables::Int(row, column) == value) return &row;
-    return nullptr;
-}
+using tables::RowWhere;
 
 bool HasNormalRow(std::int32_t index) {
     return index >= 0 && index < WeaponModel::kNormalCount &&
@@ -218,6 +214,7 @@ WeaponModel WeaponModel::Of(State& state, Account& account) {
     WeaponModel m;
     const nlohmann::json& w = FeatureRecord(account, "weapon");
     m._stageCur = account.stage;
+    m._lab = LabRises(account);
     m._stageBest = account.stage;
     m._stageAccum = account.stage;
     try {
@@ -308,12 +305,15 @@ WeaponModel WeaponModel::Of(State& state, Account& account) {
         m._rebirthCount = stage.value("rebirth_count", 0);
         m._boardLeeway = w.value("board_leeway", 0);
         // A new account holds the ability its first weapon carries.
-        m._abilityLevels = {{kStartAbility, 1}};
+        m._abilityLevels = {{kStartAbility, HeldAbility{1, 0}}};
         if (auto it = w.find("abilities"); it != w.end() && it->is_array()) {
             m._abilityLevels.clear();
+            // [key, level] or, since abilities gain exp, [key, level, exp].
             for (const auto& a : *it)
-                m._abilityLevels[a.at(0).get<std::int32_t>()] = a.at(1).get<std::int32_t>();
+                m._abilityLevels[a.at(0).get<std::int32_t>()] = {
+                    a.at(1).get<std::int32_t>(), a.size() > 2 ? a.at(2).get<std::int32_t>() : 0};
         }
+        m._abilityDraws = w.value("ability_draws", 1);
         for (auto [name, counts] : {std::pair{"merges", &m._merges}, std::pair{"doubles", &m._doubles}})
             if (auto it = w.find(name); it != w.end() && it->is_array() && it->size() == counts->size())
                 *counts = it->get<std::array<std::int64_t, 8>>();
@@ -384,7 +384,8 @@ void WeaponModel::Store(Account& account) const {
     w["doubles"] = _doubles;
     w["board_leeway"] = _boardLeeway;
     w["abilities"] = nlohmann::json::array();
-    for (const auto& [key, level] : _abilityLevels) w["abilities"].push_back({key, level});
+    for (const auto& [key, held] : _abilityLevels) w["abilities"].push_back({key, held.level, held.exp});
+    w["ability_draws"] = _abilityDraws;
     record = std::move(w);
     account.gem = _currencies.at(kGem);
     account.gold = _currencies.at(kGold);
@@ -408,9 +409,13 @@ std::int64_t WeaponModel::LevelCap() const {
     return LevelCapAt(_stageBest);
 }
 
-std::int64_t WeaponModel::LevelCapAt(std::int64_t best) {
+std::int64_t WeaponModel::AccountLevelAt(std::int64_t best) {
     const std::int64_t perLevel = tables::GlobalValue1(101076).value_or(0);
-    const std::int64_t accountLevel = (perLevel > 0 ? best / perLevel : 0) + 1;
+    return (perLevel > 0 ? best / perLevel : 0) + 1;
+}
+
+std::int64_t WeaponModel::LevelCapAt(std::int64_t best) {
+    const std::int64_t accountLevel = AccountLevelAt(best);
     const std::int64_t step = std::max<std::int64_t>(tables::GlobalValue1(101427).value_or(0), 0);
     return step > 0 && accountLevel > kI32Max / step ? kI32Max : accountLevel * step;
 }
@@ -461,24 +466,26 @@ double WeaponModel::EquippedPassiveRate(std::int64_t buffType) const {
 
 Json WeaponModel::AbilityCollection() const {
     Json list = Json::array();
-    for (const auto& [key, level] : _abilityLevels)
-        list.push_back({{"data_key", key}, {"level", level}, {"exp", 0}});
+    for (const auto& [key, held] : _abilityLevels)
+        list.push_back({{"data_key", key}, {"level", held.level}, {"exp", held.exp}});
     return list;
 }
 
-Status WeaponModel::GrantAbility(std::int32_t key, std::int32_t level) {
+Status WeaponModel::GrantAbility(std::int32_t key, std::int32_t level, std::int32_t exp) {
     if (!RowWhere("_139_ability", "_key", key)) return Fail("no ability " + std::to_string(key));
     const std::int64_t most = tables::GlobalValue1(kAbilityLevelMaxValue).value_or(0);
     if (level < 1 || level > most) return Fail("level must be 1 to " + std::to_string(most));
-    _abilityLevels[key] = level;
+    if (exp < 0) return Fail("exp must be from 0");
+    _abilityLevels[key] = {level, exp};
     return engine::Ok{};
 }
 
-void WeaponModel::HoldAbility(std::int32_t key, std::int64_t level) {
+void WeaponModel::HoldAbility(std::int32_t key, std::int64_t level, std::int32_t addExp) {
     const auto clamped = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(level, 1, std::numeric_limits<std::int32_t>::max()));
-    auto [it, added] = _abilityLevels.emplace(key, clamped);
-    if (!added) it->second = std::max(it->second, clamped);
+    auto [it, added] = _abilityLevels.emplace(key, HeldAbility{clamped, 0});
+    it->second.exp = static_cast<std::int32_t>(std::min<std::int64_t>(
+        std::int64_t{it->second.exp} + addExp, std::numeric_limits<std::int32_t>::max()));
 }
 
 double WeaponModel::EquippedAbilityValue(std::int64_t buffType) const {
@@ -497,7 +504,7 @@ double WeaponModel::EquippedAbilityValue(std::int64_t buffType) const {
                            ? (*it)[0].get<double>()
                            : 0.0;
             };
-            total += std::max(0.0, param("_buff_params") + held->second * param("_params_ratio"));
+            total += std::max(0.0, param("_buff_params") + held->second.level * param("_params_ratio"));
         }
     }
     return total;
@@ -539,13 +546,13 @@ Status WeaponModel::GrantNormal(std::int32_t index, std::int32_t count, std::opt
         return engine::Ok{};
     }
     const bool god = index == kGodIndex;
-    const std::int32_t room = kBoardMax - BoardNormals(god);
+    const std::int32_t room = BoardMax() - BoardNormals(god);
     if (room <= 0)
-        return Fail("the board already holds " + std::to_string(kBoardMax) +
+        return Fail("the board already holds " + std::to_string(BoardMax()) +
                     (god ? " god weapons" : " normal weapons"));
     if (count < 1 || count > room)
         return Fail("count must be 1 to " + std::to_string(room) + " (the board holds " +
-                    std::to_string(kBoardMax) + (god ? " god weapons)" : " normal weapons)"));
+                    std::to_string(BoardMax()) + (god ? " god weapons)" : " normal weapons)"));
     _normal[index] += count;
     return engine::Ok{};
 }
@@ -608,10 +615,11 @@ std::optional<Json> WeaponModel::EgoRecordOf(std::int64_t id) const {
     return std::nullopt;
 }
 
-void WeaponModel::ClearWeapons() {
+void WeaponModel::ClearWeapons(bool collection) {
     _normal.fill(0);
     _slotNormal.fill(-1);
     _egos.clear();  // ids go on counting: none is handed out twice
+    if (collection) _collection.clear();
 }
 
 Status WeaponModel::SetCurrency(std::string_view name, std::int64_t value) {
@@ -656,7 +664,7 @@ Status WeaponModel::SetSlotLock(std::int32_t slot, bool locked) {
 
 Status WeaponModel::SetMaker(std::optional<std::int64_t> stock, std::optional<double> timer) {
     if (stock) {
-        const std::int64_t max = tables::GlobalValue1(101004).value_or(0);
+        const std::int64_t max = MakerMax();
         if (*stock < 0 || *stock > max) return Fail("stock must be 0 to " + std::to_string(max));
     }
     if (timer && !(std::isfinite(*timer) && *timer >= 0 && *timer <= 86400))
@@ -701,13 +709,32 @@ Status WeaponModel::GrantGameSpeedUp(double addTime) {
     return SetBoost(kGameSpeed, seconds);
 }
 
+Status WeaponModel::GrantBoost(std::string_view name, double seconds) {
+    auto it = _boosts.find(name);
+    if (it == _boosts.end()) return Fail("no boost \"" + std::string(name) + "\"");
+    if (!std::isfinite(seconds) || seconds < 0 || it->second + seconds > kMaxSeconds)
+        return Fail(std::string(name) + " would pass " +
+                    std::to_string(static_cast<std::int64_t>(kMaxSeconds)));
+    if (name == kGameSpeed) {
+        _gameSpeedUpUntil = std::max(_gameSpeedUpUntil, _now) + seconds;
+        it->second = _gameSpeedUpUntil - _now;
+    } else {
+        it->second += seconds;
+    }
+    return engine::Ok{};
+}
+
 std::uint64_t WeaponModel::Draw(std::uint64_t bound) {
+    return DrawWith(_draw, bound);
+}
+
+std::uint64_t WeaponModel::DrawWith(std::uint64_t& state, std::uint64_t bound) {
     if (bound <= 1) return 0;
     // Rejection keeps every value equally likely.
     const std::uint64_t limit =
         std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % bound;
     for (;;) {
-        const std::uint64_t v = SplitMix(_draw);
+        const std::uint64_t v = SplitMix(state);
         if (v < limit) return v % bound;
     }
 }
@@ -724,13 +751,28 @@ Status WeaponModel::AddQuartz(std::int64_t amount) {
     return engine::Ok{};
 }
 
-double WeaponModel::MakerPeriod() {
-    return tables::GlobalValue2(kMakerPeriodValue).value_or(0);
+double WeaponModel::MakerPeriod() const {
+    const double base = tables::GlobalValue2(kMakerPeriodValue).value_or(0);
+    if (_lab.periodCut <= 0 || base <= kMinMakePeriod) return base;
+    return std::max(kMinMakePeriod, base - _lab.periodCut);
 }
 
-std::int32_t WeaponModel::MakerMax() {
+std::int32_t WeaponModel::MakerMax() const {
     return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(tables::GlobalValue1(kMakerMaxValue).value_or(0), 0, kI32Max));
+        std::clamp<std::int64_t>(tables::GlobalValue1(kMakerMaxValue).value_or(0) + _lab.stock, 0, kI32Max));
+}
+
+std::int32_t WeaponModel::BoardMax() const {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(std::int64_t{kBoardMax} + _lab.board, 0, kI32Max));
+}
+
+void WeaponModel::AddMakerStock(std::int32_t count) {
+    if (count <= 0) return;
+    _makerStock =
+        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{_makerStock} + count, kI32Max));
+    _creditStock =
+        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{_creditStock} + count, kI32Max));
 }
 
 WeaponModel::MakerCredit WeaponModel::MakerCreditNow() const {
@@ -753,19 +795,21 @@ std::int64_t WeaponModel::MakerUnits() const {
 
 namespace {
 
-// The maker makes index 0, or an index i of 1 to 6 whose chance (global value 101005 + i)
-// the client rolls; an index without a chance is never made.
-bool MakerCanMake(std::int32_t code) {
+// The maker makes index 0, or an index i of 1 to 6 whose chance (global value 101005 + i,
+// and what the laboratory adds) the client rolls; an index without a chance is never made.
+bool MakerCanMake(std::int32_t code, const LabRise& lab) {
     if (code == 0) return true;
-    return code >= 1 && code <= 6 && tables::GlobalValue2(101005 + code).value_or(0) > 0;
+    return code >= 1 && code <= 6 &&
+           tables::GlobalValue2(101005 + code).value_or(0) + lab.normalChances[static_cast<size_t>(code)] > 0;
 }
 
 // The account's own chance that a merge of index i steps up twice: the table's (global
-// value 101012 + i) and what its laboratory's double-merge levels add, none while the
-// devserver keeps no laboratory levels.
-double DoubleMergeChance(std::int32_t index) {
+// value 101012 + i) and what its laboratory's double-merge levels add.
+double DoubleMergeChance(std::int32_t index, const LabRise& lab) {
     if (index < 0 || index > kClientMergeMax) return 0;
-    return std::clamp(tables::GlobalValue2(101012 + index).value_or(0), 0.0, 1.0);
+    return std::clamp(
+        tables::GlobalValue2(101012 + index).value_or(0) + lab.doubleMergeChances[static_cast<size_t>(index)],
+        0.0, 1.0);
 }
 
 }  // namespace
@@ -789,15 +833,16 @@ Status WeaponModel::ApplyNormalChanges(const std::vector<std::int32_t>& codes, s
         }
         bonusLeft = 0;
         if (code >= 0 && code <= 9) {
-            if (!MakerCanMake(code)) return Fail(at + "the maker cannot make index " + std::to_string(code));
+            if (!MakerCanMake(code, _lab))
+                return Fail(at + "the maker cannot make index " + std::to_string(code));
             if (units <= 0)
                 return Fail(at + "more weapons made than the maker had ready (stock " +
                             std::to_string(_creditStock) + ", timer " + std::to_string(_creditTimer) +
                             " s, " + std::to_string(std::max(0.0, _now - _makerAt)) +
                             " s since it was stored)");
-            if (BoardNormals(false) >= kBoardMax + _boardLeeway)
+            if (BoardNormals(false) >= BoardMax() + _boardLeeway)
                 return Fail(at + "the board already holds " + std::to_string(BoardNormals(false)) +
-                            " normal weapons (" + std::to_string(kBoardMax) + " and " +
+                            " normal weapons (" + std::to_string(BoardMax()) + " and " +
                             std::to_string(_boardLeeway) + " back from a slot)");
             if (!HasNormalRow(code)) return Fail(at + "no normal weapon of index " + std::to_string(code));
             --units;
@@ -827,7 +872,8 @@ Status WeaponModel::ApplyNormalChanges(const std::vector<std::int32_t>& codes, s
                 // has no room for a roll of the server's), so a roll of its own would refuse
                 // honest merges: the count is bounded by what the account's chance can give
                 // over the merges the server has seen instead.
-                const std::int64_t most = allowance::MostSuccesses(DoubleMergeChance(*pair), _merges[*pair]);
+                const std::int64_t most =
+                    allowance::MostSuccesses(DoubleMergeChance(*pair, _lab), _merges[*pair]);
                 if (_doubles[*pair] + 1 > most)
                     return Fail(at + "a double merge of index " + std::to_string(*pair) + " past the " +
                                 std::to_string(most) + " its chance gives in " +

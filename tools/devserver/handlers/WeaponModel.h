@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Accounts.h"
+#include "FeatureRecords.h"
 #include "engine/base/Result.h"
 
 namespace devserver {
@@ -87,7 +88,10 @@ public:
     // A reward's weapons onto the board, past its maximum as the client's grant does.
     engine::Status GrantNormalReward(std::int32_t index, std::int64_t count);
     engine::Result<std::int64_t> GrantEgo(const EgoGrant& grant);
-    void ClearWeapons();
+    // With `collection`, the ego collection empties too: the next ego is a first one.
+    void ClearWeapons(bool collection = false);
+    // Only the normal weapons on the board: slots, ego weapons and the collection stay.
+    void ClearBoard() { _normal.fill(0); }
     // An "asset" key of the player download ("gem", "gem_cash", "obsidian", ...).
     engine::Status SetCurrency(std::string_view name, std::int64_t value);
     std::optional<std::int64_t> Currency(std::string_view name) const;
@@ -107,13 +111,24 @@ public:
     // "/add_game_speed_up_time": one grant of exactly global value 101422's seconds, asked
     // for only once the time ran out (a second's slack).
     engine::Status GrantGameSpeedUp(double addTime);
+    // `seconds` more on a boost, as a purchase grants it: the time already used since the
+    // last report stays the account's to report.
+    engine::Status GrantBoost(std::string_view name, double seconds);
 
     // A draw of [0, bound) from the account's generator (bound > 0).
     std::uint64_t Draw(std::uint64_t bound);
+    // The same from a generator of another feature's own, so its draws leave the weapons' alone.
+    static std::uint64_t DrawWith(std::uint64_t& state, std::uint64_t bound);
 
-    // The maker: its period (seconds) and stock maximum from the tables.
-    static double MakerPeriod();
-    static std::int32_t MakerMax();
+    // The maker: its period (seconds) and stock maximum from the tables and the
+    // account's laboratory levels; the period never below the client's floor.
+    static constexpr double kMinMakePeriod = 0.5;
+    double MakerPeriod() const;
+    std::int32_t MakerMax() const;
+    // The board maximum with the laboratory's rise.
+    std::int32_t BoardMax() const;
+    // A make-stock research level fills the stock by what it adds.
+    void AddMakerStock(std::int32_t count);
     // The most weapons the maker can have made by now since its state was stored.
     std::int64_t MakerUnits() const;
     // The same, with the seconds its timer holds toward the next one.
@@ -211,13 +226,28 @@ public:
     double EquippedAbilityValue(std::int64_t buffType) const;
     // "ability" of the player download: the abilities the account holds, with their levels.
     Json AbilityCollection() const;
-    // An ability into the account's collection at `level`, or its level set.
-    engine::Status GrantAbility(std::int32_t key, std::int32_t level);
-    // An ability onto the account at `level`, or kept at its own level when that is higher.
-    void HoldAbility(std::int32_t key, std::int64_t level);
+    // An ability into the account's collection at `level` with `exp`, or those set.
+    engine::Status GrantAbility(std::int32_t key, std::int32_t level, std::int32_t exp = 0);
+    // A granted ability, as the client adds it: a new one at `level` with `addExp`, a held
+    // one keeps its level and gains `addExp`.
+    void HoldAbility(std::int32_t key, std::int64_t level, std::int32_t addExp = 1);
+    // The weapon abilities (Abilities.cpp): the draw, slot changes and level-up.
+    struct AbilityDrawn {
+        std::int32_t key = 0, level = 0, addExp = 0;
+    };
+    // The draw screen shows at most this many results.
+    static constexpr std::int32_t kAbilityDrawPlaces = 10;
+    engine::Status SetAbilityDraws(std::int64_t count);
+    std::optional<Refusal> AbilityGacha(std::int64_t type, std::vector<AbilityDrawn>& drawn);
+    std::optional<Refusal> AbilityEquip(std::int64_t egoId, std::int64_t slot, std::int64_t key,
+                                        std::int64_t unequipEgoId, std::int64_t unequipSlot);
+    std::optional<Refusal> AbilityUnequip(std::int64_t egoId, std::int64_t slot);
+    std::optional<Refusal> AbilityLevelUp(std::int64_t key);
     // The cap of gold and soul levels at the current best stage, and at any best stage.
     std::int64_t LevelCap() const;
     static std::int64_t LevelCapAt(std::int64_t best);
+    // The account level: best stage / global value 101076 + 1.
+    static std::int64_t AccountLevelAt(std::int64_t best);
 
     // Gold and soul levels a sync batch reports for the ego weapon `id`, the new level
     // within `cap`. Gold gives the level the weapon had before (its price is the batch's
@@ -245,14 +275,20 @@ private:
     std::optional<std::int32_t> DrawEgoKey(std::int32_t index);
     std::int32_t BoardNormals(bool god) const;
 
+    LabRise _lab;  // not stored: the account's laboratory record holds it
     std::array<std::int32_t, kNormalCount> _normal{};
     std::array<std::int32_t, kSlotCount> _slotNormal{};  // normal index in the slot, -1 for none
     std::vector<EgoWeapon> _egos;
     std::int64_t _nextEgoId = 1;
     std::array<bool, kSlotCount> _slotOpen{};
     std::vector<std::int32_t> _collection;
-    std::array<std::int32_t, 4> _collectionLevel{};       // knight, wizard, cleric, tank
-    std::map<std::int32_t, std::int32_t> _abilityLevels;  // the abilities held, by key
+    std::array<std::int32_t, 4> _collectionLevel{};  // knight, wizard, cleric, tank
+    struct HeldAbility {
+        std::int32_t level = 1;
+        std::int32_t exp = 0;
+    };
+    std::map<std::int32_t, HeldAbility> _abilityLevels;  // the abilities held, by key
+    std::int32_t _abilityDraws = 1;                      // results of one ability draw
     std::int32_t _makerStock = 0;
     double _makerTimer = 0;
     double _makerAt = 0;  // when the maker's stock and timer were stored (MakerNow)

@@ -50,4 +50,19 @@ Reply OnWeaponModel(Call& call, Account& a, F&& change) {
     return OnWeaponModel(call, a, std::forward<F>(change), [](const WeaponModel&, Json&) {});
 }
 
+// Runs `change` on copies of the model and of one of the account's feature records, with a
+// body that starts as {"status": 1}, and stores both only when nothing was refused.
+template <class F>
+Reply OnModelAndRecord(Call& call, Account& a, nlohmann::json& record, F&& change) {
+    WeaponModel model = WeaponModel::Of(call.state, a);
+    nlohmann::json copy = record;
+    Json body = Json::object();
+    body["status"] = 1;
+    if (const std::optional<WeaponModel::Refusal> refused = change(model, copy, body))
+        return ModelAnswer(refused);
+    model.Store(a);
+    record = std::move(copy);
+    return Reply::Ok(std::move(body));
+}
+
 }  // namespace devserver

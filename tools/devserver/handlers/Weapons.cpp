@@ -10,8 +10,11 @@
 //   grant_ego_weapon     key=K [gold_level] [soul_level] [reinforce] [skill_level]
 //                        [ability_1] [ability_2] [slot=-1..5 (-1, the board)] [locked=0|1]
 //                        -> {"status": 1, "id": new id}
-//   grant_ability        key=K [level=1..1011051's value (1)]: an ability the account holds
-//   clear_weapons        every weapon leaves the account; the collection stays
+//   grant_ability        key=K [level=1..1011051's value (1)] [exp=N (0)]: an ability the
+//                        account holds, or its level and exp set
+//   clear_weapons        [collection=0|1 (0)] [board=0|1 (0)] every weapon leaves the
+//                        account; the collection stays unless `collection` is 1; with
+//                        `board` 1 only the board's normal weapons leave
 //   set_currency         currency=an "asset" key of the player download, value=N
 //   set_stage            [cur] [best] [accum]
 //   set_weapon_slots     [lock_1=0|1] ... [lock_5=0|1]
@@ -23,6 +26,7 @@
 #include <charconv>
 #include <functional>
 #include <limits>
+#include <utility>
 
 #include "ControlTarget.h"
 #include "WeaponModel.h"
@@ -158,18 +162,32 @@ Reply GrantAbility(State& state, const FormFields& form) {
         std::string bad;
         const auto key = Integer(form, "key", bad);
         const std::int32_t level = Int32(form, "level", 1, bad);
+        const std::int32_t exp = Int32(form, "exp", 0, bad);
         if (!bad.empty()) return BadField(action, bad);
         if (!key || *key < 0 || *key > std::numeric_limits<std::int32_t>::max())
             return Refuse(action, "needs \"key\" (a _139_ability key)");
-        if (auto st = m.GrantAbility(static_cast<std::int32_t>(*key), level); !st)
+        if (auto st = m.GrantAbility(static_cast<std::int32_t>(*key), level, exp); !st)
             return Refuse(action, st.error());
         return std::nullopt;
     });
 }
 
 Reply ClearWeapons(State& state, const FormFields& form) {
-    return OnModel(state, form, [](WeaponModel& m) -> std::optional<Reply> {
-        m.ClearWeapons();
+    const std::string action = "clear_weapons";
+    bool withCollection = false;
+    bool boardOnly = false;
+    for (auto [name, flag] : {std::pair{"collection", &withCollection}, std::pair{"board", &boardOnly}}) {
+        if (!engine::net::FindField(form, name)) continue;
+        auto value = ControlFlag(form, name);
+        if (!value) return Refuse(action, "\"" + std::string(name) + "\" must be 0 or 1");
+        *flag = *value;
+    }
+    if (withCollection && boardOnly) return Refuse(action, "\"board\" keeps the collection");
+    return OnModel(state, form, [&](WeaponModel& m) -> std::optional<Reply> {
+        if (boardOnly)
+            m.ClearBoard();
+        else
+            m.ClearWeapons(withCollection);
         return std::nullopt;
     });
 }
