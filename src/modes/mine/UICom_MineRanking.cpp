@@ -134,7 +134,8 @@ void UICom_MineRanking_Item::Awake() {
     _rankColors = {engine::Color{0.75f, 0.75f, 0.75f, 1}, engine::Color{1, 0.84f, 0.3f, 1},
                    engine::Color{1, 1, 1, 1}};
     for (int32_t tier = 0; tier < kTierCount; ++tier)
-        _tierIcons[static_cast<size_t>(tier)] = tp::LoadSprite({kTierAtlas, "StageTier_" + std::to_string(tier)});
+        _tierIcons[static_cast<size_t>(tier)] =
+            tp::LoadSprite({kTierAtlas, "StageTier_" + std::to_string(tier)});
 }
 
 int32_t UICom_MineRanking_Item::LevelOf(int32_t stageBest) {
@@ -158,7 +159,8 @@ void UICom_MineRanking_Item::Init(const MineRankingInfo& info) {
     const int32_t last = _mineData ? _mineData->pLastRanking() : 0;
     float percent = 0;
     if (last >= 1)
-        percent = stage_rewards::RoundRate(static_cast<float>(info._rank) / static_cast<float>(last) * 100.0f);
+        percent =
+            stage_rewards::RoundRate(static_cast<float>(info._rank) / static_cast<float>(last) * 100.0f);
     if (auto* t = _textRankPercent.Get()) t->SetText(TableManager::GetString(kTextPercent, percent));
     if (auto* t = _textGuild.Get()) t->SetText(info._guildName);
     if (auto* t = _textUserLevel.Get()) {
@@ -174,7 +176,8 @@ void UICom_MineRanking_Item::Init(const MineRankingInfo& info) {
 
 float UICom_MineRanking::MyPercent(const MineData& mine) {
     const auto& rows = mine.pRankingInfos();
-    return StageRanking::TopPercent(mine.pMyRanking(), mine.pLastRanking(), rows.empty() ? 0 : rows.back()._rank);
+    return StageRanking::TopPercent(mine.pMyRanking(), mine.pLastRanking(),
+                                    rows.empty() ? 0 : rows.back()._rank);
 }
 
 int32_t UICom_MineRanking::MyTier(const MineData& mine) {
@@ -245,7 +248,8 @@ void UICom_MineRanking::Refresh() {
                 if (t) t->SetText("");
         } else {
             const int32_t tier = MyTier(*_mineData);
-            if (auto* t = _textMyRank.Get()) t->SetText(TableManager::GetString(kTextMyRank, rank, MyPercent(*_mineData)));
+            if (auto* t = _textMyRank.Get())
+                t->SetText(TableManager::GetString(kTextMyRank, rank, MyPercent(*_mineData)));
             if (auto* t = _textReward_Gem.Get()) t->SetText(Short(TierGem(tier)));
             if (auto* t = _textReward_Honor.Get()) t->SetText(Short(TierHonor(tier)));
         }

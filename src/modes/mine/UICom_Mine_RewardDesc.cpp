@@ -38,7 +38,9 @@ void Template(SceneObject& root) {
     tp::Stretch(engine::RectTransform::Ensure(&root));
     tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.6f}, {0, 0})->rectTransform());
     SceneObject* box = tp::Picture(&root, "Box", {0.12f, 0.12f, 0.16f, 1}, {620, 900}, {0, 40})->gameObject();
-    tp::Label(box, "Title", {560, 50}, {0, 410}, 30)->gameObject()->AddComponent<UICom_TextSupporter>(kTextTitle);
+    tp::Label(box, "Title", {560, 50}, {0, 410}, 30)
+        ->gameObject()
+        ->AddComponent<UICom_TextSupporter>(kTextTitle);
     engine::RectTransform* content =
         tp::ScrollList(box, "List", "Items", {0.08f, 0.08f, 0.1f, 1}, {580, 700}, {0, 20});
     auto* layout = content->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
@@ -88,7 +90,8 @@ void UICom_Mine_RewardDesc::Awake() {
 
     for (const auto* row : _125_mine_reward::_list())
         if (UICom_Mine_RewardDesc_Item* item = TakeItem()) {
-            if (auto* t = item->_textTitle.Get()) t->SetText(TableManager::GetString(kTextDamageStep, Short(row->_damage)));
+            if (auto* t = item->_textTitle.Get())
+                t->SetText(TableManager::GetString(kTextDamageStep, Short(row->_damage)));
             if (auto* t = item->_textReward.Get()) t->SetText(Short(row->_reward));
         }
     if (SceneObject* title = _gbjLevelTitle.Get()) title->SetAsLastSibling();

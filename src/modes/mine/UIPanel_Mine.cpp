@@ -2,30 +2,29 @@
 
 #include <algorithm>
 
+#include "ads/RewardVideoFlow.h"
 #include "battle/MonsterManager.h"
 #include "battle/SortingLayers.h"
 #include "battle/Status.h"
 #include "core/BigIntegerUtils.h"
 #include "core/Handler.h"
 #include "core/Msg.h"
+#include "core/ResourceManager.h"
 #include "core/SoundManager.h"
 #include "core/TimeScaler.h"
 #include "core/TimeUtils.h"
 #include "engine/base/Format.h"
 #include "engine/base/Num.h"
 #include "engine/frame/Time.h"
+#include "engine/platform/Analytics.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Template.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "ads/RewardVideoFlow.h"
-#include "core/ResourceManager.h"
-#include "engine/platform/Analytics.h"
-#include "engine/ui/Layout.h"
-#include "engine/ui/Selectable.h"
 #include "modes/mine/MineData.h"
 #include "modes/mine/UICom_MineRanking.h"
 #include "modes/mine/UICom_Mine_RewardDesc.h"
@@ -117,7 +116,8 @@ void Lobby(SceneObject& root) {
     tp::FillBar(tp::Rect(gauge, "SliderRemainHp_2", {440, 40}, {-40, 0})->gameObject(), {1, 1, 1, 1});
     tp::Label(gauge, "TextHpGaugeCount", {90, 40}, {230, 0}, 26);
 
-    auto* title = tp::Label(&root, "TextClearRewardTitle", {300, 40}, {-300, 290}, 26, engine::TextAnchor::MiddleLeft);
+    auto* title =
+        tp::Label(&root, "TextClearRewardTitle", {300, 40}, {-300, 290}, 26, engine::TextAnchor::MiddleLeft);
     title->rectTransform()->SetPivot({0, 0.5f});
     tp::SetButtonText(tp::TextButton(&root, "BtnRewardDesc", {40, 290}, {50, 50}), "?");
     tp::Picture(&root, "ObsidianIcon", {"Atlas/UI", "Goods_Obsidian"}, {40, 40}, {140, 290});
@@ -133,7 +133,8 @@ void Lobby(SceneObject& root) {
     // The ranking scrolls under the fixed part.
     engine::RectTransform* content =
         tp::ScrollList(&root, "Scroll", "Content", {0.12f, 0.12f, 0.15f, 1}, {660, 560}, {0, -270});
-    SceneObject* ranking = engine::resources::Instantiate(UICom_MineRanking::kTemplatePath, content->gameObject());
+    SceneObject* ranking =
+        engine::resources::Instantiate(UICom_MineRanking::kTemplatePath, content->gameObject());
     if (ranking) {
         ranking->SetName("Ranking");
         tp::PlaceRow(ranking, {0, 0});
@@ -253,15 +254,17 @@ void UIPanel_Mine::Awake() {
     _rewardDesc = tp::FindComponent<UICom_Mine_RewardDesc>(root, "RewardDesc");
     _ranking = tp::FindComponent<UICom_MineRanking>(root, "Scroll/Content/Ranking");
     if (UICom_MineRanking* ranking = _ranking.Get())
-        ranking->SetRewardResult(tp::FindComponent<UICom_Popup_MineRankingReward_Result>(root, "RankingRewardResult"));
+        ranking->SetRewardResult(
+            tp::FindComponent<UICom_Popup_MineRankingReward_Result>(root, "RankingRewardResult"));
     if (UICom_Mine_RewardDesc* desc = _rewardDesc.Get()) desc->Hide();
 
     _hpSprites.clear();
-    static constexpr const char* kSprites[kHpSpriteCount] = {"Maze_Boss_HP_Bar", "Mine_HP_Bar_2", "Mine_HP_Bar_3",
-                                                             "Mine_HP_Bar_4",    "Mine_HP_Bar_5", "Mine_HP_Bar_6",
-                                                             "Mine_HP_Bar_7"};
+    static constexpr const char* kSprites[kHpSpriteCount] = {
+        "Maze_Boss_HP_Bar", "Mine_HP_Bar_2", "Mine_HP_Bar_3", "Mine_HP_Bar_4",
+        "Mine_HP_Bar_5",    "Mine_HP_Bar_6", "Mine_HP_Bar_7"};
     ResourceManager* resources = ResourceManager::Instance();
-    for (const char* sprite : kSprites) _hpSprites.push_back(resources ? resources->GetSprite_UI(sprite) : nullptr);
+    for (const char* sprite : kSprites)
+        _hpSprites.push_back(resources ? resources->GetSprite_UI(sprite) : nullptr);
 
     tp::BindClick(root->Find("BtnClose"), [this] { OnBtnClose(true); });
     tp::BindClick(root->Find("BtnEnter"), [this] { OnBtnEnter(); });
@@ -342,7 +345,8 @@ void UIPanel_Mine::DrawHpBars() {
     const auto* level = _mineData->pLevel();
     const HpGauge g = GaugeOf(level ? level->_key : 0, _mineData->pLevelHp(), _mineData->pLevelHpMax());
     auto sprite = [this](int32_t i) {
-        return i >= 0 && static_cast<size_t>(i) < _hpSprites.size() ? _hpSprites[static_cast<size_t>(i)] : nullptr;
+        return i >= 0 && static_cast<size_t>(i) < _hpSprites.size() ? _hpSprites[static_cast<size_t>(i)]
+                                                                    : nullptr;
     };
     if (engine::Image* front = _imgRemainHp_2.Get()) front->SetSprite(sprite(g.front));
     if (g.back >= 0)
@@ -402,11 +406,15 @@ void UIPanel_Mine::OnBtnEnter() {
     ClickSound();
     UIManager* ui = UIManager::Instance();
     if (WeaponManager::GetEquipCount() == 0) {
-        if (ui) ui->ShowSimpleErrorMsg(TableManager::GetString(kTextNoWeapon), UIPanel_SimpleMsg::ShowPosition::Middle);
+        if (ui)
+            ui->ShowSimpleErrorMsg(TableManager::GetString(kTextNoWeapon),
+                                   UIPanel_SimpleMsg::ShowPosition::Middle);
         return;
     }
     if (_mineData->pTicket() <= 0) {
-        if (ui) ui->ShowSimpleErrorMsg(TableManager::GetString(kTextNoTicket), UIPanel_SimpleMsg::ShowPosition::Middle);
+        if (ui)
+            ui->ShowSimpleErrorMsg(TableManager::GetString(kTextNoTicket),
+                                   UIPanel_SimpleMsg::ShowPosition::Middle);
         return;
     }
     // The day changed since the mine info came: fetched anew, and the player tries again.
@@ -442,29 +450,30 @@ void UIPanel_Mine::OnBtnAddTicket() {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     if (_gameData->GetGem() < price) {
-        ui->ShowSimpleErrorMsg(TableManager::GetString(kTextTooFewGems), UIPanel_SimpleMsg::ShowPosition::Middle);
+        ui->ShowSimpleErrorMsg(TableManager::GetString(kTextTooFewGems),
+                               UIPanel_SimpleMsg::ShowPosition::Middle);
         return;
     }
-    ui->ShowMessageBox(
-        TableManager::GetString(kTextBuySlot, price), EMessageBoxType::ConfirmCancel,
-        [self = engine::Ref<UIPanel_Mine>(this), price](bool confirmed) {
-            WebClient* client = WebClient::Instance();
-            if (!confirmed || !client) return;
-            client->AddMineTicketMax([self, price](bool ok) {
-                if (!ok) return;
-                GameData& game = GameData::Instance();
-                game.SetGem(engine::num::SaturatingSub<int64_t>(game.GetGem(), price));
-                MineData& mine = game.pMineData();
-                mine.pTicket(engine::num::SaturatingAdd(mine.pTicket(), 1));
-                mine.pTicketMax(engine::num::SaturatingAdd(mine.pTicketMax(), 1));
-                engine::services::Analytics::LogEvent("spend_virtual_currency",
-                                                      {{"virtual_currency_name", std::string("Gem")},
-                                                       {"value", static_cast<int64_t>(price)},
-                                                       {"source", std::string("AddMineTicketMax")},
-                                                       {"level", static_cast<int64_t>(game.GetStageCur())}});
-                if (UIPanel_Mine* window = self.Get()) window->Refresh();
-            });
-        });
+    ui->ShowMessageBox(TableManager::GetString(kTextBuySlot, price), EMessageBoxType::ConfirmCancel,
+                       [self = engine::Ref<UIPanel_Mine>(this), price](bool confirmed) {
+                           WebClient* client = WebClient::Instance();
+                           if (!confirmed || !client) return;
+                           client->AddMineTicketMax([self, price](bool ok) {
+                               if (!ok) return;
+                               GameData& game = GameData::Instance();
+                               game.SetGem(engine::num::SaturatingSub<int64_t>(game.GetGem(), price));
+                               MineData& mine = game.pMineData();
+                               mine.pTicket(engine::num::SaturatingAdd(mine.pTicket(), 1));
+                               mine.pTicketMax(engine::num::SaturatingAdd(mine.pTicketMax(), 1));
+                               engine::services::Analytics::LogEvent(
+                                   "spend_virtual_currency",
+                                   {{"virtual_currency_name", std::string("Gem")},
+                                    {"value", static_cast<int64_t>(price)},
+                                    {"source", std::string("AddMineTicketMax")},
+                                    {"level", static_cast<int64_t>(game.GetStageCur())}});
+                               if (UIPanel_Mine* window = self.Get()) window->Refresh();
+                           });
+                       });
 }
 
 void UIPanel_Mine::OnBtnADReward_Obsidian() {
@@ -480,7 +489,8 @@ void UIPanel_Mine::OnBtnADReward_MineKey() {
 void UIPanel_Mine::OnBtnImmediate() {
     ClickSound();
     UIManager* ui = UIManager::Instance();
-    auto* panel = ui ? dynamic_cast<UIPanel_Mine_Immediate*>(ui->ShowPanel(EUIPanelType::Mine_Immediate)) : nullptr;
+    auto* panel =
+        ui ? dynamic_cast<UIPanel_Mine_Immediate*>(ui->ShowPanel(EUIPanelType::Mine_Immediate)) : nullptr;
     if (!panel) return;
     panel->Init([self = engine::Ref<UIPanel_Mine>(this)] {
         if (UIPanel_Mine* window = self.Get()) window->OnFinishedImmediate();

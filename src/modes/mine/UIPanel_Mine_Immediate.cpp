@@ -41,8 +41,12 @@ void Template(SceneObject& root) {
     SceneObject* box = tp::Picture(&root, "Container", {0.15f, 0.15f, 0.2f, 1}, {560, 360})->gameObject();
     tp::Picture(box, "ObsidianIcon", {"Atlas/UI", "Goods_Obsidian"}, {64, 64}, {0, 100});
     tp::Label(box, "TextBestDamage", {500, 50}, {0, 20}, 30);
-    tp::TextButton(box, "BtnConfirm", {-130, -110}, {220, 80})->Find("Text")->AddComponent<UICom_TextSupporter>(kTextOk);
-    tp::TextButton(box, "BtnCancel", {130, -110}, {220, 80})->Find("Text")->AddComponent<UICom_TextSupporter>(kTextCancel);
+    tp::TextButton(box, "BtnConfirm", {-130, -110}, {220, 80})
+        ->Find("Text")
+        ->AddComponent<UICom_TextSupporter>(kTextOk);
+    tp::TextButton(box, "BtnCancel", {130, -110}, {220, 80})
+        ->Find("Text")
+        ->AddComponent<UICom_TextSupporter>(kTextCancel);
     auto* lock = tp::Picture(&root, "ControlLock", {0, 0, 0, 0}, {0, 0});
     tp::Cover(lock->rectTransform());
     lock->gameObject()->SetActive(false);
@@ -61,7 +65,8 @@ void ClickSound() {
 }
 
 void OkBox(const std::string& text, std::function<void(bool)> closed = {}) {
-    if (UIManager* ui = UIManager::Instance()) ui->ShowMessageBox(text, EMessageBoxType::OK, std::move(closed));
+    if (UIManager* ui = UIManager::Instance())
+        ui->ShowMessageBox(text, EMessageBoxType::OK, std::move(closed));
 }
 
 }  // namespace
@@ -111,11 +116,13 @@ void UIPanel_Mine_Immediate::Init(std::function<void()> onFinished) {
     _onFinished = std::move(onFinished);
     if (engine::RectTransform* box = _rtContainer.Get()) {
         box->gameObject()->SetLocalScale({0, 0, 1});
-        engine::tween::Scale(box->gameObject(), 1.0f, 0.5f).SetEase(engine::tween::Ease::OutBack).SetUpdate(true);
+        engine::tween::Scale(box->gameObject(), 1.0f, 0.5f)
+            .SetEase(engine::tween::Ease::OutBack)
+            .SetUpdate(true);
     }
     if (engine::Text* text = _textBestDamage.Get())
-        text->SetText(TableManager::GetString(kTextBestDamage,
-                                              BigIntegerUtils::ConvertToUserAssetString(_mineData->pBestDamage())));
+        text->SetText(TableManager::GetString(
+            kTextBestDamage, BigIntegerUtils::ConvertToUserAssetString(_mineData->pBestDamage())));
     SetActive(_gbjControlLock, false);
 }
 
@@ -139,7 +146,8 @@ void UIPanel_Mine_Immediate::FetchMineInfo(bool hideLock) {
         [self = engine::Ref<UIPanel_Mine_Immediate>(this), hideLock](int32_t result) {
             UIPanel_Mine_Immediate* panel = self.Get();
             if (panel && hideLock) SetActive(panel->_gbjControlLock, false);
-            OkBox(TableManager::GetString(result == 1 ? UIPanel_Mine::kTextInfoRenewed : UIPanel_Mine::kTextInfoFailed));
+            OkBox(TableManager::GetString(result == 1 ? UIPanel_Mine::kTextInfoRenewed
+                                                      : UIPanel_Mine::kTextInfoFailed));
             if (result == 1 && panel && panel->_onFinished) panel->_onFinished();
         },
         true);
@@ -216,7 +224,8 @@ engine::Routine UIPanel_Mine_Immediate::CoClearMine() {
         // Sent again once the player closed the box: the server answers a repeat once.
         clear->isDone = false;
         if (!UIManager::Instance()) co_return;
-        OkBox(TableManager::GetString(kTextClearFailed, clear->result), [clear](bool) { clear->isDone = true; });
+        OkBox(TableManager::GetString(kTextClearFailed, clear->result),
+              [clear](bool) { clear->isDone = true; });
         while (!clear->isDone) co_await engine::NextFrame();
     }
 }

@@ -37,7 +37,9 @@ void Template(SceneObject& root) {
     // Clear of the advert strip at the bottom: the eleven rows, and the button under them.
     SceneObject* box =
         tp::Picture(&root, "Container", {0.15f, 0.15f, 0.2f, 1}, {660, 1080}, {0, 70})->gameObject();
-    tp::Label(box, "Title", {600, 60}, {0, 500}, 32)->gameObject()->AddComponent<UICom_TextSupporter>(kTextTitle);
+    tp::Label(box, "Title", {600, 60}, {0, 500}, 32)
+        ->gameObject()
+        ->AddComponent<UICom_TextSupporter>(kTextTitle);
     auto* items = tp::Rect(box, "Items", {600, 900}, {0, 20});
     auto* layout = items->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
     layout->SetSpacing(6);
@@ -54,7 +56,8 @@ void Template(SceneObject& root) {
 
 const bool kRegistered =
     (engine::resources::RegisterTemplate(UICom_Mine_RankingReward_Item::kTemplatePath, ItemTemplate),
-     engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::Mine_RankingReward), Template),
+     engine::resources::RegisterTemplate(ui_panel_type::TemplatePath(EUIPanelType::Mine_RankingReward),
+                                         Template),
      true);
 
 std::string Short(int64_t v) {
@@ -96,7 +99,8 @@ bool UIPanel_Mine_RankingReward::Show() {
     for (int32_t d = 0; d < UICom_MineRanking::kTierCount; ++d) {
         UICom_Mine_RankingReward_Item* item = TakeItem();
         if (!item) break;
-        if (auto* t = item->_textTitle.Get()) t->SetText(TableManager::GetString(UICom_MineRanking::kTextTierFirst + d));
+        if (auto* t = item->_textTitle.Get())
+            t->SetText(TableManager::GetString(UICom_MineRanking::kTextTierFirst + d));
         if (auto* t = item->_textReward_Gem.Get()) t->SetText(Short(UICom_MineRanking::TierGem(d)));
         if (auto* t = item->_textReward_Honor.Get()) t->SetText(Short(UICom_MineRanking::TierHonor(d)));
     }
