@@ -39,12 +39,12 @@ constexpr int32_t kTextCancel = 99101408;
 void Template(SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.6f}, {0, 0})->rectTransform());
     SceneObject* box = tp::Picture(&root, "Container", {0.15f, 0.15f, 0.2f, 1}, {560, 360})->gameObject();
-    tp::Picture(box, "ObsidianIcon", {"Atlas/UI", "Goods_Obsidian"}, {64, 64}, {0, 100});
-    tp::Label(box, "TextBestDamage", {500, 50}, {0, 20}, 30);
-    tp::TextButton(box, "BtnConfirm", {-130, -110}, {220, 80})
+    tp::Picture(box, "ObsidianIcon", {"Atlas/UI", "Goods_Obsidian"}, {64, 64}, {0, 115});
+    tp::Label(box, "TextBestDamage", {500, 50}, {0, 40}, 30);
+    tp::TextButton(box, "BtnConfirm", {-105, -60}, {190, 70})
         ->Find("Text")
         ->AddComponent<UICom_TextSupporter>(kTextOk);
-    tp::TextButton(box, "BtnCancel", {130, -110}, {220, 80})
+    tp::TextButton(box, "BtnCancel", {105, -60}, {190, 70})
         ->Find("Text")
         ->AddComponent<UICom_TextSupporter>(kTextCancel);
     auto* lock = tp::Picture(&root, "ControlLock", {0, 0, 0, 0}, {0, 0});
