@@ -37,8 +37,7 @@ namespace tween = engine::tween;
 namespace {
 
 constexpr int32_t kStagesPerLevelKey = 101076;
-constexpr int32_t kTextTake = 99101407;
-constexpr int32_t kTextRewardInfo = 99103374;
+constexpr int32_t kTextTake = 99104405;
 constexpr float kPulseScale = 1.3f;
 constexpr float kPulseSeconds = 0.25f;
 constexpr float kPulseDelay = 1.0f;
@@ -85,8 +84,8 @@ void Template(SceneObject& root) {
     tp::Label(disabled->gameObject(), "Text", {230, 70}, {}, 26)
         ->gameObject()
         ->AddComponent<UICom_TextSupporter>(kTextTake);
-    SceneObject* info = tp::AtTop(tp::TextButton(&root, "BtnRewardInfo", {}, {240, 80}), {150, -210});
-    info->Find("Text")->AddComponent<UICom_TextSupporter>(kTextRewardInfo);
+    SceneObject* info = tp::AtTop(tp::TextButton(&root, "BtnRewardInfo", {}, {80, 80}), {70, -210});
+    tp::SetButtonText(info, "?");
     tp::AtTop(tp::Label(&root, "Notice", {600, 60}, {}, 26), {0, -330})
         ->gameObject()
         ->AddComponent<UICom_TextSupporter>(UICom_MineRanking::kTextNoRanking);

@@ -87,7 +87,7 @@ engine::Color Byte(int r, int g, int b) {
             1};
 }
 
-constexpr engine::Color kLobbyBack{0.08f, 0.08f, 0.11f, 0.96f};
+constexpr engine::Color kLobbyBack{0.08f, 0.08f, 0.11f, 1};
 constexpr engine::Color kDisabled{0.38f, 0.38f, 0.4f, 1};
 
 // A grey stand-in of a button, labelled as the button it stands for.

@@ -18,7 +18,7 @@ namespace tp = template_parts;
 
 namespace {
 
-constexpr int32_t kTextTitle = 99103374;
+constexpr int32_t kTextTitle = 99101538;
 constexpr int32_t kTextOk = 99101407;
 
 void ItemTemplate(SceneObject& root) {
