@@ -292,7 +292,8 @@ protected:
         Press(confirm
                   ? (Box()->_btnConfirm->activeInHierarchy() ? Box()->_btnConfirm.Get() : Box()->_btnOK.Get())
                   : Box()->_btnCancel.Get());
-        driver.RunFor(0.5);
+        // Past the box's own hiding.
+        driver.RunFor(1.0);
     }
     static std::string TextOf(const engine::Ref<engine::Text>& t) { return t ? t->text() : std::string(); }
     static bool Visible(const engine::Ref<engine::SceneObject>& o) { return o && o->activeInHierarchy(); }
@@ -575,6 +576,65 @@ TEST_F(MineWindow, ARefusedEnterOfTheInstantClearWaitsForThePlayerToConfirmAgain
     EXPECT_EQ(Mine().pPlayHp(), 100);
     EXPECT_EQ(ServerMine()["mine_hp"], 100);
     EXPECT_EQ(roadUI.boxes.size(), 2u);
+}
+
+TEST_F(MineWindow, StaleMineInfoIsFetchedAnewAndTheInstantClearWaitsForAnotherConfirm) {
+    ASSERT_NO_FATAL_FAILURE(Equip());
+    ASSERT_NO_FATAL_FAILURE(MineState({{"level", "5"}, {"hp", "300"}, {"record", "200"}, {"ticket", "5"}}));
+    ASSERT_EQ(GetMine(), 1);
+    UIPanel_Mine* window = Window();
+    UIPanel_Mine_Immediate* panel = OpenImmediate(window);
+    ASSERT_NE(panel, nullptr);
+    // Another device played meanwhile: the server's level moved on.
+    ASSERT_NO_FATAL_FAILURE(MineState({{"level", "6"}, {"hp", "400"}}));
+    ASSERT_TRUE(Control({{"action", "fail"},
+                         {"key", "/enter_mine"},
+                         {"mode", "game_status"},
+                         {"status", "-110002003"},
+                         {"count", "1"}}));
+    // And the day changed on this one: nothing is entered, the info comes again.
+    struct Case {
+        const char* what;
+        bool dayChanged;
+    };
+    for (const Case& c : {Case{"the server's refusal", false}, Case{"a day change here", true}}) {
+        SCOPED_TRACE(c.what);
+        Mine().pIsAskMineInfo(!c.dayChanged);
+        if (c.dayChanged) {
+            ASSERT_NO_FATAL_FAILURE(MineState({{"level", "7"}, {"hp", "500"}}));
+        }
+        ConfirmImmediate(panel);
+        ASSERT_TRUE(RunUntil([&] { return Box() != nullptr; }));
+        EXPECT_EQ(BoxText(), TableManager::GetString(UIPanel_Mine::kTextInfoRenewed));
+        EXPECT_TRUE(roadUI.boxes.empty()) << "no error code for these";
+        EXPECT_EQ(Mine().pLevel()->_key, c.dayChanged ? 7 : 6);
+        EXPECT_EQ(TextOf(window->_textStageName),
+                  TableManager::GetString(UIPanel_Mine::kTextLevelName, c.dayChanged ? 7 : 6))
+            << "the window redrew";
+        EXPECT_TRUE(panel->IsShow());
+        EXPECT_FALSE(Visible(panel->_gbjControlLock));
+        EXPECT_EQ(ServerMine()["ticket"], 5);
+        ASSERT_NO_FATAL_FAILURE(Answer(true));
+    }
+}
+
+TEST_F(MineWindow, TheTicketVideoAtNoTicketsAddsOneOnBothSides) {
+    ASSERT_NO_FATAL_FAILURE(MineState({{"ticket", "0"}}));
+    ASSERT_EQ(GetMine(), 1);
+    UIPanel_Mine* window = Window();
+    ASSERT_TRUE(Visible(window->_gbjADReward_MineKey));
+    EXPECT_EQ(TextOf(window->_textADReward_MineKey),
+              TableManager::GetString(UIPanel_Mine::kTextMineKeyReady));
+    Press(window->_gbjADReward_MineKey.Get());
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(BoxText(), TableManager::GetString(99102448));
+    ASSERT_NO_FATAL_FAILURE(Answer(true));
+    ASSERT_TRUE(RunUntil([&] { return Mine().pTicket() == 1; }));
+    Settle();
+    EXPECT_EQ(ServerMine()["ticket"], 1);
+    EXPECT_EQ(TextOf(window->_textTicketRemainCount), "1/5");
+    EXPECT_FALSE(Visible(window->_gbjADReward_MineKey)) << "redrawn with a ticket";
+    EXPECT_GT(Game().GetADRewardRemainTime_MineKey(), 0);
 }
 
 TEST_F(MineWindow, AFailedClearIsToldAndSentAgainOnceTheBoxIsClosed) {
