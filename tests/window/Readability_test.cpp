@@ -40,6 +40,10 @@
 #include "guild/UIPanel_Guild_Main.h"
 #include "guild/UIPanel_Guild_MakeGuild.h"
 #include "modes/maze/MazeData.h"
+#include "modes/mine/MineData.h"
+#include "modes/mine/UICom_MineRanking.h"
+#include "modes/mine/UICom_Popup_MineRankingReward_Result.h"
+#include "modes/mine/UIPanel_Mine.h"
 #include "net/ReplyReader.h"
 #include "net/WebClient.h"
 #include "progression/AbilityData.h"
@@ -180,6 +184,33 @@ std::string Problems(const std::vector<std::string>& problems) {
 // plays the title road first, so the runs go side by side; the title screens, the main
 // screen and the fight are read in the first part.
 constexpr size_t kParts = 4;
+// The mine window over the game with no ticket left, a record and a day's ranking.
+UIPanel_Mine* MineWindow(UIManager* ui) {
+    MineData& mine = GameData::Instance().pMineData();
+    MineData::Record r;
+    r.ticket = 0;
+    r.ticket_max = 5;
+    r.ticket_refresh_time_cycle = 3600;
+    r.mine_data_key = 3;
+    r.mine_hp = 1000000;
+    r.damage_best = 1500300;
+    r.damage_day = 1500300;
+    mine.Init(r, 100);
+    std::vector<MineRankingInfo> rows;
+    for (int32_t rank = 1; rank <= 6; ++rank) {
+        MineRankingInfo row;
+        row._rank = rank;
+        row._userName = "Miner" + std::to_string(rank);
+        row._guildName = "Deep";
+        row._damageDaily = 9000000 - rank * 100000;
+        row._damageBest = 12000000;
+        row._stageBest = 40 * rank;
+        rows.push_back(row);
+    }
+    mine.Init_Ranking(std::move(rows), 1000, 300);
+    return dynamic_cast<UIPanel_Mine*>(ui->ShowPanel(EUIPanelType::Mine));
+}
+
 struct ReadingPart {
     engine::SystemLanguage language;
     size_t part;
@@ -1369,6 +1400,30 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
              ui->ShowPanel(EUIPanelType::Maze_Shop);
          },
          [ui] { ui->HidePanel(EUIPanelType::Maze_Shop, true); }},
+        // The mine window with no ticket left (the ticket video and the countdown show), a
+        // record for the instant clear and a ranking, then each of its popups over it.
+        {"mine window", [ui] { MineWindow(ui); }, [ui] { ui->HidePanel(EUIPanelType::Mine, true); }},
+        {"mine reward description",
+         [ui] {
+             if (UIPanel_Mine* window = MineWindow(ui)) window->OnBtnRewardDesc();
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Mine, true); }},
+        {"mine instant clear",
+         [ui] {
+             if (UIPanel_Mine* window = MineWindow(ui)) window->OnBtnImmediate();
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::Mine_Immediate, true);
+             ui->HidePanel(EUIPanelType::Mine, true);
+         }},
+        {"mine ranking reward result",
+         [ui] {
+             if (UIPanel_Mine* window = MineWindow(ui))
+                 if (auto* popup = window->_ranking ? window->_ranking->_rewardResult.Get() : nullptr)
+                     popup->Show(1000, 300, 520, 260);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Mine, true); }},
+        named("mine ranking rewards", panel(EUIPanelType::Mine_RankingReward)),
     };
     for (size_t i = GetParam().part; i < std::size(screens); i += kParts) {
         const GameScreen& s = screens[i];

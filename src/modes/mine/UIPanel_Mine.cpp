@@ -2,26 +2,35 @@
 
 #include <algorithm>
 
+#include "ads/RewardVideoFlow.h"
 #include "battle/MonsterManager.h"
 #include "battle/SortingLayers.h"
 #include "battle/Status.h"
 #include "core/BigIntegerUtils.h"
 #include "core/Handler.h"
 #include "core/Msg.h"
+#include "core/ResourceManager.h"
 #include "core/SoundManager.h"
 #include "core/TimeScaler.h"
 #include "core/TimeUtils.h"
 #include "engine/base/Format.h"
 #include "engine/base/Num.h"
 #include "engine/frame/Time.h"
+#include "engine/platform/Analytics.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Template.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "modes/mine/MineData.h"
+#include "modes/mine/UICom_MineRanking.h"
+#include "modes/mine/UICom_Mine_RewardDesc.h"
+#include "modes/mine/UICom_Popup_MineRankingReward_Result.h"
+#include "modes/mine/UIPanel_Mine_Immediate.h"
+#include "net/WebClient.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/Table_Enums.h"
@@ -58,6 +67,17 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (text && text->text() != value) text->SetText(value);
 }
 
+void SetActive(const engine::Ref<SceneObject>& o, bool active) {
+    if (SceneObject* g = o.Get(); g && g->activeSelf() != active) g->SetActive(active);
+}
+
+void OkBox(const std::string& text) {
+    if (UIManager* ui = UIManager::Instance()) ui->ShowMessageBox(text, EMessageBoxType::OK);
+}
+
+constexpr int32_t kStaleDay = -110002002;
+constexpr int32_t kStaleInfo = -110002003;
+
 void ClickSound() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(SoundManager::ESFX::BtnCommon);
 }
@@ -67,8 +87,66 @@ engine::Color Byte(int r, int g, int b) {
             1};
 }
 
+constexpr engine::Color kLobbyBack{0.08f, 0.08f, 0.11f, 1};
+constexpr engine::Color kDisabled{0.38f, 0.38f, 0.4f, 1};
+
+// A grey stand-in of a button, labelled as the button it stands for.
+SceneObject* DisabledLook(SceneObject* parent, const std::string& name, Vec2 pos, Vec2 size,
+                          const std::string& label) {
+    SceneObject* look = tp::Picture(parent, name, kDisabled, size, pos)->gameObject();
+    tp::Label(look, "Text", {size.x - 10, size.y - 10}, {}, 26)->SetText(label);
+    return look;
+}
+
 void Lobby(SceneObject& root) {
-    tp::SetButtonText(tp::TextButton(&root, "BtnClose", {250, 560}, {120, 70}), "X");
+    tp::Cover(tp::Picture(&root, "Dim", kLobbyBack, {0, 0})->rectTransform());
+    tp::SetButtonText(tp::TextButton(&root, "BtnClose", {290, 590}, {100, 70}), "X");
+
+    tp::Picture(&root, "TicketIcon", {"Atlas/UI", "Mine_Key"}, {48, 48}, {-310, 500});
+    tp::Label(&root, "TextTicketRemainCount", {110, 44}, {-225, 500}, 28);
+    SceneObject* refresh = tp::Rect(&root, "TicketRefreshTime", {110, 44}, {-110, 500})->gameObject();
+    tp::Label(refresh, "Text", {110, 44}, {}, 24);
+    tp::SetButtonText(tp::TextButton(&root, "BtnAddTicket", {-10, 500}, {70, 60}), "+");
+    tp::TextButton(&root, "BtnADReward_MineKey", {170, 500}, {240, 64});
+
+    tp::Label(&root, "TextStageName", {500, 48}, {0, 420}, 32);
+    SceneObject* gauge = tp::Rect(&root, "HpGauge", {540, 48}, {0, 360})->gameObject();
+    tp::Picture(gauge, "Back", {0.05f, 0.05f, 0.06f, 1}, {444, 44}, {-40, 0})->SetRaycastTarget(false);
+    tp::FillBar(tp::Rect(gauge, "SliderRemainHp_1", {440, 40}, {-40, 0})->gameObject(), {1, 1, 1, 1});
+    tp::FillBar(tp::Rect(gauge, "SliderRemainHp_2", {440, 40}, {-40, 0})->gameObject(), {1, 1, 1, 1});
+    tp::Label(gauge, "TextHpGaugeCount", {90, 40}, {230, 0}, 26);
+
+    auto* title =
+        tp::Label(&root, "TextClearRewardTitle", {300, 40}, {-300, 290}, 26, engine::TextAnchor::MiddleLeft);
+    title->rectTransform()->SetPivot({0, 0.5f});
+    tp::SetButtonText(tp::TextButton(&root, "BtnRewardDesc", {40, 290}, {50, 50}), "?");
+    tp::Picture(&root, "ObsidianIcon", {"Atlas/UI", "Goods_Obsidian"}, {40, 40}, {140, 290});
+    tp::Label(&root, "TextClearReward", {150, 40}, {240, 290}, 26, engine::TextAnchor::MiddleLeft);
+    tp::Label(&root, "TextOneDayDamage", {500, 40}, {0, 230}, 26);
+
+    tp::SetButtonText(tp::TextButton(&root, "BtnEnter", {-225, 150}, {200, 90}), "ENTER");
+    tp::SetButtonText(tp::TextButton(&root, "BtnImmediate", {0, 150}, {200, 90}), "INSTANT");
+    DisabledLook(&root, "BtnImmediate_Disabled", {0, 150}, {200, 90}, "INSTANT");
+    tp::TextButton(&root, "BtnADReward_Obsidian", {225, 150}, {200, 90});
+    tp::SetButtonText(tp::TextButton(&root, "BtnUpgradeMine", {-225, 60}, {200, 60}), "UPGRADE");
+
+    // The ranking scrolls under the fixed part.
+    engine::RectTransform* content =
+        tp::ScrollList(&root, "Scroll", "Content", {0.12f, 0.12f, 0.15f, 1}, {660, 560}, {0, -270});
+    SceneObject* ranking =
+        engine::resources::Instantiate(UICom_MineRanking::kTemplatePath, content->gameObject());
+    if (ranking) {
+        ranking->SetName("Ranking");
+        tp::PlaceRow(ranking, {0, 0});
+    }
+    if (SceneObject* popup =
+            engine::resources::Instantiate(UICom_Popup_MineRankingReward_Result::kTemplatePath, &root))
+        popup->SetName("RankingRewardResult");
+    if (SceneObject* desc = engine::resources::Instantiate(UICom_Mine_RewardDesc::kTemplatePath, &root))
+        desc->SetName("RewardDesc");
+    auto* lock = tp::Picture(&root, "ControlLock", {0, 0, 0, 0}, {0, 0});
+    tp::Cover(lock->rectTransform());
+    lock->gameObject()->SetActive(false);
     root.AddComponent<UIPanel_Mine>();
 }
 
@@ -99,6 +177,8 @@ void Result(SceneObject& root) {
     }
     tp::SetButtonText(tp::TextButton(body, "BtnClose", {0, -250}, {200, 70}), "OK");
     tp::SetButtonText(tp::TextButton(body, "BtnHelp", {230, 260}, {60, 60}), "?");
+    if (SceneObject* desc = engine::resources::Instantiate(UICom_Mine_RewardDesc::kTemplatePath, &root))
+        desc->SetName("RewardDesc");
     root.AddComponent<UIPanel_Mine_Result>();
 }
 
@@ -110,17 +190,324 @@ const bool kRegistered =
 
 }  // namespace
 
-// --- lobby stand-in
+// --- lobby
+
+UIPanel_Mine::HpGauge UIPanel_Mine::GaugeOf(int32_t level, int64_t hp, int64_t hpMax) {
+    constexpr int32_t n = static_cast<int32_t>(kHpSpriteCount);
+    constexpr double kLeast = 0.002;
+    const int64_t l = level;
+    // A level with fewer hit points than its number would leave no bar to draw.
+    const int64_t bar = std::max<int64_t>(l != 0 ? hpMax / l : hpMax, 1);
+    HpGauge g;
+    if (hp > bar) {
+        const int32_t f = std::max((level - 1) % n, 0);
+        g.front = f;
+        g.back = f == 0 ? n - 1 : f - 1;
+        g.backValue = 1;
+        const int64_t r = (hp - 1) % bar + 1;
+        g.frontValue = r >= bar ? 1.0 : std::max(static_cast<double>(r) / static_cast<double>(bar), kLeast);
+        g.count = "X" + std::to_string((hp - 1) / bar + 1);
+    } else {
+        g.front = 0;
+        g.frontValue = hp <= 0 ? 0.0 : std::max(static_cast<double>(hp) / static_cast<double>(bar), kLeast);
+        g.backValue = 0;
+    }
+    return g;
+}
+
+int32_t UIPanel_Mine::SlotPrice(int32_t ticketMax, int32_t ticketMin) {
+    const auto first = static_cast<uint32_t>(_101_global_value::Value1(kSlotPriceKey));
+    const auto step = static_cast<uint32_t>(_101_global_value::Value1(kSlotStepKey));
+    const auto bought = static_cast<uint32_t>(ticketMax) - static_cast<uint32_t>(ticketMin);
+    return static_cast<int32_t>(first + step * bought);
+}
 
 void UIPanel_Mine::Awake() {
     UIPanel_Base::Awake();
     _uipanel_type = EUIPanelType::Mine;
-    tp::BindClick(gameObject()->Find("BtnClose"), [this] { Close(); });
+    _isFade = false;
+    _gameData = &GameData::Instance();
+    _mineData = &_gameData->pMineData();
+    SceneObject* root = gameObject();
+    auto text = [root](std::string_view path) { return tp::FindComponent<engine::Text>(root, path); };
+    _gbjTicketRefreshTime = root->Find("TicketRefreshTime");
+    _gbjBtnAddTicket = root->Find("BtnAddTicket");
+    _gbjControlLock = root->Find("ControlLock");
+    _gbjADReward_MineKey = root->Find("BtnADReward_MineKey");
+    _gbjBtnImmediate = root->Find("BtnImmediate");
+    _gbjBtnImmediate_Disabled = root->Find("BtnImmediate_Disabled");
+    _textTicketRemainCount = text("TextTicketRemainCount");
+    _textTicketRefreshTime = text("TicketRefreshTime/Text");
+    _textHpGaugeCount = text("HpGauge/TextHpGaugeCount");
+    _textStageName = text("TextStageName");
+    _textClearRewardTitle = text("TextClearRewardTitle");
+    _textClearReward = text("TextClearReward");
+    _textOneDayDamage = text("TextOneDayDamage");
+    _textADReward_Obsidian = text("BtnADReward_Obsidian/Text");
+    _textADReward_MineKey = text("BtnADReward_MineKey/Text");
+    _sliderRemainHp_1 = tp::FindComponent<engine::Slider>(root, "HpGauge/SliderRemainHp_1");
+    _sliderRemainHp_2 = tp::FindComponent<engine::Slider>(root, "HpGauge/SliderRemainHp_2");
+    _imgRemainHp_1 = tp::FindComponent<engine::Image>(root, "HpGauge/SliderRemainHp_1/Fill");
+    _imgRemainHp_2 = tp::FindComponent<engine::Image>(root, "HpGauge/SliderRemainHp_2/Fill");
+    _rtBtnRewardDesc = engine::RectTransform::Of(root->Find("BtnRewardDesc"));
+    _rtContent = engine::RectTransform::Of(root->Find("Scroll/Content"));
+    _rewardDesc = tp::FindComponent<UICom_Mine_RewardDesc>(root, "RewardDesc");
+    _ranking = tp::FindComponent<UICom_MineRanking>(root, "Scroll/Content/Ranking");
+    if (UICom_MineRanking* ranking = _ranking.Get())
+        ranking->SetRewardResult(
+            tp::FindComponent<UICom_Popup_MineRankingReward_Result>(root, "RankingRewardResult"));
+    if (UICom_Mine_RewardDesc* desc = _rewardDesc.Get()) desc->Hide();
+
+    _hpSprites.clear();
+    static constexpr const char* kSprites[kHpSpriteCount] = {
+        "Maze_Boss_HP_Bar", "Mine_HP_Bar_2", "Mine_HP_Bar_3", "Mine_HP_Bar_4",
+        "Mine_HP_Bar_5",    "Mine_HP_Bar_6", "Mine_HP_Bar_7"};
+    ResourceManager* resources = ResourceManager::Instance();
+    for (const char* sprite : kSprites)
+        _hpSprites.push_back(resources ? resources->GetSprite_UI(sprite) : nullptr);
+
+    tp::BindClick(root->Find("BtnClose"), [this] { OnBtnClose(true); });
+    tp::BindClick(root->Find("BtnEnter"), [this] { OnBtnEnter(); });
+    tp::BindClick(_gbjBtnAddTicket.Get(), [this] { OnBtnAddTicket(); });
+    tp::BindClick(root->Find("BtnADReward_Obsidian"), [this] { OnBtnADReward_Obsidian(); });
+    tp::BindClick(_gbjADReward_MineKey.Get(), [this] { OnBtnADReward_MineKey(); });
+    tp::BindClick(_gbjBtnImmediate.Get(), [this] { OnBtnImmediate(); });
+    tp::BindClick(root->Find("BtnRewardDesc"), [this] { OnBtnRewardDesc(); });
+    tp::BindClick(root->Find("BtnUpgradeMine"), [this] { OnBtnUpgradeMine(); });
+}
+
+bool UIPanel_Mine::Show() {
+    if (!UIPanel_Base::Show()) return false;
+    _mineData->RefreshRank();
+    Refresh();
+    if (UICom_Mine_RewardDesc* desc = _rewardDesc.Get()) desc->Hide();
+    if (UICom_MineRanking* ranking = _ranking.Get()) {
+        ranking->Init();
+        // The list's height follows its rows.
+        if (auto* content = _rtContent.Get()) {
+            float height = 300;
+            if (auto* items = ranking->_itemsParent.Get()) {
+                engine::LayoutRebuilder::ForceRebuildLayoutImmediate(items);
+                height = std::max(height, 290 + items->rect().height);
+            }
+            if (auto* rt = engine::RectTransform::Of(ranking->gameObject()))
+                rt->SetSizeDelta({rt->sizeDelta().x, height});
+            content->SetSizeDelta({content->sizeDelta().x, height});
+        }
+    }
+    if (auto* content = _rtContent.Get()) content->SetAnchoredPosition({content->anchoredPosition().x, 0});
+    SetActive(_gbjControlLock, false);
+    _isUpdate = true;
+    const bool record = _mineData->pBestDamage() > 0;
+    SetActive(_gbjBtnImmediate, record);
+    SetActive(_gbjBtnImmediate_Disabled, !record);
+    return true;
+}
+
+bool UIPanel_Mine::Hide(bool immediately) {
+    return UIPanel_Base::Hide(immediately);
 }
 
 bool UIPanel_Mine::HideByBackButton() {
-    Close();
+    if (UICom_Mine_RewardDesc* desc = _rewardDesc.Get(); desc && desc->gameObject()->activeSelf()) {
+        desc->Hide();
+        return true;
+    }
+    Hide(false);
     return true;
+}
+
+void UIPanel_Mine::OnBtnClose(bool isSound) {
+    if (isSound) ClickSound();
+    Hide(false);
+}
+
+void UIPanel_Mine::Refresh() {
+    _ticket = _ticketMax = _ticketRefreshTime = -1;
+    _adRewardRemainTime_Obsidian = _adRewardRemainTime_MineKey = -1;
+    SetActive(_gbjBtnAddTicket, _mineData->pTicketMax() < _101_global_value::Value1(kSlotMostKey));
+    const auto* level = _mineData->pLevel();
+    const int32_t l = level ? level->_key : 0;
+    SetText(_textStageName, TableManager::GetString(kTextLevelName, l));
+    SetText(_textClearRewardTitle, TableManager::GetString(kTextClearRewardTitle, l));
+    SetText(_textClearReward, Convert(level ? level->_obsidian : 0));
+    SetText(_textOneDayDamage, Convert(_mineData->pDayDamage()));
+    DrawHpBars();
+    if (engine::RectTransform* button = _rtBtnRewardDesc.Get())
+        if (engine::Text* title = _textClearRewardTitle.Get()) {
+            const float x = title->rectTransform()->anchoredPosition().x + title->preferredWidth() + 50;
+            button->SetAnchoredPosition({x, button->anchoredPosition().y});
+        }
+    Update();
+}
+
+void UIPanel_Mine::DrawHpBars() {
+    const auto* level = _mineData->pLevel();
+    const HpGauge g = GaugeOf(level ? level->_key : 0, _mineData->pLevelHp(), _mineData->pLevelHpMax());
+    auto sprite = [this](int32_t i) {
+        return i >= 0 && static_cast<size_t>(i) < _hpSprites.size() ? _hpSprites[static_cast<size_t>(i)]
+                                                                    : nullptr;
+    };
+    if (engine::Image* front = _imgRemainHp_2.Get()) front->SetSprite(sprite(g.front));
+    if (g.back >= 0)
+        if (engine::Image* back = _imgRemainHp_1.Get()) back->SetSprite(sprite(g.back));
+    if (engine::Slider* back = _sliderRemainHp_1.Get()) back->SetValue(static_cast<float>(g.backValue));
+    if (engine::Slider* front = _sliderRemainHp_2.Get()) front->SetValue(static_cast<float>(g.frontValue));
+    SetText(_textHpGaugeCount, g.count);
+}
+
+void UIPanel_Mine::Update() {
+    if (!_isUpdate) return;
+    if (_mineData->pTicket() != _ticket || _mineData->pTicketMax() != _ticketMax) {
+        _ticket = _mineData->pTicket();
+        _ticketMax = _mineData->pTicketMax();
+        SetText(_textTicketRemainCount, std::to_string(_ticket) + "/" + std::to_string(_ticketMax));
+        SetActive(_gbjTicketRefreshTime, _ticket < _ticketMax);
+        SetActive(_gbjADReward_MineKey, _ticket == 0);
+    }
+    if (_ticket < _ticketMax) {
+        const int32_t t = engine::num::TruncToInt32(_mineData->pTicketRefreshTime());
+        if (t != _ticketRefreshTime) {
+            _ticketRefreshTime = t;
+            SetText(_textTicketRefreshTime, TimeUtils::GetRemainTimeString_4(t));
+        }
+    }
+    const int32_t obsidian = engine::num::TruncToInt32(_gameData->GetADRewardRemainTime_Obsidian());
+    if (obsidian != _adRewardRemainTime_Obsidian) {
+        _adRewardRemainTime_Obsidian = obsidian;
+        SetText(_textADReward_Obsidian, obsidian < 1 ? TableManager::GetString(kTextObsidianReady)
+                                                     : TimeUtils::GetRemainTimeString_6(obsidian));
+    }
+    const int32_t key = engine::num::TruncToInt32(_gameData->GetADRewardRemainTime_MineKey());
+    if (key != _adRewardRemainTime_MineKey) {
+        _adRewardRemainTime_MineKey = key;
+        SetText(_textADReward_MineKey,
+                key < 1 ? TableManager::GetString(kTextMineKeyReady) : TimeUtils::GetRemainTimeString_6(key));
+    }
+}
+
+void UIPanel_Mine::FetchMineInfo(bool hideLock) {
+    WebClient* client = WebClient::Instance();
+    if (!client) {
+        if (hideLock) SetActive(_gbjControlLock, false);
+        return;
+    }
+    client->GetMineInfo(
+        [self = engine::Ref<UIPanel_Mine>(this), hideLock](int32_t result) {
+            UIPanel_Mine* window = self.Get();
+            if (window && hideLock) SetActive(window->_gbjControlLock, false);
+            OkBox(TableManager::GetString(result == 1 ? kTextInfoRenewed : kTextInfoFailed));
+            if (result == 1 && window) window->Refresh();
+        },
+        true);
+}
+
+void UIPanel_Mine::OnBtnEnter() {
+    ClickSound();
+    UIManager* ui = UIManager::Instance();
+    if (WeaponManager::GetEquipCount() == 0) {
+        if (ui)
+            ui->ShowSimpleErrorMsg(TableManager::GetString(kTextNoWeapon),
+                                   UIPanel_SimpleMsg::ShowPosition::Middle);
+        return;
+    }
+    if (_mineData->pTicket() <= 0) {
+        if (ui)
+            ui->ShowSimpleErrorMsg(TableManager::GetString(kTextNoTicket),
+                                   UIPanel_SimpleMsg::ShowPosition::Middle);
+        return;
+    }
+    // The day changed since the mine info came: fetched anew, and the player tries again.
+    if (!_mineData->pIsAskMineInfo()) {
+        FetchMineInfo(false);
+        return;
+    }
+    WebClient* client = WebClient::Instance();
+    if (!client) return;
+    SetActive(_gbjControlLock, true);
+    client->EnterMine([self = engine::Ref<UIPanel_Mine>(this)](int32_t result) {
+        UIPanel_Mine* window = self.Get();
+        if (result == 1) {
+            ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::DoEnterMine());
+            // The run states take over; the lock stays until the next show.
+            if (window) window->_isUpdate = false;
+            return;
+        }
+        if (!window) return;
+        if (result == kStaleInfo || result == kStaleDay) {
+            window->FetchMineInfo(true);
+            return;
+        }
+        // The endpoint has told the player.
+        SetActive(window->_gbjControlLock, false);
+    });
+}
+
+void UIPanel_Mine::OnBtnAddTicket() {
+    ClickSound();
+    if (_mineData->pTicketMax() >= _101_global_value::Value1(kSlotMostKey)) return;
+    const int32_t price = SlotPrice(_mineData->pTicketMax(), _mineData->pTicketMin());
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    if (_gameData->GetGem() < price) {
+        ui->ShowSimpleErrorMsg(TableManager::GetString(kTextTooFewGems),
+                               UIPanel_SimpleMsg::ShowPosition::Middle);
+        return;
+    }
+    ui->ShowMessageBox(TableManager::GetString(kTextBuySlot, price), EMessageBoxType::ConfirmCancel,
+                       [self = engine::Ref<UIPanel_Mine>(this), price](bool confirmed) {
+                           WebClient* client = WebClient::Instance();
+                           if (!confirmed || !client) return;
+                           client->AddMineTicketMax([self, price](bool ok) {
+                               if (!ok) return;
+                               GameData& game = GameData::Instance();
+                               game.SetGem(engine::num::SaturatingSub<int64_t>(game.GetGem(), price));
+                               MineData& mine = game.pMineData();
+                               mine.pTicket(engine::num::SaturatingAdd(mine.pTicket(), 1));
+                               mine.pTicketMax(engine::num::SaturatingAdd(mine.pTicketMax(), 1));
+                               engine::services::Analytics::LogEvent(
+                                   "spend_virtual_currency",
+                                   {{"virtual_currency_name", std::string("Gem")},
+                                    {"value", static_cast<int64_t>(price)},
+                                    {"source", std::string("AddMineTicketMax")},
+                                    {"level", static_cast<int64_t>(game.GetStageCur())}});
+                               if (UIPanel_Mine* window = self.Get()) window->Refresh();
+                           });
+                       });
+}
+
+void UIPanel_Mine::OnBtnADReward_Obsidian() {
+    RunRewardVideoFlow(ObsidianVideo());
+}
+
+void UIPanel_Mine::OnBtnADReward_MineKey() {
+    RunRewardVideoFlow(MineTicketVideo([self = engine::Ref<UIPanel_Mine>(this)] {
+        if (UIPanel_Mine* window = self.Get()) window->Refresh();
+    }));
+}
+
+void UIPanel_Mine::OnBtnImmediate() {
+    ClickSound();
+    UIManager* ui = UIManager::Instance();
+    auto* panel =
+        ui ? dynamic_cast<UIPanel_Mine_Immediate*>(ui->ShowPanel(EUIPanelType::Mine_Immediate)) : nullptr;
+    if (!panel) return;
+    panel->Init([self = engine::Ref<UIPanel_Mine>(this)] {
+        if (UIPanel_Mine* window = self.Get()) window->OnFinishedImmediate();
+    });
+}
+
+void UIPanel_Mine::OnFinishedImmediate() {
+    Refresh();
+}
+
+void UIPanel_Mine::OnBtnRewardDesc() {
+    ClickSound();
+    if (UICom_Mine_RewardDesc* desc = _rewardDesc.Get()) desc->Show();
+}
+
+void UIPanel_Mine::OnBtnUpgradeMine() {
+    ClickSound();
 }
 
 // --- ranking item
@@ -403,6 +790,8 @@ void UIPanel_Mine_Result::Awake() {
     _btnClose = tp::FindComponent<engine::Selectable>(root, "Container/BtnClose");
     tp::BindClick(root->Find("Container/BtnClose"), [this] { OnBtnClose(true); });
     tp::BindClick(root->Find("Container/BtnHelp"), [this] { OnBtnHelp(); });
+    _popupRewardDesc = tp::FindComponent<UICom_Mine_RewardDesc>(root, "RewardDesc");
+    if (UICom_Mine_RewardDesc* desc = _popupRewardDesc.Get()) desc->Hide();
 }
 
 void UIPanel_Mine_Result::Init(int64_t beforeBestDamage, int64_t rewardObsidian, int64_t rewardObsidianBonus,
@@ -425,6 +814,7 @@ void UIPanel_Mine_Result::Init(int64_t beforeBestDamage, int64_t rewardObsidian,
             rewardObsidianBonus <= 0 ? std::string() : Fmt("[{0}]", Convert(rewardObsidianBonus, true)));
     SetText(_textReward, Convert(rewardObsidian));
     if (engine::Selectable* close = _btnClose.Get()) close->SetInteractable(true);
+    if (UICom_Mine_RewardDesc* desc = _popupRewardDesc.Get()) desc->Hide();
 }
 
 void UIPanel_Mine_Result::OnBtnClose(bool isSound) {
@@ -443,8 +833,8 @@ bool UIPanel_Mine_Result::HideByBackButton() {
 }
 
 void UIPanel_Mine_Result::OnBtnHelp() {
-    // The reward table's popup comes with the mine's ranking screens.
     ClickSound();
+    if (UICom_Mine_RewardDesc* desc = _popupRewardDesc.Get()) desc->Show();
 }
 
 // --- sorting

@@ -1,7 +1,7 @@
 #pragma once
-// The mine's screens: the lobby stand-in (a plain screen that opens and closes, until the
-// mine window is built), the battle HUD with the monster's lives gauge and the weapons'
-// damage ranking, and the run's result screen.
+// The mine's screens: the lobby with tickets, the reached level's lives gauge, the videos,
+// the slot purchase and the daily ranking; the battle HUD with the monster's lives gauge
+// and the weapons' damage ranking; and the run's result screen.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -22,6 +22,7 @@ class RectTransform;
 class SceneObject;
 class Selectable;
 class Slider;
+struct Sprite;
 class Text;
 }  // namespace engine
 class GameData;
@@ -29,12 +30,83 @@ class MineData;
 class WeaponInfo;
 class UICom_WeaponSlot;
 
+class UICom_MineRanking;
+class UICom_Mine_RewardDesc;
+
 class UIPanel_Mine : public UIPanel_Base {
 public:
+    static constexpr int32_t kTextLevelName = 99101536;
+    static constexpr int32_t kTextClearRewardTitle = 99101537;
+    static constexpr int32_t kTextNoWeapon = 99101539;
+    static constexpr int32_t kTextNoTicket = 99101540;
+    static constexpr int32_t kTextInfoRenewed = 99101541;
+    static constexpr int32_t kTextInfoFailed = 99101542;
+    static constexpr int32_t kTextTooFewGems = 99101463;
+    static constexpr int32_t kTextBuySlot = 99101543;
+    static constexpr int32_t kTextMineKeyReady = 99102444;
+    static constexpr int32_t kTextObsidianReady = 99102446;
+    static constexpr int32_t kSlotMostKey = 101274;
+    static constexpr int32_t kSlotPriceKey = 101272;
+    static constexpr int32_t kSlotStepKey = 101273;
+    static constexpr size_t kHpSpriteCount = 7;
+
+    // What the two bars show of a level's monster: the pictures (-1 leaves the back
+    // bar's as it is), the fill of each and the count of bars left.
+    struct HpGauge {
+        int32_t front = 0, back = -1;
+        double frontValue = 0, backValue = 0;
+        std::string count;
+    };
+    // One bar holds the full hit points divided by the level, at least 1.
+    static HpGauge GaugeOf(int32_t level, int64_t hp, int64_t hpMax);
+    // The gems the next ticket slot costs.
+    static int32_t SlotPrice(int32_t ticketMax, int32_t ticketMin);
+
+    bool Show() override;
+    bool Hide(bool immediately = false) override;
     bool HideByBackButton() override;
+    void Refresh();
+    void OnBtnClose() { OnBtnClose(true); }
+    void OnBtnClose(bool isSound);
+    void OnBtnEnter();
+    void OnBtnAddTicket();
+    void OnBtnADReward_Obsidian();
+    void OnBtnADReward_MineKey();
+    void OnBtnImmediate();
+    void OnFinishedImmediate();
+    void OnBtnRewardDesc();
+    void OnBtnUpgradeMine();
+    bool pIsUpdate() const { return _isUpdate; }
+
+    engine::Ref<engine::SceneObject> _gbjTicketRefreshTime, _gbjBtnAddTicket, _gbjControlLock,
+        _gbjADReward_MineKey, _gbjBtnImmediate, _gbjBtnImmediate_Disabled;
+    engine::Ref<engine::Text> _textTicketRemainCount, _textTicketRefreshTime, _textHpGaugeCount,
+        _textStageName, _textClearRewardTitle, _textClearReward, _textOneDayDamage, _textADReward_Obsidian,
+        _textADReward_MineKey;
+    engine::Ref<engine::Slider> _sliderRemainHp_1, _sliderRemainHp_2;
+    engine::Ref<engine::Image> _imgRemainHp_1, _imgRemainHp_2;
+    engine::Ref<engine::RectTransform> _rtBtnRewardDesc, _rtContent;
+    engine::Ref<UICom_Mine_RewardDesc> _rewardDesc;
+    engine::Ref<UICom_MineRanking> _ranking;
+    std::vector<std::shared_ptr<const engine::Sprite>> _hpSprites;
 
 protected:
     void Awake() override;
+    // The tickets, the refill countdown and the two videos' texts.
+    void Update() override;
+
+private:
+    void DrawHpBars();
+    void FetchMineInfo(bool hideLock);
+
+    GameData* _gameData = nullptr;
+    MineData* _mineData = nullptr;
+    int32_t _ticket = -1;
+    int32_t _ticketMax = -1;
+    int32_t _ticketRefreshTime = -1;
+    bool _isUpdate = false;
+    int32_t _adRewardRemainTime_Obsidian = -1;
+    int32_t _adRewardRemainTime_MineKey = -1;
 };
 
 // The mine monster's bars: one bar per level of its HP, drained on game time.
@@ -152,6 +224,7 @@ public:
     engine::Ref<engine::Text> _textDamageBest, _textDamageCur, _textDamageCur_2, _textDamageOneDay,
         _textReward, _textRewardBonus;
     engine::Ref<engine::Selectable> _btnClose;
+    engine::Ref<UICom_Mine_RewardDesc> _popupRewardDesc;
 
 protected:
     void Awake() override;

@@ -16,7 +16,8 @@
 //     repeating), must end exactly at the claimed level and HP (0 HP also tells a fresh
 //     level, and a monster left at exactly 0 may be told as its own level at 0). At most
 //     kFightSlack x D x min(S x elapsed, 101329) of damage, with D and S of the fight
-//     ceiling and the day-clock seconds since the enter. Otherwise -110002005, nothing changed.
+//     ceiling and the day-clock seconds since the enter, unless the damage is the account's
+//     record (the instant clear replays it at once). Otherwise -110002005, nothing changed.
 //     "obsidian_rate" is not read: the account's own rate r (functional shop type 13) is.
 //     reward_obsidian = floor(sum of `_obsidian` of every level killed x (1 + r));
 //     reward_obsidian_bonus = floor(`_reward` of the last _125_mine_reward row whose
@@ -354,7 +355,10 @@ Reply ClearMine(Call& call, Account& a) {
     const FightTeam team = FightTeamOf(call.state, a, {.countGoldLevel = true});
     const double most = kFightSlack * team.damagePerSecond *
                         std::min(team.gameSpeed * elapsed, static_cast<double>(G(101329)));
-    if (static_cast<double>(*damage) > most) return StatusReply(kBadClear);
+    // The instant clear deals the account's own record again at once: that damage was bounded
+    // when the record was made.
+    const bool record = *damage == m["damage_best"].get<std::int64_t>();
+    if (!record && static_cast<double>(*damage) > most) return StatusReply(kBadClear);
 
     const double rate = ShopFunctionalityRise(a, kShopObsidianRate);
     const std::int64_t obsidian = WithRate(walk->obsidian, rate);
