@@ -485,7 +485,17 @@ void RunSegment(Segment segment) {
     const size_t count = list.size();
     const Now now;
     bool stale = false;
+    constexpr size_t kAhead = 4;
     for (size_t i = 0; i < count; ++i) {
+        // Routines' frames lie far apart: ask for one a few steps ahead while this one runs.
+        if (i + kAhead < count) {
+            const Slot& ahead = sc.slots[list[i + kAhead].index];
+            if (ahead.used && ahead.h) {
+                const auto* frame = static_cast<const char*>(ahead.h.address());
+                __builtin_prefetch(frame);
+                __builtin_prefetch(frame + 64);
+            }
+        }
         const Entry e = list[i];
         if (!Live(e)) {
             stale = true;

@@ -736,7 +736,14 @@ void SceneAccess::RunUpdates(bool late) {
     PassList& pass = late ? St().lateUpdates : St().updates;
     // Components that join during the pass wait for the next frame.
     const size_t count = pass.items.size();
+    constexpr size_t kAhead = 4;
     for (size_t i = 0; i < count; ++i) {
+        // Components lie far apart: ask for one a few steps ahead while this one runs.
+        if (i + kAhead < count)
+            if (const Component* ahead = pass.items[i + kAhead]) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(&ahead->_destroyMarked);
+            }
         Component* c = pass.items[i];
         if (!c || Skipped(c)) continue;
         if (late)

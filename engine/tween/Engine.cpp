@@ -854,7 +854,13 @@ void Engine::Update(float scaledDelta, float unscaledDelta) {
     double scaled = std::isfinite(scaledDelta) ? std::max(0.0f, scaledDelta) : 0.0;
     double unscaled = std::isfinite(unscaledDelta) ? std::max(0.0f, unscaledDelta) : 0.0;
     size_t n = s.active.size();
+    constexpr size_t kAhead = 4;
     for (size_t i = 0; i < n; ++i) {
+        // Many tweens' states lie far apart: ask for one a few steps ahead while this one runs.
+        if (i + kAhead < n) {
+            const auto* next = reinterpret_cast<const char*>(s.At(s.active[i + kAhead]));
+            for (size_t line = 0; line < sizeof(Core); line += 64) __builtin_prefetch(next + line);
+        }
         Core* c = s.At(s.active[i]);
         if (!c->live || c->nested) continue;
         s.Step(c, c->unscaled ? unscaled : scaled);

@@ -310,6 +310,21 @@ TEST_F(MergeBoardAuto, TheWeaponUnderTheFingerIsNeverPicked) {
     EXPECT_FALSE(OnBoard(held) || OnBoard(five)) << "once let go it is a candidate again";
 }
 
+// Sixteen of a kind need fifteen merges, more slots than the board made at first: the later
+// results come in slots taken back from the pool after their own merge, which the search must
+// see with their new weapon and unlocked.
+TEST_F(MergeBoardAuto, SlotsReusedFromThePoolAreSearchedWithTheirNewWeapon) {
+    for (int n = 0; n < 16; ++n)
+        Normal(0, {static_cast<float>(-270 + 36 * n), static_cast<float>(n % 2 ? 120 : -120)});
+    Open();
+    for (int second = 0; second < 40 && Weapons().pWeapons().size() > 1; ++second) driver.RunFor(1.0);
+    ASSERT_EQ(Weapons().pWeapons().size(), 1u);
+    EXPECT_EQ(Weapons().pWeapons().front()->GetIndex(), 4);
+    ASSERT_NE(SlotOf(Weapons().pWeapons().front()), nullptr);
+    EXPECT_FALSE(SlotOf(Weapons().pWeapons().front())->pIsLock());
+    EXPECT_EQ(board->pSlots().size(), 1u);
+}
+
 TEST_F(MergeBoardAuto, ASortPressedDuringAutoMergeWaitsForASearchWithoutAPairAndIsNotAnnounced) {
     auto a = Normal(0, {200, 200});
     auto b = Normal(0, {-200, -200});

@@ -165,6 +165,7 @@ void UICom_Main_Merge::PreloadSlots(int32_t capacity) {
             return;
         }
         slot->Init();
+        slot->JoinKeys(_keys);
         _slotPool.emplace_back(slot);
     }
 }
@@ -179,7 +180,9 @@ UICom_Main_Merge::Slot* UICom_Main_Merge::PopSlot() {
     o->SetActive(true);
     tween::Kill(o);
     o->SetLocalScale(Vec3::one());
+    slot->JoinKeys(_keys);
     _slots.emplace_back(slot);
+    _slotKeyAt.push_back(slot->pKeyAt());
     return slot;
 }
 
@@ -192,6 +195,7 @@ void UICom_Main_Merge::PushSlot(const std::shared_ptr<WeaponInfo>& weapon) {
         if (_overlapSlot.Get() == slot) _overlapSlot = nullptr;
         if (_lastClickSlot.Get() == slot) _lastClickSlot = nullptr;
         _slotPool.emplace_back(slot);
+        _slotKeyAt.erase(_slotKeyAt.begin() + (it - _slots.begin()));
         _slots.erase(it);
         return;
     }
@@ -559,10 +563,12 @@ std::pair<UICom_Main_Merge::Slot*, UICom_Main_Merge::Slot*> UICom_Main_Merge::Fi
     const bool lastNorResting = Now() < _lastNorRetryTime;
     std::array<std::pair<Slot*, Slot*>, kLastNormalIndex + 1> found{};
     Slot* const dragged = _dragSlot.Get();
-    for (const auto& ref : _slots) {
-        Slot* s = ref.Get();
-        if (!s || s->pIsLock() || s == dragged) continue;
-        const int32_t index = s->pNormalIndex();
+    const MergeSlotKeys& keys = *_keys;
+    for (size_t at : _slotKeyAt) {
+        const MergeSlotKey& key = keys[at];
+        Slot* s = key.slot;
+        if (!s || key.lock || s == dragged) continue;
+        const int32_t index = key.normalIndex;
         if (index < 0 || index > kLastNormalIndex) continue;
         auto& rung = found[static_cast<size_t>(index)];
         if (!rung.first)

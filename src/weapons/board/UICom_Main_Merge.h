@@ -15,6 +15,7 @@
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "weapons/board/MergeSlotKey.h"
 
 namespace engine {
 class Animator;
@@ -144,6 +145,9 @@ private:
     AbilityData* _abilityData = nullptr;
     std::deque<engine::Ref<Slot>> _slotPool;
     std::vector<engine::Ref<Slot>> _slots;
+    // Beside _slots, each slot's place in the keys its pool shares.
+    std::shared_ptr<MergeSlotKeys> _keys = std::make_shared<MergeSlotKeys>();
+    std::vector<size_t> _slotKeyAt;
     engine::Vec2 _generatePosition;
     engine::Rect _mergeArea;
     engine::Ref<Slot> _dragSlot;

@@ -118,6 +118,7 @@ void UICom_Main_Merge_Slot::Activate(std::shared_ptr<WeaponInfo> weapon) {
     _weapon = std::move(weapon);
     WeaponInfo* w = _weapon.get();
     _normalIndex = w && w->GetWeaponType() == Table_Enums::EWeaponType::Normal ? w->GetIndex() : -1;
+    if (_keys) (*_keys)[_keyAt].normalIndex = _normalIndex;
     if (!w) return;
     if (auto* icon = _icon.Get()) {
         ResourceManager* resources = ResourceManager::Instance();
@@ -156,9 +157,22 @@ void UICom_Main_Merge_Slot::Activate(std::shared_ptr<WeaponInfo> weapon) {
         RefreshSoulLvIcon();
         if (badge) badge->SetNativeSize();
     }
-    _isLock = false;
+    pIsLock(false);
     ActiveRaycast(false);
     SetFocus(false);
+}
+
+void UICom_Main_Merge_Slot::JoinKeys(std::shared_ptr<MergeSlotKeys> keys) {
+    if (keys == _keys) return;
+    if (_keys) (*_keys)[_keyAt].slot = nullptr;
+    _keys = std::move(keys);
+    if (!_keys) return;
+    _keyAt = _keys->size();
+    _keys->push_back({this, _normalIndex, _isLock});
+}
+
+UICom_Main_Merge_Slot::~UICom_Main_Merge_Slot() {
+    if (_keys) (*_keys)[_keyAt].slot = nullptr;
 }
 
 void UICom_Main_Merge_Slot::ActiveRaycast(bool isActive) {

@@ -2,6 +2,7 @@
 // One weapon on the merge board: its picture with the level or job badge and the soul mark,
 // the highlight, the short labels (skip step, double merge, bonus) and the standing effects
 // of the two top normal weapons. Made once by the board's pool and reused.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "weapons/board/MergeSlotKey.h"
 
 namespace engine {
 class Image;
@@ -59,10 +61,17 @@ public:
     // The overlap rectangle at the slot's current board position.
     engine::Rect pRect() const;
     bool pIsLock() const { return _isLock; }
-    void pIsLock(bool v) { _isLock = v; }
+    void pIsLock(bool v) {
+        _isLock = v;
+        if (_keys) (*_keys)[_keyAt].lock = v;
+    }
     // The normal weapon's index, -1 for any other weapon or none: read by searches over
     // the whole board, beside the lock.
     int32_t pNormalIndex() const { return _normalIndex; }
+    // Takes the next place of the board's keys; the slot keeps its place there up to date.
+    void JoinKeys(std::shared_ptr<MergeSlotKeys> keys);
+    size_t pKeyAt() const { return _keyAt; }
+    ~UICom_Main_Merge_Slot() override;
 
     engine::Ref<engine::SceneObject> _gbjIcon;
     engine::Ref<engine::Image> _icon;
@@ -94,4 +103,6 @@ private:
     engine::Rect _rect;
     int32_t _normalIndex = -1;
     bool _isLock = false;
+    std::shared_ptr<MergeSlotKeys> _keys;  // shared with the board, so either may go first
+    size_t _keyAt = 0;
 };
