@@ -22,6 +22,7 @@
 #include "fixtures/EventRoad.h"
 #include "fixtures/Screens.h"
 #include "fixtures/TapReach.h"
+#include "net/ReplyReader.h"
 #include "progression/AbilityData.h"
 #include "quests/ContentsLockData.h"
 #include "shop/InAppManager.h"
@@ -134,6 +135,18 @@ protected:
         return item._gbj && item._gbj->activeSelf() ? item._text->text() : std::string();
     }
     static std::string Text(int32_t key) { return TableManager::GetString(key); }
+    // The server's can-buy answer for the product, asked without the card's checks.
+    int64_t CanBuy(const char* productId) {
+        std::optional<int64_t> status;
+        WebClient::Json fields = WebClient::Json::object();
+        fields["product_id"] = productId;
+        client->AddRequest(
+            "/can_buy_cash_item", std::move(fields),
+            [&](const std::string& body) { status = ReplyReader::Parse(body, "raw").Status32(); }, false,
+            false);
+        EXPECT_TRUE(RunUntil([&] { return status.has_value(); }));
+        return status.value_or(0);
+    }
     std::vector<std::string> SentSince(size_t from) {
         return std::vector<std::string>(sent.begin() + static_cast<std::ptrdiff_t>(from), sent.end());
     }
@@ -276,6 +289,11 @@ TEST_F(ShopPromotion, ACardIsBoughtThroughTheStoreAndSellsOutAfterItsLimit) {
     ASSERT_NO_FATAL_FAILURE(Tap(button->_gbjBtn.Get()));
     EXPECT_EQ(Cards(), (std::vector<std::string>{"promo_goods_4_aos", "promo_goods_1_aos"}))
         << "sold out last";
+    // A promotion's package sells only while a promotion of it runs.
+    EXPECT_EQ(CanBuy("promo_goods_4_aos"), 1);
+    EXPECT_EQ(CanBuy("promo_goods_5_aos"), -129001004);
+    ASSERT_TRUE(Promote("promo_goods_5_aos", 600, 1200));
+    EXPECT_EQ(CanBuy("promo_goods_5_aos"), -129001004) << "not begun";
 }
 
 TEST_F(ShopPromotion, ALimitedCardCountsDownThenRefusesAndARunningPensionRefuses) {

@@ -11,7 +11,8 @@
 //   (the free package is no store product), -129001002 `_max_buy_count` reached (within
 //   the server day, week or month of `_d_limited`, `_w_limited`, `_m_limited`),
 //   -129001003 the account level below `_buy_condition_lv`, -129001004 a limited row's
-//   window not open, -129001005 its pension runs, -129001006 no-ads owned.
+//   window not open (or a promotion row, of no shop tab, outside a running promotion),
+//   -129001005 its pension runs, -129001006 no-ads owned.
 //   "/buy_shop_free_pakage_1": the free package, within its row's `_max_buy_count` per
 //   server day: two hours more of the five boosts of the weapon model, counted in "inapp".
 // "/get_player" also carries "tb_shop_promotion" [{product_id, passed_time, remain_time,
@@ -184,6 +185,17 @@ struct Refusal {
     std::string why;
 };
 
+// A package row of no shop tab sells only while one of the account's promotions of it runs.
+bool PromotionOpen(State& state, nlohmann::json& rec, const std::string& id) {
+    const std::int64_t now = Now(state);
+    if (!rec.contains("promotions") || !rec["promotions"].is_array()) return false;
+    for (const auto& p : rec["promotions"])
+        if (p.value("product_id", std::string()) == id && p.value("begin", std::int64_t{0}) <= now &&
+            now <= p.value("end", std::int64_t{0}))
+            return true;
+    return false;
+}
+
 // Why the account may not buy the product now; none when it may.
 std::optional<Refusal> PurchaseRefusal(State& state, Account& a, const nlohmann::json& row, bool package) {
     nlohmann::json& rec = Record(a);
@@ -199,6 +211,8 @@ std::optional<Refusal> PurchaseRefusal(State& state, Account& a, const nlohmann:
     if (!package) return std::nullopt;
     if (Col(row, "_limited") == 1 && !LimitedOpen(state, rec, id))
         return Refusal{kWindowClosed, "its sale window is not open"};
+    if (Col(row, "_tab") == 0 && !PromotionOpen(state, rec, id))
+        return Refusal{kWindowClosed, "no running promotion sells it"};
     if (const Pension* p = PensionOf(id); p && PensionRemain(state, rec, p->key) > 0)
         return Refusal{kPensionRuns, "its pension still runs"};
     if (IsNoAds(id) && rec.value("no_ads", false)) return Refusal{kNoAdsOwned, "no-ads is owned already"};
@@ -382,7 +396,9 @@ Reply ShopLimitedControl(State& state, const engine::net::FormFields& form) {
 
 Json PromotionList(State& state, Account& a) {
     const std::int64_t now = Now(state);
-    const auto text = [](std::int64_t unix) { return engine::time::ToDateTimeText(engine::time::ToUtc(unix)); };
+    const auto text = [](std::int64_t unix) {
+        return engine::time::ToDateTimeText(engine::time::ToUtc(unix));
+    };
     Json list = Json::array();
     for (const auto& p : Record(a)["promotions"]) {
         const std::int64_t begin = p.value("begin", std::int64_t{0}), end = p.value("end", std::int64_t{0});
@@ -401,7 +417,8 @@ Reply ShopPromotionControl(State& state, const engine::net::FormFields& form) {
     Account* a = ControlTarget(state, form, refused);
     if (!a) return std::move(*refused);
     nlohmann::json& rec = Record(*a);
-    if (!rec.contains("promotions") || !rec["promotions"].is_array()) rec["promotions"] = nlohmann::json::array();
+    if (!rec.contains("promotions") || !rec["promotions"].is_array())
+        rec["promotions"] = nlohmann::json::array();
     if (ControlFlag(form, "off").value_or(false)) {
         rec["promotions"] = nlohmann::json::array();
         return StatusReply(1);
@@ -417,7 +434,8 @@ Reply ShopPromotionControl(State& state, const engine::net::FormFields& form) {
     if (!RowOf(kPackage, *product))
         return Reply::Error(400, "shop_promotion: no Android package row sells \"" + *product + "\"");
     auto& list = rec["promotions"].get_ref<nlohmann::json::array_t&>();
-    std::erase_if(list, [&](const nlohmann::json& p) { return p.value("product_id", std::string()) == *product; });
+    std::erase_if(list,
+                  [&](const nlohmann::json& p) { return p.value("product_id", std::string()) == *product; });
     list.push_back({{"product_id", *product}, {"begin", *begin}, {"end", *end}});
     return StatusReply(1);
 }
