@@ -28,6 +28,7 @@
 #include "quests/UICom_HUD_MissionHard.h"
 #include "quests/UIPanel_Attendance.h"
 #include "shop/ShopRecords.h"
+#include "shop/UICom_HUD_Pakage.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/_135_contents_lock.h"
@@ -109,6 +110,8 @@ void Template(SceneObject& root) {
     auto* remains = tp::Picture(roulette, "RemainsBack", {0, 0, 0, 0.6f}, {84, 26}, {0, -35});
     remains->SetRaycastTarget(false);
     tp::Label(remains->gameObject(), "Text", {84, 26}, {}, 18)->SetRaycastTarget(false);
+    // The promotions' button under attendance, the one icon place left on that side.
+    UICom_HUD_Pakage::AddTo(left, "BtnPakage", {-6, 308});
 
     // Right: quests and mail on the edge, the missions beside the quests, and the
     // collection, the options and the two switches beside the mail.

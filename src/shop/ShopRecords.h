@@ -102,10 +102,14 @@ public:
 class ShopPromotion {
 public:
     std::string _product_id;
+    // Negative before the promotion begins.
     double _passedTime = 0;
     double _remainTime = 0;
     engine::time::DateTime _begin;
     engine::time::DateTime _end;
+
+    // Both bounds count as running.
+    bool IsActive() const { return _passedTime >= 0 && _remainTime >= 0; }
 };
 
 class ShopAssetItemInfo {

@@ -1,6 +1,5 @@
 #pragma once
-// The shop window's pages. The functional page is an honest stand-in that says so on
-// screen; its issue replaces the body.
+// The shop window's pages and what their parts share.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -11,14 +10,12 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "shop/UICom_Shop_Asset.h"
-#include "shop/UICom_Shop_Pakage.h"  // the package page
-
-class UICom_Shop_Functional : public engine::Component {};
+#include "shop/UICom_Shop_Functional.h"  // the functional page
+#include "shop/UICom_Shop_Pakage.h"      // the package page
 
 #include "shop/exchange/UICom_Shop_Exchange.h"  // the exchange page
 
 namespace shop_pages {
-inline constexpr int32_t kTextComingSoon = 99287010;
 void PlayButtonSound();
 
 // What the pages' own parts share.

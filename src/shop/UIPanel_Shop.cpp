@@ -51,17 +51,9 @@ void SetPanelsAlpha(float alpha) {
     ShowAnvil(alpha > 0);
 }
 
-// A page that says its content comes later.
-template <class Page>
-void StandInPage(SceneObject& root, const char* name) {
-    auto* page = tp::Rect(&root, name, {720, 1100}, {0, -40});
-    tp::Label(page->gameObject(), "ComingSoon", {600, 80}, {}, 32)->SetColor({0.9f, 0.9f, 0.92f, 1});
-    page->gameObject()->AddComponent<Page>();
-}
-
 void Template(SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Back", {0.05f, 0.05f, 0.07f, 1}, {0, 0})->rectTransform());
-    StandInPage<UICom_Shop_Functional>(root, kPageNames[0]);
+    engine::resources::Instantiate(UICom_Shop_Functional::kTemplatePath, &root)->SetName(kPageNames[0]);
     engine::resources::Instantiate(UICom_Shop_Pakage::kTemplatePath, &root)->SetName(kPageNames[1]);
     engine::resources::Instantiate(UICom_Shop_Asset::kTemplatePath, &root)->SetName(kPageNames[2]);
     engine::resources::Instantiate(UICom_Shop_Exchange::kTemplatePath, &root)->SetName(kPageNames[3]);
@@ -150,9 +142,6 @@ void UIPanel_Shop::Awake() {
         const std::string label = TableManager::GetString(kTextTabs[i]);
         tp::SetButtonText(_gbjTabBtns[i].Get(), label);
         tp::SetButtonText(_gbjTabBtns_Disabled[i].Get(), label);
-        if (i < 4)
-            if (auto* text = tp::FindComponent<engine::Text>(_gbjShops[i].Get(), "ComingSoon"))
-                text->SetText(TableManager::GetString(shop_pages::kTextComingSoon));
         // Hidden until a tab shows it, so showing it runs its shown handling.
         if (auto* page = _gbjShops[i].Get()) page->SetActive(false);
     }

@@ -55,7 +55,9 @@ void LineTemplate(SceneObject& root) {
     tp::Picture(b, "CountBack", engine::Color{0.08f, 0.08f, 0.1f, 1}, {104, 30}, {0, -46})
         ->SetRaycastTarget(false);
     tp::Label(b, "Count", {104, 30}, {0, -46}, 20)->SetColor({1, 1, 1, 1});
-    auto* name = tp::Rect(b, "Name", {104, 26}, {0, -22});
+    // Dark behind the name too, which the promotion cards show over the icon's foot.
+    auto* name = tp::Picture(b, "Name", engine::Color{0.08f, 0.08f, 0.1f, 1}, {104, 26}, {0, -22});
+    name->SetRaycastTarget(false);
     tp::Label(name->gameObject(), "Text", {104, 26}, {}, 16)->SetColor({0.9f, 0.9f, 0.92f, 1});
     auto* daily = tp::Picture(b, "Daily", engine::Color{0.65f, 0.12f, 0.1f, 1}, {76, 26}, {0, 60});
     daily->SetRaycastTarget(false);

@@ -212,7 +212,8 @@ TEST_F(BundledContent, FeatureListsCoverEveryKind) {
     for (int32_t b = 45; b <= 66; ++b) EXPECT_TRUE(abilityBuffs.count(b)) << "ability buff " << b;
     EXPECT_TRUE(Has<_129_market_shop_Package_AOS>(1));
     for (const auto* p : _129_market_shop_Package_AOS::_list()) tabs.insert(p->_tab);
-    EXPECT_EQ(tabs, (std::set<int32_t>{1, 2, 3, 4, 5}));
+    // Tab 0: the rows sold only as promotions.
+    EXPECT_EQ(tabs, (std::set<int32_t>{0, 1, 2, 3, 4, 5}));
 }
 
 // Every text key a row holds (other than 0) is in the string table, in English and Korean.

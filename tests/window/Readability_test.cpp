@@ -79,6 +79,8 @@
 #include "shop/InAppManager.h"
 #include "shop/Panel_Roulette.h"
 #include "shop/ShopRecords.h"
+#include "shop/UICom_HUD_Pakage.h"
+#include "shop/UIPanel_Package_Collection.h"
 #include "shop/UIPanel_Shop.h"
 #include "shop/UIPanel_Shop_PakageDetail.h"
 #include "shop/exchange/UIPanel_Shop_Exchange_AskBuyRelic.h"
@@ -970,6 +972,45 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
         packageRow("packages value", UICom_Shop_Pakage::ETabBtnType::Coast),
         packageRow("packages limited", UICom_Shop_Pakage::ETabBtnType::Limited),
         packageRow("packages promotion", UICom_Shop_Pakage::ETabBtnType::Promotion),
+        {"functional tab",
+         [ui] {
+             if (auto* shop = dynamic_cast<UIPanel_Shop*>(ui->ShowPanel(EUIPanelType::Shop)))
+                 shop->OnTabBtn(UIPanel_Shop::ETabBtnType::Functional, false);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Shop, true); }},
+        // The promotions' popup with the densest cards first; it keeps the cards it made.
+        {"promotions",
+         [ui] {
+             InAppManager::FillCatalogue();
+             auto& promotions = GameData::Instance()._shopPromotions;
+             promotions.clear();
+             for (const char* id :
+                  {"promo_goods_8_aos", "promo_mixed_aos", "promo_daily_pair_aos", "promo_flash_aos"})
+                 promotions.push_back(ShopPromotion{id, 10, 86400, {}, {}});
+             GameData::Instance().pShopLimited().push_back(ShopLimited{"promo_flash_aos", 0, 3600});
+             ui->ShowPanel(EUIPanelType::Package_Collection);
+         },
+         [ui] {
+             GameData::Instance()._shopPromotions.clear();
+             GameData::Instance().pShopLimited().clear();
+             ui->HidePanel(EUIPanelType::Package_Collection, true);
+         }},
+        // The HUD's package button with its mark, as a running promotion shows it.
+        {"hud package",
+         [ui] {
+             UIPanel_Base* hud = ui->FindPanel(EUIPanelType::HUD);
+             engine::SceneObject* holder = hud ? hud->gameObject()->Find("Left/BtnPakage") : nullptr;
+             if (auto* button = holder ? holder->GetComponent<UICom_HUD_Pakage>() : nullptr) {
+                 button->_gbjBtn->SetActive(true);
+                 button->_gbjNew->SetActive(true);
+             }
+         },
+         [ui] {
+             UIPanel_Base* hud = ui->FindPanel(EUIPanelType::HUD);
+             engine::SceneObject* holder = hud ? hud->gameObject()->Find("Left/BtnPakage") : nullptr;
+             if (auto* button = holder ? holder->GetComponent<UICom_HUD_Pakage>() : nullptr)
+                 button->_gbjBtn->SetActive(false);
+         }},
         skinRow("skin tab", [](UICom_Shop_Skin*) {}),
         skinRow("skin detail",
                 [](UICom_Shop_Skin* tab) { tab->OnClick_Select(_137_Skins::GetItem(137007), false); }),

@@ -1052,7 +1052,8 @@ void Shops() {
                               {"_price_ratio", 50},
                               {"_max_lv", type >= 15 && type <= 16 ? 10 : 50},
                               {"_buy_condition_lv", type},
-                              {"_shop_params", Arr({0, type >= 15 && type <= 16 ? 0 : 0.01, 0})},
+                              // The ticket rows take whole seconds: their card shows the same 60 a level adds.
+                              {"_shop_params", Arr({0, type >= 15 && type <= 16 ? 60 : 0.01, 0})},
                               {"_shop_param_int", type >= 15 && type <= 16 ? 60 : 0}});
     Write("_128_shop_Functionality", functional);
 

@@ -11,11 +11,18 @@
 //   (the free package is no store product), -129001002 `_max_buy_count` reached (within
 //   the server day, week or month of `_d_limited`, `_w_limited`, `_m_limited`),
 //   -129001003 the account level below `_buy_condition_lv`, -129001004 a limited row's
-//   window not open, -129001005 its pension runs, -129001006 no-ads owned.
+//   window not open (or a promotion row, of no shop tab, outside a running promotion),
+//   -129001005 its pension runs, -129001006 no-ads owned.
 //   "/buy_shop_free_pakage_1": the free package, within its row's `_max_buy_count` per
 //   server day: two hours more of the five boosts of the weapon model, counted in "inapp".
+// "/get_player" also carries "tb_shop_promotion" [{product_id, passed_time, remain_time,
+// begin, end}]: the account's promotion windows that have not ended, those still to begin
+// with a negative passed_time; begin and end as "yyyy-MM-dd HH:mm:ss" in UTC. A promotion
+// is bought as its package row, through the store notice.
 // Controls:
 //   shop_limited  product_id=... begin=unix end=unix (off=1 removes the account's windows)
+//   shop_promotion  product=an Android package product begin=unix end=unix; the same product
+//                   again replaces its window (off=1 removes every promotion)
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -30,6 +37,7 @@
 #include "core/BuildSettings.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
+#include "engine/base/Time.h"
 #include "engine/platform/Store.h"
 
 namespace devserver {
@@ -177,6 +185,17 @@ struct Refusal {
     std::string why;
 };
 
+// A package row of no shop tab sells only while one of the account's promotions of it runs.
+bool PromotionOpen(State& state, nlohmann::json& rec, const std::string& id) {
+    const std::int64_t now = Now(state);
+    if (!rec.contains("promotions") || !rec["promotions"].is_array()) return false;
+    for (const auto& p : rec["promotions"])
+        if (p.value("product_id", std::string()) == id && p.value("begin", std::int64_t{0}) <= now &&
+            now <= p.value("end", std::int64_t{0}))
+            return true;
+    return false;
+}
+
 // Why the account may not buy the product now; none when it may.
 std::optional<Refusal> PurchaseRefusal(State& state, Account& a, const nlohmann::json& row, bool package) {
     nlohmann::json& rec = Record(a);
@@ -192,6 +211,8 @@ std::optional<Refusal> PurchaseRefusal(State& state, Account& a, const nlohmann:
     if (!package) return std::nullopt;
     if (Col(row, "_limited") == 1 && !LimitedOpen(state, rec, id))
         return Refusal{kWindowClosed, "its sale window is not open"};
+    if (Col(row, "_tab") == 0 && !PromotionOpen(state, rec, id))
+        return Refusal{kWindowClosed, "no running promotion sells it"};
     if (const Pension* p = PensionOf(id); p && PensionRemain(state, rec, p->key) > 0)
         return Refusal{kPensionRuns, "its pension still runs"};
     if (IsNoAds(id) && rec.value("no_ads", false)) return Refusal{kNoAdsOwned, "no-ads is owned already"};
@@ -373,12 +394,59 @@ Reply ShopLimitedControl(State& state, const engine::net::FormFields& form) {
     return StatusReply(1);
 }
 
+Json PromotionList(State& state, Account& a) {
+    const std::int64_t now = Now(state);
+    const auto text = [](std::int64_t unix) {
+        return engine::time::ToDateTimeText(engine::time::ToUtc(unix));
+    };
+    Json list = Json::array();
+    for (const auto& p : Record(a)["promotions"]) {
+        const std::int64_t begin = p.value("begin", std::int64_t{0}), end = p.value("end", std::int64_t{0});
+        if (end < now) continue;
+        list.push_back({{"product_id", p.value("product_id", std::string())},
+                        {"passed_time", now - begin},
+                        {"remain_time", end - now},
+                        {"begin", text(begin)},
+                        {"end", text(end)}});
+    }
+    return list;
+}
+
+Reply ShopPromotionControl(State& state, const engine::net::FormFields& form) {
+    std::optional<Reply> refused;
+    Account* a = ControlTarget(state, form, refused);
+    if (!a) return std::move(*refused);
+    nlohmann::json& rec = Record(*a);
+    if (!rec.contains("promotions") || !rec["promotions"].is_array())
+        rec["promotions"] = nlohmann::json::array();
+    if (ControlFlag(form, "off").value_or(false)) {
+        rec["promotions"] = nlohmann::json::array();
+        return StatusReply(1);
+    }
+    const std::string* product = engine::net::FindField(form, "product");
+    const std::int64_t now = Now(state);
+    // Years either way, kept where the date texts and the client's clock still read them.
+    constexpr std::int64_t kMost = 253402300799;  // 9999-12-31 23:59:59
+    const auto begin = ControlWhole(form, "begin", now - 3600, 0, kMost);
+    const auto end = ControlWhole(form, "end", now + kDay, 0, kMost);
+    if (!product || !begin || !end || *end < *begin)
+        return Reply::Error(400, "shop_promotion: needs \"product\" and \"begin\" <= \"end\" (unix seconds)");
+    if (!RowOf(kPackage, *product))
+        return Reply::Error(400, "shop_promotion: no Android package row sells \"" + *product + "\"");
+    auto& list = rec["promotions"].get_ref<nlohmann::json::array_t&>();
+    std::erase_if(list,
+                  [&](const nlohmann::json& p) { return p.value("product_id", std::string()) == *product; });
+    list.push_back({{"product_id", *product}, {"begin", *begin}, {"end", *end}});
+    return StatusReply(1);
+}
+
 Registration storeNotify{Registration::Plain{}, std::string(engine::services::kStoreNotifyPath),
                          &StoreNotify};
 Registration getShopLimited{"/get_shop_limited", &Authed<&GetShopLimited>};
 Registration canBuyCashItem{"/can_buy_cash_item", &Authed<&CanBuyCashItem>};
 Registration buyShopFreePakage{"/buy_shop_free_pakage_1", &Authed<&BuyShopFreePakage_1>};
 ControlAction shopLimited{"shop_limited", &ShopLimitedControl};
+ControlAction shopPromotion{"shop_promotion", &ShopPromotionControl};
 
 }  // namespace
 
@@ -416,6 +484,7 @@ void AddStoreState(State& state, Account& account, Json& body) {
         pension["remain_pakage_" + std::to_string(p.key)] = PensionRemain(state, rec, p.key);
     body["pension"] = std::move(pension);
     body["pakage_limited"] = LimitedList(state, account);
+    body["tb_shop_promotion"] = PromotionList(state, account);
     if (body.contains("player")) body["player"]["is_fan"] = rec.value("fan", false);
     if (body.contains("player_etc")) body["player_etc"]["is_no_ads"] = rec.value("no_ads", false);
 }
