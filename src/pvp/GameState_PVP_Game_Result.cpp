@@ -168,11 +168,17 @@ engine::Routine GameState_PVP_Game_Result::CoUpdateKnockoutStage() {
         co_await engine::WaitWhile([] { return IsBoxShown(); });
     }
 
-    // The tournament's own result panel; it is filled by its Init once that panel exists.
-    if (UIManager* ui = UIManager::Instance()) ui->ShowPanel(EUIPanelType::PVP_KnockoutStage_Result);
-    (void)best;
-    (void)bestDamage;
+    ShowKnockoutResult(best, bestDamage);
     Complete();
+}
+
+void GameState_PVP_Game_Result::ShowKnockoutResult(const std::shared_ptr<WeaponInfo>& weapon,
+                                                   int64_t bestDamage) {
+    // The tournament's own result panel; its Init(isWin, weapon, bestDamage) is called here
+    // once that panel is built.
+    if (UIManager* ui = UIManager::Instance()) ui->ShowPanel(EUIPanelType::PVP_KnockoutStage_Result);
+    (void)weapon;
+    (void)bestDamage;
 }
 
 void GameState_PVP_Game_Result::Tick() {

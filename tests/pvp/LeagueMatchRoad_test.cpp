@@ -263,6 +263,17 @@ TEST_F(LeagueMatchRoad, AWonMatchIsReportedUntilAcceptedRewardedOnceAndLeadsToTh
         }
     EXPECT_EQ(standing, static_cast<int>(League().pNorInfo().pEnemy()->pWeapons().size()));
     EXPECT_EQ(ServerAsset("gem"), Game().GetGem()) << "nothing credited twice";
+
+    // Logged in again: the same honour and gems from the server, the match first in the records.
+    const int64_t heldGems = Game().GetGem(), heldHonor = Game().GetHonorPoint();
+    ASSERT_NO_FATAL_FAILURE(Quit());
+    ASSERT_NO_FATAL_FAILURE(StartTitle());
+    ASSERT_TRUE(Play(InGameEnter, 30)) << testing::PrintToString(boxes);
+    EXPECT_EQ(Game().GetGem(), heldGems);
+    EXPECT_EQ(Game().GetHonorPoint(), heldHonor);
+    ASSERT_FALSE(League().pNorInfo().pBattleRecords().empty());
+    EXPECT_TRUE(League().pNorInfo().pBattleRecords().front()._isWin);
+    EXPECT_EQ(League().pNorInfo().pBattleRecords().front()._enemyName, enemyName);
 }
 
 // The give-up: every player hero dies, the loss is reported and paid; a close that comes
