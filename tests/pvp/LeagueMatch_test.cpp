@@ -430,4 +430,24 @@ TEST_F(LeagueMatch, TheResultReadsTheNewStandingAndTweensOnRealTime) {
     EXPECT_FALSE(ui->IsShowPanel(EUIPanelType::PVP_Game_Result));
 }
 
+// The match reward by outcome and the tier after the report; tiers the table does not know
+// pay nothing, as the server credits nothing.
+TEST_F(LeagueMatch, TheMatchRewardFollowsTheOutcomeAndTier) {
+    auto G = [](int32_t key) { return _101_global_value::Value1(key); };
+    const std::vector<std::tuple<bool, int32_t, int64_t, int64_t>> cases = {{true, 0, G(101614), G(101615)},
+                                                                            {true, 1, G(101647), G(101648)},
+                                                                            {true, 2, G(101649), G(101650)},
+                                                                            {true, 3, G(101651), G(101652)},
+                                                                            {true, 4, 0, 0},
+                                                                            {true, -1, 0, 0},
+                                                                            {false, 2, G(101616), G(101617)},
+                                                                            {false, 7, G(101616), G(101617)}};
+    for (const auto& [isWin, tier, gem, honor] : cases) {
+        int64_t g = -1, h = -1;
+        GameState_PVP_Game_Result::MatchReward(isWin, tier, g, h);
+        EXPECT_EQ(g, gem) << isWin << " " << tier;
+        EXPECT_EQ(h, honor) << isWin << " " << tier;
+    }
+}
+
 }  // namespace
