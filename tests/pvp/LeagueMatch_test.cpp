@@ -9,11 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "battle/CameraManager.h"
 #include "battle/Hero.h"
 #include "battle/Status.h"
 #include "core/BigIntegerUtils.h"
 #include "core/TimeScaler.h"
 #include "engine/frame/Time.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -146,6 +148,9 @@ TEST_F(LeagueMatch, BothPartiesStandAtTheirFightingPlacesWithTheClockRunning) {
         }
     EXPECT_EQ(enemies, 3);
     EXPECT_TRUE(League().pIsGaming());
+    // Behind the black fade, which lifts over half a second.
+    ASSERT_NE(camera->pFade(), nullptr);
+    EXPECT_GT(camera->pFade()->color().a, 0.9f);
     EXPECT_TRUE(ui->IsShowPanel(EUIPanelType::PVP_Game_HUD));
     EXPECT_TRUE(ui->IsShowPanel(EUIPanelType::PVP_Game_Play));
     EXPECT_EQ(TextOf(Hud()->_textEnemyName), "Rival");
@@ -158,6 +163,8 @@ TEST_F(LeagueMatch, BothPartiesStandAtTheirFightingPlacesWithTheClockRunning) {
         EXPECT_EQ(rows[i]->pWeapon(), Game().pWeaponData().GetEquip(static_cast<int32_t>(i))->pWeapon()) << i;
         EXPECT_EQ(TextOf(rows[i]->_textRank), "") << i;
     }
+    RunFor(0.6);
+    EXPECT_LT(camera->pFade()->color().a, 0.1f);
 }
 
 // Kept alive past 120 s of game time: each step raised once, announced once with its own
