@@ -21,6 +21,7 @@
 #include "pvp/OtherPlayerInfo.h"
 #include "pvp/PVPData.h"
 #include "pvp/UIPanel_PVP_Game_Enter.h"
+#include "pvp/UIPanel_PVP_Game_HUD.h"
 #include "pvp/UIPanel_PVP_Promote.h"
 #include "stage/UIPanel_DropItemCollector.h"
 #include "state/GameData.h"
@@ -154,12 +155,13 @@ void GameState_PVP_Enter::SetUpArena(EPVPType type) {
         ui->HidePanel(EUIPanelType::WeaponGenerator);
     }
     WeaponManager::RefreshAll(false);
+    if (ui && (type == EPVPType::NormalLeague || type == EPVPType::KnockoutStage))
+        if (auto* hud = dynamic_cast<UIPanel_PVP_Game_HUD*>(ui->ShowPanel(EUIPanelType::PVP_Game_HUD)))
+            hud->Init(type);
     if (ui && type == EPVPType::NormalLeague) {
-        ui->ShowPanel(EUIPanelType::PVP_Game_HUD);
         if (auto* lobby = dynamic_cast<UIPanel_PVP_Game_Enter*>(ui->ShowPanel(EUIPanelType::PVP_Game_Enter)))
             lobby->Init(type, false);
     } else if (ui && type == EPVPType::KnockoutStage) {
-        ui->ShowPanel(EUIPanelType::PVP_Game_HUD);
         ui->ShowPanel(EUIPanelType::PVP_Knockout_stage);
     }
     Map* map = Map::Instance();
