@@ -19,6 +19,7 @@
 #include "pvp/PVPData.h"
 #include "pvp/UIPanel_PVP_Game_Enter.h"
 #include "pvp/UIPanel_PVP_Game_Result.h"
+#include "pvp/UIPanel_PVP_KnockoutStage_Result.h"
 #include "quests/QuestData.h"
 #include "state/GameData.h"
 #include "state/GameOption.h"
@@ -168,10 +169,10 @@ engine::Routine GameState_PVP_Game_Result::CoUpdateKnockoutStage() {
         co_await engine::WaitWhile([] { return IsBoxShown(); });
     }
 
-    // The tournament's own result panel; it is filled by its Init once that panel exists.
-    if (UIManager* ui = UIManager::Instance()) ui->ShowPanel(EUIPanelType::PVP_KnockoutStage_Result);
-    (void)best;
-    (void)bestDamage;
+    if (UIManager* ui = UIManager::Instance())
+        if (auto* panel = dynamic_cast<UIPanel_PVP_KnockoutStage_Result*>(
+                ui->ShowPanel(EUIPanelType::PVP_KnockoutStage_Result)))
+            panel->Init(isWin, best, bestDamage);
     Complete();
 }
 
