@@ -10,17 +10,23 @@
 #include <string>
 #include <vector>
 
+#include "battle/Hero.h"
+#include "battle/HeroManager.h"
+#include "battle/Status.h"
 #include "core/Msg.h"
 #include "engine/frame/Time.h"
 #include "fixtures/TitleRoad.h"
 #include "fixtures/Toast.h"
+#include "pvp/GameState_PVP_Game_Play.h"
 #include "pvp/KnockoutRecords.h"
 #include "pvp/UICom_PVP_KnockoutStage_CurrentStage.h"
 #include "pvp/UICom_PVP_KnockoutStage_MakeStage.h"
 #include "pvp/UICom_PVP_KnockoutStage_RoundItem.h"
 #include "pvp/UIPanel_PVP_Enter.h"
+#include "pvp/UIPanel_PVP_Game_Play.h"
 #include "pvp/UIPanel_PVP_KnockoutStage.h"
 #include "pvp/UIPanel_PVP_KnockoutStage_MatchStart.h"
+#include "pvp/UIPanel_PVP_KnockoutStage_Result.h"
 #include "pvp/UIPanel_PVP_KnockoutStage_Round.h"
 #include "quests/ContentsLockData.h"
 #include "stage/UIPanel_WorldMap.h"
@@ -56,10 +62,15 @@ protected:
     // switch is left as the server serves it.
     void EnterGame() {
         Control("server_day", {{"remain", "50000"}});
-        Control("set_stage", ThisDevice({{"cur", "30"}, {"best", "30"}}));
+        Control("set_stage", ThisDevice({{"cur", "300"}, {"best", "300"}}));
         Control("set_currency", ThisDevice({{"currency", "gem"}, {"value", "100000"}}));
         Control("clear_weapons", ThisDevice());
-        Control("grant_ego_weapon", ThisDevice({{"key", "103101"}, {"soul_level", "20"}, {"slot", "0"}}));
+        Control("set_weapon_slots", ThisDevice({{"lock_1", "0"}}));
+        // Strong enough that no opponent of the bracket fells the party in one frame.
+        Control("grant_ego_weapon",
+                ThisDevice({{"key", "103101"}, {"soul_level", "100"}, {"reinforce", "10"}, {"slot", "0"}}));
+        Control("grant_ego_weapon",
+                ThisDevice({{"key", "103201"}, {"soul_level", "100"}, {"reinforce", "10"}, {"slot", "1"}}));
         Control("set_guide_missions", ThisDevice({{"complete_through", "27"}, {"graduation", "1"}}));
         Control("pvp_population", ThisDevice({{"count", "63"}, {"strength", "0.1"}}));
         for (ELockType key : {ELockType::_menu_worldMap, ELockType::_world_arena})
@@ -112,6 +123,66 @@ protected:
         ASSERT_TRUE(TapUntil(Round()->_go_btn_confirm.Get(), [] { return Round() == nullptr; }));
         ASSERT_TRUE(Run([] { return HubShows("CurrentStage"); }, false, 5));
     }
+    // The player's heroes kept up and the opponent's one hit from falling while a win is wanted.
+    void AfterFrame() override {
+        if (!wantWin || CurrentState() != EGameState::PVP_Game_Play) return;
+        if (HeroManager* heroes = HeroManager::Instance()) {
+            for (auto& slot : heroes->pPlayers())
+                if (Hero* hero = slot.Get(); hero && !hero->IsDied())
+                    hero->pStatus()->_hp = hero->pStatus()->pHpMax_Cal();
+            for (auto& slot : heroes->pPVPEnemies())
+                if (Hero* hero = slot.Get(); hero && !hero->IsDied())
+                    hero->pStatus()->_hp = std::min<int64_t>(hero->pStatus()->_hp, 1);
+        }
+    }
+    nlohmann::json Ask(const std::string& action, engine::net::FormFields more = {}) {
+        more.insert(more.begin(), {"action", action});
+        std::optional<engine::net::HttpResponse> got;
+        engine::net::Http().Send(server.ControlRequest(ThisDevice(std::move(more))),
+                                 [&](const auto&, const engine::net::HttpResponse& res) { got = res; });
+        EXPECT_TRUE(Run([&] { return got.has_value(); }));
+        EXPECT_TRUE(got && got->status == 200) << action << ": " << (got ? got->body : "no answer");
+        return got ? nlohmann::json::parse(got->body, nullptr, false) : nlohmann::json();
+    }
+    // A match from the hub's battle button to the result panel: won (the server's clock
+    // past the shortest win it allows) or given up.
+    void Fight(bool win) {
+        ASSERT_TRUE(TapUntil(CurrentButton("BtnBattle"),
+                             [] { return Shown(EUIPanelType::PVP_KnockoutStage_MatchStart); }));
+        if (win) {
+            const double floor = Ask("knockout_state").value("shortest_win", 1e9);
+            ASSERT_LT(floor, 40000);
+            Control("server_day", {{"advance", std::to_string(static_cast<int64_t>(floor) + 2)}});
+        }
+        ASSERT_TRUE(Run([] { return CurrentState() == EGameState::PVP_Game_Play; }, false, 15));
+        if (win) {
+            wantWin = true;
+            auto* play = dynamic_cast<GameState_PVP_Game_Play*>(
+                Scene_Game::Find()->pFsm().GetState(EGameState::PVP_Game_Play));
+            ASSERT_NE(play, nullptr);
+            ASSERT_TRUE(Run([play] { return play->pIsEnd() || CurrentState() != EGameState::PVP_Game_Play; },
+                            false, 120));
+            wantWin = false;
+            int alive = 0, enemies = 0;
+            for (auto& slot : HeroManager::Instance()->pPlayers())
+                if (Hero* h = slot.Get(); h && !h->IsDied()) ++alive;
+            for (auto& slot : HeroManager::Instance()->pPVPEnemies())
+                if (Hero* h = slot.Get(); h && !h->IsDied()) ++enemies;
+            ASSERT_TRUE(play->pIsWin()) << "alive " << alive << " enemies " << enemies << " players "
+                                        << HeroManager::Instance()->pPlayers().size();
+        } else {
+            auto* board = Panel<UIPanel_PVP_Game_Play>(EUIPanelType::PVP_Game_Play);
+            ASSERT_NE(board, nullptr);
+            ASSERT_TRUE(TapUntil(board->_gbjMenus->Find("BtnExit"), [this] { return Box() != nullptr; }));
+            ASSERT_NO_FATAL_FAILURE(AnswerBox());
+        }
+        ASSERT_TRUE(Run([] { return Shown(EUIPanelType::PVP_KnockoutStage_Result); }, false, 30))
+            << testing::PrintToString(boxes);
+    }
+    static UIPanel_PVP_KnockoutStage_Result* Result() {
+        return Panel<UIPanel_PVP_KnockoutStage_Result>(EUIPanelType::PVP_KnockoutStage_Result);
+    }
+    bool wantWin = false;
     int64_t ServerGems() { return ServerAccount().value("gem", int64_t{-1}); }
     size_t Sent(const std::string& path) const {
         const Strings paths = Requests();
@@ -262,6 +333,103 @@ TEST_F(KnockoutHubRoad, ARetryIsChargedOnBothSidesAndStartsANewMatch) {
     EXPECT_EQ(ServerGems(), gems - G(1011083));
     EXPECT_EQ(Game()._knockout_stage_info.use_retry_gem, 1);
     EXPECT_EQ(Sent("/pvp_knockout_stage_begin_game"), 1u);
+}
+
+TEST_F(KnockoutHubRoad, AWonRoundPaysItsPointsAndShowsTheNextRoundThenALossIsFinishedFromTheResult) {
+    ASSERT_NO_FATAL_FAILURE(EnterGame());
+    ASSERT_NO_FATAL_FAILURE(EnterHub());
+    ASSERT_NO_FATAL_FAILURE(MakeBracket());
+    ASSERT_LT(Game().GetAccountLevel(), 50);
+    ASSERT_NO_FATAL_FAILURE(Fight(true));
+    UIPanel_PVP_KnockoutStage_Result* result = Result();
+    EXPECT_EQ(result->_text_stage_title->text(), S(99103581));
+    EXPECT_EQ(result->_text_earn_score->text(), "+101") << "the round's 100 and the level bonus 1";
+    const int32_t total = Game()._knockout_stage_info.total_score;
+    EXPECT_EQ(total, 101);
+    EXPECT_EQ(Ask("knockout_state")["record"]["total_score"].get<int32_t>(), total);
+    EXPECT_EQ(result->_text_total_score->text(), std::to_string(total));
+
+    // Closed: the round of 32 listed with the player's pair marked, then the hub's view.
+    ASSERT_TRUE(Run([result] { return !engine::tween::IsTweening(result->_rt_container->gameObject()); }));
+    ASSERT_TRUE(TapUntil(result->_go_btn_close.Get(), [] { return Round() != nullptr; }));
+    UIPanel_PVP_KnockoutStage_Round* round = Round();
+    EXPECT_EQ(round->_text_title->text(), S(99103555));
+    ASSERT_TRUE(Run([round] { return round->Rows().size() == 16; }, false, 15));
+    Idle(0.6);
+    const auto rows = round->Rows();
+    size_t own = rows.size();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i]->_go_highlight->activeSelf()) own = i;
+    ASSERT_LT(own, rows.size());
+    const engine::Text* mine =
+        rows[own]->_text_odd_name->text().find(Game().GetPlayerName()) != std::string::npos
+            ? rows[own]->_text_odd_name.Get()
+            : rows[own]->_text_even_name.Get();
+    EXPECT_NEAR(mine->color().b, 0.016f, 1e-3f) << "the player's name in yellow";
+    ASSERT_TRUE(TapUntil(round->_go_btn_confirm.Get(), [] { return HubShows("CurrentStage"); }));
+    EXPECT_EQ(Game()._knockout_stage_info.current_stage, 32);
+
+    // Lost: retry and finish on the result. A refused finish keeps the player on it.
+    ASSERT_NO_FATAL_FAILURE(Fight(false));
+    result = Result();
+    EXPECT_EQ(result->_text_stage_title->text(), S(99103573));
+    ASSERT_TRUE(result->_go_btn_retry->activeSelf());
+    ASSERT_TRUE(result->_go_btn_finish->activeSelf());
+    EXPECT_FALSE(result->_go_btn_close->activeSelf());
+    Control("fail",
+            {{"key", "/pvp_knockout_stage_finish"}, {"mode", "status"}, {"status", "-8"}, {"count", "1"}});
+    ASSERT_TRUE(TapUntil(result->_go_btn_finish.Get(), [this] { return Box() != nullptr; }));
+    EXPECT_EQ(BoxText(), "ERROR CODE : -8");
+    ASSERT_NO_FATAL_FAILURE(AnswerBox());
+    Idle(0.5);
+    EXPECT_TRUE(result->IsShow());
+    EXPECT_EQ(Round(), nullptr);
+    EXPECT_EQ(CurrentState(), EGameState::PVP_Game_Result);
+
+    // Finished: two rounds, the second lost; confirming leaves the mode.
+    ASSERT_TRUE(TapUntil(result->_go_btn_finish.Get(), [] { return Round() != nullptr; }));
+    round = Round();
+    EXPECT_EQ(round->_text_title->text(), S(99101977));
+    ASSERT_TRUE(Run([round] { return round->Rows().size() == 2; }, false, 5));
+    Idle(0.3);
+    EXPECT_TRUE(round->Rows()[0]->_go_win->activeSelf());
+    EXPECT_TRUE(round->Rows()[1]->_go_lose->activeSelf());
+    ASSERT_TRUE(
+        TapUntil(round->_go_btn_confirm.Get(), [] { return CurrentState() == EGameState::Stage_Play; }));
+}
+
+TEST_F(KnockoutHubRoad, WinningTheFinalShowsTheWholePathAsVictory) {
+    ASSERT_NO_FATAL_FAILURE(EnterGame());
+    ASSERT_NO_FATAL_FAILURE(EnterHub());
+    ASSERT_NO_FATAL_FAILURE(MakeBracket());
+    Control("knockout_state", ThisDevice({{"current_stage", "2"}}));
+    std::optional<bool> got;
+    WebClient::Instance()->KnockoutStage_Get_Info([&](bool ok) { got = ok; });
+    ASSERT_TRUE(Run([&] { return got.has_value(); }));
+    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnPVPKnockoutStageUpdate());
+    driver.RunFrames(2);
+    ASSERT_NO_FATAL_FAILURE(Fight(true));
+    UIPanel_PVP_KnockoutStage_Result* result = Result();
+    EXPECT_EQ(result->_text_stage_title->text(), S(99103587));
+    EXPECT_EQ(Game()._knockout_stage_info.current_stage, 0);
+    ASSERT_TRUE(Run([result] { return !engine::tween::IsTweening(result->_rt_container->gameObject()); }));
+    ASSERT_TRUE(TapUntil(result->_go_btn_close.Get(), [] { return Round() != nullptr; }));
+    UIPanel_PVP_KnockoutStage_Round* round = Round();
+    EXPECT_TRUE(round->_go_btn_congratulation->activeSelf());
+    EXPECT_FALSE(round->_go_btn_confirm->activeSelf());
+    EXPECT_EQ(CurrentState(), EGameState::PVP_Game_Result) << "the victory comes before the close";
+    ASSERT_TRUE(Run([round] { return round->Rows().size() == 6; }, false, 10));
+    Idle(0.3);
+    const std::vector<int32_t> labels = {99103554, 99103555, 99103556, 99103557, 99103559, 99103560};
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(round->Rows()[i]->_text_round->text(), S(labels[i]));
+        EXPECT_TRUE(round->Rows()[i]->_go_win->activeSelf());
+        EXPECT_TRUE(round->Rows()[i]->_go_highlight->activeSelf());
+    }
+    ASSERT_TRUE(TapUntil(round->_go_btn_congratulation.Get(),
+                         [] { return CurrentState() != EGameState::PVP_Game_Result; }));
+    ASSERT_TRUE(Run([] { return HubShows("MakeStage"); }, false, 20)) << "the run is over";
 }
 
 }  // namespace
