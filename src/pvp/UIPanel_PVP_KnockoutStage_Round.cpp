@@ -20,6 +20,7 @@
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "ui/TemplateParts.h"
+#include "ui/UICom_Event.h"
 
 namespace tp = template_parts;
 namespace tween = engine::tween;
@@ -50,10 +51,11 @@ void Row(SceneObject& root) {
 }
 
 void Screen(SceneObject& root) {
-    // The whole screen takes a tap (it quickens the rows); the buttons lie on top of it.
+    // The whole screen takes a tap (it quickens the rows) without being a button of its
+    // own; the buttons lie on top of it.
     auto* touch = tp::Picture(&root, "Touch", {0.04f, 0.05f, 0.09f, 0.97f}, {720, 1280});
-    tp::Cover(touch->rectTransform());
-    tp::AddButton(touch);
+    tp::Stretch(touch->rectTransform());
+    touch->gameObject()->AddComponent<UICom_Event>();
     SceneObject* t = touch->gameObject();
     auto* effect = tp::Picture(t, "Effect", {0.9f, 0.75f, 0.2f, 0.35f}, {520, 160});
     effect->SetRaycastTarget(false);
@@ -109,7 +111,8 @@ void UIPanel_PVP_KnockoutStage_Round::Awake() {
     SetActive(_go_effect, false);
     SetActive(_template_row, false);
     SetActive(_go_win_images, false);
-    tp::BindClick(t, [this] { OnClick_Touch(); });
+    if (auto* relay = t->GetComponent<UICom_Event>())
+        relay->onPointerClick = [this](SceneObject*, engine::PointerEventData&) { OnClick_Touch(); };
     tp::BindClick(_go_btn_confirm.Get(), [this] { OnClick_Confirm(); });
     tp::BindClick(_go_btn_congratulation.Get(), [this] { OnClick_Confirm(); });
 }
