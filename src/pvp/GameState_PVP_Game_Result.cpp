@@ -169,11 +169,16 @@ engine::Routine GameState_PVP_Game_Result::CoUpdateKnockoutStage() {
         co_await engine::WaitWhile([] { return IsBoxShown(); });
     }
 
+    ShowKnockoutResult(best, bestDamage);
+    Complete();
+}
+
+void GameState_PVP_Game_Result::ShowKnockoutResult(const std::shared_ptr<WeaponInfo>& weapon,
+                                                   int64_t bestDamage) {
     if (UIManager* ui = UIManager::Instance())
         if (auto* panel = dynamic_cast<UIPanel_PVP_KnockoutStage_Result*>(
                 ui->ShowPanel(EUIPanelType::PVP_KnockoutStage_Result)))
-            panel->Init(isWin, best, bestDamage);
-    Complete();
+            panel->Init(_isWin, weapon, bestDamage);
 }
 
 void GameState_PVP_Game_Result::Tick() {

@@ -40,6 +40,7 @@ private:
     engine::Routine CoUpdateKnockoutStage();
     void BestWeapon(std::shared_ptr<WeaponInfo>& weapon, int64_t& damage) const;
     void Complete();
+    void ShowKnockoutResult(const std::shared_ptr<WeaponInfo>& weapon, int64_t bestDamage);
 
     EPVPType _pvpType = EPVPType::NormalLeague;
     bool _isWin = false;

@@ -44,41 +44,51 @@ constexpr KnockoutTitle kKnockoutTitles[] = {
 constexpr engine::Color kMyColor{0.25f, 0.75f, 0.35f, 1};
 constexpr engine::Color kEnemyColor{0.85f, 0.25f, 0.25f, 1};
 
+// One side of the battle bar: name, HP bar with its percentage, rank.
 void Side(SceneObject* battle, const std::string& side, float x, engine::Color hp) {
-    tp::Label(battle, "Text" + side + "Name", {250, 34}, {x, 62}, 24);
-    tp::Label(battle, "Text" + side + "Rank", {250, 28}, {x, 30}, 18);
-    auto* back = tp::Picture(battle, side + "HPBack", {0.1f, 0.1f, 0.12f, 1}, {250, 26}, {x, 0});
+    tp::Label(battle, "Text" + side + "Name", {250, 24}, {x, 29}, 20);
+    auto* back = tp::Picture(battle, side + "HPBack", {0.1f, 0.1f, 0.12f, 1}, {250, 20}, {x, 3});
     back->SetRaycastTarget(false);
-    auto* fill = tp::Picture(back->gameObject(), "Fill", hp, {250, 26});
+    auto* fill = tp::Picture(back->gameObject(), "Fill", hp, {250, 20});
     fill->SetRaycastTarget(false);
     fill->SetType(engine::ImageType::Filled);
     fill->SetFillMethod(engine::FillMethod::Horizontal);
     fill->SetFillOrigin(side == "My" ? 0 : 1);
-    tp::Label(battle, "Text" + side + "HPPercent", {250, 26}, {x, -30}, 18);
+    tp::Label(battle, "Text" + side + "HPPercent", {80, 20}, {x + (side == "My" ? 170.0f : -170.0f), 3}, 16);
+    tp::Label(battle, "Text" + side + "Rank", {250, 20}, {x, -25}, 16);
+}
+
+// Both bars hang from the screen's top edge: at y 0 they show whole, above it they are away.
+engine::RectTransform* TopBar(SceneObject& root, const std::string& name, engine::Vec2 size, float y) {
+    auto* rt = tp::Rect(&root, name, size);
+    tp::AtTop(rt, {0, y});
+    rt->SetPivot({0.5f, 1});
+    rt->SetAnchoredPosition({0, y});
+    return rt;
 }
 
 void Hud(SceneObject& root) {
-    auto* title = tp::AtTop(tp::Rect(&root, "Title", {720, 100}), {0, 0});
+    auto* title = TopBar(root, "Title", {720, 100}, UIPanel_PVP_Game_HUD::kTitleY);
     SceneObject* t = title->gameObject();
     tp::Picture(t, "Back", {0.08f, 0.09f, 0.14f, 0.85f}, {720, 100})->SetRaycastTarget(false);
     tp::Label(t, "TextLeague", {600, 44}, {0, 18}, 30);
     tp::Label(t, "TextGroup", {600, 34}, {0, -26}, 22);
 
-    auto* battle = tp::AtTop(tp::Rect(&root, "Battle", {720, 170}), {0, 90});
+    auto* battle = TopBar(root, "Battle", {720, 90}, UIPanel_PVP_Game_HUD::kBattleAwayY);
     SceneObject* b = battle->gameObject();
-    tp::Picture(b, "Back", {0.08f, 0.09f, 0.14f, 0.85f}, {720, 170})->SetRaycastTarget(false);
-    Side(b, "My", -220, kMyColor);
-    Side(b, "Enemy", 220, kEnemyColor);
-    tp::Label(b, "TextTime", {140, 44}, {0, 40}, 30);
-    auto* steps = tp::Rect(b, "PenaltySteps", {140, 30}, {0, -10});
+    tp::Picture(b, "Back", {0.08f, 0.09f, 0.14f, 0.85f}, {720, 90})->SetRaycastTarget(false);
+    Side(b, "My", -215, kMyColor);
+    Side(b, "Enemy", 215, kEnemyColor);
+    tp::Label(b, "TextTime", {110, 28}, {0, 27}, 24);
+    auto* steps = tp::Rect(b, "PenaltySteps", {110, 18}, {0, 2});
     for (int32_t i = 0; i < UIPanel_PVP_Game_HUD::kPenaltyStepCount; ++i)
-        tp::Picture(steps->gameObject(), "Step" + std::to_string(i), {0.96f, 0.78f, 0.07f, 1}, {26, 26},
-                    {-48.0f + 32.0f * static_cast<float>(i), 0})
+        tp::Picture(steps->gameObject(), "Step" + std::to_string(i), {0.96f, 0.78f, 0.07f, 1}, {16, 16},
+                    {-33.0f + 22.0f * static_cast<float>(i), 0})
             ->SetRaycastTarget(false);
-    SceneObject* option = tp::TextButton(b, "BtnOption", {0, -60}, {120, 40});
+    SceneObject* option = tp::TextButton(b, "BtnOption", {0, -28}, {100, 28});
     tp::SetButtonText(option, "Option");
 
-    auto* popup = tp::Rect(&root, "PenaltyPopup", {520, 150}, {0, 200});
+    auto* popup = tp::Rect(&root, "PenaltyPopup", {520, 150}, {0, 300});
     SceneObject* p = popup->gameObject();
     p->AddComponent<engine::CanvasGroup>();
     tp::Picture(p, "Back", {0.12f, 0.05f, 0.05f, 0.92f}, {520, 150})->SetRaycastTarget(false);
@@ -132,6 +142,7 @@ void UIPanel_PVP_Game_HUD::Awake() {
 void UIPanel_PVP_Game_HUD::Init(EPVPType pvpType) {
     if (auto* rt = _rtTitle.Get()) {
         tween::Kill(rt->gameObject());
+        rt->gameObject()->SetActive(true);
         rt->SetAnchoredPosition({0, kTitleY});
     }
     if (auto* rt = _rtBattle.Get()) {
@@ -156,8 +167,16 @@ void UIPanel_PVP_Game_HUD::Init(EPVPType pvpType) {
 void UIPanel_PVP_Game_HUD::OnEnterGame() {
     if (auto* rt = _rtTitle.Get()) {
         tween::Kill(rt->gameObject());
+        rt->gameObject()->SetActive(true);
         rt->SetAnchoredPosition({0, kTitleY});
-        tween::AnchorPosY(rt, kTitleAwayY, kBarSeconds).SetEase(tween::Ease::InBack).SetUpdate(true);
+        // Once above the screen's edge the title draws nothing more until the next lobby.
+        engine::Ref<engine::SceneObject> away(rt->gameObject());
+        tween::AnchorPosY(rt, kTitleAwayY, kBarSeconds)
+            .SetEase(tween::Ease::InBack)
+            .SetUpdate(true)
+            .OnComplete([away] {
+                if (auto* o = away.Get()) o->SetActive(false);
+            });
     }
     if (auto* rt = _rtBattle.Get()) {
         tween::Kill(rt->gameObject());

@@ -21,11 +21,13 @@
 #include "pvp/PVPData.h"
 #include "pvp/UIPanel_PVP_Enter.h"
 #include "pvp/UIPanel_PVP_Game_Enter.h"
+#include "pvp/UIPanel_PVP_Game_HUD.h"
 #include "pvp/UIPanel_PVP_Game_Play.h"
 #include "pvp/UIPanel_PVP_Game_Result.h"
 #include "pvp/UIPanel_PVP_Gate.h"
 #include "quests/ContentsLockData.h"
 #include "stage/UIPanel_WorldMap.h"
+#include "state/GameOption.h"
 #include "tables/_101_global_value.h"
 #include "ui/UIPanel_MenuController.h"
 #include "weapons/model/WeaponManager.h"
@@ -261,6 +263,17 @@ TEST_F(LeagueMatchRoad, AWonMatchIsReportedUntilAcceptedRewardedOnceAndLeadsToTh
         }
     EXPECT_EQ(standing, static_cast<int>(League().pNorInfo().pEnemy()->pWeapons().size()));
     EXPECT_EQ(ServerAsset("gem"), Game().GetGem()) << "nothing credited twice";
+
+    // Logged in again: the same honour and gems from the server, the match first in the records.
+    const int64_t heldGems = Game().GetGem(), heldHonor = Game().GetHonorPoint();
+    ASSERT_NO_FATAL_FAILURE(Quit());
+    ASSERT_NO_FATAL_FAILURE(StartTitle());
+    ASSERT_TRUE(Play(InGameEnter, 30)) << testing::PrintToString(boxes);
+    EXPECT_EQ(Game().GetGem(), heldGems);
+    EXPECT_EQ(Game().GetHonorPoint(), heldHonor);
+    ASSERT_FALSE(League().pNorInfo().pBattleRecords().empty());
+    EXPECT_TRUE(League().pNorInfo().pBattleRecords().front()._isWin);
+    EXPECT_EQ(League().pNorInfo().pBattleRecords().front()._enemyName, enemyName);
 }
 
 // The give-up: every player hero dies, the loss is reported and paid; a close that comes
@@ -330,6 +343,82 @@ TEST_F(LeagueMatchRoad, HoursEndingDuringAFightEndTheModeAfterTheResult) {
     EXPECT_EQ(BoxText(), TableManager::GetString(99102046));
     EXPECT_EQ(WeaponManager::GetTeamAttPower(), stagePower);
     EXPECT_FALSE(Shown(EUIPanelType::TouchLock));
+}
+
+// A knockout round fought through the same states: the tournament's title and competitor on
+// the HUD, the report refused once and sent again, every answer announced to the tournament's
+// screens, and the way back to its hub with nothing to fetch.
+TEST_F(LeagueMatchRoad, AKnockoutRoundIsReportedUntilAcceptedAndAnnouncedEachTime) {
+    Control("server_value", ThisDevice({{"id", "11"}, {"value", "1"}}));
+    Control("knockout_state", ThisDevice({{"ticket", "1"}}));
+    ASSERT_NO_FATAL_FAILURE(EnterGame());
+    auto* menu = Panel<UIPanel_MenuController>(EUIPanelType::MenuController);
+    ASSERT_TRUE(Run([&] { return menu && menu->_gbjBtn_WorldMap->activeInHierarchy(); }));
+    ASSERT_TRUE(TapUntil(menu->_gbjBtn_WorldMap.Get(), [] { return Shown(EUIPanelType::WorldMap); }));
+    auto* map = Panel<UIPanel_WorldMap>(EUIPanelType::WorldMap);
+    ASSERT_TRUE(Run([map] { return map->_gbjBtns[3]->activeInHierarchy(); }));
+    ASSERT_TRUE(TapUntil(map->_gbjBtns[3].Get(), [] { return Shown(EUIPanelType::PVP_Enter); }));
+    auto* screen = Panel<UIPanel_PVP_Enter>(EUIPanelType::PVP_Enter);
+    ASSERT_TRUE(TapUntil(screen->_tournament->gameObject()->Find("BtnEnter"),
+                         [] { return CurrentState() == EGameState::PVP_Enter; }));
+    auto* gate = Panel<UIPanel_PVP_Gate>(EUIPanelType::PVP_Gate);
+    ASSERT_TRUE(Run([gate] { return gate && !gate->gameObject()->activeSelf(); }, false, 20));
+
+    // What the hub does before a round: the bracket made, the game begun, the competitor shown.
+    WebClient* client = WebClient::Instance();
+    std::optional<bool> made, begun;
+    client->KnockoutStage_Make_Game([&](bool ok) { made = ok; });
+    ASSERT_TRUE(Run([&] { return made.has_value(); }));
+    ASSERT_TRUE(*made);
+    client->KnockoutStage_Begin_Game([&](bool ok) { begun = ok; });
+    ASSERT_TRUE(Run([&] { return begun.has_value(); }));
+    ASSERT_TRUE(*begun);
+    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnPVPKnockoutStageUpdate());
+    int competitors = 0;
+    for (auto& slot : HeroManager::Instance()->pPVPEnemies())
+        if (slot.Get()) ++competitors;
+    EXPECT_EQ(competitors, static_cast<int>(Game()._knockout_stage_competitor.pWeapons().size()));
+    ASSERT_GT(competitors, 0);
+
+    struct Updates : ObserverSystem::Listener {
+        int count = 0;
+        void OnEvent(const ObserverSystem::Msg::Base&) override { ++count; }
+    } updates;
+    ObserverSystem::Handler::RegListner(&updates, ObserverSystem::EType::OnPVPKnockoutStageUpdate);
+    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnBtnEnterPVP());
+    ASSERT_TRUE(Run([] { return CurrentState() == EGameState::PVP_Game_Play; }, false, 10));
+    auto* hud = Panel<UIPanel_PVP_Game_HUD>(EUIPanelType::PVP_Game_HUD);
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->_textLeague->text(), TableManager::GetString(99103554));
+    EXPECT_EQ(hud->_textGroup->text(), "ROUND 1");
+    EXPECT_EQ(hud->_textEnemyName->text(), Game()._knockout_stage_competitor.pName());
+    EXPECT_EQ(hud->_textMyRank->text(), "");
+
+    Control(
+        "fail",
+        {{"key", "/pvp_knockout_stage_process_game"}, {"mode", "status"}, {"status", "-7"}, {"count", "1"}});
+    GameOption::_knockoutstage_show_win_effect = true;
+    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnBtnPVPExit());
+    ASSERT_TRUE(Run([this] { return Box() != nullptr; }, false, 20));
+    EXPECT_EQ(BoxText(), "ERROR CODE : -7");
+    EXPECT_EQ(Box()->Messages().size(), 1u) << "one box a refusal";
+    EXPECT_EQ(updates.count, 1);
+    ASSERT_NO_FATAL_FAILURE(AnswerBox());
+    ASSERT_TRUE(Run([] { return Shown(EUIPanelType::PVP_KnockoutStage_Result); }, false, 20));
+    EXPECT_EQ(updates.count, 2);
+    EXPECT_FALSE(GameOption::_knockoutstage_show_win_effect);
+    EXPECT_EQ(Sent("/pvp_knockout_stage_process_game"), 2u);
+    EXPECT_EQ(Game()._knockout_stage_info.lose_count, 1);
+
+    const size_t enemyAsks = Sent("/get_pvp_nor_enemy");
+    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnBtnClosePVPResult());
+    ObserverSystem::Handler::RemoveListner(&updates);
+    ASSERT_TRUE(
+        Run([] { return CurrentState() == EGameState::PVP_Game_Next && !Shown(EUIPanelType::TouchLock); },
+            false, 20));
+    EXPECT_EQ(Sent("/get_pvp_nor_enemy"), enemyAsks) << "the tournament holds its next competitor";
+    EXPECT_TRUE(Shown(EUIPanelType::PVP_Knockout_stage));
+    EXPECT_TRUE(Shown(EUIPanelType::PVP_Game_HUD));
 }
 
 }  // namespace

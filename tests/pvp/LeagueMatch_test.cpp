@@ -9,11 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "battle/CameraManager.h"
 #include "battle/Hero.h"
 #include "battle/Status.h"
 #include "core/BigIntegerUtils.h"
 #include "core/TimeScaler.h"
 #include "engine/frame/Time.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -146,6 +148,9 @@ TEST_F(LeagueMatch, BothPartiesStandAtTheirFightingPlacesWithTheClockRunning) {
         }
     EXPECT_EQ(enemies, 3);
     EXPECT_TRUE(League().pIsGaming());
+    // Behind the black fade, which lifts over half a second.
+    ASSERT_NE(camera->pFade(), nullptr);
+    EXPECT_GT(camera->pFade()->color().a, 0.9f);
     EXPECT_TRUE(ui->IsShowPanel(EUIPanelType::PVP_Game_HUD));
     EXPECT_TRUE(ui->IsShowPanel(EUIPanelType::PVP_Game_Play));
     EXPECT_EQ(TextOf(Hud()->_textEnemyName), "Rival");
@@ -158,6 +163,8 @@ TEST_F(LeagueMatch, BothPartiesStandAtTheirFightingPlacesWithTheClockRunning) {
         EXPECT_EQ(rows[i]->pWeapon(), Game().pWeaponData().GetEquip(static_cast<int32_t>(i))->pWeapon()) << i;
         EXPECT_EQ(TextOf(rows[i]->_textRank), "") << i;
     }
+    RunFor(0.6);
+    EXPECT_LT(camera->pFade()->color().a, 0.1f);
 }
 
 // Kept alive past 120 s of game time: each step raised once, announced once with its own
@@ -428,6 +435,26 @@ TEST_F(LeagueMatch, TheResultReadsTheNewStandingAndTweensOnRealTime) {
     ObserverSystem::Handler::RemoveListner(&closes);
     EXPECT_EQ(closes.count, 1);
     EXPECT_FALSE(ui->IsShowPanel(EUIPanelType::PVP_Game_Result));
+}
+
+// The match reward by outcome and the tier after the report; tiers the table does not know
+// pay nothing, as the server credits nothing.
+TEST_F(LeagueMatch, TheMatchRewardFollowsTheOutcomeAndTier) {
+    auto G = [](int32_t key) { return _101_global_value::Value1(key); };
+    const std::vector<std::tuple<bool, int32_t, int64_t, int64_t>> cases = {{true, 0, G(101614), G(101615)},
+                                                                            {true, 1, G(101647), G(101648)},
+                                                                            {true, 2, G(101649), G(101650)},
+                                                                            {true, 3, G(101651), G(101652)},
+                                                                            {true, 4, 0, 0},
+                                                                            {true, -1, 0, 0},
+                                                                            {false, 2, G(101616), G(101617)},
+                                                                            {false, 7, G(101616), G(101617)}};
+    for (const auto& [isWin, tier, gem, honor] : cases) {
+        int64_t g = -1, h = -1;
+        GameState_PVP_Game_Result::MatchReward(isWin, tier, g, h);
+        EXPECT_EQ(g, gem) << isWin << " " << tier;
+        EXPECT_EQ(h, honor) << isWin << " " << tier;
+    }
 }
 
 }  // namespace

@@ -49,6 +49,9 @@
 #include "pvp/OtherPlayerInfo.h"
 #include "pvp/PVPData.h"
 #include "pvp/UIPanel_PVP_Game_Enter.h"
+#include "pvp/UIPanel_PVP_Game_HUD.h"
+#include "pvp/UIPanel_PVP_Game_Play.h"
+#include "pvp/UIPanel_PVP_Game_Result.h"
 #include "pvp/UIPanel_PVP_KnockoutStage.h"
 #include "pvp/UIPanel_PVP_KnockoutStage_MatchStart.h"
 #include "pvp/UIPanel_PVP_KnockoutStage_Result.h"
@@ -97,6 +100,7 @@
 #include "tutorial/UIPanel_Tutorial.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Account.h"
+#include "weapons/model/EquipInfo.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/screens/UICom_Collection_Ego.h"
@@ -1401,6 +1405,40 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
                  p->Init(EPVPType::NormalLeague);
          },
          [ui] { ui->HidePanel(EUIPanelType::PVP_RewardInfo, true); }},
+        // A match: the battle HUD with a penalty announced over the damage board, and the result.
+        {"league match",
+         [ui] {
+             LeagueStanding();
+             ArenaScreens(ui, true);
+             if (auto* play =
+                     dynamic_cast<UIPanel_PVP_Game_Play*>(ui->ShowPanel(EUIPanelType::PVP_Game_Play)))
+                 play->Init(EPVPType::NormalLeague);
+             if (auto* hud = dynamic_cast<UIPanel_PVP_Game_HUD*>(ui->ShowPanel(EUIPanelType::PVP_Game_HUD))) {
+                 hud->Init(EPVPType::NormalLeague);
+                 hud->OnEnterGame();
+                 engine::StartRoutine(hud,
+                                      hud->CoShowGbjPenaltyPopup(UIPanel_PVP_Game_HUD::PenaltyTimeLine(3),
+                                                                 UIPanel_PVP_Game_HUD::PenaltyEffectLine(3)));
+             }
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::PVP_Game_HUD, true);
+             ui->HidePanel(EUIPanelType::PVP_Game_Play, true);
+             ArenaScreens(ui, false);
+         }},
+        {"league match result",
+         [ui] {
+             LeagueStanding();
+             ArenaScreens(ui, true);
+             if (auto* result =
+                     dynamic_cast<UIPanel_PVP_Game_Result*>(ui->ShowPanel(EUIPanelType::PVP_Game_Result)))
+                 result->Init(true, 20, 30, 40, GameData::Instance().pWeaponData().GetEquip(0)->pWeapon(),
+                              123456);
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::PVP_Game_Result, true);
+             ArenaScreens(ui, false);
+         }},
         {"league rules",
          [ui] {
              if (auto* p = dynamic_cast<UIPanel_PVP_RuleInfo*>(ui->ShowPanel(EUIPanelType::PVP_RuleInfo)))
