@@ -19,6 +19,7 @@
 #include "pvp/PVPData.h"
 #include "pvp/UIPanel_PVP_Game_Enter.h"
 #include "pvp/UIPanel_PVP_Game_Result.h"
+#include "pvp/UIPanel_PVP_KnockoutStage_Result.h"
 #include "quests/QuestData.h"
 #include "state/GameData.h"
 #include "state/GameOption.h"
@@ -174,11 +175,10 @@ engine::Routine GameState_PVP_Game_Result::CoUpdateKnockoutStage() {
 
 void GameState_PVP_Game_Result::ShowKnockoutResult(const std::shared_ptr<WeaponInfo>& weapon,
                                                    int64_t bestDamage) {
-    // The tournament's own result panel; its Init(isWin, weapon, bestDamage) is called here
-    // once that panel is built.
-    if (UIManager* ui = UIManager::Instance()) ui->ShowPanel(EUIPanelType::PVP_KnockoutStage_Result);
-    (void)weapon;
-    (void)bestDamage;
+    if (UIManager* ui = UIManager::Instance())
+        if (auto* panel = dynamic_cast<UIPanel_PVP_KnockoutStage_Result*>(
+                ui->ShowPanel(EUIPanelType::PVP_KnockoutStage_Result)))
+            panel->Init(_isWin, weapon, bestDamage);
 }
 
 void GameState_PVP_Game_Result::Tick() {

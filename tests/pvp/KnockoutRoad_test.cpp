@@ -23,7 +23,8 @@ protected:
     void SetUp() override {
         WeaponRoadTest::SetUp();
         ASSERT_TRUE(Seed({{"action", "server_day"}, {"remain", "50000"}}));
-        ASSERT_TRUE(Seed({{"action", "server_value"}, {"id", "11"}, {"value", "1"}}));  // off by default
+        ASSERT_TRUE(Seed(
+            {{"action", "server_value"}, {"id", "11"}, {"value", "1"}}));  // on whatever the settings serve
         ASSERT_TRUE(Seed({{"action", "set_currency"}, {"currency", "gem"}, {"value", "100000"}}));
         ASSERT_TRUE(Seed({{"action", "set_stage"}, {"cur", "30"}, {"best", "30"}}));
         ASSERT_TRUE(Seed({{"action", "clear_weapons"}}));

@@ -26,7 +26,7 @@ protected:
         testing_support::LoadBuiltTable<_101_global_value_Loader>();
         // Mid-day, the day clock stopped: every wait below is a step of it.
         MustControl("server_day", {{"remain", "50000"}});
-        MustControl("server_value", {{"id", "11"}, {"value", "1"}});  // the tournament is off by default
+        MustControl("server_value", {{"id", "11"}, {"value", "1"}});  // on whatever the settings serve
         MustControl("pvp_population", {{"count", "63"}, {"strength", "0.1"}});
         MustControl("set_stage", {{"cur", "30"}, {"best", "30"}});
         MustControl("set_currency", {{"currency", "gem"}, {"value", "100000"}});
@@ -458,6 +458,46 @@ TEST_F(KnockoutServer, TheDeckTakesOnlyOwnedWeaponsIntoSixSlots) {
     ASSERT_EQ(Status(set), 1) << set.dump();
     EXPECT_EQ(set["deck"]["equip_5"], id);
     EXPECT_EQ(Cmd("/pvp_knockout_stage_get_deck")["deck"], set["deck"]);
+}
+
+}  // namespace
+
+namespace {
+
+// The control that puts a run at a later round: every round on the way won by the
+// player and settled for the others, the flags set, and nothing changed by a refusal.
+TEST_F(KnockoutServer, TheStateControlPutsARunAtALaterRoundAndRefusesOtherRounds) {
+    ASSERT_EQ(Status(Cmd("/pvp_knockout_stage_make_game")), 1);
+    const Json before = Tournament()["record"];
+    for (const char* bad : {"5", "128", "64x"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(Control("knockout_state", {{"current_stage", bad}}).first, 400);
+    }
+    EXPECT_EQ(Control("knockout_state", {{"use_retry_gem", "2"}}).first, 400);
+    EXPECT_EQ(Tournament()["record"], before) << "a refusal changes nothing";
+
+    MustControl("knockout_state", {{"current_stage", "8"}, {"lose_count", "1"}});
+    const Json info = Cmd("/pvp_knockout_stage_get_info");
+    ASSERT_EQ(Status(info), 1);
+    EXPECT_EQ(info["knockoutstageinfo"]["current_stage"], 8);
+    EXPECT_EQ(info["knockoutstageinfo"]["lose_count"], 1);
+    EXPECT_EQ(info["knockoutstageinfo"]["game_state"], 1);
+    EXPECT_EQ(info["knockoutstageinfo"]["total_score"], 0) << "no points paid on the way";
+    std::vector<int64_t> slots;
+    for (const auto& e : info["knockoutstages"])
+        if (e["entry_no"].get<int64_t>() > 0) slots.push_back(e["entry_no"].get<int64_t>());
+    std::sort(slots.begin(), slots.end());
+    EXPECT_EQ(slots, (std::vector<int64_t>{1, 2, 3, 4, 5, 6, 7, 8})) << "eight left, one in each slot";
+    EXPECT_FALSE(info["competitor_info"].is_null()) << "the round's opponent";
+    // Back to an earlier round is refused; the retry the flags allow is taken.
+    EXPECT_EQ(Control("knockout_state", {{"current_stage", "16"}}).first, 400);
+    EXPECT_EQ(Status(Cmd("/pvp_knockout_stage_retry")), 1);
+    MustControl("knockout_state", {{"current_stage", "0"}});
+    const Json won = Cmd("/pvp_knockout_stage_get_info");
+    EXPECT_EQ(won["knockoutstageinfo"]["game_state"], 0) << "the final won ends the run";
+    int champions = 0;
+    for (const auto& e : won["knockoutstages"]) champions += e["entry_no"].get<int64_t>() > 0 ? 1 : 0;
+    EXPECT_EQ(champions, 1);
 }
 
 }  // namespace

@@ -49,11 +49,17 @@
 #include "progression/AbilityData.h"
 #include "progression/UIPanel_Laboratory.h"
 #include "progression/exhibitions/UIPanel_Exhibition.h"
+#include "pvp/KnockoutRecords.h"
+#include "pvp/OtherPlayerInfo.h"
 #include "pvp/PVPData.h"
 #include "pvp/UIPanel_PVP_Game_Enter.h"
 #include "pvp/UIPanel_PVP_Game_HUD.h"
 #include "pvp/UIPanel_PVP_Game_Play.h"
 #include "pvp/UIPanel_PVP_Game_Result.h"
+#include "pvp/UIPanel_PVP_KnockoutStage.h"
+#include "pvp/UIPanel_PVP_KnockoutStage_MatchStart.h"
+#include "pvp/UIPanel_PVP_KnockoutStage_Result.h"
+#include "pvp/UIPanel_PVP_KnockoutStage_Round.h"
 #include "pvp/UIPanel_PVP_Promote.h"
 #include "pvp/UIPanel_PVP_RankInfo.h"
 #include "pvp/UIPanel_PVP_RecordInfo.h"
@@ -380,6 +386,49 @@ void LeagueStanding() {
     if (nor.pBattleRecords().empty())
         for (int i = 0; i < 4; ++i)
             nor.AddBattleRecord(i % 2 == 0, 1200 + i * 20, i % 2 == 0 ? 20 : -15, "Rival", 123456, true);
+}
+
+// A tournament in its round of 32 after a won first match, with a full bracket and an
+// opponent received; `running` false leaves the player with no tournament.
+void KnockoutStanding(bool running) {
+    GameData& game = GameData::Instance();
+    game.pRemainTimeOfToday(50000);
+    KnockoutStageInformation& info = game._knockout_stage_info;
+    info = KnockoutStageInformation{};
+    info.ticket = running ? 0 : 2;
+    info.remain_buying_ticket = 8;
+    info.game_state = running ? 1 : 0;
+    info.current_stage = 32;
+    info.current_score = 1234;
+    info.total_score = 4321;
+    info.play_count = 1;
+    info.win_count = 1;
+    const int32_t me = game.GetPlayerID();
+    game._knockout_stage_players.clear();
+    for (int32_t slot = 1; slot <= 64; ++slot) {
+        KnockoutStagePlayer p;
+        p.player_id = me;
+        p.entry_id = slot == 1 ? me : 900000 + slot;
+        p.entry_level = 10 + slot * 7;
+        p.entry_name = slot == 1 ? game.GetPlayerName() : "Rival" + std::to_string(slot);
+        p.entry_history64 = slot;
+        p.entry_history32 = slot % 2 == 1 ? (slot + 1) / 2 : 0;
+        p.entry_no = p.entry_history32;
+        game._knockout_stage_players.push_back(p);
+    }
+    game._knockout_stage_players_latest = game._knockout_stage_players;
+    KnockoutStageRank rank;
+    rank.rank = 12;
+    rank.rank_max = 300;
+    rank.score = 2200;
+    rank.play_count = 9;
+    rank.win_count = 6;
+    game._knockout_stage_my_rank = rank;
+    OtherPlayerInfo& enemy = game._knockout_stage_competitor;
+    enemy = OtherPlayerInfo();
+    enemy.pName("Rival3");
+    enemy.pLevel(31);
+    enemy._knockout_stage_my_rank = rank;
 }
 
 // The stage screens the league's arena puts away while its lobby is up, and back: those
@@ -1468,6 +1517,58 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
                  p->Init(EPVPType::NormalLeague);
          },
          [ui] { ui->HidePanel(EUIPanelType::PVP_RuleInfo, true); }},
+        // The tournament's hub in both its views, its round list, match start and result.
+        {"knockout make stage",
+         [ui] {
+             KnockoutStanding(false);
+             ArenaScreens(ui, true);
+             ui->ShowPanel(EUIPanelType::PVP_Knockout_stage);
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::PVP_Knockout_stage, true);
+             ArenaScreens(ui, false);
+         }},
+        {"knockout current stage",
+         [ui] {
+             KnockoutStanding(true);
+             ArenaScreens(ui, true);
+             ui->ShowPanel(EUIPanelType::PVP_Knockout_stage);
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::PVP_Knockout_stage, true);
+             ArenaScreens(ui, false);
+         }},
+        {"knockout round list",
+         [ui] {
+             KnockoutStanding(true);
+             if (auto* p = dynamic_cast<UIPanel_PVP_KnockoutStage_Round*>(
+                     ui->ShowPanel(EUIPanelType::PVP_KnockoutStage_Round)))
+                 p->ShowNextGame(false);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::PVP_KnockoutStage_Round, true); }},
+        {"knockout finish path",
+         [ui] {
+             KnockoutStanding(true);
+             if (auto* p = dynamic_cast<UIPanel_PVP_KnockoutStage_Round*>(
+                     ui->ShowPanel(EUIPanelType::PVP_KnockoutStage_Round)))
+                 p->ShowFinishResult();
+         },
+         [ui] { ui->HidePanel(EUIPanelType::PVP_KnockoutStage_Round, true); }},
+        {"knockout match start",
+         [ui] {
+             KnockoutStanding(true);
+             ui->ShowPanel(EUIPanelType::PVP_KnockoutStage_MatchStart);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::PVP_KnockoutStage_MatchStart, true); }},
+        {"knockout result",
+         [ui] {
+             KnockoutStanding(true);
+             GameData::Instance()._knockout_stage_info.lose_count = 1;
+             if (auto* p = dynamic_cast<UIPanel_PVP_KnockoutStage_Result*>(
+                     ui->ShowPanel(EUIPanelType::PVP_KnockoutStage_Result)))
+                 p->Init(false, nullptr, 0);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::PVP_KnockoutStage_Result, true); }},
         // The maze lobby with its ticket view, and its shop with four goods, one sold.
         named("maze list", panel(EUIPanelType::Maze_List)),
         {"maze shop",

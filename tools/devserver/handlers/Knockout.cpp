@@ -3,7 +3,8 @@
 // here to a begun game and to what the account's team could have done since.
 //
 // Rules of this server (the client relies only on the replies):
-//   - Server value 11 of the account at 0 closes the tournament: every request is refused.
+//   - Server value 11 of the account at 0 closes the tournament: every request is refused
+//     (it is 1 unless a setting or the server_value control says otherwise).
 //   - Tickets: at most 1011054 held by the day's fill, filled up to it at each server day
 //     change (bought ones above it are kept); 1011056 purchases a day, the day's last at
 //     1011058 gems, the others at 1011057.
@@ -42,7 +43,11 @@
 //   - The records carry 32-bit numbers: a bot's id is sent as 2000000000 + its index.
 //
 // Control actions (POST /__control, device_id or player_id; a refusal is HTTP 400):
-//   knockout_state [ticket=0..1000 buy_remain=0..1000 current_score=0.. total_score=0..]
+//   knockout_state [ticket=0..1000 buy_remain=0..1000 current_score=0.. total_score=0..
+//                   current_stage=64|32|16|8|4|2|0 lose_count=0..2 use_retry_gem=0..1]
+//     current_stage moves a run in progress forward to that round, the player winning each
+//     round on the way (the other pairs settled as a win settles them; 0: the final won);
+//     lose_count and use_retry_gem set the run's flags. Scores are not paid on the way.
 //     -> {"status": 1, "record": the account's tournament record, "shortest_win": the
 //         seconds a win over the current opponent needs after its begin (absent without one)}
 //   knockout_shop rows=KEY[,KEY...] (rows of _142_PVP_KnockoutStage_Shop, at most 8): today's
@@ -765,6 +770,37 @@ Reply StateControl(State& state, const engine::net::FormFields& form) {
     }
     nlohmann::json& r = RecordOf(state, *a);
     for (const auto& [key, v] : got) r[key] = v;
+    // A point further into the made bracket: the player's rounds up to it are won, the
+    // other pairs settled as a win would settle them.
+    if (engine::net::FindField(form, "current_stage")) {
+        const auto stage = ControlWhole(form, "current_stage", 0, 0, kEntries);
+        if (!stage || (*stage != 0 && RoundIndex(static_cast<std::int32_t>(*stage)) == kRounds.size()))
+            return Reply::Error(400, "knockout_state: current_stage is 64, 32, 16, 8, 4, 2 or 0");
+        if (r["bracket"].empty() || r["game_state"] != 1 || *stage > r["current_stage"].get<std::int64_t>())
+            return Reply::Error(400, "knockout_state: current_stage needs a run at or before that round");
+        while (r["current_stage"].get<std::int64_t>() > *stage) {
+            const std::int32_t at = r["current_stage"].get<std::int32_t>();
+            SettleRound(state, *a, r);
+            r["current_stage"] = at / 2 >= 2 ? at / 2 : 0;
+        }
+        if (*stage == 0) r["game_state"] = 0;
+        r["open_game"] = false;
+        r.erase("last_process");
+    }
+    struct Flag {
+        const char* name;
+        std::int64_t max;
+    };
+    for (const Flag f : {Flag{"lose_count", 2}, Flag{"use_retry_gem", 1}}) {
+        if (!engine::net::FindField(form, f.name)) continue;
+        const auto v = ControlWhole(form, f.name, 0, 0, f.max);
+        if (!v) return Reply::Error(400, std::string("knockout_state: bad ") + f.name);
+        if (r["bracket"].empty())
+            return Reply::Error(400, std::string("knockout_state: ") + f.name + " needs a run");
+        r[f.name] = *v;
+        r["open_game"] = false;
+        r.erase("last_process");
+    }
     Reply reply = StatusReply(1);
     reply.body["record"] = r;
     if (auto floor = WinFloor(state, *a, r)) reply.body["shortest_win"] = *floor;

@@ -40,7 +40,7 @@ Json Obj(std::initializer_list<std::pair<const char*, Json>> members) {
 // "devserver.server_value.<id>"; the figures here stand in where a build has none.
 constexpr std::pair<int, std::int64_t> kServerValues[] = {
     {1, 100000}, {2, 1000000}, {3, 10000000}, {4, 100000000}, {5, 10}, {6, 20}, {7, 30},
-    {8, 40},     {9, 1},       {10, 1},       {11, 0},        {12, 1}, {13, 1}, {14, 1},
+    {8, 40},     {9, 1},       {10, 1},       {11, 1},        {12, 1}, {13, 1}, {14, 1},
     {15, 1},     {16, 1},      {17, 1},       {18, 1},        {19, 1}};
 
 // Every `_139_ability` row with its use and chances: the client's draw odds are the
