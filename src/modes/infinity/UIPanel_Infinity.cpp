@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "modes/infinity/InfinityData.h"
 #include "modes/infinity/UICom_Infinity_Lists.h"
+#include "modes/infinity/UIPanel_Infinity_Game.h"
 #include "net/WebClient.h"
 #include "pvp/OtherPlayerInfo.h"
 #include "relics/WeaponAbilityManager.h"
@@ -174,11 +175,11 @@ const bool kRegistered =
 }  // namespace
 
 void StartInfinityRun() {
+    // Filled before it shows, so the banner names this run's partner.
     const auto& partner = Infinity().pPartner();
     if (UIManager* ui = UIManager::Instance()) {
-        UIPanel_Base* banner = ui->GetPanel(EUIPanelType::Infinity_Begin);
-        (void)partner;
-        (void)banner;
+        auto* banner = dynamic_cast<UIPanel_Infinity_Game_Begin*>(ui->GetPanel(EUIPanelType::Infinity_Begin));
+        if (banner && partner) banner->Init(partner->pName(), partner->pLevel());
         ui->ShowPanel(EUIPanelType::Infinity_Begin);
     }
     ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::DoEnter_Infinity());
@@ -348,10 +349,13 @@ void UICom_Infinity_Room_WaitPartner::Show(int32_t roomCode) {
     _isRequestingClose = false;
     _lastCheckRequestEnterTime = static_cast<int32_t>(kWaitSeconds);
     _isAutoClose = false;
+    _autoCloseWait = 0;
 }
 
 void UICom_Infinity_Room_WaitPartner::Update() {
-    _remainTime = std::max(0.0f, _remainTime - engine::Time::unscaledDeltaTime());
+    const float dt = engine::Time::unscaledDeltaTime();
+    _remainTime = std::max(0.0f, _remainTime - dt);
+    _autoCloseWait = std::max(0.0f, _autoCloseWait - dt);
     const auto whole = static_cast<int32_t>(_remainTime);
     if (whole != _remainTime_2) {
         _remainTime_2 = whole;
@@ -368,7 +372,7 @@ void UICom_Infinity_Room_WaitPartner::Update() {
             });
         }
     }
-    if (!_isRequestingClose && !_isRequestingEnter && _remainTime <= 0) {
+    if (!_isRequestingClose && !_isRequestingEnter && _remainTime <= 0 && _autoCloseWait <= 0) {
         _isAutoClose = true;
         Hide();
     }
@@ -384,6 +388,8 @@ void UICom_Infinity_Room_WaitPartner::Hide() {
         if (!view) return;
         if (!ok) {
             view->_isRequestingClose = false;
+            // Not a request every frame while the server keeps refusing.
+            if (view->_isAutoClose) view->_autoCloseWait = static_cast<float>(kPollStep);
             return;
         }
         if (view->_isAutoClose) Box(kTextWaitTimedOut);
@@ -498,7 +504,8 @@ bool UIPanel_Infinity::Hide(bool immediately) {
 }
 
 void UIPanel_Infinity::OnEvent(const ObserverSystem::Msg::Base& msg) {
-    if (msg._type != ObserverSystem::EType::OnInitInfinityInfo) return;
+    // The same day's info, asked again every few minutes, would close a room being waited in.
+    if (msg._type != ObserverSystem::EType::OnInitInfinityInfo || !Infinity().pIsNewDay()) return;
     Box(kTextRenewed);
     Refresh();
 }

@@ -90,6 +90,7 @@ public:
     float pRemainTime() const { return _remainTime; }
     bool pIsRequestingEnter() const { return _isRequestingEnter; }
     bool pIsRequestingClose() const { return _isRequestingClose; }
+    int32_t pLastCheckRequestEnterTime() const { return _lastCheckRequestEnterTime; }
 
     engine::Ref<engine::Text> _textRoomCode, _textRemainTime;
 
@@ -104,6 +105,8 @@ private:
     bool _isRequestingClose = false;
     int32_t _lastCheckRequestEnterTime = 0;
     bool _isAutoClose = false;
+    // After a refused close at the end of the wait, the next try waits a poll step.
+    float _autoCloseWait = 0;
 };
 
 class UICom_Infinity_Ticket : public engine::Component {
