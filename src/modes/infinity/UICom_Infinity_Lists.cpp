@@ -66,7 +66,7 @@ void MissionRow(SceneObject& root) {
     tp::Picture(&root, "StoneIcon", {0.55f, 0.8f, 1, 1}, {36, 36}, {0, 6});
     tp::Label(&root, "Reward", {108, 32}, {0, -32}, 22);
     // Over the row's bottom, so a taken or reached mission reads at a glance.
-    auto* active = tp::Picture(&root, "Active", {0.2f, 0.55f, 0.25f, 1}, {108, 24}, {0, -62});
+    auto* active = tp::Picture(&root, "Active", {0.12f, 0.4f, 0.16f, 1}, {108, 24}, {0, -62});
     active->SetRaycastTarget(false);
     tp::Label(active->gameObject(), "Text", {104, 22}, {}, 16)->SetText("OPEN");
     auto* take = tp::Picture(&root, "Take", {0.35f, 0.35f, 0.38f, 1}, {108, 24}, {0, -62});

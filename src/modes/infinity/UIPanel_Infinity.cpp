@@ -142,7 +142,7 @@ void LobbyTemplate(SceneObject& root) {
     tp::Label(&root, "InfinityMarble", {200, 44}, {80, 590}, 26, engine::TextAnchor::MiddleLeft);
     BuildInfinityRankingView(&root, {0, 320});
     BuildInfinityMissionView(&root, {0, -40});
-    SceneObject* slots = tp::Rect(&root, "WeaponSlots", {690, 110}, {0, -230})->gameObject();
+    SceneObject* slots = tp::Rect(&root, "WeaponSlots", {690, 110}, {0, -218})->gameObject();
     for (int32_t i = 0; i < kWeaponSlots; ++i)
         tp::Rect(slots, "Slot" + std::to_string(i), {100, 100}, {-287.5f + 115.0f * static_cast<float>(i), 0});
     TicketTemplate(&root, {-110, -330});
