@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <deque>
@@ -573,6 +574,22 @@ void MoveTo(Vec2 from, Vec2 to, int32_t moveFrames, int32_t pointerId) {
 
 void Release(Vec2 screen, int32_t pointerId) {
     QueueSteps({{{InputKind::Up, pointerId, screen}}});
+}
+
+void Press(SceneObject* object, int32_t pointerId) {
+    Press(ScreenPointOf(object), pointerId);
+}
+
+void Release(SceneObject* object, int32_t pointerId) {
+    Release(ScreenPointOf(object), pointerId);
+}
+
+void Hold(int32_t frames) {
+    QueueSteps(std::vector<std::vector<InputEvent>>(static_cast<size_t>(std::max(frames, 0))));
+}
+
+void Slide(SceneObject* from, SceneObject* to, int32_t moveFrames, int32_t pointerId) {
+    MoveTo(ScreenPointOf(from), ScreenPointOf(to), moveFrames, pointerId);
 }
 
 }  // namespace test

@@ -216,6 +216,13 @@ void Press(Vec2 screen, int32_t pointerId = 0);
 // `moveFrames` moves (one per frame) from `from` to `to`.
 void MoveTo(Vec2 from, Vec2 to, int32_t moveFrames = 1, int32_t pointerId = 0);
 void Release(Vec2 screen, int32_t pointerId = 0);
+// The same steps at an object's centre.
+void Press(SceneObject* object, int32_t pointerId = 0);
+void Release(SceneObject* object, int32_t pointerId = 0);
+// A pressed pointer kept still for `frames` frames (no input queued for them).
+void Hold(int32_t frames);
+// A pressed pointer moved from one object's centre to another's over `moveFrames` frames.
+void Slide(SceneObject* from, SceneObject* to, int32_t moveFrames = 1, int32_t pointerId = 0);
 }  // namespace test
 
 }  // namespace ui

@@ -67,6 +67,10 @@ void RegisterBurst(const char* path, engine::Color color, bool unscaled) {
 
 }  // namespace
 
+void HeroArt::EnsureBurstEffect(const std::string& path, engine::Color color) {
+    RegisterBurst(path.c_str(), color, false);
+}
+
 void HeroArt::EnsureBuffEffect(const std::string& path) {
     if (res::HasTemplate(path)) return;
     res::RegisterTemplate(path, [](engine::SceneObject& root) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "tables/Table_Enums.h"
 
 class HeroArt {
@@ -27,4 +28,6 @@ public:
     // A soft looping glow at `path` unless a template is there: the buff rows name one
     // effect each, and the buff takes its effect back when it ends.
     static void EnsureBuffEffect(const std::string& path);
+    // A short burst at `path` that returns itself to the pool, unless a template is there.
+    static void EnsureBurstEffect(const std::string& path, engine::Color color);
 };

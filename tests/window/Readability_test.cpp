@@ -39,6 +39,9 @@
 #include "guild/UIPanel_Guild_List.h"
 #include "guild/UIPanel_Guild_Main.h"
 #include "guild/UIPanel_Guild_MakeGuild.h"
+#include "modes/infinity/InfinityData.h"
+#include "modes/infinity/UIPanel_Infinity.h"
+#include "modes/infinity/UIPanel_Infinity_AskBuyBox.h"
 #include "modes/maze/MazeData.h"
 #include "modes/mine/MineData.h"
 #include "modes/mine/UICom_MineRanking.h"
@@ -352,6 +355,24 @@ void ForgetGuilds() {
     data.InIt();
     data._join_RequestGuildIds.clear();
     data._rankingInfos.clear();
+}
+
+// The co-op lobby with a day half played and a ranking of three above the player.
+UIPanel_Infinity* InfinityLobby(UIManager* ui) {
+    GameData& game = GameData::Instance();
+    game.pRemainTimeOfToday(50000);
+    game.SetInfinityStone(1234);
+    game.SetInfinityMarble(56);
+    InfinityData& data = game.pInfinityData();
+    data.SetTicket(2);
+    data.SetTicketMax(3);
+    data.SetHelpRemain(5);
+    data.SetStage_Day(40);
+    data.SetStage_Best(120);
+    data.SetTakeDayMission(1);
+    data.Init_Ranking({{1, "Oakhall", "Ravenna", 88, 12345}, {2, "", "Tomasz", 61, 9000}, {3, "Moss", "Ilse", 40, 4100}},
+                      900, 0, 50000);
+    return dynamic_cast<UIPanel_Infinity*>(ui->ShowPanel(EUIPanelType::Infinity));
 }
 
 // A league standing with a group ranking and battle records, inside the opening hours.
@@ -1604,6 +1625,33 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
          },
          [ui] { ui->HidePanel(EUIPanelType::Mine, true); }},
         named("mine ranking rewards", panel(EUIPanelType::Mine_RankingReward)),
+        // The co-op lobby with a ranking, then each of its three views over it, and the box count.
+        {"infinity lobby", [ui] { InfinityLobby(ui); }, [ui] { ui->HidePanel(EUIPanelType::Infinity, true); }},
+        {"infinity room create",
+         [ui] {
+             if (auto* lobby = InfinityLobby(ui)) lobby->OnBtnFriend();
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Infinity, true); }},
+        {"infinity room join",
+         [ui] {
+             if (auto* lobby = InfinityLobby(ui))
+                 lobby->OnBtnRoomCreate(UICom_Infinity_Room_Create::EType::Join, 0);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Infinity, true); }},
+        {"infinity wait for a partner",
+         [ui] {
+             if (auto* lobby = InfinityLobby(ui))
+                 lobby->OnBtnRoomCreate(UICom_Infinity_Room_Create::EType::Create, 483920);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Infinity, true); }},
+        {"infinity box count",
+         [ui] {
+             GameData::Instance().SetInfinityStone(2500);
+             if (auto* box =
+                     dynamic_cast<UIPanel_Infinity_AskBuyBox*>(ui->ShowPanel(EUIPanelType::Infinity_AskBuyBox)))
+                 box->Init(TableManager::GetString(99101691), 100, {});
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Infinity_AskBuyBox, true); }},
     };
     for (size_t i = GetParam().part; i < std::size(screens); i += kParts) {
         const GameScreen& s = screens[i];

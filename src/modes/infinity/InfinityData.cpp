@@ -31,7 +31,8 @@ void InfinityData::Init(const Record& r, double remainTimeOfToday) {
     _stage_day = r.stage_day;
     _stage_best = r.stage_best;
     _takeDayMission = r.take_day_mission;
-    if (r.cur_day != _strInitedDate) {
+    _isNewDay = r.cur_day != _strInitedDate;
+    if (_isNewDay) {
         _syncInfoTime = remainTimeOfToday + 60.0;
         _strInitedDate = r.cur_day;
     } else {

@@ -47,6 +47,10 @@ public:
     // The same with the game's remaining time of the day.
     void Init(const ReplyReader& info);
 
+    // Whether the last daily info began a server day (or was the first one held): the
+    // same day's info comes again every few minutes, and only a new day is news.
+    bool pIsNewDay() const { return _isNewDay; }
+
     // Replaces the ranking; a row's absent keys read as 0 or the empty text.
     void Init_Ranking(const ReplyReader& rows, int32_t lastRanking, int32_t myRanking);
     void Init_Ranking(std::vector<InfinityRankingInfo> rows, int32_t lastRanking, int32_t myRanking,
@@ -111,6 +115,7 @@ public:
     const std::shared_ptr<InfinityPartnerInfo>& pPartner() const { return _partner; }
 
     std::string _strInitedDate;
+    bool _isNewDay = false;
     double _syncInfoTime = 0;
     int32_t _ticket = 0;
     int32_t _ticketMax = 0;

@@ -518,6 +518,12 @@ const std::array<engine::Color, 4> UICom_Mine_HUD_WeaponRank_Item::_rankColors =
     Byte(244, 199, 18), Byte(70, 199, 236), Byte(207, 155, 155), Byte(136, 136, 136)};
 
 SceneObject* UICom_Mine_HUD_WeaponRank_Item::AddTo(SceneObject* parent, const std::string& name) {
+    SceneObject* root = AddLayout(parent, name);
+    root->AddComponent<UICom_Mine_HUD_WeaponRank_Item>();
+    return root;
+}
+
+SceneObject* UICom_Mine_HUD_WeaponRank_Item::AddLayout(SceneObject* parent, const std::string& name) {
     SceneObject* root = tp::Picture(parent, name, {0, 0, 0, 0.5f}, kItemSize)->gameObject();
     SceneObject* icon = engine::resources::Instantiate(UICom_WeaponSlot::kTemplatePath, root);
     icon->SetName("Slot");
@@ -530,7 +536,6 @@ SceneObject* UICom_Mine_HUD_WeaponRank_Item::AddTo(SceneObject* parent, const st
     tp::Label(root, "Percent", {70, 22}, {130, -20}, 16);
     tp::FillBar(tp::Rect(root, "Progress", {300, 6}, {10, -30})->gameObject(), {1, 0.8f, 0.2f, 1});
     tp::Picture(root, "Index", {1, 1, 1, 1}, {20, 20}, {-110, 20})->SetRaycastTarget(false);
-    root->AddComponent<UICom_Mine_HUD_WeaponRank_Item>();
     return root;
 }
 

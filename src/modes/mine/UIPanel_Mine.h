@@ -123,10 +123,12 @@ public:
 
     // Builds one item under `parent`.
     static engine::SceneObject* AddTo(engine::SceneObject* parent, const std::string& name);
+    // The item's layout without its component, for rankings built on this item.
+    static engine::SceneObject* AddLayout(engine::SceneObject* parent, const std::string& name);
 
     void Init(const std::shared_ptr<WeaponInfo>& weapon);
     void InitName();
-    void InitStatus();
+    virtual void InitStatus();
     void SetDamage(int64_t damage, int64_t damage_total);
     void SetRank(int32_t rank);
 

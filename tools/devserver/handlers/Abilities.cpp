@@ -1,7 +1,7 @@
 // The weapon abilities: the account's abilities {key, level, exp} and the two ability slots
 // of its ego weapons (`EgoWeapon::abilities`). With GV a global value's first value:
 //   "/ability_gacha"  {gacha_type}: 0 takes GV(1011015) infinity stones, 1 takes GV(1011016)
-//       infinity marbles. Draws the account's draw count of results with its generator from
+//       infinity marbles, and only from the best infinity stage GV(1011012) on. Draws the account's draw count of results with its generator from
 //       the `_139_ability` rows in use, by `_chance_normal` / `_chance_magic`; a new ability is
 //       held at GV(1011017/18/19) by its grade with exp = addExp, a held one gains addExp.
 //       -> "resultInfos" [{dataKey, level, addExp}]
@@ -15,8 +15,8 @@
 //       `_139_ability_exp` row for the level with exp >= `_exp_grade_g` (>= 0) and obsidian
 //       >= `_price_grade_g` (>= 0). Pays it; level + 1, exp - need.
 // A refusal is a non-1 "status" with an "error" and changes nothing: -1 a field missing or
-// wrong, -2 not owned, -3 a slot that is locked or stale, -4 no level-up from here, -10 too
-// little of a currency.
+// wrong, -2 not owned, -3 a slot that is locked or stale, -4 no level-up from here, -5 the
+// second draw before its stage, -10 too little of a currency.
 //
 // Control action (POST /__control, device_id or player_id); a refusal is HTTP 400:
 //   set_ability_draws  count=1..10: the results of one draw (1 at the start)
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "ControlTarget.h"
+#include "FeatureRecords.h"
 #include "TableSources.h"
 #include "WeaponModel.h"
 #include "WeaponRequest.h"
@@ -38,10 +39,12 @@ constexpr std::int64_t kBadRequest = -1;
 constexpr std::int64_t kNotOwned = -2;
 constexpr std::int64_t kStaleSlot = -3;
 constexpr std::int64_t kNoLevelUp = -4;
+constexpr std::int64_t kDrawLocked = -5;
 constexpr std::int64_t kTooFew = -10;
 
 constexpr std::int64_t kNormalPriceValue = 1011015;
 constexpr std::int64_t kMagicPriceValue = 1011016;
+constexpr std::int64_t kMagicStageValue = 1011012;
 constexpr std::int64_t kGradeLevelValue = 1011017;  // + grade - 1
 constexpr std::int64_t kLevelMaxValue = 1011051;
 constexpr std::int64_t kSuperEgo = 3;
@@ -204,6 +207,10 @@ Reply Gacha(Call& call, Account& a) {
             std::optional<Refusal> refused;
             const auto type = Field(call.request, "gacha_type", refused);
             if (refused) return refused;
+            // The lobby shows the marble draw locked below its stage; its button does not check.
+            if (*type == 1 && InfinityBestStage(a) < GV(kMagicStageValue))
+                return Refusal{kDrawLocked, "the marble draw opens at infinity stage " +
+                                                std::to_string(GV(kMagicStageValue))};
             return m.AbilityGacha(*type, drawn);
         },
         [&](const WeaponModel&, Json& body) {

@@ -14,7 +14,8 @@
 //   - A report of stage s: s - 1 cleared stages need 1.3 s of entry plus, per stage, 1 s
 //     of walk and the fight ceiling's shortest win over its monsters (each `_mon` row's
 //     `_hp` + level x `_hp_ratio` at `_monlv` - 1, by `_mon_count`, and the boss) by the
-//     player's team beside the partner's, within the day clock's time since the token;
+//     player's team beside the partner's, within the day clock's time since the token
+//     (past the table's last stage its last row repeats);
 //     "play_time" at most that time + 2 s. Stones at most the `_crystal_count` of those
 //     stages plus, per bonus stage passed, the largest of 1010997..1010999, in at most
 //     s entries; marbles at most their `_marble_count`. "infinity_stone" is the claimed
@@ -310,7 +311,12 @@ std::optional<std::string> ReportRefusal(State& state, Account& a, const nlohman
                                          const Report& rep) {
     const auto& stages = Stages();
     const std::int64_t cleared = rep.stage - 1;
-    if (cleared >= static_cast<std::int64_t>(stages.size())) return "past the last stage";
+    if (stages.size() < 2 && cleared > 0) return "no stages";
+    // The mode is endless: past the table's last stage its last row repeats.
+    const auto rowOf = [&stages](std::int64_t s) -> const StageRow& {
+        return stages[static_cast<std::size_t>(
+            std::min<std::int64_t>(s, static_cast<std::int64_t>(stages.size()) - 1))];
+    };
     const double elapsed = DayClockNow(state) - run["at"].get<double>();
     if (static_cast<double>(rep.playTime) > elapsed + kPlayTimeSlack)
         return "play_time past the server's time";
@@ -321,14 +327,16 @@ std::optional<std::string> ReportRefusal(State& state, Account& a, const nlohman
             team.damagePerSecond += theirs.damagePerSecond;
         }
         double least = kEntrySeconds;
-        for (std::int64_t s = 1; s <= cleared; ++s)
-            least += kWalkSeconds + ShortestWin(team, stages[static_cast<std::size_t>(s)].hp);
+        for (std::int64_t s = 1; s <= cleared; ++s) {
+            least += kWalkSeconds + ShortestWin(team, rowOf(s).hp);
+            if (!(least <= elapsed)) break;  // an endless claim stops as soon as it is too long
+        }
         if (!(least <= elapsed)) return "the stages take longer than the server's time";
     }
     if (static_cast<std::int64_t>(rep.stones.size()) > rep.stage) return "more stone entries than stages";
     std::int64_t mostStones = 0, mostMarbles = 0;
     for (std::int64_t s = 1; s <= cleared; ++s) {
-        const StageRow& row = stages[static_cast<std::size_t>(s)];
+        const StageRow& row = rowOf(s);
         mostStones += row.stones + (row.bonus ? BonusStones() : 0);
         mostMarbles += row.marbles;
     }

@@ -10,7 +10,8 @@
 //   "/infinity_room_enter": the owner's poll. Joined: the owner's ticket taken, the
 //     joiner's snapshot and a new token, the room closed; else -119007001. A poll sooner
 //     than 4 s after the owner's last is refused.
-//   "/infinity_room_close": the owner's room closes.
+//   "/infinity_room_close": the owner's room closes; with none open there is nothing to do
+//     (the lobby closes its room whenever it cannot know one is gone).
 // A room closes itself 300 s after its creation (day clock). A blocked account can
 // neither create nor join.
 #include <map>
@@ -160,9 +161,7 @@ Reply Enter(Call& call, Account& a) {
 
 Reply CloseRoom(Call& call, Account& a) {
     Book& book = Rooms(call.state);
-    Room* room = book.OfOwner(a.playerId, DayClockNow(call.state));
-    if (!room) return StatusReply(kNoRoom);
-    book.Close(room->code);
+    if (Room* room = book.OfOwner(a.playerId, DayClockNow(call.state))) book.Close(room->code);
     return StatusReply(1);
 }
 
