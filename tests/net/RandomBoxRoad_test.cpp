@@ -360,6 +360,7 @@ TEST_F(RandomBoxRoad, TheHonorRelicHonorAssetAndElevenSwordBoxesConfirmAndAgreeO
         UIPanel_Shop_Exchange_Taken* panel = AwaitTaken();
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(Paths(), std::vector<std::string>{c.path});
+        ASSERT_NE(SentTo(c.path), nullptr);
         EXPECT_FALSE(SentTo(c.path)->fields.contains("data_key")) << "no row is sent";
         EXPECT_EQ(panel->_textTitle->text(), Text(c.title));
         EXPECT_EQ(panel->_textDesc->text(), c.desc ? Text(c.desc) : "");
