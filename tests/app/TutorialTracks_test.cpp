@@ -176,10 +176,11 @@ protected:
             if (IsUp(type)) Ui()->HidePanel(type, true);
         ASSERT_TRUE(Run([] { return !IsUp(EUIPanelType::WorldMap); }));
     }
-    // A mine run from the lobby to its result screen, entered as the lobby's button enters
-    // it: "/get_mine" and "/enter_mine" accepted, then the run's message. The party fights a
-    // few seconds; the HUD's exit question is held until the server's clock has passed the
-    // game time played, since the server bounds the run's damage by its own clock.
+    // A mine run from the lobby to its result screen. The lobby is a plain screen without an
+    // entry button yet, so the run is entered as the mine window enters it: "/get_mine" and
+    // "/enter_mine" accepted, then the run's message. The party fights a few seconds; the
+    // HUD's exit question is held until the server's clock has passed the game time played,
+    // since the server bounds the run's damage by its own clock.
     void PlayMineRun() {
         std::optional<int32_t> info, entered;
         WebClient::Instance()->GetMineInfo([&](int32_t r) { info = r; }, false);
