@@ -2,13 +2,17 @@
 // scenes on the frame driver against the devserver over HTTP, every page passed by taps.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "core/Handler.h"
 #include "core/Msg.h"
+#include "engine/frame/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "fixtures/TutorialRoads.h"
+#include "modes/mine/UIPanel_Mine.h"
+#include "net/WebClient.h"
 #include "progression/exhibitions/UICom_Exhibitions.h"
 #include "progression/exhibitions/UIPanel_Exhibition.h"
 #include "quests/ContentsLockData.h"
@@ -171,6 +175,31 @@ protected:
              {EUIPanelType::Exhibition, EUIPanelType::Mine, EUIPanelType::Maze_List, EUIPanelType::WorldMap})
             if (IsUp(type)) Ui()->HidePanel(type, true);
         ASSERT_TRUE(Run([] { return !IsUp(EUIPanelType::WorldMap); }));
+    }
+    // A mine run from the lobby to its result screen. The lobby is a plain screen without an
+    // entry button yet, so the run is entered as the mine window enters it: "/get_mine" and
+    // "/enter_mine" accepted, then the run's message. The party fights a few seconds; the
+    // HUD's exit question is held until the server's clock has passed the game time played,
+    // since the server bounds the run's damage by its own clock.
+    void PlayMineRun() {
+        std::optional<int32_t> info, entered;
+        WebClient::Instance()->GetMineInfo([&](int32_t r) { info = r; }, false);
+        ASSERT_TRUE(Run([&] { return info.has_value(); }));
+        ASSERT_EQ(*info, 1);
+        WebClient::Instance()->EnterMine([&](int32_t r) { entered = r; });
+        ASSERT_TRUE(Run([&] { return entered.has_value(); }));
+        ASSERT_EQ(*entered, 1) << testing::PrintToString(boxes);
+        ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::DoEnterMine());
+        ASSERT_TRUE(Run([] { return IsUp(EUIPanelType::Mine_HUD); }, false, 15)) << ShownPanels();
+        const double start = engine::Time::time();
+        Run([start] { return engine::Time::time() - start >= 3; }, false, 10);
+        const double played = engine::Time::time() - start;
+        auto* hud = Panel<UIPanel_Mine_HUD>(EUIPanelType::Mine_HUD);
+        ASSERT_TRUE(TapUntil(hud->gameObject()->Find("Menus/BtnExit"), [this] { return Box() != nullptr; }));
+        Idle(played + 1);
+        ASSERT_NO_FATAL_FAILURE(AnswerBox(true));
+        ASSERT_TRUE(Run([] { return IsUp(EUIPanelType::Mine_Result); }, false, 15))
+            << testing::PrintToString(boxes) << ShownPanels();
     }
     // A tap on a button of a screen below the overlay, until `done`.
     void TapUnder(EUIPanelType type, const char* path, const std::function<bool()>& done) {
@@ -639,8 +668,8 @@ TEST_F(TutorialTracks, TheExhibitionHintDrivesTheMapsCursorHandsTheListToItsTrac
 
 // The whole new-player road on one account: the main track from the greeting, then each
 // guide mission of the third and fourth classes from its shortcut in the guide window, its
-// reward taken there to open the next. The mine and maze missions complete with their runs,
-// which another road plays: the server is told they are done, over a restart.
+// reward taken there to open the next. The mine mission completes with a run from its lobby;
+// the maze mission waits for its run: the server is told it is done, over a restart.
 TEST_F(TutorialTracks, ANewPlayerIsLedFromTheMainTrackThroughEveryGuideHintToTheEnd) {
     Control("tutorial", ThisDevice({{"main", "0"}}));
     ASSERT_NO_FATAL_FAILURE(EnterTutorial());
@@ -747,9 +776,22 @@ TEST_F(TutorialTracks, ANewPlayerIsLedFromTheMainTrackThroughEveryGuideHintToThe
         return State() == E::Mission_4_2_Step_02 && Overlay()->pMission_4_2()->_step == 2;
     })) << EnumName(State())
         << ShownPanels();
-    ASSERT_NO_FATAL_FAILURE(Restart([this] {
-        Control("set_guide_missions", ThisDevice({{"key", "25"}, {"complete", "1"}, {"taken", "1"}}));
-    }));
+    // A run from the lobby: its result completes the mission, whose notice comes once the
+    // result is closed and the stage is back.
+    ASSERT_NO_FATAL_FAILURE(PlayMineRun());
+    ASSERT_TRUE(Run([] { return Item(25)->pIsComplete(); })) << EnumName(State());
+    auto* result = Panel<UIPanel_Mine_Result>(EUIPanelType::Mine_Result);
+    ASSERT_TRUE(Run([&] { return result->_rtContainer->gameObject()->localScale().x >= 1; }));
+    ASSERT_TRUE(TapUntil(result->gameObject()->Find("Container/BtnClose"),
+                         [] { return !IsUp(EUIPanelType::Mine_Result); }));
+    ASSERT_NO_FATAL_FAILURE(CloseCompleteNotice());
+    ASSERT_TRUE(Run([] { return State() == E::Idle && !Shown(EUIPanelType::Tutorial); }))
+        << EnumName(State());
+    ASSERT_TRUE(Run([this] {
+        return ServerAccount()["features"]["missions"]["guide"]["25"].value("complete", false);
+    })) << "the server took the mission";
+    ASSERT_NO_FATAL_FAILURE(CloseModes());
+    ASSERT_NO_FATAL_FAILURE(TakeReward(25));
 
     // 4_3: the maze list, its track, the stage entry's reward and enter button.
     ASSERT_NO_FATAL_FAILURE(Shortcut(26));

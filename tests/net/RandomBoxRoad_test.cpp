@@ -12,11 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "app/Scene_Logo.h"
+#include "core/Handler.h"
+#include "core/Msg.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/Preferences.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "fixtures/ExchangeRoad.h"
 #include "fixtures/Toast.h"
+#include "guild/ChatClient.h"
+#include "guild/ScrollMsgLog.h"
 #include "net/ReplyReader.h"
 #include "quests/MissionData.h"
 #include "relics/RelicData.h"
@@ -43,6 +49,30 @@ constexpr int32_t kNormal10 = 102010, kNormal10Shine = 102011;
 struct Sent {
     std::string path;
     Json fields;
+};
+
+// The world chat client as the game runs it, with a note of every map it hands the room.
+class TickerProbe : public ChatClient {
+public:
+    std::vector<Map> sent;
+
+protected:
+    bool Send(const Map& map) override {
+        sent.push_back(map);
+        return ChatClientBase<ChatClient>::Send(map);
+    }
+};
+
+// The tickers the world room passed back to the client.
+class TickersHeard : public ObserverSystem::Listener {
+public:
+    TickersHeard() { ObserverSystem::Handler::RegListner(this, ObserverSystem::EType::OnChatScrollMessage); }
+    ~TickersHeard() override { ObserverSystem::Handler::RemoveListner(this); }
+    void OnEvent(const ObserverSystem::Msg::Base& msg) override {
+        if (const auto* notice = msg.As<ObserverSystem::Msg::OnChatScrollMessage>())
+            keys.push_back(notice->_log->key);
+    }
+    std::vector<int32_t> keys;
 };
 
 class RandomBoxRoad : public testing_support::ExchangeRoadTest {
@@ -268,6 +298,139 @@ TEST_F(RandomBoxRoad, TheHonorWeaponBoxTestsThePointsConfirmsSyncsAndShowsTheWea
     EXPECT_EQ(EgoCount(), egos + 1);
 }
 
+// The other boxes with one price box each: the request, the panel's title,
+// text and slots, the price and the goods on both sides once flushed and logged in again.
+TEST_F(RandomBoxRoad, TheHonorRelicHonorAssetAndElevenSwordBoxesConfirmAndAgreeOnBothSides) {
+    using Slot = std::pair<EItemType, int64_t>;
+    struct Case {
+        ERandomBoxType kind;
+        const char* currency;
+        EAssetType asset;
+        int64_t (GameData::*owned)() const;
+        const char* path;
+        int32_t title, desc;  // desc 0: none
+        // What the box gives, as the client counts it, and how much of it is drawn.
+        int64_t (*held)();
+        int64_t gain;
+        std::vector<Slot> slots;  // none for a relic, whose slot names no item
+    };
+    const auto* asset = RowOf(ERandomBoxType::Honor_Asset_1);
+    ASSERT_NE(asset, nullptr);
+    ASSERT_EQ(asset->_open_item[0], EItemType::Obsidian);
+    const int64_t obsidian = asset->_count[0];
+    const std::vector<Case> cases = {
+        {ERandomBoxType::Honor_Relic,
+         "honor_point",
+         EAssetType::HonorPoint,
+         &GameData::GetHonorPoint,
+         "/take_randombox_honor_relic",
+         Item::kTextRelicTitle,
+         0,
+         [] { return static_cast<int64_t>(GameData::Instance().pRelicData().pRelics().size()); },
+         1,
+         {}},
+        {ERandomBoxType::Honor_Asset_1,
+         "honor_point",
+         EAssetType::HonorPoint,
+         &GameData::GetHonorPoint,
+         "/take_randombox_honor_asset_1",
+         Item::kTextEgoTitle,
+         0,
+         [] { return GameData::Instance().GetObsidian(); },
+         obsidian,
+         {{EItemType::Obsidian, obsidian}}},
+        {ERandomBoxType::CrystalSword_11, "ego_piece", EAssetType::EgoPiece, &GameData::GetEgoPiece,
+         "/take_randombox_crystal_sword_2", Item::kTextBoxTitle, Item::kTextEgoDesc,
+         [] { return static_cast<int64_t>(CountOnBoard(kNormal10)); }, 11,
+         std::vector<Slot>(11, {EItemType::Weapon_Nor_10, 1})},
+    };
+    ASSERT_NO_FATAL_FAILURE(AtLevel(level));
+    ASSERT_NO_FATAL_FAILURE(Pick("0"));  // a magic relic, obsidian, plain swords
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto* row = RowOf(c.kind);
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(Act("clear_weapons", {{"board", "1"}}));  // room for eleven
+        ASSERT_NO_FATAL_FAILURE(Set(c.currency, row->_price + 4));
+        Item* line = OpenLine(c.kind);
+        ASSERT_TRUE(Ask([&](auto cb) { client->GetRelics(cb); }));
+        const int64_t before = c.held();
+        ASSERT_NO_FATAL_FAILURE(Press(line));
+        ASSERT_NO_FATAL_FAILURE(Confirm(c.asset, row->_price));
+        UIPanel_Shop_Exchange_Taken* panel = AwaitTaken();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(Paths(), std::vector<std::string>{c.path});
+        ASSERT_NE(SentTo(c.path), nullptr);
+        EXPECT_FALSE(SentTo(c.path)->fields.contains("data_key")) << "no row is sent";
+        EXPECT_EQ(panel->_textTitle->text(), Text(c.title));
+        EXPECT_EQ(panel->_textDesc->text(), c.desc ? Text(c.desc) : "");
+        if (c.slots.empty())
+            EXPECT_EQ(panel->ShownSlots().size(), static_cast<size_t>(c.gain));
+        else
+            EXPECT_EQ(Slots(panel), c.slots);
+        EXPECT_EQ(c.held(), before + c.gain);
+        EXPECT_EQ((GameData::Instance().*c.owned)(), 4);
+        CloseTaken();
+        ASSERT_TRUE(Flush());
+        ASSERT_NO_FATAL_FAILURE(Relogin());
+        ASSERT_TRUE(Ask([&](auto cb) { client->GetWeapons(cb); }));
+        ASSERT_TRUE(Ask([&](auto cb) { client->GetRelics(cb); }));
+        EXPECT_EQ((GameData::Instance().*c.owned)(), 4) << "the server took the same price";
+        EXPECT_EQ(c.held(), before + c.gain) << "the server keeps what the client was given";
+    }
+}
+
+// A six-star ego weapon from a box goes to the world room's ticker, which the chat server
+// passes on only for a weapon the account owns; a five-star one sends nothing.
+TEST_F(RandomBoxRoad, ASixStarEgoWeaponFromABoxIsAnnouncedInTheWorldTicker) {
+    const auto* row = RowOf(ERandomBoxType::Honor_Weapon);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NO_FATAL_FAILURE(AtLevel(level));
+    ASSERT_NO_FATAL_FAILURE(Set("honor_point", 2 * row->_price));
+    // The chat server names a sender by the account's name; the ticker is for Korean players.
+    ASSERT_TRUE(
+        Ask([&](auto cb) { client->SetPlayerName("Boxer", [cb](bool ok, const std::string&) { cb(ok); }); }));
+    TableManager::SetLanguage(ELanguage::Korean);
+    ASSERT_NE(OpenLine(ERandomBoxType::Honor_Weapon), nullptr);
+    engine::Preferences::SetInt(Scene_Logo::kSelectedServerKey, 1);
+    ChatClient::SetServer("ws://127.0.0.1", std::to_string(server.Port()));
+    auto* world = client->gameObject()->AddComponent<TickerProbe>();
+    world->Connect();
+    ASSERT_TRUE(RunUntil([&] { return world->IsJoinRoom(); }));
+    TickersHeard heard;
+
+    const struct {
+        const char* pick;
+        int32_t stars;
+    } boxes[] = {{"1", 5}, {"2", 6}};
+    std::shared_ptr<WeaponInfo> six;
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.stars);
+        ASSERT_NO_FATAL_FAILURE(Pick(box.pick));
+        std::set<std::shared_ptr<WeaponInfo>> had(GameData::Instance().pWeaponData().pWeapons().begin(),
+                                                  GameData::Instance().pWeaponData().pWeapons().end());
+        ASSERT_NO_FATAL_FAILURE(Press(Line(ERandomBoxType::Honor_Weapon)));
+        ASSERT_NO_FATAL_FAILURE(Confirm(EAssetType::HonorPoint, row->_price));
+        ASSERT_NE(AwaitTaken(), nullptr);
+        std::shared_ptr<WeaponInfo> won;
+        for (const auto& w : GameData::Instance().pWeaponData().pWeapons())
+            if (w && !had.contains(w)) won = w;
+        ASSERT_NE(won, nullptr);
+        EXPECT_EQ(won->GetStarGrade(), box.stars);
+        if (box.stars == 6) six = won;
+        CloseTaken();
+    }
+    ASSERT_NE(six, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !heard.keys.empty(); })) << "the room passed the ticker back";
+    RunUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(heard.keys, std::vector<int32_t>{six->GetKey()});
+    std::vector<int32_t> tickers;
+    for (const auto& m : world->sent)
+        if (m.value("cmd", 0) == static_cast<int>(ChatClientCmd::PlayerChatScrollMsg))
+            tickers.push_back(m.value("key", 0));
+    EXPECT_EQ(tickers, std::vector<int32_t>{six->GetKey()}) << "nothing for the five-star weapon";
+}
+
 TEST_F(RandomBoxRoad, TheRareRelicBoxSendsTheAnswerOfItsPopupAndCountsTheHardMission) {
     const auto* row = RowOf(ERandomBoxType::Relic_Rare);
     ASSERT_NE(row, nullptr);
@@ -309,6 +472,9 @@ TEST_F(RandomBoxRoad, TheRareRelicBoxSendsTheAnswerOfItsPopupAndCountsTheHardMis
     ASSERT_TRUE(Ask([&](auto cb) { client->GetRelics(cb); }));
     EXPECT_EQ(GameData::Instance().GetRelicPiece_Rare(), 5);
     EXPECT_EQ(GameData::Instance().pRelicData().pRelics().size(), relics + 2);
+    const auto kept = GameData::Instance().pMissionData().GetHardItem(Table_Enums::EQuestType::Relic_Gacha);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->_progress, progress + 2) << "the server counted the two drawn";
 }
 
 TEST_F(RandomBoxRoad, ARelicPieceBoxShowsOnlyTheGradesItGaveAndReportsTheGems) {
