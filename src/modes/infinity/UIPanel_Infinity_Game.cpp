@@ -637,6 +637,8 @@ void UIPanel_Infinity_Game_HUD::Awake() {
     _gbjBtnExit = root->Find("Top/BtnExit");
     _gbjBtnExit_Deactived = root->Find("Top/BtnExit_Deactived");
     _boss = tp::FindComponent<UICom_Infinity_Game_HUD_Boss>(root, "Boss");
+    // Shown by the stage entry when the stage has a boss.
+    if (UICom_Infinity_Game_HUD_Boss* boss = _boss.Get()) boss->gameObject()->SetActive(false);
     _weaponRank = tp::FindComponent<UICom_Infinity_HUD_WeaponRank>(root, "WeaponRank");
     tp::BindClick(root->Find("Top/BtnOption"), [this] { OnBtnOption(); });
     tp::BindClick(_gbjBtnExit.Get(), [this] { OnBtnExit(); });
