@@ -636,6 +636,66 @@ TEST_F(InfinityRun, TheDamageRankingListsBothTeamsAndSharesTheirJointTotal) {
     TimeScaler::Instance()->Resume(TimeScaler::EPauseOwnerType::Tutorial);
 }
 
+TEST_F(InfinityRun, AReportRefusedTwiceIsSentAgainAndPaysOnce) {
+    ASSERT_NO_FATAL_FAILURE(EnterGame());
+    RowEdit one(1);
+    ASSERT_TRUE(one);
+    one->_crystal_chance = 1000;
+    one->_crystal_count = 1;  // as the server's table has it
+    one->_marble_chance = 0;
+    one->_is_bonus = 0;
+    const int64_t stones = Game().GetInfinityStone();
+    ASSERT_NO_FATAL_FAILURE(StartRun());
+    ASSERT_NO_FATAL_FAILURE(ClearStage());
+    ASSERT_NO_FATAL_FAILURE(AdvanceServer(600));
+    ASSERT_NO_FATAL_FAILURE(Control({{"action", "fail"},
+                                     {"key", "/infinity_room_clear"},
+                                     {"mode", "game_status"},
+                                     {"status", "-7"},
+                                     {"count", "2"}}));
+    ASSERT_NO_FATAL_FAILURE(AskExit(true));
+    // Each refusal is told by its box; closing it sends the same report again.
+    for (int refusal = 0; refusal < 2; ++refusal) {
+        ASSERT_TRUE(Run([&] { return Box() != nullptr; })) << refusal;
+        EXPECT_EQ(BoxText(), "ERROR CODE : -7");
+        EXPECT_FALSE(Shown(EUIPanelType::Infinity_Game_Result));
+        EXPECT_EQ(Game().GetInfinityStone(), stones) << "nothing before the server accepts";
+        ASSERT_NO_FATAL_FAILURE(AnswerBox(true));
+    }
+    ASSERT_TRUE(Run([] { return Shown(EUIPanelType::Infinity_Game_Result); }, false, 15))
+        << testing::PrintToString(shownBoxes);
+    EXPECT_EQ(ShownCount("ERROR CODE : -7"), 2u) << testing::PrintToString(shownBoxes);
+    EXPECT_EQ(Game().GetInfinityStone(), stones + 1);
+    Game().SetInfinityStone(0);
+    ASSERT_NO_FATAL_FAILURE(Download());
+    EXPECT_EQ(Game().GetInfinityStone(), stones + 1);
+}
+
+TEST_F(InfinityRun, AfterThreeRefusalsTheBoxAlsoOffersLeavingWithoutTheStones) {
+    ASSERT_NO_FATAL_FAILURE(EnterGame());
+    const int64_t stones = Game().GetInfinityStone();
+    ASSERT_NO_FATAL_FAILURE(StartRun());
+    ASSERT_NO_FATAL_FAILURE(Control({{"action", "fail"},
+                                     {"key", "/infinity_room_clear"},
+                                     {"mode", "game_status"},
+                                     {"status", "-7"},
+                                     {"count", "3"}}));
+    ASSERT_NO_FATAL_FAILURE(AskExit(true));
+    for (int refusal = 0; refusal < 2; ++refusal) {
+        ASSERT_TRUE(Run([&] { return Box() != nullptr; })) << refusal;
+        ASSERT_NO_FATAL_FAILURE(AnswerBox(true));
+    }
+    // The third: Confirm sends again, Cancel leaves.
+    ASSERT_TRUE(Run([&] { return Box() != nullptr; }));
+    EXPECT_EQ(BoxText(), "ERROR CODE : -7");
+    ASSERT_NO_FATAL_FAILURE(AnswerBox(false));
+    ASSERT_TRUE(Run([] { return CurrentState() == EGameState::Stage_Play; }, false, 15));
+    EXPECT_FALSE(Shown(EUIPanelType::Infinity_Game_Result));
+    EXPECT_EQ(Game().GetInfinityStone(), stones);
+    EXPECT_EQ(Data().pPartner(), nullptr);
+    EXPECT_FALSE(TimeScaler::Instance()->GetIsPause(TimeScaler::EPauseOwnerType::InfinityResult));
+}
+
 // The pure rules of the panels, as tables.
 TEST(InfinityPanels, BonusSizesAndShares) {
     struct Roll {
