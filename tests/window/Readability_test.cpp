@@ -42,6 +42,7 @@
 #include "modes/infinity/InfinityData.h"
 #include "modes/infinity/UIPanel_Infinity.h"
 #include "modes/infinity/UIPanel_Infinity_AskBuyBox.h"
+#include "modes/infinity/UIPanel_Infinity_Game.h"
 #include "modes/maze/MazeData.h"
 #include "modes/mine/MineData.h"
 #include "modes/mine/UICom_MineRanking.h"
@@ -1652,6 +1653,52 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
                  box->Init(TableManager::GetString(99101691), 100, {});
          },
          [ui] { ui->HidePanel(EUIPanelType::Infinity_AskBuyBox, true); }},
+        // The co-op run's screens: its HUD over the twelve hero slots, the banner, the bonus
+        // choice, the stage-clear notice and the result.
+        {"infinity HUD and slots",
+         [ui] {
+             ui->ShowPanel(EUIPanelType::Infinity_Game_HUD);
+             ui->ShowPanel(EUIPanelType::Infinity_Game_Formation);
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::Infinity_Game_HUD, true);
+             ui->HidePanel(EUIPanelType::Infinity_Game_Formation, true);
+         }},
+        {"infinity banner",
+         [ui] {
+             auto* begin =
+                 dynamic_cast<UIPanel_Infinity_Game_Begin*>(ui->GetPanel(EUIPanelType::Infinity_Begin));
+             if (!begin) return;
+             begin->Init("Partner", 12);
+             begin->Show();
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Infinity_Begin, true); }},
+        // In the run the maker's anvil is out of sight, as it is here.
+        {"infinity bonus",
+         [ui] {
+             if (UIPanel_Base* anvil = ui->FindPanel(EUIPanelType::WeaponGenerator))
+                 anvil->gameObject()->SetActive(false);
+             ui->ShowPanel(EUIPanelType::Infinity_Game_Bonus);
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::Infinity_Game_Bonus, true);
+             if (UIPanel_Base* anvil = ui->FindPanel(EUIPanelType::WeaponGenerator))
+                 anvil->gameObject()->SetActive(true);
+         }},
+        {"infinity stage clear",
+         [ui] {
+             if (auto* p = dynamic_cast<UIPanel_Infinity_Game_StageClear*>(
+                     ui->ShowPanel(EUIPanelType::Infinity_Game_StageClear)))
+                 p->Init(3, 75);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Infinity_Game_StageClear, true); }},
+        {"infinity result",
+         [ui] {
+             if (auto* p = dynamic_cast<UIPanel_Infinity_Game_Result*>(
+                     ui->ShowPanel(EUIPanelType::Infinity_Game_Result)))
+                 p->Init(5, 2);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Infinity_Game_Result, true); }},
     };
     for (size_t i = GetParam().part; i < std::size(screens); i += kParts) {
         const GameScreen& s = screens[i];

@@ -10,6 +10,8 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
 
+#include "tables/_138_room_infinite.h"
+
 class Character;
 class GameData;
 class HeroManager;
@@ -17,6 +19,9 @@ class InfinityData;
 class MonsterManager;
 class UIPanel_Main;
 class UIPanel_WeaponGenerator;
+
+// The row of a stage; past the table's last stage its last row (the mode is endless).
+const _138_room_infinite::Values* InfinityStageRow(int32_t stage);
 
 class GameState_Infinity_Stage_Play : public FSMState<EGameState> {
 public:

@@ -140,9 +140,10 @@ std::shared_ptr<const engine::Sprite> Badge(std::string name) {
 // --- templates
 
 void BeginTemplate(SceneObject& root) {
-    SceneObject* wrapper =
-        tp::Picture(&root, "Wrapper", {0.1f, 0.1f, 0.14f, 0.92f}, {640, 120}, {0, 240})->gameObject();
-    tp::Label(wrapper, "TextMsg", {600, 90}, {}, 30);
+    // A notice over the fight's first seconds: it takes no touches.
+    auto* back = tp::Picture(&root, "Wrapper", {0.1f, 0.1f, 0.14f, 0.92f}, {640, 120}, {0, 240});
+    back->SetRaycastTarget(false);
+    tp::Label(back->gameObject(), "TextMsg", {600, 90}, {}, 30)->SetRaycastTarget(false);
     root.AddComponent<UIPanel_Infinity_Game_Begin>();
 }
 
@@ -208,7 +209,8 @@ void HudTemplate(SceneObject& root) {
     boss->AddComponent<UICom_Infinity_Game_HUD_Boss>();
 
     constexpr float kScale = 0.6f;
-    SceneObject* rank = tp::Rect(&root, "WeaponRank", {340, 68 * 12}, {-250, -40})->gameObject();
+    // Below the hero slots, where the merge board stands outside the run.
+    SceneObject* rank = tp::Rect(&root, "WeaponRank", {340, 68 * 12}, {-180, -340})->gameObject();
     rank->SetLocalScale({kScale, kScale, 1});
     tp::Rect(rank, "Slots", {340, 68 * 12});
     rank->AddComponent<UICom_Infinity_HUD_WeaponRank>();
@@ -635,6 +637,8 @@ void UIPanel_Infinity_Game_HUD::Awake() {
     _gbjBtnExit = root->Find("Top/BtnExit");
     _gbjBtnExit_Deactived = root->Find("Top/BtnExit_Deactived");
     _boss = tp::FindComponent<UICom_Infinity_Game_HUD_Boss>(root, "Boss");
+    // Shown by the stage entry when the stage has a boss.
+    if (UICom_Infinity_Game_HUD_Boss* boss = _boss.Get()) boss->gameObject()->SetActive(false);
     _weaponRank = tp::FindComponent<UICom_Infinity_HUD_WeaponRank>(root, "WeaponRank");
     tp::BindClick(root->Find("Top/BtnOption"), [this] { OnBtnOption(); });
     tp::BindClick(_gbjBtnExit.Get(), [this] { OnBtnExit(); });
@@ -779,15 +783,13 @@ void UIPanel_Infinity_Game_Bonus::Pick(ESelectType type) {
     ObserverSystem::Handler::Broadcast(M::OnSelectInfinityBonus(type));
 }
 
-namespace {
-
-// The share of a maximum a bonus of `percent` adds, cut to a whole number.
-int64_t BonusShare(int64_t maximum, int64_t percent) {
-    const float p = static_cast<float>(percent) * 0.01f;
-    return engine::num::TruncToInt64(static_cast<double>(maximum) * static_cast<double>(p));
+int64_t UIPanel_Infinity_Game_Bonus::Share(int64_t maximum, int64_t percent) {
+    // Whole hundredths: 30 % of 1000 is 300, where a single-precision rate would give 299.
+    const __int128 share = static_cast<__int128>(maximum) * percent / 100;
+    if (share > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();
+    if (share < std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(share);
 }
-
-}  // namespace
 
 void UIPanel_Infinity_Game_Bonus::OnBtnHp() {
     PlaySfx(SoundManager::ESFX::InfinityBonus_HP_MP);
@@ -797,7 +799,7 @@ void UIPanel_Infinity_Game_Bonus::OnBtnHp() {
             Status* status = hero ? hero->pStatus() : nullptr;
             if (!status || hero->IsDied()) continue;
             const int64_t max = status->pHpMax_Cal();
-            status->_hp = std::min(engine::num::SaturatingAdd(status->_hp, BonusShare(max, percent)), max);
+            status->_hp = std::min(engine::num::SaturatingAdd(status->_hp, Share(max, percent)), max);
             hero->ShowEffect(kEffectHp, Table_Enums::ECharBoneType::Bottom, true);
         }
     Pick(ESelectType::HP);
@@ -811,7 +813,7 @@ void UIPanel_Infinity_Game_Bonus::OnBtnMp() {
             Status* status = hero ? hero->pStatus() : nullptr;
             if (!status || hero->IsDied()) continue;
             const int64_t max = status->pMpMax_Cal();
-            status->pMp(std::min(engine::num::SaturatingAdd(status->pMp(), BonusShare(max, percent)), max));
+            status->pMp(std::min(engine::num::SaturatingAdd(status->pMp(), Share(max, percent)), max));
             hero->ShowEffect(kEffectMp, Table_Enums::ECharBoneType::Bottom, true);
         }
     Pick(ESelectType::MP);

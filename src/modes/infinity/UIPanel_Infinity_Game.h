@@ -186,6 +186,8 @@ public:
     // The size a draw in [0, 10000) gives: 0 below the first chance, 1 below both, else 2.
     static int32_t RollSize(int64_t draw, int64_t chance0, int64_t chance1);
     static int64_t Amount(int32_t bonus, int32_t size);
+    // What a bonus of `percent` adds to a maximum, cut to a whole number.
+    static int64_t Share(int64_t maximum, int64_t percent);
 
     bool Show() override;
     void OnBtnHp();
