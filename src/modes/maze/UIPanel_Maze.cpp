@@ -98,12 +98,15 @@ constexpr const char* kTilePath = "UIs/Game/Maze/Item_Maze_Stage_MiniMap_Tile";
 
 void CardTemplate(SceneObject& root) {
     engine::RectTransform::Ensure(&root)->SetSizeDelta(kCardSize);
-    SceneObject* back = tp::Picture(&root, "Back", {0.22f, 0.22f, 0.3f, 1}, kCardSize)->gameObject();
-    tp::AddButton(back->GetComponent<engine::Image>());
+    // The card's back is its button: a tap anywhere on it picks it.
+    auto* back = root.AddComponent<engine::Image>();
+    back->SetColor({0.22f, 0.22f, 0.3f, 1});
+    tp::AddButton(back);
     tp::Picture(&root, "Icon", {1, 1, 1, 1}, {96, 96}, {0, 70})->SetRaycastTarget(false);
-    tp::Label(&root, "Name", {190, 36}, {0, -10}, 22);
-    tp::Label(&root, "Desc", {190, 70}, {0, -70}, 16);
-    tp::Label(&root, "Count", {100, 30}, {50, 30}, 20);
+    for (engine::Text* label : {tp::Label(&root, "Name", {190, 36}, {0, -10}, 22),
+                                tp::Label(&root, "Desc", {190, 70}, {0, -70}, 16),
+                                tp::Label(&root, "Count", {100, 30}, {50, 30}, 20)})
+        label->SetRaycastTarget(false);
     auto* mark = tp::Picture(&root, "Selected", {1, 0.85f, 0.3f, 1}, {kCardSize.x, 12}, {0, -146});
     mark->SetRaycastTarget(false);
     mark->gameObject()->SetActive(false);
@@ -112,9 +115,9 @@ void CardTemplate(SceneObject& root) {
 
 void EnterView(SceneObject* root) {
     SceneObject* enter = tp::Rect(root, "Enter", {720, 1280})->gameObject();
-    tp::Label(enter, "StageName", {600, 50}, {0, 260}, 32);
-    tp::Rect(enter, "Rewards", {720, 320}, {0, 20});
-    SceneObject* menus = tp::Rect(enter, "Menus", {720, 200}, {0, -250})->gameObject();
+    tp::Label(enter, "StageName", {600, 44}, {0, -30}, 30);
+    tp::Rect(enter, "Rewards", {720, 320}, {0, -210});
+    SceneObject* menus = tp::Rect(enter, "Menus", {720, 200}, {0, -440})->gameObject();
     tp::SetButtonText(tp::TextButton(menus, "BtnEnter", {120, 0}, {200, 80}), "ENTER");
     auto* greyEnter = tp::Picture(menus, "BtnEnterDisabled", {0.45f, 0.45f, 0.45f, 1}, {200, 80}, {120, 0});
     tp::Label(greyEnter->gameObject(), "Text", {200, 80}, {}, 28)->SetColor({0.1f, 0.1f, 0.1f, 1});
@@ -124,8 +127,8 @@ void EnterView(SceneObject* root) {
         tp::Picture(menus, "BtnImmediateDisabled", {0.45f, 0.45f, 0.45f, 1}, {200, 80}, {-120, 0});
     tp::Label(greySweep->gameObject(), "Text", {200, 80}, {}, 28)->SetColor({0.1f, 0.1f, 0.1f, 1});
     tp::FindComponent<engine::Text>(greySweep->gameObject(), "Text")->SetText("SWEEP");
-    tp::SetButtonText(tp::TextButton(menus, "BtnExit", {280, 810}, {100, 70}), "X");
-    SceneObject* retreat = tp::TextButton(enter, "BtnRetreat", {0, -380}, {240, 70});
+    tp::SetButtonText(tp::TextButton(menus, "BtnExit", {280, 1010}, {100, 70}), "X");
+    SceneObject* retreat = tp::TextButton(enter, "BtnRetreat", {0, -530}, {240, 66});
     tp::SetButtonText(retreat, "RETREAT");
     retreat->AddComponent<engine::CanvasGroup>();
     auto* fade = tp::Picture(enter, "Fade", {0, 0, 0, 0}, {0, 0});
@@ -150,10 +153,10 @@ void TileTemplate(SceneObject& tile) {
 
 void PlayView(SceneObject* root) {
     SceneObject* play = tp::Rect(root, "Play", {720, 1280})->gameObject();
-    tp::Label(play, "StageName", {600, 44}, {0, 420}, 30);
-    tp::Label(play, "Desc_1", {600, 30}, {0, 380}, 20);
-    tp::Label(play, "Desc_2", {600, 30}, {0, 350}, 20);
-    SceneObject* map = tp::Rect(play, "MiniMap", {600, 160}, {0, 230})->gameObject();
+    tp::Label(play, "StageName", {600, 40}, {0, 345}, 28);
+    tp::Label(play, "Desc_1", {600, 28}, {0, 310}, 20);
+    tp::Label(play, "Desc_2", {600, 28}, {0, 280}, 20);
+    SceneObject* map = tp::Rect(play, "MiniMap", {600, 160}, {0, 175})->gameObject();
     tp::Picture(map, "Back", {0.1f, 0.1f, 0.14f, 0.85f}, {600, 160})->SetRaycastTarget(false);
     SceneObject* view = tp::Rect(map, "ScrollView", {600, 160})->gameObject();
     auto* row = tp::Rect(view, "Tiles", {0, 160});
@@ -161,7 +164,7 @@ void PlayView(SceneObject* root) {
     row->SetPivot({0, 0.5f});
     map->AddComponent<UICom_Maze_Stage_MiniMap>();
     SceneObject* menus = tp::Rect(play, "Menus", {720, 100}, {0, 0})->gameObject();
-    tp::SetButtonText(tp::TextButton(menus, "BtnExit", {280, 560}, {100, 70}), "X");
+    tp::SetButtonText(tp::TextButton(menus, "BtnExit", {280, 570}, {100, 70}), "X");
     auto* fade = tp::Picture(play, "Fade", {0, 0, 0, 0}, {0, 0});
     tp::Cover(fade->rectTransform());
     fade->SetRaycastTarget(false);
@@ -171,28 +174,28 @@ void PlayView(SceneObject* root) {
 
 void HudView(SceneObject* root) {
     SceneObject* hud = tp::Rect(root, "HUD", {720, 200}, {0, 540})->gameObject();
-    tp::Label(hud, "Name", {400, 40}, {0, 60}, 30);
-    SceneObject* tickets = tp::Rect(hud, "TicketInfo", {660, 80}, {0, -10})->gameObject();
+    tp::Label(hud, "Name", {400, 40}, {0, 70}, 30);
+    SceneObject* tickets = tp::Rect(hud, "TicketInfo", {660, 80}, {0, -60})->gameObject();
     tickets->AddComponent<engine::CanvasGroup>();
     BuildMazeTicketView(tickets, {0, 0});
-    SceneObject* timer = tp::Rect(hud, "PlayingTime", {300, 50}, {0, -10})->gameObject();
+    SceneObject* timer = tp::Rect(hud, "PlayingTime", {300, 50}, {0, -60})->gameObject();
     timer->AddComponent<engine::CanvasGroup>();
     tp::Label(timer, "Text", {300, 50}, {}, 30);
-    SceneObject* boss = tp::Rect(hud, "BossInfo", {560, 60}, {0, -70})->gameObject();
+    SceneObject* boss = tp::Rect(hud, "BossInfo", {560, 60}, {0, -130})->gameObject();
     boss->AddComponent<engine::CanvasGroup>();
     SceneObject* bar = tp::Picture(boss, "Slider", {0.2f, 0.05f, 0.05f, 1}, {560, 30}, {0, 10})->gameObject();
     bar->GetComponent<engine::Image>()->SetRaycastTarget(false);
     tp::FillBar(bar, {1, 1, 1, 1});
     tp::Label(boss, "Text", {560, 26}, {0, -18}, 18);
     boss->AddComponent<UICom_Maze_Stage_Boss>();
-    SceneObject* option = tp::TextButton(hud, "BtnOption", {-280, 20}, {90, 60});
+    SceneObject* option = tp::TextButton(hud, "BtnOption", {-280, 30}, {90, 60});
     tp::SetButtonText(option, "=");
     hud->AddComponent<UICom_Maze_Stage_HUD>();
 }
 
 void StageTemplate(SceneObject& root) {
-    tp::Label(&root, "TeamPower", {320, 34}, {-170, -560}, 22);
-    tp::Label(&root, "SoulLevel", {320, 34}, {170, -560}, 22);
+    tp::Label(&root, "TeamPower", {320, 34}, {-170, -605}, 22);
+    tp::Label(&root, "SoulLevel", {320, 34}, {170, -605}, 22);
     EnterView(&root);
     PlayView(&root);
     HudView(&root);
@@ -210,7 +213,7 @@ const bool kRegistered = (engine::resources::RegisterTemplate(
 
 void UICom_Maze_Stage_Enter_Reward::Awake() {
     SceneObject* root = gameObject();
-    _imgBack = tp::FindComponent<engine::Image>(root, "Back");
+    _imgBack = root->GetComponent<engine::Image>();
     _imgIcon = tp::FindComponent<engine::Image>(root, "Icon");
     _textName = tp::FindComponent<engine::Text>(root, "Name");
     _textDesc = tp::FindComponent<engine::Text>(root, "Desc");
@@ -221,7 +224,7 @@ void UICom_Maze_Stage_Enter_Reward::Awake() {
     _sprIcons = {Sprite("Maze_Reward_Relic"), Sprite("Maze_Reward_WeaponStone"),
                  Sprite("Maze_Reward_RelicStone"), Sprite("Maze_Reward_Boss"),
                  Sprite("Maze_Reward_WeaponStone_2")};
-    tp::BindClick(root->Find("Back"), [this] { OnBtn(); });
+    tp::BindClick(root, [this] { OnBtn(); });
 }
 
 engine::RectTransform* UICom_Maze_Stage_Enter_Reward::pRT() const {
@@ -630,7 +633,7 @@ void UICom_Maze_Stage_MiniMap_Tile::Awake() {
     SceneObject* root = gameObject();
     _gbjRoad = root->Find("Road");
     _imgRoad = tp::FindComponent<engine::Image>(root, "Road");
-    _imgBack = tp::FindComponent<engine::Image>(root, "Back");
+    _imgBack = root->GetComponent<engine::Image>();
     _gbjIcon = root->Find("Icon");
     _imgIcon = tp::FindComponent<engine::Image>(root, "Icon");
     _gbjFocus = root->Find("Focus");
