@@ -45,6 +45,7 @@ namespace {
 constexpr const char* kAtlas = "Atlas/UI";
 constexpr Vec2 kCardSize{200, 300};
 constexpr float kCardGap = 220;
+constexpr float kCardY = -210;
 constexpr Vec2 kTileSize{120, 120};
 
 template <class... T>
@@ -116,7 +117,6 @@ void CardTemplate(SceneObject& root) {
 void EnterView(SceneObject* root) {
     SceneObject* enter = tp::Rect(root, "Enter", {720, 1280})->gameObject();
     tp::Label(enter, "StageName", {600, 44}, {0, -30}, 30);
-    tp::Rect(enter, "Rewards", {720, 320}, {0, -210});
     SceneObject* menus = tp::Rect(enter, "Menus", {720, 200}, {0, -440})->gameObject();
     tp::SetButtonText(tp::TextButton(menus, "BtnEnter", {120, 0}, {200, 80}), "ENTER");
     auto* greyEnter = tp::Picture(menus, "BtnEnterDisabled", {0.45f, 0.45f, 0.45f, 1}, {200, 80}, {120, 0});
@@ -302,7 +302,8 @@ void UICom_Maze_Stage_Enter::Awake() {
     _gbjFade = root->Find("Fade");
     _imgFade = tp::FindComponent<engine::Image>(root, "Fade");
     _textStageName = tp::FindComponent<engine::Text>(root, "StageName");
-    _rewardContainer = tp::FindComponent<engine::RectTransform>(root, "Rewards");
+    // The cards hang from the view's root.
+    _rewardContainer = root->GetComponent<engine::RectTransform>();
     _gbjMenus = root->Find("Menus");
     _gbjBtnEnter = root->Find("Menus/BtnEnter");
     _gbjBtnEnterDisabled = root->Find("Menus/BtnEnterDisabled");
@@ -320,6 +321,8 @@ void UICom_Maze_Stage_Enter::Awake() {
             {-kCardGap + kCardGap * static_cast<float>(i), 0});
         _rewards.emplace_back(card->GetComponent<UICom_Maze_Stage_Enter_Reward>());
     }
+    // The fade covers the cards too.
+    if (SceneObject* fade = _gbjFade.Get()) fade->SetAsLastSibling();
     for (size_t i = 0; i < _rewards.size(); ++i)
         if (auto* card = _rewards[i].Get())
             card->Init(static_cast<int32_t>(i), [this](int32_t k) { OnBtnReward(k); });
