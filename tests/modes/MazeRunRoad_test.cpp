@@ -321,6 +321,8 @@ TEST_F(MazeRunRoad, TheTimeLimitLosesTheStageAndTheSameStageIsOfferedAgain) {
     ASSERT_NO_FATAL_FAILURE(PickAndEnter(1));
     // The stage's time used up while every monster still stands.
     Maze().Tick_Slow(Maze().pPlayTime_Max() + 1);
+    driver.RunFrame();
+    EXPECT_EQ(StagePanel()->pHud()->_textPlayingTime->text(), TableManager::GetString(99101512, "00 : 00"));
     ASSERT_TRUE(Run([] { return Result() != nullptr; }, false, 20)) << static_cast<int>(CurrentState());
     UIPanel_Maze_Stage_Result* result = Result();
     EXPECT_FALSE(result->pIsSuccess());
@@ -429,8 +431,12 @@ TEST_F(MazeRunRoad, TheBossStageFinishesTheMazeWithEveryRewardAndOpensTheSweep) 
     // The boss stage's crediting is the point here, not the fight: its monsters come in at 1 HP.
     for (Monster* m : Map::Instance()->pMonsters())
         if (m && m->pStatus()) m->pStatus()->_hp = 1;
+    Monster* boss = StagePanel()->pHud()->pBossInfo()->pBoss();
+    ASSERT_NE(boss, nullptr);
+    driver.RunFrame();
+    EXPECT_EQ(StagePanel()->pHud()->pBossInfo()->_text->text(),
+              "1 / " + std::to_string(boss->pStatus()->pHpMax_Cal()) + " (0%)");
     EXPECT_TRUE(Up(StagePanel()->pHud()->_gbjBossInfo));
-    EXPECT_NE(StagePanel()->pHud()->pBossInfo()->pBoss(), nullptr);
     ASSERT_TRUE(Run([] { return Result() != nullptr; }, false, 90)) << static_cast<int>(CurrentState());
     ASSERT_TRUE(Result()->pIsSuccess()) << Party() << " clock " << Maze().pPlayTime_Cur();
     size_t shown = 0;
@@ -506,6 +512,30 @@ TEST_F(MazeRunRoad, ARefusedClearReportIsAskedAgainAndGrantedOnce) {
     EXPECT_EQ(Game().GetMazePoint() - points, earned) << "granted once";
     ASSERT_NO_FATAL_FAILURE(Flush());
     EXPECT_EQ(ServerAsset("maze_point"), Game().GetMazePoint());
+}
+
+TEST_F(MazeRunRoad, AfterThreeRefusalsTheBoxAlsoOffersLeavingWithoutTheReport) {
+    ASSERT_NO_FATAL_FAILURE(EnterGame());
+    ASSERT_NO_FATAL_FAILURE(EnterMaze());
+    Control("fail", {{"key", "/clear_maze"}, {"mode", "game_status"}, {"status", "-7"}, {"count", "3"}});
+    const int64_t points = Game().GetMazePoint();
+    const int32_t tickets = Maze().pTicket();
+    ASSERT_NO_FATAL_FAILURE(PickAndEnter(0));
+    for (int i = 0; i < 3; ++i) {
+        UIPanel_MessageBox* box = WaitBox();
+        ASSERT_NE(box, nullptr) << i;
+        EXPECT_EQ(Visible(box->_btnCancel.Get()), i == 2) << "the way out from the third refusal on";
+        if (i < 2) {
+            ASSERT_NO_FATAL_FAILURE(AnswerBox(true));
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(AnswerBox(false));
+    ASSERT_TRUE(Run([] { return CurrentState() == EGameState::Stage_Play && Shown(EUIPanelType::Maze_List); },
+                    false, 20));
+    EXPECT_EQ(Count(Requests(), "/clear_maze"), 3u);
+    EXPECT_EQ(Game().GetMazePoint(), points);
+    EXPECT_EQ(Maze().pTicket(), tickets - 1) << "the ticket stays spent";
+    EXPECT_EQ(Item()->_stageIndex, 0);
 }
 
 }  // namespace
