@@ -40,6 +40,8 @@
 #include "guild/UIPanel_Guild_Main.h"
 #include "guild/UIPanel_Guild_MakeGuild.h"
 #include "modes/maze/MazeData.h"
+#include "modes/maze/UIPanel_Maze.h"
+#include "modes/maze/UIPanel_Maze_Stage_Result.h"
 #include "net/ReplyReader.h"
 #include "net/WebClient.h"
 #include "progression/AbilityData.h"
@@ -343,6 +345,17 @@ void LeagueStanding() {
     if (nor.pBattleRecords().empty())
         for (int i = 0; i < 4; ++i)
             nor.AddBattleRecord(i % 2 == 0, 1200 + i * 20, i % 2 == 0 ? 20 : -15, "Rival", 123456, true);
+}
+
+// Maze 1 at stage `s` with four rolled rewards, the second one picked.
+std::shared_ptr<MazeItemInfo> MazeAtStage(int32_t s) {
+    MazeData& maze = GameData::Instance().pMazeData();
+    if (maze.pItems().empty()) return nullptr;
+    std::shared_ptr<MazeItemInfo> item = maze.pItems().front();
+    item->_stageIndex = s;
+    if (!maze.SetStage(item.get(), {{{8, 1, 0}, {9, 2, 10}, {10, 3, 20}, {11, 1, 1}}})) return nullptr;
+    item->_stage->_rewardIndex = 1;
+    return item;
 }
 
 // The stage screens the league's arena puts away while its lobby is up, and back: those
@@ -1369,6 +1382,31 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
              ui->ShowPanel(EUIPanelType::Maze_Shop);
          },
          [ui] { ui->HidePanel(EUIPanelType::Maze_Shop, true); }},
+        // Inside a maze: the choice before a stage, the fight's view with the boss gauge
+        // and the minimap, and a won stage's result with its reward.
+        {"maze stage entry",
+         [ui] {
+             if (auto* p = dynamic_cast<UIPanel_Maze_Stage*>(ui->ShowPanel(EUIPanelType::Maze_Stage))) {
+                 p->Init(MazeAtStage(1));
+                 p->OnWaitingEnterStage();
+             }
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Maze_Stage, true); }},
+        {"maze stage play",
+         [ui] {
+             if (auto* p = dynamic_cast<UIPanel_Maze_Stage*>(ui->ShowPanel(EUIPanelType::Maze_Stage))) {
+                 p->Init(MazeAtStage(9));
+                 p->OnEnterStage();
+             }
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Maze_Stage, true); }},
+        {"maze stage result",
+         [ui] {
+             if (auto* p =
+                     dynamic_cast<UIPanel_Maze_Stage_Result*>(ui->ShowPanel(EUIPanelType::Maze_Stage_Result)))
+                 p->Init(MazeAtStage(1), true, 75, 20, 5, 1234);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Maze_Stage_Result, true); }},
     };
     for (size_t i = GetParam().part; i < std::size(screens); i += kParts) {
         const GameScreen& s = screens[i];
