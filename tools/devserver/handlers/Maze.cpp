@@ -6,7 +6,8 @@
 //   its current stage. The stage's four rewards (slot i of kind 8 + i: a relic, relic
 //   stones, weapon stones, second weapon stones, grade 1-3, amounts from the maze row's
 //   arrays by grade) are rolled once and held under a "maze_item_id": asking again
-//   answers the same roll.
+//   answers the same roll. An attempt left open (the player left during its fight, which
+//   reports nothing) is closed here.
 //   "/enter_maze": takes a ticket and opens an attempt on the last asked roll at the
 //   server's time, with a new "crypto"; an attempt left open is closed first.
 //   "/clear_maze": the attempt's crypto, item and stage; "reward_index" 0-2 (a boss stage
