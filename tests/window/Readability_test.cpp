@@ -1386,20 +1386,30 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
         // and the minimap, and a won stage's result with its reward.
         {"maze stage entry",
          [ui] {
+             // The maze puts the stage's screens away, as the league's arena does.
+             ArenaScreens(ui, true);
              if (auto* p = dynamic_cast<UIPanel_Maze_Stage*>(ui->ShowPanel(EUIPanelType::Maze_Stage))) {
                  p->Init(MazeAtStage(1));
                  p->OnWaitingEnterStage();
              }
          },
-         [ui] { ui->HidePanel(EUIPanelType::Maze_Stage, true); }},
+         [ui] {
+             ui->HidePanel(EUIPanelType::Maze_Stage, true);
+             ArenaScreens(ui, false);
+         }},
         {"maze stage play",
          [ui] {
+             // The maze puts the stage's screens away, as the league's arena does.
+             ArenaScreens(ui, true);
              if (auto* p = dynamic_cast<UIPanel_Maze_Stage*>(ui->ShowPanel(EUIPanelType::Maze_Stage))) {
                  p->Init(MazeAtStage(9));
                  p->OnEnterStage();
              }
          },
-         [ui] { ui->HidePanel(EUIPanelType::Maze_Stage, true); }},
+         [ui] {
+             ui->HidePanel(EUIPanelType::Maze_Stage, true);
+             ArenaScreens(ui, false);
+         }},
         {"maze stage result",
          [ui] {
              if (auto* p =

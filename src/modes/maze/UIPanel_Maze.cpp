@@ -23,6 +23,7 @@
 #include "engine/tween/Shortcuts.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -157,8 +158,11 @@ void PlayView(SceneObject* root) {
     tp::Label(play, "Desc_1", {600, 28}, {0, 310}, 20);
     tp::Label(play, "Desc_2", {600, 28}, {0, 280}, 20);
     SceneObject* map = tp::Rect(play, "MiniMap", {600, 160}, {0, 175})->gameObject();
-    tp::Picture(map, "Back", {0.1f, 0.1f, 0.14f, 0.85f}, {600, 160})->SetRaycastTarget(false);
-    SceneObject* view = tp::Rect(map, "ScrollView", {600, 160})->gameObject();
+    // The strip shows only the tiles inside it.
+    auto* strip = tp::Picture(map, "ScrollView", {0.1f, 0.1f, 0.14f, 0.85f}, {600, 160});
+    strip->SetRaycastTarget(false);
+    SceneObject* view = strip->gameObject();
+    view->AddComponent<engine::Mask>();
     auto* row = tp::Rect(view, "Tiles", {0, 160});
     row->SetAnchors({0, 0.5f}, {0, 0.5f});
     row->SetPivot({0, 0.5f});
