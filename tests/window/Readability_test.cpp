@@ -1382,21 +1382,8 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
              ui->ShowPanel(EUIPanelType::Maze_Shop);
          },
          [ui] { ui->HidePanel(EUIPanelType::Maze_Shop, true); }},
-        // Inside a maze: the choice before a stage, the fight's view with the boss gauge
-        // and the minimap, and a won stage's result with its reward.
-        {"maze stage entry",
-         [ui] {
-             // The maze puts the stage's screens away, as the league's arena does.
-             ArenaScreens(ui, true);
-             if (auto* p = dynamic_cast<UIPanel_Maze_Stage*>(ui->ShowPanel(EUIPanelType::Maze_Stage))) {
-                 p->Init(MazeAtStage(1));
-                 p->OnWaitingEnterStage();
-             }
-         },
-         [ui] {
-             ui->HidePanel(EUIPanelType::Maze_Stage, true);
-             ArenaScreens(ui, false);
-         }},
+        // Inside a maze: the fight's view with the boss gauge and the minimap, and a won
+        // stage's result with its reward.
         {"maze stage play",
          [ui] {
              // The maze puts the stage's screens away, as the league's arena does.

@@ -154,6 +154,8 @@ void TileTemplate(SceneObject& tile) {
 
 void PlayView(SceneObject* root) {
     SceneObject* play = tp::Rect(root, "Play", {720, 1280})->gameObject();
+    // A dark band under the stage's texts: the lane behind them may be light.
+    tp::Picture(play, "TextBack", {0.05f, 0.05f, 0.08f, 0.8f}, {620, 110}, {0, 312})->SetRaycastTarget(false);
     tp::Label(play, "StageName", {600, 40}, {0, 345}, 28);
     tp::Label(play, "Desc_1", {600, 28}, {0, 310}, 20);
     tp::Label(play, "Desc_2", {600, 28}, {0, 280}, 20);
