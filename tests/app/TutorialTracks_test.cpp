@@ -13,6 +13,7 @@
 #include "fixtures/TutorialRoads.h"
 #include "modes/mine/UIPanel_Mine.h"
 #include "net/WebClient.h"
+#include "modes/maze/UIPanel_Maze.h"
 #include "progression/exhibitions/UICom_Exhibitions.h"
 #include "progression/exhibitions/UIPanel_Exhibition.h"
 #include "quests/ContentsLockData.h"
@@ -585,16 +586,20 @@ TEST_F(TutorialTracks, TheMazeHintHandsTheListToTheMazeTrackThenPointsAtARewardA
     ASSERT_NO_FATAL_FAILURE(TapUnder(EUIPanelType::Maze_Stage, "Enter/Reward_1",
                                      [] { return State() == E::Mission_4_3_Step_04; }));
     ASSERT_TRUE(Run([&] { return hint->_step == 4; })) << EnumName(State());
-    // An accepted entry, as the stage-entry view announces it: the page goes for the rest of the
-    // state's stay.
-    ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnBtnEnterMazeStage());
-    driver.RunFrames(3);
+    // An accepted entry: the page goes for the rest of the state's stay.
+    ASSERT_NO_FATAL_FAILURE(TapUnder(EUIPanelType::Maze_Stage, "Enter/Menus/BtnEnter", [] {
+        auto* stage = Panel<UIPanel_Maze_Stage>(EUIPanelType::Maze_Stage);
+        return stage && !stage->IsShowEnter();
+    }));
     EXPECT_EQ(State(), E::Mission_4_3_Step_04);
     EXPECT_EQ(hint->_step, -1);
 
-    // Leaving the in-maze screen goes back to the list's step, its page shown again.
+    // Leaving the in-maze screen (the fight's exit, confirmed) goes back to the list's step,
+    // its page shown again.
     ASSERT_NO_FATAL_FAILURE(
-        TapUnder(EUIPanelType::Maze_Stage, "BtnExit", [] { return !IsUp(EUIPanelType::Maze_Stage); }));
+        TapUnder(EUIPanelType::Maze_Stage, "Play/Menus/BtnExit", [this] { return Box() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(AnswerBox(true));
+    ASSERT_TRUE(Run([] { return !IsUp(EUIPanelType::Maze_Stage); }, false, 20));
     ASSERT_TRUE(Run([&] { return State() == E::Mission_4_3_Step_02 && hint->_step == 2; }))
         << EnumName(State());
     EXPECT_FALSE(mission->pIsComplete());

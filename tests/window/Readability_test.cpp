@@ -48,6 +48,8 @@
 #include "modes/mine/UICom_MineRanking.h"
 #include "modes/mine/UICom_Popup_MineRankingReward_Result.h"
 #include "modes/mine/UIPanel_Mine.h"
+#include "modes/maze/UIPanel_Maze.h"
+#include "modes/maze/UIPanel_Maze_Stage_Result.h"
 #include "net/ReplyReader.h"
 #include "net/WebClient.h"
 #include "progression/AbilityData.h"
@@ -451,6 +453,17 @@ void KnockoutStanding(bool running) {
     enemy.pName("Rival3");
     enemy.pLevel(31);
     enemy._knockout_stage_my_rank = rank;
+}
+
+// Maze 1 at stage `s` with four rolled rewards, the second one picked.
+std::shared_ptr<MazeItemInfo> MazeAtStage(int32_t s) {
+    MazeData& maze = GameData::Instance().pMazeData();
+    if (maze.pItems().empty()) return nullptr;
+    std::shared_ptr<MazeItemInfo> item = maze.pItems().front();
+    item->_stageIndex = s;
+    if (!maze.SetStage(item.get(), {{{8, 1, 0}, {9, 2, 10}, {10, 3, 20}, {11, 1, 1}}})) return nullptr;
+    item->_stage->_rewardIndex = 1;
+    return item;
 }
 
 // The stage screens the league's arena puts away while its lobby is up, and back: those
@@ -1699,6 +1712,28 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
                  p->Init(5, 2);
          },
          [ui] { ui->HidePanel(EUIPanelType::Infinity_Game_Result, true); }},
+        // Inside a maze: the fight's view with the boss gauge and the minimap, and a won
+        // stage's result with its reward.
+        {"maze stage play",
+         [ui] {
+             // The maze puts the stage's screens away, as the league's arena does.
+             ArenaScreens(ui, true);
+             if (auto* p = dynamic_cast<UIPanel_Maze_Stage*>(ui->ShowPanel(EUIPanelType::Maze_Stage))) {
+                 p->Init(MazeAtStage(9));
+                 p->OnEnterStage();
+             }
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::Maze_Stage, true);
+             ArenaScreens(ui, false);
+         }},
+        {"maze stage result",
+         [ui] {
+             if (auto* p =
+                     dynamic_cast<UIPanel_Maze_Stage_Result*>(ui->ShowPanel(EUIPanelType::Maze_Stage_Result)))
+                 p->Init(MazeAtStage(1), true, 75, 20, 5, 1234);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Maze_Stage_Result, true); }},
     };
     for (size_t i = GetParam().part; i < std::size(screens); i += kParts) {
         const GameScreen& s = screens[i];

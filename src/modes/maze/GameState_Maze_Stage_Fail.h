@@ -1,6 +1,44 @@
 #pragma once
-// A state of the game scene's machine; empty until the maze is built.
+// A lost stage: "/fail_maze" until the server takes it, the result screen and the lane
+// reset; the maze stays at the same stage with the same rolled rewards.
+// After three refusals of the report its box also offers leaving the maze without it.
+#include <cstdint>
+#include <memory>
+
 #include "app/EGameState.h"
 #include "core/FSMState.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Ref.h"
 
-class GameState_Maze_Stage_Fail : public FSMState<EGameState> {};
+class GameData;
+class MazeData;
+class MazeItemInfo;
+class Monster;
+class UIPanel_Main;
+class UIPanel_WeaponGenerator;
+class UIPanel_Maze_Stage;
+
+class GameState_Maze_Stage_Fail : public FSMState<EGameState> {
+public:
+    void OnInited() override;
+    void Enter(const FSMParams& parameters) override;
+    static constexpr int32_t kRefusalsBeforeLeave = 3;
+    void OnEvent(const ObserverSystem::Msg::Base& msg) override;
+    void ChangeState();
+    void Tick() override;
+    void Tick_Slow() override;
+    void Tick_Sec1() override;
+    void Tick_Min1() override;
+    void LateTick() override;
+
+private:
+    GameData* _gameData = nullptr;
+    MazeData* _mazeData = nullptr;
+    std::shared_ptr<MazeItemInfo> _mazeItem;
+    engine::Ref<UIPanel_Main> _uiMain;
+    engine::Ref<UIPanel_WeaponGenerator> _uiWeaponGenerator;
+    engine::Routine CoUpdate();
+    bool _isUIResultClose = false;
+    bool _isUpdateComplete = false;
+    bool _isLeave = false;
+};

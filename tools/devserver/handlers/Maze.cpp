@@ -6,7 +6,8 @@
 //   its current stage. The stage's four rewards (slot i of kind 8 + i: a relic, relic
 //   stones, weapon stones, second weapon stones, grade 1-3, amounts from the maze row's
 //   arrays by grade) are rolled once and held under a "maze_item_id": asking again
-//   answers the same roll.
+//   answers the same roll. An attempt left open (the player left during its fight, which
+//   reports nothing) is closed here.
 //   "/enter_maze": takes a ticket and opens an attempt on the last asked roll at the
 //   server's time, with a new "crypto"; an attempt left open is closed first.
 //   "/clear_maze": the attempt's crypto, item and stage; "reward_index" 0-2 (a boss stage
@@ -37,6 +38,9 @@
 //        [stage=N (with maze=key): the maze's current stage]
 //     -> {"status": 1, "record": the maze record, "stage_floor": the shortest win in game
 //         seconds over the asked maze's current stage (with maze=key)}
+//   maze_state maze=key [cleared=0..maze count] [stage=N] [ticket=0..]
+//        [roll=g0,g1,g2,g3: the current stage's four rewards held at these grades 1-3]
+//     -> as "maze"; a held roll is what the next "/get_maze_item" of that stage answers
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -311,6 +315,8 @@ Reply GetMazeItem(Call& call, Account& a) {
     nlohmann::json* held = m["held"].contains(name) ? &m["held"][name] : nullptr;
     if (!held || (*held)["stage"].get<std::int64_t>() != *stage) held = &Hold(m, *key, *stage);
     m["asked"] = *key;
+    // An attempt the player left during its fight (the client sends nothing then) ends here.
+    m.erase("attempt");
     Reply reply = StatusReply(1);
     reply.body["maze_item_id"] = (*held)["id"];
     reply.body["maze_stage"] = StageReply(*held);
@@ -599,6 +605,50 @@ Reply MazeControl(State& state, const engine::net::FormFields& form) {
     return reply;
 }
 
+// The fixtures' way to a maze: "maze" with the current stage's roll held at given grades.
+Reply MazeStateControl(State& state, const engine::net::FormFields& form) {
+    const std::string* key = engine::net::FindField(form, "maze");
+    if (!key || key->empty()) return Reply::Error(400, "maze_state: needs maze=key");
+    std::vector<std::int64_t> grades;
+    if (const std::string* roll = engine::net::FindField(form, "roll")) {
+        std::size_t at = 0;
+        while (at <= roll->size() && grades.size() < 5) {
+            const std::size_t comma = std::min(roll->find(',', at), roll->size());
+            const std::string part = roll->substr(at, comma - at);
+            if (part.size() != 1 || part[0] < '1' || part[0] > '3')
+                return Reply::Error(400, "maze_state: roll needs four grades 1 to 3");
+            grades.push_back(part[0] - '0');
+            at = comma + 1;
+        }
+        if (grades.size() != 4) return Reply::Error(400, "maze_state: roll needs four grades 1 to 3");
+    }
+    Reply reply = MazeControl(state, form);
+    if (reply.status != 200 || grades.empty()) return reply;
+    std::optional<Reply> refused;
+    Account* a = ControlTarget(state, form, refused);
+    if (!a) return std::move(*refused);
+    nlohmann::json& m = MazeOf(*a, engine::time::NowUnix());
+    const std::int64_t mazeKey = std::stoll(*key);
+    if (!MazeRow(mazeKey)) return Reply::Error(400, "maze_state: no such maze");
+    nlohmann::json& held = Hold(m, mazeKey, CurrentStage(m, mazeKey));
+    static constexpr const char* kAmounts[4] = {nullptr, "_reward_relic_stone", "_reward_weapon_stone",
+                                                "_reward_weapon_stone2"};
+    const nlohmann::json& maze = *MazeRow(mazeKey);
+    for (std::size_t i = 0; i < 4; ++i) {
+        nlohmann::json& r = held["rewards"][i];
+        r["grade"] = grades[i];
+        std::int64_t amount = 0;
+        if (kAmounts[i]) {
+            const auto it = maze.find(kAmounts[i]);
+            if (it != maze.end() && it->is_array() && static_cast<std::int64_t>(it->size()) >= grades[i])
+                amount = (*it)[static_cast<std::size_t>(grades[i] - 1)].get<std::int64_t>();
+        }
+        r["param"] = amount;
+    }
+    reply.body["record"] = m;
+    return reply;
+}
+
 Registration getMaze{"/get_maze", &Authed<&GetMaze>};
 Registration getMazeItem{"/get_maze_item", &Authed<&GetMazeItem>};
 Registration enterMaze{"/enter_maze", &Authed<&EnterMaze>};
@@ -610,6 +660,7 @@ Registration refreshShop{"/refresh_maze_shop_items", &Authed<&RefreshShop>};
 Registration buyShopItem{"/buy_maze_shop_item", &Authed<&BuyShopItem>};
 ControlAction mazeShop{"maze_shop", &ShopControl};
 ControlAction maze{"maze", &MazeControl};
+ControlAction mazeState{"maze_state", &MazeStateControl};
 
 }  // namespace
 
