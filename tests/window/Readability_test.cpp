@@ -1727,6 +1727,19 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
              ui->HidePanel(EUIPanelType::Maze_Stage, true);
              ArenaScreens(ui, false);
          }},
+        {"maze stage entry",
+         [ui] {
+             ArenaScreens(ui, true);
+             ui->ShowPanel(EUIPanelType::Formation);
+             if (auto* p = dynamic_cast<UIPanel_Maze_Stage*>(ui->ShowPanel(EUIPanelType::Maze_Stage))) {
+                 p->Init(MazeAtStage(1));
+                 p->OnWaitingEnterStage();
+             }
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::Maze_Stage, true);
+             ArenaScreens(ui, false);
+         }},
         {"maze stage result",
          [ui] {
              if (auto* p =

@@ -105,9 +105,12 @@ void CardTemplate(SceneObject& root) {
     back->SetColor({0.22f, 0.22f, 0.3f, 1});
     tp::AddButton(back);
     tp::Picture(&root, "Icon", {1, 1, 1, 1}, {96, 96}, {0, 70})->SetRaycastTarget(false);
+    // The count sits on the icon's corner; a dark badge keeps it readable on any icon.
+    auto* countBack = tp::Picture(&root, "CountBack", {0.08f, 0.08f, 0.1f, 0.9f}, {72, 30}, {50, 30});
+    countBack->SetRaycastTarget(false);
     for (engine::Text* label : {tp::Label(&root, "Name", {190, 36}, {0, -10}, 22),
                                 tp::Label(&root, "Desc", {190, 70}, {0, -70}, 16),
-                                tp::Label(&root, "Count", {100, 30}, {50, 30}, 20)})
+                                tp::Label(countBack->gameObject(), "Count", {72, 30}, {}, 20)})
         label->SetRaycastTarget(false);
     auto* mark = tp::Picture(&root, "Selected", {1, 0.85f, 0.3f, 1}, {kCardSize.x, 12}, {0, -146});
     mark->SetRaycastTarget(false);
@@ -223,7 +226,7 @@ void UICom_Maze_Stage_Enter_Reward::Awake() {
     _imgIcon = tp::FindComponent<engine::Image>(root, "Icon");
     _textName = tp::FindComponent<engine::Text>(root, "Name");
     _textDesc = tp::FindComponent<engine::Text>(root, "Desc");
-    _textCount = tp::FindComponent<engine::Text>(root, "Count");
+    _textCount = tp::FindComponent<engine::Text>(root, "CountBack/Count");
     _gbjSelected = root->Find("Selected");
     _sprBacks = {Sprite("Maze_Card_Boss"), Sprite("Maze_Card_Grade_1"), Sprite("Maze_Card_Grade_2"),
                  Sprite("Maze_Card_Grade_3")};
@@ -272,9 +275,16 @@ void UICom_Maze_Stage_Enter_Reward::Refresh_Nor(const MazeData::RewardInfo& rewa
         if (engine::Image* icon = _imgIcon.Get()) icon->SetSprite(_sprIcons[look->icon]);
         SetText(_textName, TableManager::GetString(look->name));
         if (grade >= 1 && grade <= 3) SetText(_textDesc, TableManager::GetString(look->desc + grade - 1));
-        SetText(_textCount, look->count ? "x" + std::to_string(reward._parameter) : std::string());
+        SetCount(look->count ? "x" + std::to_string(reward._parameter) : std::string());
     }
     Select(false);
+}
+
+void UICom_Maze_Stage_Enter_Reward::SetCount(const std::string& count) {
+    SetText(_textCount, count);
+    // No badge without a count.
+    if (engine::Text* text = _textCount.Get())
+        if (SceneObject* badge = text->gameObject()->parent()) badge->SetActive(!count.empty());
 }
 
 void UICom_Maze_Stage_Enter_Reward::Refresh_Boss() {
@@ -282,7 +292,7 @@ void UICom_Maze_Stage_Enter_Reward::Refresh_Boss() {
     if (engine::Image* icon = _imgIcon.Get()) icon->SetSprite(_sprIcons[3]);
     SetText(_textName, TableManager::GetString(99101510));
     SetText(_textDesc, TableManager::GetString(99101511));
-    SetText(_textCount, "");
+    SetCount("");
     Select(false);
 }
 
@@ -324,7 +334,7 @@ void UICom_Maze_Stage_Enter::Awake() {
         if (!card) break;
         card->SetName("Reward_" + std::to_string(i));
         engine::RectTransform::Ensure(card)->SetAnchoredPosition(
-            {-kCardGap + kCardGap * static_cast<float>(i), 0});
+            {-kCardGap + kCardGap * static_cast<float>(i), kCardY});
         _rewards.emplace_back(card->GetComponent<UICom_Maze_Stage_Enter_Reward>());
     }
     // The fade covers the cards too.

@@ -53,6 +53,7 @@ protected:
     void Awake() override;
 
 private:
+    void SetCount(const std::string& count);
     int32_t _index = 0;
     std::function<void(int32_t)> _onBtn;
 };
