@@ -232,6 +232,9 @@ protected:
     void SetUp() override {
         WeaponRoadTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(SetUpScreens());
+        // The screens read the tables again: the mine's rows are taken from that reading,
+        // as the game builds them once its tables are in.
+        GameData::Instance().pMineData().Init();
         ASSERT_NO_FATAL_FAILURE(LogIn());
         ASSERT_TRUE(Control({{"action", "server_day"}, {"remain", "60000"}}));
         ASSERT_NO_FATAL_FAILURE(DownloadPlayerAndWeapons());

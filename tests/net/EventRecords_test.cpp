@@ -201,10 +201,13 @@ TEST_F(EventRecords, TheDaysRestRunsOutOnTheSlowTickAndOneRefreshBringsTheNextDa
         if (a._isRequestToServer && !asking) ++sent;
         asking = a._isRequestToServer;
     };
-    for (int second = 0; second < 99; ++second) {
+    // Down to the day's last second: frames that ran while the controls were answered
+    // count too, so the seconds are counted on the client's own copy.
+    for (int second = 0; second < 200 && a._remainTime > 1.0; ++second) {
         driver.RunFrame(1.0f);
         tick();
     }
+    EXPECT_GT(a._remainTime, 0.0);
     EXPECT_EQ(sent, 0) << "a second of the day is left";
     EXPECT_EQ(a._dayCount, 3);
     ASSERT_TRUE(RunUntil([&] {
