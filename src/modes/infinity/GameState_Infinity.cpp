@@ -33,6 +33,7 @@
 #include "engine/base/Random.h"
 #include "engine/frame/Time.h"
 #include "engine/platform/Analytics.h"
+#include "modes/ModeFrame.h"
 #include "modes/infinity/GameState_Infinity_Enter.h"
 #include "modes/infinity/GameState_Infinity_Result.h"
 #include "modes/infinity/GameState_Infinity_Stage_Enter.h"
@@ -67,18 +68,18 @@ const _138_room_infinite::Values* InfinityStageRow(int32_t stage) {
 
 namespace {
 
+using mode_frame::FindPanels;
+using mode_frame::HidePanel;
+using mode_frame::LateTickPanels;
+using mode_frame::ShowPanel;
+using mode_frame::TickBattle;
+using mode_frame::TickBattleSlow;
+
 template <class T>
 T Param(const FSMParams& parameters, size_t index, T fallback) {
     if (index >= parameters.size()) return fallback;
     const T* value = std::any_cast<T>(&parameters[index]);
     return value ? *value : fallback;
-}
-
-void FindPanels(engine::Ref<UIPanel_Main>& main, engine::Ref<UIPanel_WeaponGenerator>& maker) {
-    if (UIManager* ui = UIManager::Instance()) {
-        main = dynamic_cast<UIPanel_Main*>(ui->GetPanel(EUIPanelType::Main));
-        maker = dynamic_cast<UIPanel_WeaponGenerator*>(ui->GetPanel(EUIPanelType::WeaponGenerator));
-    }
 }
 
 template <class Panel>
@@ -91,14 +92,6 @@ template <class Panel>
 Panel* ShowPanel(EUIPanelType type) {
     UIManager* ui = UIManager::Instance();
     return ui ? dynamic_cast<Panel*>(ui->ShowPanel(type)) : nullptr;
-}
-
-void ShowPanel(EUIPanelType type) {
-    if (UIManager* ui = UIManager::Instance()) ui->ShowPanel(type);
-}
-
-void HidePanel(EUIPanelType type) {
-    if (UIManager* ui = UIManager::Instance()) ui->HidePanel(type, false);
 }
 
 bool IsShowPanel(EUIPanelType type) {
@@ -116,24 +109,6 @@ void FadeIn(float seconds) {
 
 void PlaySFX(SoundManager::ESFX sfx) {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(sfx);
-}
-
-void TickBattle() {
-    if (auto* m = HeroManager::Instance()) m->Tick();
-    if (auto* m = MonsterManager::Instance()) m->Tick();
-    if (auto* m = ProjectileManager::Instance()) m->Tick();
-    if (auto* m = MapObjectManager::Instance()) m->Tick();
-}
-
-void TickBattleSlow() {
-    if (auto* m = HeroManager::Instance()) m->Tick_Slow();
-    if (auto* m = MonsterManager::Instance()) m->Tick_Slow();
-}
-
-void LateTickPanels(UIPanel_Main* main, UIPanel_WeaponGenerator* maker) {
-    if (auto* m = CameraManager::Instance()) m->FollowHero();
-    if (main) main->LateTick();
-    if (maker) maker->LateTick();
 }
 
 void DespawnAll() {

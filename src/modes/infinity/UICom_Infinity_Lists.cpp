@@ -94,14 +94,16 @@ const bool kRegistered = (engine::resources::RegisterTemplate(kMissionRow, Missi
 }  // namespace
 
 void BuildInfinityMissionView(SceneObject* parent, engine::Vec2 pos) {
-    SceneObject* view = tp::Picture(parent, "Mission", {0.14f, 0.14f, 0.2f, 1}, {700, 260}, pos)->gameObject();
+    SceneObject* view =
+        tp::Picture(parent, "Mission", {0.14f, 0.14f, 0.2f, 1}, {700, 260}, pos)->gameObject();
     tp::Label(view, "StageDay", {330, 36}, {-170, 104}, 24, engine::TextAnchor::MiddleLeft);
     tp::Label(view, "RemainTime", {300, 36}, {185, 104}, 22, engine::TextAnchor::MiddleRight);
     auto* gauge = tp::Picture(view, "SliderStage", {0.25f, 0.25f, 0.3f, 1}, {660, 18}, {0, 72});
     tp::FillBar(gauge->gameObject(), {0.4f, 0.75f, 1, 1});
     auto* viewport = tp::Picture(view, "Viewport", {0, 0, 0, 0}, {kMissionView, 160}, {0, -40});
     viewport->gameObject()->AddComponent<engine::Mask>();
-    auto* items = tp::Rect(viewport->gameObject(), "Items", {kMissionStep * UICom_Infinity_Mission::kMissions, 160});
+    auto* items =
+        tp::Rect(viewport->gameObject(), "Items", {kMissionStep * UICom_Infinity_Mission::kMissions, 160});
     items->SetAnchors({0, 0.5f}, {0, 0.5f});
     items->SetPivot({0, 0.5f});
     items->SetAnchoredPosition({0, 0});
@@ -155,7 +157,8 @@ void UICom_Infinity_Mission_Item::OnBtn() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(SoundManager::ESFX::BtnCommon);
     // Strictly in order; whether the stage is reached is the server's to say.
     if (_missionNum != Infinity().GetTakeDayMission() + 1) {
-        if (UIManager* ui = UIManager::Instance()) ui->ShowSimpleErrorMsg(TableManager::GetString(kTextOutOfOrder));
+        if (UIManager* ui = UIManager::Instance())
+            ui->ShowSimpleErrorMsg(TableManager::GetString(kTextOutOfOrder));
         return;
     }
     WebClient* client = WebClient::Instance();
@@ -208,14 +211,12 @@ void UICom_Infinity_Mission::Init() {
     const InfinityData& data = Infinity();
     SetText(_textStageDay, TableManager::GetString(kTextStageDay, data.GetStage_Day()));
     const auto fullMark = static_cast<int32_t>(_101_global_value::Value1(kFullMarkKey));
-    float target = fullMark != 0 ? static_cast<float>(data.GetStage_Day()) / static_cast<float>(fullMark) : 0.0f;
+    float target =
+        fullMark != 0 ? static_cast<float>(data.GetStage_Day()) / static_cast<float>(fullMark) : 0.0f;
     target = std::clamp(target, 0.0f, 1.0f);
     if (auto* slider = _sliderStage.Get(); slider && slider->value() != target) {
         tween::Kill(slider);
-        tween::Value(slider, target, 1.0f)
-            .SetDelay(0.25f)
-            .SetEase(tween::Ease::OutQuad)
-            .SetUpdate(true);
+        tween::Value(slider, target, 1.0f).SetDelay(0.25f).SetEase(tween::Ease::OutQuad).SetUpdate(true);
     }
     _remainTime = -1;
     Update();
@@ -263,7 +264,8 @@ void UICom_Infinity_Ranking_Item::Init(const InfinityRankingInfo& info) {
     const int32_t tier = GetStageTier(info._stageBest);
     if (tier != _stageTier) {
         _stageTier = tier;
-        if (auto* image = _imgTier.Get(); image && tier >= 0 && tier < static_cast<int32_t>(_tier_icons.size()))
+        if (auto* image = _imgTier.Get();
+            image && tier >= 0 && tier < static_cast<int32_t>(_tier_icons.size()))
             image->SetSprite(_tier_icons[static_cast<size_t>(tier)]);
     }
     if (auto* t = _textRank.Get()) {
@@ -313,7 +315,8 @@ void UICom_Infinity_Ranking::Refresh() {
         if (auto* row = ActivedItem()) row->Init(info);
     GameData& game = GameData::Instance();
     InfinityRankingInfo mine;
-    mine._rank = data.GetMyRanking() >= 1 ? data.GetMyRanking() : std::max(data.GetLastRanking(), rows->back()._rank);
+    mine._rank =
+        data.GetMyRanking() >= 1 ? data.GetMyRanking() : std::max(data.GetLastRanking(), rows->back()._rank);
     mine._userName = game.GetPlayerName();
     mine._guildName = game.pGuildData().GetPlayerGuildName();
     mine._playerLevel = game.GetAccountLevel();

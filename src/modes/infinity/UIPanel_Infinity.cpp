@@ -144,11 +144,13 @@ void LobbyTemplate(SceneObject& root) {
     BuildInfinityMissionView(&root, {0, -40});
     SceneObject* slots = tp::Rect(&root, "WeaponSlots", {690, 110}, {0, -218})->gameObject();
     for (int32_t i = 0; i < kWeaponSlots; ++i)
-        tp::Rect(slots, "Slot" + std::to_string(i), {100, 100}, {-287.5f + 115.0f * static_cast<float>(i), 0});
+        tp::Rect(slots, "Slot" + std::to_string(i), {100, 100},
+                 {-287.5f + 115.0f * static_cast<float>(i), 0});
     TicketTemplate(&root, {-110, -330});
     tp::SetButtonText(tp::TextButton(&root, "BtnChat", {240, -330}, {180, 70}), "CHAT");
     // Box 1 and box 2 (its active look holds the price, its locked look the stage it opens at).
-    SceneObject* box1 = tp::Picture(&root, "Box_1", {0.2f, 0.3f, 0.45f, 1}, {220, 120}, {-230, -450})->gameObject();
+    SceneObject* box1 =
+        tp::Picture(&root, "Box_1", {0.2f, 0.3f, 0.45f, 1}, {220, 120}, {-230, -450})->gameObject();
     tp::AddButton(box1->GetComponent<engine::Image>());
     tp::Label(box1, "Title", {200, 40}, {0, 30}, 22)->SetText("BOX I");
     tp::Label(box1, "Price", {200, 40}, {0, -25}, 24);
@@ -314,19 +316,20 @@ void UICom_Infinity_Room_Join::OnBtnConfirm() {
     if (!isHelp && data.GetTicket() < 1) return Toast(kTextJoinNeedsTicket);
     WebClient* client = WebClient::Instance();
     if (!client) return;
-    client->InfinityRoomJoin(code, isHelp, [self = engine::Ref<UICom_Infinity_Room_Join>(this), isHelp](bool ok) {
-        auto* view = self.Get();
-        if (!ok) {
-            if (view) view->ShowErrorMsg();
-            return;
-        }
-        if (isHelp) {
-            Toast(kTextHelped);
-            if (view) view->Hide();
-            return;
-        }
-        StartInfinityRun();
-    });
+    client->InfinityRoomJoin(code, isHelp,
+                             [self = engine::Ref<UICom_Infinity_Room_Join>(this), isHelp](bool ok) {
+                                 auto* view = self.Get();
+                                 if (!ok) {
+                                     if (view) view->ShowErrorMsg();
+                                     return;
+                                 }
+                                 if (isHelp) {
+                                     Toast(kTextHelped);
+                                     if (view) view->Hide();
+                                     return;
+                                 }
+                                 StartInfinityRun();
+                             });
 }
 
 // --- wait for a partner
@@ -524,8 +527,10 @@ void UIPanel_Infinity::Refresh() {
     if (auto* view = _room_Create.Get()) view->gameObject()->SetActive(false);
     if (auto* view = _room_Join.Get()) view->gameObject()->SetActive(false);
     if (auto* view = _room_WaitPartner.Get()) view->Hide();
-    SetText(_box_1_textPrice, BigIntegerUtils::ConvertToUserAssetString(_101_global_value::Value1(kBox1PriceKey)));
-    SetText(_box_2_textPrice, BigIntegerUtils::ConvertToUserAssetString(_101_global_value::Value1(kBox2PriceKey)));
+    SetText(_box_1_textPrice,
+            BigIntegerUtils::ConvertToUserAssetString(_101_global_value::Value1(kBox1PriceKey)));
+    SetText(_box_2_textPrice,
+            BigIntegerUtils::ConvertToUserAssetString(_101_global_value::Value1(kBox2PriceKey)));
     const int64_t opensAt = _101_global_value::Value1(kBox2StageKey);
     const bool locked = static_cast<int64_t>(Infinity().GetStage_Best()) < opensAt;
     SetActive(_box_2_gbjActived, !locked);
@@ -569,7 +574,8 @@ void UIPanel_Infinity::OnBtnCancel(bool isSound) {
     if (isSound) Click();
     if (SoundManager* sound = SoundManager::Instance()) sound->StopMusic(0.5f);
     if (auto* bgm = GameBGMManager::Instance())
-        bgm->Play(0.5f, {SoundManager::EMusic::Stage_1, SoundManager::EMusic::Stage_2, SoundManager::EMusic::Stage_3});
+        bgm->Play(0.5f, {SoundManager::EMusic::Stage_1, SoundManager::EMusic::Stage_2,
+                         SoundManager::EMusic::Stage_3});
     if (UIManager* ui = UIManager::Instance()) ui->HidePanel(EUIPanelType::Chat_2);
     Hide();
 }
@@ -587,7 +593,8 @@ void UIPanel_Infinity::OnBtnRandom() {
 void UIPanel_Infinity::OnBtnFriend() {
     Click();
     if (auto* view = _room_Create.Get())
-        view->Show([this](UICom_Infinity_Room_Create::EType type, int32_t code) { OnBtnRoomCreate(type, code); });
+        view->Show(
+            [this](UICom_Infinity_Room_Create::EType type, int32_t code) { OnBtnRoomCreate(type, code); });
 }
 
 void UIPanel_Infinity::OnBtnRoomCreate(UICom_Infinity_Room_Create::EType type, int32_t roomCode) {

@@ -63,15 +63,16 @@ void UIPanel_Infinity_AskBuyBox::Awake() {
 bool UIPanel_Infinity_AskBuyBox::Init(const std::string& strTitle, int64_t needInfinityStone,
                                       OnConfirm onConfirm) {
     if (needInfinityStone <= 0) {
-        engine::log::Warning("UIPanel_Infinity_AskBuyBox: a box price of " + std::to_string(needInfinityStone) +
-                             " opens nothing");
+        engine::log::Warning("UIPanel_Infinity_AskBuyBox: a box price of " +
+                             std::to_string(needInfinityStone) + " opens nothing");
         return false;
     }
     _onConfirm = std::move(onConfirm);
     _needInfinityStone = needInfinityStone;
     if (auto* t = _textTitle.Get()) t->SetText(strTitle);
     const int64_t stones = std::max<int64_t>(0, GameData::Instance().GetInfinityStone());
-    _countMax = static_cast<int32_t>(std::min<int64_t>(stones / needInfinityStone, std::numeric_limits<int32_t>::max()));
+    _countMax = static_cast<int32_t>(
+        std::min<int64_t>(stones / needInfinityStone, std::numeric_limits<int32_t>::max()));
     _selectedCount = 1;
     Redraw();
     return true;
@@ -88,8 +89,10 @@ void UIPanel_Infinity_AskBuyBox::Step(int32_t by) {
 }
 
 void UIPanel_Infinity_AskBuyBox::Redraw() {
-    if (auto* t = _textCount.Get()) t->SetText(std::to_string(_selectedCount) + " / " + std::to_string(_countMax));
-    const int64_t total = engine::num::SaturatingMul(_needInfinityStone, static_cast<int64_t>(_selectedCount));
+    if (auto* t = _textCount.Get())
+        t->SetText(std::to_string(_selectedCount) + " / " + std::to_string(_countMax));
+    const int64_t total =
+        engine::num::SaturatingMul(_needInfinityStone, static_cast<int64_t>(_selectedCount));
     if (auto* t = _textNeedInfinityStone.Get())
         t->SetText(std::to_string(total) + " / " + std::to_string(_needInfinityStone));
 }

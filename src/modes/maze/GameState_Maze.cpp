@@ -28,6 +28,7 @@
 #include "engine/base/Format.h"
 #include "engine/base/Num.h"
 #include "engine/frame/Time.h"
+#include "modes/ModeFrame.h"
 #include "modes/maze/GameState_Maze_Enter.h"
 #include "modes/maze/GameState_Maze_Exit.h"
 #include "modes/maze/GameState_Maze_Stage_Enter.h"
@@ -59,6 +60,14 @@ using EMusic = SoundManager::EMusic;
 
 namespace {
 
+using mode_frame::FindPanels;
+using mode_frame::Formation;
+using mode_frame::HidePanel;
+using mode_frame::LateTickLane;
+using mode_frame::ShowPanel;
+using mode_frame::TickBattle;
+using mode_frame::TickBattleSlow;
+
 template <class... T>
 std::string Fmt(std::string_view format, const T&... args) {
     auto text = engine::text::Format(format, args...);
@@ -81,29 +90,9 @@ bool IsBossStage(const MazeItemInfo* item) {
     return item && item->_stage && item->_stage->_tableInfo && item->_stage->_tableInfo->_boss != 0;
 }
 
-void FindPanels(engine::Ref<UIPanel_Main>& main, engine::Ref<UIPanel_WeaponGenerator>& maker) {
-    if (UIManager* ui = UIManager::Instance()) {
-        main = dynamic_cast<UIPanel_Main*>(ui->GetPanel(EUIPanelType::Main));
-        maker = dynamic_cast<UIPanel_WeaponGenerator*>(ui->GetPanel(EUIPanelType::WeaponGenerator));
-    }
-}
-
 UIPanel_Maze_Stage* StagePanel() {
     UIManager* ui = UIManager::Instance();
     return ui ? dynamic_cast<UIPanel_Maze_Stage*>(ui->GetPanel(EUIPanelType::Maze_Stage)) : nullptr;
-}
-
-UIPanel_Formation* Formation() {
-    UIManager* ui = UIManager::Instance();
-    return ui ? dynamic_cast<UIPanel_Formation*>(ui->ShowPanel(EUIPanelType::Formation)) : nullptr;
-}
-
-void HidePanel(EUIPanelType type) {
-    if (UIManager* ui = UIManager::Instance()) ui->HidePanel(type, false);
-}
-
-void ShowPanel(EUIPanelType type) {
-    if (UIManager* ui = UIManager::Instance()) ui->ShowPanel(type);
 }
 
 void PlayMusic(EMusic music) {
@@ -124,34 +113,6 @@ void CameraFadeOut(float seconds) {
 
 void CameraFadeIn(float seconds) {
     if (CameraManager* camera = CameraManager::Instance()) camera->DoFadeIn(seconds);
-}
-
-void TickBattle() {
-    if (auto* m = HeroManager::Instance()) m->Tick();
-    if (auto* m = MonsterManager::Instance()) m->Tick();
-    if (auto* m = ProjectileManager::Instance()) m->Tick();
-    if (auto* m = MapObjectManager::Instance()) m->Tick();
-}
-
-void TickBattleSlow() {
-    if (auto* m = HeroManager::Instance()) m->Tick_Slow();
-    if (auto* m = MonsterManager::Instance()) m->Tick_Slow();
-}
-
-// The lane's late tick; the queued skill hits only while fighting, and the monsters,
-// projectiles and map objects only where the state moves them.
-void LateTickLane(bool lane, bool resolveHits, UIPanel_Main* main, UIPanel_WeaponGenerator* maker) {
-    if (auto* m = HeroManager::Instance()) m->LateTick();
-    if (lane) {
-        if (auto* m = MonsterManager::Instance()) m->LateTick();
-        if (auto* m = ProjectileManager::Instance()) m->LateTick();
-        if (auto* m = MapObjectManager::Instance()) m->LateTick();
-    }
-    if (resolveHits)
-        if (auto* m = BattleManager::Instance()) m->LateTick();
-    if (auto* m = CameraManager::Instance()) m->FollowHero();
-    if (main) main->LateTick();
-    if (maker) maker->LateTick();
 }
 
 void DespawnLane(bool mapObjects) {

@@ -25,6 +25,7 @@
 #include "core/SoundManager.h"
 #include "engine/base/Num.h"
 #include "engine/platform/Analytics.h"
+#include "modes/ModeFrame.h"
 #include "modes/mine/GameState_Mine_Enter.h"
 #include "modes/mine/GameState_Mine_Exit.h"
 #include "modes/mine/GameState_Mine_Result.h"
@@ -51,26 +52,13 @@ namespace M = ObserverSystem::Msg;
 
 namespace {
 
-template <class Panel>
-void FindPanels(engine::Ref<UIPanel_Main>& main, engine::Ref<Panel>& maker) {
-    if (UIManager* ui = UIManager::Instance()) {
-        main = dynamic_cast<UIPanel_Main*>(ui->GetPanel(EUIPanelType::Main));
-        maker = dynamic_cast<Panel*>(ui->GetPanel(EUIPanelType::WeaponGenerator));
-    }
-}
-
-UIPanel_Formation* Formation() {
-    UIManager* ui = UIManager::Instance();
-    return ui ? dynamic_cast<UIPanel_Formation*>(ui->ShowPanel(EUIPanelType::Formation)) : nullptr;
-}
-
-void HidePanel(EUIPanelType type) {
-    if (UIManager* ui = UIManager::Instance()) ui->HidePanel(type, false);
-}
-
-void ShowPanel(EUIPanelType type) {
-    if (UIManager* ui = UIManager::Instance()) ui->ShowPanel(type);
-}
+using mode_frame::FindPanels;
+using mode_frame::Formation;
+using mode_frame::HidePanel;
+using mode_frame::LateTickLane;
+using mode_frame::ShowPanel;
+using mode_frame::TickBattle;
+using mode_frame::TickBattleSlow;
 
 void FadeOut(float seconds) {
     if (UIManager* ui = UIManager::Instance()) ui->FadeOut(seconds, false);
@@ -78,32 +66,6 @@ void FadeOut(float seconds) {
 
 void FadeIn(float seconds) {
     if (UIManager* ui = UIManager::Instance()) ui->FadeIn(seconds, false);
-}
-
-// The fight's own frame: what the fight, the result and the exit states all tick.
-void TickBattle() {
-    if (auto* m = HeroManager::Instance()) m->Tick();
-    if (auto* m = MonsterManager::Instance()) m->Tick();
-    if (auto* m = ProjectileManager::Instance()) m->Tick();
-    if (auto* m = MapObjectManager::Instance()) m->Tick();
-}
-
-void TickBattleSlow() {
-    if (auto* m = HeroManager::Instance()) m->Tick_Slow();
-    if (auto* m = MonsterManager::Instance()) m->Tick_Slow();
-}
-
-// The late tick of the lane, with the queued skill hits only while fighting.
-void LateTickBattle(bool resolveHits, UIPanel_Main* main, UIPanel_WeaponGenerator* maker) {
-    if (auto* m = HeroManager::Instance()) m->LateTick();
-    if (auto* m = MonsterManager::Instance()) m->LateTick();
-    if (auto* m = ProjectileManager::Instance()) m->LateTick();
-    if (auto* m = MapObjectManager::Instance()) m->LateTick();
-    if (resolveHits)
-        if (auto* m = BattleManager::Instance()) m->LateTick();
-    if (auto* m = CameraManager::Instance()) m->FollowHero();
-    if (main) main->LateTick();
-    if (maker) maker->LateTick();
 }
 
 void DespawnFighters() {
@@ -301,7 +263,7 @@ void GameState_Mine_Stage::Tick_Min1() {
     _gameData->Tick_Min1();
 }
 void GameState_Mine_Stage::LateTick() {
-    LateTickBattle(true, _uiMain.Get(), _uiWeaponGenerator.Get());
+    LateTickLane(true, true, _uiMain.Get(), _uiWeaponGenerator.Get());
     // After the queued hits: the frame's last blows count.
     if (_mineData->pPlayTime_Cur() >= _mineData->pPlayTime_Max())
         pFsm()->ChangeState(EGameState::Mine_Reslut, true, {});
@@ -419,7 +381,7 @@ void GameState_Mine_Result::Tick_Min1() {
     _gameData->Tick_Min1();
 }
 void GameState_Mine_Result::LateTick() {
-    LateTickBattle(false, _uiMain.Get(), _uiWeaponGenerator.Get());
+    LateTickLane(true, false, _uiMain.Get(), _uiWeaponGenerator.Get());
 }
 
 // --- exit
@@ -477,5 +439,5 @@ void GameState_Mine_Exit::Tick_Min1() {
     _gameData->Tick_Min1();
 }
 void GameState_Mine_Exit::LateTick() {
-    LateTickBattle(true, _uiMain.Get(), _uiWeaponGenerator.Get());
+    LateTickLane(true, true, _uiMain.Get(), _uiWeaponGenerator.Get());
 }

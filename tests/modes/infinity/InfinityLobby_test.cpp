@@ -63,7 +63,8 @@ protected:
         ASSERT_TRUE(
             Seed({{"action", "grant_ego_weapon"}, {"key", "103101"}, {"soul_level", "20"}, {"slot", "0"}}));
         for (const char* lock : {"18", "48"})  // the world map and the co-op mode open
-            ASSERT_TRUE(Seed({{"action", "contents_lock"}, {"content_id", lock}, {"lock", "0"}, {"taken", "1"}}));
+            ASSERT_TRUE(
+                Seed({{"action", "contents_lock"}, {"content_id", lock}, {"lock", "0"}, {"taken", "1"}}));
         ASSERT_NO_FATAL_FAILURE(LogIn());
         ASSERT_NO_FATAL_FAILURE(DownloadPlayerAndWeapons());
         GlobalData::Instance()._push_user_id = "push-user-1";
@@ -88,7 +89,9 @@ protected:
     }
 
     static InfinityData& Data() { return GameData::Instance().pInfinityData(); }
-    size_t Sent(const std::string& path) const { return static_cast<size_t>(std::count(sent.begin(), sent.end(), path)); }
+    size_t Sent(const std::string& path) const {
+        return static_cast<size_t>(std::count(sent.begin(), sent.end(), path));
+    }
     Json ServerInfinity(engine::net::FormFields form = {}) {
         form.insert(form.begin(), {"action", "infinity_state"});
         return SeedAnswer(std::move(form));
@@ -134,7 +137,8 @@ protected:
     std::string ShownPanels() {
         std::string out;
         for (int32_t t = 0; t < 200; ++t)
-            if (ui->IsShowPanel(static_cast<EUIPanelType>(t))) out += ui_panel_type::Name(static_cast<EUIPanelType>(t)) + " ";
+            if (ui->IsShowPanel(static_cast<EUIPanelType>(t)))
+                out += ui_panel_type::Name(static_cast<EUIPanelType>(t)) + " ";
         return out + "| sent " + testing::PrintToString(sent);
     }
     // A player's tap, a moment after whatever came before it.
@@ -227,7 +231,8 @@ TEST_F(InfinityLobby, AFriendJoinsTheRoomAndTheOwnersNextPollStartsTheRunWithThe
     lobby->OnBtnFriend();
     driver.RunFor(0.6);  // the frame's entrance
     UICom_Infinity_Room_Create* create = lobby->pRoomCreate();
-    ASSERT_TRUE(Shown(create->gameObject())) << create->gameObject()->activeSelf() << " " << lobby->gameObject()->activeInHierarchy();
+    ASSERT_TRUE(Shown(create->gameObject()))
+        << create->gameObject()->activeSelf() << " " << lobby->gameObject()->activeInHierarchy();
     Touch(create->gameObject()->Find("Container/BtnCreate"));
     ASSERT_NO_FATAL_FAILURE(Settle());
     UICom_Infinity_Room_WaitPartner* wait = lobby->pRoomWaitPartner();
@@ -244,7 +249,8 @@ TEST_F(InfinityLobby, AFriendJoinsTheRoomAndTheOwnersNextPollStartsTheRunWithThe
     EXPECT_EQ(Sent("/infinity_room_enter"), 1u) << "one poll at 295 s";
     EXPECT_EQ(wait->_textRemainTime->text(), Text(kTextCountdown, static_cast<int32_t>(wait->pRemainTime())));
 
-    const Json joined = b->Api({{"cmd", "/infinity_room_join"}, {"room_code", std::stoi(code)}, {"is_help", 0}});
+    const Json joined =
+        b->Api({{"cmd", "/infinity_room_join"}, {"room_code", std::stoi(code)}, {"is_help", 0}});
     ASSERT_EQ(joined.value("status", 0), 1) << joined.dump();
     ASSERT_NO_FATAL_FAILURE(Wait(wait, 6, &entered));
     ASSERT_EQ(entered.entered, 1);
@@ -429,7 +435,8 @@ TEST_F(InfinityLobby, DayMissionsAreTakenInOrderAndADayChangeRefreshesTheLobby) 
     ASSERT_NO_FATAL_FAILURE(Settle());
     EXPECT_EQ(BoxText(), Text(99103151));
     EXPECT_EQ(Data().GetTakeDayMission(), -1);
-    EXPECT_TRUE(Shown(row(0)->_gbjActive.Get()) || !Shown(row(0)->_gbjTake.Get())) << "redrawn for the new day";
+    EXPECT_TRUE(Shown(row(0)->_gbjActive.Get()) || !Shown(row(0)->_gbjTake.Get()))
+        << "redrawn for the new day";
     EXPECT_FALSE(Shown(row(0)->_gbjTake.Get()));
 }
 
