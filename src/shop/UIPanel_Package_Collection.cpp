@@ -50,7 +50,6 @@ constexpr engine::Color kCardColour{0.14f, 0.15f, 0.21f, 1};
 constexpr engine::Color kWhite{0.95f, 0.95f, 0.97f, 1};
 constexpr const char* kFreePackage = "package_free_1";
 constexpr int32_t kTextSoldOut = 99283215;
-constexpr int32_t kPensionKeys[] = {18, 19, 20, 39, 40, 69, 70};
 
 void Sound() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(SoundManager::ESFX::BtnCommon);

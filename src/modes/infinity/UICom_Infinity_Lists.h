@@ -14,7 +14,7 @@ namespace engine {
 class Image;
 class RectTransform;
 class Slider;
-class Sprite;
+struct Sprite;
 class Text;
 }  // namespace engine
 

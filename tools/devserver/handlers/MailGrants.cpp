@@ -165,10 +165,12 @@ std::optional<MailTaken> TakeMailItems(State& state, Account& account, const Mai
             }
         } else if (IsDrawnTicket(type)) {
             const char* weight = EgoWeightOf(type);
+            // A copy: a lambda may not capture a structured binding with every compiler.
+            const auto ticket = type;
             for (std::int64_t n = 0; n < count; ++n) {
                 const nlohmann::json* row =
                     DrawRow(model, tables::Rows("_103_ego_weapon"), weight, [&](const nlohmann::json& r) {
-                        return type != 50 ||
+                        return ticket != 50 ||
                                (Cell(r, "_categori") == kEgoCategory && Cell(r, "_star_grade") == 6);
                     });
                 if (!row || !grantEgo(Cell(*row, "_key"))) return std::nullopt;

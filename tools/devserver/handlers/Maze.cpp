@@ -366,15 +366,15 @@ Reply ClearMaze(Call& call, Account& a) {
         asked[f] = *v;
     }
     nlohmann::json& m = MazeOf(a, engine::time::NowUnix());
-    if (m.contains("last_clear") && m["last_clear"]["request"] == asked)
+    if (m.contains("last_clear") && m["last_clear"]["request"] == nlohmann::json(asked))
         return Reply::Ok(m["last_clear"]["reply"]);
 
     const nlohmann::json& attempt = m.contains("attempt") ? m["attempt"] : nlohmann::json();
     if (!attempt.is_object()) return Refuse(kRefused, "no maze stage was entered");
     const auto key = asked["maze_data_id"].get<std::int64_t>();
     const auto stageIndex = asked["stage_index"].get<std::int64_t>();
-    if (asked["crypto"] != m["crypto"]) return Refuse(kRefused, "another run's crypto");
-    if (asked["maze_item_id"] != attempt["id"] || key != attempt["maze"].get<std::int64_t>())
+    if (nlohmann::json(asked["crypto"]) != m["crypto"]) return Refuse(kRefused, "another run's crypto");
+    if (nlohmann::json(asked["maze_item_id"]) != attempt["id"] || key != attempt["maze"].get<std::int64_t>())
         return Refuse(kRefused, "not the entered maze item");
     if (stageIndex != attempt["stage"].get<std::int64_t>() || stageIndex != CurrentStage(m, key))
         return Refuse(kRefused, "not the maze's current stage");

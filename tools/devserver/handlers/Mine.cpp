@@ -342,7 +342,7 @@ Reply ClearMine(Call& call, Account& a) {
     if (!key || !hp || !damage || !crypto || *damage < 0 || *hp < 0) return StatusReply(kBadClear);
     const Json claim = {{"key", *key}, {"hp", *hp}, {"damage", *damage}, {"crypto", *crypto}};
     if (m.contains("last_clear") && m["last_clear"]["claim"]["crypto"] == *crypto) {
-        if (m["last_clear"]["claim"] == claim) return Reply::Ok(m["last_clear"]["reply"]);
+        if (m["last_clear"]["claim"] == nlohmann::json(claim)) return Reply::Ok(m["last_clear"]["reply"]);
         return StatusReply(kBadClear);
     }
     if (!m.contains("run") || m["run"]["crypto"].get<std::int64_t>() != *crypto)

@@ -47,7 +47,6 @@ namespace {
 constexpr std::int64_t kDay = 86400;
 constexpr std::int64_t kWeek = 7 * kDay;
 constexpr std::int64_t kMonth = 30 * kDay;
-constexpr std::int64_t kItemGem = 3;
 constexpr std::size_t kMailItems = 5;
 constexpr std::int64_t kRefused = -113102001;
 constexpr std::int64_t kNotOnSale = -129001001, kLimitReached = -129001002, kLevelTooLow = -129001003,
