@@ -132,11 +132,8 @@ void GameState_Enter::BuildWorld() {
     }
     Utils::CreateGameObjWithComponent<TutorialManager>("Tutorial", owner);
     if (ui != nullptr) {
-        if (auto* formation = dynamic_cast<UIPanel_Formation*>(ui->ShowPanel(EUIPanelType::Formation))) {
-            formation->SetDragAble(true);
-            formation->SetUseSkillAble(true);
-            formation->ShowGoldLevel(true);
-        }
+        if (auto* formation = dynamic_cast<UIPanel_Formation*>(ui->ShowPanel(EUIPanelType::Formation)))
+            formation->SetStageUse();
         _uiWeaponGenerator =
             dynamic_cast<UIPanel_WeaponGenerator*>(ui->ShowPanel(EUIPanelType::WeaponGenerator));
         ui->ShowPanel(EUIPanelType::DropItemCollector);

@@ -73,11 +73,8 @@ engine::Routine GameState_PVP_Exit::CoUpdate() {
     co_await engine::WaitForSecondsRealtime(GameState_PVP_Enter::kGateSeconds);
 
     if ((ui = UIManager::Instance()))
-        if (auto* formation = dynamic_cast<UIPanel_Formation*>(ui->ShowPanel(EUIPanelType::Formation))) {
-            formation->SetDragAble(true);
-            formation->SetUseSkillAble(true);
-            formation->ShowGoldLevel(true);
-        }
+        if (auto* formation = dynamic_cast<UIPanel_Formation*>(ui->ShowPanel(EUIPanelType::Formation)))
+            formation->SetStageUse();
     pFsm()->ChangeState(EGameState::Stage_Enter, true, {false, false, false, true, 0.0f});
 }
 

@@ -870,11 +870,7 @@ engine::Routine GameState_Maze_Exit::CoUpdate() {
     ShowPanel(EUIPanelType::MenuController);
     WeaponManager::RefreshAll(true);
     if (UIManager* ui = UIManager::Instance()) ui->FadeIn(kFadeSeconds, false);
-    if (UIPanel_Formation* formation = Formation()) {
-        formation->SetDragAble(true);
-        formation->SetUseSkillAble(true);
-        formation->ShowGoldLevel(true);
-    }
+    if (UIPanel_Formation* formation = Formation()) formation->SetStageUse();
     pFsm()->ChangeState(EGameState::Stage_Enter, true, {false, false, false, true, 0.0f});
 }
 

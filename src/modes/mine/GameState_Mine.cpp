@@ -416,11 +416,7 @@ engine::Routine GameState_Mine_Exit::CoUpdate() {
     HidePanel(EUIPanelType::Mine_Result);
     WeaponManager::RefreshAll(true);
     FadeIn(kFadeSeconds);
-    if (UIPanel_Formation* formation = Formation()) {
-        formation->SetDragAble(true);
-        formation->SetUseSkillAble(true);
-        formation->ShowGoldLevel(true);
-    }
+    if (UIPanel_Formation* formation = Formation()) formation->SetStageUse();
     pFsm()->ChangeState(EGameState::Stage_Enter, true, {false, false, false, true, 0.0f});
 }
 

@@ -221,6 +221,12 @@ void UIPanel_Formation::SetUseSkillAble(bool isAble) {
         if (Slot* slot = ref.Get()) slot->pIsUseSkill(isAble);
 }
 
+void UIPanel_Formation::SetStageUse() {
+    SetDragAble(true);
+    SetUseSkillAble(true);
+    ShowGoldLevel(true);
+}
+
 void UIPanel_Formation::ShowGoldLevel(bool isShow) {
     _isShowGoldLevel = isShow;
     for (const auto& ref : _slots)

@@ -31,6 +31,8 @@ public:
     void SetDragAble(bool isAble);
     void SetUseSkillAble(bool isAble);
     void ShowGoldLevel(bool isShow);
+    // As the stage has it: slots dragged, skills used, gold levels shown.
+    void SetStageUse();
     bool pIsDragAble() const { return _isDragAble; }
     bool pIsUseSkillAble() const { return _isUseSkillAble; }
     bool pIsShowGoldLevel() const { return _isShowGoldLevel; }
