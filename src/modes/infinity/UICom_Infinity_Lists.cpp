@@ -1,6 +1,7 @@
 #include "modes/infinity/UICom_Infinity_Lists.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "core/SoundManager.h"
@@ -17,6 +18,8 @@
 #include "guild/GuildData.h"
 #include "modes/infinity/InfinityData.h"
 #include "net/WebClient.h"
+#include "stage/StageRanking.h"
+#include "stage/UICom_StageRanking_Item.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/_101_global_value.h"
@@ -37,8 +40,6 @@ constexpr int32_t kTextStage = 99103038;
 constexpr int32_t kTextOutOfOrder = 99102521;
 constexpr int32_t kTextRank = 99101411;
 constexpr int32_t kTextPercent = 99101412;
-constexpr int32_t kTierFirstKey = 101657;  // five thresholds, 101657 to 101661
-constexpr int32_t kTiers = 5;
 constexpr float kMissionStep = 124;
 constexpr float kMissionView = 690;
 constexpr float kScrollEnd = -630;
@@ -249,9 +250,9 @@ void UICom_Infinity_Ranking_Item::Awake() {
 }
 
 int32_t UICom_Infinity_Ranking_Item::GetStageTier(int64_t stageBest) {
-    for (int32_t tier = 0; tier < kTiers; ++tier)
-        if (stageBest < _101_global_value::Value1(kTierFirstKey + tier)) return tier;
-    return kTiers;
+    // The stage ranking's tiers; a best stage past 32 bits is past the last threshold.
+    const auto stage = static_cast<int32_t>(std::clamp<int64_t>(stageBest, INT32_MIN, INT32_MAX));
+    return StageRanking::StageTier(stage);
 }
 
 double UICom_Infinity_Ranking_Item::RankPercent(int32_t rank, int32_t lastRanking) {
@@ -270,7 +271,7 @@ void UICom_Infinity_Ranking_Item::Init(const InfinityRankingInfo& info) {
     }
     if (auto* t = _textRank.Get()) {
         t->SetText(TableManager::GetString(kTextRank, info._rank));
-        t->SetColor(_rankColors[info._rank == 0 ? 0 : info._rank <= 4 ? 1 : 2]);
+        t->SetColor(_rankColors[static_cast<size_t>(UICom_StageRanking_Item::RankColorIndex(info._rank))]);
     }
     SetText(_textRankPercent,
             TableManager::GetString(kTextPercent, RankPercent(info._rank, Infinity().GetLastRanking())));
