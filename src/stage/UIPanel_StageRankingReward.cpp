@@ -23,7 +23,7 @@ namespace tp = template_parts;
 
 namespace {
 
-constexpr int32_t kTextTitle = 99103374;
+constexpr int32_t kTextTitle = 99109700;
 constexpr int32_t kTextOk = 99101407;
 
 void Template(SceneObject& root) {

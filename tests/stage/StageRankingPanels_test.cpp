@@ -231,10 +231,14 @@ TEST_F(StageRankingScreens, TheNewMarkPulsesAfterASecondOnRealTime) {
 
 TEST_F(StageRankingScreens, TheRewardTableListsEveryBracketAndIsRebuiltOnEachShow) {
     UICom_StageRanking* tab = Open();
+    // Both the button and the table's title name the table, with no placeholder left in.
+    auto label = [](SceneObject* o) { return o->GetComponentInChildren<engine::Text>()->text(); };
+    EXPECT_EQ(label(tab->gameObject()->Find("BtnRewardInfo")), "Ranking rewards");
     tap::Tap(tab->gameObject()->Find("BtnRewardInfo"));
     driver.RunFrames(3);
     auto* table = Panel<UIPanel_StageRankingReward>(EUIPanelType::StageRankingReward);
     ASSERT_TRUE(table && table->IsShow());
+    EXPECT_EQ(label(table->gameObject()->Find("Container")->Find("Title")), "Ranking rewards");
     const int rewardSound = static_cast<int>(SoundManager::ESFX::RewardResult);
     auto played = Sounds();
     EXPECT_NE(std::find(played.begin(), played.end(), rewardSound), played.end());
