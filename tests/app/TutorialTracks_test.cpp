@@ -256,6 +256,21 @@ protected:
                                                     {"skill_level", "20"},
                                                     {"slot", slot}}));
     }
+    // The enter button under step 4 of the maze hint, until the server accepts the entry:
+    // the step goes at once, while the entry view still fades to black with its reward
+    // chosen, and stays hidden for the rest of the state's stay.
+    void AcceptEntry(const UICom_Tutorial_HintHolder* hint) {
+        UICom_Maze_Stage_Enter* entry = MazeStage()->pEnter();
+        ASSERT_NO_FATAL_FAILURE(TapUnder(EUIPanelType::Maze_Stage, "Enter/Menus/BtnEnter",
+                                         [entry] { return Visible(entry->_gbjFade.Get()); }));
+        EXPECT_TRUE(EntryShowing());
+        EXPECT_NE(entry->GetSelectedRewardIndex(), -1);
+        EXPECT_EQ(State(), E::Mission_4_3_Step_04);
+        EXPECT_EQ(hint->_step, -1);
+        ASSERT_TRUE(Run([] { return !EntryShowing(); }));
+        EXPECT_EQ(State(), E::Mission_4_3_Step_04);
+        EXPECT_EQ(hint->_step, -1);
+    }
     // The stage-entry view's enter button, then the fight to the stage's result.
     void PlayMazeStage() {
         ASSERT_NO_FATAL_FAILURE(
@@ -653,13 +668,7 @@ TEST_F(TutorialTracks, TheMazeHintHandsTheListToTheMazeTrackThenPointsAtARewardA
     ASSERT_NO_FATAL_FAILURE(TapUnder(EUIPanelType::Maze_Stage, "Enter/Reward_1",
                                      [] { return State() == E::Mission_4_3_Step_04; }));
     ASSERT_TRUE(Run([&] { return hint->_step == 4; })) << EnumName(State());
-    // An accepted entry: the page goes for the rest of the state's stay.
-    ASSERT_NO_FATAL_FAILURE(TapUnder(EUIPanelType::Maze_Stage, "Enter/Menus/BtnEnter", [] {
-        auto* stage = Panel<UIPanel_Maze_Stage>(EUIPanelType::Maze_Stage);
-        return stage && !stage->IsShowEnter();
-    }));
-    EXPECT_EQ(State(), E::Mission_4_3_Step_04);
-    EXPECT_EQ(hint->_step, -1);
+    ASSERT_NO_FATAL_FAILURE(AcceptEntry(hint));
 
     // Leaving the in-maze screen (the fight's exit, confirmed) goes back to the list's step,
     // its page shown again.
@@ -890,18 +899,7 @@ TEST_F(TutorialTracks, ANewPlayerIsLedFromTheMainTrackThroughEveryGuideHintToThe
     ASSERT_NO_FATAL_FAILURE(TapUnder(EUIPanelType::Maze_Stage, "Enter/Reward_1",
                                      [] { return State() == E::Mission_4_3_Step_04; }));
     ASSERT_TRUE(Run([&] { return maze->_step == 4; })) << EnumName(State());
-    // An accepted entry: step 4 goes at once, while the entry view still fades to black with
-    // its reward chosen, and stays hidden for the rest of the state's stay.
-    UICom_Maze_Stage_Enter* entry = MazeStage()->pEnter();
-    ASSERT_NO_FATAL_FAILURE(TapUnder(EUIPanelType::Maze_Stage, "Enter/Menus/BtnEnter",
-                                     [entry] { return Visible(entry->_gbjFade.Get()); }));
-    EXPECT_TRUE(EntryShowing());
-    EXPECT_NE(entry->GetSelectedRewardIndex(), -1);
-    EXPECT_EQ(State(), E::Mission_4_3_Step_04);
-    EXPECT_EQ(maze->_step, -1);
-    ASSERT_TRUE(Run([] { return !EntryShowing(); }));
-    EXPECT_EQ(State(), E::Mission_4_3_Step_04);
-    EXPECT_EQ(maze->_step, -1);
+    ASSERT_NO_FATAL_FAILURE(AcceptEntry(maze));
     // Out of the fight (its exit, confirmed) and so out of the in-maze screen: back to the
     // maze list's step. An abandoned fight completes nothing.
     ASSERT_NO_FATAL_FAILURE(
