@@ -2,18 +2,23 @@
 // scenes on the frame driver against the devserver over HTTP, every page passed by taps.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "core/Handler.h"
 #include "core/Msg.h"
 #include "engine/frame/Time.h"
+#include "engine/net/HttpClient.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "fixtures/TutorialRoads.h"
+#include "modes/maze/UIPanel_Maze.h"
+#include "modes/maze/UIPanel_Maze_Stage_Result.h"
 #include "modes/mine/UIPanel_Mine.h"
 #include "net/WebClient.h"
-#include "modes/maze/UIPanel_Maze.h"
 #include "progression/exhibitions/UICom_Exhibitions.h"
 #include "progression/exhibitions/UIPanel_Exhibition.h"
 #include "quests/ContentsLockData.h"
@@ -202,6 +207,78 @@ protected:
         ASSERT_TRUE(Run([] { return IsUp(EUIPanelType::Mine_Result); }, false, 15))
             << testing::PrintToString(boxes) << ShownPanels();
     }
+    // The frames outrun the real clock, by which the server bounds the stages a batch
+    // reports and a maze stage's time since its entry. A party strong enough for the maze
+    // clears stages at that pace, so once it arrives the server's clocks follow the game's
+    // own time instead, a whole second ahead.
+    void FollowGameClock() {
+        _followClock = true;
+        _lastRealtime = engine::Time::realtimeSinceStartup();
+    }
+    void AfterFrame() override {
+        if (!_followClock) return;
+        const double now = engine::Time::realtimeSinceStartup();
+        // A relaunch starts the game's clock again from 0.
+        _played += now >= _lastRealtime ? now - _lastRealtime : now;
+        _lastRealtime = now;
+        const double due = std::ceil(_played) + 1;
+        if (due - _clockMoved < 1) return;
+        const std::string step = std::to_string(static_cast<int64_t>(due - _clockMoved));
+        for (const char* clock : {"weapon_clock", "server_day"}) MoveClock(clock, step);
+        _clockMoved = due;
+    }
+    // A control of its own, outside the game's frames.
+    void MoveClock(const char* clock, const std::string& seconds) {
+        std::optional<int> status;
+        _clock.Send(server.ControlRequest({{"action", clock}, {"advance", seconds}}),
+                    [&status](const auto&, const engine::net::HttpResponse& res) { status = res.status; });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!status && std::chrono::steady_clock::now() < deadline) {
+            _clock.Poll();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        EXPECT_EQ(status.value_or(0), 200) << clock;
+    }
+    static UIPanel_Maze_Stage* MazeStage() { return Panel<UIPanel_Maze_Stage>(EUIPanelType::Maze_Stage); }
+    static bool EntryShowing() { return MazeStage() && MazeStage()->IsShowEnter(); }
+    // A party that wins a maze stage: two strong ego weapons in the first slots, nothing
+    // else.
+    void MazeParty() {
+        // The levels are capped by the best stage.
+        Control("set_stage", ThisDevice({{"cur", "160"}, {"best", "1000000"}, {"accum", "1000000"}}));
+        Control("clear_weapons", ThisDevice());
+        Control("set_weapon_slots", ThisDevice({{"lock_1", "0"}}));
+        for (const auto& [key, slot] : {std::pair{"103101", "0"}, std::pair{"103201", "1"}})
+            Control("grant_ego_weapon", ThisDevice({{"key", key},
+                                                    {"gold_level", "300000"},
+                                                    {"soul_level", "500"},
+                                                    {"reinforce", "20"},
+                                                    {"skill_level", "20"},
+                                                    {"slot", slot}}));
+    }
+    // The enter button under step 4 of the maze hint, until the server accepts the entry:
+    // the step goes at once, while the entry view still fades to black with its reward
+    // chosen, and stays hidden for the rest of the state's stay.
+    void AcceptEntry(const UICom_Tutorial_HintHolder* hint) {
+        UICom_Maze_Stage_Enter* entry = MazeStage()->pEnter();
+        ASSERT_NO_FATAL_FAILURE(TapUnder(EUIPanelType::Maze_Stage, "Enter/Menus/BtnEnter",
+                                         [entry] { return Visible(entry->_gbjFade.Get()); }));
+        EXPECT_TRUE(EntryShowing());
+        EXPECT_NE(entry->GetSelectedRewardIndex(), -1);
+        EXPECT_EQ(State(), E::Mission_4_3_Step_04);
+        EXPECT_EQ(hint->_step, -1);
+        ASSERT_TRUE(Run([] { return !EntryShowing(); }));
+        EXPECT_EQ(State(), E::Mission_4_3_Step_04);
+        EXPECT_EQ(hint->_step, -1);
+    }
+    // The stage-entry view's enter button, then the fight to the stage's result.
+    void PlayMazeStage() {
+        ASSERT_NO_FATAL_FAILURE(
+            TapUnder(EUIPanelType::Maze_Stage, "Enter/Menus/BtnEnter", [] { return !EntryShowing(); }));
+        ASSERT_TRUE(Run([] { return IsUp(EUIPanelType::Maze_Stage_Result); }, false, 90))
+            << testing::PrintToString(boxes) << ShownPanels();
+        EXPECT_TRUE(Panel<UIPanel_Maze_Stage_Result>(EUIPanelType::Maze_Stage_Result)->pIsSuccess());
+    }
     // A tap on a button of a screen below the overlay, until `done`.
     void TapUnder(EUIPanelType type, const char* path, const std::function<bool()>& done) {
         engine::SceneObject* button = nullptr;
@@ -212,6 +289,11 @@ protected:
         ASSERT_TRUE(TapUntil(button, done)) << path << " " << Covering(button) << ShownPanels();
         driver.RunFrames(2);
     }
+
+private:
+    engine::net::HttpClient _clock;
+    bool _followClock = false;
+    double _lastRealtime = 0, _played = 0, _clockMoved = 0;
 };
 
 TEST_F(TutorialTracks, TheFirstEgoWeaponIsExplainedOverItsRevealAndStoredOnlyWhenFinished) {
@@ -586,13 +668,7 @@ TEST_F(TutorialTracks, TheMazeHintHandsTheListToTheMazeTrackThenPointsAtARewardA
     ASSERT_NO_FATAL_FAILURE(TapUnder(EUIPanelType::Maze_Stage, "Enter/Reward_1",
                                      [] { return State() == E::Mission_4_3_Step_04; }));
     ASSERT_TRUE(Run([&] { return hint->_step == 4; })) << EnumName(State());
-    // An accepted entry: the page goes for the rest of the state's stay.
-    ASSERT_NO_FATAL_FAILURE(TapUnder(EUIPanelType::Maze_Stage, "Enter/Menus/BtnEnter", [] {
-        auto* stage = Panel<UIPanel_Maze_Stage>(EUIPanelType::Maze_Stage);
-        return stage && !stage->IsShowEnter();
-    }));
-    EXPECT_EQ(State(), E::Mission_4_3_Step_04);
-    EXPECT_EQ(hint->_step, -1);
+    ASSERT_NO_FATAL_FAILURE(AcceptEntry(hint));
 
     // Leaving the in-maze screen (the fight's exit, confirmed) goes back to the list's step,
     // its page shown again.
@@ -673,8 +749,8 @@ TEST_F(TutorialTracks, TheExhibitionHintDrivesTheMapsCursorHandsTheListToItsTrac
 
 // The whole new-player road on one account: the main track from the greeting, then each
 // guide mission of the third and fourth classes from its shortcut in the guide window, its
-// reward taken there to open the next. The mine mission completes with a run from its lobby;
-// the maze mission waits for its run: the server is told it is done, over a restart.
+// reward taken there to open the next. The mine and maze missions complete with a run: a
+// mine run from its lobby, a maze stage fought to its result.
 TEST_F(TutorialTracks, ANewPlayerIsLedFromTheMainTrackThroughEveryGuideHintToTheEnd) {
     Control("tutorial", ThisDevice({{"main", "0"}}));
     ASSERT_NO_FATAL_FAILURE(EnterTutorial());
@@ -798,8 +874,16 @@ TEST_F(TutorialTracks, ANewPlayerIsLedFromTheMainTrackThroughEveryGuideHintToThe
     ASSERT_NO_FATAL_FAILURE(CloseModes());
     ASSERT_NO_FATAL_FAILURE(TakeReward(25));
 
+    // 4_3 wants a party that wins a maze stage: two strong ego weapons in the first slots,
+    // given over a restart as the account grows, now that no mission left would take them
+    // for its own completion.
+    FollowGameClock();
+    ASSERT_NO_FATAL_FAILURE(Restart([this] { MazeParty(); }));
+    ASSERT_EQ(State(), E::Idle);
+
     // 4_3: the maze list, its track, the stage entry's reward and enter button.
     ASSERT_NO_FATAL_FAILURE(Shortcut(26));
+    UICom_Tutorial_HintHolder* maze = Overlay()->pMission_4_3();
     ASSERT_NO_FATAL_FAILURE(EnterMode(0));
     ASSERT_TRUE(Run([] { return State() == E::Maze_Step_00; })) << EnumName(State());
     ASSERT_NO_FATAL_FAILURE(TapPage("Maze", 0));
@@ -810,15 +894,54 @@ TEST_F(TutorialTracks, ANewPlayerIsLedFromTheMainTrackThroughEveryGuideHintToThe
                                      [] { return IsUp(EUIPanelType::Maze_Stage); }));
     ASSERT_NO_FATAL_FAILURE(TapPage("Maze", 2));
     ASSERT_NO_FATAL_FAILURE(TapPage("Maze", 2));
-    ASSERT_TRUE(Run([] {
-        return State() == E::Mission_4_3_Step_03 && Overlay()->pMission_4_3()->_step == 3;
-    })) << EnumName(State());
+    ASSERT_TRUE(Run([&] { return State() == E::Mission_4_3_Step_03 && maze->_step == 3; }))
+        << EnumName(State());
     ASSERT_NO_FATAL_FAILURE(TapUnder(EUIPanelType::Maze_Stage, "Enter/Reward_1",
                                      [] { return State() == E::Mission_4_3_Step_04; }));
-    ASSERT_TRUE(Run([] { return Overlay()->pMission_4_3()->_step == 4; })) << EnumName(State());
-    ASSERT_NO_FATAL_FAILURE(Restart([this] {
-        Control("set_guide_missions", ThisDevice({{"key", "26"}, {"complete", "1"}, {"taken", "1"}}));
+    ASSERT_TRUE(Run([&] { return maze->_step == 4; })) << EnumName(State());
+    ASSERT_NO_FATAL_FAILURE(AcceptEntry(maze));
+    // Out of the fight (its exit, confirmed) and so out of the in-maze screen: back to the
+    // maze list's step. An abandoned fight completes nothing.
+    ASSERT_NO_FATAL_FAILURE(
+        TapUnder(EUIPanelType::Maze_Stage, "Play/Menus/BtnExit", [this] { return Box() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(AnswerBox(true));
+    ASSERT_TRUE(Run([] { return !IsUp(EUIPanelType::Maze_Stage); }, false, 20));
+    ASSERT_TRUE(Run([&] { return State() == E::Mission_4_3_Step_02 && maze->_step == 2; }))
+        << EnumName(State());
+    EXPECT_FALSE(Item(26)->pIsComplete());
+
+    // The maze again, its track finished: straight to the stage-entry step, then a stage
+    // played to its result, which completes the mission.
+    ASSERT_NO_FATAL_FAILURE(TapUnder(EUIPanelType::Maze_List, "Items/Item_0/BtnEnter",
+                                     [] { return IsUp(EUIPanelType::Maze_Stage); }));
+    ASSERT_TRUE(Run([&] { return State() == E::Mission_4_3_Step_03 && maze->_step == 3; }))
+        << EnumName(State());
+    EXPECT_FALSE(Visible(Page("Maze", 2)));
+    ASSERT_NO_FATAL_FAILURE(TapUnder(EUIPanelType::Maze_Stage, "Enter/Reward_0",
+                                     [] { return State() == E::Mission_4_3_Step_04; }));
+    ASSERT_TRUE(Run([&] { return maze->_step == 4; })) << EnumName(State());
+    ASSERT_NO_FATAL_FAILURE(PlayMazeStage());
+    ASSERT_TRUE(Run([] {
+        return Item(26)->pIsComplete() && State() == E::Idle && !Shown(EUIPanelType::Tutorial);
+    })) << EnumName(State());
+    // Its notice comes once the result is closed; the next stage's entry view leads out.
+    auto* stageResult = Panel<UIPanel_Maze_Stage_Result>(EUIPanelType::Maze_Stage_Result);
+    ASSERT_TRUE(Run([&] { return stageResult->_btnClose && stageResult->_btnClose->interactable(); }));
+    Settle(stageResult);
+    ASSERT_TRUE(TapUntil(stageResult->_btnClose->gameObject(), [stageResult] {
+        return !IsUp(EUIPanelType::Maze_Stage_Result) || !stageResult->_btnClose->interactable();
     }));
+    ASSERT_NO_FATAL_FAILURE(CloseCompleteNotice());
+    ASSERT_TRUE(Run([] { return EntryShowing(); }, false, 20));
+    ASSERT_NO_FATAL_FAILURE(TapUnder(EUIPanelType::Maze_Stage, "Enter/Menus/BtnExit",
+                                     [] { return !IsUp(EUIPanelType::Maze_Stage); }));
+    ASSERT_TRUE(Run([] { return IsUp(EUIPanelType::Maze_List); }, false, 20));
+    EXPECT_EQ(State(), E::Idle);
+    ASSERT_TRUE(Run([this] {
+        return ServerAccount()["features"]["missions"]["guide"]["26"].value("complete", false);
+    })) << "the server took the mission";
+    ASSERT_NO_FATAL_FAILURE(CloseModes());
+    ASSERT_NO_FATAL_FAILURE(TakeReward(26));
 
     // 4_4: the relic button hands the relic screen to its track, whose end completes the mission.
     ASSERT_NO_FATAL_FAILURE(Shortcut(27));
