@@ -22,8 +22,8 @@
 #include "pvp/UICom_PVP_KnockoutStage_EachInfo.h"
 #include "pvp/UIPanel_PVP_KnockoutStage_MatchStart.h"
 #include "pvp/UIPanel_PVP_KnockoutStage_Round.h"
-#include "pvp/UIPanel_PVP_KnockoutStage_Shop.h"
 #include "pvp/UIPanel_PVP_KnockoutStage_Shared.h"
+#include "pvp/UIPanel_PVP_KnockoutStage_Shop.h"
 #include "relics/RelicManager.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
@@ -352,8 +352,9 @@ void UICom_PVP_KnockoutStage_CurrentStage::OnClick_OpenShop() {
     client->PvpKnockoutStage_Shop_Get([self](bool ok) {
         if (!ok) return;
         UIManager* ui = UIManager::Instance();
-        auto* shop = ui ? dynamic_cast<UIPanel_PVP_KnockoutStage_Shop*>(ui->ShowPanel(EUIPanelType::PVP_Knockout_Shop))
-                        : nullptr;
+        auto* shop =
+            ui ? dynamic_cast<UIPanel_PVP_KnockoutStage_Shop*>(ui->ShowPanel(EUIPanelType::PVP_Knockout_Shop))
+               : nullptr;
         if (!shop) return;
         shop->_eventHide = [self] {
             if (auto* view = self.Get()) view->UpdateCurrentStageInfo();

@@ -154,12 +154,14 @@ bool UICom_PVP_KnockoutStage_Rank::UpdateRanker() {
     mine.score = total;
     auto& top = game._knockout_stage_top_rankers;
     const int32_t me = game.GetPlayerID();
-    auto own = std::find_if(top.begin(), top.end(), [me](const KnockoutStageRank& r) { return r.player_id == me; });
+    auto own =
+        std::find_if(top.begin(), top.end(), [me](const KnockoutStageRank& r) { return r.player_id == me; });
     if (own == top.end()) return false;
     own->score = total;
     // Equal scores keep the order they had.
-    std::stable_sort(top.begin(), top.end(),
-                     [](const KnockoutStageRank& a, const KnockoutStageRank& b) { return a.score > b.score; });
+    std::stable_sort(top.begin(), top.end(), [](const KnockoutStageRank& a, const KnockoutStageRank& b) {
+        return a.score > b.score;
+    });
     bool changed = false;
     for (size_t i = 0; i < top.size(); ++i) {
         const int32_t rank = static_cast<int32_t>(i) + 1;
@@ -206,8 +208,8 @@ void UICom_PVP_KnockoutStage_Rank::SetRankerItems() {
     if (!content) return;
     const auto& top = game._knockout_stage_top_rankers;
     for (size_t i = 0; i < top.size(); ++i) {
-        SceneObject* made =
-            engine::resources::Instantiate(UICom_PVP_KnockoutStage_RankItem::kTemplatePath, content->gameObject());
+        SceneObject* made = engine::resources::Instantiate(UICom_PVP_KnockoutStage_RankItem::kTemplatePath,
+                                                           content->gameObject());
         auto* row = made ? made->GetComponent<UICom_PVP_KnockoutStage_RankItem>() : nullptr;
         if (!row) {
             if (made) engine::DestroyImmediate(made);

@@ -32,7 +32,8 @@ void UICom_PVP_KnockoutStage_Reward::Build(SceneObject* tab) {
     tab->SetActive(false);
     tp::Label(tab, "TextSeasonFinish", {600, 36}, {0, 365}, 22);
     for (int32_t i = 0; i < kRowCount; ++i) {
-        auto* row = tp::Rect(tab, "Reward" + std::to_string(i), {640, 52}, {0, 315 - 58.0f * static_cast<float>(i)});
+        auto* row =
+            tp::Rect(tab, "Reward" + std::to_string(i), {640, 52}, {0, 315 - 58.0f * static_cast<float>(i)});
         SceneObject* r = row->gameObject();
         tp::Picture(r, "Back", {0.18f, 0.2f, 0.26f, 1}, {640, 52})->SetRaycastTarget(false);
         tp::Label(r, "Stage", {300, 40}, {-160, 0}, 20);
@@ -61,7 +62,8 @@ void UICom_PVP_KnockoutStage_Reward::OnEnable() {
             auto* row = _reward_items[static_cast<size_t>(i)].Get();
             if (!row) continue;
             SetText(row->_text_stage, TableManager::GetString(kTextCaption + i));
-            SetText(row->_text_reward_gem, knockout_ui::Fmt("{0:N0}", knockout_ui::G(SeasonResult::kGemKey + i)));
+            SetText(row->_text_reward_gem,
+                    knockout_ui::Fmt("{0:N0}", knockout_ui::G(SeasonResult::kGemKey + i)));
             SetText(row->_text_reward_point,
                     knockout_ui::Fmt("{0:N0}", knockout_ui::G(SeasonResult::kHonorKey + i)));
         }

@@ -32,7 +32,8 @@ void FixedPage(SceneObject* tab, const std::string& name, const std::string& tex
     auto* page = tp::Rect(tab, name, kPageSize, {0, -20});
     SceneObject* p = page->gameObject();
     tp::Picture(p, "Back", {0.08f, 0.09f, 0.13f, 1}, kPageSize)->SetRaycastTarget(false);
-    auto* label = tp::Label(p, "Text", {kPageSize.x - 40, kPageSize.y - 40}, {}, 22, engine::TextAnchor::UpperLeft);
+    auto* label =
+        tp::Label(p, "Text", {kPageSize.x - 40, kPageSize.y - 40}, {}, 22, engine::TextAnchor::UpperLeft);
     label->SetHorizontalOverflow(engine::HorizontalWrapMode::Wrap);
     label->SetText(text);
 }

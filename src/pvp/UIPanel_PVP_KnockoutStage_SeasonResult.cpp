@@ -48,7 +48,8 @@ void Template(SceneObject& root) {
     tp::Label(s, "TextRewardHonor", {200, 44}, {160, -110}, 26);
     s->AddComponent<engine::Animator>()->AddState(
         UIPanel_PVP_KnockoutStage_SeasonResult::kSeasonState,
-        std::make_shared<engine::AnimationClip>(kSeasonClipSeconds, false, std::vector<engine::AnimationEvent>{}));
+        std::make_shared<engine::AnimationClip>(kSeasonClipSeconds, false,
+                                                std::vector<engine::AnimationEvent>{}));
     tp::SetButtonText(tp::TextButton(c, "BtnClose", {0, -250}, {200, 70}), "OK");
     root.AddComponent<UIPanel_PVP_KnockoutStage_SeasonResult>();
 }

@@ -53,7 +53,8 @@ void ItemTemplate(SceneObject& root) {
     root.AddComponent<engine::Image>()->SetColor({0.22f, 0.23f, 0.3f, 1});
     tp::Label(&root, "Name", {290, 32}, {0, 75}, 22);
     tp::Picture(&root, "Icon", {1, 1, 1, 1}, {80, 80}, {-90, -10})->SetRaycastTarget(false);
-    tp::Label(&root, "Desc", {170, 64}, {60, 24}, 15)->SetHorizontalOverflow(engine::HorizontalWrapMode::Wrap);
+    tp::Label(&root, "Desc", {170, 64}, {60, 24}, 15)
+        ->SetHorizontalOverflow(engine::HorizontalWrapMode::Wrap);
     tp::Label(&root, "Count", {170, 28}, {60, -22}, 20);
     tp::TextButton(&root, "BtnBuy", {60, -68}, {160, 44});
     tp::Label(&root, "SoldOut", {160, 44}, {60, -68}, 22)->SetText("SOLD OUT");
@@ -71,9 +72,8 @@ void ShopTemplate(SceneObject& root) {
     tp::Picture(&root, "RemainTimeIcon", {0.6f, 0.8f, 1, 1}, {36, 36}, {-290, 500})->SetRaycastTarget(false);
     tp::Label(&root, "TextRemainTime", {240, 44}, {-140, 500}, 26);
     auto* items = tp::Rect(&root, "Items", {660, 860}, {0, 20});
-    tp::AtTop(items, {0, -40});
-    SceneObject* first = engine::resources::Instantiate(UICom_PVP_KnockoutStage_Shop_Item::kTemplatePath,
-                                                        items->gameObject());
+    SceneObject* first =
+        engine::resources::Instantiate(UICom_PVP_KnockoutStage_Shop_Item::kTemplatePath, items->gameObject());
     if (first) first->SetName("ItemTemplate");
     tp::SetButtonText(tp::TextButton(&root, "BtnClose", {0, -560}, {220, 80}), "Close");
     root.AddComponent<UIPanel_PVP_KnockoutStage_Shop>();
@@ -113,8 +113,8 @@ void UICom_PVP_KnockoutStage_Shop_Item::Awake() {
     tp::BindClick(_go_btn_buy.Get(), [this] { OnBtnBuy(); });
 }
 
-void UICom_PVP_KnockoutStage_Shop_Item::Init(const KnockoutStageShopItem& shopItem,
-                                             std::function<void(UICom_PVP_KnockoutStage_Shop_Item*)> onBtnBuy) {
+void UICom_PVP_KnockoutStage_Shop_Item::Init(
+    const KnockoutStageShopItem& shopItem, std::function<void(UICom_PVP_KnockoutStage_Shop_Item*)> onBtnBuy) {
     _shopItem = shopItem;
     _onBtnBuy = std::move(onBtnBuy);
     Refresh();
@@ -189,7 +189,8 @@ UICom_PVP_KnockoutStage_Shop_Item* UIPanel_PVP_KnockoutStage_Shop::ActivedItem()
         }
     SceneObject* parent = _itemsParent.Get();
     if (!parent) return nullptr;
-    SceneObject* made = engine::resources::Instantiate(UICom_PVP_KnockoutStage_Shop_Item::kTemplatePath, parent);
+    SceneObject* made =
+        engine::resources::Instantiate(UICom_PVP_KnockoutStage_Shop_Item::kTemplatePath, parent);
     auto* view = made ? made->GetComponent<UICom_PVP_KnockoutStage_Shop_Item>() : nullptr;
     if (!view) {
         if (made) engine::DestroyImmediate(made);

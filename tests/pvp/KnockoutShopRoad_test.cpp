@@ -89,7 +89,8 @@ protected:
     }
     static UIPanel_PVP_KnockoutStage_SeasonResult* Season() {
         return Shown(EUIPanelType::PVP_KnockoutStage_SeasonResult)
-                   ? Panel<UIPanel_PVP_KnockoutStage_SeasonResult>(EUIPanelType::PVP_KnockoutStage_SeasonResult)
+                   ? Panel<UIPanel_PVP_KnockoutStage_SeasonResult>(
+                         EUIPanelType::PVP_KnockoutStage_SeasonResult)
                    : nullptr;
     }
     // From the world map through the tournament card into the hub.
@@ -109,7 +110,8 @@ protected:
         ASSERT_TRUE(Run([] { return WebClient::Instance()->IsAllTaskDone(); }));
     }
     void OpenShop() {
-        ASSERT_TRUE(TapUntil(Hub()->_makeStage->gameObject()->Find("BtnShop"), [] { return Shop() != nullptr; }));
+        ASSERT_TRUE(
+            TapUntil(Hub()->_makeStage->gameObject()->Find("BtnShop"), [] { return Shop() != nullptr; }));
         ASSERT_TRUE(Run([] { return WebClient::Instance()->IsAllTaskDone(); }));
     }
     static std::vector<UICom_PVP_KnockoutStage_Shop_Item*> Offers() {
@@ -145,7 +147,8 @@ TEST_F(KnockoutShopRoad, AnOfferBoughtForPointsAgreesOnBothSidesAndYesterdaysLis
 
     // Bought: sold out at once, the points and the goods on both sides.
     const int64_t gems = Game().GetGem(), serverGems = ServerGems();
-    ASSERT_TRUE(TapUntil(offers[0]->_go_btn_buy.Get(), [&] { return offers[0]->_go_sold_out->activeSelf(); }));
+    ASSERT_TRUE(
+        TapUntil(offers[0]->_go_btn_buy.Get(), [&] { return offers[0]->_go_sold_out->activeSelf(); }));
     ASSERT_NO_FATAL_FAILURE(Settle());
     EXPECT_FALSE(offers[0]->_go_btn_buy->activeSelf());
     EXPECT_EQ(Game()._knockout_stage_info.current_score, 200);
@@ -180,7 +183,8 @@ TEST_F(KnockoutShopRoad, AnOfferBoughtForPointsAgreesOnBothSidesAndYesterdaysLis
     // Spent down to nothing: the toast, nothing sent, nothing changed.
     ASSERT_GE(list.size(), 3u);
     for (size_t i = 0; i < 2; ++i) {
-        ASSERT_TRUE(TapUntil(offers[i]->_go_btn_buy.Get(), [&] { return offers[i]->_go_sold_out->activeSelf(); }));
+        ASSERT_TRUE(
+            TapUntil(offers[i]->_go_btn_buy.Get(), [&] { return offers[i]->_go_sold_out->activeSelf(); }));
         ASSERT_NO_FATAL_FAILURE(Settle());
     }
     EXPECT_EQ(Game()._knockout_stage_info.current_score, 0);
@@ -210,12 +214,14 @@ TEST_F(KnockoutShopRoad, AFinishedWeeksResultShowsOnceOverTheHubWithItsMail) {
     // The mailbox was reloaded with the week's mail.
     ASSERT_TRUE(Run([] {
         for (const auto& mail : Game().pMailData().pMails())
-            if (mail->_items == std::vector<MailData::MailItem>{{EItemType::Gem, 760}, {EItemType::HonorPoint, 380}})
+            if (mail->_items ==
+                std::vector<MailData::MailItem>{{EItemType::Gem, 760}, {EItemType::HonorPoint, 380}})
                 return true;
         return false;
     }));
 
-    ASSERT_TRUE(TapUntil(popup->gameObject()->Find("Container/BtnClose"), [] { return Season() == nullptr; }));
+    ASSERT_TRUE(
+        TapUntil(popup->gameObject()->Find("Container/BtnClose"), [] { return Season() == nullptr; }));
     // The next refresh (leaving a tab) asks again and shows nothing.
     UIPanel_PVP_KnockoutStage* hub = Hub();
     ASSERT_TRUE(TapUntil(hub->gameObject()->Find("BtnRules"),
@@ -232,18 +238,21 @@ TEST_F(KnockoutShopRoad, TheRankingIsFetchedOnceAndShownAgainFromItsHeldCopy) {
     ASSERT_NO_FATAL_FAILURE(EnterGame());
     ASSERT_NO_FATAL_FAILURE(EnterHub());
     // A bracket made (the week's ranking counts only those who made one), its list confirmed.
-    ASSERT_TRUE(TapUntil(Hub()->_makeStage->gameObject()->Find("BtnMake"), [] { return Round() != nullptr; }));
+    ASSERT_TRUE(
+        TapUntil(Hub()->_makeStage->gameObject()->Find("BtnMake"), [] { return Round() != nullptr; }));
     engine::ui::test::Tap(Round()->gameObject()->Find("Touch"));
     ASSERT_TRUE(TapUntil(Round()->_go_btn_confirm.Get(), [] { return Round() == nullptr; }));
     UIPanel_PVP_KnockoutStage* hub = Hub();
-    ASSERT_TRUE(Run([hub] { return hub->ShownViews() == std::vector<std::string>{"CurrentStage"}; }, false, 5));
+    ASSERT_TRUE(
+        Run([hub] { return hub->ShownViews() == std::vector<std::string>{"CurrentStage"}; }, false, 5));
     Control("knockout_state", ThisDevice({{"total_score", "12345"}}));
     Game()._knockout_stage_info.total_score = 12345;  // as the next match's reply would bring it
     ASSERT_NE(hub, nullptr);
     auto* tab = hub->_go_rank->GetComponent<UICom_PVP_KnockoutStage_Rank>();
     ASSERT_NE(tab, nullptr);
     const size_t ranks = Sent("/pvp_knockout_stage_get_rank");
-    ASSERT_TRUE(TapUntil(hub->gameObject()->Find("BtnRank"), [tab] { return !tab->_list_rank_items.empty(); }));
+    ASSERT_TRUE(
+        TapUntil(hub->gameObject()->Find("BtnRank"), [tab] { return !tab->_list_rank_items.empty(); }));
     ASSERT_NO_FATAL_FAILURE(Settle());
     EXPECT_EQ(Sent("/pvp_knockout_stage_get_rank"), ranks + 1);
     ASSERT_EQ(tab->_list_rank_items.size(), 1u);

@@ -33,8 +33,8 @@
 #include "pvp/UIPanel_PVP_KnockoutStage_Shop.h"
 #include "stage/StageFixture.h"
 #include "tables/TableManager.h"
-#include "ui/UIPanel_MessageBox.h"
 #include "tables/_101_global_value.h"
+#include "ui/UIPanel_MessageBox.h"
 
 namespace {
 
@@ -74,9 +74,10 @@ std::string RankReply(const std::vector<Ranker>& rows, int32_t myRank, int32_t r
     std::string list;
     for (const Ranker& r : rows)
         list += (list.empty() ? "" : ",") + std::string(R"({"rank":)") + std::to_string(r.rank) +
-                R"(,"player_id":)" + std::to_string(r.id) + R"(,"player_level":)" + std::to_string(r.id % 90 + 1) +
-                R"(,"player_name":"P)" + std::to_string(r.id) + R"(","score":)" + std::to_string(r.score) +
-                R"(,"rank_max":)" + std::to_string(rankMax) + R"(,"guild_name":"G)" + std::to_string(r.id) + "\"}";
+                R"(,"player_id":)" + std::to_string(r.id) + R"(,"player_level":)" +
+                std::to_string(r.id % 90 + 1) + R"(,"player_name":"P)" + std::to_string(r.id) +
+                R"(","score":)" + std::to_string(r.score) + R"(,"rank_max":)" + std::to_string(rankMax) +
+                R"(,"guild_name":"G)" + std::to_string(r.id) + "\"}";
     return R"({"status":1,"ranker":[)" + list + R"(],"my_rank":{"rank":)" + std::to_string(myRank) +
            R"(,"player_id":1001,"score":0,"rank_max":)" + std::to_string(rankMax) + "}}";
 }
@@ -93,23 +94,25 @@ protected:
         client->pEncryptKey(kKey);
         // Each request takes the next reply queued for its command; the hub's claim of
         // last week's results finds none handed out.
-        http->SetResponder([this](const engine::net::HttpRequest& r) -> std::optional<engine::net::ScriptedReply> {
-            const std::string cmd = CmdOf(r);
-            sent.push_back(cmd);
-            auto& queue = replies[cmd];
-            if (!queue.empty()) {
-                std::string body = queue.front();
-                queue.pop_front();
-                return engine::net::ScriptedReply::Ok(std::move(body));
-            }
-            if (cmd == "/pvp_knockout_stage_claim_reward")
-                return engine::net::ScriptedReply::Ok(R"({"status":1,"last_ranks":null})");
-            return std::nullopt;
-        });
+        http->SetResponder(
+            [this](const engine::net::HttpRequest& r) -> std::optional<engine::net::ScriptedReply> {
+                const std::string cmd = CmdOf(r);
+                sent.push_back(cmd);
+                auto& queue = replies[cmd];
+                if (!queue.empty()) {
+                    std::string body = queue.front();
+                    queue.pop_front();
+                    return engine::net::ScriptedReply::Ok(std::move(body));
+                }
+                if (cmd == "/pvp_knockout_stage_claim_reward")
+                    return engine::net::ScriptedReply::Ok(R"({"status":1,"last_ranks":null})");
+                return std::nullopt;
+            });
         Game().SetPlayerID(kMe);
         Game().pRemainTimeOfToday(50000);
         Game().pRemainTimeOfWeek(3 * 86400 + 500);
-        backListener = engine::ui::EventSystem::AddBackListener([] { UIManager::Instance()->HideByBackButton(); });
+        backListener =
+            engine::ui::EventSystem::AddBackListener([] { UIManager::Instance()->HideByBackButton(); });
         RunFrames(1);
     }
     void TearDown() override {
@@ -125,7 +128,9 @@ protected:
         auto json = engine::json::ParseOrdered(*plain);
         return json ? json->value("cmd", std::string()) : std::string();
     }
-    size_t Sent(const std::string& cmd) const { return static_cast<size_t>(std::count(sent.begin(), sent.end(), cmd)); }
+    size_t Sent(const std::string& cmd) const {
+        return static_cast<size_t>(std::count(sent.begin(), sent.end(), cmd));
+    }
     void Reply(const std::string& cmd, std::string body) { replies[cmd].push_back(std::move(body)); }
     void Tap(engine::SceneObject* button) {
         ASSERT_NE(button, nullptr);
@@ -136,7 +141,8 @@ protected:
     UIPanel_PVP_KnockoutStage_Shop* OpenShop(std::vector<KnockoutStageShopItem> offers, int32_t points) {
         Game().pPVPData().pShopItems() = std::move(offers);
         Game()._knockout_stage_info.current_score = points;
-        auto* shop = dynamic_cast<UIPanel_PVP_KnockoutStage_Shop*>(ui->ShowPanel(EUIPanelType::PVP_Knockout_Shop));
+        auto* shop =
+            dynamic_cast<UIPanel_PVP_KnockoutStage_Shop*>(ui->ShowPanel(EUIPanelType::PVP_Knockout_Shop));
         RunFrames(2);
         return shop;
     }
@@ -171,8 +177,8 @@ protected:
                                 : row->_go_silver_medal->activeSelf() ? " silver"
                                 : row->_go_bronze_medal->activeSelf() ? " bronze"
                                                                       : "";
-            out.push_back(row->_text_rank->text() + " " + row->_text_name->text() + " " + row->_text_score->text() +
-                          medal);
+            out.push_back(row->_text_rank->text() + " " + row->_text_name->text() + " " +
+                          row->_text_score->text() + medal);
         }
         return out;
     }
@@ -189,9 +195,16 @@ TEST_F(KnockoutShop, TheRewardTiersFollowRankAndTopPercentInSinglePrecision) {
         int32_t rank, count, tier;
     };
     const Case cases[] = {
-        {1, 1, 0},   {1, 100000, 0}, {2, 1000, 1},  {5, 5, 1},     {6, 6, 2},     {20, 20, 2},
-        {21, 429, 3}, {21, 420, 3},  {21, 419, 4},  {9, 10, 2},    {90, 100, 9},  {91, 100, 10},
-        {29, 100, 5}, {30, 100, 6} /* 0.3f x 100 lies just above 30 */, {31, 100, 6},  {70, 100, 7},  {80, 100, 8},  {25, 0, 10},   {500, 400, 10},
+        {1, 1, 0},      {1, 100000, 0},
+        {2, 1000, 1},   {5, 5, 1},
+        {6, 6, 2},      {20, 20, 2},
+        {21, 429, 3},   {21, 420, 3},
+        {21, 419, 4},   {9, 10, 2},
+        {90, 100, 9},   {91, 100, 10},
+        {29, 100, 5},   {30, 100, 6} /* 0.3f x 100 lies just above 30 */,
+        {31, 100, 6},   {70, 100, 7},
+        {80, 100, 8},   {25, 0, 10},
+        {500, 400, 10},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SeasonResult::RewardTier(c.rank, c.count), c.tier) << c.rank << " of " << c.count;
@@ -217,8 +230,8 @@ TEST_F(KnockoutShop, TheRewardTiersFollowRankAndTopPercentInSinglePrecision) {
 
 TEST_F(KnockoutShop, AnOfferShowsItsRowsTextItsIconSizeAndItsSoldOutState) {
     // Soul (2) has no display row; a normal weapon (16) takes the fixed icon size.
-    auto* shop = OpenShop({Offer(1, 3, 50, 1200), Offer(2, 2, 7, 10), Offer(3, 16, 1, 100), Offer(4, 1, 3, 100, 1)},
-                          300);
+    auto* shop = OpenShop(
+        {Offer(1, 3, 50, 1200), Offer(2, 2, 7, 10), Offer(3, 16, 1, 100), Offer(4, 1, 3, 100, 1)}, 300);
     ASSERT_NE(shop, nullptr);
     auto views = Views(shop);
     ASSERT_EQ(views.size(), 4u);
@@ -292,8 +305,9 @@ TEST_F(KnockoutShop, ABuyRefusedForAChangedListFetchesTheNewOneAndKeepsThePoints
     auto* shop = OpenShop({Offer(1, 3, 1, 100), Offer(2, 1, 1, 100)}, 300);
     auto views = Views(shop);
     Reply(kShopBuy, R"({"status":-112012001})");
-    Reply(kShopGet,
-          R"({"status":1,"shopItems":[{"id":7,"item_type":9,"item_count":2,"need_score":150,"is_sold_out":0}]})");
+    Reply(
+        kShopGet,
+        R"({"status":1,"shopItems":[{"id":7,"item_type":9,"item_count":2,"need_score":150,"is_sold_out":0}]})");
     const int64_t gems = Game().GetGem();
     Tap(views[0]->_go_btn_buy.Get());
     RunFrames(10);
@@ -364,7 +378,8 @@ TEST_F(KnockoutShop, TheRankingReRanksThePlayersRowLocallyAndFetchesOnANewDay) {
 TEST_F(KnockoutShop, EqualScoresKeepTheServersOrderWithConsecutiveRanks) {
     Game()._knockout_stage_info.total_score = 300;
     UIPanel_PVP_KnockoutStage* hub = Hub();
-    UICom_PVP_KnockoutStage_Rank* tab = ShowRank(hub, RankReply({{7, 1, 300}, {kMe, 1, 300}, {8, 1, 300}}, 1, 3));
+    UICom_PVP_KnockoutStage_Rank* tab =
+        ShowRank(hub, RankReply({{7, 1, 300}, {kMe, 1, 300}, {8, 1, 300}}, 1, 3));
     EXPECT_EQ(Rows(tab), (std::vector<std::string>{"1 [Lv 8] P7 300 gold", "2 [Lv 12] P1001 300 silver",
                                                    "3 [Lv 9] P8 300 bronze"}));
     EXPECT_EQ(Game()._knockout_stage_my_rank.rank, 2);
@@ -402,7 +417,8 @@ TEST_F(KnockoutShop, TheRewardTabListsTheElevenTiersAndTheWeeksTimeAsItWasWhenOp
         EXPECT_EQ(row->_text_reward_gem->text(), engine::text::Format("{0:N0}", G(1011084 + i)).value());
         EXPECT_EQ(row->_text_reward_point->text(), engine::text::Format("{0:N0}", G(1011095 + i)).value());
     }
-    const std::string opened = TableManager::GetString(99101953, TimeUtils::GetRemainTimeString_11(3 * 86400 + 500));
+    const std::string opened =
+        TableManager::GetString(99101953, TimeUtils::GetRemainTimeString_11(3 * 86400 + 500));
     EXPECT_EQ(tab->_text_season_finish->text(), opened);
     Game().pRemainTimeOfWeek(4000);
     RunFrames(5);
@@ -417,8 +433,8 @@ TEST_F(KnockoutShop, TheRulePagesShowOneAtATimeWithTheirButtonPressed) {
     ASSERT_NE(rule, nullptr);
     auto shown = [rule] {
         std::string out;
-        for (auto* o : {rule->_go_game.Get(), rule->_go_battle.Get(), rule->_go_bonus.Get(), rule->_go_game_on.Get(),
-                        rule->_go_battle_on.Get(), rule->_go_bonus_on.Get()})
+        for (auto* o : {rule->_go_game.Get(), rule->_go_battle.Get(), rule->_go_bonus.Get(),
+                        rule->_go_game_on.Get(), rule->_go_battle_on.Get(), rule->_go_bonus_on.Get()})
             out += o->activeSelf() ? "1" : "0";
         return out;
     };

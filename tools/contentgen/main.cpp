@@ -1565,7 +1565,7 @@ void Progression() {
                              {"_reward_id", 58},
                              {"_reward_count", 10 * s}});
     // Goods that the client and the server grant alike on a purchase (no drawn tickets).
-    const int koGoods[] = {3, 1, 9, 10, 63, 25, 16};
+    const int koGoods[] = {3, 1, 9, 10, 11, 25, 16};
     for (int i = 0; i < static_cast<int>(std::size(koGoods)); ++i)
         koShop.push_back({{"_key", 142001 + i},
                           {"_order", i + 1},

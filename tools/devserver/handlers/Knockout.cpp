@@ -841,8 +841,8 @@ Reply ResultControl(State& state, const engine::net::FormFields& form) {
     std::optional<Reply> refused;
     Account* a = ControlTarget(state, form, refused);
     if (!a) return std::move(*refused);
-    const auto rank = engine::net::FindField(form, "rank") ? ControlWhole(form, "rank", 0, 1, 1'000'000)
-                                                           : std::nullopt;
+    const auto rank =
+        engine::net::FindField(form, "rank") ? ControlWhole(form, "rank", 0, 1, 1'000'000) : std::nullopt;
     if (!rank) return Reply::Error(400, "knockout_result: needs rank=1..1000000");
     const auto count = engine::net::FindField(form, "player_count")
                            ? ControlWhole(form, "player_count", 0, *rank, 1'000'000)
