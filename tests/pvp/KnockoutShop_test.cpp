@@ -34,6 +34,7 @@
 #include "stage/StageFixture.h"
 #include "tables/TableManager.h"
 #include "tables/_101_global_value.h"
+#include "tables/_142_PVP_KnockoutStage_Shop.h"
 #include "ui/UIPanel_MessageBox.h"
 
 namespace {
@@ -226,6 +227,20 @@ TEST_F(KnockoutShop, TheRewardTiersFollowRankAndTopPercentInSinglePrecision) {
     tap::PressBack();
     RunFrames(3);
     EXPECT_FALSE(popup->IsShow());
+}
+
+// The client grants a bought offer itself and the server grants the same: every goods
+// type the shop can offer is one both sides credit alike, with a name and a description.
+TEST_F(KnockoutShop, EveryShopRowsGoodsAreCreditedHereAndNamedAndDescribed) {
+    ASSERT_FALSE(_142_PVP_KnockoutStage_Shop::_list().empty());
+    for (const auto* row : _142_PVP_KnockoutStage_Shop::_list()) {
+        const auto type = static_cast<EItemType>(row->_goods_type);
+        EXPECT_TRUE(GameData::IsTakeRewardType(type)) << row->_key;
+        EXPECT_FALSE(TableManager::GetItemTypeName(type).empty()) << row->_key;
+        EXPECT_FALSE(S(row->_ex).empty()) << row->_key;
+        EXPECT_GT(row->_goods_count, 0) << row->_key;
+        EXPECT_GT(row->_price, 0) << row->_key;
+    }
 }
 
 TEST_F(KnockoutShop, AnOfferShowsItsRowsTextItsIconSizeAndItsSoldOutState) {
