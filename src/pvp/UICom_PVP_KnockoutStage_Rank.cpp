@@ -140,8 +140,9 @@ void UICom_PVP_KnockoutStage_Rank::Fetch() {
     client->KnockoutStage_Get_Rank(0, kFetchLimit, [self](bool ok) {
         auto* tab = self.Get();
         if (!tab) return;
+        // A refusal still shows what is held; nothing when no list was ever held.
         if (ok) tab->_received = true;
-        if (!tab->_received) return;
+        if (!tab->_received && GameData::Instance()._knockout_stage_top_rankers.empty()) return;
         tab->UpdateRanker();
         tab->SetRankerItems();
     });

@@ -57,6 +57,6 @@ protected:
 private:
     void Fetch();
     void RemoveItems();
-    // A list of the week and the own record came at least once.
+    // A reply of the week's list came at least once.
     bool _received = false;
 };

@@ -390,6 +390,25 @@ TEST_F(KnockoutShop, TheRankingReRanksThePlayersRowLocallyAndFetchesOnANewDay) {
     EXPECT_FALSE(old) << "the old rows are gone";
 }
 
+TEST_F(KnockoutShop, ARefusedFetchShowsTheHeldListOrNothingWhenNoneWasHeld) {
+    Game()._knockout_stage_info.total_score = 300;
+    UIPanel_PVP_KnockoutStage* hub = Hub();
+    UICom_PVP_KnockoutStage_Rank* tab = ShowRank(hub, R"({"status":-7})");
+    EXPECT_EQ(Sent(kGetRank), 1u);
+    EXPECT_TRUE(Rows(tab).empty());
+    EXPECT_EQ(tab->_text_my_rank->text(), "");
+
+    HideRank(hub);
+    ShowRank(hub, RankReply({{7, 1, 500}, {kMe, 2, 300}}, 2, 9));
+    ASSERT_EQ(Rows(tab).size(), 2u);
+    // A new day whose fetch is refused: the held rows come back.
+    HideRank(hub);
+    Game().pRemainTimeOfToday(86000);
+    ShowRank(hub, R"({"status":-7})");
+    EXPECT_EQ(Sent(kGetRank), 3u);
+    EXPECT_EQ(Rows(tab), (std::vector<std::string>{"1 [Lv 8] P7 500 gold", "2 [Lv 12] P1001 300 silver"}));
+}
+
 TEST_F(KnockoutShop, EqualScoresKeepTheServersOrderWithConsecutiveRanks) {
     Game()._knockout_stage_info.total_score = 300;
     UIPanel_PVP_KnockoutStage* hub = Hub();
