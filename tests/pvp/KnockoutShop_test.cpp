@@ -410,13 +410,26 @@ TEST_F(KnockoutShop, ARefusedFetchShowsTheHeldListOrNothingWhenNoneWasHeld) {
 }
 
 TEST_F(KnockoutShop, EqualScoresKeepTheServersOrderWithConsecutiveRanks) {
+    // Twenty rows in long runs of shared places, as a server may send them; the player's
+    // own row sits inside the run of 300.
     Game()._knockout_stage_info.total_score = 300;
+    std::vector<Ranker> rows;
+    std::vector<int32_t> order;
+    for (int32_t i = 0; i < 20; ++i) {
+        const int32_t id = i == 9 ? kMe : 50 - i;
+        const int32_t score = i == 0 ? 500 : i < 15 ? 300 : 100;
+        rows.push_back({id, i == 0 ? 1 : i < 15 ? 2 : 16, score});
+        order.push_back(id);
+    }
     UIPanel_PVP_KnockoutStage* hub = Hub();
-    UICom_PVP_KnockoutStage_Rank* tab =
-        ShowRank(hub, RankReply({{7, 1, 300}, {kMe, 1, 300}, {8, 1, 300}}, 1, 3));
-    EXPECT_EQ(Rows(tab), (std::vector<std::string>{"1 [Lv 8] P7 300 gold", "2 [Lv 12] P1001 300 silver",
-                                                   "3 [Lv 9] P8 300 bronze"}));
-    EXPECT_EQ(Game()._knockout_stage_my_rank.rank, 2);
+    ShowRank(hub, RankReply(rows, 2, 20));
+    const auto& top = Game()._knockout_stage_top_rankers;
+    ASSERT_EQ(top.size(), 20u);
+    for (size_t i = 0; i < top.size(); ++i) {
+        EXPECT_EQ(top[i].player_id, order[i]) << i;
+        EXPECT_EQ(top[i].rank, static_cast<int32_t>(i) + 1) << i;
+    }
+    EXPECT_EQ(Game()._knockout_stage_my_rank.rank, 10);
 }
 
 TEST_F(KnockoutShop, APlayerOutsideTheTopKeepsTheFetchedRowsAndTheOwnRecordsLine) {
