@@ -25,6 +25,7 @@
 #include "net/WebClient.h"
 #include "pvp/KnockoutRecords.h"
 #include "pvp/PVPData.h"
+#include "pvp/UICom_PVP_KnockoutStage_CurrentStage.h"
 #include "pvp/UICom_PVP_KnockoutStage_Rank.h"
 #include "pvp/UICom_PVP_KnockoutStage_Reward.h"
 #include "pvp/UICom_PVP_KnockoutStage_Rule.h"
@@ -313,6 +314,26 @@ TEST_F(KnockoutShop, CloseRunsTheHideActionOnceAndTheBackKeyNever) {
     shop = OpenShop({Offer(1, 3, 1, 100)}, 300);
     Tap(shop->gameObject()->Find("BtnClose"));
     EXPECT_EQ(runs, 1) << "cleared after its run";
+}
+
+TEST_F(KnockoutShop, TheShopOpenedFromARunningTournamentUpdatesItsPointsWhenClosed) {
+    Game()._knockout_stage_info.game_state = 1;
+    Game()._knockout_stage_info.current_stage = 64;
+    Game()._knockout_stage_info.current_score = 500;
+    Game().pPVPData().pShopItems() = {Offer(1, 3, 1, 100)};  // held: no request
+    UIPanel_PVP_KnockoutStage* hub = Hub();
+    ASSERT_EQ(hub->ShownViews(), std::vector<std::string>{"CurrentStage"});
+    engine::Text* points = hub->_currentStage->_text_current_point.Get();
+    EXPECT_EQ(points->text(), "500");
+    Tap(hub->_currentStage->gameObject()->Find("BtnShop"));
+    auto* shop =
+        dynamic_cast<UIPanel_PVP_KnockoutStage_Shop*>(ui->FindPanel(EUIPanelType::PVP_Knockout_Shop));
+    ASSERT_TRUE(shop && shop->IsShow());
+    EXPECT_EQ(Sent(kShopGet), 0u);
+    Game()._knockout_stage_info.current_score = 400;  // as a purchase leaves it
+    Tap(shop->gameObject()->Find("BtnClose"));
+    EXPECT_FALSE(shop->IsShow());
+    EXPECT_EQ(points->text(), "400");
 }
 
 TEST_F(KnockoutShop, ABuyRefusedForAChangedListFetchesTheNewOneAndKeepsThePoints) {
