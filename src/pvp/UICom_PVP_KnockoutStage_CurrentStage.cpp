@@ -23,6 +23,7 @@
 #include "pvp/UIPanel_PVP_KnockoutStage_MatchStart.h"
 #include "pvp/UIPanel_PVP_KnockoutStage_Round.h"
 #include "pvp/UIPanel_PVP_KnockoutStage_Shared.h"
+#include "pvp/UIPanel_PVP_KnockoutStage_Shop.h"
 #include "relics/RelicManager.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
@@ -347,9 +348,16 @@ void UICom_PVP_KnockoutStage_CurrentStage::OnClick_OpenShop() {
     Sound();
     WebClient* client = WebClient::Instance();
     if (!client) return;
-    client->PvpKnockoutStage_Shop_Get([](bool ok) {
+    engine::Ref<UICom_PVP_KnockoutStage_CurrentStage> self(this);
+    client->PvpKnockoutStage_Shop_Get([self](bool ok) {
         if (!ok) return;
-        // The shop is the next issue's; its close will refresh this view's points.
-        if (UIManager* ui = UIManager::Instance()) ui->ShowPanel(EUIPanelType::PVP_Knockout_Shop);
+        UIManager* ui = UIManager::Instance();
+        auto* shop =
+            ui ? dynamic_cast<UIPanel_PVP_KnockoutStage_Shop*>(ui->ShowPanel(EUIPanelType::PVP_Knockout_Shop))
+               : nullptr;
+        if (!shop) return;
+        shop->_eventHide = [self] {
+            if (auto* view = self.Get()) view->UpdateCurrentStageInfo();
+        };
     });
 }

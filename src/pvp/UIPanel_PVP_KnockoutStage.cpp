@@ -16,7 +16,11 @@
 #include "pvp/UICom_PVP_KnockoutStage_CurrentStage.h"
 #include "pvp/UICom_PVP_KnockoutStage_EachInfo.h"
 #include "pvp/UICom_PVP_KnockoutStage_MakeStage.h"
+#include "pvp/UICom_PVP_KnockoutStage_Rank.h"
+#include "pvp/UICom_PVP_KnockoutStage_Reward.h"
+#include "pvp/UICom_PVP_KnockoutStage_Rule.h"
 #include "pvp/UIPanel_PVP_KnockoutStage_Round.h"
+#include "pvp/UIPanel_PVP_KnockoutStage_SeasonResult.h"
 #include "state/GameData.h"
 #include "state/GameOption.h"
 #include "ui/TemplateParts.h"
@@ -122,6 +126,9 @@ void Hub(SceneObject& root) {
     Tab(h, "RankTab", "Ranking");
     Tab(h, "RewardTab", "Rewards");
     Tab(h, "RuleTab", "Rules");
+    UICom_PVP_KnockoutStage_Rank::Build(h->Find("RankTab"));
+    UICom_PVP_KnockoutStage_Reward::Build(h->Find("RewardTab"));
+    UICom_PVP_KnockoutStage_Rule::Build(h->Find("RuleTab"));
     const char* names[] = {"BtnOverview", "BtnRank", "BtnReward", "BtnRules", "BtnExit"};
     const char* captions[] = {"Bracket", "Ranking", "Rewards", "Rules", "Exit"};
     for (int32_t i = 0; i < 5; ++i)
@@ -241,10 +248,10 @@ engine::Routine UIPanel_PVP_KnockoutStage::CoShowWeeklyRewards(
     for (size_t i = 0; i < rewards.size(); ++i) {
         UIManager* ui = UIManager::Instance();
         if (!ui) co_return;
-        // The season-result popup is the next issue's: until it is built nothing is shown.
-        UIPanel_Base* panel = ui->GetPanel(EUIPanelType::PVP_KnockoutStage_SeasonResult);
-        if (!panel || dynamic_cast<UIPanel_Placeholder*>(panel)) co_return;
-        ui->ShowPanel(EUIPanelType::PVP_KnockoutStage_SeasonResult);
+        auto* popup = dynamic_cast<UIPanel_PVP_KnockoutStage_SeasonResult*>(
+            ui->ShowPanel(EUIPanelType::PVP_KnockoutStage_SeasonResult));
+        if (!popup) co_return;
+        popup->Show_Season(rewards[i]);
         co_await engine::WaitWhile([] {
             UIManager* m = UIManager::Instance();
             return m && m->IsShowPanel(EUIPanelType::PVP_KnockoutStage_SeasonResult);

@@ -323,8 +323,8 @@ TEST_F(KnockoutServer, TheShopSellsOnlyItsOwnUnsoldOffersForPointsAndForgetsThem
     const Json rolled = Cmd("/pvp_knockout_stage_shop_get");
     ASSERT_EQ(Status(rolled), 1) << rolled.dump();
     EXPECT_EQ(rolled["shopItems"].size(), 4u);
-    const std::set<std::vector<int64_t>> rows = {
-        {3, 1, 100}, {1, 1, 100}, {9, 1, 100}, {33, 1, 100}, {63, 1, 100}};
+    const std::set<std::vector<int64_t>> rows = {{3, 1, 100},  {1, 1, 100},  {9, 1, 100}, {10, 1, 100},
+                                                 {11, 1, 100}, {25, 1, 100}, {16, 1, 100}};
     for (const auto& o : rolled["shopItems"]) {
         EXPECT_TRUE(rows.count(
             {o["item_type"].get<int64_t>(), o["item_count"].get<int64_t>(), o["need_score"].get<int64_t>()}))

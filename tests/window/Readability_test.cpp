@@ -58,6 +58,8 @@
 #include "pvp/KnockoutRecords.h"
 #include "pvp/OtherPlayerInfo.h"
 #include "pvp/PVPData.h"
+#include "pvp/UICom_PVP_KnockoutStage_Rank.h"
+#include "pvp/UICom_PVP_KnockoutStage_Rule.h"
 #include "pvp/UIPanel_PVP_Game_Enter.h"
 #include "pvp/UIPanel_PVP_Game_HUD.h"
 #include "pvp/UIPanel_PVP_Game_Play.h"
@@ -66,6 +68,8 @@
 #include "pvp/UIPanel_PVP_KnockoutStage_MatchStart.h"
 #include "pvp/UIPanel_PVP_KnockoutStage_Result.h"
 #include "pvp/UIPanel_PVP_KnockoutStage_Round.h"
+#include "pvp/UIPanel_PVP_KnockoutStage_SeasonResult.h"
+#include "pvp/UIPanel_PVP_KnockoutStage_Shop.h"
 #include "pvp/UIPanel_PVP_Promote.h"
 #include "pvp/UIPanel_PVP_RankInfo.h"
 #include "pvp/UIPanel_PVP_RecordInfo.h"
@@ -1747,6 +1751,116 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
                  p->Init(MazeAtStage(1), true, 75, 20, 5, 1234);
          },
          [ui] { ui->HidePanel(EUIPanelType::Maze_Stage_Result, true); }},
+        // The tournament's shop with four offers (a weapon, one sold), a finished week's
+        // popup, and the hub's ranking (twenty rows), reward and rule tabs.
+        {"knockout shop",
+         [ui] {
+             KnockoutStanding(true);
+             auto& offers = GameData::Instance().pPVPData().pShopItems();
+             offers.clear();
+             const int32_t goods[4][4] = {
+                 {3, 50, 1200, 0}, {9, 20, 800, 0}, {16, 1, 300, 0}, {11, 2, 1500, 1}};
+             for (int32_t i = 0; i < 4; ++i) {
+                 KnockoutStageShopItem o;
+                 o.id = i + 1;
+                 o.item_type = goods[i][0];
+                 o.item_count = goods[i][1];
+                 o.need_score = goods[i][2];
+                 o.is_sold_out = goods[i][3];
+                 offers.push_back(o);
+             }
+             ArenaScreens(ui, true);
+             ui->ShowPanel(EUIPanelType::PVP_Knockout_Shop);
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::PVP_Knockout_Shop, true);
+             ArenaScreens(ui, false);
+         }},
+        {"knockout season result",
+         [ui] {
+             KnockoutStageRankLastWeek week;
+             week.rank = 21;
+             week.player_count = 429;
+             if (auto* p = dynamic_cast<UIPanel_PVP_KnockoutStage_SeasonResult*>(
+                     ui->ShowPanel(EUIPanelType::PVP_KnockoutStage_SeasonResult)))
+                 p->Show_Season(week);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::PVP_KnockoutStage_SeasonResult, true); }},
+        {"knockout ranking tab",
+         [this, ui] {
+             KnockoutStanding(true);
+             ArenaScreens(ui, true);
+             auto* hub =
+                 dynamic_cast<UIPanel_PVP_KnockoutStage*>(ui->ShowPanel(EUIPanelType::PVP_Knockout_stage));
+             if (!hub) return;
+             hub->OnClick_ShowRank();
+             // The server's answer first, then a full week's list in its place.
+             Run([] { return WebClient::Instance()->IsAllTaskDone(); }, false, 5);
+             GameData& game = GameData::Instance();
+             game._knockout_stage_top_rankers.clear();
+             for (int32_t i = 1; i <= 20; ++i) {
+                 KnockoutStageRank r;
+                 r.rank = i;
+                 r.player_id = i == 4 ? game.GetPlayerID() : 700000 + i;
+                 r.player_level = 100 + i;
+                 r.player_name = i == 4 ? game.GetPlayerName() : "Rival" + std::to_string(i);
+                 r.guild_name = "Guild" + std::to_string(i);
+                 r.score = 2'000'000 - i * 12'345;
+                 game._knockout_stage_top_rankers.push_back(r);
+             }
+             game._knockout_stage_info.total_score = 2'000'000 - 4 * 12'345;
+             game._knockout_stage_my_rank.rank = 4;
+             game._knockout_stage_my_rank.rank_max = 300;
+             if (auto* tab = hub->_go_rank->GetComponent<UICom_PVP_KnockoutStage_Rank>())
+                 tab->SetRankerItems();
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::PVP_Knockout_stage, true);
+             ArenaScreens(ui, false);
+         }},
+        {"knockout reward tab",
+         [ui] {
+             KnockoutStanding(true);
+             GameData::Instance().pRemainTimeOfWeek(3 * 86400 + 500);
+             ArenaScreens(ui, true);
+             if (auto* hub = dynamic_cast<UIPanel_PVP_KnockoutStage*>(
+                     ui->ShowPanel(EUIPanelType::PVP_Knockout_stage)))
+                 hub->OnClick_ShowReward();
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::PVP_Knockout_stage, true);
+             ArenaScreens(ui, false);
+         }},
+        {"knockout rule battle page",
+         [ui] {
+             KnockoutStanding(true);
+             ArenaScreens(ui, true);
+             if (auto* hub = dynamic_cast<UIPanel_PVP_KnockoutStage*>(
+                     ui->ShowPanel(EUIPanelType::PVP_Knockout_stage))) {
+                 hub->OnClick_ShowRules();
+                 if (auto* rule = hub->_go_rules->GetComponent<UICom_PVP_KnockoutStage_Rule>())
+                     rule->OnClick_Show_BattleInfo();
+             }
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::PVP_Knockout_stage, true);
+             ArenaScreens(ui, false);
+         }},
+        {"knockout rule game page",
+         [ui] {
+             KnockoutStanding(true);
+             ArenaScreens(ui, true);
+             if (auto* hub = dynamic_cast<UIPanel_PVP_KnockoutStage*>(
+                     ui->ShowPanel(EUIPanelType::PVP_Knockout_stage))) {
+                 hub->OnClick_ShowRules();
+                 if (auto* rule = hub->_go_rules->GetComponent<UICom_PVP_KnockoutStage_Rule>())
+                     rule->OnClick_Show_GameInfo();
+             }
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::PVP_Knockout_stage, true);
+             ArenaScreens(ui, false);
+         }},
     };
     for (size_t i = GetParam().part; i < std::size(screens); i += kParts) {
         const GameScreen& s = screens[i];

@@ -1564,8 +1564,9 @@ void Progression() {
                              {"_stage_best_max", s * 100},
                              {"_reward_id", 58},
                              {"_reward_count", 10 * s}});
-    const int koGoods[] = {3, 1, 9, 33, 63};
-    for (int i = 0; i < 5; ++i)
+    // Goods that the client and the server grant alike on a purchase (no drawn tickets).
+    const int koGoods[] = {3, 1, 9, 10, 11, 25, 16};
+    for (int i = 0; i < static_cast<int>(std::size(koGoods)); ++i)
         koShop.push_back({{"_key", 142001 + i},
                           {"_order", i + 1},
                           {"_name", 99250000 + koGoods[i]},

@@ -52,6 +52,8 @@
 //         seconds a win over the current opponent needs after its begin (absent without one)}
 //   knockout_shop rows=KEY[,KEY...] (rows of _142_PVP_KnockoutStage_Shop, at most 8): today's
 //       offers in that order, not yet fetched -> {"status": 1, "offers"}
+//   knockout_result rank=1.. player_count=RANK.. [score=0..]: a finished week's result kept
+//       for claim_reward, as a week's roll keeps it -> {"status": 1, "results"}
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -835,6 +837,34 @@ Reply ShopControl(State& state, const engine::net::FormFields& form) {
     return reply;
 }
 
+Reply ResultControl(State& state, const engine::net::FormFields& form) {
+    std::optional<Reply> refused;
+    Account* a = ControlTarget(state, form, refused);
+    if (!a) return std::move(*refused);
+    const auto rank =
+        engine::net::FindField(form, "rank") ? ControlWhole(form, "rank", 0, 1, 1'000'000) : std::nullopt;
+    if (!rank) return Reply::Error(400, "knockout_result: needs rank=1..1000000");
+    const auto count = engine::net::FindField(form, "player_count")
+                           ? ControlWhole(form, "player_count", 0, *rank, 1'000'000)
+                           : std::nullopt;
+    if (!count) return Reply::Error(400, "knockout_result: needs player_count from rank to 1000000");
+    const auto score = ControlWhole(form, "score", 0, 0, 1'000'000'000);
+    if (!score) return Reply::Error(400, "knockout_result: bad score");
+    nlohmann::json& r = RecordOf(state, *a);
+    const std::int64_t id = Int(r, "result_ids") + 1;
+    r["result_ids"] = id;
+    r["results"].push_back(
+        {{"id", id},
+         {"rank", *rank},
+         {"player_id", a->playerId},
+         {"score", *score},
+         {"player_count", *count},
+         {"regdate", engine::time::ToDateTimeText(engine::time::ToUtc(DayClockSeconds(state)))}});
+    Reply reply = StatusReply(1);
+    reply.body["results"] = r["results"];
+    return reply;
+}
+
 Registration make{"/pvp_knockout_stage_make_game", &Authed<&Make>};
 Registration getInfo{"/pvp_knockout_stage_get_info", &Authed<&GetInfo>};
 Registration begin{"/pvp_knockout_stage_begin_game", &Authed<&Begin>};
@@ -850,6 +880,7 @@ Registration setDeck{"/pvp_knockout_stage_set_deck", &Authed<&SetDeck>};
 Registration getDeck{"/pvp_knockout_stage_get_deck", &Authed<&GetDeck>};
 ControlAction knockoutState{"knockout_state", &StateControl};
 ControlAction knockoutShop{"knockout_shop", &ShopControl};
+ControlAction knockoutResult{"knockout_result", &ResultControl};
 
 }  // namespace
 
