@@ -93,8 +93,10 @@ void ColumnCell(SceneObject* c, bool left) {
     const Vec2 pivot{edge, 0.5f};
     for (const auto& [prefix, colour] : {std::pair{"Base", kLine}, std::pair{"Win", kWin}}) {
         const std::string p = prefix;
-        Piece(c, p + "Odd", colour, {edge, 1}, pivot, {at(kSlotWidth), -kSlotInset}, {pieceLength, kLineThickness});
-        Piece(c, p + "Even", colour, {edge, 0}, pivot, {at(kSlotWidth), kSlotInset}, {pieceLength, kLineThickness});
+        Piece(c, p + "Odd", colour, {edge, 1}, pivot, {at(kSlotWidth), -kSlotInset},
+              {pieceLength, kLineThickness});
+        Piece(c, p + "Even", colour, {edge, 0}, pivot, {at(kSlotWidth), kSlotInset},
+              {pieceLength, kLineThickness});
         auto* strip = Strip(c, p + "HeightArea", edge, left ? kLineX : -kLineX - kLineThickness);
         tp::Stretch(Line(strip->gameObject(), p + "Height", colour)->rectTransform());
         Piece(c, p + "Center", colour, {edge, 0.5f}, pivot, {at(kLineX + kLineThickness / 2), 0},
@@ -123,8 +125,8 @@ void FinalCell(SceneObject* c) {
 
 }  // namespace
 
-UICom_PVP_KnockoutStage_Item* UICom_PVP_KnockoutStage_Item::Build(SceneObject* parent, const std::string& name,
-                                                                  Shape shape) {
+UICom_PVP_KnockoutStage_Item* UICom_PVP_KnockoutStage_Item::Build(SceneObject* parent,
+                                                                  const std::string& name, Shape shape) {
     auto* rt = tp::Rect(parent, name, {300, 150});
     SceneObject* c = rt->gameObject();
     if (shape == Shape::Final)
@@ -150,7 +152,8 @@ void UICom_PVP_KnockoutStage_Item::Awake() {
     _img_even = tp::FindComponent<engine::Image>(root, "ImgEven");
     _img_even_highlight = root->Find("EvenHighlight");
     _uieffect_even = tp::FindComponent<engine::Image>(root, "ImgEven/Effect");
-    for (auto* t : {_text_odd_player_name.Get(), _text_even_player_name.Get(), _text_winner_player_name.Get()})
+    for (auto* t :
+         {_text_odd_player_name.Get(), _text_even_player_name.Get(), _text_winner_player_name.Get()})
         if (t) t->SetText("");
     // A fresh cell shows an empty match.
     ResetWinLines();
@@ -245,7 +248,8 @@ void UICom_PVP_KnockoutStage_Item::WinEven() {
 void UICom_PVP_KnockoutStage_Item::InitOdd(const KnockoutStagePlayer& knockoutStagePlayer) {
     _odd_knockoutStagePlayer = knockoutStagePlayer;
     _has_odd = true;
-    if (auto* o = _img_odd_highlight.Get()) o->SetActive(knockoutStagePlayer.player_id == knockoutStagePlayer.entry_id);
+    if (auto* o = _img_odd_highlight.Get())
+        o->SetActive(knockoutStagePlayer.player_id == knockoutStagePlayer.entry_id);
     if (auto* t = _text_odd_player_name.Get()) t->SetText(Name(knockoutStagePlayer));
 }
 

@@ -21,7 +21,8 @@ public:
     // (lines on its left) or the final between the halves.
     enum class Shape : int32_t { Left, Right, Final };
     // A cell of that shape under `parent`; a column's grid gives it its size.
-    static UICom_PVP_KnockoutStage_Item* Build(engine::SceneObject* parent, const std::string& name, Shape shape);
+    static UICom_PVP_KnockoutStage_Item* Build(engine::SceneObject* parent, const std::string& name,
+                                               Shape shape);
 
     void UpdateLines();
     void ResetWinLines();

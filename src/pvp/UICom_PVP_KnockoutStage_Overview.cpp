@@ -46,12 +46,10 @@ const std::array<UICom_PVP_KnockoutStage_Overview::GridValues, 5> kColumnLayout{
 
 constexpr Vec2 kViewport{700, 700};
 
-const std::array<Vec2, 6> kViewSizes{UICom_PVP_KnockoutStage_Overview::_size64,
-                                     UICom_PVP_KnockoutStage_Overview::_size32,
-                                     UICom_PVP_KnockoutStage_Overview::_size16,
-                                     UICom_PVP_KnockoutStage_Overview::_size8,
-                                     UICom_PVP_KnockoutStage_Overview::_size4,
-                                     UICom_PVP_KnockoutStage_Overview::_size2};
+const std::array<Vec2, 6> kViewSizes{
+    UICom_PVP_KnockoutStage_Overview::_size64, UICom_PVP_KnockoutStage_Overview::_size32,
+    UICom_PVP_KnockoutStage_Overview::_size16, UICom_PVP_KnockoutStage_Overview::_size8,
+    UICom_PVP_KnockoutStage_Overview::_size4,  UICom_PVP_KnockoutStage_Overview::_size2};
 
 std::string ColumnName(bool left, int32_t entries) {
     return (left ? "Left" : "Right") + std::to_string(entries);
@@ -67,7 +65,8 @@ SceneObject* Column(SceneObject* content, bool left, size_t place) {
     grid->SetCellSize(kColumnLayout[place].cellSize);
     grid->SetSpacing(kColumnLayout[place].spacing);
     for (int32_t i = 0; i < kColumnCells[place]; ++i)
-        Item::Build(rt->gameObject(), "Cell" + std::to_string(i), left ? Item::Shape::Left : Item::Shape::Right);
+        Item::Build(rt->gameObject(), "Cell" + std::to_string(i),
+                    left ? Item::Shape::Left : Item::Shape::Right);
     return rt->gameObject();
 }
 
@@ -135,11 +134,13 @@ void UICom_PVP_KnockoutStage_Overview::Awake() {
     Cells* rounds[] = {&_stage_64, &_stage_32, &_stage_16, &_stage_8, &_stage_4};
     for (size_t place = 0; place < kColumnEntries.size(); ++place) {
         for (bool isLeft : {true, false}) {
-            auto* grid = tp::FindComponent<GridLayoutGroup>(content, ColumnName(isLeft, kColumnEntries[place]));
+            auto* grid =
+                tp::FindComponent<GridLayoutGroup>(content, ColumnName(isLeft, kColumnEntries[place]));
             (isLeft ? *left[place] : *right[place]) = grid;
             if (!grid) continue;
             // Every later view is made from these.
-            (isLeft ? _left_saved : _right_saved)[place] = {grid->padding(), grid->cellSize(), grid->spacing()};
+            (isLeft ? _left_saved : _right_saved)[place] = {grid->padding(), grid->cellSize(),
+                                                            grid->spacing()};
         }
     }
     // A round's cells in match order: the left half top to bottom, then the right half.
@@ -153,9 +154,12 @@ void UICom_PVP_KnockoutStage_Overview::Awake() {
     if (auto* cell = tp::FindComponent<Item>(content, "Final/Cell0")) _stage_2.emplace_back(cell);
     const char* tabs[] = {"BtnRound64", "BtnRound32", "BtnRound16", "BtnRound8", "BtnRound4", "BtnRound2"};
     void (UICom_PVP_KnockoutStage_Overview::*clicks[])() = {
-        &UICom_PVP_KnockoutStage_Overview::OnClick_Round64, &UICom_PVP_KnockoutStage_Overview::OnClick_Round32,
-        &UICom_PVP_KnockoutStage_Overview::OnClick_Round16, &UICom_PVP_KnockoutStage_Overview::OnClick_Round8,
-        &UICom_PVP_KnockoutStage_Overview::OnClick_Round4,  &UICom_PVP_KnockoutStage_Overview::OnClick_Round2};
+        &UICom_PVP_KnockoutStage_Overview::OnClick_Round64,
+        &UICom_PVP_KnockoutStage_Overview::OnClick_Round32,
+        &UICom_PVP_KnockoutStage_Overview::OnClick_Round16,
+        &UICom_PVP_KnockoutStage_Overview::OnClick_Round8,
+        &UICom_PVP_KnockoutStage_Overview::OnClick_Round4,
+        &UICom_PVP_KnockoutStage_Overview::OnClick_Round2};
     for (size_t i = 0; i < 6; ++i) {
         SceneObject* tab = root->Find(tabs[i]);
         _round_on[i] = tab ? tab->Find("On") : nullptr;
@@ -169,19 +173,28 @@ void UICom_PVP_KnockoutStage_Overview::Update() {
     PinchScale();
 }
 
-const UICom_PVP_KnockoutStage_Overview::Cells* UICom_PVP_KnockoutStage_Overview::Round(int32_t entries) const {
+const UICom_PVP_KnockoutStage_Overview::Cells* UICom_PVP_KnockoutStage_Overview::Round(
+    int32_t entries) const {
     switch (entries) {
-        case 64: return &_stage_64;
-        case 32: return &_stage_32;
-        case 16: return &_stage_16;
-        case 8: return &_stage_8;
-        case 4: return &_stage_4;
-        case 2: return &_stage_2;
-        default: return nullptr;
+        case 64:
+            return &_stage_64;
+        case 32:
+            return &_stage_32;
+        case 16:
+            return &_stage_16;
+        case 8:
+            return &_stage_8;
+        case 4:
+            return &_stage_4;
+        case 2:
+            return &_stage_2;
+        default:
+            return nullptr;
     }
 }
 
-std::vector<const UICom_PVP_KnockoutStage_Overview::Cells*> UICom_PVP_KnockoutStage_Overview::AllRounds() const {
+std::vector<const UICom_PVP_KnockoutStage_Overview::Cells*> UICom_PVP_KnockoutStage_Overview::AllRounds()
+    const {
     return {&_stage_64, &_stage_32, &_stage_16, &_stage_8, &_stage_4, &_stage_2};
 }
 
@@ -203,8 +216,9 @@ void UICom_PVP_KnockoutStage_Overview::Refresh(bool show_win_effect) {
         // The deepest round reached.
         for (int32_t round : {2, 4, 8, 16, 32}) {
             const auto& all = game._knockout_stage_players;
-            if (std::any_of(all.begin(), all.end(),
-                            [round](const KnockoutStagePlayer& p) { return knockout_ui::History(p, round) == 1; })) {
+            if (std::any_of(all.begin(), all.end(), [round](const KnockoutStagePlayer& p) {
+                    return knockout_ui::History(p, round) == 1;
+                })) {
                 view = round;
                 break;
             }
@@ -231,13 +245,26 @@ void UICom_PVP_KnockoutStage_Overview::UpdateWinLines() {
             Update2();
             UpdateWinner();
             break;
-        case 2: Update2(); [[fallthrough]];
-        case 4: Update4(); [[fallthrough]];
-        case 8: Update8(); [[fallthrough]];
-        case 16: Update16(); [[fallthrough]];
-        case 32: Update32(); [[fallthrough]];
-        case 64: Update64(); break;
-        default: break;
+        case 2:
+            Update2();
+            [[fallthrough]];
+        case 4:
+            Update4();
+            [[fallthrough]];
+        case 8:
+            Update8();
+            [[fallthrough]];
+        case 16:
+            Update16();
+            [[fallthrough]];
+        case 32:
+            Update32();
+            [[fallthrough]];
+        case 64:
+            Update64();
+            break;
+        default:
+            break;
     }
 }
 
@@ -298,7 +325,8 @@ void UICom_PVP_KnockoutStage_Overview::Fill(int32_t entries, int32_t next) {
 
 void UICom_PVP_KnockoutStage_Overview::UpdateWinner() {
     const auto& all = GameData::Instance()._knockout_stage_players;
-    const auto placed = std::count_if(all.begin(), all.end(), [](const KnockoutStagePlayer& p) { return p.entry_no > 0; });
+    const auto placed =
+        std::count_if(all.begin(), all.end(), [](const KnockoutStagePlayer& p) { return p.entry_no > 0; });
     if (placed != 1) return;
     const auto champion =
         std::find_if(all.begin(), all.end(), [](const KnockoutStagePlayer& p) { return p.entry_no == 1; });
@@ -318,7 +346,8 @@ void UICom_PVP_KnockoutStage_Overview::UpdateWinner() {
 // ---- views
 
 std::array<GridLayoutGroup*, 5> UICom_PVP_KnockoutStage_Overview::LeftGrids() const {
-    return {_left_grid_32.Get(), _left_grid_16.Get(), _left_grid_8.Get(), _left_grid_4.Get(), _left_grid_2.Get()};
+    return {_left_grid_32.Get(), _left_grid_16.Get(), _left_grid_8.Get(), _left_grid_4.Get(),
+            _left_grid_2.Get()};
 }
 
 std::array<GridLayoutGroup*, 5> UICom_PVP_KnockoutStage_Overview::RightGrids() const {
@@ -450,8 +479,7 @@ Vec3 UICom_PVP_KnockoutStage_Overview::GetWidgetWorldPoint(RectTransform* target
     const SceneObject* o = target->gameObject();
     const Vec2 pivot = target->pivot();
     const engine::Rect r = target->rect();
-    const Vec3 centre =
-        o->localPosition() + Vec3{(0.5f - pivot.x) * r.width, (0.5f - pivot.y) * r.height, 0};
+    const Vec3 centre = o->localPosition() + Vec3{(0.5f - pivot.x) * r.width, (0.5f - pivot.y) * r.height, 0};
     const SceneObject* parent = o->parent();
     return parent ? parent->TransformPoint(centre) : centre;
 }

@@ -65,7 +65,8 @@ public:
 
     engine::Ref<engine::ScrollRect> _scrollrect;
     Cells _stage_64, _stage_32, _stage_16, _stage_8, _stage_4, _stage_2;
-    engine::Ref<engine::GridLayoutGroup> _left_grid_32, _left_grid_16, _left_grid_8, _left_grid_4, _left_grid_2;
+    engine::Ref<engine::GridLayoutGroup> _left_grid_32, _left_grid_16, _left_grid_8, _left_grid_4,
+        _left_grid_2;
     engine::Ref<engine::GridLayoutGroup> _right_grid_32, _right_grid_16, _right_grid_8, _right_grid_4,
         _right_grid_2;
     std::array<engine::Ref<engine::SceneObject>, 6> _round_on;

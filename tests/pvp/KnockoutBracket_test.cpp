@@ -59,12 +59,18 @@ KnockoutStagePlayer Entry(int32_t id, int32_t level, const std::string& name) {
 
 int32_t* HistoryField(KnockoutStagePlayer& p, int32_t round) {
     switch (round) {
-        case 64: return &p.entry_history64;
-        case 32: return &p.entry_history32;
-        case 16: return &p.entry_history16;
-        case 8: return &p.entry_history8;
-        case 4: return &p.entry_history4;
-        default: return &p.entry_history2;
+        case 64:
+            return &p.entry_history64;
+        case 32:
+            return &p.entry_history32;
+        case 16:
+            return &p.entry_history16;
+        case 8:
+            return &p.entry_history8;
+        case 4:
+            return &p.entry_history4;
+        default:
+            return &p.entry_history2;
     }
 }
 
@@ -74,7 +80,8 @@ int32_t* HistoryField(KnockoutStagePlayer& p, int32_t round) {
 std::vector<KnockoutStagePlayer> Played(int32_t stage, int32_t mySlot, int32_t myLastRound = 0) {
     std::vector<KnockoutStagePlayer> all;
     for (int32_t slot = 1; slot <= 64; ++slot) {
-        KnockoutStagePlayer p = Entry(slot == mySlot ? kMe : 5000 + slot, 10 + slot, "E" + std::to_string(slot));
+        KnockoutStagePlayer p =
+            Entry(slot == mySlot ? kMe : 5000 + slot, 10 + slot, "E" + std::to_string(slot));
         p.entry_history64 = slot;
         p.entry_no = slot;
         all.push_back(p);
@@ -102,7 +109,8 @@ std::vector<KnockoutStagePlayer> Played(int32_t stage, int32_t mySlot, int32_t m
     return all;
 }
 
-const KnockoutStagePlayer* AtPosition(const std::vector<KnockoutStagePlayer>& all, int32_t round, int32_t pos) {
+const KnockoutStagePlayer* AtPosition(const std::vector<KnockoutStagePlayer>& all, int32_t round,
+                                      int32_t pos) {
     for (const auto& p : all)
         if (knockout_ui::History(p, round) == pos) return &p;
     return nullptr;
@@ -272,7 +280,8 @@ TEST_F(KnockoutBracket, AWinDrawsItsHalfOfTheLinesAndARelayoutRedrawsIt) {
     EXPECT_TRUE(Shown(column->_line_win_odd) && Shown(column->_line_win_even));
     EXPECT_EQ(column->_line_win_height->offsetMax(), (Vec2{0, -155})) << "the even half, drawn last";
     column->Reset();
-    EXPECT_FALSE(Shown(column->_line_win_center) || Shown(column->_line_win_odd) || Shown(column->_line_win_even));
+    EXPECT_FALSE(Shown(column->_line_win_center) || Shown(column->_line_win_odd) ||
+                 Shown(column->_line_win_even));
     EXPECT_FALSE(column->_line_win_height->gameObject()->activeSelf());
     EXPECT_EQ(column->_line_win_height->offsetMin(), (Vec2{0, 0}));
     EXPECT_EQ(column->_line_win_height->offsetMax(), (Vec2{0, 0}));
@@ -324,7 +333,8 @@ TEST_F(KnockoutBracket, AfterTheFirstWinTheRoundOf64IsMarkedAndView32CentresTheP
     }
     for (size_t i = 0; i < o->_stage_32.size(); ++i) {
         Item* cell = o->_stage_32[i].Get();
-        EXPECT_EQ(TextOf(cell->_text_odd_player_name), NameOf(*AtPosition(bracket, 32, static_cast<int32_t>(2 * i + 1))));
+        EXPECT_EQ(TextOf(cell->_text_odd_player_name),
+                  NameOf(*AtPosition(bracket, 32, static_cast<int32_t>(2 * i + 1))));
         EXPECT_FALSE(cell->_is_win_odd || cell->_is_win_even) << i;
     }
     EXPECT_EQ(TextOf(o->_stage_16[0]->_text_odd_player_name), "") << "round 16 is not reached";
@@ -332,7 +342,7 @@ TEST_F(KnockoutBracket, AfterTheFirstWinTheRoundOf64IsMarkedAndView32CentresTheP
     EXPECT_EQ(o->pOpenView(), 32);
     EXPECT_EQ(TabsOn(o), std::vector<int32_t>{1});
     EXPECT_EQ(Content(o)->rect().size(), Overview::_size32);
-    const std::vector<std::string> columns{"Left16", "Left8", "Left4", "Left2", "Final",
+    const std::vector<std::string> columns{"Left16", "Left8",  "Left4",  "Left2",  "Final",
                                            "Right2", "Right4", "Right8", "Right16"};
     EXPECT_EQ(ColumnsShown(o), columns);
     // The round-of-32 column in the outermost place, with its size and its lines.
@@ -397,7 +407,8 @@ TEST_F(KnockoutBracket, AFinishedBracketNamesTheChampionInTheFinalAlone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // A new bracket is drawn on reset cells, as the hub resets them when one is made.
-        if (auto* hub = dynamic_cast<UIPanel_PVP_KnockoutStage*>(ui->FindPanel(EUIPanelType::PVP_Knockout_stage)))
+        if (auto* hub =
+                dynamic_cast<UIPanel_PVP_KnockoutStage*>(ui->FindPanel(EUIPanelType::PVP_Knockout_stage)))
             hub->_overview->ResetAll();
         const auto bracket = Played(0, c.mySlot, c.myLastRound);
         Tournament(0, bracket);
@@ -502,8 +513,11 @@ TEST_F(KnockoutBracket, AViewSwitchIsCompleteWithinTheFrame) {
     const struct {
         const Overview::Cells* cells;
         Vec2 size;
-    } rounds[] = {{&o->_stage_64, {300, 150}}, {&o->_stage_32, {300, 255}}, {&o->_stage_16, {300, 410}},
-                  {&o->_stage_8, {300, 720}},  {&o->_stage_4, {300, 1340}}};
+    } rounds[] = {{&o->_stage_64, {300, 150}},
+                  {&o->_stage_32, {300, 255}},
+                  {&o->_stage_16, {300, 410}},
+                  {&o->_stage_8, {300, 720}},
+                  {&o->_stage_4, {300, 1340}}};
     for (const auto& r : rounds) {
         for (const auto& cell : *r.cells) {
             EXPECT_EQ(RectTransform::Of(cell->gameObject())->rect().size(), r.size);

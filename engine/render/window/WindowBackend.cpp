@@ -616,7 +616,8 @@ struct WindowBackend::Impl final : TextureSizes {
                 case SDL_MOUSEWHEEL:
                     // The desktop's zoom: each notch up spreads two fingers by a tenth.
                     if (e.wheel.y != 0) {
-                        const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                        const int notches =
+                            e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
                         ui::EventSystem::Pinch(std::pow(kWheelPinch, static_cast<float>(notches)));
                     }
                     break;
