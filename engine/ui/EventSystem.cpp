@@ -21,7 +21,7 @@
 namespace engine {
 namespace {
 
-enum class InputKind { Down, Move, Up, Back, Text, Compose, Key };
+enum class InputKind { Down, Move, Up, Back, Text, Compose, Key, Pinch };
 struct InputEvent {
     InputKind kind;
     int32_t pointerId;
@@ -79,6 +79,10 @@ struct InputState {
     int32_t lastPointer = 0;
     bool backThisFrame = false;
     bool pressedThisFrame = false;
+    float pinchRatio = 1;
+    // The two fingers down after the last step and their distance (none: not two).
+    std::pair<int32_t, int32_t> pinchFingers{-1, -1};
+    float pinchDistance = -1;
     std::vector<std::pair<int32_t, std::function<void()>>> backListeners;
     int32_t nextBackListener = 0;
     struct FingerListener {
@@ -303,6 +307,9 @@ void EventSystem::PointerMove(int32_t id, Vec2 screen) {
 void EventSystem::PointerUp(int32_t id, Vec2 screen) {
     Queue({InputKind::Up, id, screen});
 }
+void EventSystem::Pinch(float ratio) {
+    if (std::isfinite(ratio) && ratio > 0) Queue({InputKind::Pinch, 0, {ratio, 0}});
+}
 void EventSystem::BackKey() {
     Queue({InputKind::Back, 0, {}});
 }
@@ -320,14 +327,50 @@ bool EventSystem::WantsText() {
     return FocusedField() != nullptr;
 }
 
+namespace {
+
+// The ratio of the two touching fingers' distance to that after the last step.
+void TrackPinch(InputState& s) {
+    std::pair<int32_t, int32_t> fingers{-1, -1};
+    int count = 0;
+    Vec2 a, b;
+    for (const auto& [id, p] : s.pointers) {
+        if (id < 0 || !p.pressed) continue;
+        if (++count == 1) {
+            fingers.first = id;
+            a = p.position;
+        } else if (count == 2) {
+            fingers.second = id;
+            b = p.position;
+        }
+    }
+    if (count != 2) {
+        s.pinchFingers = {-1, -1};
+        s.pinchDistance = -1;
+        return;
+    }
+    const float distance = (a - b).magnitude();
+    if (fingers == s.pinchFingers && s.pinchDistance > 0 && distance > 0)
+        s.pinchRatio *= distance / s.pinchDistance;
+    s.pinchFingers = fingers;
+    s.pinchDistance = distance;
+}
+
+}  // namespace
+
 void EventSystem::Process() {
     auto& s = State();
     s.backThisFrame = false;
     s.pressedThisFrame = false;
+    s.pinchRatio = 1;
     if (s.steps.empty()) return;
     std::vector<InputEvent> step = std::move(s.steps.front());
     s.steps.pop_front();
     for (const InputEvent& e : step) {
+        if (e.kind == InputKind::Pinch) {
+            s.pinchRatio *= e.position.x;
+            continue;
+        }
         if (e.kind == InputKind::Back) {
             s.backThisFrame = true;
             auto listeners = s.backListeners;
@@ -378,6 +421,7 @@ void EventSystem::Process() {
                 break;
         }
     }
+    TrackPinch(s);
 }
 
 bool EventSystem::IsPointerOverGameObject(int32_t id) {
@@ -412,6 +456,10 @@ bool EventSystem::BackPressedThisFrame() {
 
 bool EventSystem::PressedThisFrame() {
     return State().pressedThisFrame;
+}
+
+float EventSystem::PinchRatio() {
+    return State().pinchRatio;
 }
 
 int32_t EventSystem::AddBackListener(std::function<void()> listener) {
@@ -576,6 +624,24 @@ void Release(Vec2 screen, int32_t pointerId) {
     QueueSteps({{{InputKind::Up, pointerId, screen}}});
 }
 
+void TwoFingerDrag(Vec2 fromA, Vec2 toA, Vec2 fromB, Vec2 toB, int32_t moveFrames) {
+    if (moveFrames < 1) moveFrames = 1;
+    std::vector<std::vector<InputEvent>> steps;
+    steps.push_back({{InputKind::Down, 0, fromA}, {InputKind::Down, 1, fromB}});
+    for (int32_t i = 1; i <= moveFrames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(moveFrames);
+        steps.push_back({{InputKind::Move, 0, LerpUnclamped(fromA, toA, t)},
+                         {InputKind::Move, 1, LerpUnclamped(fromB, toB, t)}});
+    }
+    steps.push_back({{InputKind::Up, 0, toA}, {InputKind::Up, 1, toB}});
+    QueueSteps(std::move(steps));
+}
+
+void Pinch(Vec2 centre, float fromSpread, float toSpread, int32_t moveFrames) {
+    const Vec2 from{fromSpread * 0.5f, 0}, to{toSpread * 0.5f, 0};
+    TwoFingerDrag(centre - from, centre - to, centre + from, centre + to, moveFrames);
+}
+
 void Press(SceneObject* object, int32_t pointerId) {
     Press(ScreenPointOf(object), pointerId);
 }
@@ -606,6 +672,9 @@ void ui::detail::EnsureSystems() {
         s.lastPointer = 0;
         s.backThisFrame = false;
         s.pressedThisFrame = false;
+        s.pinchRatio = 1;
+        s.pinchFingers = {-1, -1};
+        s.pinchDistance = -1;
         s.backListeners.clear();
         s.fingerListeners.clear();
         s.dragThreshold = 10;

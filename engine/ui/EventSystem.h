@@ -117,6 +117,9 @@ public:
     static void PointerDown(int32_t pointerId, Vec2 screen);
     static void PointerMove(int32_t pointerId, Vec2 screen);
     static void PointerUp(int32_t pointerId, Vec2 screen);
+    // A zoom a device reports as a whole (a mouse wheel): the ratio of the new
+    // spread of two fingers to the old one, above 1 spreading out.
+    static void Pinch(float ratio);
     static void BackKey();
     // Keyboard text for the focused input field: committed text, the input method's
     // text still being composed (empty when it ends), and the editing keys.
@@ -145,6 +148,10 @@ public:
     // Whether a pointer went down in this frame's input step (a touch that began now),
     // whatever is under it.
     static bool PressedThisFrame();
+    // The two-finger zoom of this frame's input step: the distance between the fingers
+    // now over that before the step, when exactly two fingers touch through the step
+    // (whatever is under them), times any device pinch of the step; 1 otherwise.
+    static float PinchRatio();
     // Called when the back key is processed, in the order added.
     static int32_t AddBackListener(std::function<void()> listener);
     static void RemoveBackListener(int32_t id);
@@ -223,6 +230,12 @@ void Release(SceneObject* object, int32_t pointerId = 0);
 void Hold(int32_t frames);
 // A pressed pointer moved from one object's centre to another's over `moveFrames` frames.
 void Slide(SceneObject* from, SceneObject* to, int32_t moveFrames = 1, int32_t pointerId = 0);
+// Two fingers (pointers 0 and 1) pressed together, moved together over `moveFrames`
+// frames, then lifted together.
+void TwoFingerDrag(Vec2 fromA, Vec2 toA, Vec2 fromB, Vec2 toB, int32_t moveFrames = 5);
+// Two fingers side by side around `centre`, their distance going from `fromSpread` to
+// `toSpread` pixels: a pinch in when it shrinks, out when it grows.
+void Pinch(Vec2 centre, float fromSpread, float toSpread, int32_t moveFrames = 5);
 }  // namespace test
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 
 #include "engine/base/World.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Internal.h"
 
 namespace engine {
@@ -173,6 +174,18 @@ void LayoutRebuilder::RebuildDirty() {
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& [depth, r] : order) ForceRebuildLayoutImmediate(r);
     }
+}
+
+void LayoutRebuilder::RebuildNow(std::span<RectTransform* const> rects) {
+    for (RectTransform* r : rects) ForceRebuildLayoutImmediate(r);
+    std::erase_if(State().dirty, [rects](const Ref<RectTransform>& d) {
+        const RectTransform* queued = d.Get();
+        if (!queued) return true;
+        for (RectTransform* r : rects)
+            if (r && queued->gameObject()->IsChildOf(r->gameObject())) return true;
+        return false;
+    });
+    Canvas::ForceUpdateCanvases();
 }
 
 void ui::detail::RectDimensionsChanged(RectTransform* rect) {

@@ -4,6 +4,7 @@
 // dirty (text, sizes, children or activity changed) at the next frame step or
 // at once with LayoutRebuilder::ForceRebuildLayoutImmediate.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -223,6 +224,9 @@ void MarkLayoutForRebuild(RectTransform* rect);
 void ForceRebuildLayoutImmediate(RectTransform* rect);
 // Rebuilds every queued layout (the ui system does this twice a frame).
 void RebuildDirty();
+// Rebuilds the layouts of `rects` now, in the order given, drops what they rebuilt from
+// the queue, then settles every canvas: sizes and positions are final when it returns.
+void RebuildNow(std::span<RectTransform* const> rects);
 }  // namespace LayoutRebuilder
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/frame/Time.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenSpace.h"
 
@@ -49,6 +50,10 @@ void ScrollRect::Awake() {
 void ScrollRect::OnDisable() {
     _dragging = false;
     _velocity = {};
+}
+
+Mask* ScrollRect::FirstMask() const {
+    return GetComponentInChildren<Mask>();
 }
 
 RectTransform* ScrollRect::viewport() const {

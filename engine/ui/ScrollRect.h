@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Mask;
+
 class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
@@ -18,6 +20,8 @@ public:
 
     RectTransform* content() const { return _content.Get(); }
     void SetContent(RectTransform* content) { _content = content; }
+    // The first mask on this object or below it (what clips the content), or none.
+    Mask* FirstMask() const;
     // The visible window; this object's own rectangle when not set.
     RectTransform* viewport() const;
     void SetViewport(RectTransform* viewport) { _viewport = viewport; }

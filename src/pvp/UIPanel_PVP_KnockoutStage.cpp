@@ -16,6 +16,7 @@
 #include "pvp/UICom_PVP_KnockoutStage_CurrentStage.h"
 #include "pvp/UICom_PVP_KnockoutStage_EachInfo.h"
 #include "pvp/UICom_PVP_KnockoutStage_MakeStage.h"
+#include "pvp/UICom_PVP_KnockoutStage_Overview.h"
 #include "pvp/UICom_PVP_KnockoutStage_Rank.h"
 #include "pvp/UICom_PVP_KnockoutStage_Reward.h"
 #include "pvp/UICom_PVP_KnockoutStage_Rule.h"
@@ -122,7 +123,7 @@ void Hub(SceneObject& root) {
     SceneObject* h = holder->gameObject();
     MakeStage(h);
     CurrentStage(h);
-    Tab(h, "Overview", "Bracket");
+    UICom_PVP_KnockoutStage_Overview::Build(h);
     Tab(h, "RankTab", "Ranking");
     Tab(h, "RewardTab", "Rewards");
     Tab(h, "RuleTab", "Rules");
@@ -149,6 +150,7 @@ void UIPanel_PVP_KnockoutStage::Awake() {
     SceneObject* views = root->Find("Scroll/Content/Views");
     _scroll = tp::FindComponent<engine::ScrollRect>(root, "Scroll");
     _go_overview = views->Find("Overview");
+    _overview = tp::FindComponent<UICom_PVP_KnockoutStage_Overview>(views, "Overview");
     _go_rank = views->Find("RankTab");
     _go_reward = views->Find("RewardTab");
     _go_rules = views->Find("RuleTab");
@@ -159,8 +161,10 @@ void UIPanel_PVP_KnockoutStage::Awake() {
     if (auto* make = _makeStage.Get()) {
         engine::Ref<UIPanel_PVP_KnockoutStage> self(this);
         make->_eventMakeStageSuccess = [self] {
-            // The bracket overview is the next issue's; its reset joins here.
-            if (auto* hub = self.Get()) hub->ShowCurrentStage();
+            auto* hub = self.Get();
+            if (!hub) return;
+            if (auto* overview = hub->_overview.Get()) overview->ResetAll();
+            hub->ShowCurrentStage();
         };
     }
     tp::BindClick(root->Find("BtnOverview"), [this] { OnClick_Show_Overview(); });
@@ -295,7 +299,9 @@ void UIPanel_PVP_KnockoutStage::OnClick_Show_Overview() {
         Sound();
         return;
     }
+    const bool wasShown = _go_overview && _go_overview->activeSelf();
     ToggleTab(_go_overview);
+    if (auto* overview = _overview.Get(); overview && !wasShown) overview->Refresh(false);
 }
 
 void UIPanel_PVP_KnockoutStage::OnClick_ShowRank() {

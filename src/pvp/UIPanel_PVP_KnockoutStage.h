@@ -12,6 +12,7 @@
 class KnockoutStageRankLastWeek;
 class UICom_PVP_KnockoutStage_CurrentStage;
 class UICom_PVP_KnockoutStage_MakeStage;
+class UICom_PVP_KnockoutStage_Overview;
 namespace engine {
 class ScrollRect;
 }  // namespace engine
@@ -43,6 +44,7 @@ public:
     engine::Ref<engine::SceneObject> _go_rank, _go_reward, _go_rules, _go_overview;
     engine::Ref<UICom_PVP_KnockoutStage_MakeStage> _makeStage;
     engine::Ref<UICom_PVP_KnockoutStage_CurrentStage> _currentStage;
+    engine::Ref<UICom_PVP_KnockoutStage_Overview> _overview;
 
 protected:
     void Awake() override;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,17 @@
 #include "battle/Status.h"
 #include "core/Msg.h"
 #include "engine/frame/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "fixtures/TitleRoad.h"
 #include "fixtures/Toast.h"
 #include "pvp/GameState_PVP_Game_Play.h"
 #include "pvp/KnockoutRecords.h"
 #include "pvp/UICom_PVP_KnockoutStage_CurrentStage.h"
+#include "pvp/UICom_PVP_KnockoutStage_Item.h"
 #include "pvp/UICom_PVP_KnockoutStage_MakeStage.h"
+#include "pvp/UICom_PVP_KnockoutStage_Overview.h"
 #include "pvp/UICom_PVP_KnockoutStage_RoundItem.h"
 #include "pvp/UIPanel_PVP_Enter.h"
 #include "pvp/UIPanel_PVP_Game_Play.h"
@@ -28,6 +34,7 @@
 #include "pvp/UIPanel_PVP_KnockoutStage_MatchStart.h"
 #include "pvp/UIPanel_PVP_KnockoutStage_Result.h"
 #include "pvp/UIPanel_PVP_KnockoutStage_Round.h"
+#include "pvp/UIPanel_PVP_KnockoutStage_Shared.h"
 #include "quests/ContentsLockData.h"
 #include "stage/UIPanel_WorldMap.h"
 #include "tables/_101_global_value.h"
@@ -190,6 +197,20 @@ protected:
     }
     engine::SceneObject* CurrentButton(const char* name) {
         return Hub()->_currentStage->gameObject()->Find(name);
+    }
+    // The bracket moved on by the server's control to `stage`, fetched as the hub would.
+    void MoveBracketTo(int32_t stage) {
+        Control("knockout_state", ThisDevice({{"current_stage", std::to_string(stage)}}));
+        std::optional<bool> got;
+        WebClient::Instance()->KnockoutStage_Get_Info([&](bool ok) { got = ok; });
+        ASSERT_TRUE(Run([&] { return got.has_value(); }));
+        ASSERT_TRUE(*got);
+        ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnPVPKnockoutStageUpdate());
+        driver.RunFrames(2);
+    }
+    UICom_PVP_KnockoutStage_Overview* OpenOverview() {
+        EXPECT_TRUE(TapUntil(Hub()->gameObject()->Find("BtnOverview"), [] { return HubShows("Overview"); }));
+        return Hub()->_overview.Get();
     }
 };
 
@@ -430,6 +451,62 @@ TEST_F(KnockoutHubRoad, WinningTheFinalShowsTheWholePathAsVictory) {
     ASSERT_TRUE(TapUntil(round->_go_btn_congratulation.Get(),
                          [] { return CurrentState() != EGameState::PVP_Game_Result; }));
     ASSERT_TRUE(Run([] { return HubShows("MakeStage"); }, false, 20)) << "the run is over";
+}
+
+// The overview drawn from the server's own bracket of 64: after the first win every pair
+// of the round of 64 has one winner marked and the round-of-32 view shows the player's
+// match; the unreached semi-final's tab is centred; once the server has the final won,
+// the final alone names the player as champion.
+TEST_F(KnockoutHubRoad, TheOverviewDrawsTheServersBracketFromTheFirstWinToTheChampion) {
+    ASSERT_NO_FATAL_FAILURE(EnterGame());
+    ASSERT_NO_FATAL_FAILURE(EnterHub());
+    ASSERT_NO_FATAL_FAILURE(MakeBracket());
+    ASSERT_NO_FATAL_FAILURE(MoveBracketTo(32));
+    ASSERT_EQ(Game()._knockout_stage_players.size(), 64u);
+    UICom_PVP_KnockoutStage_Overview* overview = OpenOverview();
+    ASSERT_NE(overview, nullptr);
+    EXPECT_EQ(overview->pOpenView(), 32);
+    EXPECT_EQ(overview->_scrollrect->content()->rect().size(), UICom_PVP_KnockoutStage_Overview::_size32);
+    EXPECT_FALSE(overview->_left_grid_32->gameObject()->activeSelf());
+    EXPECT_FALSE(overview->_right_grid_32->gameObject()->activeSelf());
+    for (const auto& cell : overview->_stage_64) {
+        EXPECT_EQ(cell->_is_win_odd, knockout_ui::History(cell->_odd_knockoutStagePlayer, 32) > 0);
+        EXPECT_NE(cell->_is_win_odd, cell->_is_win_even) << "each pair has its one winner";
+    }
+    int mine = 0;
+    for (const auto& cell : overview->_stage_32) {
+        EXPECT_TRUE(cell->HasOdd() && cell->HasEven());
+        EXPECT_FALSE(cell->_is_win_odd || cell->_is_win_even);
+        for (const KnockoutStagePlayer* p :
+             {&cell->_odd_knockoutStagePlayer, &cell->_even_knockoutStagePlayer})
+            if (p->entry_id == Game().GetPlayerID()) ++mine;
+    }
+    EXPECT_EQ(mine, 1) << "the player won into the round of 32";
+    EXPECT_EQ(overview->_scrollrect->content()->gameObject()->localScale(), engine::Vec3::one());
+
+    ASSERT_TRUE(TapUntil(overview->gameObject()->Find("BtnRound4"),
+                         [overview] { return overview->pOpenView() == 4; }));
+    EXPECT_NEAR(overview->_scrollrect->horizontalNormalizedPosition(), 0.5f, 1e-4);
+    EXPECT_NEAR(overview->_scrollrect->verticalNormalizedPosition(), 0.5f, 1e-4);
+
+    ASSERT_TRUE(TapUntil(overview->gameObject()->Find("BtnClose"), [] { return !HubShows("Overview"); }));
+    ASSERT_NO_FATAL_FAILURE(MoveBracketTo(0));
+    ASSERT_TRUE(Run([] { return Hub() && !HubShows("Overview"); }, false, 10));
+    overview = OpenOverview();
+    ASSERT_NE(overview, nullptr);
+    EXPECT_EQ(overview->pOpenView(), 2);
+    UICom_PVP_KnockoutStage_Item* final = overview->_stage_2.front().Get();
+    const KnockoutStagePlayer* me = nullptr;
+    for (const auto& p : Game()._knockout_stage_players)
+        if (p.entry_id == Game().GetPlayerID()) me = &p;
+    ASSERT_NE(me, nullptr);
+    EXPECT_EQ(me->entry_no, 1) << "the control has the player win the final";
+    EXPECT_EQ(final->_text_winner_player_name->text(),
+              "[Lv. " + std::to_string(me->entry_level) + "] " + me->entry_name);
+    EXPECT_EQ(final->_is_win_odd, me->entry_history2 % 2 == 1);
+    EXPECT_EQ(final->_is_win_even, me->entry_history2 % 2 == 0);
+    const engine::Vec2 at = overview->_scrollrect->normalizedPosition();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y));
 }
 
 }  // namespace

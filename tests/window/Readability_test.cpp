@@ -459,6 +459,22 @@ void KnockoutStanding(bool running) {
     enemy._knockout_stage_my_rank = rank;
 }
 
+// The same bracket played to the end: the odd entry of every pair wins, the player (in
+// slot 1) the whole tournament.
+void KnockoutFinished() {
+    KnockoutStanding(true);
+    GameData& game = GameData::Instance();
+    game._knockout_stage_info.game_state = 0;
+    game._knockout_stage_info.current_stage = 0;
+    for (KnockoutStagePlayer& p : game._knockout_stage_players) {
+        int32_t* rounds[] = {&p.entry_history32, &p.entry_history16, &p.entry_history8, &p.entry_history4,
+                             &p.entry_history2};
+        for (size_t r = 1; r < 5; ++r)
+            *rounds[r] = *rounds[r - 1] % 2 == 1 ? (*rounds[r - 1] + 1) / 2 : 0;
+        p.entry_no = p.entry_history2 == 1 ? 1 : 0;
+    }
+}
+
 // Maze 1 at stage `s` with four rolled rewards, the second one picked.
 std::shared_ptr<MazeItemInfo> MazeAtStage(int32_t s) {
     MazeData& maze = GameData::Instance().pMazeData();
@@ -1608,6 +1624,32 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
                  p->Init(false, nullptr, 0);
          },
          [ui] { ui->HidePanel(EUIPanelType::PVP_KnockoutStage_Result, true); }},
+        // The bracket overview after the first win (the round-of-32 view on the player's
+        // match) and after the final (the final alone with its champion).
+        {"knockout overview",
+         [ui] {
+             KnockoutStanding(true);
+             ArenaScreens(ui, true);
+             if (auto* hub = dynamic_cast<UIPanel_PVP_KnockoutStage*>(
+                     ui->ShowPanel(EUIPanelType::PVP_Knockout_stage)))
+                 hub->OnClick_Show_Overview();
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::PVP_Knockout_stage, true);
+             ArenaScreens(ui, false);
+         }},
+        {"knockout overview final",
+         [ui] {
+             KnockoutFinished();
+             ArenaScreens(ui, true);
+             if (auto* hub = dynamic_cast<UIPanel_PVP_KnockoutStage*>(
+                     ui->ShowPanel(EUIPanelType::PVP_Knockout_stage)))
+                 hub->OnClick_Show_Overview();
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::PVP_Knockout_stage, true);
+             ArenaScreens(ui, false);
+         }},
         // The maze lobby with its ticket view, and its shop with four goods, one sold.
         named("maze list", panel(EUIPanelType::Maze_List)),
         {"maze shop",

@@ -421,6 +421,36 @@ TEST_F(WindowInput, AClickAtAButtonReachesTheHandlerATapReaches) {
     EXPECT_FALSE(finger->pressed);
 }
 
+TEST_F(WindowInput, TheMouseWheelIsATwoFingerPinch) {
+    OverlayCanvas("Canvas");
+    auto wheel = [](Sint32 y, Uint32 direction) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = y;
+        e.wheel.direction = direction;
+        SDL_PushEvent(&e);
+    };
+    struct Case {
+        Sint32 notches;
+        Uint32 direction;
+        float ratio;
+    };
+    const Case cases[] = {{1, SDL_MOUSEWHEEL_NORMAL, 1.1f},
+                          {-2, SDL_MOUSEWHEEL_NORMAL, 1 / (1.1f * 1.1f)},
+                          {1, SDL_MOUSEWHEEL_FLIPPED, 1 / 1.1f},
+                          {0, SDL_MOUSEWHEEL_NORMAL, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notches);
+        wheel(c.notches, c.direction);
+        float seen = 1;
+        for (int i = 0; i < 3; ++i) {
+            driver.RunFrame();
+            if (engine::ui::EventSystem::PinchRatio() != 1) seen = engine::ui::EventSystem::PinchRatio();
+        }
+        EXPECT_NEAR(seen, c.ratio, 1e-5f);
+    }
+}
+
 TEST_F(WindowInput, EscapeIsTheBackKeyAndClosingTheWindowQuits) {
     int backs = 0;
     engine::ui::EventSystem::AddBackListener([&] { ++backs; });

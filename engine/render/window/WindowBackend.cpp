@@ -27,6 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The pinch ratio of one mouse-wheel notch.
+constexpr float kWheelPinch = 1.1f;
+
 // A picture file below a resource root, kept as its bytes until decoded.
 class PictureFile : public Asset {
 public:
@@ -609,6 +612,14 @@ struct WindowBackend::Impl final : TextureSizes {
                     if (pressed)
                         ui::EventSystem::PointerMove(0,
                                                      Clamped(ToScreen(MousePixels(e.motion.x, e.motion.y))));
+                    break;
+                case SDL_MOUSEWHEEL:
+                    // The desktop's zoom: each notch up spreads two fingers by a tenth.
+                    if (e.wheel.y != 0) {
+                        const int notches =
+                            e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                        ui::EventSystem::Pinch(std::pow(kWheelPinch, static_cast<float>(notches)));
+                    }
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button == SDL_BUTTON_LEFT && pressed) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -170,6 +171,48 @@ TEST_F(Input, TheTouchFeedReportsFingersOverUiAndEmptySpaceAlike) {
     driver.RunFrames(8);
     EXPECT_EQ(fingers, (std::vector<std::string>{"0@360:1", "1@360:1", "2@360:1", "0@10:2", "1@10:2",
                                                  "2@10:2", "0@100:0", "1@300:0"}));
+}
+
+TEST_F(Input, TwoFingersGiveTheirPinchRatioFrameByFrameAndOtherCountsGiveOne) {
+    auto* canvas = MakeCanvas("canvas");
+    auto* button = MakeImage(canvas, "b", {}, {720, 1280});
+    button->AddComponent<Button>();  // fingers over a control count too
+    auto ratios = [this](int frames) {
+        std::vector<float> out;
+        for (int i = 0; i < frames; ++i) {
+            driver.RunFrame();
+            out.push_back(ui::EventSystem::PinchRatio());
+        }
+        return out;
+    };
+    // Press, two moves (200 -> 300 -> 400 apart), release, a quiet frame.
+    ui::test::Pinch({360, 640}, 200, 400, 2);
+    const std::vector<float> out = ratios(5);
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_FLOAT_EQ(out[0], 1);
+    EXPECT_FLOAT_EQ(out[1], 1.5f);
+    EXPECT_FLOAT_EQ(out[2], 400.0f / 300.0f);
+    EXPECT_FLOAT_EQ(out[3], 1);
+    EXPECT_FLOAT_EQ(out[4], 1);
+
+    ui::test::Pinch({360, 640}, 400, 100, 1);
+    EXPECT_FLOAT_EQ(ratios(3)[1], 0.25f) << "pinching in";
+
+    // One finger dragging, or a third finger down, is no pinch.
+    ui::test::Drag({100, 100}, {300, 100}, 2, 0);
+    for (float r : ratios(4)) EXPECT_FLOAT_EQ(r, 1);
+    ui::test::Press({50, 50}, 2);
+    ui::test::Pinch({360, 640}, 200, 400, 2);
+    for (float r : ratios(4)) EXPECT_FLOAT_EQ(r, 1);
+    ui::test::Release({50, 50}, 2);
+    driver.RunFrame();
+
+    // A device's pinch counts in the frame it is processed, and only a usable ratio.
+    ui::EventSystem::Pinch(1.1f);
+    ui::EventSystem::Pinch(0);
+    ui::EventSystem::Pinch(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(ratios(2)[0], 1.1f);
+    EXPECT_FLOAT_EQ(ui::EventSystem::PinchRatio(), 1);
 }
 
 TEST_F(Input, BackKeyReachesListenersInTheNextFrameOnly) {

@@ -126,6 +126,47 @@ TEST_F(Layout, GridFillsRowsFromItsStartCornerAndFitsItsHeight) {
     EXPECT_EQ(TopLeft(cells[1]), (Vec2{0, 0}));
 }
 
+// Columns of grids in a row: new margins, cell sizes and spacing and a hidden column are
+// in place as soon as the rebuild returns, with the canvases fitted to the screen.
+TEST_F(Layout, RebuildNowPlacesNestedGridsAndSettlesTheCanvasesAtOnce) {
+    auto* canvas = MakeCanvas("canvas");
+    auto* row = MakeImage(canvas, "row", {}, {1000, 600});
+    auto* h = row->AddComponent<HorizontalLayoutGroup>();
+    h->SetChildForceExpandWidth(false);
+    std::vector<GridLayoutGroup*> grids;
+    std::vector<SceneObject*> firstCells;
+    for (int c = 0; c < 3; ++c) {
+        auto* column = MakeImage(row, "column");
+        auto* g = column->AddComponent<GridLayoutGroup>();
+        g->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+        g->SetConstraintCount(1);
+        g->SetCellSize({100, 40});
+        grids.push_back(g);
+        for (int i = 0; i < 2; ++i) {
+            SceneObject* cell = MakeImage(column, "cell");
+            if (i == 0) firstCells.push_back(cell);
+        }
+    }
+    driver.RunFrame();
+    EXPECT_EQ(TopLeft(grids[2]->gameObject()), (Vec2{200, 0}));
+
+    grids[1]->SetPadding({20, 30, 10, 0});
+    grids[1]->SetCellSize({150, 60});
+    grids[1]->SetSpacing({0, 5});
+    grids[0]->gameObject()->SetActive(false);
+    Device::SetScreenSize(1440, 2560);
+    RectTransform* rects[] = {RectTransform::Of(row)};
+    LayoutRebuilder::RebuildNow(rects);
+
+    EXPECT_EQ(TopLeft(grids[1]->gameObject()), (Vec2{0, 0}));
+    EXPECT_EQ(RectTransform::Of(grids[1]->gameObject())->size().x, 20 + 150 + 30);
+    EXPECT_EQ(TopLeft(firstCells[1]), (Vec2{20, 10}));
+    EXPECT_EQ(TopLeft(firstCells[1]->parent()->GetChild(1)), (Vec2{20, 75}));
+    EXPECT_EQ(RectTransform::Of(firstCells[1])->size(), (Vec2{150, 60}));
+    EXPECT_EQ(TopLeft(grids[2]->gameObject()), (Vec2{200, 0}));
+    EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->scaleFactor(), 2);
+}
+
 TEST_F(Layout, NestedGroupsSizeFromTheInsideOut) {
     auto* canvas = MakeCanvas("canvas");
     auto* outer = MakeImage(canvas, "outer", {}, {10, 10});

@@ -5,6 +5,7 @@
 
 #include "UiFixture.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -60,6 +61,16 @@ TEST_F(Scroll, NormalizedPositionMapsTheContentRange) {
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0);
     content->SetAnchoredPosition({0, -50});
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1);
+}
+
+TEST_F(Scroll, TheFirstMaskIsTheViewsOwnOrTheNearestBelowIt) {
+    Build(1000);
+    EXPECT_EQ(scroll->FirstMask(), nullptr);
+    SceneObject* inner = MakeImage(content->gameObject(), "inner");
+    auto* below = inner->AddComponent<Mask>();
+    EXPECT_EQ(scroll->FirstMask(), below);
+    auto* own = view->AddComponent<Mask>();
+    EXPECT_EQ(scroll->FirstMask(), own);
 }
 
 TEST_F(Scroll, ClampedStopsAtTheEndAndElasticSpringsBack) {
