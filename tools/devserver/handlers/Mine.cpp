@@ -52,7 +52,6 @@
 #include <vector>
 
 #include "ControlTarget.h"
-#include "engine/base/Log.h"
 #include "FeatureRecords.h"
 #include "FightBounds.h"
 #include "OtherPlayers.h"
@@ -60,6 +59,7 @@
 #include "TableSources.h"
 #include "Tickets.h"
 #include "WeaponModel.h"
+#include "engine/base/Log.h"
 
 namespace devserver {
 
