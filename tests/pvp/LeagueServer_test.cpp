@@ -271,3 +271,25 @@ TEST_F(LeagueServer, TheRankingListsTheGroupByRating) {
 }
 
 }  // namespace
+
+// A normal weapon in a slot fights beside the ego weapons, so the ceiling that bounds every
+// claim of the account's own fights (mine damage, clears, wins) counts it too.
+TEST_F(LeagueServer, ANormalWeaponInASlotRaisesTheTeamsCeiling) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const auto bounds = [this] {
+        return Control("fight_bounds", {{"gold", "1"}, {"damage", "1"}, {"seconds", "10"}}).second;
+    };
+    const Json alone = bounds();
+    MustControl("set_weapon_slots", {{"lock_1", "0"}});
+    MustControl("grant_normal_weapon", {{"index", "5"}, {"slot", "1"}});
+    const Json beside = bounds();
+    EXPECT_EQ(beside["weapons"].size(), alone["weapons"].size() + 1);
+    EXPECT_GT(beside["damage_per_second"].get<double>(), alone["damage_per_second"].get<double>());
+    EXPECT_GT(beside["most_damage"].get<double>(), alone["most_damage"].get<double>());
+    EXPECT_GT(beside["max_hp"].get<int64_t>(), alone["max_hp"].get<int64_t>());
+    // Back on the board, it no longer counts.
+    MustControl("clear_weapons", {{"board", "1"}});
+    MustControl("clear_weapons");
+    MustControl("grant_ego_weapon", {{"key", "103101"}, {"soul_level", "20"}, {"slot", "0"}});
+    EXPECT_EQ(bounds()["damage_per_second"], alone["damage_per_second"]);
+}

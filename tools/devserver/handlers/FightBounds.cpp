@@ -488,7 +488,28 @@ double FastestGameSpeed(const Account& account) {
 FightTeam FightTeamOf(State& state, Account& account, FightRule rule) {
     const WeaponModel m = WeaponModel::Of(state, account);
     rule.accountLevel = WeaponModel::AccountLevelAt(m.stageBest());
-    return FightTeamOfRecord(OtherPlayerRecord(state, account), rule, FastestGameSpeed(account));
+    FightTeam team = FightTeamOfRecord(OtherPlayerRecord(state, account), rule, FastestGameSpeed(account));
+    // The normal weapons in the slots fight beside the ego weapons; the record that other
+    // players see lists only the latter. They have no levels, passives or bonuses of their own.
+    for (const std::int32_t index : m.slotNormals()) {
+        if (index < 0) continue;
+        const nlohmann::json* row = nullptr;
+        for (const auto& r : tables::Rows("_102_normal_weapon"))
+            if (tables::Int(r, "_index") == index + 1) row = &r;
+        if (!row) continue;
+        const Block b = Init(*row, 0, 0, 0, Bonus{});
+        FightWeapon w;
+        w.key = static_cast<std::int32_t>(IntCell(*row, "_key"));
+        w.maxHp = HpMax(b, rule.accountLevel);
+        w.att = Att(b, rule.accountLevel);
+        w.attSpeed = AttSpeed(b);
+        w.criDmgRate = b.criDmgRate;
+        w.damagePerSecond = DamagePerSecond(b, w.att, w.attSpeed, rule);
+        team.maxHp = num::SaturatingAdd(team.maxHp, w.maxHp);
+        team.damagePerSecond += w.damagePerSecond;
+        team.weapons.push_back(w);
+    }
+    return team;
 }
 
 double MostDamage(const FightTeam& team, double seconds) {

@@ -59,6 +59,7 @@
 #include "TableSources.h"
 #include "Tickets.h"
 #include "WeaponModel.h"
+#include "engine/base/Log.h"
 
 namespace devserver {
 
@@ -350,7 +351,11 @@ Reply ClearMine(Call& call, Account& a) {
     const nlohmann::json& run = m["run"];
     const auto walk =
         WalkTo(run["level"].get<std::int64_t>(), run["hp"].get<std::int64_t>(), *damage, *key, *hp);
-    if (!walk) return StatusReply(kBadClear);
+    if (!walk) {
+        engine::log::Warning("/clear_mine refused: the damage " + std::to_string(*damage) +
+                             " does not end at level " + std::to_string(*key) + " hp " + std::to_string(*hp));
+        return StatusReply(kBadClear);
+    }
     const double elapsed = std::max(0.0, DayClockNow(call.state) - run["at"].get<double>());
     const FightTeam team = FightTeamOf(call.state, a, {.countGoldLevel = true});
     const double most = kFightSlack * team.damagePerSecond *
@@ -358,7 +363,11 @@ Reply ClearMine(Call& call, Account& a) {
     // The instant clear deals the account's own record again at once: that damage was bounded
     // when the record was made.
     const bool record = *damage == m["damage_best"].get<std::int64_t>();
-    if (!record && static_cast<double>(*damage) > most) return StatusReply(kBadClear);
+    if (!record && static_cast<double>(*damage) > most) {
+        engine::log::Warning("/clear_mine refused: the damage " + std::to_string(*damage) + " is more than " +
+                             std::to_string(most) + " in " + std::to_string(elapsed) + " s");
+        return StatusReply(kBadClear);
+    }
 
     const double rate = ShopFunctionalityRise(a, kShopObsidianRate);
     const std::int64_t obsidian = WithRate(walk->obsidian, rate);
