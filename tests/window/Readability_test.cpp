@@ -535,9 +535,9 @@ std::vector<PanelScreen> EveryPanelScreens(UIManager* ui) {
         panel("black screen", EUIPanelType::ScreenBlack),
         panel("sign-in wait", EUIPanelType::Wait_Login),
         {"wait", [ui] { ui->ShowWait(true, true); }, [ui] { ui->ShowWait(false, false); }},
-        {"fade", [ui] { ui->FadeOut(0.2f); }, [ui] { ui->HidePanel(EUIPanelType::FadeInOut, true); }},
-        {"arena gate", [ui] { ui->PVPGateClose(0.2f); },
-         [ui] { ui->HidePanel(EUIPanelType::PVP_Gate, true); }},
+        // The fade and the gate stay until they are undone the way the game undoes them.
+        {"fade", [ui] { ui->FadeOut(0.2f); }, [ui] { ui->FadeIn(0.1f); }},
+        {"arena gate", [ui] { ui->PVPGateClose(0.2f); }, [ui] { ui->PVPGateOpen(0.1f); }},
         {"asset flight",
          [ui] {
              UIPanel_Base* hud = ui->FindPanel(EUIPanelType::HUD);
@@ -864,6 +864,14 @@ const EUIPanelType kPendingKnockout[] = {
 
 void ExpectPanelsOf(const std::string& screen) {
     UIManager* ui = UIManager::Instance();
+    // A cover an earlier row left up would hide the screen being read, and it would pass.
+    for (const auto& [type, row] : kReadBy) {
+        const bool cover = type == EUIPanelType::ScreenBlack || type == EUIPanelType::FadeInOut ||
+                           type == EUIPanelType::PVP_Gate || type == EUIPanelType::SleepMode;
+        UIPanel_Base* panel = cover && screen != row && ui ? ui->FindPanel(type) : nullptr;
+        EXPECT_FALSE(panel && panel->gameObject()->activeInHierarchy())
+            << "screen \"" << screen << "\" is read under " << ui_panel_type::Name(type);
+    }
     for (const auto& [type, row] : kReadBy) {
         if (screen != row) continue;
         UIPanel_Base* panel = ui ? ui->FindPanel(type) : nullptr;
