@@ -19,6 +19,7 @@
 
 #include "WindowFixture.h"
 #include "battle/CameraManager.h"
+#include "battle/InGameTextManager.h"
 #include "battle/Monster.h"
 #include "battle/MonsterManager.h"
 #include "core/ResourceManager.h"
@@ -516,6 +517,7 @@ std::vector<PanelScreen> EveryPanelScreens(UIManager* ui) {
         return PanelScreen{name, [ui, type] { ui->ShowPanel(type); },
                            [ui, type] { ui->HidePanel(type, true); }};
     };
+    auto lastScale = std::make_shared<float>(1.0f);
     auto firstEgo = [] {
         std::shared_ptr<WeaponInfo_Ego> ego;
         for (const auto& slot : GameData::Instance().pWeaponData().pEquips())
@@ -662,15 +664,21 @@ std::vector<PanelScreen> EveryPanelScreens(UIManager* ui) {
                  p->Init(1200000, 4500, 500, false);
          },
          [ui] { ui->HidePanel(EUIPanelType::Mine_Result, true); }},
+        // The mine's HUD over a still lane: in the mine nothing hits the party, so no hit
+        // numbers rise behind the HUD's lines as the stage's fight would send them.
         {"mine run",
-         [ui] {
+         [ui, scale = lastScale] {
              MineWindow(ui);
              ui->HidePanel(EUIPanelType::Mine, true);
              ArenaScreens(ui, true);
+             *scale = engine::Time::timeScale();
+             engine::Time::SetTimeScale(0);
+             if (InGameTextManager* texts = InGameTextManager::Instance()) texts->Clear();
              ui->ShowPanel(EUIPanelType::Mine_HUD);
          },
-         [ui] {
+         [ui, scale = lastScale] {
              ui->HidePanel(EUIPanelType::Mine_HUD, true);
+             engine::Time::SetTimeScale(*scale);
              ArenaScreens(ui, false);
          }},
         // The weapon detail's second and third kinds: the display-only view of a reward
