@@ -7,7 +7,7 @@
 #include "net/RoadUI.h"
 #include "net/WebClient.h"
 #include "quests/MailTake.h"
-#include "standins/MailStandIns.h"
+#include "relics/WeaponAbilityManager.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/_101_global_value.h"
@@ -16,6 +16,16 @@
 #include "weapons/model/WeaponManager.h"
 
 // Mail endpoints of the WebClient catalogue live with the mail data.
+
+namespace {
+
+// A mailed ability is one more of it at the mailed level (owned, the higher level kept).
+void AddMailedAbility(int32_t key, int32_t level) {
+    bool isNew = false;
+    WeaponAbilityManager::AddAbility(key, level, 1, isNew);
+}
+
+}  // namespace
 
 void MailData::Init() {
     _mails.clear();
@@ -156,7 +166,7 @@ void WebClient::GetMailItem(
             for (const MailData::MailItem& item : mail->_items) {
                 if (item._itemType == Table_Enums::EItemType::Ability_Item) {
                     const int32_t level = MailTake::AbilityLevelOf(item._itemCount);
-                    if (level >= 0) MailStandIn::AddAbility(item._itemCount, level, 1);
+                    if (level >= 0) AddMailedAbility(item._itemCount, level);
                 } else if (item._itemType == Table_Enums::EItemType::Skin_Item) {
                     result.skin_item_ids.push_back(item._itemCount);
                 } else {
@@ -172,7 +182,7 @@ void WebClient::GetMailItem(
             }
             for (const Ability& a : abilities) {
                 if (a.key <= 0) continue;
-                MailStandIn::AddAbility(a.key, a.level, 1);
+                AddMailedAbility(a.key, a.level);
                 result.abilities.push_back(a.key);
             }
             for (SkinData s : skins) {
@@ -185,7 +195,14 @@ void WebClient::GetMailItem(
                 if (callback) callback(true, mail, std::move(result));
                 return;
             }
-            MailStandIn::ReloadSkins([mail, callback, result = std::move(result)]() mutable {
+            // The mailed skins arrive through the skins' own reload; the take is done once
+            // it has finished, whatever its outcome.
+            WebClient* client = WebClient::Instance();
+            if (!client) {
+                if (callback) callback(true, mail, std::move(result));
+                return;
+            }
+            client->Skin_GetMySkins([mail, callback, result = std::move(result)](bool) mutable {
                 if (callback) callback(true, mail, std::move(result));
             });
         },

@@ -14,7 +14,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "net/WebClient.h"
+#include "progression/UIPanel_Laboratory.h"
 #include "quests/UIPanel_Mission_Reward.h"
+#include "relics/screens/UIPanel_Relic.h"
 #include "shop/UIPanel_Shop.h"
 #include "stage/UIPanel_WorldMap.h"
 #include "state/GameData.h"
@@ -152,12 +154,6 @@ void UIPanel_Mission_Hard::OnBtnTakeReward(UICom_Mission_Hard_Item* row) {
 
 namespace {
 
-// A step whose screen is not built yet: the player lands on the menu, and the log says
-// which step was left out.
-void NotYet(const char* step) {
-    engine::log::Info(std::string("hard mission shortcut: ") + step + " is not available yet");
-}
-
 void Menu(UIManager* ui, EUIPanelType panel) {
     if (auto* menu = dynamic_cast<UIPanel_MenuController*>(ui->GetPanel(EUIPanelType::MenuController)))
         menu->OnBtn(panel, false);
@@ -236,7 +232,8 @@ void UIPanel_Mission_Hard::OnBtnShortcut(UICom_Mission_Hard_Item* row) {
             break;
         case EQuestType::Researchable_Reset:
             Menu(ui, EUIPanelType::Laboratory);
-            NotYet("the laboratory shop");
+            if (auto* lab = dynamic_cast<UIPanel_Laboratory*>(ui->GetPanel(EUIPanelType::Laboratory)))
+                lab->OnBtnShop(false);
             break;
         case EQuestType::MazeShop_Reset:
             Menu(ui, EUIPanelType::WorldMap);
@@ -244,11 +241,13 @@ void UIPanel_Mission_Hard::OnBtnShortcut(UICom_Mission_Hard_Item* row) {
             break;
         case EQuestType::Relic_Dismantle:
             Menu(ui, EUIPanelType::Relic);
-            NotYet("the relic storage");
+            if (auto* relics = dynamic_cast<UIPanel_Relic*>(ui->GetPanel(EUIPanelType::Relic)))
+                relics->OnBtnStorage(false);
             break;
         case EQuestType::Relic_Restore:
             Menu(ui, EUIPanelType::Relic);
-            NotYet("the broken relics");
+            if (auto* relics = dynamic_cast<UIPanel_Relic*>(ui->GetPanel(EUIPanelType::Relic)))
+                relics->OnBtnBroken();
             break;
         case EQuestType::Lab_ProduceMax_lv:
             Menu(ui, EUIPanelType::Laboratory);

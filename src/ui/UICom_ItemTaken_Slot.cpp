@@ -29,7 +29,9 @@ void Template(SceneObject& root) {
     back->SetSprite(tp::LoadSprite({"Atlas/UI", "IconBox_Normal"}));
     tp::AddButton(back);
     tp::Picture(&root, "Icon", {1, 1, 1, 1}, {64, 64});
-    tp::Label(&root, "Count", {110, 36}, {0, -38}, 24, engine::TextAnchor::LowerRight);
+    // The count on a dark strip of its own, so it reads over any icon and any box.
+    tp::Picture(&root, "CountBack", {0.08f, 0.08f, 0.1f, 0.9f}, {112, 34}, {0, -39})->SetRaycastTarget(false);
+    tp::Label(&root, "Count", {110, 34}, {0, -39}, 24, engine::TextAnchor::MiddleRight);
     root.AddComponent<UICom_ItemTaken_Slot>();
 }
 
@@ -74,6 +76,8 @@ void UICom_ItemTaken_Slot::SetIcon(std::shared_ptr<const engine::Sprite> sprite,
 
 void UICom_ItemTaken_Slot::SetCount(const std::string& text) {
     if (auto* count = _textCount.Get()) count->SetText(text);
+    // No strip under no count.
+    if (SceneObject* back = gameObject()->Find("CountBack")) back->SetActive(!text.empty());
 }
 
 void UICom_ItemTaken_Slot::Init(EItemType itemType, int64_t count) {

@@ -38,7 +38,8 @@ namespace tp = template_parts;
 namespace ui_templates {
 namespace {
 
-constexpr int32_t kTextBlocked = 99102522;  // the account cannot play
+constexpr int32_t kTextBlocked = 99102522;        // the account cannot play
+constexpr int32_t kTextDontShowAgain = 99104602;  // the notice's toggle
 
 // Not template_parts::Rect: that one places the piece at once, which moves it under a parent
 // whose pivot is off centre; these layouts were made with pieces left where they are created.
@@ -81,6 +82,22 @@ SceneObject* MakeButton(SceneObject* parent, const std::string& name, Vec2 pos, 
     return image->gameObject();
 }
 
+// A button whose caption is a text of the string table, kept in the shown language.
+SceneObject* MakeButton(SceneObject* parent, const std::string& name, Vec2 pos, Vec2 size,
+                        int32_t captionKey) {
+    SceneObject* button = MakeButton(parent, name, pos, size);
+    if (SceneObject* caption = button->Find("Text")) caption->AddComponent<UICom_TextSupporter>(captionKey);
+    return button;
+}
+
+// A developer's button, captioned in plain words.
+SceneObject* MakeButton(SceneObject* parent, const std::string& name, Vec2 pos, Vec2 size,
+                        const char* caption) {
+    SceneObject* button = MakeButton(parent, name, pos, size);
+    if (SceneObject* text = button->Find("Text")) text->GetComponent<engine::Text>()->SetText(caption);
+    return button;
+}
+
 SceneObject* Box(SceneObject& root, Vec2 size, bool container) {
     auto* image = Picture(&root, "Container", {0.15f, 0.15f, 0.2f, 1}, size);
     if (container) image->gameObject()->AddComponent<UIContainer>();
@@ -108,7 +125,7 @@ void PriceBox(SceneObject& root) {
         Label(b, "Title", {240, 40})->rectTransform()->SetAnchoredPosition({0, 20});
         Label(b, "Price", {240, 40})->rectTransform()->SetAnchoredPosition({0, -20});
     }
-    MakeButton(box, "BtnCancel", {-150, -150});
+    MakeButton(box, "BtnCancel", {-150, -150}, {200, 80}, UIPanel_MessageBox::kStringCancel);
     root.AddComponent<UIPanel_PriceBox>();
 }
 
@@ -136,9 +153,14 @@ void NoticeBox(SceneObject& root) {
     auto* box = Box(root, {640, 900}, true);
     Label(box, "Msg", {600, 700})->rectTransform()->SetAnchoredPosition({0, 60});
     auto* toggle = Picture(box, "ToggleDontShow", {1, 1, 1, 1}, {60, 60});
-    toggle->rectTransform()->SetAnchoredPosition({-200, -360});
+    toggle->rectTransform()->SetAnchoredPosition({-250, -360});
     toggle->gameObject()->AddComponent<engine::Toggle>()->SetTargetGraphic(toggle);
-    MakeButton(box, "BtnConfirm", {150, -360});
+    // The toggle's label, beside it and part of it, so a tap on the words ticks it too.
+    auto* label = Label(toggle->gameObject(), "Label", {220, 60});
+    label->SetAlignment(engine::TextAnchor::MiddleLeft);
+    label->rectTransform()->SetAnchoredPosition({150, 0});
+    label->gameObject()->AddComponent<UICom_TextSupporter>(kTextDontShowAgain);
+    MakeButton(box, "BtnConfirm", {150, -360}, {200, 80}, UIPanel_MessageBox::kStringOk);
     root.AddComponent<UIPanel_NoticeBox>();
 }
 
@@ -146,7 +168,7 @@ void NoticeBoxOnlyOne(SceneObject& root) {
     Cover(&root, "Dim", {0, 0, 0, 0.5f});
     auto* box = Box(root, {640, 900}, true);
     Label(box, "Msg", {600, 700})->rectTransform()->SetAnchoredPosition({0, 60});
-    MakeButton(box, "BtnConfirm", {0, -360});
+    MakeButton(box, "BtnConfirm", {0, -360}, {200, 80}, UIPanel_MessageBox::kStringOk);
     root.AddComponent<UIPanel_NoticeBox_OnlyOne>();
 }
 
@@ -213,12 +235,12 @@ void LetterBox(SceneObject& root) {
 }
 
 void Cheater(SceneObject& root) {
-    MakeButton(&root, "BtnShow", {-280, 560}, {100, 60});
+    MakeButton(&root, "BtnShow", {-280, 560}, {100, 60}, "Speed");
     Label(&root, "TextTimeScale", {160, 60})->rectTransform()->SetAnchoredPosition({-150, 560});
     auto* container = Rect(&root, "Container", {300, 80});
     container->SetAnchoredPosition({0, 480});
-    MakeButton(container->gameObject(), "BtnDown", {-80, 0}, {100, 60});
-    MakeButton(container->gameObject(), "BtnUp", {80, 0}, {100, 60});
+    MakeButton(container->gameObject(), "BtnDown", {-80, 0}, {100, 60}, "-");
+    MakeButton(container->gameObject(), "BtnUp", {80, 0}, {100, 60}, "+");
     root.AddComponent<UIPanel_Cheater>();
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "fixtures/Screens.h"
 #include "fixtures/Toast.h"
 #include "net/WebClientTestFixture.h"
+#include "progression/UIPanel_Laboratory.h"
 #include "quests/ContentsLockData.h"
 #include "quests/MissionData.h"
 #include "quests/UICom_HUD_Mission.h"
@@ -32,6 +34,8 @@
 #include "quests/UIPanel_Mission_Graduation.h"
 #include "quests/UIPanel_Mission_Hard.h"
 #include "quests/UIPanel_Mission_Reward.h"
+#include "relics/screens/UICom_Relic_Group.h"
+#include "relics/screens/UIPanel_Relic.h"
 #include "state/GameData.h"
 #include "state/SyncData.h"
 #include "tables/TableManager.h"
@@ -396,6 +400,53 @@ TEST_F(MissionHardWindow, ARebirthShortcutWithoutTheRebirthButtonOnlyToastsAndAS
     EXPECT_FALSE(window->IsShow());
     EXPECT_FALSE(ui->IsShowPanel(EUIPanelType::Weapon));
     EXPECT_TRUE(ui->IsShowPanel(EUIPanelType::MenuController));
+}
+
+// The shortcuts that land on a page of a menu screen: the laboratory's shop, and the relic
+// screen's storage and broken tabs.
+TEST_F(MissionHardWindow, AShortcutToAPageOpensTheMenuScreenOnThatPage) {
+    using Lock = ContentsLockData::ELockType;
+    for (Lock lock : {Lock::_menu_lab, Lock::_menu_relic, Lock::_lab_tabShop})
+        GameData::Instance().pContentsLockData().Unlock(lock);
+    struct Case {
+        int32_t key;
+        EUIPanelType screen;
+        std::function<bool()> onPage;
+    } cases[] = {
+        {140039, EUIPanelType::Laboratory,
+         [this] {
+             auto* lab = dynamic_cast<UIPanel_Laboratory*>(ui->GetPanel(EUIPanelType::Laboratory));
+             return lab && lab->IsShowShop();
+         }},
+        {140042, EUIPanelType::Relic,
+         [this] {
+             auto* relics = dynamic_cast<UIPanel_Relic*>(ui->GetPanel(EUIPanelType::Relic));
+             return relics && relics->ActiveTab() && relics->ActiveTab() == relics->_storage.Get();
+         }},
+        {140043, EUIPanelType::Relic,
+         [this] {
+             auto* relics = dynamic_cast<UIPanel_Relic*>(ui->GetPanel(EUIPanelType::Relic));
+             return relics && relics->ActiveTab() && relics->ActiveTab() == relics->_broken.Get();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Missions().Init({}, {{c.key, 1, false}}, true, false);
+        UIPanel_Mission_Hard* window = OpenHard();
+        ASSERT_NE(window, nullptr);
+        const auto order = Order(window);
+        const auto at = std::find(order.begin(), order.end(), c.key) - order.begin();
+        window->_itemContainer->SetAnchoredPosition({0, static_cast<float>(at) * mission_ui::kRowPitch});
+        Frames(1);
+        ASSERT_NE(HardRow(window, c.key), nullptr);
+        tap::Tap(HardRow(window, c.key)->_parts._gbjBtnShortcut.Get());
+        Frames(30);
+        EXPECT_FALSE(window->IsShow());
+        EXPECT_TRUE(ui->IsShowPanel(c.screen));
+        EXPECT_TRUE(c.onPage());
+        ui->HidePanel(c.screen, true);
+        Frames(2);
+    }
 }
 
 TEST_F(MissionHardWindow, TheGraduationOffersTheRewardRowsAndTheRestOnlyClick) {

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "WindowFixture.h"
+#include "battle/CameraManager.h"
+#include "battle/InGameTextManager.h"
 #include "battle/Monster.h"
 #include "battle/MonsterManager.h"
 #include "core/ResourceManager.h"
@@ -44,12 +46,12 @@
 #include "modes/infinity/UIPanel_Infinity_AskBuyBox.h"
 #include "modes/infinity/UIPanel_Infinity_Game.h"
 #include "modes/maze/MazeData.h"
+#include "modes/maze/UIPanel_Maze.h"
+#include "modes/maze/UIPanel_Maze_Stage_Result.h"
 #include "modes/mine/MineData.h"
 #include "modes/mine/UICom_MineRanking.h"
 #include "modes/mine/UICom_Popup_MineRankingReward_Result.h"
 #include "modes/mine/UIPanel_Mine.h"
-#include "modes/maze/UIPanel_Maze.h"
-#include "modes/maze/UIPanel_Maze_Stage_Result.h"
 #include "net/ReplyReader.h"
 #include "net/WebClient.h"
 #include "progression/AbilityData.h"
@@ -79,6 +81,7 @@
 #include "quests/ContentsLockData.h"
 #include "quests/MailData.h"
 #include "quests/UIPanel_Attendance.h"
+#include "quests/UIPanel_ContentUnlockReward.h"
 #include "quests/UIPanel_Mission_Reward.h"
 #include "quests/UIPanel_Post.h"
 #include "quests/UIPanel_Post_Taken.h"
@@ -99,6 +102,7 @@
 #include "shop/Panel_Roulette.h"
 #include "shop/ShopRecords.h"
 #include "shop/UICom_HUD_Pakage.h"
+#include "shop/UIPanel_Event.h"
 #include "shop/UIPanel_Package_Collection.h"
 #include "shop/UIPanel_Shop.h"
 #include "shop/UIPanel_Shop_PakageDetail.h"
@@ -110,12 +114,19 @@
 #include "skins/screens/UIPanel_Shop_Skin_Get_Effect.h"
 #include "stage/UICom_StageRanking.h"
 #include "stage/UIPanel_OfflinePlay.h"
+#include "stage/UIPanel_StageClear.h"
+#include "stage/UIPanel_StageJump.h"
 #include "tables/_103_ego_weapon.h"
 #include "tables/_120_relic.h"
 #include "tables/_130_Randombox.h"
+#include "tables/_135_contents_lock.h"
 #include "tutorial/UIPanel_Tutorial.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Account.h"
+#include "ui/UIPanel_EffectGettingAsset.h"
+#include "ui/UIPanel_ItemTaken.h"
+#include "ui/UIPanel_NoticeBox.h"
+#include "ui/UIPanel_SimpleNotice.h"
 #include "weapons/model/EquipInfo.h"
 #include "weapons/model/WeaponData.h"
 #include "weapons/model/WeaponInfo_Ego.h"
@@ -128,6 +139,7 @@
 #include "weapons/screens/UIPanel_Weapon_AskDisassemble.h"
 #include "weapons/screens/UIPanel_Weapon_Detail.h"
 #include "weapons/screens/UIPanel_Weapon_DisassembleResult.h"
+#include "weapons/screens/UIPanel_Weapon_NewItem.h"
 #include "weapons/screens/UIPanel_Weapon_Reinforce_Result.h"
 #include "weapons/screens/UIPanel_Weapon_Select.h"
 #include "weapons/screens/WeaponGrowthScreen.h"
@@ -233,6 +245,9 @@ UIPanel_Mine* MineWindow(UIManager* ui) {
     return dynamic_cast<UIPanel_Mine*>(ui->ShowPanel(EUIPanelType::Mine));
 }
 
+// The panel types a screen of the tables stands for are up, each with its own panel.
+void ExpectPanelsOf(const std::string& screen);
+
 struct ReadingPart {
     engine::SystemLanguage language;
     size_t part;
@@ -266,6 +281,7 @@ protected:
         std::replace(file.begin(), file.end(), ' ', '-');
         (void)backend->SaveScreenshot(std::filesystem::path(bin ? bin : ".") / "screenshots" /
                                       ("readable-" + Language() + "-" + file + ".png"));
+        ExpectPanelsOf(screen);
         const auto problems = engine::render::CheckReadability(backend->lastFrame(), screen);
         EXPECT_TRUE(problems.empty()) << Problems(problems);
     }
@@ -377,8 +393,9 @@ UIPanel_Infinity* InfinityLobby(UIManager* ui) {
     data.SetStage_Day(40);
     data.SetStage_Best(120);
     data.SetTakeDayMission(1);
-    data.Init_Ranking({{1, "Oakhall", "Ravenna", 88, 12345}, {2, "", "Tomasz", 61, 9000}, {3, "Moss", "Ilse", 40, 4100}},
-                      900, 0, 50000);
+    data.Init_Ranking(
+        {{1, "Oakhall", "Ravenna", 88, 12345}, {2, "", "Tomasz", 61, 9000}, {3, "Moss", "Ilse", 40, 4100}},
+        900, 0, 50000);
     return dynamic_cast<UIPanel_Infinity*>(ui->ShowPanel(EUIPanelType::Infinity));
 }
 
@@ -501,6 +518,403 @@ void ArenaScreens(UIManager* ui, bool isArena) {
             ui->HidePanel(type, true);
             hidden.push_back(type);
         }
+}
+
+// ---- Every panel type read --------------------------------------------------------------
+// Each panel type with its own screen is read by a row of a table here; the rows below open
+// the screens the other rows leave out, and the map after them says which row reads each
+// type. A type that is missing from the map fails the coverage test below, and a row that
+// names a type it does not show fails where it is read.
+struct PanelScreen {
+    const char* name;
+    std::function<void()> open;
+    std::function<void()> close;
+};
+
+std::vector<PanelScreen> EveryPanelScreens(UIManager* ui) {
+    using Table_Enums::EItemType;
+    auto panel = [ui](const char* name, EUIPanelType type) {
+        return PanelScreen{name, [ui, type] { ui->ShowPanel(type); },
+                           [ui, type] { ui->HidePanel(type, true); }};
+    };
+    auto lastScale = std::make_shared<float>(1.0f);
+    auto firstEgo = [] {
+        std::shared_ptr<WeaponInfo_Ego> ego;
+        for (const auto& slot : GameData::Instance().pWeaponData().pEquips())
+            if (!ego) ego = std::dynamic_pointer_cast<WeaponInfo_Ego>(slot.pWeapon());
+        return ego;
+    };
+    return {
+        panel("all stages clear", EUIPanelType::AllStageClear),
+        panel("quit question", EUIPanelType::AskEscape),
+        panel("review request", EUIPanelType::AskReview),
+        panel("advert place", EUIPanelType::Banner),
+        panel("player blocked", EUIPanelType::PlayerBlocked),
+        panel("speed panel", EUIPanelType::Cheater),
+        // The layers: nothing of theirs to read but what they leave of the screen.
+        panel("touch lock", EUIPanelType::TouchLock),
+        panel("fight touch lock", EUIPanelType::InGameTouchLock),
+        panel("black screen", EUIPanelType::ScreenBlack),
+        panel("sign-in wait", EUIPanelType::Wait_Login),
+        {"wait", [ui] { ui->ShowWait(true, true); }, [ui] { ui->ShowWait(false, false); }},
+        // The fade and the gate stay until they are undone the way the game undoes them.
+        {"fade", [ui] { ui->FadeOut(0.2f); }, [ui] { ui->FadeIn(0.1f); }},
+        {"arena gate", [ui] { ui->PVPGateClose(0.2f); }, [ui] { ui->PVPGateOpen(0.1f); }},
+        {"asset flight",
+         [ui] {
+             UIPanel_Base* hud = ui->FindPanel(EUIPanelType::HUD);
+             if (auto* p = dynamic_cast<UIPanel_EffectGettingAsset*>(
+                     ui->ShowPanel(EUIPanelType::EffectGettingAsset));
+                 p && hud)
+                 p->ShowEffectGettingAsset(EItemType::Gold, engine::RectTransform::Of(hud->gameObject()), 5);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::EffectGettingAsset, true); }},
+        // Asleep as the game sleeps: the world's cameras off under the black cover.
+        {"sleep mode",
+         [ui] {
+             if (CameraManager* camera = CameraManager::Instance()) camera->SetLowPower(true);
+             ui->ShowPanel(EUIPanelType::SleepMode);
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::SleepMode, true);
+             if (CameraManager* camera = CameraManager::Instance()) camera->SetLowPower(false);
+         }},
+        panel("make speed balloon", EUIPanelType::MakeSpeedBalloon),
+        {"guild chat",
+         [ui] {
+             if (auto* chat = dynamic_cast<UIPanel_Chat*>(ui->ShowPanel(EUIPanelType::Chat_2)))
+                 chat->AddChat(std::make_shared<ChatLog>(ChatType::Normal, "g1", "Ari", "12",
+                                                         "[Lv.12] Ari: raid at nine", false, false));
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Chat_2, true); }},
+        {"content unlock reward",
+         [ui] {
+             const auto* row =
+                 _135_contents_lock::GetItem(static_cast<int32_t>(ContentsLockData::ELockType::_menu_relic));
+             if (auto* popup = dynamic_cast<UIPanel_ContentUnlockReward*>(
+                     ui->ShowPanel(EUIPanelType::ContentUnlockReward));
+                 popup && row)
+                 popup->Init(*row);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::ContentUnlockReward, true); }},
+        {"weapon chance-up event",
+         [ui] {
+             EventInfo event;
+             event._type = EEventType::WeaponChanceUp;
+             event._param_1 = 103106;
+             event._passedTime = 3600;
+             event._remainTime = 86400 * 3;
+             event._begin = {2027, 1, 1, 0, 0, 0};
+             event._end = {2027, 1, 8, 0, 0, 0};
+             GameData::Instance()._events = {event};
+             if (auto* popup = dynamic_cast<UIPanel_Event_WeaponChanceUp*>(
+                     ui->ShowPanel(EUIPanelType::Event_WeaponChanceUp)))
+                 popup->Init(EUIPanelType::Event);
+         },
+         [ui] {
+             ui->HidePanel(EUIPanelType::Event_WeaponChanceUp, true);
+             GameData::Instance()._events.clear();
+         }},
+        {"item information",
+         [ui] { ui->ShowItemInformBox(InGameUtil::ItemInformStr(EItemType::Obsidian, 120000)); },
+         [ui] { ui->HidePanel(EUIPanelType::ItemInformBox, true); }},
+        {"items received",
+         [ui] {
+             if (auto* taken = dynamic_cast<UIPanel_ItemTaken*>(ui->ShowPanel(EUIPanelType::ItemTaken))) {
+                 taken->Init(TableManager::GetString(99101395), "");
+                 taken->AddItem(EItemType::RelicPoint, 1500);
+                 taken->AddItem(EItemType::Gem, 123456789);
+                 taken->AddItem(EItemType::Relic_shard2, 12);
+             }
+         },
+         [ui] { ui->HidePanel(EUIPanelType::ItemTaken, true); }},
+        {"notice",
+         [ui] {
+             if (auto* box = dynamic_cast<UIPanel_NoticeBox*>(ui->ShowPanel(EUIPanelType::NoticeBox)))
+                 box->SetNotice(TableManager::GetString(99101361));
+         },
+         [ui] { ui->HidePanel(EUIPanelType::NoticeBox, true); }},
+        {"notice once",
+         [ui] {
+             if (auto* box = dynamic_cast<UIPanel_NoticeBox*>(ui->ShowPanel(EUIPanelType::NoticeBox_OnlyOne)))
+                 box->SetNotice(TableManager::GetString(99101361));
+         },
+         [ui] { ui->HidePanel(EUIPanelType::NoticeBox_OnlyOne, true); }},
+        {"price question",
+         [ui] {
+             ui->ShowPriceBox(TableManager::GetString(99101361), TableManager::GetString(99102746),
+                              EItemType::Gem, 1500, UIPanel_PriceBox::PriceBoxPosition::Middle, [](bool) {});
+         },
+         [ui] { ui->HidePanel(EUIPanelType::PriceBox, true); }},
+        // A toast stays for its four seconds whatever else opens; the next screen is read
+        // without it.
+        {"toast", [ui] { ui->ShowSimpleErrorMsg(TableManager::GetString(99101463)); },
+         [ui] {
+             UIPanel_Base* toast = ui->FindPanel(EUIPanelType::SimpleMsg);
+             for (const char* at : {"Top", "Middle", "Bottom"})
+                 if (SceneObject* line = toast ? toast->gameObject()->Find(at) : nullptr) {
+                     engine::tween::Kill(line);
+                     if (auto* group = line->GetComponent<engine::CanvasGroup>()) engine::tween::Kill(group);
+                     line->SetActive(false);
+                 }
+         }},
+        {"notice line",
+         [ui] {
+             if (auto* n = dynamic_cast<UIPanel_SimpleNotice*>(ui->ShowPanel(EUIPanelType::SimpleNotice)))
+                 n->Show(TableManager::GetString(99101361));
+         },
+         [ui] { ui->HidePanel(EUIPanelType::SimpleNotice, true); }},
+        {"stage clear",
+         [ui] {
+             if (auto* p = dynamic_cast<UIPanel_StageClear*>(ui->ShowPanel(EUIPanelType::StageClear)))
+                 p->Init(95, true, 3, UICom_StageClear_Jumping::EEffectType::Success);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::StageClear, true); }},
+        {"stage jump",
+         [ui] {
+             if (auto* p = dynamic_cast<UIPanel_StageJump*>(ui->ShowPanel(EUIPanelType::StageJump)))
+                 p->Init(5);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::StageJump, true); }},
+        {"mine result",
+         [ui] {
+             MineWindow(ui);
+             ui->HidePanel(EUIPanelType::Mine, true);
+             if (auto* p = dynamic_cast<UIPanel_Mine_Result*>(ui->ShowPanel(EUIPanelType::Mine_Result)))
+                 p->Init(1200000, 4500, 500, false);
+         },
+         [ui] { ui->HidePanel(EUIPanelType::Mine_Result, true); }},
+        // The mine's HUD over a still lane: in the mine nothing hits the party, so no hit
+        // numbers rise behind the HUD's lines as the stage's fight would send them.
+        {"mine run",
+         [ui, scale = lastScale] {
+             MineWindow(ui);
+             ui->HidePanel(EUIPanelType::Mine, true);
+             ArenaScreens(ui, true);
+             *scale = engine::Time::timeScale();
+             engine::Time::SetTimeScale(0);
+             if (InGameTextManager* texts = InGameTextManager::Instance()) texts->Clear();
+             ui->ShowPanel(EUIPanelType::Mine_HUD);
+         },
+         [ui, scale = lastScale] {
+             ui->HidePanel(EUIPanelType::Mine_HUD, true);
+             engine::Time::SetTimeScale(*scale);
+             ArenaScreens(ui, false);
+         }},
+        // The weapon detail's second and third kinds: the display-only view of a reward
+        // weapon, and the view a notice opens.
+        {"reward weapon detail",
+         [firstEgo] { weapon_detail::OpenDetail(EUIPanelType::WeaponDetail_2, firstEgo(), true, false); },
+         [ui] { ui->HidePanel(EUIPanelType::WeaponDetail_2, true); }},
+        {"notice weapon detail",
+         [firstEgo] { weapon_detail::OpenDetail(EUIPanelType::WeaponDetail_3, firstEgo(), true, false); },
+         [ui] { ui->HidePanel(EUIPanelType::WeaponDetail_3, true); }},
+        {"new weapon reveal",
+         [ui, firstEgo] {
+             if (auto* p = dynamic_cast<UIPanel_Weapon_NewItem*>(ui->ShowPanel(EUIPanelType::WeaponNewItem)))
+                 p->Add(firstEgo(), 3, true, {});
+         },
+         [ui] { ui->HidePanel(EUIPanelType::WeaponNewItem, true); }},
+    };
+}
+
+// The screen that reads each panel type; a type up on many screens is named with one.
+const std::pair<EUIPanelType, const char*> kReadBy[] = {
+    {EUIPanelType::Logo, "title"},
+    {EUIPanelType::HUD, "main"},
+    {EUIPanelType::Main, "main"},
+    {EUIPanelType::Maze_Stage, "maze stage entry"},
+    {EUIPanelType::Mine_HUD, "mine run"},
+    {EUIPanelType::PVP_Game_HUD, "league match"},
+    {EUIPanelType::PVP_Game_Play, "league match"},
+    {EUIPanelType::Formation, "main"},
+    {EUIPanelType::Infinity_Game_HUD, "infinity HUD and slots"},
+    {EUIPanelType::Infinity_Game_Formation, "infinity HUD and slots"},
+    {EUIPanelType::PVP_Game_Enter, "league lobby"},
+    {EUIPanelType::DropItemCollector, "main"},
+    {EUIPanelType::QuartzCollector, "main"},
+    {EUIPanelType::MakeSpeedBalloon, "make speed balloon"},
+    {EUIPanelType::Chat, "chat"},
+    {EUIPanelType::WorldMap, "world map"},
+    {EUIPanelType::Weapon, "menu"},
+    {EUIPanelType::Laboratory, "laboratory obsidian"},
+    {EUIPanelType::Relic, "relics"},
+    {EUIPanelType::StageClear, "stage clear"},
+    {EUIPanelType::StageJump, "stage jump"},
+    {EUIPanelType::Infinity_Game_StageClear, "infinity stage clear"},
+    {EUIPanelType::Infinity_Game_Bonus, "infinity bonus"},
+    {EUIPanelType::Shop, "shop window"},
+    {EUIPanelType::MenuController, "main"},
+    {EUIPanelType::Maze_List, "maze list"},
+    {EUIPanelType::Maze_Shop, "maze shop"},
+    {EUIPanelType::Mine, "mine window"},
+    {EUIPanelType::Mine_RankingReward, "mine ranking rewards"},
+    {EUIPanelType::Mine_Immediate, "mine instant clear"},
+    {EUIPanelType::Exhibition, "exhibition list"},
+    {EUIPanelType::PVP_Enter, "league entry"},
+    {EUIPanelType::Collection, "collection"},
+    {EUIPanelType::AllAsset, "assets"},
+    {EUIPanelType::WeaponGenerator, "main"},
+    {EUIPanelType::DragIcon, "main"},
+    {EUIPanelType::Infinity, "infinity lobby"},
+    {EUIPanelType::Relic_Unity, "relic summary"},
+    {EUIPanelType::WeaponDetail, "weapon detail"},
+    {EUIPanelType::WeaponAbility, "ability list"},
+    {EUIPanelType::WeaponAbility_Gacha, "ability draw"},
+    {EUIPanelType::WeaponAbilityPopup, "ability popup"},
+    {EUIPanelType::WeaponAbilityLevelUp, "ability level-up"},
+    {EUIPanelType::Guild_List, "guild list"},
+    {EUIPanelType::Guild_Main, "guild information"},
+    {EUIPanelType::Guild_MakeGuild, "guild creation"},
+    {EUIPanelType::Guild_FindGuild, "guild search"},
+    {EUIPanelType::WeaponReinforce, "reinforce"},
+    {EUIPanelType::WeaponReinforce_Super, "reinforce in pairs"},
+    {EUIPanelType::WeaponReinforce_Awaken, "awaken in fours"},
+    {EUIPanelType::WeaponReinforce_Awaken_Super, "awaken super"},
+    {EUIPanelType::WeaponReinforce_Transition, "reinforce transfer"},
+    {EUIPanelType::WeaponEvolution, "evolution"},
+    {EUIPanelType::WeaponReinforce_Result, "reinforce result"},
+    {EUIPanelType::WeaponEvolution_Help, "evolution help"},
+    {EUIPanelType::WeaponSkillReinforce, "skill reinforce"},
+    {EUIPanelType::WeaponSkillReinforce_Super, "skill reinforce in pairs"},
+    {EUIPanelType::WeaponSkillReinforce_Result, "skill reinforce result"},
+    {EUIPanelType::Relic_Detail, "relic detail"},
+    {EUIPanelType::Relic_Detail_Compare, "relic compare"},
+    {EUIPanelType::Relic_Reinforce, "relic reinforce"},
+    {EUIPanelType::Relic_Reinforce_Result, "relic reinforce success"},
+    {EUIPanelType::Relic_Option, "relic options"},
+    {EUIPanelType::Exhibition_AskAddSlot, "exhibition add slot"},
+    {EUIPanelType::Maze_Stage_Result, "maze stage result"},
+    {EUIPanelType::Mine_Result, "mine result"},
+    {EUIPanelType::Infinity_Game_Result, "infinity result"},
+    {EUIPanelType::PVP_Knockout_stage, "knockout make stage"},
+    {EUIPanelType::PVP_RankInfo, "league ranking"},
+    {EUIPanelType::PVP_RecordInfo, "league records"},
+    {EUIPanelType::PVP_RewardInfo, "league rewards"},
+    {EUIPanelType::PVP_RuleInfo, "league rules"},
+    {EUIPanelType::PVP_Game_Result, "league match result"},
+    {EUIPanelType::PVP_KnockoutStage_Result, "knockout result"},
+    {EUIPanelType::PVP_Promote, "league season result"},
+    {EUIPanelType::PVP_KnockoutStage_Round, "knockout round list"},
+    {EUIPanelType::PVP_KnockoutStage_MatchStart, "knockout match start"},
+    {EUIPanelType::Account, "account"},
+    {EUIPanelType::StageRankingReward, "ranking"},
+    {EUIPanelType::Package_Collection, "promotions"},
+    {EUIPanelType::Rebirth, "rebirth"},
+    {EUIPanelType::Quest, "quests daily"},
+    {EUIPanelType::Quest_Taken, "quest rewards"},
+    {EUIPanelType::Post, "mailbox"},
+    {EUIPanelType::Weapon_Select, "weapon picker"},
+    {EUIPanelType::Post_Taken, "mail taken"},
+    {EUIPanelType::Post_Taken_GetEgoEffect, "ego cards from mail"},
+    {EUIPanelType::Option, "options"},
+    {EUIPanelType::Mission, "guide missions"},
+    {EUIPanelType::Mission_Hard, "hard missions"},
+    {EUIPanelType::Relic_AskDisassemble, "relic break-down question"},
+    {EUIPanelType::Weapon_AskDisassemble, "disassemble question"},
+    {EUIPanelType::Weapon_DisassembleResult, "disassemble result"},
+    {EUIPanelType::Shop_Exchange_AskBuyRelic_1, "relic box slot"},
+    {EUIPanelType::Shop_Exchange_AskBuyRelic_2, "relic box count and slot"},
+    {EUIPanelType::Shop_Exchange_AskBuyRelic_3, "relic box count"},
+    {EUIPanelType::Shop_Exchange_Taken, "box result"},
+    {EUIPanelType::Shop_Skin_GetEffect, "skin reveal"},
+    {EUIPanelType::Infinity_AskBuyBox, "infinity box count"},
+    {EUIPanelType::Roulette, "roulette"},
+    {EUIPanelType::Attendance, "attendance"},
+    {EUIPanelType::Mission_Reward, "mission reward"},
+    {EUIPanelType::Mission_Graduation, "guide graduation"},
+    {EUIPanelType::Mission_Hard_Graduation, "hard graduation"},
+    {EUIPanelType::Mission_Complete, "mission complete"},
+    {EUIPanelType::Chat_2, "guild chat"},
+    {EUIPanelType::Chat_Block, "chat block list"},
+    {EUIPanelType::WeaponDetail_2, "reward weapon detail"},
+    {EUIPanelType::ItemTaken, "items received"},
+    {EUIPanelType::WeaponNewItem, "new weapon reveal"},
+    {EUIPanelType::NameInput, "name"},
+    {EUIPanelType::AskReview, "review request"},
+    {EUIPanelType::ContentUnlockReward, "content unlock reward"},
+    {EUIPanelType::PriceBox, "price question"},
+    {EUIPanelType::Tutorial, "tutorial greeting"},
+    {EUIPanelType::Shop_PakageDetail, "package detail"},
+    {EUIPanelType::Weapon_GachaPercent, "weapon odds"},
+    {EUIPanelType::NoticeNewWeapon, "new weapons"},
+    {EUIPanelType::WeaponDetail_3, "notice weapon detail"},
+    {EUIPanelType::Event, "event list"},
+    {EUIPanelType::Event_WeaponChanceUp, "weapon chance-up event"},
+    {EUIPanelType::Event_Seven, "seven-day event"},
+    {EUIPanelType::Event_Payment, "payment event"},
+    {EUIPanelType::Event_NewUser, "new-user event"},
+    {EUIPanelType::AllStageClear, "all stages clear"},
+    {EUIPanelType::OfflinePlay, "offline reward"},
+    {EUIPanelType::MessageBox, "message box"},
+    {EUIPanelType::ItemInformBox, "item information"},
+    {EUIPanelType::NoticeBox, "notice"},
+    {EUIPanelType::NoticeBox_OnlyOne, "notice once"},
+    {EUIPanelType::SimpleMsg, "toast"},
+    {EUIPanelType::SimpleNotice, "notice line"},
+    {EUIPanelType::EffectGettingAsset, "asset flight"},
+    {EUIPanelType::ScreenBlack, "black screen"},
+    {EUIPanelType::FadeInOut, "fade"},
+    {EUIPanelType::PVP_Gate, "arena gate"},
+    {EUIPanelType::Infinity_Begin, "infinity banner"},
+    {EUIPanelType::AskEscape, "quit question"},
+    {EUIPanelType::Wait, "wait"},
+    {EUIPanelType::Wait_Login, "sign-in wait"},
+    {EUIPanelType::TouchLock, "touch lock"},
+    {EUIPanelType::InGameTouchLock, "fight touch lock"},
+    {EUIPanelType::PlayerBlocked, "player blocked"},
+    {EUIPanelType::Banner, "advert place"},
+    {EUIPanelType::SleepMode, "sleep mode"},
+    {EUIPanelType::Cheater, "speed panel"},
+    {EUIPanelType::Weapon_AutoGoldLvUpEachSlot, "auto gold level-up slots"},
+    {EUIPanelType::WeaponAbility_GachaPercent, "ability odds"},
+};
+
+constexpr const char* kNoTemplate = "no template: no panel is ever made of it";
+// The types no row reads, and why.
+const std::pair<EUIPanelType, const char*> kNotRead[] = {
+    {EUIPanelType::None, kNoTemplate},
+    {EUIPanelType::Max, kNoTemplate},
+    {EUIPanelType::Separation_1, kNoTemplate},
+    {EUIPanelType::Separation_2, kNoTemplate},
+    {EUIPanelType::Mine_WeaponRank, kNoTemplate},
+    {EUIPanelType::PVP_KnockoutStage_Finish, kNoTemplate},
+    {EUIPanelType::WeaponAbility_Information, "no screen of its own: only its template path is named"},
+    {EUIPanelType::WeaponAbility_LvUp, "no screen of its own: only its template path is named"},
+    {EUIPanelType::LetterBox, "bars only beside a screen of another shape; on the phone's it draws nothing"},
+};
+
+// The tournament's screens being built now: their rows come with them.
+const EUIPanelType kPendingKnockout[] = {
+    EUIPanelType::PVP_KnockoutStage_SeasonResult,
+    EUIPanelType::PVP_Knockout_Shop,
+};
+
+void ExpectPanelsOf(const std::string& screen) {
+    UIManager* ui = UIManager::Instance();
+    // A cover an earlier row left up would hide the screen being read, and it would pass.
+    for (const auto& [type, row] : kReadBy) {
+        const bool cover = type == EUIPanelType::ScreenBlack || type == EUIPanelType::FadeInOut ||
+                           type == EUIPanelType::PVP_Gate || type == EUIPanelType::SleepMode;
+        UIPanel_Base* panel = cover && screen != row && ui ? ui->FindPanel(type) : nullptr;
+        EXPECT_FALSE(panel && panel->gameObject()->activeInHierarchy())
+            << "screen \"" << screen << "\" is read under " << ui_panel_type::Name(type);
+    }
+    for (const auto& [type, row] : kReadBy) {
+        if (screen != row) continue;
+        UIPanel_Base* panel = ui ? ui->FindPanel(type) : nullptr;
+        EXPECT_TRUE(panel && panel->gameObject()->activeInHierarchy())
+            << "screen \"" << screen << "\" does not show " << ui_panel_type::Name(type);
+        EXPECT_EQ(dynamic_cast<UIPanel_Placeholder*>(panel), nullptr)
+            << ui_panel_type::Name(type) << " is a bare panel with nothing of its screen";
+    }
+}
+
+// Every row the map names is a row of the tables.
+void ExpectReadByRowsExist(const std::set<std::string>& names) {
+    for (const auto& [type, row] : kReadBy)
+        EXPECT_TRUE(names.count(row))
+            << ui_panel_type::Name(type) << " is read by \"" << row << "\", which is no row of the tables";
 }
 
 TEST_P(Readability, EveryScreenOfTheTableReads) {
@@ -1686,7 +2100,8 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
          [ui] { ui->HidePanel(EUIPanelType::Mine, true); }},
         named("mine ranking rewards", panel(EUIPanelType::Mine_RankingReward)),
         // The co-op lobby with a ranking, then each of its three views over it, and the box count.
-        {"infinity lobby", [ui] { InfinityLobby(ui); }, [ui] { ui->HidePanel(EUIPanelType::Infinity, true); }},
+        {"infinity lobby", [ui] { InfinityLobby(ui); },
+         [ui] { ui->HidePanel(EUIPanelType::Infinity, true); }},
         {"infinity room create",
          [ui] {
              if (auto* lobby = InfinityLobby(ui)) lobby->OnBtnFriend();
@@ -1707,8 +2122,8 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
         {"infinity box count",
          [ui] {
              GameData::Instance().SetInfinityStone(2500);
-             if (auto* box =
-                     dynamic_cast<UIPanel_Infinity_AskBuyBox*>(ui->ShowPanel(EUIPanelType::Infinity_AskBuyBox)))
+             if (auto* box = dynamic_cast<UIPanel_Infinity_AskBuyBox*>(
+                     ui->ShowPanel(EUIPanelType::Infinity_AskBuyBox)))
                  box->Init(TableManager::GetString(99101691), 100, {});
          },
          [ui] { ui->HidePanel(EUIPanelType::Infinity_AskBuyBox, true); }},
@@ -1904,8 +2319,10 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
              ArenaScreens(ui, false);
          }},
     };
-    for (size_t i = GetParam().part; i < std::size(screens); i += kParts) {
-        const GameScreen& s = screens[i];
+    std::vector<GameScreen> all(std::begin(screens), std::end(screens));
+    for (const PanelScreen& s : EveryPanelScreens(ui)) all.push_back({s.name, s.open, s.close});
+    for (size_t i = GetParam().part; i < all.size(); i += kParts) {
+        const GameScreen& s = all[i];
         SCOPED_TRACE(s.name);
         closeNotice();
         s.open();
@@ -1914,6 +2331,10 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
         s.close();
         Settle(0.5);
     }
+    std::set<std::string> names = {"new weapons", "main", "fight"};
+    for (const TitleScreen& t : titles) names.insert(t.name);
+    for (const GameScreen& s : all) names.insert(s.name);
+    ExpectReadByRowsExist(names);
 }
 
 std::vector<ReadingPart> ReadingParts() {
@@ -1927,6 +2348,24 @@ INSTANTIATE_TEST_SUITE_P(Languages, Readability, testing::ValuesIn(ReadingParts(
     return std::string(info.param.language == engine::SystemLanguage::Korean ? "Korean" : "English") +
            "_Part" + std::to_string(info.param.part);
 });
+
+// Every panel type is read by a row, is one of the tournament's screens on their way, or
+// says why it is not read.
+TEST(ReadabilityCoverage, EveryPanelTypeIsReadOrSaysWhyNot) {
+    for (const ui_panel_type::Info& info : ui_panel_type::All()) {
+        int listed = 0;
+        for (const auto& [type, row] : kReadBy) listed += type == info.type;
+        for (const auto& [type, why] : kNotRead) listed += type == info.type;
+        for (EUIPanelType type : kPendingKnockout) listed += type == info.type;
+        EXPECT_EQ(listed, 1) << info.name << (listed == 0 ? " has no readability row" : " is listed twice");
+    }
+    for (const auto& [type, why] : kNotRead) {
+        if (std::string(why) == kNoTemplate) {
+            EXPECT_TRUE(ui_panel_type::TemplatePath(type).empty())
+                << ui_panel_type::Name(type) << " has a template";
+        }
+    }
+}
 
 // The check itself: a white text on a white box fails with the screen, the text and both colours.
 class ReadabilityCheck : public testing_support::WindowWorld {};

@@ -286,8 +286,14 @@ private:
         for (size_t i = 0; i < reachable.size(); ++i) {
             SceneObject* a = reachable[i].selectable->gameObject();
             // A control over a fighter hides the fight and takes the taps meant for the lane;
-            // one that grazes a picture's edge hides nothing.
+            // one that grazes a picture's edge hides nothing. A cover of the whole screen (the
+            // sleep screen, a touch lock) puts the game away on purpose.
+            const Box& whole = reachable[i].box;
+            const bool cover = whole.x0 <= 0 && whole.y0 <= 0 &&
+                               whole.x1 >= static_cast<float>(_list.width) &&
+                               whole.y1 >= static_cast<float>(_list.height);
             for (size_t f : fighters) {
+                if (cover) break;
                 const Box& p = reachable[i].box;
                 const Box& q = _boxes[f];
                 const float x0 = std::max(p.x0, q.x0), x1 = std::min(p.x1, q.x1);
