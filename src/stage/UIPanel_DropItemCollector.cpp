@@ -22,8 +22,8 @@ namespace tp = template_parts;
 namespace {
 
 // The counters hang from the top edge of the screen, so the targets and the icons are
-// anchored there too and their anchored positions compare directly. The battle screen's
-// counters are not built yet; the targets stand where that row of counters goes.
+// anchored there too and their anchored positions compare directly. The targets are the
+// panel's own and stand where the battle screen's row of counters is.
 constexpr Vec2 kTopCentre = {0.5f, 1.0f};
 constexpr Vec2 kTargetSize = {56, 56};
 struct Target {

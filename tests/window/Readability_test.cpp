@@ -797,6 +797,8 @@ const std::pair<EUIPanelType, const char*> kReadBy[] = {
     {EUIPanelType::PVP_Promote, "league season result"},
     {EUIPanelType::PVP_KnockoutStage_Round, "knockout round list"},
     {EUIPanelType::PVP_KnockoutStage_MatchStart, "knockout match start"},
+    {EUIPanelType::PVP_Knockout_Shop, "knockout shop"},
+    {EUIPanelType::PVP_KnockoutStage_SeasonResult, "knockout season result"},
     {EUIPanelType::Account, "account"},
     {EUIPanelType::StageRankingReward, "ranking"},
     {EUIPanelType::Package_Collection, "promotions"},
@@ -884,11 +886,6 @@ const std::pair<EUIPanelType, const char*> kNotRead[] = {
     {EUIPanelType::LetterBox, "bars only beside a screen of another shape; on the phone's it draws nothing"},
 };
 
-// The tournament's screens being built now: their rows come with them.
-const EUIPanelType kPendingKnockout[] = {
-    EUIPanelType::PVP_KnockoutStage_SeasonResult,
-    EUIPanelType::PVP_Knockout_Shop,
-};
 
 void ExpectPanelsOf(const std::string& screen) {
     UIManager* ui = UIManager::Instance();
@@ -2349,14 +2346,12 @@ INSTANTIATE_TEST_SUITE_P(Languages, Readability, testing::ValuesIn(ReadingParts(
            "_Part" + std::to_string(info.param.part);
 });
 
-// Every panel type is read by a row, is one of the tournament's screens on their way, or
-// says why it is not read.
+// Every panel type is read by a row or says why it is not read.
 TEST(ReadabilityCoverage, EveryPanelTypeIsReadOrSaysWhyNot) {
     for (const ui_panel_type::Info& info : ui_panel_type::All()) {
         int listed = 0;
         for (const auto& [type, row] : kReadBy) listed += type == info.type;
         for (const auto& [type, why] : kNotRead) listed += type == info.type;
-        for (EUIPanelType type : kPendingKnockout) listed += type == info.type;
         EXPECT_EQ(listed, 1) << info.name << (listed == 0 ? " has no readability row" : " is listed twice");
     }
     for (const auto& [type, why] : kNotRead) {
