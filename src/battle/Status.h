@@ -9,15 +9,15 @@
 #include "tables/_103_ego_weapon.h"
 #include "tables/_104_enemy.h"
 
-// A stat the fight's lowest-HP query reads: every write counts in one shared tally, so
-// an order kept over the fighters' HP knows when it must be worked out again. Reads are
-// plain reads of the value.
 struct StatTally {
     // Writes of any counted stat of any block so far; it also moves on when a block is
     // made or copied and when a fighter is given another block.
     static inline uint64_t writes = 0;
 };
 
+// A stat of a block: every write counts in the one tally, so that what is kept from the
+// stats (the lane's weakest-ally order) knows when to work it out again. Reads are plain
+// reads of the value.
 template <class T>
 class CountedStat {
 public:
