@@ -25,7 +25,11 @@ endif()
 # The suites that run the client or the devserver for real spend their time waiting on
 # them: each runs as that many ctest entries, a share of its cases each, so that `ctest -j`
 # runs them side by side. Every case still runs once.
-set(TEST_SHARDS apps=6 app=8 window=12 net=4 state=2 weapons=2 engine/net=2)
+set(TEST_SHARDS apps=10 app=16 window=27 net=6 pvp=4 modes=2 relics=2 state=2 weapons=3 engine/net=2)
+# Those whose cases run a whole client beside the test (its executable, or the drawing
+# backend) take two processors a shard: starved of the processor they miss their moments.
+# The others mostly wait on the devserver's answers and take one.
+set(TEST_TWO_PROCESSORS apps window)
 
 foreach(rel IN LISTS TEST_DIRS)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${rel}/*.cpp)
@@ -55,11 +59,13 @@ foreach(rel IN LISTS TEST_DIRS)
   else()
     # <suite>/<i>: GoogleTest's own sharding gives each entry every n-th case.
     math(EXPR last "${shards} - 1")
+    set(processors 1)
+    if(rel IN_LIST TEST_TWO_PROCESSORS)
+      set(processors 2)
+    endif()
     foreach(i RANGE ${last})
       add_test(NAME ${rel}/${i} COMMAND ${name} --gtest_brief=1)
-      # Two processors each: a shard's cases run the client or the devserver in real time
-      # beside the test, and starved of the processor they miss their moments.
-      set_tests_properties(${rel}/${i} PROPERTIES LABELS ${label} PROCESSORS 2
+      set_tests_properties(${rel}/${i} PROPERTIES LABELS ${label} PROCESSORS ${processors}
         ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
     endforeach()
   endif()

@@ -436,7 +436,7 @@ void BattleManager::Hit(const HitInfo& h) {
     for (size_t i = 0; i < count; ++i) {
         Character* t = targets[i];
         Status* status = t->pStatus();
-        const int64_t h0 = status ? status->_hp : 0;
+        const int64_t h0 = status ? status->_hp.value() : 0;
         t->Damage(dealt);
         const auto* monster = dynamic_cast<const Monster*>(t);
         if (monster && monster->IsPortal())

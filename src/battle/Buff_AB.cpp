@@ -186,7 +186,7 @@ void Buff_AB_Hp_Refill::Refill() {
     ShowLocalEffectOnce(_owner->pOwner(), _tableInfo);
     const int64_t max = _status->pHpMax_Cal();
     const int64_t add = engine::num::TruncToInt64(static_cast<double>(max) * _hpAddRate);
-    _status->_hp = std::min(engine::num::SaturatingAdd(_status->_hp, add), max);
+    _status->_hp = std::min(engine::num::SaturatingAdd(_status->_hp.value(), add), max);
     _isApplied = true;
 }
 

@@ -185,7 +185,7 @@ void Character::Tick() {
         _hpRegen += status->pHpRegen() * dt;
         if (_hpRegen > 0) {
             const float n = std::floor(_hpRegen);
-            status->_hp = engine::num::SaturatingAdd(status->_hp, engine::num::TruncToInt64(n));
+            status->_hp = engine::num::SaturatingAdd(status->_hp.value(), engine::num::TruncToInt64(n));
             _hpRegen -= n;
             if (status->_hp > hpMax) status->_hp = hpMax;
         }

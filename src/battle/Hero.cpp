@@ -106,6 +106,7 @@ void Hero::Init(std::shared_ptr<WeaponInfo> weapon, ECampType campType, bool isR
     _skin = skin;
     _equipIndex = _weapon ? _weapon->pEquipIndex() : 0;
     _status.reset();
+    ++StatTally::writes;  // another block: what read the old one reads again
     if (_weapon) {
         EquipInfo* slot = campType == ECampType::Player ? WeaponDataOf()->GetEquip(_equipIndex) : nullptr;
         // A player weapon outside the slots (never equipped) fights with its own block.
@@ -123,6 +124,7 @@ void Hero::ChangeWeapon(std::shared_ptr<WeaponInfo> weapon, bool isEffect) {
     _weapon = std::move(weapon);
     _equipIndex = _weapon->pEquipIndex();
     if (EquipInfo* slot = WeaponDataOf()->GetEquip(_equipIndex)) _status = slot->pStatusShared();
+    ++StatTally::writes;
     _buffs->Apply();
     if (auto* info = _heroInfo.Get()) info->SkipAnim();
     RefreshResource();
@@ -287,7 +289,7 @@ void Hero::HideActiveRangeEffect() {
 
 void Hero::Damage(int64_t damage) {
     if (_isNoDamage || !_status) return;
-    _status->_hp = engine::num::SaturatingSub(_status->_hp, damage);
+    _status->_hp = engine::num::SaturatingSub(_status->_hp.value(), damage);
     if (_status->_hp < 0) {
         _status->_hp = 0;
         DoDie(false, true);

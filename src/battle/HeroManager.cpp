@@ -33,7 +33,7 @@ void SumHp(const HeroManager::Heroes& heroes, int64_t& hp, int64_t& hpMax) {
     for (const auto& hero : heroes) {
         const Status* status = hero ? hero->pStatus() : nullptr;
         if (!status) continue;
-        hp = engine::num::SaturatingAdd(hp, status->_hp);
+        hp = engine::num::SaturatingAdd(hp, status->_hp.value());
         hpMax = engine::num::SaturatingAdd(hpMax, status->pHpMax_Cal());
     }
 }

@@ -510,8 +510,8 @@ engine::Routine HeroState_Revive::CoUpdate() {
 void HeroState_Revive::Exit() {
     // Also when a mode interrupts the revival: the HP is given back all the same.
     if (Status* status = _hero->pStatus()) {
-        status->_hp = engine::num::SaturatingAdd(status->_hp, _hp);
-        status->_hp = std::min(status->_hp, status->pHpMax_Cal());
+        status->_hp = engine::num::SaturatingAdd(status->_hp.value(), _hp);
+        status->_hp = std::min(status->_hp.value(), status->pHpMax_Cal());
     }
     _hp = 0;
     HeroStateBase::Exit();

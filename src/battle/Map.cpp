@@ -16,6 +16,7 @@
 #include "core/ResourceManager.h"
 #include "engine/base/Algo.h"
 #include "engine/scene/SceneObject.h"
+#include "state/GameData.h"
 #include "tables/_101_global_value.h"
 
 using Table_Enums::EJobType;
@@ -243,10 +244,16 @@ Character* Map::GetCharacter(int32_t uniqueKey) const {
 }
 
 void Map::RefreshSortingLayerAndOrder() {
-    // The comparator never reports equality; the engine's sort is safe with it.
-    engine::algo::Sort(_characters,
-                       [](const Character* a, const Character* b) { return a->pPos().z > b->pPos().z; });
-    for (size_t i = 0; i < _characters.size(); ++i) _characters[i]->_laneRank = static_cast<uint32_t>(i);
+    // The engine's sort is safe with any comparator. It sorts the depths read once, beside
+    // their fighters: the same comparisons in the same order as on the fighters themselves,
+    // so equal depths end where they always did.
+    _byDepth.clear();
+    for (Character* c : _characters) _byDepth.push_back({c->pPos().z, c});
+    engine::algo::Sort(_byDepth, [](const DepthEntry& a, const DepthEntry& b) { return a.z > b.z; });
+    for (size_t i = 0; i < _characters.size(); ++i) {
+        _characters[i] = _byDepth[i].c;
+        _characters[i]->_laneRank = static_cast<uint32_t>(i);
+    }
     _nextRank = static_cast<uint32_t>(_characters.size());
     _viewStale = true;
     for (size_t i = 0; i < _characters.size(); ++i) {
@@ -295,6 +302,7 @@ void Resort(std::vector<T>& list, Less less) {
 void Map::RefreshView() const {
     if (!_viewStale) return;
     _viewStale = false;
+    ++_viewGeneration;
     // The lists as they were, less those that left, plus those that joined, in their new
     // places: fighters stay near where they stood.
     for (Character* c : _characters)
@@ -574,21 +582,59 @@ bool Map::IsEnemy(const Character* requester) const {
     return any(0, from) || any(to, _bySide.size());
 }
 
+Map::HpOrder& Map::HpOrderOf(ETeamType team) const {
+    const auto own = static_cast<int32_t>(team);
+    for (HpOrder& order : _hpOrders)
+        if (order.team == own) return order;
+    HpOrder& order = _hpOrders.emplace_back();
+    order.team = own;
+    return order;
+}
+
 Character* Map::GetAllianceHpLow(ETeamType team) const {
-    Character* best = nullptr;
-    float bestShare = 0;
     const auto [from, to] = Side(team);
-    for (size_t i = from; i < to; ++i) {
-        Character* c = _bySide[i];
-        if (c->IsDown()) continue;
+    auto shareOf = [](const Character* c) {
         const Status* status = c->pStatus();
-        const float share = status ? status->pHpPercent() : 0.0f;
-        if (!best || share < bestShare) {
-            best = c;
-            bestShare = share;
+        return status ? status->pHpPercent() : 0.0f;
+    };
+    HpOrder& order = HpOrderOf(team);
+    const int32_t level = GameData::Instance().GetAccountLevel();
+    const bool same =
+        order.writes == StatTally::writes && order.view == _viewGeneration && order.accountLevel == level;
+    if (!same) {
+        // Of the lowest shares the first in scan order.
+        order.writes = StatTally::writes;
+        order.view = _viewGeneration;
+        order.accountLevel = level;
+        order.sorted = false;
+        Character* best = nullptr;
+        float bestShare = 0;
+        for (size_t i = from; i < to; ++i) {
+            Character* c = _bySide[i];
+            if (c->IsDown()) continue;
+            const float share = shareOf(c);
+            if (!best || share < bestShare) {
+                best = c;
+                bestShare = share;
+            }
         }
+        return best;
     }
-    return best;
+    if (!order.sorted) {
+        // Asked again with nothing changed: worth keeping in order. Shares are never NaN
+        // (a block without max HP reads 0), so the order is total.
+        order.sorted = true;
+        order.entries.clear();
+        for (size_t i = from; i < to; ++i)
+            order.entries.push_back({shareOf(_bySide[i]), static_cast<uint32_t>(i), _bySide[i]});
+        std::sort(order.entries.begin(), order.entries.end(), [](const HpEntry& a, const HpEntry& b) {
+            return a.share != b.share ? a.share < b.share : a.at < b.at;
+        });
+    }
+    // Down or not is read afresh: it follows the fighters' states, not their stats.
+    for (const HpEntry& e : order.entries)
+        if (!e.c->IsDown()) return e.c;
+    return nullptr;
 }
 
 void Map::GetAlliancesHpLow(ETeamType team, std::vector<Character*>& out) const {

@@ -161,6 +161,33 @@ private:
     float _pvp_x = 7.2f;
     float _infinity_x = 0;
 
+    // One side's fighters by HP share, equal shares in scan order: the weakest is the
+    // first of it that is not down. It holds while no stat of any block has been written
+    // (see StatTally), the lane's lists are those it was taken from and the account level
+    // is the same; a side is first read in full at each change and sorted when asked again.
+    struct HpEntry {
+        float share;
+        uint32_t at;
+        Character* c;
+    };
+    struct HpOrder {
+        int32_t team = 0;
+        uint64_t writes = 0;
+        uint64_t view = 0;
+        int32_t accountLevel = 0;
+        bool sorted = false;
+        std::vector<HpEntry> entries;
+    };
+    HpOrder& HpOrderOf(ETeamType team) const;
+
+    struct DepthEntry {
+        float z;
+        Character* c;
+    };
+    std::vector<DepthEntry> _byDepth;  // kept for its room
+    mutable std::vector<HpOrder> _hpOrders;
+    // Moves on whenever the lists are sorted afresh.
+    mutable uint64_t _viewGeneration = 1;
     mutable std::vector<LaneEntry> _lists[2];
     mutable std::vector<Character*> _bySide;
     mutable std::vector<std::pair<int32_t, Character*>> _byKey;

@@ -119,7 +119,7 @@ float Monster::MinePivotHeight(float hpFraction) {
 void Monster::Damage(int64_t damage) {
     if (_isNoDamage) return;
     if (_animator) ScriptExtensions::ChangeFillPhase(_animator.Get(), 0, 1, 0, 0.1f);
-    _status._hp = engine::num::SaturatingSub(_status._hp, damage);
+    _status._hp = engine::num::SaturatingSub(_status._hp.value(), damage);
     if (auto* hell = dynamic_cast<Buff_HellDescent*>(pBuffs()->GetBuff(Table_Enums::EBuffType::HellDescent)))
         hell->OnDamaged();
     if (_status._hp < 0) {

@@ -84,7 +84,7 @@ void MonsterInfo::Init(Monster* monster) {
     _coolTimeClip = active ? 1.0f : 0.0f;
     // Without a skill to show, the bar stays hidden until the HP first changes.
     SetAlpha(active ? 1.0f : 0.0f);
-    _hp = _status ? _status->_hp : 0;
+    _hp = _status ? _status->_hp.value() : 0;
     _hp_percent = 1;
     engine::SceneObject* container = _containerTrans.Get();
     if (monster && monster->IsPortal()) {

@@ -7,7 +7,7 @@
 using Table_Enums::EBuffType;
 
 void AddHpClamped(Status* status, int64_t amount) {
-    status->_hp = engine::num::SaturatingAdd(status->_hp, amount);
+    status->_hp = engine::num::SaturatingAdd(status->_hp.value(), amount);
     const int64_t max = status->pHpMax_Cal();
     if (status->_hp > max) status->_hp = max;
 }
@@ -15,7 +15,7 @@ void AddHpClamped(Status* status, int64_t amount) {
 // ---- the stat family
 
 Buff_StatRate::Buff_StatRate(EBuffType kind, CharacterBuffs* owner, int32_t casterUniqueKey,
-                             float Status::*field)
+                             StatFloat Status::*field)
     : Buff(kind, owner, casterUniqueKey), _field(field) {}
 
 void Buff_StatRate::Setup(std::span<const float> parameters, bool isTimed) {
@@ -80,7 +80,7 @@ Buff_HpMaxUp::Buff_HpMaxUp(std::span<const float> p, CharacterBuffs* owner, int3
 void Buff_HpMaxUp::Apply() {
     const int64_t before = _status->pHpMax_Cal();
     Buff_StatRate::Apply();
-    _status->_hp = engine::num::SaturatingAdd(_status->_hp, _status->pHpMax_Cal() - before);
+    _status->_hp = engine::num::SaturatingAdd(_status->_hp.value(), _status->pHpMax_Cal() - before);
 }
 
 void Buff_HpMaxUp::CancelApply() {

@@ -17,13 +17,13 @@ public:
 
 protected:
     Buff_StatRate(Table_Enums::EBuffType kind, CharacterBuffs* owner, int32_t casterUniqueKey,
-                  float Status::*field);
+                  StatFloat Status::*field);
     // In the kind's own constructor, so its own Apply runs: a duration from [0] or none
     // (the older buff of the kind is then withdrawn first), the amount from [1], the
     // change, the kept effects.
     void Setup(std::span<const float> parameters, bool isTimed);
 
-    float Status::*_field;
+    StatFloat Status::*_field;
     float _amount = 0;
 };
 

@@ -176,13 +176,14 @@ void Status::SetReinforce(Table_Enums::EWeaponType weaponType, int32_t reinforce
 void Status::OnChangedWeaponLevel(const _103_ego_weapon::Values* row, int32_t newLevel, int32_t beforeLevel) {
     if (!row) return;
     const int64_t oldMax = pHpMax_Cal();
-    _hpMax = num::SaturatingSub(_hpMax, EgoHpPart(*row, beforeLevel));
+    _hpMax = num::SaturatingSub(_hpMax.value(), EgoHpPart(*row, beforeLevel));
     _att = num::SaturatingSub(_att, FloatPart(beforeLevel, row->_attack_ratio));
     _def = num::SaturatingSub(_def, FloatPart(beforeLevel, row->_ac_ratio));
-    _hpMax = num::SaturatingAdd(_hpMax, EgoHpPart(*row, newLevel));
+    _hpMax = num::SaturatingAdd(_hpMax.value(), EgoHpPart(*row, newLevel));
     _att = num::SaturatingAdd(_att, FloatPart(newLevel, row->_attack_ratio));
     _def = num::SaturatingAdd(_def, FloatPart(newLevel, row->_ac_ratio));
-    if (newLevel > beforeLevel) _hp = num::SaturatingAdd(_hp, num::SaturatingSub(pHpMax_Cal(), oldMax));
+    if (newLevel > beforeLevel)
+        _hp = num::SaturatingAdd(_hp.value(), num::SaturatingSub(pHpMax_Cal(), oldMax));
     const int64_t max = pHpMax_Cal();
     if (_hp > max) _hp = max;
 }
@@ -196,7 +197,7 @@ int64_t Status::pHpMax_Cal() const {
     const int64_t base = Reinforced(_hpMax);
     float m = (_hpRate + 1.0f) + _collectionStat_HpRate + _skinHpRate;
     if (_hpAccountRate > 0) m += _hpAccountRate * AccountLevel();
-    int64_t v = num::SaturatingAdd(Times(base, m), _hpAdd);
+    int64_t v = num::SaturatingAdd(Times(base, m), _hpAdd.value());
     if (_hpPenaltyRate < 1) v = Times(v, _hpPenaltyRate);
     return v;
 }

@@ -9,6 +9,64 @@
 #include "tables/_103_ego_weapon.h"
 #include "tables/_104_enemy.h"
 
+struct StatTally {
+    // Writes of any counted stat of any block so far; it also moves on when a block is
+    // made or copied and when a fighter is given another block.
+    static inline uint64_t writes = 0;
+};
+
+// A stat of a block: every write counts in the one tally, so that what is kept from the
+// stats (the lane's weakest-ally order) knows when to work it out again. Reads are plain
+// reads of the value.
+template <class T>
+class CountedStat {
+public:
+    CountedStat(T value = T{}) : _value(value) { ++StatTally::writes; }  // NOLINT: stands in for a T
+    CountedStat(const CountedStat& other) : _value(other._value) { ++StatTally::writes; }
+    CountedStat& operator=(const CountedStat& other) { return *this = other._value; }
+    CountedStat& operator=(T value) {
+        _value = value;
+        ++StatTally::writes;
+        return *this;
+    }
+    operator T() const { return _value; }  // NOLINT: stands in for a T
+    T value() const { return _value; }
+    // As the built-in forms: the sum in the wider type, then back to T.
+    template <class U>
+    CountedStat& operator+=(U d) {
+        return *this = static_cast<T>(_value + d);
+    }
+    template <class U>
+    CountedStat& operator-=(U d) {
+        return *this = static_cast<T>(_value - d);
+    }
+    template <class U>
+    CountedStat& operator*=(U d) {
+        return *this = static_cast<T>(_value * d);
+    }
+    template <class U>
+    CountedStat& operator/=(U d) {
+        return *this = static_cast<T>(_value / d);
+    }
+    CountedStat& operator++() { return *this = _value + 1; }
+    CountedStat& operator--() { return *this = _value - 1; }
+    T operator++(int) {
+        const T before = _value;
+        *this = _value + 1;
+        return before;
+    }
+    T operator--(int) {
+        const T before = _value;
+        *this = _value - 1;
+        return before;
+    }
+
+private:
+    T _value;
+};
+
+using StatFloat = CountedStat<float>;
+
 // clang-format off
 #define STATUS_FLOAT_FIELDS(X) \
     X(_moveAnimDefault, pMoveAnimDefault) \
@@ -186,10 +244,10 @@ public:
     float pCoolTimeReduceRate_Cal() const;
     virtual float pSkillAnimSpeed_Cal() const;
 
-    double _reinforceRate = 0;
-    int64_t _hp = 0;
-    int64_t _hpAdd = 0;
-    int64_t _hpMax = 0;
+    CountedStat<double> _reinforceRate = 0;
+    CountedStat<int64_t> _hp = 0;
+    CountedStat<int64_t> _hpAdd = 0;
+    CountedStat<int64_t> _hpMax = 0;
     int64_t _mp = 0;
     int64_t _mpMax = 0;
     int64_t _mpAdd = 0;
@@ -197,7 +255,7 @@ public:
     int64_t _def = 0;
     int32_t _bonusTargetCount = 0;
     int32_t _bonusHitCount = 0;
-#define STATUS_FLOAT_MEMBER(field, prop) float field = 0;
+#define STATUS_FLOAT_MEMBER(field, prop) StatFloat field = 0;
     STATUS_FLOAT_FIELDS(STATUS_FLOAT_MEMBER)
 #undef STATUS_FLOAT_MEMBER
 

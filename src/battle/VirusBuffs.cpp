@@ -183,7 +183,7 @@ void Buff_HellDescent::OnDamaged() {
         static_cast<double>(rate + 1.0f) * (1.0 - static_cast<double>(status->pDmgResistant_Cal()));
     const int64_t amount = FinalAmount(d, host);
     const int64_t h = std::max<int64_t>(status->_hp, 0);
-    status->_hp = engine::num::SaturatingSub(status->_hp, amount);
+    status->_hp = engine::num::SaturatingSub(status->_hp.value(), amount);
     ObserverSystem::Handler::Broadcast(
         ObserverSystem::Msg::OnDamage(_casterUniqueKey, host, amount, std::min(amount, h)));
     ShowAmount(host, amount, isCri);

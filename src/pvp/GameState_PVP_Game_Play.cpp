@@ -112,7 +112,7 @@ void GameState_PVP_Game_Play::ApplyPenalty(int32_t step) {
             status->pAttPenaltyRate(rate);
         } else {
             status->pHpPenaltyRate(rate);
-            status->_hp = std::min(status->_hp, status->pHpMax_Cal());
+            status->_hp = std::min(status->_hp.value(), status->pHpMax_Cal());
         }
     }
 }

@@ -42,8 +42,8 @@ void Unhold(const Status* status, const Option* option) {
 
 // Each additive type's first (and, for the level and team kinds, second) stat.
 struct Adds {
-    float Status::*first = nullptr;
-    float Status::*second = nullptr;
+    StatFloat Status::*first = nullptr;
+    StatFloat Status::*second = nullptr;
 };
 
 Adds AddsOf(EOptionType type) {

@@ -305,6 +305,67 @@ TEST_F(BattleLane, AlliesByHpShareJobAndDistance) {
     EXPECT_EQ(kept.size(), 3u);
 }
 
+// The weakest ally is kept in order between writes of the stats; here it is asked twice
+// after each kind of change (the second answer comes from the kept order) and checked
+// against a reading of the whole side in scan order.
+TEST_F(BattleLane, TheWeakestAllyFollowsEveryChangeOfHpStatsAndStates) {
+    std::vector<Hero*> heroes;
+    for (int i = 0; i < 24; ++i) {
+        Hero* hero = HeroAt(0.1f * static_cast<float>(i), 0.11f + 0.005f * static_cast<float>(i));
+        hero->pStatus()->_hpMax = 100;
+        hero->pStatus()->_hp = 40 + 10 * (i % 4);  // many equal shares
+        heroes.push_back(hero);
+    }
+    MonsterAt(1.0f)->pStatus()->_hp = 1;
+    auto scan = [&](ETeamType team) {
+        Character* best = nullptr;
+        float bestShare = 0;
+        for (Character* c : lane->pCharacters()) {
+            if (c->pTeam() != team || c->IsDown()) continue;
+            const float share = c->pStatus() ? c->pStatus()->pHpPercent() : 0.0f;
+            if (!best || share < bestShare) best = c, bestShare = share;
+        }
+        return best;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a hit", [&] { heroes[5]->pStatus()->_hp -= 25; }},
+        {"a heal past the others", [&] { heroes[5]->pStatus()->_hp += 70; }},
+        {"a larger max", [&] { heroes[8]->pStatus()->_hpMax = 400; }},
+        {"a max rate", [&] { heroes[8]->pStatus()->pHpRate(-0.5f); }},
+        {"an added max", [&] { heroes[9]->pStatus()->_hpAdd += 300; }},
+        {"a reinforce rate", [&] { heroes[12]->pStatus()->_reinforceRate = 2.0; }},
+        {"a penalty", [&] { heroes[13]->pStatus()->_hpPenaltyRate = 0.25f; }},
+        {"a block copied over", [&] { *heroes[14]->pStatus() = *heroes[8]->pStatus(); }},
+        {"the weakest goes down",
+         [&] {
+             Character* weakest = scan(ETeamType::Alliance);
+             static_cast<Hero*>(weakest)->pFsm().ChangeState(EHeroState::Revive, true, {0.0f, std::string()});
+         }},
+        {"the next dies", [&] { static_cast<Hero*>(scan(ETeamType::Alliance))->DoDie(false, false); }},
+        {"one leaves the lane", [&] { scan(ETeamType::Alliance)->Despawn(); }},
+        {"one changes side", [&] { scan(ETeamType::Alliance)->pTeam(ETeamType::Enemy); }},
+        {"the depth order is redone", [&] { lane->RefreshSortingLayerAndOrder(); }},
+        {"an equal one joins",
+         [&] {
+             Hero* hero = HeroAt(5.0f, 0.28f);
+             hero->pStatus()->_hpMax = 100;
+             hero->pStatus()->_hp = scan(ETeamType::Alliance)->pStatus()->_hp;
+         }},
+        {"a hit by the fight's own damage", [&] { heroes[20]->Damage(30); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        for (ETeamType team : {ETeamType::Alliance, ETeamType::Enemy})
+            for (int ask = 0; ask < 3; ++ask) ASSERT_EQ(lane->GetAllianceHpLow(team), scan(team)) << ask;
+    }
+    // A side with everyone down has no weakest.
+    for (Character* c : lane->pCharacters())
+        if (c->pTeam() == ETeamType::Alliance && !c->IsDown()) static_cast<Hero*>(c)->DoDie(false, false);
+    EXPECT_EQ(lane->GetAllianceHpLow(ETeamType::Alliance), nullptr);
+    EXPECT_EQ(lane->GetAllianceHpLow(ETeamType::Alliance), nullptr);
+}
+
 TEST_F(BattleLane, SortingOrdersGoBackToFrontAndMineMonstersKeepTheirs) {
     struct Case {
         float z;

@@ -56,7 +56,7 @@ protected:
 TEST_F(StatBuffWorld, EachStatBuffAddsItsAmountAndTakesBackExactlyThat) {
     struct Case {
         EBuffType kind;
-        float Status::*field;
+        StatFloat Status::*field;
         bool timed;
     };
     const Case cases[] = {

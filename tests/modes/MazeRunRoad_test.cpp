@@ -77,7 +77,7 @@ std::string Party() {
         for (const auto& slot : heroes->pPlayers())
             if (const Hero* hero = slot.Get())
                 out += std::string(" [") + (hero->IsDied() ? "dead" : "alive") + " hp " +
-                       std::to_string(hero->pStatus() ? hero->pStatus()->_hp : -1) + "]";
+                       std::to_string(hero->pStatus() ? hero->pStatus()->_hp.value() : -1) + "]";
     return out;
 }
 

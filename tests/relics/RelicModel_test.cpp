@@ -95,8 +95,8 @@ protected:
 TEST_F(RelicModel, EachAddingTypeMovesItsStatsByTheRoundedValueAndWithdrawingPutsThemBack) {
     struct Case {
         EOptionType type;
-        float Status::*first;
-        float Status::*second;
+        StatFloat Status::*first;
+        StatFloat Status::*second;
     } cases[] = {
         {EOptionType::Hp, &Status::_hpRate, nullptr},
         {EOptionType::Ac, &Status::_defRate, nullptr},

@@ -94,51 +94,55 @@ struct Screen {
     std::function<void(const Picture&)> check;
 };
 
-TEST_F(ClientWindow, ScreenshotsOfTheTitleAndTheGameScene) {
+// Each screen in a run of its own, so that the runs go side by side.
+const Screen kScreens[] = {
+    // The server chosen before: nobody answers, so the sign-in buttons wait.
+    {"title", R"({"format":1,"entries":{"SELECTED_SERVER_ID":{"int":1}}})", "--no-player", 15, "title: Login",
+     [](const Picture& p) {
+         EXPECT_LT(Mode(p, 0, 0, p.width, p.height).second, 0.9f) << "blank";
+         // The guest button: 420 x 96 at (0, -470) from the middle of the 720 x 1280
+         // title panel, its picture's colour over most of it (the label aside).
+         const auto [colour, share] = Mode(p, 150 + 8, 1062 + 8, 570 - 8, 1158 - 8);
+         const char* bin = std::getenv("CLIENT_BINARY_DIR");
+         const auto art = Read(fs::path(bin ? bin : ".") / "art/Sprites/Logo/Logo_Btn_Guest.png");
+         ASSERT_TRUE(art);
+         EXPECT_EQ(colour, Mode(*art, 0, 0, art->width, art->height).first);
+         EXPECT_GT(share, 0.5f);
+     }},
+    // The stand-in player plays on to the game scene.
+    {"game", nullptr, "--player", 15, "client: game scene at frame",
+     [](const Picture& p) {
+         EXPECT_EQ(p.width, 720);
+         EXPECT_EQ(p.height, 1280);
+     }},
+};
+
+class ClientWindowRun : public ClientWindow, public testing::WithParamInterface<size_t> {};
+
+TEST_P(ClientWindowRun, ScreenshotShowsTheScreenReached) {
     ASSERT_EQ(std::system("command -v xvfb-run >/dev/null"), 0)
         << "xvfb-run is missing (scripts/setup installs it)";
-    const Screen screens[] = {
-        // The server chosen before: nobody answers, so the sign-in buttons wait.
-        {"title", R"({"format":1,"entries":{"SELECTED_SERVER_ID":{"int":1}}})", "--no-player", 15,
-         "title: Login",
-         [](const Picture& p) {
-             EXPECT_LT(Mode(p, 0, 0, p.width, p.height).second, 0.9f) << "blank";
-             // The guest button: 420 x 96 at (0, -470) from the middle of the 720 x 1280
-             // title panel, its picture's colour over most of it (the label aside).
-             const auto [colour, share] = Mode(p, 150 + 8, 1062 + 8, 570 - 8, 1158 - 8);
-             const char* bin = std::getenv("CLIENT_BINARY_DIR");
-             const auto art = Read(fs::path(bin ? bin : ".") / "art/Sprites/Logo/Logo_Btn_Guest.png");
-             ASSERT_TRUE(art);
-             EXPECT_EQ(colour, Mode(*art, 0, 0, art->width, art->height).first);
-             EXPECT_GT(share, 0.5f);
-         }},
-        // The stand-in player plays on to the game scene.
-        {"game", nullptr, "--player", 15, "client: game scene at frame",
-         [](const Picture& p) {
-             EXPECT_EQ(p.width, 720);
-             EXPECT_EQ(p.height, 1280);
-         }},
-    };
+    const Screen& s = kScreens[GetParam()];
     const char* bin = std::getenv("CLIENT_BINARY_DIR");
     const fs::path shots = fs::path(bin ? bin : ".") / "screenshots";
-    for (const Screen& s : screens) {
-        SCOPED_TRACE(s.name);
-        const fs::path data = TempDir() / s.name;
-        fs::create_directories(data);
-        if (s.preferences) std::ofstream(data / "preferences.json") << s.preferences;
-        const fs::path shot = shots / (std::string("window-") + s.name + ".png");
-        fs::remove(shot);
-        const ClientRun run = Client(data,
-                                     "--window " + std::string(s.args) + " --seconds " +
-                                         std::to_string(s.seconds) + " --screenshot '" + shot.string() + "'",
-                                     s.seconds);
-        EXPECT_EQ(run.code, 0) << run.output;
-        EXPECT_NE(run.output.find("window: window"), std::string::npos) << run.output;
-        EXPECT_NE(run.output.find(s.reached), std::string::npos) << run.output;
-        const auto picture = Read(shot);
-        ASSERT_TRUE(picture) << "no screenshot at " << shot << "\n" << run.output;
-        s.check(*picture);
-    }
+    const fs::path data = TempDir() / s.name;
+    fs::create_directories(data);
+    if (s.preferences) std::ofstream(data / "preferences.json") << s.preferences;
+    const fs::path shot = shots / (std::string("window-") + s.name + ".png");
+    fs::remove(shot);
+    const ClientRun run = Client(data,
+                                 "--window " + std::string(s.args) + " --seconds " +
+                                     std::to_string(s.seconds) + " --screenshot '" + shot.string() + "'",
+                                 s.seconds);
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("window: window"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(s.reached), std::string::npos) << run.output;
+    const auto picture = Read(shot);
+    ASSERT_TRUE(picture) << "no screenshot at " << shot << "\n" << run.output;
+    s.check(*picture);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, ClientWindowRun, testing::Range<size_t>(0, std::size(kScreens)),
+                         [](const auto& info) { return std::string(kScreens[info.param].name); });
 
 }  // namespace

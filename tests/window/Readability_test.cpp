@@ -262,6 +262,7 @@ protected:
         engine::Device::SetLanguage(GetParam().language);
         engine::render::WindowOptions options;
         options.window = false;
+        options.drawWhenRead = true;  // the checks read the draw list; only the shots need pixels
         auto made = engine::render::WindowBackend::Create(options);
         ASSERT_TRUE(made) << made.error();
         backend = made->get();

@@ -351,6 +351,44 @@ TEST_F(WindowDraw, AClippedSpriteShowsOnlyItsLeftShareFlippedOrNot) {
     EXPECT_TRUE(Close(At(frame, screen(0, 0)), kClear));
 }
 
+// Drawn when read: the frames in between build their lists but draw nothing; a read
+// draws the last frame's list, and shows what an eager backend shows for it.
+class WindowDrawWhenRead : public WindowDraw {
+protected:
+    engine::render::WindowOptions Options() override {
+        engine::render::WindowOptions o;
+        o.window = false;
+        o.drawWhenRead = true;
+        return o;
+    }
+};
+
+TEST_F(WindowDrawWhenRead, AReadShowsTheLastFrameAsAnEagerBackendDrawsIt) {
+    BackgroundCamera();
+    SceneObject* ui = OverlayCanvas("Canvas");
+    engine::Image* box = Box(ui, "Box", Color{1, 0, 0, 1}, {200, 200});
+    const Vec2 middle{360, 640};
+    driver.RunFrame();
+    box->SetColor({0, 1, 0, 1});
+    driver.RunFrame();  // the red frame was never drawn: only this one is
+    ASSERT_EQ(backend->lastFrame().commands.empty(), false);
+    const engine::render::Pixels lazy = backend->ReadPixels();
+    EXPECT_TRUE(Close(At(lazy, middle), Color{0, 1, 0, 1}));
+    EXPECT_TRUE(Close(At(lazy, {10, 10}), kClear));
+    EXPECT_EQ(backend->ReadPixels().rgba, lazy.rgba);  // a second read draws nothing new
+
+    // The same scene through a backend that draws every frame.
+    engine::render::WindowOptions options;
+    options.window = false;
+    auto eager = engine::render::WindowBackend::Create(options);
+    ASSERT_TRUE(eager) << eager.error();
+    engine::render::WindowBackend* drawn = eager->get();
+    engine::render::SetBackend(std::move(*eager));
+    backend = drawn;
+    driver.RunFrame();
+    EXPECT_EQ(drawn->ReadPixels().rgba, lazy.rgba);
+}
+
 // The window is wider than the phone: bars left and right.
 class WindowInput : public testing_support::WindowWorld {
 protected:

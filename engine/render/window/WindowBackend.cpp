@@ -172,6 +172,8 @@ struct WindowBackend::Impl final : TextureSizes {
     // The software renderer scales smoothly only through a temporary copy of the
     // target per picture: it scales to the nearest pixel instead.
     bool software = false;
+    bool drawWhenRead = false;
+    bool undrawn = false;  // the last frame's list is not drawn yet
     std::string rendererName = "software";
     std::vector<SDL_Vertex> scratch;
 
@@ -461,6 +463,12 @@ struct WindowBackend::Impl final : TextureSizes {
             return;
         }
         BuildDrawList(list, this);
+        undrawn = !window && drawWhenRead;
+        if (!undrawn) Rasterize();
+    }
+
+    void Rasterize() {
+        undrawn = false;
         if (window) SDL_SetRenderTarget(renderer, target);
         clipSet = false;
         SetClip(std::nullopt);
@@ -646,6 +654,7 @@ Result<std::unique_ptr<WindowBackend>> WindowBackend::Create(const WindowOptions
     const Uint32 systems = options.window ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : SDL_INIT_EVENTS;
     if (SDL_InitSubSystem(systems) != 0) return R::Fail(std::string("window: SDL: ") + SDL_GetError());
     impl->videoStarted = options.window;
+    impl->drawWhenRead = options.drawWhenRead;
     IMG_Init(IMG_INIT_PNG);
 
     if (options.window) {
@@ -722,6 +731,7 @@ void WindowBackend::Present() {
 
 Pixels WindowBackend::ReadPixels() {
     Impl& s = *_impl;
+    if (s.undrawn) s.Rasterize();
     Pixels out;
     out.width = s.targetW;
     out.height = s.targetH;

@@ -35,6 +35,10 @@ struct WindowOptions {
     int32_t height = 0;
     // Empty: $CLIENT_ART_DIR, else $CLIENT_BINARY_DIR/art, else an art/ folder above the executable.
     std::filesystem::path artRoot;
+    // Offscreen only: each frame builds its draw list, but its pixels are drawn only when
+    // they are read (ReadPixels, SaveScreenshot), from the last frame's list. That list
+    // points into the scene, so read them before the scene changes.
+    bool drawWhenRead = false;
 };
 
 // The last frame's pixels, rows top first.

@@ -799,7 +799,7 @@ void UIPanel_Infinity_Game_Bonus::OnBtnHp() {
             Status* status = hero ? hero->pStatus() : nullptr;
             if (!status || hero->IsDied()) continue;
             const int64_t max = status->pHpMax_Cal();
-            status->_hp = std::min(engine::num::SaturatingAdd(status->_hp, Share(max, percent)), max);
+            status->_hp = std::min(engine::num::SaturatingAdd(status->_hp.value(), Share(max, percent)), max);
             hero->ShowEffect(kEffectHp, Table_Enums::ECharBoneType::Bottom, true);
         }
     Pick(ESelectType::HP);

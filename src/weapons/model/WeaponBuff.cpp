@@ -27,7 +27,7 @@ WeaponBuff::WeaponBuff(WeaponInfo* owner, int32_t buffType, const std::array<flo
 WeaponBuff::~WeaponBuff() {
     if (!_owner) return;
     // Not IsTarget: the owner may be half destroyed already and no longer know its job.
-    float* rate = _ownerApplied > 0 ? RateOf(_owner->pStatus(), _buffType) : nullptr;
+    StatFloat* rate = _ownerApplied > 0 ? RateOf(_owner->pStatus(), _buffType) : nullptr;
     if (!rate) return;
     for (; _ownerApplied > 0; --_ownerApplied) *rate = *rate + -_ownerValue;
 }
@@ -91,7 +91,7 @@ std::array<EquipInfo*, WeaponBuff::kEquipCount>& WeaponBuff::FindTargetEquips(in
     return targets;
 }
 
-float* WeaponBuff::RateOf(Status& s, int32_t buffType) {
+StatFloat* WeaponBuff::RateOf(Status& s, int32_t buffType) {
     switch (static_cast<EBuffType>(buffType)) {
         case EBuffType::Weapon_MoveSpeed:
             return &s._moveSpeedRate;
@@ -137,7 +137,7 @@ float WeaponBuff::Value() const {
 }
 
 void WeaponBuff::ApplyToStatus(Status& status, bool cancel) const {
-    float* rate = RateOf(status, _buffType);
+    StatFloat* rate = RateOf(status, _buffType);
     if (!rate || !_params) return;
     float value = Value();
     if (cancel) value = -value;

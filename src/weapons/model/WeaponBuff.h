@@ -10,6 +10,9 @@
 class EquipInfo;
 class Status;
 class WeaponInfo;
+template <class T>
+class CountedStat;
+using StatFloat = CountedStat<float>;
 
 class WeaponBuff {
 public:
@@ -52,7 +55,7 @@ public:
 
 private:
     // The rate a weapon buff type changes; none for every other type.
-    static float* RateOf(Status& status, int32_t buffType);
+    static StatFloat* RateOf(Status& status, int32_t buffType);
     void OnSlot(const WeaponInfo* weapon, int32_t slotIndex, bool cancel);
 
     // Applies to the owner's block less cancels from it: what the destructor takes back.

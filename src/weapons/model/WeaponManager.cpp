@@ -111,7 +111,7 @@ int32_t BookKey(EJobType job) {
     }
 }
 
-float* CollectionStat(Status& s, EJobType job) {
+StatFloat* CollectionStat(Status& s, EJobType job) {
     switch (job) {
         case EJobType::Knight:
             return &s._collectionStat_DmgRate;
@@ -470,7 +470,7 @@ void WeaponManager::ApplyCollectionStat(EJobType job, int32_t levelBefore, int32
     const float before = GetCollectionBonus(job, levelBefore);
     const float after = GetCollectionBonus(job, levelAfter);
     ForEachBlock([&](Status& s) {
-        float* stat = CollectionStat(s, job);
+        StatFloat* stat = CollectionStat(s, job);
         *stat = *stat - before;
         *stat = *stat + after;
     });

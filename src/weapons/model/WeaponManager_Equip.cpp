@@ -193,7 +193,7 @@ void ApplySwap(int32_t index_1, int32_t index_2) {
     b.pStatus().pMp(mpA);
     for (EquipInfo* slot : {&a, &b}) {
         Status& s = slot->pStatus();
-        s._hp = std::min(s._hp, s.pHpMax_Cal());
+        s._hp = std::min(s._hp.value(), s.pHpMax_Cal());
         s.pMp(std::min(s.pMp(), s.pMpMax_Cal()));
     }
     ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnEquipWeaponSwap(index_1, index_2));
