@@ -37,7 +37,7 @@ protected:
         EXPECT_GE(tally.checkpoints, 3);
         // The rounds after the checkpoints have had their turns by the seventh.
         if (tally.checkpoints >= 7) {
-            for (const std::string& feature : EconomyFeatures()) {
+            for (const std::string& feature : EconomyFeatures(options.maxBoosts)) {
                 EXPECT_GE(tally.features[feature], 1) << feature << " was never used";
             }
         }
