@@ -36,9 +36,10 @@ protected:
         EXPECT_GE(tally.rebirths, 1);
         EXPECT_GE(tally.timesAway, 1);
         EXPECT_GE(tally.checkpoints, 3);
-        // The rounds after the checkpoints have had their turns by the seventh.
-        if (tally.checkpoints >= 7) {
-            for (const std::string& feature : EconomyFeatures(options.maxBoosts)) {
+        // The rounds after the checkpoints have had their turns, and their retries for what
+        // was put off, by the twentieth.
+        if (tally.checkpoints >= 20) {
+            for (const std::string& feature : EconomyFeatures(!options.maxBoosts && !options.lostAnswers)) {
                 EXPECT_GE(tally.features[feature], 1) << feature << " was never used";
             }
         }
