@@ -211,7 +211,12 @@ void UIPanel_Post::Awake() {
 bool UIPanel_Post::Show() {
     const bool wasShown = IsShow();
     if (!UIPanel_Base::Show()) return false;
-    if (!wasShown) Refresh(true);
+    if (!wasShown) {
+        // A take cut off by closing the window (its routine stopped while the answer was on
+        // its way) must not keep every later take refused.
+        _taking = false;
+        Refresh(true);
+    }
     return true;
 }
 

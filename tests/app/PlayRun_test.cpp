@@ -1,9 +1,12 @@
 // The whole game played headless against the devserver over HTTP by a seeded player:
 // a new account through the title, making, merging, equipping, gold levels, stages,
-// a rebirth and time away, with client and server compared at every checkpoint. The
-// second run has the server fail now and then (a 5xx, dropped requests, one login
-// elsewhere) and must end in the same agreement. Short here; scripts/soak runs them
-// for PLAYRUN_MINUTES of game time, with every boost on under PLAYRUN_BOOSTS=1.
+// a rebirth and time away, and after each checkpoint the economy: weapon growth, the
+// collection, relics, abilities, skins, the laboratory, the mailbox, the boosts, the
+// shop and the roulette. Client and server are compared at every checkpoint: currencies,
+// weapons, relics, abilities, skins, the laboratory, the missions. The second run has the
+// server fail now and then (a 5xx, dropped requests, one login elsewhere) and must end in
+// the same agreement. Short here; scripts/soak runs them for PLAYRUN_MINUTES of game time,
+// with every boost on under PLAYRUN_BOOSTS=1.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -33,6 +36,13 @@ protected:
         EXPECT_GE(tally.rebirths, 1);
         EXPECT_GE(tally.timesAway, 1);
         EXPECT_GE(tally.checkpoints, 3);
+        // The rounds after the checkpoints have had their turns, and their retries for what
+        // was put off, by the twentieth.
+        if (tally.checkpoints >= 20) {
+            for (const std::string& feature : EconomyFeatures(!options.maxBoosts && !options.lostAnswers)) {
+                EXPECT_GE(tally.features[feature], 1) << feature << " was never used";
+            }
+        }
     }
 };
 

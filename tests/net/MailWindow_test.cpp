@@ -233,6 +233,37 @@ TEST_F(MailWindow, AnExpiredRowSaysSoAndHidesWithoutARequest) {
     EXPECT_EQ(Mailbox().pMails().size(), 1u);
 }
 
+// The window closed while a take is under way: the window opened again still takes.
+// (The cut-off take once left every later one ignored.)
+TEST_F(MailWindow, ATakeCutOffByClosingTheWindowLeavesTheNextTakeWorking) {
+    ASSERT_TRUE(Put({{4, 500}}, "#text=99101555"));
+    ASSERT_TRUE(Put({{4, 700}}, "#text=99101555"));
+    ASSERT_NO_FATAL_FAILURE(Reload());
+    auto* window = dynamic_cast<UIPanel_Post*>(ui->ShowPanel(EUIPanelType::Post));
+    ASSERT_NE(window, nullptr);
+    driver.RunFrames(2);
+    ASSERT_EQ(window->ShownRows().size(), 2u);
+    // The answer takes a while: the window is closed before it comes.
+    ASSERT_TRUE(Control(
+        {{"action", "fail"}, {"key", "/mail_get_item"}, {"mode", "delay"}, {"ms", "800"}, {"count", "1"}}));
+    tap::Tap(window->ShownRows()[0]->gameObject()->Find("BtnTake"));
+    driver.RunFrames(3);
+    ASSERT_FALSE(client->IsAllTaskDone()) << "the take is on its way";
+    ui->HidePanel(EUIPanelType::Post);
+    ASSERT_TRUE(RunUntil([&] { return client->IsAllTaskDone(); }));
+    driver.RunFrames(10);
+    const size_t left = Mailbox().pMails().size();
+    ASSERT_GE(left, 1u);
+
+    window = dynamic_cast<UIPanel_Post*>(ui->ShowPanel(EUIPanelType::Post));
+    ASSERT_NE(window, nullptr);
+    driver.RunFrames(2);
+    const auto rows = window->ShownRows();
+    ASSERT_EQ(rows.size(), left);
+    ASSERT_NO_FATAL_FAILURE(Tap(rows[0]->gameObject()->Find("BtnTake")));
+    EXPECT_TRUE(RunUntil([&] { return Mailbox().pMails().size() == left - 1; }));
+}
+
 TEST_F(MailWindow, AnEmptyMailboxSaysSoAndCloses) {
     ASSERT_NO_FATAL_FAILURE(Reload());
     auto* window = dynamic_cast<UIPanel_Post*>(ui->ShowPanel(EUIPanelType::Post));

@@ -10,6 +10,7 @@
 //                      "exhibition": [...], "exhibition_slot": [...],
 //                      "lab_level_gem": [...], "lab_level_obsidian": [...], "lab_shop_item": {...},
 //                      "sync_info": {...},
+//                      "missions": {"guide": {...}, "hard": {...}} (as the missions keep them),
 //                      "boosts": {the five "player_etc" times, "game_speed_up_expiry"}}
 // The parts are those of the player, weapon and relic downloads, so a reader needs no other
 // shapes. It changes nothing, not even the maker's clock.
@@ -42,6 +43,12 @@ Reply AccountState(State& state, const engine::net::FormFields& form) {
     body["lab_level_obsidian"] = LabLevels(*a, "obsidian");
     body["lab_shop_item"] = LabShopItem(*a);
     body["sync_info"] = model.SyncInfo();
+    // Read where it lies: looking a record up makes an empty one.
+    Json missions = {{"guide", Json::object()}, {"hard", Json::object()}};
+    if (const auto it = a->features.find("missions"); it != a->features.end() && it->is_object())
+        for (const char* part : {"guide", "hard"})
+            if (const auto p = it->find(part); p != it->end() && p->is_object()) missions[part] = *p;
+    body["missions"] = std::move(missions);
     Json boosts = Json::object();
     model.AddBoosts(boosts);
     boosts["game_speed_up_expiry"] = model.GameSpeedUpExpiry();

@@ -486,7 +486,9 @@ void ApplyHardMissionBatches(Account& a, const WeaponModel& model, const std::ve
     const auto egos = static_cast<std::int64_t>(model.egos().size());
     QuestWork work;
     work.Add(batches);
-    work.rebirths = std::max<std::int64_t>(0, rebirths - r.value("seen_rebirths", rebirths));
+    // Every rebirth of the account counts until a batch has been seen, also one made before
+    // the first batch that carried hard-mission progress.
+    work.rebirths = std::max<std::int64_t>(0, rebirths - r.value("seen_rebirths", std::int64_t{0}));
     work.egoMerges = std::max<std::int64_t>(0, egos - r.value("seen_egos", egos));
     work.merges = engine::num::SaturatingAdd(work.merges, r.value("server_merges", std::int64_t{0}));
     r["seen_rebirths"] = rebirths;
