@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "fixtures/KnockoutRoad.h"
 #include "fixtures/TitleRoad.h"
 #include "fixtures/Toast.h"
 #include "pvp/GameState_PVP_Game_Play.h"
@@ -43,14 +44,11 @@
 namespace {
 
 using namespace testing_support;
+using namespace testing_support::knockout;
 using ELockType = ContentsLockData::ELockType;
 
 GameData& Game() {
     return GameData::Instance();
-}
-EGameState CurrentState() {
-    Scene_Game* scene = Scene_Game::Find();
-    return scene && scene->pFsm().GetCurrentState() ? scene->pFsm().GetCurrentStateID() : EGameState::Enter;
 }
 int64_t G(int32_t key) {
     return _101_global_value::Value1(key);
@@ -59,69 +57,8 @@ std::string S(int32_t key) {
     return TableManager::GetString(key);
 }
 
-class KnockoutHubRoad : public TitleRoad {
+class KnockoutHubRoad : public knockout::Road {
 protected:
-    void SetUp() override {
-        serverArgs = {"--seed", "5"};
-        TitleRoad::SetUp();
-    }
-    // A tournament-ready account in the stage loop with 63 others to meet; the tournament's
-    // switch is left as the server serves it.
-    void EnterGame() {
-        Control("server_day", {{"remain", "50000"}});
-        Control("set_stage", ThisDevice({{"cur", "300"}, {"best", "300"}}));
-        Control("set_currency", ThisDevice({{"currency", "gem"}, {"value", "100000"}}));
-        Control("clear_weapons", ThisDevice());
-        Control("set_weapon_slots", ThisDevice({{"lock_1", "0"}}));
-        // Strong enough that no opponent of the bracket fells the party in one frame.
-        Control("grant_ego_weapon",
-                ThisDevice({{"key", "103101"}, {"soul_level", "100"}, {"reinforce", "10"}, {"slot", "0"}}));
-        Control("grant_ego_weapon",
-                ThisDevice({{"key", "103201"}, {"soul_level", "100"}, {"reinforce", "10"}, {"slot", "1"}}));
-        Control("set_guide_missions", ThisDevice({{"complete_through", "27"}, {"graduation", "1"}}));
-        Control("pvp_population", ThisDevice({{"count", "63"}, {"strength", "0.1"}}));
-        for (ELockType key : {ELockType::_menu_worldMap, ELockType::_world_arena})
-            Control("contents_lock", ThisDevice({{"content_id", std::to_string(static_cast<int32_t>(key))},
-                                                 {"lock", "0"},
-                                                 {"taken", "1"}}));
-        ASSERT_NO_FATAL_FAILURE(StartTitle());
-        ASSERT_TRUE(Play(InGameEnter, 30)) << testing::PrintToString(boxes);
-        ASSERT_TRUE(Run([] { return CurrentState() == EGameState::Stage_Play; }, false, 10));
-        ASSERT_NO_FATAL_FAILURE(PastTheNotice());
-    }
-    static UIPanel_MenuController* Menu() {
-        return Panel<UIPanel_MenuController>(EUIPanelType::MenuController);
-    }
-    static UIPanel_PVP_KnockoutStage* Hub() {
-        return Shown(EUIPanelType::PVP_Knockout_stage)
-                   ? Panel<UIPanel_PVP_KnockoutStage>(EUIPanelType::PVP_Knockout_stage)
-                   : nullptr;
-    }
-    static UIPanel_PVP_KnockoutStage_Round* Round() {
-        return Shown(EUIPanelType::PVP_KnockoutStage_Round)
-                   ? Panel<UIPanel_PVP_KnockoutStage_Round>(EUIPanelType::PVP_KnockoutStage_Round)
-                   : nullptr;
-    }
-    static bool HubShows(const char* view) {
-        UIPanel_PVP_KnockoutStage* hub = Hub();
-        return hub && hub->ShownViews() == std::vector<std::string>{view};
-    }
-    // From the world map through the tournament card into the hub.
-    void EnterHub() {
-        ASSERT_TRUE(Run([] { return Menu() && Menu()->_gbjBtn_WorldMap->activeInHierarchy(); }));
-        ASSERT_TRUE(TapUntil(Menu()->_gbjBtn_WorldMap.Get(), [] { return Shown(EUIPanelType::WorldMap); }));
-        auto* map = Panel<UIPanel_WorldMap>(EUIPanelType::WorldMap);
-        ASSERT_NE(map, nullptr);
-        ASSERT_TRUE(Run([map] { return map->_gbjBtns[3]->activeInHierarchy(); }));
-        ASSERT_TRUE(TapUntil(map->_gbjBtns[3].Get(), [] { return Shown(EUIPanelType::PVP_Enter); }));
-        auto* screen = Panel<UIPanel_PVP_Enter>(EUIPanelType::PVP_Enter);
-        ASSERT_NE(screen, nullptr);
-        EXPECT_FALSE(screen->_tournament->_disable->activeSelf()) << "the tournament is open by default";
-        ASSERT_TRUE(TapUntil(screen->_tournament->gameObject()->Find("BtnEnter"),
-                             [] { return CurrentState() == EGameState::PVP_Enter; }));
-        ASSERT_TRUE(Run([] { return Hub() != nullptr && !Shown(EUIPanelType::PVP_Gate); }, false, 20));
-        ASSERT_TRUE(Run([] { return WebClient::Instance()->IsAllTaskDone(); }));
-    }
     // A bracket made through the hub, its list hurried and confirmed.
     void MakeBracket() {
         ASSERT_TRUE(

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/KnockoutRoad.h"
 #include "fixtures/TitleRoad.h"
 #include "fixtures/Toast.h"
 #include "pvp/KnockoutRecords.h"
@@ -29,15 +30,12 @@
 namespace {
 
 using namespace testing_support;
+using namespace testing_support::knockout;
 using ELockType = ContentsLockData::ELockType;
 using Table_Enums::EItemType;
 
 GameData& Game() {
     return GameData::Instance();
-}
-EGameState CurrentState() {
-    Scene_Game* scene = Scene_Game::Find();
-    return scene && scene->pFsm().GetCurrentState() ? scene->pFsm().GetCurrentStateID() : EGameState::Enter;
 }
 int64_t G(int32_t key) {
     return _101_global_value::Value1(key);
@@ -46,69 +44,8 @@ std::string S(int32_t key) {
     return TableManager::GetString(key);
 }
 
-class KnockoutShopRoad : public TitleRoad {
+class KnockoutShopRoad : public knockout::Road {
 protected:
-    void SetUp() override {
-        serverArgs = {"--seed", "5"};
-        TitleRoad::SetUp();
-    }
-    // A tournament-ready account in the stage loop with 63 others to meet.
-    void EnterGame() {
-        Control("server_day", {{"remain", "50000"}});
-        Control("set_stage", ThisDevice({{"cur", "300"}, {"best", "300"}}));
-        Control("set_currency", ThisDevice({{"currency", "gem"}, {"value", "100000"}}));
-        Control("clear_weapons", ThisDevice());
-        Control("set_weapon_slots", ThisDevice({{"lock_1", "0"}}));
-        Control("grant_ego_weapon",
-                ThisDevice({{"key", "103101"}, {"soul_level", "100"}, {"reinforce", "10"}, {"slot", "0"}}));
-        Control("set_guide_missions", ThisDevice({{"complete_through", "27"}, {"graduation", "1"}}));
-        Control("pvp_population", ThisDevice({{"count", "63"}, {"strength", "0.1"}}));
-        for (ELockType key : {ELockType::_menu_worldMap, ELockType::_world_arena})
-            Control("contents_lock", ThisDevice({{"content_id", std::to_string(static_cast<int32_t>(key))},
-                                                 {"lock", "0"},
-                                                 {"taken", "1"}}));
-        ASSERT_NO_FATAL_FAILURE(StartTitle());
-        ASSERT_TRUE(Play(InGameEnter, 30)) << testing::PrintToString(boxes);
-        ASSERT_TRUE(Run([] { return CurrentState() == EGameState::Stage_Play; }, false, 10));
-        ASSERT_NO_FATAL_FAILURE(PastTheNotice());
-    }
-    static UIPanel_PVP_KnockoutStage* Hub() {
-        return Shown(EUIPanelType::PVP_Knockout_stage)
-                   ? Panel<UIPanel_PVP_KnockoutStage>(EUIPanelType::PVP_Knockout_stage)
-                   : nullptr;
-    }
-    static UIPanel_PVP_KnockoutStage_Round* Round() {
-        return Shown(EUIPanelType::PVP_KnockoutStage_Round)
-                   ? Panel<UIPanel_PVP_KnockoutStage_Round>(EUIPanelType::PVP_KnockoutStage_Round)
-                   : nullptr;
-    }
-    static UIPanel_PVP_KnockoutStage_Shop* Shop() {
-        return Shown(EUIPanelType::PVP_Knockout_Shop)
-                   ? Panel<UIPanel_PVP_KnockoutStage_Shop>(EUIPanelType::PVP_Knockout_Shop)
-                   : nullptr;
-    }
-    static UIPanel_PVP_KnockoutStage_SeasonResult* Season() {
-        return Shown(EUIPanelType::PVP_KnockoutStage_SeasonResult)
-                   ? Panel<UIPanel_PVP_KnockoutStage_SeasonResult>(
-                         EUIPanelType::PVP_KnockoutStage_SeasonResult)
-                   : nullptr;
-    }
-    // From the world map through the tournament card into the hub.
-    void EnterHub() {
-        auto* menu = Panel<UIPanel_MenuController>(EUIPanelType::MenuController);
-        ASSERT_TRUE(Run([menu] { return menu && menu->_gbjBtn_WorldMap->activeInHierarchy(); }));
-        ASSERT_TRUE(TapUntil(menu->_gbjBtn_WorldMap.Get(), [] { return Shown(EUIPanelType::WorldMap); }));
-        auto* map = Panel<UIPanel_WorldMap>(EUIPanelType::WorldMap);
-        ASSERT_NE(map, nullptr);
-        ASSERT_TRUE(Run([map] { return map->_gbjBtns[3]->activeInHierarchy(); }));
-        ASSERT_TRUE(TapUntil(map->_gbjBtns[3].Get(), [] { return Shown(EUIPanelType::PVP_Enter); }));
-        auto* screen = Panel<UIPanel_PVP_Enter>(EUIPanelType::PVP_Enter);
-        ASSERT_NE(screen, nullptr);
-        ASSERT_TRUE(TapUntil(screen->_tournament->gameObject()->Find("BtnEnter"),
-                             [] { return CurrentState() == EGameState::PVP_Enter; }));
-        ASSERT_TRUE(Run([] { return Hub() != nullptr && !Shown(EUIPanelType::PVP_Gate); }, false, 20));
-        ASSERT_TRUE(Run([] { return WebClient::Instance()->IsAllTaskDone(); }));
-    }
     void OpenShop() {
         ASSERT_TRUE(
             TapUntil(Hub()->_makeStage->gameObject()->Find("BtnShop"), [] { return Shop() != nullptr; }));
