@@ -41,6 +41,9 @@ struct Account {
     // The records of each feature, one member per feature ("quest", "mine", ...),
     // each in the form its handler file reads and writes; kept in the state file.
     nlohmann::json features = nlohmann::json::object();
+
+    // Numbers compare by value whatever their kind (1 == 1.0), as nlohmann's do.
+    bool operator==(const Account&) const = default;
 };
 
 // The feature's record of an account, made an empty object on first use.
