@@ -30,11 +30,6 @@ bool KnownTable(std::string_view name) {
     return false;
 }
 
-// Past this many frames in the WAL (about 64 MB) the writer restarts it. Under steady
-// writes a passive checkpoint never catches the last frame, and the WAL is restarted only
-// once every frame is copied: without this it grows for as long as the server is busy.
-constexpr int kRestartFrames = 16384;
-
 // Waits out the checkpointer's hold on the database in small steps: SQLite's own busy
 // wait sleeps a millisecond or more.
 int WaitBriefly(void*, int tries) {
@@ -115,13 +110,14 @@ struct StateDb::Impl {
         if (now.empty()) return Exec((std::string("CREATE TABLE ") + table + kColumns).c_str());
         if (now.find("WITHOUT ROWID") == std::string::npos) return engine::Ok{};
         const std::string moving = std::string(table) + "_moving";
-        const std::string steps[] = {"BEGIN IMMEDIATE",
-                                     "DROP TABLE IF EXISTS " + moving,
-                                     "CREATE TABLE " + moving + kColumns,
-                                     "INSERT INTO " + moving + " (key, value) SELECT key, value FROM " + table,
-                                     std::string("DROP TABLE ") + table,
-                                     "ALTER TABLE " + moving + " RENAME TO " + table,
-                                     "COMMIT"};
+        const std::string steps[] = {
+            "BEGIN IMMEDIATE",
+            "DROP TABLE IF EXISTS " + moving,
+            "CREATE TABLE " + moving + kColumns,
+            "INSERT INTO " + moving + " (key, value) SELECT key, value FROM " + table,
+            std::string("DROP TABLE ") + table,
+            "ALTER TABLE " + moving + " RENAME TO " + table,
+            "COMMIT"};
         for (const std::string& step : steps)
             if (auto st = Exec(step.c_str()); !st) {
                 (void)Exec("ROLLBACK");
@@ -172,7 +168,10 @@ engine::Result<StateDb> StateDb::Open(const std::filesystem::path& path) {
     return StateDb(std::move(impl));
 }
 
-void StateDb::CheckpointAside(std::chrono::milliseconds every) {
+// Under steady writes a passive checkpoint never catches the last frame, and SQLite
+// restarts the WAL only once every frame is copied: without a restart it grows for as long
+// as the server is busy.
+void StateDb::CheckpointAside(std::chrono::milliseconds every, int restartFrames) {
     Impl& impl = *_impl;
     if (impl.checkpointer.joinable()) return;
     sqlite3* own = nullptr;
@@ -186,7 +185,7 @@ void StateDb::CheckpointAside(std::chrono::milliseconds every) {
     }
     sqlite3_wal_autocheckpoint(impl.db, 0);
     sqlite3_busy_handler(own, WaitBriefly, nullptr);
-    impl.checkpointer = std::thread([&impl, own, every] {
+    impl.checkpointer = std::thread([&impl, own, every, restartFrames] {
         std::unique_lock lock(impl.mutex);
         while (!impl.wake.wait_for(lock, every, [&] { return impl.stopping; })) {
             lock.unlock();
@@ -195,7 +194,7 @@ void StateDb::CheckpointAside(std::chrono::milliseconds every) {
             int frames = 0;
             if (!impl.restartWanted.load())
                 sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, nullptr);
-            if (frames >= kRestartFrames) impl.restartWanted = true;
+            if (frames >= restartFrames) impl.restartWanted = true;
             lock.lock();
         }
         sqlite3_close(own);
@@ -241,8 +240,9 @@ engine::Status StateDb::Apply(const Tables& upsert,
     for (const auto& [table, rows] : upsert) {
         if (!KnownTable(table)) failed = "unknown table " + table;
         // In place: a replace would delete the row and insert it anew, writing the key's index too.
-        const std::string sql = "INSERT INTO " + table +
-                                " (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+        const std::string sql =
+            "INSERT INTO " + table +
+            " (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
         for (const auto& [key, value] : rows)
             if (failed.empty() && !run(sql, key, &value)) failed = Error(_impl->db, table);
     }

@@ -288,7 +288,8 @@ void StateFile::SaveIfChanged(State& state, bool withMarks) {
     } else {
         // The rows as DocumentToRows makes them, without a document copied in between.
         if (touchedAccounts.indexes) {
-            auto rows = DocumentToRows({{"format", kFormat}, {"accounts", accounts.SaveIndexes(&touchedAccounts)}});
+            auto rows =
+                DocumentToRows({{"format", kFormat}, {"accounts", accounts.SaveIndexes(&touchedAccounts)}});
             if (rows) now = std::move(rows).value();
             for (const char* table : {"accounts", "sessions", "served", "aside"}) now.erase(table);
         }
