@@ -280,7 +280,7 @@ void StateFile::SaveIfChanged(State& state, bool withMarks) {
     // Only the accounts, sessions and index keys handed out since the last write can
     // differ: a request costs the same with ten thousand accounts as with one.
     Tables now;
-    std::set<std::int64_t> seen;  // accounts whose rows are in `now`, to keep as written
+    std::set<std::int64_t> seen;  // accounts whose rows are in `now`, to keep as written after
     if (whole) {
         now = Current(state);
         _writtenAccounts.clear();
@@ -299,9 +299,13 @@ void StateFile::SaveIfChanged(State& state, bool withMarks) {
             if (account && (written == _writtenAccounts.end() || !Unchanged(written->second, *account)))
                 seen.insert(id);
         }
+        // Kept as written before the write: a failed write compares everything next time.
         Rows& accountRows = now["accounts"];
-        for (const nlohmann::json& account : accounts.SaveAccounts(seen))
-            accountRows.emplace(account["playerId"].dump(), account.dump());
+        for (const std::int64_t id : seen) {
+            Account& kept = _writtenAccounts.insert_or_assign(id, *accounts.Find(id)).first->second;
+            accountRows.emplace(std::to_string(id), AccountRowText(kept));
+        }
+        seen.clear();
         const std::pair<const char*, nlohmann::json> keyed[] = {
             {"sessions", state.sessions.Save(&touchedSessions.tokens)},
             {"served", state.sessions.SaveServed(&touchedSessions.tokens)}};
@@ -336,6 +340,7 @@ void StateFile::SaveIfChanged(State& state, bool withMarks) {
     }
     if (upsert.empty() && erase.empty()) return keepWritten();
     if (auto st = _db->Apply(upsert, erase); !st) {
+        _writtenAccounts.clear();
         // Said once per run of failures (a full disk fails every request).
         if (!_failing) log::Error("state: cannot write " + _path.string() + ": " + st.error());
         _failing = true;

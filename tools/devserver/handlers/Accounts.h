@@ -46,6 +46,10 @@ struct Account {
     bool operator==(const Account&) const = default;
 };
 
+// The account's row as the state file keeps it: the text of its JSON record. The features
+// are lent out of `account` while the rest is made a record, and back before this returns.
+std::string AccountRowText(Account& account);
+
 // The feature's record of an account, made an empty object on first use.
 nlohmann::json& FeatureRecord(Account& account, std::string_view feature);
 
