@@ -52,7 +52,7 @@ bool Same(const nlohmann::json& a, const nlohmann::json& b) {
 }
 
 bool Unchanged(const Account& written, const Account& now) {
-    return written == now && Same(written.features, now.features);
+    return static_cast<const AccountHead&>(written) == now && Same(written.features, now.features);
 }
 
 // Why a stored account cannot be loaded, or nothing: every number of the kind and
