@@ -37,30 +37,27 @@ protected:
     fs::path path;
 };
 
-// Rounds of commits as a busy server makes them, each round a few dozen frames: once the
-// checkpointer has passed the bound, a round goes into the restarted WAL and its file
-// stops growing. Without a restart every round appends, up to the give-up size.
-TEST_F(DevServerDatabaseTest, TheWalIsRestartedUnderSteadyWritesAndTheDatabaseHoldsTheRows) {
+// Four seconds of commits at the pace of a busy server, some 30 MB of frames: the WAL is
+// copied into the database and restarted (by SQLite once a pass caught up, or past the
+// bound by the writer), so its file stays a fraction of what was written. Without
+// checkpoints that copy it holds every frame.
+TEST_F(DevServerDatabaseTest, TheWalStaysSmallUnderSteadyWritesAndTheDatabaseHoldsTheRows) {
     auto db = StateDb::Open(path);
     ASSERT_TRUE(db) << db.error();
     constexpr int kBound = 256;  // frames of 4 KiB
     db->CheckpointAside(std::chrono::milliseconds(5), kBound);
-    constexpr std::uintmax_t kGiveUp = 64u << 20;
     int n = 0;
-    bool restarted = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!restarted && WalBytes() < kGiveUp && std::chrono::steady_clock::now() < deadline) {
-        const std::uintmax_t before = WalBytes();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (std::chrono::steady_clock::now() < until || n < 2000) {
         for (int i = 0; i < 20; ++i, ++n) {
             Tables upsert{{"accounts", Rows{{std::to_string(1001 + n % 3), Value(n)}}},
                           {"served", Rows{{"token" + std::to_string(n % 7), Value(-n)}}}};
             ASSERT_TRUE(db->Apply(upsert, {})) << "commit " << n;
         }
-        restarted = before > std::uintmax_t{kBound} * 4096 && WalBytes() == before;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_TRUE(restarted) << "the WAL grew to " << WalBytes() << " bytes over " << n << " commits";
-    ASSERT_LT(WalBytes(), kGiveUp);
+    const std::uintmax_t written = std::uintmax_t(n) * 4096;  // a frame at least per commit
+    EXPECT_LT(WalBytes(), written / 4) << n << " commits";
 
     auto all = db->ReadAll();
     ASSERT_TRUE(all) << all.error();
