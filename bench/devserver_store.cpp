@@ -104,7 +104,15 @@ void BM_FiftyClients(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(latencies.size()));
     state.counters["requests_per_s"] =
         benchmark::Counter(static_cast<double>(latencies.size()), benchmark::Counter::kIsRate);
-    state.counters["p99_ms"] = latencies.empty() ? 0.0 : latencies[latencies.size() * 99 / 100];
+    const auto at = [&](std::size_t permille) {
+        return latencies.empty()
+                   ? 0.0
+                   : latencies[std::min(latencies.size() - 1, latencies.size() * permille / 1000)];
+    };
+    // The median beside the 99th percentile tells queueing (both grow) from stalls (only the tail does).
+    state.counters["p50_ms"] = at(500);
+    state.counters["p99_ms"] = at(990);
+    state.counters["p999_ms"] = at(999);
     state.counters["failed"] = static_cast<double>(failed);
     clients.clear();
 }

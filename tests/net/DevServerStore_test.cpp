@@ -1,7 +1,7 @@
 // The devserver's database over real HTTP: what was answered survives a kill -9, a
-// lost answer is still owed after a restart, the answers kept for a resend belong to
-// valid sessions only and go when sessions expire, and stored records out of range are
-// kept aside rather than loaded.
+// lost answer is still owed after a restart and a received one is not, the answers kept for a resend belong
+// to valid sessions only and go when sessions expire, and stored records out of range are kept aside rather
+// than loaded.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -205,6 +205,28 @@ TEST_F(DevServerStoreTest, ALostAnswerIsStillOwedAfterAKillAndARestart) {
     ASSERT_NO_FATAL_FAILURE(StartOwn());
     EXPECT_EQ(ApiText(text).value("status", 0), 1);
     // Answered and received: the same request again is a new one, and refused.
+    EXPECT_EQ(ApiText(text).value("status", 0), -100023011);
+}
+
+// An answer received over a kept-alive connection is marked so within a short wait, with
+// no request after it to carry the mark: the same request after a kill and a restart is a
+// new one, and refused.
+TEST_F(DevServerStoreTest, AReceivedAnswerIsMarkedSoAndNotServedAgainAfterAKill) {
+    ASSERT_NO_FATAL_FAILURE(StartOwn());
+    ASSERT_NO_FATAL_FAILURE(Login());
+    const std::string text = Json{{"cmd", "/use_coupon"}, {"coupon_code", "IDLEHERO"}}.dump();
+    ASSERT_EQ(ApiText(text).value("status", 0), 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool marked = false;
+    Json served;
+    while (!marked && std::chrono::steady_clock::now() < deadline) {
+        served = Document()["served"];
+        marked = served.contains(token) && served[token].value("delivered", false);
+        if (!marked) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(marked) << served.dump();
+    own.Kill();
+    ASSERT_NO_FATAL_FAILURE(StartOwn());
     EXPECT_EQ(ApiText(text).value("status", 0), -100023011);
 }
 

@@ -21,7 +21,7 @@ using engine::net::WsServerStream;
 namespace {
 
 constexpr std::size_t kBodyLimit = 1 << 20;
-// How long a delivered answer's mark may wait for the next commit to carry it.
+// How long a delivered answer's mark may wait for its write.
 constexpr std::chrono::milliseconds kDeliveredFlush{20};
 
 // Everything one request needs once its fault (if any) has been applied.
@@ -383,15 +383,12 @@ private:
                                   if (!ok) return;
                                   if (!session.empty()) {
                                       self->_server.state().sessions.MarkDelivered(session, sealed);
-                                      // The mark rides on the next request's commit; a short
-                                      // wait writes it when none comes. A second transaction
-                                      // per request halved what the server could answer.
-                                      if (!keepAlive) self->_server.Persist();
+                                      // The marks are written together within a short wait
+                                      // (Server's mark writer): a transaction of its own for
+                                      // each halved what the server could answer.
+                                      if (!keepAlive) self->_server.Persist(true);
                                   }
                                   if (!keepAlive) return self->_stream->ShutdownSend();
-                                  if (!session.empty())
-                                      self->_stream->AsyncWait(kDeliveredFlush,
-                                                               [self] { self->_server.Persist(); });
                                   self->Read();
                               });
     }
@@ -421,13 +418,16 @@ Server::Server(engine::net::IoLoop& loop, const Settings& settings) : _impl(std:
     }
     _roomTicker =
         loop.Every(std::chrono::milliseconds(RoomHost::kTickMilliseconds), [this] { _rooms.Tick(); });
+    _markWriter = loop.Every(kDeliveredFlush, [this] {
+        if (_state.sessions.MarksPending()) Persist(true);
+    });
 }
 
 Server::~Server() = default;
 
-void Server::Persist() {
+void Server::Persist(bool withMarks) {
     _state.sessions.Sweep();
-    if (_stateFile) return _stateFile->SaveIfChanged(_state);
+    if (_stateFile) return _stateFile->SaveIfChanged(_state, withMarks);
     // In memory only: nothing follows what changed.
     (void)Accounts::Of(_state).TakeTouched();
     (void)_state.sessions.TakeTouched();

@@ -38,8 +38,9 @@ public:
     // with none, and in time that does not hang on where the two first differ.
     bool ControlTokenMatches(std::string_view token) const;
     // After each answered request, before its answer goes out: expired sessions go,
-    // and the database takes what changed in one transaction.
-    void Persist();
+    // and the database takes what changed in one transaction. The marks of answers
+    // delivered since the last write go `withMarks`, and otherwise within a short wait.
+    void Persist(bool withMarks = false);
 
     struct Impl;
 
@@ -53,6 +54,7 @@ private:
     std::optional<StateFile> _stateFile;
     std::unique_ptr<Impl> _impl;
     std::unique_ptr<engine::net::RepeatingTimer> _roomTicker;  // goes before the rooms it ticks
+    std::unique_ptr<engine::net::RepeatingTimer> _markWriter;  // goes before the state it writes
 };
 
 // The control endpoint (POST /__control), for tests and local runs; only with the

@@ -86,14 +86,18 @@ void Sessions::MarkDelivered(std::string_view token, std::string_view sealed) {
     auto it = _sessions.find(token);
     if (it != _sessions.end() && it->second.served && it->second.served->sealed == sealed) {
         it->second.served->delivered = true;
-        _touched.insert(it->first);
+        _marked.insert(it->first);
     }
 }
 
-Sessions::Touched Sessions::TakeTouched() {
+Sessions::Touched Sessions::TakeTouched(bool withMarks) {
     Touched out{_touchedAll, std::move(_touched)};
     _touched.clear();
     _touchedAll = false;
+    if (withMarks) {
+        out.tokens.merge(_marked);
+        _marked.clear();
+    }
     return out;
 }
 

@@ -49,12 +49,14 @@ public:
     nlohmann::json Save(const std::set<std::string, std::less<>>* only = nullptr) const;
     nlohmann::json SaveServed(const std::set<std::string, std::less<>>* only = nullptr) const;
     // The sessions changed since the last call (`all` after Restore), so the state file
-    // writes only those.
+    // writes only those. Answers marked delivered count only `withMarks`: a mark can wait
+    // for a write of its own, and riding on each request's commit cost that commit a page.
     struct Touched {
         bool all = false;
         std::set<std::string, std::less<>> tokens;
     };
-    Touched TakeTouched();
+    Touched TakeTouched(bool withMarks = true);
+    bool MarksPending() const { return !_marked.empty(); }
     // Replaces everything or, on a fault, nothing. A session as older state files kept
     // it (token -> player) counts as issued now.
     engine::Status Restore(const nlohmann::json& saved, const nlohmann::json& served);
@@ -71,6 +73,7 @@ private:
 
     std::map<std::string, Session, std::less<>> _sessions;
     std::set<std::string, std::less<>> _touched;
+    std::set<std::string, std::less<>> _marked;  // delivered since their last write
     bool _touchedAll = true;
     double _lifetime = kDefaultLifetime;
     double _nextSweep = 0;

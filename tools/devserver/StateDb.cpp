@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <fstream>
@@ -29,6 +30,17 @@ bool KnownTable(std::string_view name) {
     return false;
 }
 
+// Waits out the checkpointer's hold on the database in small steps: SQLite's own busy
+// wait sleeps a millisecond or more.
+int WaitBriefly(void*, int tries) {
+    constexpr auto kStep = std::chrono::microseconds(50);
+    if (tries * kStep > std::chrono::seconds(2)) return 0;
+    std::this_thread::sleep_for(kStep);
+    return 1;
+}
+
+constexpr const char* kColumns = " (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)";
+
 }  // namespace
 
 struct StateDb::Impl {
@@ -39,6 +51,9 @@ struct StateDb::Impl {
     std::mutex mutex;
     std::condition_variable wake;
     bool stopping = false;
+    // Set by the checkpointer after a pass that left the WAL long, cleared by the writer
+    // once it restarted it.
+    std::atomic<bool> restartWanted = false;
     // Every request writes with the same few statements: each is prepared once.
     std::map<std::string, sqlite3_stmt*, std::less<>> statements;
     ~Impl() {
@@ -70,6 +85,45 @@ struct StateDb::Impl {
         sqlite3_reset(stmt);
         if (rc == SQLITE_DONE) return engine::Ok{};
         return engine::Status::Fail(std::string(sql) + ": " + sqlite3_errmsg(db));
+    }
+
+    // How `table` was created; empty when there is no such table.
+    std::string SchemaOf(const char* table) {
+        sqlite3_stmt* stmt = nullptr;
+        std::string sql;
+        if (sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1", -1,
+                               &stmt, nullptr) != SQLITE_OK)
+            return sql;
+        sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) sql = text;
+        sqlite3_finalize(stmt);
+        return sql;
+    }
+
+    // A row holds a whole account. A table without rowids keeps a row on its leaf only
+    // up to a quarter of a page and the rest on overflow pages, which every write of the
+    // row wrote again; a table with rowids keeps the row whole on its leaf up to a page.
+    // Tables of earlier servers are moved over once, in one transaction.
+    engine::Status CreateTable(const char* table) {
+        const std::string now = SchemaOf(table);
+        if (now.empty()) return Exec((std::string("CREATE TABLE ") + table + kColumns).c_str());
+        if (now.find("WITHOUT ROWID") == std::string::npos) return engine::Ok{};
+        const std::string moving = std::string(table) + "_moving";
+        const std::string steps[] = {
+            "BEGIN IMMEDIATE",
+            "DROP TABLE IF EXISTS " + moving,
+            "CREATE TABLE " + moving + kColumns,
+            "INSERT INTO " + moving + " (key, value) SELECT key, value FROM " + table,
+            std::string("DROP TABLE ") + table,
+            "ALTER TABLE " + moving + " RENAME TO " + table,
+            "COMMIT"};
+        for (const std::string& step : steps)
+            if (auto st = Exec(step.c_str()); !st) {
+                (void)Exec("ROLLBACK");
+                return st;
+            }
+        return engine::Ok{};
     }
 
     engine::Status Exec(const char* sql) {
@@ -105,34 +159,42 @@ engine::Result<StateDb> StateDb::Open(const std::filesystem::path& path) {
     if (sqlite3_open_v2(path.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) !=
         SQLITE_OK)
         return R::Fail(Error(impl->db, "cannot open " + path.string()));
-    sqlite3_busy_timeout(impl->db, 2000);
+    sqlite3_busy_handler(impl->db, WaitBriefly, nullptr);
     // A file that is not a database fails the first statement that reads it.
     for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"})
         if (auto st = impl->Exec(pragma); !st) return R::Fail(path.string() + ": " + st.error());
-    for (const char* table : kTableNames) {
-        const std::string sql = std::string("CREATE TABLE IF NOT EXISTS ") + table +
-                                " (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID";
-        if (auto st = impl->Exec(sql.c_str()); !st) return R::Fail(path.string() + ": " + st.error());
-    }
+    for (const char* table : kTableNames)
+        if (auto st = impl->CreateTable(table); !st) return R::Fail(path.string() + ": " + st.error());
     return StateDb(std::move(impl));
 }
 
-void StateDb::CheckpointAside(std::chrono::milliseconds every) {
+// Under steady writes a passive checkpoint never catches the last frame, and SQLite
+// restarts the WAL only once every frame is copied: without a restart it grows for as long
+// as the server is busy.
+void StateDb::CheckpointAside(std::chrono::milliseconds every, int restartFrames) {
     Impl& impl = *_impl;
     if (impl.checkpointer.joinable()) return;
     sqlite3* own = nullptr;
+    // A connection checkpoints only once it has read the database: before, it does not
+    // know the WAL, and every checkpoint "succeeded" without copying a frame.
     if (sqlite3_open_v2(impl.path.c_str(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) !=
-        SQLITE_OK) {
+            SQLITE_OK ||
+        sqlite3_exec(own, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
         sqlite3_close(own);
         return;  // the commits go on checkpointing themselves
     }
     sqlite3_wal_autocheckpoint(impl.db, 0);
-    impl.checkpointer = std::thread([&impl, own, every] {
+    sqlite3_busy_handler(own, WaitBriefly, nullptr);
+    impl.checkpointer = std::thread([&impl, own, every, restartFrames] {
         std::unique_lock lock(impl.mutex);
         while (!impl.wake.wait_for(lock, every, [&] { return impl.stopping; })) {
             lock.unlock();
             // Passive: copies what it can without waiting for the writer or holding it up.
-            sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            // While the writer is to restart the WAL it is left alone.
+            int frames = 0;
+            if (!impl.restartWanted.load())
+                sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, nullptr);
+            if (frames >= restartFrames) impl.restartWanted = true;
             lock.lock();
         }
         sqlite3_close(own);
@@ -177,7 +239,10 @@ engine::Status StateDb::Apply(const Tables& upsert,
     std::string failed;
     for (const auto& [table, rows] : upsert) {
         if (!KnownTable(table)) failed = "unknown table " + table;
-        const std::string sql = "INSERT OR REPLACE INTO " + table + " (key, value) VALUES (?1, ?2)";
+        // In place: a replace would delete the row and insert it anew, writing the key's index too.
+        const std::string sql =
+            "INSERT INTO " + table +
+            " (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
         for (const auto& [key, value] : rows)
             if (failed.empty() && !run(sql, key, &value)) failed = Error(_impl->db, table);
     }
@@ -191,7 +256,15 @@ engine::Status StateDb::Apply(const Tables& upsert,
         (void)_impl->Run("ROLLBACK");
         return engine::Status::Fail(failed);
     }
-    return _impl->Run("COMMIT");
+    if (auto st = _impl->Run("COMMIT"); !st) return st;
+    // Right after a passive pass only what was written meanwhile is left to copy. On this
+    // thread the restart holds up requests for its syncs alone; on the checkpointer's, a
+    // request waited on its lock, and on that thread's turn on a busy machine.
+    if (_impl->restartWanted.load()) {
+        sqlite3_wal_checkpoint_v2(_impl->db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        _impl->restartWanted = false;
+    }
+    return engine::Ok{};
 }
 
 engine::Result<Tables> DocumentToRows(const nlohmann::json& document) {

@@ -38,7 +38,11 @@ public:
 
     // Moves the WAL's checkpoints (and their fsyncs) off the commits onto a thread of
     // their own, every `every`: a commit that checkpointed held up every request behind it.
-    void CheckpointAside(std::chrono::milliseconds every = std::chrono::milliseconds(200));
+    // Once a pass leaves `restartFrames` or more in the WAL, the next commit restarts it
+    // (about 64 MB by default), so it stays bounded under steady writes.
+    static constexpr int kRestartFrames = 16384;
+    void CheckpointAside(std::chrono::milliseconds every = std::chrono::milliseconds(200),
+                         int restartFrames = kRestartFrames);
 
     engine::Result<Tables> ReadAll();
     // One transaction: rows of `upsert` written, keys of `erase` removed; all or nothing.

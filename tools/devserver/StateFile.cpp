@@ -34,6 +34,27 @@ Tables Current(State& state) {
     return out;
 }
 
+// Equal values of the same kinds throughout: 1 and 1.0 are equal to nlohmann's == but
+// are written differently.
+bool Same(const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.type() != b.type() || a.size() != b.size()) return false;
+    if (a.is_object()) {
+        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+            if (i.key() != j.key() || !Same(*i, *j)) return false;
+        return true;
+    }
+    if (a.is_array()) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!Same(a[i], b[i])) return false;
+        return true;
+    }
+    return a == b;
+}
+
+bool Unchanged(const Account& written, const Account& now) {
+    return static_cast<const AccountHead&>(written) == now && Same(written.features, now.features);
+}
+
 // Why a stored account cannot be loaded, or nothing: every number of the kind and
 // range the handlers take (a stage within the stage table, no negative counts), every
 // text within the bounds this server writes.
@@ -249,31 +270,55 @@ void StateFile::Import(const fs::path& json, State& state) {
               json.string() + " (kept as " + kept.string() + ")");
 }
 
-void StateFile::SaveIfChanged(State& state) {
+void StateFile::SaveIfChanged(State& state, bool withMarks) {
     if (!_db) return;
     Accounts& accounts = Accounts::Of(state);
     const Accounts::Touched touchedAccounts = accounts.TakeTouched();
-    const Sessions::Touched touchedSessions = state.sessions.TakeTouched();
+    const Sessions::Touched touchedSessions = state.sessions.TakeTouched(withMarks);
     // After a failed write what it had taken is unknown to the database: compare all.
     const bool whole = touchedAccounts.all || touchedSessions.all || _failing;
     // Only the accounts, sessions and index keys handed out since the last write can
     // differ: a request costs the same with ten thousand accounts as with one.
     Tables now;
+    std::set<std::int64_t> seen;  // accounts whose rows are in `now`, to keep as written after
     if (whole) {
         now = Current(state);
+        _writtenAccounts.clear();
+        for (const std::int64_t id : accounts.Ids()) seen.insert(id);
     } else {
-        nlohmann::json indexes =
-            touchedAccounts.indexes ? accounts.SaveIndexes(&touchedAccounts) : nlohmann::json::object();
-        indexes["accounts"] = accounts.SaveAccounts(touchedAccounts.ids);
-        auto rows = DocumentToRows({{"format", kFormat},
-                                    {"accounts", std::move(indexes)},
-                                    {"sessions", state.sessions.Save(&touchedSessions.tokens)},
-                                    {"served", state.sessions.SaveServed(&touchedSessions.tokens)}});
-        if (rows) now = std::move(rows).value();
-        now.erase("aside");
-        if (!touchedAccounts.indexes)
-            for (const char* table : {"meta", "devices", "superseded", "transfer_codes"}) now.erase(table);
+        // The rows as DocumentToRows makes them, without a document copied in between.
+        if (touchedAccounts.indexes) {
+            auto rows =
+                DocumentToRows({{"format", kFormat}, {"accounts", accounts.SaveIndexes(&touchedAccounts)}});
+            if (rows) now = std::move(rows).value();
+            for (const char* table : {"accounts", "sessions", "served", "aside"}) now.erase(table);
+        }
+        for (const std::int64_t id : touchedAccounts.ids) {
+            const Account* account = accounts.Find(id);
+            const auto written = _writtenAccounts.find(id);
+            if (account && (written == _writtenAccounts.end() || !Unchanged(written->second, *account)))
+                seen.insert(id);
+        }
+        // Kept as written before the write: a failed write compares everything next time.
+        Rows& accountRows = now["accounts"];
+        for (const std::int64_t id : seen) {
+            Account& kept = _writtenAccounts.insert_or_assign(id, *accounts.Find(id)).first->second;
+            accountRows.emplace(std::to_string(id), AccountRowText(kept));
+        }
+        seen.clear();
+        const std::pair<const char*, nlohmann::json> keyed[] = {
+            {"sessions", state.sessions.Save(&touchedSessions.tokens)},
+            {"served", state.sessions.SaveServed(&touchedSessions.tokens)}};
+        for (const auto& [table, values] : keyed) {
+            Rows& rows = now[table];
+            for (const auto& [key, value] : values.items()) rows.emplace(key, value.dump());
+        }
     }
+    // Kept once the database holds them.
+    auto keepWritten = [&] {
+        for (const std::int64_t id : seen)
+            if (const Account* account = accounts.Find(id)) _writtenAccounts.insert_or_assign(id, *account);
+    };
     Tables upsert;
     std::map<std::string, std::vector<std::string>> erase;
     for (const auto& [table, rows] : now) {
@@ -293,8 +338,9 @@ void StateFile::SaveIfChanged(State& state) {
                 if (!rows.count(token) && before.count(token)) erase[table].push_back(token);
         }
     }
-    if (upsert.empty() && erase.empty()) return;
+    if (upsert.empty() && erase.empty()) return keepWritten();
     if (auto st = _db->Apply(upsert, erase); !st) {
+        _writtenAccounts.clear();
         // Said once per run of failures (a full disk fails every request).
         if (!_failing) log::Error("state: cannot write " + _path.string() + ": " + st.error());
         _failing = true;
@@ -306,6 +352,7 @@ void StateFile::SaveIfChanged(State& state) {
         for (auto& [key, value] : rows) _written[table][key] = std::move(value);
     for (const auto& [table, keys] : erase)
         for (const auto& key : keys) _written[table].erase(key);
+    keepWritten();
 }
 
 }  // namespace devserver

@@ -2,11 +2,14 @@
 // The accounts, sessions, feature records and kept answers in an SQLite database, so
 // that a restarted server still knows its players, their sessions and the answers it
 // owes them. Written once per answered request, before the answer goes out.
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "StateDb.h"
+#include "handlers/Accounts.h"
 
 namespace devserver {
 
@@ -24,8 +27,9 @@ public:
     // damaged file is moved aside to "<file>.damaged" and the server starts empty; a
     // record out of range is kept aside in the database, logged and not loaded.
     void Load(State& state);
-    // One transaction with the rows that changed since the last write.
-    void SaveIfChanged(State& state);
+    // One transaction with the rows that changed since the last write; the marks of
+    // delivered answers only `withMarks`.
+    void SaveIfChanged(State& state, bool withMarks = true);
 
 private:
     void Import(const std::filesystem::path& json, State& state);
@@ -36,6 +40,9 @@ private:
     std::filesystem::path _importFrom;
     std::optional<StateDb> _db;
     Tables _written;
+    // The accounts as their rows in `_written` hold them: every signed-in request hands
+    // its account out, and one found equal here is neither written out nor compared as text.
+    std::map<std::int64_t, Account> _writtenAccounts;
     bool _failing = false;
 };
 

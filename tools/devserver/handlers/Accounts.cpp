@@ -280,6 +280,21 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Account, playerId, deviceId, tok
                                                 stage, droppedSoul, nextSyncId, googleId, gameCenterId,
                                                 reviewRewarded, mailCount, features)
 
+std::string AccountRowText(Account& account) {
+    // A record of the account would copy the features only to write them out.
+    nlohmann::json features = std::move(account.features);
+    account.features = nullptr;
+    const nlohmann::json head = account;
+    account.features = std::move(features);
+    std::string text = head.dump();
+    constexpr std::string_view kMark = "\"features\":null";
+    // Keys come in order and texts with their quotes escaped: the first is the key itself.
+    const auto at = text.find(kMark);
+    if (at == std::string::npos) return nlohmann::json(account).dump();
+    text.replace(at + kMark.size() - 4, 4, account.features.dump());
+    return text;
+}
+
 nlohmann::json& FeatureRecord(Account& account, std::string_view feature) {
     if (!account.features.is_object()) account.features = nlohmann::json::object();
     nlohmann::json& record = account.features[std::string(feature)];

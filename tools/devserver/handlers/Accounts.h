@@ -18,7 +18,8 @@
 
 namespace devserver {
 
-struct Account {
+// What an account holds besides its features.
+struct AccountHead {
     std::int64_t playerId = 0;
     std::string deviceId;
     std::string token;
@@ -38,10 +39,19 @@ struct Account {
     std::string gameCenterId;
     bool reviewRewarded = false;
     std::int32_t mailCount = 0;  // rewards handed out as mail
+
+    bool operator==(const AccountHead&) const = default;
+};
+
+struct Account : AccountHead {
     // The records of each feature, one member per feature ("quest", "mine", ...),
     // each in the form its handler file reads and writes; kept in the state file.
     nlohmann::json features = nlohmann::json::object();
 };
+
+// The account's row as the state file keeps it: the text of its JSON record. The features
+// are lent out of `account` while the rest is made a record, and back before this returns.
+std::string AccountRowText(Account& account);
 
 // The feature's record of an account, made an empty object on first use.
 nlohmann::json& FeatureRecord(Account& account, std::string_view feature);
