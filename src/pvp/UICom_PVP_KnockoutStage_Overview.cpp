@@ -413,11 +413,16 @@ void UICom_PVP_KnockoutStage_Overview::OpenView(int32_t round) {
     const int32_t index = knockout_ui::RoundIndex(round);
     if (index < 0) return;
     ShowAllRound64();
-    void (UICom_PVP_KnockoutStage_Overview::*steps[])() = {
-        &UICom_PVP_KnockoutStage_Overview::HidePlayers64, &UICom_PVP_KnockoutStage_Overview::HidePlayers32,
-        &UICom_PVP_KnockoutStage_Overview::HidePlayers16, &UICom_PVP_KnockoutStage_Overview::HidePlayers8,
-        &UICom_PVP_KnockoutStage_Overview::HidePlayers4};
-    for (int32_t i = 0; i < index; ++i) (this->*steps[i])();
+    // Each later round hides the outer columns of the one before it.
+    for (int32_t i = 0; i < index; ++i) {
+        switch (i) {
+            case 0: HidePlayers64(); break;
+            case 1: HidePlayers32(); break;
+            case 2: HidePlayers16(); break;
+            case 3: HidePlayers8(); break;
+            default: HidePlayers4(); break;
+        }
+    }
     FocusPlayerMe(round);
     HideAllRoundBtn();
     if (auto* on = _round_on[static_cast<size_t>(index)].Get()) on->SetActive(true);
