@@ -46,11 +46,6 @@ const std::array<UICom_PVP_KnockoutStage_Overview::GridValues, 5> kColumnLayout{
 
 constexpr Vec2 kViewport{700, 700};
 
-const std::array<Vec2, 6> kViewSizes{
-    UICom_PVP_KnockoutStage_Overview::_size64, UICom_PVP_KnockoutStage_Overview::_size32,
-    UICom_PVP_KnockoutStage_Overview::_size16, UICom_PVP_KnockoutStage_Overview::_size8,
-    UICom_PVP_KnockoutStage_Overview::_size4,  UICom_PVP_KnockoutStage_Overview::_size2};
-
 std::string ColumnName(bool left, int32_t entries) {
     return (left ? "Left" : "Right") + std::to_string(entries);
 }
