@@ -87,12 +87,7 @@ protected:
                !gate->gameObject()->activeSelf();
     }
     void OpenEntryScreen() {
-        ASSERT_TRUE(Run([] { return Menu() && Menu()->_gbjBtn_WorldMap->activeInHierarchy(); }));
-        ASSERT_TRUE(TapUntil(Menu()->_gbjBtn_WorldMap.Get(), [] { return Shown(EUIPanelType::WorldMap); }));
-        auto* map = Panel<UIPanel_WorldMap>(EUIPanelType::WorldMap);
-        ASSERT_NE(map, nullptr);
-        ASSERT_TRUE(Run([map] { return map->_gbjBtns[3]->activeInHierarchy(); }));
-        ASSERT_TRUE(TapUntil(map->_gbjBtns[3].Get(), [] { return Shown(EUIPanelType::PVP_Enter); }));
+        ASSERT_NO_FATAL_FAILURE(FromWorldMap(3, [] { return Shown(EUIPanelType::PVP_Enter); }));
     }
     // Through the entry screen, opened from the world map unless the way back left it up.
     void EnterLobby() {
