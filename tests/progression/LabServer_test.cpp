@@ -132,8 +132,13 @@ TEST_F(LabRoad, TheShopDrawsItsSlotsAndABuyGrantsWhatTheRowSells) {
         if (p._key == 114303) {
             EXPECT_FALSE(Call([&](auto cb) { client->BuyLabShopItem(p._index, cb); }));
         }
-    EXPECT_EQ(Lab(), noQuartz);
-    EXPECT_EQ(was["shop"], noQuartz["shop"]);
+    // The shop's refresh countdown runs on between the reads.
+    const auto unclocked = [](nlohmann::json j) {
+        j["shop"].erase("remain_time");
+        return j;
+    };
+    EXPECT_EQ(unclocked(Lab()), unclocked(noQuartz));
+    EXPECT_EQ(unclocked(was)["shop"], unclocked(noQuartz)["shop"]);
 
     // The weapon crate (normal index 4) onto the board, even past its maximum.
     auto count4 = [&] { return Lab()["normal"].value("weapon_4", int64_t{-1}); };
