@@ -32,6 +32,7 @@
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/_135_contents_lock.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_MenuController.h"
@@ -92,7 +93,7 @@ void Template(SceneObject& root) {
     // Dark enough that the white caption (grey while off) reads on them.
     tp::Picture(rebirth, "Back_On", {0.78f, 0.38f, 0.05f, 1}, {160, 70})->SetRaycastTarget(false);
     tp::Picture(rebirth, "Back_Off", {0.16f, 0.16f, 0.17f, 1}, {160, 70})->SetRaycastTarget(false);
-    tp::Label(rebirth, "Text", {150, 60}, {}, 28)->SetText("Rebirth");
+    tp::Label(rebirth, "Text", {150, 60}, {}, 28)->SetText(captions::Text(captions::kRebirth));
     rebirth->Find("Text")->GetComponent<engine::Text>()->SetRaycastTarget(false);
 
     // The lane runs from the top row down to the formation bar (screen y 100 to 512), and its

@@ -19,6 +19,7 @@
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/_144_guild_Box.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 
 namespace tp = template_parts;
@@ -58,14 +59,15 @@ void InformTemplate(SceneObject& root) {
     using A = engine::TextAnchor;
     tp::Label(&root, "IsPrivateText", {240, 44}, {-200, 290}, 24);
     tp::Label(&root, "IsAutoJoinText", {240, 44}, {60, 290}, 24);
-    tp::SetButtonText(tp::TextButton(&root, "BtnChangeOptions", {265, 290}, {110, 56}), "Edit");
-    tp::SetButtonText(tp::TextButton(&root, "BtnConformOptions", {265, 290}, {110, 56}), "Save");
-    Switch(&root, "BtnPrivateToggle", {-200, 290}, "Private");
-    Switch(&root, "BtnAutoJoinToggle", {60, 290}, "Auto join");
+    tp::SetButtonText(tp::TextButton(&root, "BtnChangeOptions", {265, 290}, {110, 56}), captions::kEdit);
+    tp::SetButtonText(tp::TextButton(&root, "BtnConformOptions", {265, 290}, {110, 56}), captions::kSave);
+    Switch(&root, "BtnPrivateToggle", {-200, 290}, captions::Text(captions::kPrivate));
+    Switch(&root, "BtnAutoJoinToggle", {60, 290}, captions::Text(captions::kAutoJoin));
     auto* greyed =
         tp::Picture(&root, "BtnAutoJoinToggle_Deactive", {0.4f, 0.4f, 0.42f, 1}, {240, 56}, {60, 290});
     tp::Label(greyed->gameObject(), "Text", {160, 56}, {30, 0}, 26)->SetColor({0.1f, 0.1f, 0.12f, 1});
-    tp::FindComponent<engine::Text>(greyed->gameObject(), "Text")->SetText("Auto join");
+    tp::FindComponent<engine::Text>(greyed->gameObject(), "Text")
+        ->SetText(captions::Text(captions::kAutoJoin));
     tp::Picture(greyed->gameObject(), "Check", {0.2f, 0.5f, 0.25f, 1}, {28, 28}, {-95, 0});
     // Chest summary.
     tp::Label(&root, "ChestLv", {110, 40}, {-265, 200}, 26);
@@ -75,7 +77,7 @@ void InformTemplate(SceneObject& root) {
     tp::Label(exp, "Text", {330, 30}, {}, 20);
     tp::Picture(&root, "ExpDim", {0, 0, 0, 0.55f}, {330, 30}, {-30, 200})->SetRaycastTarget(false);
     tp::Label(&root, "ChestLeftTime", {420, 36}, {-30, 155}, 22);
-    tp::SetButtonText(tp::TextButton(&root, "BtnChest", {255, 180}, {130, 76}), "Chest");
+    tp::SetButtonText(tp::TextButton(&root, "BtnChest", {255, 180}, {130, 76}), captions::kChest);
     // Log.
     tp::ScrollList(&root, "Logs", "Content", {0.08f, 0.08f, 0.12f, 1}, {640, 420}, {0, -100});
     (void)A::MiddleLeft;
@@ -96,11 +98,11 @@ void PageButton(SceneObject* parent, const std::string& name, engine::Vec2 pos, 
 
 void IntroduceTemplate(SceneObject& root) {
     engine::RectTransform::Ensure(&root)->SetSizeDelta({660, 200});
-    PageButton(&root, "BtnIntroduce", {-240, 70}, "About");
-    PageButton(&root, "BtnNotice", {-90, 70}, "Notice");
-    tp::SetButtonText(tp::TextButton(&root, "BtnModify", {285, 70}, {90, 50}), "Edit");
-    tp::SetButtonText(tp::TextButton(&root, "BtnConform", {60, 70}, {110, 50}), "Save");
-    tp::SetButtonText(tp::TextButton(&root, "BtnCancel", {175, 70}, {110, 50}), "Cancel");
+    PageButton(&root, "BtnIntroduce", {-240, 70}, captions::Text(captions::kAbout));
+    PageButton(&root, "BtnNotice", {-90, 70}, captions::Text(captions::kNotice));
+    tp::SetButtonText(tp::TextButton(&root, "BtnModify", {285, 70}, {90, 50}), captions::kEdit);
+    tp::SetButtonText(tp::TextButton(&root, "BtnConform", {60, 70}, {110, 50}), captions::kSave);
+    tp::SetButtonText(tp::TextButton(&root, "BtnCancel", {175, 70}, {110, 50}), captions::kCancel);
     for (const char* page : {"Introduce", "Notice"}) {
         auto* back = tp::Picture(&root, page, {0.1f, 0.1f, 0.14f, 1}, {640, 120}, {0, -30});
         tp::Label(back->gameObject(), "Text", {620, 110}, {}, 22, engine::TextAnchor::UpperLeft);
@@ -119,7 +121,7 @@ void IntroduceTemplate(SceneObject& root) {
 
 void ContentsTemplate(SceneObject& root) {
     engine::RectTransform::Ensure(&root)->SetSizeDelta({660, 660});
-    tp::Label(&root, "Text", {600, 60}, {}, 28)->SetText("Coming soon");
+    tp::Label(&root, "Text", {600, 60}, {}, 28)->SetText(captions::Text(captions::kComingSoon));
     root.AddComponent<UICom_Guild_Main_Contents>();
 }
 

@@ -23,6 +23,7 @@
 #include "tables/_101_global_value.h"
 #include "tables/_137_Skins.h"
 #include "tables/_144_guild_Box.h"
+#include "ui/Captions.h"
 #include "ui/PooledRows.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
@@ -90,10 +91,11 @@ void ManageTemplate(SceneObject& root) {
     tp::Picture(box, "Icon", {"Atlas/UI", "Guild_Tier_0"}, {64, 64}, {-200, 110});
     tp::Label(box, "Name", {300, 44}, {10, 126}, 28, engine::TextAnchor::MiddleLeft);
     tp::Label(box, "Job", {300, 36}, {10, 86}, 24, engine::TextAnchor::MiddleLeft);
-    tp::SetButtonText(tp::TextButton(box, "BtnRetreat", {-130, -20}, {230, 76}), "Remove");
-    tp::SetButtonText(tp::TextButton(box, "BtnAppointSubmaster", {130, -20}, {230, 76}), "Sub-master");
-    tp::SetButtonText(tp::TextButton(box, "BtnDismissSubmaster", {-130, -20}, {230, 76}), "Dismiss");
-    tp::SetButtonText(tp::TextButton(box, "BtnAppointMaster", {130, -20}, {230, 76}), "Hand over");
+    tp::SetButtonText(tp::TextButton(box, "BtnRetreat", {-130, -20}, {230, 76}), captions::kExpel);
+    tp::SetButtonText(tp::TextButton(box, "BtnAppointSubmaster", {130, -20}, {230, 76}),
+                      captions::kSubMaster);
+    tp::SetButtonText(tp::TextButton(box, "BtnDismissSubmaster", {-130, -20}, {230, 76}), captions::kDismiss);
+    tp::SetButtonText(tp::TextButton(box, "BtnAppointMaster", {130, -20}, {230, 76}), captions::kHandOver);
     tp::Label(box, "ErrorMessage", {500, 40}, {0, -140}, 22)->SetColor({1, 0.3f, 0.3f, 1});
     root.AddComponent<UICom_Guild_ManageMember>();
 }
@@ -106,16 +108,16 @@ void ApplySlotTemplate(SceneObject& root) {
     tp::Label(&root, "Name", {220, 40}, {-90, 20}, 24, A::MiddleLeft);
     tp::Label(&root, "Exp", {220, 34}, {-90, -20}, 20, A::MiddleLeft);
     tp::Label(&root, "LeftTime", {110, 34}, {80, 0}, 20);
-    tp::SetButtonText(tp::TextButton(&root, "BtnDenied", {170, 0}, {76, 60}), "No");
-    tp::SetButtonText(tp::TextButton(&root, "BtnAccept", {250, 0}, {76, 60}), "Yes");
+    tp::SetButtonText(tp::TextButton(&root, "BtnDenied", {170, 0}, {76, 60}), captions::kNo);
+    tp::SetButtonText(tp::TextButton(&root, "BtnAccept", {250, 0}, {76, 60}), captions::kYes);
     root.AddComponent<UICom_Guild_ShowApplyMember_Slot>();
 }
 
 void ApplyTemplate(SceneObject& root) {
     auto* box = Popup(root, {620, 820}, "Join requests");
     tp::ScrollList(box, "Slots", "Content", {0.1f, 0.1f, 0.14f, 1}, {600, 620}, {0, -20});
-    tp::Label(box, "IsEmptyTex", {540, 60}, {0, -20}, 26)->SetText("No requests.");
-    tp::Label(box, "ApplyTex", {540, 50}, {0, -370}, 22)->SetText("New members join the guild at once.");
+    tp::Label(box, "IsEmptyTex", {540, 60}, {0, -20}, 26)->SetText(captions::Text(captions::kNoRequests));
+    tp::Label(box, "ApplyTex", {540, 50}, {0, -370}, 22)->SetText(captions::Text(captions::kJoinAtOnce));
     root.AddComponent<UICom_Guild_ShowApplyMember>();
 }
 
@@ -151,14 +153,14 @@ void ChestTemplate(SceneObject& root) {
     auto* box = Popup(root, {640, 1000}, "Guild chest");
     tp::Label(box, "LvNow", {300, 40}, {-140, 400}, 26, engine::TextAnchor::MiddleLeft);
     tp::Rect(box, "Rewards", {600, 140}, {0, 300});
-    tp::SetButtonText(tp::TextButton(box, "BtnNextLevelReward", {200, 400}, {200, 56}), "Next level");
+    tp::SetButtonText(tp::TextButton(box, "BtnNextLevelReward", {200, 400}, {200, 56}), captions::kNextLevel);
     tp::ScrollList(box, "Members", "Content", {0.1f, 0.1f, 0.14f, 1}, {600, 600}, {0, -110});
     auto* next = tp::Rect(&root, "NextLevel", {0, 0})->gameObject();
     tp::Cover(tp::Picture(next, "Dim", {0, 0, 0, 0.6f}, {0, 0})->rectTransform());
     auto* nbox = tp::Picture(next, "Box", {0.2f, 0.2f, 0.27f, 1}, {620, 320})->gameObject();
     tp::Label(nbox, "LvNext", {400, 44}, {0, 110}, 28);
     tp::Rect(nbox, "Rewards", {600, 140}, {0, -10});
-    tp::SetButtonText(tp::TextButton(nbox, "BtnClose", {0, -120}, {180, 64}), "OK");
+    tp::SetButtonText(tp::TextButton(nbox, "BtnClose", {0, -120}, {180, 64}), captions::kOk);
     next->SetActive(false);
     root.AddComponent<UICom_Guild_ChestInform>();
 }
@@ -166,8 +168,8 @@ void ChestTemplate(SceneObject& root) {
 void AskLeaveTemplate(SceneObject& root) {
     auto* box = Popup(root, {560, 400}, "Leave guild");
     tp::Label(box, "Desc", {500, 150}, {0, 30}, 24);
-    tp::SetButtonText(tp::TextButton(box, "BtnCancel", {-125, -120}, {210, 76}), "Cancel");
-    tp::SetButtonText(tp::TextButton(box, "BtnConform", {125, -120}, {210, 76}), "Leave");
+    tp::SetButtonText(tp::TextButton(box, "BtnCancel", {-125, -120}, {210, 76}), captions::kCancel);
+    tp::SetButtonText(tp::TextButton(box, "BtnConform", {125, -120}, {210, 76}), captions::kLeaveGuild);
     root.AddComponent<UICom_Guild_AskLeave>();
 }
 

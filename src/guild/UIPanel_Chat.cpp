@@ -23,6 +23,7 @@
 #include "state/GameData.h"
 #include "state/GameOption.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 
@@ -190,10 +191,12 @@ void UIPanel_Chat::Awake() {
     _gbjPrivateBar = root->Find(c + "PrivateBar");
     _gbjPublicBar = root->Find(c + "PublicBar");
     _textPrivateTarget = tp::FindComponent<engine::Text>(root, c + "PrivateBar/Text");
-    for (const char* name : {"BtnNormalOn", "BtnNormalOff"}) tp::SetButtonText(root->Find(c + name), "World");
-    for (const char* name : {"BtnGuildOn", "BtnGuildOff"}) tp::SetButtonText(root->Find(c + name), "Guild");
-    tp::SetButtonText(root->Find(c + "BtnBlock"), "Block");
-    tp::SetButtonText(root->Find(c + "BtnSend"), "Send");
+    for (const char* name : {"BtnNormalOn", "BtnNormalOff"})
+        tp::SetButtonText(root->Find(c + name), captions::kWorld);
+    for (const char* name : {"BtnGuildOn", "BtnGuildOff"})
+        tp::SetButtonText(root->Find(c + name), captions::kGuild);
+    tp::SetButtonText(root->Find(c + "BtnBlock"), captions::kBlock);
+    tp::SetButtonText(root->Find(c + "BtnSend"), captions::kSend);
     tp::SetButtonText(root->Find(c + "BtnClose"), "X");
     tp::SetButtonText(root->Find(c + "PrivateBar/BtnCancel"), "X");
 

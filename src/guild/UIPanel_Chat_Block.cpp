@@ -10,6 +10,7 @@
 #include "guild/BlockedUserInChat.h"
 #include "guild/GuildWindowParts.h"
 #include "state/GameData.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_NameInput.h"
@@ -22,12 +23,12 @@ namespace {
 void Template(SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.6f}, {0, 0})->rectTransform());
     auto* box = tp::Picture(&root, "Container", {0.15f, 0.15f, 0.2f, 1}, {600, 800})->gameObject();
-    tp::Label(box, "Title", {540, 60}, {0, 350}, 32)->SetText("Blocked players");
+    tp::Label(box, "Title", {540, 60}, {0, 350}, 32)->SetText(captions::Text(captions::kBlockedPlayers));
     auto* rows = tp::ScrollList(box, "Rows", "Content", {0.08f, 0.08f, 0.12f, 1}, {540, 560}, {0, 20});
     (void)rows;
-    tp::Label(box, "Empty", {500, 60}, {0, 20}, 26)->SetText("No one is blocked.");
-    tp::SetButtonText(tp::TextButton(box, "BtnRegist", {-130, -330}, {220, 80}), "Block");
-    tp::SetButtonText(tp::TextButton(box, "BtnCancel", {130, -330}, {220, 80}), "Close");
+    tp::Label(box, "Empty", {500, 60}, {0, 20}, 26)->SetText(captions::Text(captions::kNoOneBlocked));
+    tp::SetButtonText(tp::TextButton(box, "BtnRegist", {-130, -330}, {220, 80}), captions::kBlock);
+    tp::SetButtonText(tp::TextButton(box, "BtnCancel", {130, -330}, {220, 80}), captions::kClose);
     root.AddComponent<UIPanel_Chat_Block>();
 }
 
@@ -103,7 +104,7 @@ UICom_Chat_BlockedUser* UIPanel_Chat_Block::AddRow(const std::string& name) {
         engine::RectTransform::Ensure(o)->SetSizeDelta({520, kRowHeight - 6});
         tp::Picture(o, "Back", {0.22f, 0.22f, 0.28f, 1}, {520, kRowHeight - 6});
         tp::Label(o, "Name", {340, 50}, {-80, 0}, 26, engine::TextAnchor::MiddleLeft);
-        tp::SetButtonText(tp::TextButton(o, "BtnRemove", {190, 0}, {120, 54}), "Remove");
+        tp::SetButtonText(tp::TextButton(o, "BtnRemove", {190, 0}, {120, 54}), captions::kUnblock);
         row = o->AddComponent<UICom_Chat_BlockedUser>();
         _rows.emplace_back(row);
     }

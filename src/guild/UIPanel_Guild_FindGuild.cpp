@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "guild/GuildTyping.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 
 namespace tp = template_parts;
@@ -21,11 +22,11 @@ constexpr int32_t kErrorEmpty = 99101548;
 void Template(SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.6f}, {0, 0})->rectTransform());
     auto* box = tp::Picture(&root, "Container", {0.15f, 0.15f, 0.2f, 1}, {620, 460}, {0, 180})->gameObject();
-    tp::Label(box, "Title", {560, 60}, {0, 180}, 34)->SetText("Search guilds");
+    tp::Label(box, "Title", {560, 60}, {0, 180}, 34)->SetText(captions::Text(captions::kSearchGuilds));
     guild_typing::Field(box, {0, 60});
     tp::Label(box, "TextError", {560, 50}, {0, -30}, 24)->SetColor({1, 0.3f, 0.3f, 1});
-    tp::SetButtonText(tp::TextButton(box, "BtnCancel", {-130, -150}, {220, 84}), "Cancel");
-    tp::SetButtonText(tp::TextButton(box, "BtnConfirm", {130, -150}, {220, 84}), "Search");
+    tp::SetButtonText(tp::TextButton(box, "BtnCancel", {-130, -150}, {220, 84}), captions::kCancel);
+    tp::SetButtonText(tp::TextButton(box, "BtnConfirm", {130, -150}, {220, 84}), captions::kSearch);
     root.AddComponent<UIPanel_Guild_FindGuild>();
 }
 

@@ -20,6 +20,7 @@
 #include "net/WebClient.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/PooledRows.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
@@ -64,18 +65,18 @@ void Template(SceneObject& root) {
     tp::Stretch(dim);
     dim->SetOffsetMin({0, kMenuBarHeight});
     auto* box = tp::Picture(&root, "Container", {0.15f, 0.15f, 0.2f, 1}, {660, 1080}, {0, 40})->gameObject();
-    tp::Label(box, "Title", {400, 60}, {0, 490}, 34)->SetText("Guilds");
+    tp::Label(box, "Title", {400, 60}, {0, 490}, 34)->SetText(captions::Text(captions::kGuilds));
     tp::SetButtonText(tp::TextButton(box, "BtnClose", {280, 490}, {80, 70}), "X");
     tp::Label(box, "HaveExpText", {440, 44}, {-50, 420}, 24, engine::TextAnchor::MiddleLeft);
     tp::SetButtonText(tp::TextButton(box, "BtnInform", {270, 420}, {70, 54}), "?");
     tp::ScrollList(box, "GuildList", "Content", {0.08f, 0.08f, 0.12f, 1}, {620, 760}, {0, 10});
-    tp::Label(box, "EmptyText", {560, 60}, {0, 10}, 26)->SetText("No guild found.");
-    tp::SetButtonText(tp::TextButton(box, "BtnFind", {-210, -450}, {190, 84}), "Search");
-    tp::SetButtonText(tp::TextButton(box, "BtnRefresh", {0, -450}, {190, 84}), "Refresh");
+    tp::Label(box, "EmptyText", {560, 60}, {0, 10}, 26)->SetText(captions::Text(captions::kNoGuildFound));
+    tp::SetButtonText(tp::TextButton(box, "BtnFind", {-210, -450}, {190, 84}), captions::kSearch);
+    tp::SetButtonText(tp::TextButton(box, "BtnRefresh", {0, -450}, {190, 84}), captions::kRefresh);
     auto* cool = tp::Picture(box, "BtnRefresh_CoolDown", {0.4f, 0.4f, 0.42f, 1}, {190, 84}, {0, -450});
     tp::Label(cool->gameObject(), "Count", {190, 84}, {}, 34)->SetColor({0.05f, 0.05f, 0.08f, 1});
     cool->gameObject()->SetActive(false);
-    tp::SetButtonText(tp::TextButton(box, "BtnMake", {210, -450}, {190, 84}), "Create");
+    tp::SetButtonText(tp::TextButton(box, "BtnMake", {210, -450}, {190, 84}), captions::kCreate);
     root.AddComponent<UIPanel_Guild_List>();
 }
 

@@ -18,6 +18,7 @@
 #include "guild/UICom_Guild_ManageMember.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 
@@ -37,7 +38,8 @@ constexpr int32_t kTextCancel = 99101408;
 constexpr int32_t kTextAttendLater = 99103747;
 
 constexpr const char* kTabNames[4] = {"Inform", "Member", "Ranking", "Contents"};
-constexpr const char* kTabCaptions[4] = {"Info", "Members", "Ranking", "Contents"};
+constexpr int32_t kTabCaptions[4] = {captions::kInfo, captions::kMembers, captions::kRanking,
+                                     captions::kContents};
 
 // The bottom menu bar stays in sight and answers below the window.
 constexpr float kMenuBarHeight = 120;
@@ -68,28 +70,29 @@ void Template(SceneObject& root) {
     tp::Label(body, "GuildMaster", {300, 36}, {-60, 508}, 24, A::MiddleLeft);
     tp::Label(body, "GuildMemberNumber", {130, 36}, {165, 552}, 24);
     tp::SetButtonText(tp::TextButton(body, "BtnClose", {300, 560}, {70, 64}), "X");
-    tp::SetButtonText(tp::TextButton(body, "BtnGuildChat", {285, 490}, {100, 56}), "Chat");
+    tp::SetButtonText(tp::TextButton(body, "BtnGuildChat", {285, 490}, {100, 56}), captions::kChat);
     auto* bar = tp::Picture(body, "GuildExpBar", {0.08f, 0.08f, 0.1f, 1}, {380, 30}, {-40, 462});
     tp::FillBar(bar->gameObject(), {0.15f, 0.32f, 0.62f, 1});
     auto* expGroup = tp::Rect(body, "GuildExp", {380, 30}, {-40, 462})->gameObject();
     tp::Label(expGroup, "Text", {380, 30}, {}, 20);
-    tp::Label(body, "CaculateRewardTex", {380, 30}, {-40, 462}, 20)->SetText("Calculating rewards...");
+    tp::Label(body, "CaculateRewardTex", {380, 30}, {-40, 462}, 20)
+        ->SetText(captions::Text(captions::kCalculatingRewards));
     tp::SetButtonText(tp::TextButton(body, "BtnQuestion", {185, 462}, {50, 44}), "?");
     // Action buttons.
     const float y = 400;
-    tp::SetButtonText(tp::TextButton(body, "BtnAutoJoin", {-240, y}, {170, 70}), "Join");
-    tp::SetButtonText(tp::TextButton(body, "BtnApply", {-240, y}, {170, 70}), "Apply");
-    tp::SetButtonText(tp::TextButton(body, "BtnCancelApply", {-240, y}, {170, 70}), "Cancel");
+    tp::SetButtonText(tp::TextButton(body, "BtnAutoJoin", {-240, y}, {170, 70}), captions::kJoin);
+    tp::SetButtonText(tp::TextButton(body, "BtnApply", {-240, y}, {170, 70}), captions::kApply);
+    tp::SetButtonText(tp::TextButton(body, "BtnCancelApply", {-240, y}, {170, 70}), captions::kCancel);
     Greyed(body, "BtnApply_Deactive", {-240, y}, {170, 70});
-    tp::SetButtonText(tp::TextButton(body, "BtnLeave", {-60, y}, {170, 70}), "Leave");
+    tp::SetButtonText(tp::TextButton(body, "BtnLeave", {-60, y}, {170, 70}), captions::kLeaveGuild);
     Greyed(body, "BtnLeave_Deactive", {-60, y}, {170, 70});
     auto* attend = tp::Rect(body, "Attendance", {170, 70}, {120, y})->gameObject();
-    tp::SetButtonText(tp::TextButton(attend, "BtnAttendance", {}, {170, 70}), "Attend");
-    tp::SetButtonText(tp::TextButton(attend, "BtnAttendanceCoolTime", {}, {170, 70}), "Attended");
+    tp::SetButtonText(tp::TextButton(attend, "BtnAttendance", {}, {170, 70}), captions::kAttend);
+    tp::SetButtonText(tp::TextButton(attend, "BtnAttendanceCoolTime", {}, {170, 70}), captions::kAttended);
     auto* apply = tp::TextButton(body, "BtnShowApplyMember", {270, y}, {130, 70});
-    tp::SetButtonText(apply, "Requests");
+    tp::SetButtonText(apply, captions::kRequests);
     tp::Picture(apply, "New", {1, 0.25f, 0.2f, 1}, {24, 24}, {55, 25})->SetRaycastTarget(false);
-    tp::SetButtonText(tp::TextButton(body, "BtnRename", {270, y}, {130, 70}), "Rename");
+    tp::SetButtonText(tp::TextButton(body, "BtnRename", {270, y}, {130, 70}), captions::kRename);
     // Introduction and notice.
     tp::Rect(body, "Introduce", {660, 200}, {0, 250});
     // Tabs.
@@ -100,14 +103,14 @@ void Template(SceneObject& root) {
         auto* on = tp::Picture(body, std::string("TabOn_") + kTabNames[i], {0.95f, 0.75f, 0.3f, 1}, {150, 64},
                                {x, 110});
         tp::Label(on->gameObject(), "Text", {150, 64}, {}, 26)->SetColor({0.1f, 0.08f, 0.05f, 1});
-        tp::FindComponent<engine::Text>(on->gameObject(), "Text")->SetText(kTabCaptions[i]);
+        tp::FindComponent<engine::Text>(on->gameObject(), "Text")->SetText(captions::Text(kTabCaptions[i]));
     }
     tp::Rect(body, "Tabs", {660, 660}, {0, -250});
     auto* question = tp::Rect(&root, "QuestionMark", {0, 0})->gameObject();
     tp::Cover(tp::Picture(question, "Dim", {0, 0, 0, 0.6f}, {0, 0})->rectTransform());
     auto* qbox = tp::Picture(question, "Box", {0.18f, 0.18f, 0.24f, 1}, {600, 520})->gameObject();
     tp::Label(qbox, "Text", {540, 380}, {0, 40}, 24);
-    tp::SetButtonText(tp::TextButton(qbox, "BtnClose", {0, -200}, {200, 80}), "OK");
+    tp::SetButtonText(tp::TextButton(qbox, "BtnClose", {0, -200}, {200, 80}), captions::kOk);
     root.AddComponent<UIPanel_Guild_Main>();
 }
 

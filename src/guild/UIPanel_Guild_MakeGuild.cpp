@@ -12,6 +12,7 @@
 #include "guild/GuildWindowParts.h"
 #include "tables/TableManager.h"
 #include "tables/_101_global_value.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 
 namespace tp = template_parts;
@@ -32,26 +33,27 @@ void Switch(SceneObject* parent, const std::string& name, engine::Vec2 pos, cons
 void Template(SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.6f}, {0, 0})->rectTransform());
     auto* box = tp::Picture(&root, "Container", {0.15f, 0.15f, 0.2f, 1}, {620, 640}, {0, 120})->gameObject();
-    tp::Label(box, "Title", {560, 60}, {0, 270}, 34)->SetText("Found a guild");
+    tp::Label(box, "Title", {560, 60}, {0, 270}, 34)->SetText(captions::Text(captions::kFoundAGuild));
     guild_typing::Field(box, {0, 160});
     tp::Label(box, "TextError", {560, 50}, {0, 80}, 24)->SetColor({1, 0.3f, 0.3f, 1});
-    Switch(box, "BtnPrivate", {-140, 0}, "Private");
-    Switch(box, "BtnAutoJoin", {140, 0}, "Auto join");
+    Switch(box, "BtnPrivate", {-140, 0}, captions::Text(captions::kPrivate));
+    Switch(box, "BtnAutoJoin", {140, 0}, captions::Text(captions::kAutoJoin));
     auto* greyed = tp::Picture(box, "BtnAutoJoin_Deactive", {0.4f, 0.4f, 0.42f, 1}, {260, 70}, {140, 0});
     tp::Label(greyed->gameObject(), "Text", {180, 70}, {30, 0}, 28)->SetColor({0.1f, 0.1f, 0.12f, 1});
-    tp::FindComponent<engine::Text>(greyed->gameObject(), "Text")->SetText("Auto join");
+    tp::FindComponent<engine::Text>(greyed->gameObject(), "Text")
+        ->SetText(captions::Text(captions::kAutoJoin));
     tp::Label(box, "Price", {300, 50}, {0, -110}, 28);
-    tp::SetButtonText(tp::TextButton(box, "BtnCancel", {-130, -220}, {220, 84}), "Cancel");
-    tp::SetButtonText(tp::TextButton(box, "BtnConfirm", {130, -220}, {220, 84}), "Found");
+    tp::SetButtonText(tp::TextButton(box, "BtnCancel", {-130, -220}, {220, 84}), captions::kCancel);
+    tp::SetButtonText(tp::TextButton(box, "BtnConfirm", {130, -220}, {220, 84}), captions::kFound);
 
     auto* popup = tp::Rect(&root, "PricePopUp", {0, 0})->gameObject();
     tp::Cover(tp::Picture(popup, "Dim", {0, 0, 0, 0.6f}, {0, 0})->rectTransform());
     auto* pbox = tp::Picture(popup, "Box", {0.18f, 0.18f, 0.24f, 1}, {540, 340}, {0, 60})->gameObject();
-    tp::Label(pbox, "Desc", {480, 60}, {0, 100}, 28)->SetText("Found this guild for gems?");
+    tp::Label(pbox, "Desc", {480, 60}, {0, 100}, 28)->SetText(captions::Text(captions::kAskFoundGuild));
     tp::Picture(pbox, "Gem", {"Atlas/UI", "Goods_Gem"}, {44, 44}, {-70, 20});
     tp::Label(pbox, "Price", {160, 50}, {30, 20}, 30, engine::TextAnchor::MiddleLeft);
-    tp::SetButtonText(tp::TextButton(pbox, "BtnCancel", {-125, -100}, {210, 84}), "Cancel");
-    tp::SetButtonText(tp::TextButton(pbox, "BtnConfirm", {125, -100}, {210, 84}), "OK");
+    tp::SetButtonText(tp::TextButton(pbox, "BtnCancel", {-125, -100}, {210, 84}), captions::kCancel);
+    tp::SetButtonText(tp::TextButton(pbox, "BtnConfirm", {125, -100}, {210, 84}), captions::kOk);
     popup->SetActive(false);
     root.AddComponent<UIPanel_Guild_MakeGuild>();
 }

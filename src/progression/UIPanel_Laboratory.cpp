@@ -26,6 +26,7 @@
 #include "tables/_114_lab_Obsidian.h"
 #include "tables/_114_lab_Shop.h"
 #include "tables/_135_contents_lock.h"
+#include "ui/Captions.h"
 #include "ui/EUIPanelType.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
@@ -129,7 +130,7 @@ void ShopItemTemplate(SceneObject& root) {
     tp::Label(&root, "Desc", {600, 36}, {0, 5}, 22);
     tp::Label(&root, "AccountLevel", {400, 30}, {-100, -45}, 20);
     for (const char* name : kPriceButtons) tp::TextButton(&root, name, kPricePos, {200, 56});
-    tp::Label(&root, "SoldOut", {200, 40}, kPricePos, 24)->SetText("SOLD OUT");
+    tp::Label(&root, "SoldOut", {200, 40}, kPricePos, 24)->SetText(captions::Text(captions::kSoldOutCaps));
     root.AddComponent<UICom_Laboratory_Shop_Item>();
 }
 
@@ -145,10 +146,10 @@ void Template(SceneObject& root) {
     const struct {
         const char* name;
         float x, width;
-        const char* caption;
-    } tabs[] = {{"BtnObsidian", -240, 180, "Obsidian"},
-                {"BtnGem", -50, 180, "Gem"},
-                {"BtnShop", 140, 180, "Shop"},
+        std::string caption;
+    } tabs[] = {{"BtnObsidian", -240, 180, captions::Text(captions::kObsidian)},
+                {"BtnGem", -50, 180, captions::Text(captions::kGem)},
+                {"BtnShop", 140, 180, captions::Text(captions::kShop)},
                 {"BtnCancel", 290, 90, "X"}};
     for (const auto& t : tabs)
         tp::SetButtonText(tp::TextButton(&root, t.name, {t.x, 520}, {t.width, 64}), t.caption);
@@ -158,7 +159,7 @@ void Template(SceneObject& root) {
     tp::Label(shop, "RemainTitle", {200, 40}, {-200, 440}, 22);
     tp::Label(shop, "RemainTime", {240, 40}, {0, 440}, 24);
     tp::TextButton(shop, "BtnReInit", {220, 440}, {200, 56});
-    tp::SetButtonText(tp::TextButton(shop, "BtnReInitFree", {220, 440}, {200, 56}), "FREE");
+    tp::SetButtonText(tp::TextButton(shop, "BtnReInitFree", {220, 440}, {200, 56}), captions::kFreeCaps);
     tp::ScrollList(shop, "List", "Items", kBack, {660, 700}, {0, 0});
     shop->AddComponent<UICom_Laboratory_Shop>();
     root.AddComponent<UIPanel_Laboratory>();

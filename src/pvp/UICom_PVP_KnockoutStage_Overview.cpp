@@ -16,6 +16,7 @@
 #include "pvp/UIPanel_PVP_KnockoutStage_Shared.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 
 namespace tp = template_parts;
@@ -113,7 +114,7 @@ UICom_PVP_KnockoutStage_Overview* UICom_PVP_KnockoutStage_Overview::Build(SceneO
     scroll->SetContent(content);
     scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
     SceneObject* close = tp::TextButton(v, "BtnClose", {0, -430}, {220, 80});
-    tp::SetButtonText(close, "Close");
+    tp::SetButtonText(close, captions::kClose);
     return v->AddComponent<UICom_PVP_KnockoutStage_Overview>();
 }
 
@@ -411,11 +412,21 @@ void UICom_PVP_KnockoutStage_Overview::OpenView(int32_t round) {
     // Each later round hides the outer columns of the one before it.
     for (int32_t i = 0; i < index; ++i) {
         switch (i) {
-            case 0: HidePlayers64(); break;
-            case 1: HidePlayers32(); break;
-            case 2: HidePlayers16(); break;
-            case 3: HidePlayers8(); break;
-            default: HidePlayers4(); break;
+            case 0:
+                HidePlayers64();
+                break;
+            case 1:
+                HidePlayers32();
+                break;
+            case 2:
+                HidePlayers16();
+                break;
+            case 3:
+                HidePlayers8();
+                break;
+            default:
+                HidePlayers4();
+                break;
         }
     }
     FocusPlayerMe(round);

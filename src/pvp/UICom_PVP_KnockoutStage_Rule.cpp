@@ -9,6 +9,7 @@
 #include "pvp/LeagueScreenParts.h"
 #include "pvp/UIPanel_PVP_KnockoutStage_Shared.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 
 namespace tp = template_parts;
@@ -43,12 +44,10 @@ void FixedPage(SceneObject* tab, const std::string& name, const std::string& tex
 void UICom_PVP_KnockoutStage_Rule::Build(SceneObject* tab) {
     if (!tab) return;
     tab->SetActive(false);
-    PageButton(tab, "BtnGame", -220, "Game");
-    PageButton(tab, "BtnBattle", 0, "Battle");
-    PageButton(tab, "BtnBonus", 220, "Bonus");
-    FixedPage(tab, "GamePage",
-              "Make a bracket of 64 with a ticket and win round after round up to the final. "
-              "Each win pays tournament points; one lost match can be retried for gems.");
+    PageButton(tab, "BtnGame", -220, captions::Text(captions::kGame));
+    PageButton(tab, "BtnBattle", 0, captions::Text(captions::kBattle));
+    PageButton(tab, "BtnBonus", 220, captions::Text(captions::kBonus));
+    FixedPage(tab, "GamePage", captions::Text(captions::kKnockoutGameRule));
     auto* battle = tp::Rect(tab, "BattlePage", kPageSize, {0, -20});
     auto* body = tp::ScrollList(battle->gameObject(), "Scroll", "Body", {0.08f, 0.09f, 0.13f, 1}, kPageSize);
     auto* text =
@@ -57,9 +56,7 @@ void UICom_PVP_KnockoutStage_Rule::Build(SceneObject* tab) {
     text->SetVerticalOverflow(engine::VerticalWrapMode::Overflow);
     tp::AtTop(text->gameObject(), {0, -kBattleBodyMargin / 2});
     text->rectTransform()->SetPivot({0.5f, 1});
-    FixedPage(tab, "BonusPage",
-              "Points won in the tournament buy goods in its shop. The week's total score ranks "
-              "every player; the ranking pays gems and honour points by mail when the week ends.");
+    FixedPage(tab, "BonusPage", captions::Text(captions::kKnockoutBonusRule));
     tab->AddComponent<UICom_PVP_KnockoutStage_Rule>();
 }
 

@@ -25,6 +25,7 @@
 #include "tables/DBGlobalValues.h"
 #include "tables/TableManager.h"
 #include "tables/_101_global_value.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_MenuController.h"
@@ -49,7 +50,7 @@ void CardBase(SceneObject* card) {
 
 SceneObject* EnterButton(SceneObject* card) {
     SceneObject* b = tp::TextButton(card, "BtnEnter", {200, -165}, {220, 56});
-    tp::SetButtonText(b, "Enter");
+    tp::SetButtonText(b, captions::kEnter);
     return b;
 }
 
@@ -57,7 +58,7 @@ void Template(SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.85f}, {720, 1280})->rectTransform());
     tp::Label(&root, "TextHonorPoint", {300, 44}, {180, 610}, 26);
     tp::SetButtonText(tp::TextButton(&root, "BtnCancel", {-280, 610}, {120, 56}), "X");
-    tp::SetButtonText(tp::TextButton(&root, "BtnShop", {-60, 610}, {200, 56}), "Shop");
+    tp::SetButtonText(tp::TextButton(&root, "BtnShop", {-60, 610}, {200, 56}), captions::kShop);
 
     SceneObject* nor = tp::Rect(&root, "Normal", kCard, {0, 385})->gameObject();
     CardBase(nor);

@@ -30,6 +30,7 @@
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/_101_global_value.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 #include "weapons/model/EquipInfo.h"
@@ -49,6 +50,8 @@ using engine::SceneObject;
 namespace {
 
 constexpr const char* kTierNames[4] = {"Bronze", "Silver", "Gold", "Master"};
+constexpr int32_t kTierCaptions[4] = {captions::kBronze, captions::kSilver, captions::kGoldTier,
+                                      captions::kMaster};
 
 void Card(SceneObject* container, const std::string& side, float x) {
     const char* rows[] = {"Name", "Rank", "Rating", "Score", "Soul", "RelicCount"};
@@ -84,7 +87,7 @@ void Lobby(SceneObject& root) {
         auto* box = tp::Rect(c, std::string("League") + kTierNames[t], {160, 90}, {x, 560});
         SceneObject* b = box->gameObject();
         tp::Picture(b, "Current", {0.5f, 0.32f, 0.04f, 1}, {160, 90})->SetRaycastTarget(false);
-        tp::Label(b, "Tier", {150, 34}, {0, 20}, 22)->SetText(kTierNames[t]);
+        tp::Label(b, "Tier", {150, 34}, {0, 20}, 22)->SetText(captions::Text(kTierCaptions[t]));
         tp::Label(b, "UserCount", {150, 34}, {0, -20}, 20);
         tp::Picture(b, "Disabled", {0, 0, 0, 0.55f}, {160, 90})->SetRaycastTarget(false);
     }
@@ -104,10 +107,11 @@ void Lobby(SceneObject& root) {
     tp::Label(c->Find("BtnBuyTicket"), "TextBuyTicket", {220, 70}, {}, 22)
         ->SetColor({0.12f, 0.12f, 0.15f, 1});
     const char* infos[] = {"BtnRankInfo", "BtnRecentRecord", "BtnRewardInfo", "BtnLeagueRule"};
-    const char* captions[] = {"Rank", "Record", "Reward", "Rule"};
+    const int32_t infoCaptions[] = {captions::kRank, captions::kRecord, captions::kReward, captions::kRule};
     for (int32_t i = 0; i < 4; ++i)
-        Button(c, infos[i], {-255.0f + 170.0f * static_cast<float>(i), -380}, {150, 70}, captions[i]);
-    Button(c, "BtnExit", {0, -470}, {200, 70}, "Exit");
+        Button(c, infos[i], {-255.0f + 170.0f * static_cast<float>(i), -380}, {150, 70},
+               captions::Text(infoCaptions[i]));
+    Button(c, "BtnExit", {0, -470}, {200, 70}, captions::Text(captions::kExit));
 
     auto* popup = tp::Rect(&root, "BuyTicketPopup", {720, 1280});
     tp::Cover(popup);
@@ -116,8 +120,8 @@ void Lobby(SceneObject& root) {
     tp::Cover(engine::RectTransform::Of(p->Find("Dim")));
     tp::Picture(p, "Box", {0.15f, 0.16f, 0.22f, 1}, {480, 320});
     tp::Label(p, "TextNeedGem", {400, 60}, {0, 60}, 30);
-    Button(p, "BtnConfirm", {-110, -80}, {180, 80}, "OK");
-    Button(p, "BtnCancel", {110, -80}, {180, 80}, "Cancel");
+    Button(p, "BtnConfirm", {-110, -80}, {180, 80}, captions::Text(captions::kOk));
+    Button(p, "BtnCancel", {110, -80}, {180, 80}, captions::Text(captions::kCancel));
     root.AddComponent<UIPanel_PVP_Game_Enter>();
 }
 

@@ -18,6 +18,7 @@
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/_101_global_value.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 
@@ -86,7 +87,7 @@ void Hud(SceneObject& root) {
                     {-33.0f + 22.0f * static_cast<float>(i), 0})
             ->SetRaycastTarget(false);
     SceneObject* option = tp::TextButton(b, "BtnOption", {0, -28}, {100, 28});
-    tp::SetButtonText(option, "Option");
+    tp::SetButtonText(option, captions::kOption);
 
     auto* popup = tp::Rect(&root, "PenaltyPopup", {520, 150}, {0, 300});
     SceneObject* p = popup->gameObject();

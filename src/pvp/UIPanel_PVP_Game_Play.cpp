@@ -14,6 +14,7 @@
 #include "pvp/UICom_PVP_Game_Play_Item.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 #include "weapons/model/EquipInfo.h"
@@ -41,7 +42,7 @@ void Board(SceneObject& root) {
     layout->SetChildForceExpandWidth(false);
     layout->SetChildAlignment(engine::TextAnchor::UpperCenter);
     auto* menus = tp::Rect(&root, "Menus", {160, 60}, {270, 420});
-    tp::SetButtonText(tp::TextButton(menus->gameObject(), "BtnExit", {0, 0}, {160, 60}), "Give up");
+    tp::SetButtonText(tp::TextButton(menus->gameObject(), "BtnExit", {0, 0}, {160, 60}), captions::kGiveUp);
     root.AddComponent<UIPanel_PVP_Game_Play>();
 }
 

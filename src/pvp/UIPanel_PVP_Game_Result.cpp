@@ -13,6 +13,7 @@
 #include "pvp/PVPData.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "weapons/screens/UICom_WeaponSlot.h"
 
@@ -33,10 +34,10 @@ void Result(SceneObject& root) {
     tp::Picture(c, "Back", {0.1f, 0.11f, 0.16f, 1}, {620, 760})->SetRaycastTarget(false);
     auto* win = tp::Picture(c, "Win", {0.55f, 0.42f, 0.05f, 1}, {400, 90}, {0, 310});
     win->SetRaycastTarget(false);
-    tp::Label(win->gameObject(), "Text", {380, 80}, {}, 48)->SetText("WIN");
+    tp::Label(win->gameObject(), "Text", {380, 80}, {}, 48)->SetText(captions::Text(captions::kWinCaps));
     auto* lose = tp::Picture(c, "Lose", {0.3f, 0.3f, 0.34f, 1}, {400, 90}, {0, 310});
     lose->SetRaycastTarget(false);
-    tp::Label(lose->gameObject(), "Text", {380, 80}, {}, 48)->SetText("LOSE");
+    tp::Label(lose->gameObject(), "Text", {380, 80}, {}, 48)->SetText(captions::Text(captions::kLoseCaps));
     tp::Label(c, "TextLeagueName", {560, 44}, {0, 220}, 30);
     tp::Label(c, "TextRank", {560, 36}, {0, 170}, 24);
     tp::Label(c, "TextRating", {560, 36}, {0, 125}, 24);
@@ -52,7 +53,7 @@ void Result(SceneObject& root) {
         if (auto* rt = engine::RectTransform::Of(icon)) rt->SetSizeDelta({110, 110});
     }
     tp::Label(c, "TextMVPDamage", {560, 36}, {0, -180}, 24);
-    tp::SetButtonText(tp::TextButton(c, "BtnClose", {0, -300}, {240, 80}), "OK");
+    tp::SetButtonText(tp::TextButton(c, "BtnClose", {0, -300}, {240, 80}), captions::kOk);
     root.AddComponent<UIPanel_PVP_Game_Result>();
 }
 

@@ -24,6 +24,7 @@
 #include "pvp/UIPanel_PVP_KnockoutStage_SeasonResult.h"
 #include "state/GameData.h"
 #include "state/GameOption.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 
@@ -65,17 +66,17 @@ void MakeStage(SceneObject* parent) {
     tp::Label(v, "TextRemainBuying", {500, 40}, {0, 300}, 24);
     tp::Label(v, "TextTicket", {500, 40}, {0, 240}, 26);
     tp::Label(v, "TextPoint", {500, 40}, {0, 180}, 24);
-    Button(v, "BtnBuyTicket", {0, 60}, {280, 80}, "Buy ticket");
-    Button(v, "BtnMake", {0, -100}, {320, 100}, "Start");
-    Button(v, "BtnShop", {0, -230}, {240, 80}, "Shop");
+    Button(v, "BtnBuyTicket", {0, 60}, {280, 80}, captions::Text(captions::kBuyTicket));
+    Button(v, "BtnMake", {0, -100}, {320, 100}, captions::Text(captions::kStart));
+    Button(v, "BtnShop", {0, -230}, {240, 80}, captions::Text(captions::kShop));
     auto* popup = tp::Rect(v, "BuyPopup", {720, 1280});
     tp::Cover(popup);
     SceneObject* p = popup->gameObject();
     tp::Cover(tp::Picture(p, "Dim", {0, 0, 0, 0.6f}, {720, 1280})->rectTransform());
     tp::Picture(p, "Box", {0.15f, 0.16f, 0.22f, 1}, {480, 320});
     tp::Label(p, "TextPrice", {400, 60}, {0, 60}, 30);
-    Button(p, "BtnConfirm", {-110, -80}, {180, 80}, "OK");
-    Button(p, "BtnCancel", {110, -80}, {180, 80}, "Cancel");
+    Button(p, "BtnConfirm", {-110, -80}, {180, 80}, captions::Text(captions::kOk));
+    Button(p, "BtnCancel", {110, -80}, {180, 80}, captions::Text(captions::kCancel));
     v->AddComponent<UICom_PVP_KnockoutStage_MakeStage>();
 }
 
@@ -95,11 +96,11 @@ void CurrentStage(SceneObject* parent) {
         c->AddComponent<UICom_PVP_KnockoutStage_EachInfo>();
     }
     tp::Label(v, "TextCurrentPoint", {400, 44}, {0, -40}, 28);
-    Button(v, "BtnBattle", {0, -160}, {300, 100}, "Battle");
+    Button(v, "BtnBattle", {0, -160}, {300, 100}, captions::Text(captions::kBattle));
     SceneObject* retry = Button(v, "BtnRetry", {-150, -160}, {260, 100}, "");
     tp::Label(retry, "TextPrice", {240, 40}, {0, 0}, 24)->SetColor({0.12f, 0.12f, 0.15f, 1});
-    Button(v, "BtnFinish", {150, -160}, {260, 100}, "Finish");
-    Button(v, "BtnShop", {0, -290}, {240, 80}, "Shop");
+    Button(v, "BtnFinish", {150, -160}, {260, 100}, captions::Text(captions::kFinish));
+    Button(v, "BtnShop", {0, -290}, {240, 80}, captions::Text(captions::kShop));
     v->AddComponent<UICom_PVP_KnockoutStage_CurrentStage>();
 }
 
@@ -109,7 +110,7 @@ void Tab(SceneObject* parent, const std::string& name, const std::string& title)
     SceneObject* t = tab->gameObject();
     tp::Picture(t, "Back", {0.1f, 0.11f, 0.17f, 1}, {700, 1000})->SetRaycastTarget(false);
     tp::Label(t, "Title", {500, 50}, {0, 420}, 30)->SetText(title);
-    Button(t, "BtnClose", {0, -420}, {220, 80}, "Close");
+    Button(t, "BtnClose", {0, -420}, {220, 80}, captions::Text(captions::kClose));
 }
 
 void Hub(SceneObject& root) {
@@ -124,16 +125,18 @@ void Hub(SceneObject& root) {
     MakeStage(h);
     CurrentStage(h);
     UICom_PVP_KnockoutStage_Overview::Build(h);
-    Tab(h, "RankTab", "Ranking");
-    Tab(h, "RewardTab", "Rewards");
-    Tab(h, "RuleTab", "Rules");
+    Tab(h, "RankTab", captions::Text(captions::kRanking));
+    Tab(h, "RewardTab", captions::Text(captions::kRewards));
+    Tab(h, "RuleTab", captions::Text(captions::kRules));
     UICom_PVP_KnockoutStage_Rank::Build(h->Find("RankTab"));
     UICom_PVP_KnockoutStage_Reward::Build(h->Find("RewardTab"));
     UICom_PVP_KnockoutStage_Rule::Build(h->Find("RuleTab"));
     const char* names[] = {"BtnOverview", "BtnRank", "BtnReward", "BtnRules", "BtnExit"};
-    const char* captions[] = {"Bracket", "Ranking", "Rewards", "Rules", "Exit"};
+    const int32_t keys[] = {captions::kBracket, captions::kRanking, captions::kRewards, captions::kRules,
+                            captions::kExit};
     for (int32_t i = 0; i < 5; ++i)
-        Button(&root, names[i], {-280.0f + 140.0f * static_cast<float>(i), -560}, {130, 70}, captions[i]);
+        Button(&root, names[i], {-280.0f + 140.0f * static_cast<float>(i), -560}, {130, 70},
+               captions::Text(keys[i]));
     root.AddComponent<UIPanel_PVP_KnockoutStage>();
 }
 

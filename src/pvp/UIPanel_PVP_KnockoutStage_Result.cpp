@@ -21,6 +21,7 @@
 #include "pvp/UIPanel_PVP_KnockoutStage_Shared.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 #include "weapons/model/WeaponInfo.h"
@@ -57,11 +58,11 @@ void Screen(SceneObject& root) {
         if (auto* rt = engine::RectTransform::Of(slot)) rt->SetSizeDelta({110, 110});
     }
     tp::Label(c, "BestDamage", {500, 40}, {0, -140}, 24);
-    tp::SetButtonText(tp::TextButton(c, "BtnClose", {0, -290}, {240, 90}), "OK");
+    tp::SetButtonText(tp::TextButton(c, "BtnClose", {0, -290}, {240, 90}), captions::kOk);
     SceneObject* retry = tp::TextButton(c, "BtnRetry", {-140, -290}, {240, 90});
-    tp::SetButtonText(retry, "Retry");
+    tp::SetButtonText(retry, captions::kRetry);
     tp::Label(c, "RetryGem", {240, 30}, {-140, -225}, 20);
-    tp::SetButtonText(tp::TextButton(c, "BtnFinish", {140, -290}, {240, 90}), "Finish");
+    tp::SetButtonText(tp::TextButton(c, "BtnFinish", {140, -290}, {240, 90}), captions::kFinish);
     root.AddComponent<UIPanel_PVP_KnockoutStage_Result>();
 }
 

@@ -19,6 +19,7 @@
 #include "pvp/UIPanel_PVP_KnockoutStage_Shared.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UICom_Event.h"
 
@@ -77,9 +78,9 @@ void Screen(SceneObject& root) {
                                                       content->gameObject());
     if (row) row->SetName("TemplateRow");
     SceneObject* confirm = tp::TextButton(t, "BtnConfirm", {0, -540}, {260, 90});
-    tp::SetButtonText(confirm, "OK");
+    tp::SetButtonText(confirm, captions::kOk);
     SceneObject* congratulation = tp::TextButton(t, "BtnCongratulation", {0, -540}, {260, 90});
-    tp::SetButtonText(congratulation, "OK");
+    tp::SetButtonText(congratulation, captions::kOk);
     root.AddComponent<UIPanel_PVP_KnockoutStage_Round>();
 }
 

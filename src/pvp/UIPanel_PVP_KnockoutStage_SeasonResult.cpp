@@ -17,6 +17,7 @@
 #include "pvp/LeagueScreenParts.h"
 #include "pvp/UIPanel_PVP_KnockoutStage_Shared.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 
 namespace tp = template_parts;
@@ -50,7 +51,7 @@ void Template(SceneObject& root) {
         UIPanel_PVP_KnockoutStage_SeasonResult::kSeasonState,
         std::make_shared<engine::AnimationClip>(kSeasonClipSeconds, false,
                                                 std::vector<engine::AnimationEvent>{}));
-    tp::SetButtonText(tp::TextButton(c, "BtnClose", {0, -250}, {200, 70}), "OK");
+    tp::SetButtonText(tp::TextButton(c, "BtnClose", {0, -250}, {200, 70}), captions::kOk);
     root.AddComponent<UIPanel_PVP_KnockoutStage_SeasonResult>();
 }
 

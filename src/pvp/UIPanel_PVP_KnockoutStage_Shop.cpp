@@ -22,6 +22,7 @@
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/_142_PVP_KnockoutStage_Shop.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 
@@ -57,13 +58,13 @@ void ItemTemplate(SceneObject& root) {
         ->SetHorizontalOverflow(engine::HorizontalWrapMode::Wrap);
     tp::Label(&root, "Count", {170, 28}, {60, -22}, 20);
     tp::TextButton(&root, "BtnBuy", {60, -68}, {160, 44});
-    tp::Label(&root, "SoldOut", {160, 44}, {60, -68}, 22)->SetText("SOLD OUT");
+    tp::Label(&root, "SoldOut", {160, 44}, {60, -68}, 22)->SetText(captions::Text(captions::kSoldOutCaps));
     root.AddComponent<UICom_PVP_KnockoutStage_Shop_Item>();
 }
 
 void ShopTemplate(SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Dim", {0.06f, 0.07f, 0.11f, 0.96f}, {720, 1280})->rectTransform());
-    tp::Label(&root, "Title", {400, 50}, {0, 580}, 32)->SetText("Tournament shop");
+    tp::Label(&root, "Title", {400, 50}, {0, 580}, 32)->SetText(captions::Text(captions::kTournamentShop));
     auto* point = tp::Label(&root, "TextPoint", {320, 44}, {320, 500}, 26, engine::TextAnchor::MiddleRight);
     point->rectTransform()->SetPivot({1, 0.5f});
     auto* icon = tp::Picture(&root, "PointIcon", {0.95f, 0.75f, 0.25f, 1}, {40, 40}, {0, 500});
@@ -75,7 +76,7 @@ void ShopTemplate(SceneObject& root) {
     SceneObject* first =
         engine::resources::Instantiate(UICom_PVP_KnockoutStage_Shop_Item::kTemplatePath, items->gameObject());
     if (first) first->SetName("ItemTemplate");
-    tp::SetButtonText(tp::TextButton(&root, "BtnClose", {0, -560}, {220, 80}), "Close");
+    tp::SetButtonText(tp::TextButton(&root, "BtnClose", {0, -560}, {220, 80}), captions::kClose);
     root.AddComponent<UIPanel_PVP_KnockoutStage_Shop>();
 }
 

@@ -12,6 +12,7 @@
 #include "pvp/PVPData.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 
 namespace tp = template_parts;
@@ -47,7 +48,7 @@ void Template(SceneObject& root) {
     tp::Label(s, "TextRewardGem", {260, 44}, {-135, -100}, 26);
     tp::Label(s, "TextRewardHonor", {260, 44}, {135, -100}, 26);
     tp::Label(c, "TextDesc", {540, 80}, {0, -250}, 22);
-    tp::SetButtonText(tp::TextButton(c, "BtnClose", {0, -330}, {200, 70}), "OK");
+    tp::SetButtonText(tp::TextButton(c, "BtnClose", {0, -330}, {200, 70}), captions::kOk);
     root.AddComponent<UIPanel_PVP_Promote>();
 }
 

@@ -11,6 +11,7 @@
 #include "pvp/LeagueScreenParts.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 
 namespace tp = template_parts;
@@ -38,7 +39,7 @@ void Panel(SceneObject& root) {
     auto* content = tp::ScrollList(&root, "List", "Items", {0.1f, 0.1f, 0.14f, 1}, {640, 880}, {0, 20});
     engine::resources::Instantiate(UICom_PVP_RecordInfo_Item::kTemplatePath, content->gameObject());
     tp::Label(&root, "Empty", {500, 50}, {0, 20}, 26)->SetText("-");
-    tp::SetButtonText(tp::TextButton(&root, "BtnClose", {0, -490}, {200, 70}), "OK");
+    tp::SetButtonText(tp::TextButton(&root, "BtnClose", {0, -490}, {200, 70}), captions::kOk);
     root.AddComponent<UIPanel_PVP_RecordInfo>();
 }
 

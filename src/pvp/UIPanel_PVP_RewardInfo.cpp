@@ -16,6 +16,7 @@
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/_101_global_value.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 
 namespace tp = template_parts;
@@ -29,6 +30,8 @@ using league_ui::WholeSeconds;
 namespace {
 
 constexpr const char* kTiers[4] = {"Bronze", "Silver", "Gold", "Master"};
+constexpr int32_t kTierCaptions[4] = {captions::kBronze, captions::kSilver, captions::kGoldTier,
+                                      captions::kMaster};
 
 void Panel(SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.6f}, {720, 1280})->rectTransform());
@@ -36,10 +39,10 @@ void Panel(SceneObject& root) {
     for (int32_t t = 0; t < 4; ++t) {
         const float x = -240.0f + 160.0f * static_cast<float>(t);
         tp::SetButtonText(tp::TextButton(&root, std::string("Tab") + kTiers[t], {x, 480}, {150, 70}),
-                          kTiers[t]);
+                          kTierCaptions[t]);
         auto* off = tp::Picture(&root, std::string("Tab") + kTiers[t] + "_Disabled", {0.5f, 0.32f, 0.04f, 1},
                                 {150, 70}, {x, 480});
-        tp::Label(off->gameObject(), "Text", {140, 60}, {}, 24)->SetText(kTiers[t]);
+        tp::Label(off->gameObject(), "Text", {140, 60}, {}, 24)->SetText(captions::Text(kTierCaptions[t]));
     }
     tp::Label(&root, "TextSeasonRemainTime", {560, 40}, {0, 410}, 24);
     auto* promote = tp::Rect(&root, "Promote", {600, 70}, {0, 340});
@@ -51,7 +54,7 @@ void Panel(SceneObject& root) {
         tp::Label(&root, "Gem" + std::to_string(i), {200, 40}, {-40, y}, 22);
         tp::Label(&root, "Honor" + std::to_string(i), {200, 40}, {180, y}, 22);
     }
-    tp::SetButtonText(tp::TextButton(&root, "BtnClose", {0, -490}, {200, 70}), "OK");
+    tp::SetButtonText(tp::TextButton(&root, "BtnClose", {0, -490}, {200, 70}), captions::kOk);
     root.AddComponent<UIPanel_PVP_RewardInfo>();
 }
 

@@ -12,6 +12,7 @@
 #include "pvp/LeagueScreenParts.h"
 #include "pvp/PVPData.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 
 namespace tp = template_parts;
@@ -25,6 +26,7 @@ using league_ui::WholeSeconds;
 namespace {
 
 constexpr const char* kPages[3] = {"League", "Battle", "Rating"};
+constexpr int32_t kPageCaptions[3] = {captions::kLeague, captions::kBattle, captions::kRating};
 
 void Panel(SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.6f}, {720, 1280})->rectTransform());
@@ -32,12 +34,12 @@ void Panel(SceneObject& root) {
     for (int32_t i = 0; i < 3; ++i) {
         const float x = -200.0f + 200.0f * static_cast<float>(i);
         tp::SetButtonText(tp::TextButton(&root, std::string("Btn") + kPages[i], {x, 480}, {180, 70}),
-                          kPages[i]);
+                          kPageCaptions[i]);
         auto* page = tp::Rect(&root, std::string("Page") + kPages[i], {600, 860}, {0, 0});
         auto* text = tp::Label(page->gameObject(), "Desc", {580, 840}, {}, 22, engine::TextAnchor::UpperLeft);
         (void)text;
     }
-    tp::SetButtonText(tp::TextButton(&root, "BtnClose", {0, -490}, {200, 70}), "OK");
+    tp::SetButtonText(tp::TextButton(&root, "BtnClose", {0, -490}, {200, 70}), captions::kOk);
     root.AddComponent<UIPanel_PVP_RuleInfo>();
 }
 

@@ -12,6 +12,7 @@
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/_103_ego_weapon.h"
+#include "ui/Captions.h"
 #include "ui/PooledRows.h"
 #include "ui/TemplateParts.h"
 #include "ui/UICom_Item_Slot.h"
@@ -120,7 +121,7 @@ void NewUserRowTemplate(SceneObject& root) {
     row->_slots = Slots(&root, 3, -15);
     row->_gbjGetButton_On = tp::TextButton(&root, "BtnGet_On", {230, -15}, {130, 70});
     row->_gbjGetButton_Off = tp::TextButton(&root, "BtnGet_Off", {230, -15}, {130, 70});
-    tp::SetButtonText(row->_gbjGetButton_On.Get(), "GET");
+    tp::SetButtonText(row->_gbjGetButton_On.Get(), captions::kGetCaps);
     tp::SetButtonText(row->_gbjGetButton_Off.Get(), "-");
     tp::BindClick(row->_gbjGetButton_On.Get(), [row] { row->OnBtn(); });
     tp::BindClick(row->_gbjGetButton_Off.Get(), [row] { row->OnBtn(); });
@@ -434,7 +435,7 @@ void UIPanel_Event_Payment::Awake() {
     _rtItemParent = box->Find("List/Items");
     _texDuration = tp::FindComponent<engine::Text>(box, "Duration");
     _texPoints = tp::FindComponent<engine::Text>(box, "Points");
-    tp::SetButtonText(box->Find("BtnShortcut"), "SHOP");
+    tp::SetButtonText(box->Find("BtnShortcut"), captions::kShopCaps);
     tp::BindClick(box->Find("BtnShortcut"), [this] { OnBtnShortcut(); });
     BindClose(this, [this] { OnBtnCancel(true); });
 }
@@ -479,8 +480,8 @@ void UIPanel_Event_WeaponChanceUp::Awake() {
     _imgEgo_2 = tp::FindComponent<engine::Image>(box, "Ego_2");
     _gbjBtnShortcut = box->Find("BtnShortcut");
     _gbjBtnShortcut_Deactived = box->Find("BtnShortcut_Deactived");
-    tp::SetButtonText(_gbjBtnShortcut.Get(), "SHOP");
-    tp::SetButtonText(_gbjBtnShortcut_Deactived.Get(), "SHOP");
+    tp::SetButtonText(_gbjBtnShortcut.Get(), captions::kShopCaps);
+    tp::SetButtonText(_gbjBtnShortcut_Deactived.Get(), captions::kShopCaps);
     tp::BindClick(_gbjBtnShortcut.Get(), [this] { OnBtnShortcut(); });
     BindClose(this, [this] { OnBtnCancel(true); });
 }

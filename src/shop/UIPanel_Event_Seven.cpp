@@ -18,6 +18,7 @@
 #include "tables/_103_ego_weapon.h"
 #include "tables/_137_Skins.h"
 #include "tables/_139_ability.h"
+#include "ui/Captions.h"
 #include "ui/EUIPanelType.h"
 #include "ui/PooledRows.h"
 #include "ui/TemplateParts.h"
@@ -75,7 +76,7 @@ void SlotTemplate(SceneObject& root) {
     SceneObject* mark = Quiet(tp::Picture(&root, "New", {0.7f, 0.08f, 0.08f, 1}, {36, 22}, {-40, 85}));
     tp::Label(mark, "Text", {36, 22}, {}, 14)->SetText("N");
     // The take button under the reward; the item's tip is the base slot's own tap.
-    tp::SetButtonText(tp::TextButton(&root, "Btn", {0, -85}, {110, 36}), "GET");
+    tp::SetButtonText(tp::TextButton(&root, "Btn", {0, -85}, {110, 36}), captions::kGetCaps);
     root.AddComponent<UICom_Event_Seven_Slot>();
 }
 
@@ -103,7 +104,7 @@ void Template(SceneObject& root) {
     slot->_gbjBtn = tp::TextButton(last, "Btn", {0, -180}, {240, 80});
     slot->_gbjBtn_Deactived = tp::TextButton(last, "Btn_Deactived", {0, -180}, {240, 80});
     slot->_textBtnDeactived = tp::FindComponent<engine::Text>(slot->_gbjBtn_Deactived.Get(), "Text");
-    tp::SetButtonText(slot->_gbjBtn.Get(), "GET");
+    tp::SetButtonText(slot->_gbjBtn.Get(), captions::kGetCaps);
     tp::BindClick(slot->_gbjBtn.Get(), [slot] { slot->OnBtnTake(); });
     tp::TextButton(box, "BtnClose", {0, -540}, {220, 80});
     root.AddComponent<UIPanel_Event_Seven>();

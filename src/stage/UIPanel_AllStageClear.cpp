@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 
@@ -16,11 +17,11 @@ namespace {
 void Template(engine::SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.6f}, {100, 100})->rectTransform());
     auto* box = tp::Picture(&root, "Container", {0.12f, 0.1f, 0.2f, 1}, {620, 520})->gameObject();
-    tp::Label(box, "Title", {580, 80}, {0, 170}, 44)->SetText("ALL STAGE CLEAR");
-    tp::Label(box, "Msg", {580, 160}, {0, 50}, 28)->SetText("Every stage is cleared.\nRebirth to go again.");
-    tp::SetButtonText(tp::TextButton(box, "BtnRebirth", {0, -110}, {300, 80}), "Rebirth");
+    tp::Label(box, "Title", {580, 80}, {0, 170}, 44)->SetText(captions::Text(captions::kAllStageClear));
+    tp::Label(box, "Msg", {580, 160}, {0, 50}, 28)->SetText(captions::Text(captions::kEveryStageCleared));
+    tp::SetButtonText(tp::TextButton(box, "BtnRebirth", {0, -110}, {300, 80}), captions::kRebirth);
     auto* quit = tp::TextButton(box, "BtnAppQuit", {0, -205}, {300, 70});
-    tp::SetButtonText(quit, "Quit");
+    tp::SetButtonText(quit, captions::kQuit);
     quit->SetActive(false);
     root.AddComponent<UIPanel_AllStageClear>();
 }

@@ -17,6 +17,7 @@
 #include "progression/AbilityData.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/EUIPanelType.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
@@ -45,7 +46,7 @@ void Template(SceneObject& root) {
         ->gameObject()
         ->Find("Text")
         ->GetComponent<engine::Text>()
-        ->SetText("OFFLINE REWARD");
+        ->SetText(captions::Text(captions::kOfflineReward));
     // The title's own frame hangs at the top; it slides down into it.
     auto* titleFrame = tp::Rect(box, "TitleFrame", {560, 70}, {0, 330});
     box->Find("Title")->SetParent(titleFrame->gameObject(), false);
@@ -61,7 +62,7 @@ void Template(SceneObject& root) {
     balloon->gameObject()->AddComponent<engine::CanvasGroup>();
     tp::Label(balloon->gameObject(), "Text", {360, 110}, {}, 24)->SetColor({0, 0, 0, 1});
     auto* btn = tp::TextButton(box, "BtnClose", {0, -360}, {240, 80});
-    tp::SetButtonText(btn, "OK");
+    tp::SetButtonText(btn, captions::kOk);
     btn->AddComponent<engine::CanvasGroup>();
     root.AddComponent<UIPanel_OfflinePlay>();
 }

@@ -19,6 +19,7 @@
 #include "stage/UIPanel_DropItemCollector.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/EUIPanelType.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
@@ -43,7 +44,7 @@ void Row(SceneObject* box, const std::string& name, float y) {
 void Template(SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.6f}, {0, 0})->rectTransform());
     auto* box = tp::Picture(&root, "Container", {0.15f, 0.15f, 0.2f, 1}, {640, 760})->gameObject();
-    tp::Label(box, "Title", {560, 60}, {0, 320}, 36)->SetText("REBIRTH");
+    tp::Label(box, "Title", {560, 60}, {0, 320}, 36)->SetText(captions::Text(captions::kRebirthCaps));
     tp::Label(box, "Soul_Stage", {560, 60}, {0, 230}, 34);
     Row(box, "Soul_Passive", 150);
     Row(box, "Soul_Ability", 90);
@@ -56,11 +57,11 @@ void Template(SceneObject& root) {
     gem->SetSprite(tp::LoadSprite({"Atlas/UI", "Goods_Gem"}));
     tp::Label(double2, "GemFor2X", {120, 36}, {20, -30}, 24)->SetColor({0.12f, 0.12f, 0.15f, 1});
     tp::SetButtonText(tp::TextButton(box, "BtnHelp", {270, 320}, {60, 60}), "?");
-    tp::SetButtonText(tp::TextButton(box, "BtnCancel", {0, -330}, {200, 70}), "Close");
+    tp::SetButtonText(tp::TextButton(box, "BtnCancel", {0, -330}, {200, 70}), captions::kClose);
     auto* help = tp::Picture(&root, "Help", {0, 0, 0, 0.85f}, {640, 760});
     tp::Label(help->gameObject(), "Text", {560, 600}, {0, 40}, 26)
-        ->SetText("Rebirth takes the party back to stage 1 and banks the soul dropped since the last one.");
-    tp::SetButtonText(tp::TextButton(help->gameObject(), "BtnClose", {0, -320}, {200, 70}), "OK");
+        ->SetText(captions::Text(captions::kRebirthHelp));
+    tp::SetButtonText(tp::TextButton(help->gameObject(), "BtnClose", {0, -320}, {200, 70}), captions::kOk);
     root.AddComponent<UIPanel_Rebirth>();
 }
 

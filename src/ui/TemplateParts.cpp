@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "tables/TableManager.h"
 
 using engine::SceneObject;
 using engine::Vec2;
@@ -85,6 +86,10 @@ SceneObject* TextButton(SceneObject* parent, const std::string& name, Vec2 pos, 
 void SetButtonText(SceneObject* button, const std::string& text) {
     if (!button) return;
     if (auto* label = FindComponent<engine::Text>(button, "Text")) label->SetText(text);
+}
+
+void SetButtonText(SceneObject* button, int32_t textKey) {
+    SetButtonText(button, TableManager::GetString(textKey));
 }
 
 void BindClick(SceneObject* button, std::function<void()> fn) {

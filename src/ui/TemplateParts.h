@@ -63,6 +63,8 @@ engine::SceneObject* TextButton(
 
 // Sets the caption of a button made as above.
 void SetButtonText(engine::SceneObject* button, const std::string& text);
+// The caption from that row of the text table, in the player's language.
+void SetButtonText(engine::SceneObject* button, int32_t textKey);
 
 // Adds the listener to the object's button; nothing when either is missing.
 void BindClick(engine::SceneObject* button, std::function<void()> fn);

@@ -15,6 +15,7 @@
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/Table_Enums.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 
@@ -24,8 +25,8 @@ namespace tp = template_parts;
 
 void UICom_Option_Coupon::Build(SceneObject& root) {
     SceneObject* box = BuildEntry(root);
-    tp::Label(box, "Title", {480, 60}, {0, 160}, 34)->SetText("COUPON");
-    tp::SetButtonText(tp::TextButton(box, "BtnConfirm", {0, -130}, {220, 84}), "OK");
+    tp::Label(box, "Title", {480, 60}, {0, 160}, 34)->SetText(captions::Text(captions::kCouponCaps));
+    tp::SetButtonText(tp::TextButton(box, "BtnConfirm", {0, -130}, {220, 84}), captions::kOk);
     root.AddComponent<UICom_Option_Coupon>();
 }
 

@@ -13,6 +13,7 @@
 #include "net/WebClient.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Option.h"
@@ -23,8 +24,8 @@ namespace tp = template_parts;
 
 void UICom_Option_Load::Build(SceneObject& root) {
     SceneObject* box = BuildEntry(root);
-    tp::SetButtonText(tp::TextButton(box, "BtnPaste", {-130, -130}, {220, 84}), "PASTE");
-    tp::SetButtonText(tp::TextButton(box, "BtnLoad", {130, -130}, {220, 84}), "LOAD");
+    tp::SetButtonText(tp::TextButton(box, "BtnPaste", {-130, -130}, {220, 84}), captions::kPasteCaps);
+    tp::SetButtonText(tp::TextButton(box, "BtnLoad", {130, -130}, {220, 84}), captions::kLoadCaps);
     root.AddComponent<UICom_Option_Load>();
 }
 

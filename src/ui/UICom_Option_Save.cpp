@@ -11,6 +11,7 @@
 #include "net/WebClient.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 
@@ -25,8 +26,8 @@ void UICom_Option_Save::Build(SceneObject& root) {
     tp::SetButtonText(tp::TextButton(box, "BtnClose", {260, 160}, {80, 80}), "X");
     tp::Picture(box, "CodeBack", {1, 1, 1, 1}, {480, 80}, {0, 50});
     tp::Label(box, "TextCode", {460, 70}, {0, 50}, 30)->SetColor({0, 0, 0, 1});
-    tp::SetButtonText(tp::TextButton(box, "BtnTake", {-130, -110}, {220, 84}), "CODE");
-    tp::SetButtonText(tp::TextButton(box, "BtnCodeCopy", {130, -110}, {220, 84}), "COPY");
+    tp::SetButtonText(tp::TextButton(box, "BtnTake", {-130, -110}, {220, 84}), captions::kCodeCaps);
+    tp::SetButtonText(tp::TextButton(box, "BtnCodeCopy", {130, -110}, {220, 84}), captions::kCopyCaps);
     root.AddComponent<UICom_Option_Save>();
 }
 

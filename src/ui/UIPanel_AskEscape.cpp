@@ -7,6 +7,7 @@
 #include "engine/resources/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIContainer.h"
 
@@ -18,10 +19,12 @@ void Build(engine::SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.5f}, {100, 100})->rectTransform());
     auto* box = tp::Picture(&root, "Container", {0.15f, 0.15f, 0.2f, 1}, {600, 360})->gameObject();
     box->AddComponent<UIContainer>();
-    tp::Label(box, "Msg", {560, 200}, {0, 50}, 30)->SetText("Quit the game?");
+    tp::Label(box, "Msg", {560, 200}, {0, 50}, 30)->SetText(captions::Text(captions::kAskQuit));
     // The captions keep the text's own alignment.
-    tp::SetButtonText(tp::TextButton(box, "BtnConfirm", {120, -120}, {200, 80}, std::nullopt), "Quit");
-    tp::SetButtonText(tp::TextButton(box, "BtnCancel", {-120, -120}, {200, 80}, std::nullopt), "Cancel");
+    tp::SetButtonText(tp::TextButton(box, "BtnConfirm", {120, -120}, {200, 80}, std::nullopt),
+                      captions::kQuit);
+    tp::SetButtonText(tp::TextButton(box, "BtnCancel", {-120, -120}, {200, 80}, std::nullopt),
+                      captions::kCancel);
     root.AddComponent<UIPanel_AskEscape>();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "net/WebClient.h"
 #include "state/GameData.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 
 namespace tp = template_parts;
@@ -23,11 +24,12 @@ namespace {
 void Build(engine::SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.5f}, {100, 100})->rectTransform());
     auto* box = tp::Picture(&root, "Container", {0.15f, 0.15f, 0.2f, 1}, {620, 480})->gameObject();
-    tp::Label(box, "Msg", {580, 280}, {0, 70}, 30)
-        ->SetText("Enjoying the game?\nPlease rate it in the store.");
+    tp::Label(box, "Msg", {580, 280}, {0, 70}, 30)->SetText(captions::Text(captions::kAskReview));
     // The captions keep the text's own alignment.
-    tp::SetButtonText(tp::TextButton(box, "BtnReview", {130, -160}, {220, 80}, std::nullopt), "Review");
-    tp::SetButtonText(tp::TextButton(box, "BtnCancel", {-130, -160}, {220, 80}, std::nullopt), "Later");
+    tp::SetButtonText(tp::TextButton(box, "BtnReview", {130, -160}, {220, 80}, std::nullopt),
+                      captions::kReview);
+    tp::SetButtonText(tp::TextButton(box, "BtnCancel", {-130, -160}, {220, 80}, std::nullopt),
+                      captions::kLater);
     root.AddComponent<UIPanel_AskReview>();
 }
 

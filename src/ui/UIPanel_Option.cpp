@@ -24,6 +24,7 @@
 #include "state/GameOption.h"
 #include "state/GlobalData.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/EUIPanelType.h"
 #include "ui/TemplateParts.h"
 #include "ui/UICom_Logo_Channel.h"
@@ -46,14 +47,14 @@ constexpr Vec2 kSwitch = {150, 76};
 constexpr Vec2 kFps = {110, 76};
 
 // A switch button with the marker that shows it is the chosen one.
-void Switch(SceneObject* parent, const std::string& name, const char* caption, Vec2 pos, Vec2 size) {
+void Switch(SceneObject* parent, const std::string& name, const std::string& caption, Vec2 pos, Vec2 size) {
     SceneObject* button = tp::TextButton(parent, name, pos, size);
     tp::SetButtonText(button, caption);
     auto* marker = tp::Picture(button, "Selected", {1, 0.8f, 0.2f, 0.5f}, size);
     marker->SetRaycastTarget(false);
 }
 
-SceneObject* Wide(SceneObject* parent, const std::string& name, const char* caption, Vec2 pos) {
+SceneObject* Wide(SceneObject* parent, const std::string& name, const std::string& caption, Vec2 pos) {
     SceneObject* button = tp::TextButton(parent, name, pos, kWide);
     tp::SetButtonText(button, caption);
     return button;
@@ -62,33 +63,33 @@ SceneObject* Wide(SceneObject* parent, const std::string& name, const char* capt
 void Template(SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.6f}, {0, 0})->rectTransform());
     auto* box = tp::Picture(&root, "Container", {0.12f, 0.12f, 0.16f, 1}, {680, 1160})->gameObject();
-    tp::Label(box, "Title", {400, 70}, {0, 530}, 36)->SetText("OPTION");
+    tp::Label(box, "Title", {400, 70}, {0, 530}, 36)->SetText(captions::Text(captions::kOptionCaps));
     tp::SetButtonText(tp::TextButton(box, "BtnClose", {290, 530}, {80, 80}), "X");
 
     tp::Label(box, "LabelBGM", {160, 70}, {-240, 420})->SetText("BGM");
-    Switch(box, "BtnBGM_ON", "ON", {0, 420}, kSwitch);
-    Switch(box, "BtnBGM_OFF", "OFF", {170, 420}, kSwitch);
+    Switch(box, "BtnBGM_ON", captions::Text(captions::kOnCaps), {0, 420}, kSwitch);
+    Switch(box, "BtnBGM_OFF", captions::Text(captions::kOffCaps), {170, 420}, kSwitch);
     tp::Label(box, "LabelSFX", {160, 70}, {-240, 330})->SetText("SFX");
-    Switch(box, "BtnSFX_ON", "ON", {0, 330}, kSwitch);
-    Switch(box, "BtnSFX_OFF", "OFF", {170, 330}, kSwitch);
+    Switch(box, "BtnSFX_ON", captions::Text(captions::kOnCaps), {0, 330}, kSwitch);
+    Switch(box, "BtnSFX_OFF", captions::Text(captions::kOffCaps), {170, 330}, kSwitch);
     tp::Label(box, "LabelFPS", {160, 70}, {-240, 240})->SetText("FPS");
     Switch(box, "BtnFPS_30", "30", {-30, 240}, kFps);
     Switch(box, "BtnFPS_60", "60", {100, 240}, kFps);
     Switch(box, "BtnFPS_120", "120", {230, 240}, kFps);
 
-    Wide(box, "BtnLanguage", "LANGUAGE", {-160, 130});
-    Wide(box, "BtnSelectServer", "SERVER", {160, 130});
-    Wide(box, "BtnCoupon", "COUPON", {-160, 30});
-    Wide(box, "BtnReview", "REVIEW", {160, 30});
-    Wide(box, "BtnSave", "SAVE", {-160, -70});
-    Wide(box, "BtnLoad", "LOAD", {160, -70});
+    Wide(box, "BtnLanguage", captions::Text(captions::kLanguageCaps), {-160, 130});
+    Wide(box, "BtnSelectServer", captions::Text(captions::kServerCaps), {160, 130});
+    Wide(box, "BtnCoupon", captions::Text(captions::kCouponCaps), {-160, 30});
+    Wide(box, "BtnReview", captions::Text(captions::kReviewCaps), {160, 30});
+    Wide(box, "BtnSave", captions::Text(captions::kSaveCaps), {-160, -70});
+    Wide(box, "BtnLoad", captions::Text(captions::kLoadCaps), {160, -70});
     Wide(box, "BtnLinkGoogleLogin", "GOOGLE", {-160, -170});
     Wide(box, "BtnLinkGameCenter", "GAME CENTER", {-160, -170});
-    Wide(box, "BtnLogout", "LOGOUT", {160, -170});
-    Wide(box, "BtnWeaponPercent", "ODDS", {-160, -270});
-    Wide(box, "BtnInquiry", "INQUIRY", {160, -270});
-    Wide(box, "BtnFacebook", "COMMUNITY", {-160, -370});
-    Wide(box, "BtnCafe", "CAFE", {160, -370});
+    Wide(box, "BtnLogout", captions::Text(captions::kLogoutCaps), {160, -170});
+    Wide(box, "BtnWeaponPercent", captions::Text(captions::kOddsCaps), {-160, -270});
+    Wide(box, "BtnInquiry", captions::Text(captions::kInquiryCaps), {160, -270});
+    Wide(box, "BtnFacebook", captions::Text(captions::kCommunityCaps), {-160, -370});
+    Wide(box, "BtnCafe", captions::Text(captions::kCafeCaps), {160, -370});
     Wide(box, "BtnYoutube", "YOUTUBE", {160, -370});
     tp::Label(box, "TextGameVersion", {600, 50}, {0, -510}, 24);
 

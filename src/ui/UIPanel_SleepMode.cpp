@@ -4,6 +4,7 @@
 #include "engine/resources/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 
 namespace tp = template_parts;
@@ -17,7 +18,8 @@ void Template(engine::SceneObject& root) {
     tp::AddButton(cover);
     auto* icon = tp::Picture(cover->gameObject(), "Icon", {0.9f, 0.8f, 0.3f, 1}, {120, 120});
     icon->SetRaycastTarget(false);
-    tp::Label(cover->gameObject(), "Msg", {600, 60}, {0, -160}, 28)->SetText("Double tap to wake up");
+    tp::Label(cover->gameObject(), "Msg", {600, 60}, {0, -160}, 28)
+        ->SetText(captions::Text(captions::kDoubleTapToWake));
     root.AddComponent<UIPanel_SleepMode>();
 }
 

@@ -28,10 +28,12 @@
 #include "engine/render/window/Readability.h"
 #include "engine/render/window/SceneDraw.h"
 #include "engine/render/window/WindowBackend.h"
+#include "engine/scene/Scene.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "fixtures/TitleRoad.h"
 #include "guild/BlockedUserInChat.h"
@@ -120,6 +122,7 @@
 #include "tables/_120_relic.h"
 #include "tables/_130_Randombox.h"
 #include "tables/_135_contents_lock.h"
+#include "tables/_991_text.h"
 #include "tutorial/UIPanel_Tutorial.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel_Account.h"
@@ -285,6 +288,23 @@ protected:
         ExpectPanelsOf(screen);
         const auto problems = engine::render::CheckReadability(backend->lastFrame(), screen);
         EXPECT_TRUE(problems.empty()) << Problems(problems);
+        if (GetParam().language == engine::SystemLanguage::Korean) ExpectNoEnglishText(screen);
+    }
+
+    // A text that the text table has in English and says otherwise in Korean was set from
+    // a literal and reads English to a Korean player.
+    static void ExpectNoEnglishText(const std::string& screen) {
+        static const std::set<std::string> english = [] {
+            std::set<std::string> texts;
+            for (const auto* row : _991_text::_list())
+                if (row->_english != row->_korean) texts.insert(row->_english);
+            return texts;
+        }();
+        for (engine::SceneObject* root : engine::scene::RootObjects())
+            for (const engine::Text* text : root->GetComponentsInChildren<engine::Text>())
+                EXPECT_FALSE(english.contains(text->text()))
+                    << screen << ": " << text->gameObject()->parent()->name() << "/"
+                    << text->gameObject()->name() << " reads \"" << text->text() << "\" in English";
     }
 
     // Frames until `seconds` of the game's time have passed and no request is out: the
@@ -487,8 +507,7 @@ void KnockoutFinished() {
     for (KnockoutStagePlayer& p : game._knockout_stage_players) {
         int32_t* rounds[] = {&p.entry_history32, &p.entry_history16, &p.entry_history8, &p.entry_history4,
                              &p.entry_history2};
-        for (size_t r = 1; r < 5; ++r)
-            *rounds[r] = *rounds[r - 1] % 2 == 1 ? (*rounds[r - 1] + 1) / 2 : 0;
+        for (size_t r = 1; r < 5; ++r) *rounds[r] = *rounds[r - 1] % 2 == 1 ? (*rounds[r - 1] + 1) / 2 : 0;
         p.entry_no = p.entry_history2 == 1 ? 1 : 0;
     }
 }
@@ -886,7 +905,6 @@ const std::pair<EUIPanelType, const char*> kNotRead[] = {
     {EUIPanelType::WeaponAbility_LvUp, "no screen of its own: only its template path is named"},
     {EUIPanelType::LetterBox, "bars only beside a screen of another shape; on the phone's it draws nothing"},
 };
-
 
 void ExpectPanelsOf(const std::string& screen) {
     UIManager* ui = UIManager::Instance();

@@ -1041,20 +1041,21 @@ void Quests() {
 void Shops() {
     std::vector<Json> functional;
     for (int type = 1; type <= 17; ++type)
-        functional.push_back({{"_key", type},
-                              {"_type", type},
-                              {"_order", type},
-                              {"_ex", Text(99280000 + type, "Now {0}, next {1}", "현재 {0}, 다음 {1}")},
-                              {"_ex_max", Text(99280100 + type, "Now {0} (max)", "현재 {0} (최대)")},
-                              {"_use", true},
-                              {"_start_price", 100},
-                              {"_price", 150},
-                              {"_price_ratio", 50},
-                              {"_max_lv", type >= 15 && type <= 16 ? 10 : 50},
-                              {"_buy_condition_lv", type},
-                              // The ticket rows take whole seconds: their card shows the same 60 a level adds.
-                              {"_shop_params", Arr({0, type >= 15 && type <= 16 ? 60 : 0.01, 0})},
-                              {"_shop_param_int", type >= 15 && type <= 16 ? 60 : 0}});
+        functional.push_back(
+            {{"_key", type},
+             {"_type", type},
+             {"_order", type},
+             {"_ex", Text(99280000 + type, "Now {0}, next {1}", "현재 {0}, 다음 {1}")},
+             {"_ex_max", Text(99280100 + type, "Now {0} (max)", "현재 {0} (최대)")},
+             {"_use", true},
+             {"_start_price", 100},
+             {"_price", 150},
+             {"_price_ratio", 50},
+             {"_max_lv", type >= 15 && type <= 16 ? 10 : 50},
+             {"_buy_condition_lv", type},
+             // The ticket rows take whole seconds: their card shows the same 60 a level adds.
+             {"_shop_params", Arr({0, type >= 15 && type <= 16 ? 60 : 0.01, 0})},
+             {"_shop_param_int", type >= 15 && type <= 16 ? 60 : 0}});
     Write("_128_shop_Functionality", functional);
 
     for (const std::string store : {"AOS", "iOS", "ONE"}) {

@@ -23,6 +23,7 @@
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/_101_global_value.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 
@@ -69,10 +70,10 @@ void MissionRow(SceneObject& root) {
     // Over the row's bottom, so a taken or reached mission reads at a glance.
     auto* active = tp::Picture(&root, "Active", {0.12f, 0.4f, 0.16f, 1}, {108, 24}, {0, -62});
     active->SetRaycastTarget(false);
-    tp::Label(active->gameObject(), "Text", {104, 22}, {}, 16)->SetText("OPEN");
+    tp::Label(active->gameObject(), "Text", {104, 22}, {}, 16)->SetText(captions::Text(captions::kOpenCaps));
     auto* take = tp::Picture(&root, "Take", {0.35f, 0.35f, 0.38f, 1}, {108, 24}, {0, -62});
     take->SetRaycastTarget(false);
-    tp::Label(take->gameObject(), "Text", {104, 22}, {}, 16)->SetText("TAKEN");
+    tp::Label(take->gameObject(), "Text", {104, 22}, {}, 16)->SetText(captions::Text(captions::kTakenCaps));
     root.AddComponent<UICom_Infinity_Mission_Item>();
 }
 

@@ -27,6 +27,7 @@
 #include "tables/DBGlobalValues.h"
 #include "tables/TableManager.h"
 #include "tables/_101_global_value.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 #include "weapons/model/WeaponData.h"
@@ -80,8 +81,8 @@ void RoomCreateTemplate(SceneObject* parent) {
     tp::Cover(tp::Picture(view, "Dim", {0, 0, 0, 0.6f}, {0, 0})->rectTransform());
     SceneObject* frame = tp::Picture(view, "Container", {0.16f, 0.17f, 0.24f, 1}, {560, 360})->gameObject();
     tp::SetButtonText(tp::TextButton(frame, "BtnClose", {230, 130}, {80, 80}), "X");
-    tp::SetButtonText(tp::TextButton(frame, "BtnCreate", {0, 20}, {360, 90}), "CREATE ROOM");
-    tp::SetButtonText(tp::TextButton(frame, "BtnJoin", {0, -100}, {360, 90}), "JOIN ROOM");
+    tp::SetButtonText(tp::TextButton(frame, "BtnCreate", {0, 20}, {360, 90}), captions::kCreateRoomCaps);
+    tp::SetButtonText(tp::TextButton(frame, "BtnJoin", {0, -100}, {360, 90}), captions::kJoinRoomCaps);
     view->AddComponent<UICom_Infinity_Room_Create>();
     view->SetActive(false);
 }
@@ -109,7 +110,7 @@ void RoomJoinTemplate(SceneObject* parent) {
     auto* t = toggle->AddComponent<engine::Toggle>();
     t->SetTargetGraphic(toggle->GetComponent<engine::Image>());
     t->SetGraphic(check->gameObject());
-    tp::SetButtonText(tp::TextButton(box, "BtnConfirm", {0, -170}, {300, 90}), "JOIN");
+    tp::SetButtonText(tp::TextButton(box, "BtnConfirm", {0, -170}, {300, 90}), captions::kJoinCaps);
     view->AddComponent<UICom_Infinity_Room_Join>();
     view->SetActive(false);
 }
@@ -121,7 +122,7 @@ void WaitPartnerTemplate(SceneObject* parent) {
     tp::SetButtonText(tp::TextButton(box, "BtnClose", {250, 160}, {80, 80}), "X");
     tp::Label(box, "RoomCode", {400, 80}, {0, 80}, 56);
     tp::Label(box, "RemainTime", {520, 50}, {0, -10}, 28);
-    tp::SetButtonText(tp::TextButton(box, "BtnChat", {0, -130}, {260, 80}), "CHAT");
+    tp::SetButtonText(tp::TextButton(box, "BtnChat", {0, -130}, {260, 80}), captions::kChatCaps);
     view->AddComponent<UICom_Infinity_Room_WaitPartner>();
     view->SetActive(false);
 }
@@ -129,7 +130,7 @@ void WaitPartnerTemplate(SceneObject* parent) {
 void TicketTemplate(SceneObject* parent, engine::Vec2 pos) {
     SceneObject* view = tp::Picture(parent, "Ticket", {0.18f, 0.18f, 0.24f, 1}, {460, 70}, pos)->gameObject();
     tp::Label(view, "RemainCount", {180, 50}, {-120, 0}, 28);
-    tp::SetButtonText(tp::TextButton(view, "BtnADReward", {110, 0}, {200, 56}), "AD +1");
+    tp::SetButtonText(tp::TextButton(view, "BtnADReward", {110, 0}, {200, 56}), captions::kAdPlusOneCaps);
     view->AddComponent<UICom_Infinity_Ticket>();
 }
 
@@ -147,24 +148,24 @@ void LobbyTemplate(SceneObject& root) {
         tp::Rect(slots, "Slot" + std::to_string(i), {100, 100},
                  {-287.5f + 115.0f * static_cast<float>(i), 0});
     TicketTemplate(&root, {-110, -330});
-    tp::SetButtonText(tp::TextButton(&root, "BtnChat", {240, -330}, {180, 70}), "CHAT");
+    tp::SetButtonText(tp::TextButton(&root, "BtnChat", {240, -330}, {180, 70}), captions::kChatCaps);
     // Box 1 and box 2 (its active look holds the price, its locked look the stage it opens at).
     SceneObject* box1 =
         tp::Picture(&root, "Box_1", {0.2f, 0.3f, 0.45f, 1}, {220, 120}, {-230, -450})->gameObject();
     tp::AddButton(box1->GetComponent<engine::Image>());
-    tp::Label(box1, "Title", {200, 40}, {0, 30}, 22)->SetText("BOX I");
+    tp::Label(box1, "Title", {200, 40}, {0, 30}, 22)->SetText(captions::Text(captions::kBoxOne));
     tp::Label(box1, "Price", {200, 40}, {0, -25}, 24);
     SceneObject* box2 = tp::Rect(&root, "Box_2", {220, 120}, {0, -450})->gameObject();
     SceneObject* on = tp::Picture(box2, "Actived", {0.4f, 0.25f, 0.45f, 1}, {220, 120})->gameObject();
     tp::AddButton(on->GetComponent<engine::Image>());
-    tp::Label(on, "Title", {200, 40}, {0, 30}, 22)->SetText("BOX II");
+    tp::Label(on, "Title", {200, 40}, {0, 30}, 22)->SetText(captions::Text(captions::kBoxTwo));
     tp::Label(on, "Price", {200, 40}, {0, -25}, 24);
     SceneObject* off = tp::Picture(box2, "Deactived", {0.3f, 0.3f, 0.33f, 1}, {220, 120})->gameObject();
     tp::AddButton(off->GetComponent<engine::Image>());
     tp::Label(off, "Lock", {200, 90}, {0, 0}, 22);
     tp::SetButtonText(tp::TextButton(&root, "BtnGachaPercent", {230, -450}, {200, 120}), "?");
-    tp::SetButtonText(tp::TextButton(&root, "BtnRandom", {-170, -560}, {300, 90}), "RANDOM");
-    tp::SetButtonText(tp::TextButton(&root, "BtnFriend", {170, -560}, {300, 90}), "FRIEND");
+    tp::SetButtonText(tp::TextButton(&root, "BtnRandom", {-170, -560}, {300, 90}), captions::kRandomCaps);
+    tp::SetButtonText(tp::TextButton(&root, "BtnFriend", {170, -560}, {300, 90}), captions::kFriendCaps);
     RoomCreateTemplate(&root);
     RoomJoinTemplate(&root);
     WaitPartnerTemplate(&root);

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "state/GameData.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 
@@ -34,8 +35,8 @@ void Template(SceneObject& root) {
     tp::SetButtonText(tp::TextButton(box, "BtnRight10", {245, 80}, {90, 70}), "+10");
     tp::Picture(box, "StoneIcon", {0.55f, 0.8f, 1, 1}, {40, 40}, {-160, -20});
     tp::Label(box, "NeedInfinityStone", {280, 50}, {20, -20}, 28);
-    tp::SetButtonText(tp::TextButton(box, "BtnCancel", {-130, -160}, {220, 80}), "CANCEL");
-    tp::SetButtonText(tp::TextButton(box, "BtnConfirm", {130, -160}, {220, 80}), "OK");
+    tp::SetButtonText(tp::TextButton(box, "BtnCancel", {-130, -160}, {220, 80}), captions::kCancelCaps);
+    tp::SetButtonText(tp::TextButton(box, "BtnConfirm", {130, -160}, {220, 80}), captions::kOk);
     root.AddComponent<UIPanel_Infinity_AskBuyBox>();
 }
 

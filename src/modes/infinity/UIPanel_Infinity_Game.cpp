@@ -35,6 +35,7 @@
 #include "tables/_101_global_value.h"
 #include "tables/_106_skill.h"
 #include "tables/_107_skill_level.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UICom_Event.h"
 #include "ui/UIManager.h"
@@ -247,7 +248,7 @@ void ResultTemplate(SceneObject& root) {
         tp::Label(body, line, {480, 44}, {0, y}, 28);
         y -= 70;
     }
-    tp::SetButtonText(tp::TextButton(body, "BtnClose", {0, -190}, {200, 70}), "OK");
+    tp::SetButtonText(tp::TextButton(body, "BtnClose", {0, -190}, {200, 70}), captions::kOk);
     root.AddComponent<UIPanel_Infinity_Game_Result>();
 }
 

@@ -32,6 +32,7 @@
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/Table_Enums.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 #include "weapons/model/WeaponManager.h"
@@ -122,18 +123,20 @@ void EnterView(SceneObject* root) {
     SceneObject* enter = tp::Rect(root, "Enter", {720, 1280})->gameObject();
     tp::Label(enter, "StageName", {600, 44}, {0, -30}, 30);
     SceneObject* menus = tp::Rect(enter, "Menus", {720, 200}, {0, -440})->gameObject();
-    tp::SetButtonText(tp::TextButton(menus, "BtnEnter", {120, 0}, {200, 80}), "ENTER");
+    tp::SetButtonText(tp::TextButton(menus, "BtnEnter", {120, 0}, {200, 80}), captions::kEnterCaps);
     auto* greyEnter = tp::Picture(menus, "BtnEnterDisabled", {0.45f, 0.45f, 0.45f, 1}, {200, 80}, {120, 0});
     tp::Label(greyEnter->gameObject(), "Text", {200, 80}, {}, 28)->SetColor({0.1f, 0.1f, 0.1f, 1});
-    tp::FindComponent<engine::Text>(greyEnter->gameObject(), "Text")->SetText("ENTER");
-    tp::SetButtonText(tp::TextButton(menus, "BtnImmediate", {-120, 0}, {200, 80}), "SWEEP");
+    tp::FindComponent<engine::Text>(greyEnter->gameObject(), "Text")
+        ->SetText(captions::Text(captions::kEnterCaps));
+    tp::SetButtonText(tp::TextButton(menus, "BtnImmediate", {-120, 0}, {200, 80}), captions::kSweepCaps);
     auto* greySweep =
         tp::Picture(menus, "BtnImmediateDisabled", {0.45f, 0.45f, 0.45f, 1}, {200, 80}, {-120, 0});
     tp::Label(greySweep->gameObject(), "Text", {200, 80}, {}, 28)->SetColor({0.1f, 0.1f, 0.1f, 1});
-    tp::FindComponent<engine::Text>(greySweep->gameObject(), "Text")->SetText("SWEEP");
+    tp::FindComponent<engine::Text>(greySweep->gameObject(), "Text")
+        ->SetText(captions::Text(captions::kSweepCaps));
     tp::SetButtonText(tp::TextButton(menus, "BtnExit", {280, 1010}, {100, 70}), "X");
     SceneObject* retreat = tp::TextButton(enter, "BtnRetreat", {0, -530}, {240, 66});
-    tp::SetButtonText(retreat, "RETREAT");
+    tp::SetButtonText(retreat, captions::kRetreatCaps);
     retreat->AddComponent<engine::CanvasGroup>();
     auto* fade = tp::Picture(enter, "Fade", {0, 0, 0, 0}, {0, 0});
     tp::Cover(fade->rectTransform());

@@ -18,6 +18,7 @@
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/_101_global_value.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 #include "weapons/model/WeaponManager.h"
@@ -69,7 +70,7 @@ void RowTemplate(SceneObject& root) {
     // Left of the maker's anvil, which the main screen keeps over every panel's right edge.
     tp::TextButton(&root, "BtnEnter", {120, 0}, {150, 90});
     auto* locked = tp::Picture(&root, "Locked", {0.35f, 0.35f, 0.38f, 1}, {150, 90}, {120, 0});
-    tp::Label(locked->gameObject(), "Text", {140, 80}, {}, 26)->SetText("LOCK");
+    tp::Label(locked->gameObject(), "Text", {140, 80}, {}, 26)->SetText(captions::Text(captions::kLockCaps));
     root.AddComponent<UICom_Maze_List_Item>();
 }
 
@@ -93,7 +94,7 @@ namespace {
 void ListTemplate(SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Dim", kBack, {0, 0})->rectTransform());
     tp::SetButtonText(tp::TextButton(&root, "BtnClose", {280, 580}, {100, 70}), "X");
-    tp::SetButtonText(tp::TextButton(&root, "BtnShop", {-240, -540}, {200, 80}), "SHOP");
+    tp::SetButtonText(tp::TextButton(&root, "BtnShop", {-240, -540}, {200, 80}), captions::kShopCaps);
     auto* point = tp::Label(&root, "MazePoint", {320, 44}, {320, 480}, 26, engine::TextAnchor::MiddleRight);
     point->rectTransform()->SetPivot({1, 0.5f});
     auto* icon = tp::Picture(&root, "MazePointIcon", {0.95f, 0.8f, 0.3f, 1}, {40, 40}, {0, 480});
@@ -244,7 +245,7 @@ void UICom_Maze_List_Item::Awake() {
                   engine::Color{0.5f, 0.9f, 1, 1},      engine::Color{1, 1, 1, 1},
                   engine::Color{0.95f, 0.85f, 0.5f, 1}, engine::Color{0.6f, 0.6f, 0.62f, 1}};
     tp::BindClick(_gbjBtnEnters[0].Get(), [this] { OnBtnEnter(); });
-    tp::SetButtonText(_gbjBtnEnters[0].Get(), "ENTER");
+    tp::SetButtonText(_gbjBtnEnters[0].Get(), captions::kEnterCaps);
 }
 
 void UICom_Maze_List_Item::Init(std::shared_ptr<MazeData::ItemInfo> mazeItem,

@@ -22,6 +22,7 @@
 #include "tables/TableManager.h"
 #include "tables/_101_global_value.h"
 #include "tables/_126_maze_shop.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 
@@ -71,14 +72,14 @@ void SlotTemplate(SceneObject& root) {
     icon->SetRaycastTarget(false);
     tp::Label(&root, "Count", {100, 36}, {30, -5}, 24);
     tp::TextButton(&root, "BtnBuy", {0, -55}, {190, 44});
-    tp::Label(&root, "SoldOut", {190, 44}, {0, -55}, 24)->SetText("SOLD OUT");
+    tp::Label(&root, "SoldOut", {190, 44}, {0, -55}, 24)->SetText(captions::Text(captions::kSoldOutCaps));
     root.AddComponent<UICom_Maze_Shop_Item>();
 }
 
 void ShopTemplate(SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Dim", kBack, {0, 0})->rectTransform());
     tp::SetButtonText(tp::TextButton(&root, "BtnClose", {280, 580}, {100, 70}), "X");
-    tp::SetButtonText(tp::TextButton(&root, "BtnList", {-240, 580}, {200, 70}), "MAZE");
+    tp::SetButtonText(tp::TextButton(&root, "BtnList", {-240, 580}, {200, 70}), captions::kMazeCaps);
     auto* point = tp::Label(&root, "MazePoint", {320, 44}, {320, 500}, 26, engine::TextAnchor::MiddleRight);
     point->rectTransform()->SetPivot({1, 0.5f});
     auto* icon = tp::Picture(&root, "MazePointIcon", {0.95f, 0.8f, 0.3f, 1}, {40, 40}, {0, 500});

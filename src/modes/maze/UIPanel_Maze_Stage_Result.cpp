@@ -22,6 +22,7 @@
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/_120_relic.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 
 namespace tp = template_parts;
@@ -64,10 +65,10 @@ void ResultTemplate(SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.6f}, {10, 10})->rectTransform());
     SceneObject* body = tp::Picture(&root, "Container", {0.12f, 0.12f, 0.16f, 1}, {600, 760})->gameObject();
     auto* success = tp::Label(body, "Success", {500, 60}, {0, 320}, 44);
-    success->SetText("CLEAR");
+    success->SetText(captions::Text(captions::kClearCaps));
     success->SetColor({0, 1, 0.16470589f, 1});
     auto* fail = tp::Label(body, "Fail", {500, 60}, {0, 320}, 44);
-    fail->SetText("FAIL");
+    fail->SetText(captions::Text(captions::kFailCaps));
     fail->SetColor({1, 0.35f, 0.3f, 1});
     tp::Label(body, "RemainTime", {520, 36}, {0, 250}, 24);
     tp::Label(body, "ClearTime", {520, 36}, {0, 206}, 24);
@@ -78,7 +79,7 @@ void ResultTemplate(SceneObject& root) {
     auto* rewards = tp::Rect(body, "Rewards", {4 * kRewardStep, kRewardSize.y}, {0, -110});
     rewards->SetPivot({0, 0.5f});
     rewards->SetAnchoredPosition({-2 * kRewardStep, -110});
-    tp::SetButtonText(tp::TextButton(body, "BtnClose", {0, -300}, {220, 80}), "OK");
+    tp::SetButtonText(tp::TextButton(body, "BtnClose", {0, -300}, {220, 80}), captions::kOk);
     root.AddComponent<UIPanel_Maze_Stage_Result>();
 }
 

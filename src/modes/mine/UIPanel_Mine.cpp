@@ -35,6 +35,7 @@
 #include "tables/TableManager.h"
 #include "tables/Table_Enums.h"
 #include "tables/_101_global_value.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 #include "weapons/model/EquipInfo.h"
@@ -124,11 +125,11 @@ void Lobby(SceneObject& root) {
     tp::Label(&root, "TextClearReward", {150, 40}, {240, 290}, 26, engine::TextAnchor::MiddleLeft);
     tp::Label(&root, "TextOneDayDamage", {500, 40}, {0, 230}, 26);
 
-    tp::SetButtonText(tp::TextButton(&root, "BtnEnter", {-225, 150}, {200, 90}), "ENTER");
-    tp::SetButtonText(tp::TextButton(&root, "BtnImmediate", {0, 150}, {200, 90}), "INSTANT");
-    DisabledLook(&root, "BtnImmediate_Disabled", {0, 150}, {200, 90}, "INSTANT");
+    tp::SetButtonText(tp::TextButton(&root, "BtnEnter", {-225, 150}, {200, 90}), captions::kEnterCaps);
+    tp::SetButtonText(tp::TextButton(&root, "BtnImmediate", {0, 150}, {200, 90}), captions::kInstantCaps);
+    DisabledLook(&root, "BtnImmediate_Disabled", {0, 150}, {200, 90}, captions::Text(captions::kInstantCaps));
     tp::TextButton(&root, "BtnADReward_Obsidian", {225, 150}, {200, 90});
-    tp::SetButtonText(tp::TextButton(&root, "BtnUpgradeMine", {-225, 60}, {200, 60}), "UPGRADE");
+    tp::SetButtonText(tp::TextButton(&root, "BtnUpgradeMine", {-225, 60}, {200, 60}), captions::kUpgradeCaps);
 
     // The ranking scrolls under the fixed part.
     engine::RectTransform* content =
@@ -175,7 +176,7 @@ void Result(SceneObject& root) {
         tp::Label(body, line, {480, 40}, {0, y}, 26);
         y -= 60;
     }
-    tp::SetButtonText(tp::TextButton(body, "BtnClose", {0, -250}, {200, 70}), "OK");
+    tp::SetButtonText(tp::TextButton(body, "BtnClose", {0, -250}, {200, 70}), captions::kOk);
     tp::SetButtonText(tp::TextButton(body, "BtnHelp", {230, 260}, {60, 60}), "?");
     if (SceneObject* desc = engine::resources::Instantiate(UICom_Mine_RewardDesc::kTemplatePath, &root))
         desc->SetName("RewardDesc");

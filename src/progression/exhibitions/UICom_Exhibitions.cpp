@@ -22,6 +22,7 @@
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/_103_ego_weapon.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
 #include "weapons/model/WeaponInfo_Ego.h"
@@ -619,11 +620,11 @@ UICom_Exhibitions_One_Slot* UICom_Exhibitions_One::CreateItem() {
     slot->_gbjBtnImmediate_2 = tp::TextButton(o, "BtnImmediate_2", {75, -80}, {140, 60});
     slot->_textPrice_2 = tp::FindComponent<engine::Text>(slot->_gbjBtnImmediate_2.Get(), "Text");
     slot->_gbjBtnLock = tp::TextButton(o, "BtnLock", {-75, -80}, {140, 60});
-    tp::SetButtonText(slot->_gbjBtnLock.Get(), "Lock");
+    tp::SetButtonText(slot->_gbjBtnLock.Get(), captions::kLock);
     slot->_gbjBtnUnlock = tp::TextButton(o, "BtnUnlock", {-75, -80}, {140, 60});
-    tp::SetButtonText(slot->_gbjBtnUnlock.Get(), "Unlock");
+    tp::SetButtonText(slot->_gbjBtnUnlock.Get(), captions::kUnlock);
     slot->_gbjBtnDetail = tp::TextButton(o, "BtnDetail", {0, -145}, {140, 50});
-    tp::SetButtonText(slot->_gbjBtnDetail.Get(), "Info");
+    tp::SetButtonText(slot->_gbjBtnDetail.Get(), captions::kInfo);
     // Over everything of the slot: it takes the touches while a try is presented.
     auto* clickLock = tp::Picture(o, "ClickLock", {0, 0, 0, 0.01f}, {310, 360});
     slot->_gbjClickLock = clickLock->gameObject();

@@ -11,6 +11,7 @@
 #include "net/WebClient.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/EUIPanelType.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
@@ -72,9 +73,9 @@ void Template(SceneObject& root) {
     auto* list = tp::Rect(box, "List", {700, 1100}, {0, -40})->gameObject();
     Line(list, "Title", {0, 480}, {600, 40});
     tp::ScrollList(list, "Rows", "Items", kBoxColour, {690, 800}, {0, 30});
-    Button(list, "BtnRefresh", {-220, -450}, {200, 80}, "Refresh");
-    Button(list, "BtnRefresh_Disabled", {-220, -450}, {200, 80}, "Refresh");
-    Button(list, "BtnAllTake", {0, -450}, {200, 80}, "Take all");
+    Button(list, "BtnRefresh", {-220, -450}, {200, 80}, captions::Text(captions::kRefresh));
+    Button(list, "BtnRefresh_Disabled", {-220, -450}, {200, 80}, captions::Text(captions::kRefresh));
+    Button(list, "BtnAllTake", {0, -450}, {200, 80}, captions::Text(captions::kTakeAll));
     Button(list, "BtnHelp", {220, -450}, {200, 80}, "?");
 
     auto* one = tp::Rect(box, "One", {700, 1100}, {0, -40})->gameObject();
@@ -82,10 +83,10 @@ void Template(SceneObject& root) {
     Line(one, "SlotTitle", {170, 480}, {200, 40});
     tp::ScrollList(one, "Slots", "Items", kBoxColour, {690, 800}, {0, 30});
     Button(one, "BtnAddSlot", {-250, -450}, {170, 80}, "+");
-    Button(one, "BtnRefresh", {-70, -450}, {170, 80}, "Refresh");
-    Button(one, "BtnRefresh_Disabled", {-70, -450}, {170, 80}, "Refresh");
+    Button(one, "BtnRefresh", {-70, -450}, {170, 80}, captions::Text(captions::kRefresh));
+    Button(one, "BtnRefresh_Disabled", {-70, -450}, {170, 80}, captions::Text(captions::kRefresh));
     Button(one, "BtnHelp", {100, -450}, {120, 80}, "?");
-    Button(one, "BtnClose", {250, -450}, {130, 80}, "Back");
+    Button(one, "BtnClose", {250, -450}, {130, 80}, captions::Text(captions::kBack));
 
     SceneObject* takeAll = Popup(root, "TakeAll", {660, 760});
     auto* items = tp::Rect(takeAll->Find("Box"), "Items", {640, 560}, {0, 60});
@@ -105,7 +106,7 @@ void AskTemplate(SceneObject& root) {
     Line(box, "After", {120, 110}, {180, 50});
     tp::Picture(box, "Last", {0.9f, 0.7f, 0.2f, 1}, {160, 36}, {120, 60})->SetRaycastTarget(false);
     Line(box, "Price", {0, 10}, {300, 50});
-    Button(box, "BtnConfirm", {-120, -140}, {200, 80}, "OK");
+    Button(box, "BtnConfirm", {-120, -140}, {200, 80}, captions::Text(captions::kOk));
     Button(box, "BtnClose", {120, -140}, {200, 80}, "X");
     root.AddComponent<UIPanel_Exhibition_AskAddSlot>();
 }

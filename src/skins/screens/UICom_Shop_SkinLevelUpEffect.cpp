@@ -7,6 +7,7 @@
 #include "skins/screens/SkinScreenParts.h"
 #include "skins/screens/UICom_Shop_Skin_MyItem.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIPanel_MessageBox.h"
 #include "ui/UIShineEffect.h"
@@ -41,7 +42,8 @@ void UICom_Shop_SkinLevelUpEffect::Awake() {
     _gbjLevelUp = root->Find("LevelUp");
     _textCardCount = tp::FindComponent<engine::Text>(root, "CardCount");
     _imgWhite = tp::FindComponent<engine::Image>(root, "White");
-    if (auto* t = tp::FindComponent<engine::Text>(root, "LevelUp/Text")) t->SetText("LEVEL UP");
+    if (auto* t = tp::FindComponent<engine::Text>(root, "LevelUp/Text"))
+        t->SetText(captions::Text(captions::kLevelUpCaps));
     tp::SetButtonText(root->Find("BtnClose"), TableManager::GetString(UIPanel_MessageBox::kStringOk));
     tp::BindClick(root->Find("BtnClose"), [this] { OnClick_Close(); });
 }

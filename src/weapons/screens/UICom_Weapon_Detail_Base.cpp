@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "net/WebClient.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponManager.h"
@@ -52,8 +53,8 @@ void Template(SceneObject& root) {
     auto* index = tp::Picture(icon, "Index", tp::SpriteName{kAtlas, "Slot_1"}, {40, 40}, {60, -60});
     index->SetRaycastTarget(false);
     // The locked form unlocks, the unlocked one locks; each names what it is.
-    for (const char* name : {"Locked", "Unlocked"})
-        tp::SetButtonText(tp::TextButton(&root, name, {270, 60}, {120, 56}), name);
+    tp::SetButtonText(tp::TextButton(&root, "Locked", {270, 60}, {120, 56}), captions::kLocked);
+    tp::SetButtonText(tp::TextButton(&root, "Unlocked", {270, 60}, {120, 56}), captions::kUnlocked);
     const char* stats[] = {"Hp", "Mp", "Att", "Def"};
     for (int32_t i = 0; i < 4; ++i)
         AtLeft(tp::Label(&root, stats[i], {380, 36}, {}, 24, engine::TextAnchor::MiddleLeft),

@@ -17,6 +17,7 @@
 #include "relics/WeaponAbilityManager.h"
 #include "tables/TableManager.h"
 #include "tables/_111_passive_skill.h"
+#include "ui/Captions.h"
 #include "ui/EUIPanelType.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
@@ -73,7 +74,7 @@ void AbilityTemplate(SceneObject& root) {
     lock->SetRaycastTarget(false);
     tp::Label(lock->gameObject(), "Text", {600, 100}, {}, 24);
     tp::Label(&root, "Empty", {600, 100}, {0, 20}, 24)->SetText("-");
-    tp::SetButtonText(tp::TextButton(&root, "BtnManage", {0, -70}, {220, 56}), "Ability");
+    tp::SetButtonText(tp::TextButton(&root, "BtnManage", {0, -70}, {220, 56}), captions::kAbility);
     root.AddComponent<UICom_Weapon_Detail_Ability>();
 }
 

@@ -20,6 +20,7 @@
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/_111_passive_skill.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "ui/UICom_Event.h"
 #include "ui/UIManager.h"
@@ -58,8 +59,8 @@ engine::Text* RowLabel(SceneObject* parent, const std::string& name, Vec2 size, 
     return text;
 }
 
-SceneObject* SmallButton(SceneObject* parent, const char* name, Vec2 pos, Vec2 size, const char* caption,
-                         engine::Color face) {
+SceneObject* SmallButton(SceneObject* parent, const char* name, Vec2 pos, Vec2 size,
+                         const std::string& caption, engine::Color face) {
     SceneObject* b = tp::TextButton(parent, name, pos, size);
     tp::SetButtonText(b, caption);
     if (auto* img = b->GetComponent<engine::Image>()) img->SetColor(face);
@@ -136,11 +137,16 @@ void Template(SceneObject& root) {
     }
 
     SceneObject* dis = tp::Rect(&root, "Disassemble", kRowSize)->gameObject();
-    SmallButton(dis, "BtnCheck", {kSideX, -40}, {200, 60}, "Select", {0.85f, 0.85f, 0.85f, 1});
-    SmallButton(dis, "BtnChecked", {kSideX, -40}, {200, 60}, "Selected", {0.55f, 0.9f, 0.6f, 1});
-    SmallButton(dis, "BtnLock", {kSideX, -40}, {200, 60}, "Equipped", {0.6f, 0.6f, 0.6f, 1});
-    SmallButton(dis, "BtnCheckSame", {kSideX, 35}, {200, 50}, "Same +", {0.95f, 0.95f, 0.95f, 1});
-    SmallButton(dis, "BtnUncheckSame", {kSideX, 35}, {200, 50}, "Same -", {0.95f, 0.95f, 0.95f, 1});
+    SmallButton(dis, "BtnCheck", {kSideX, -40}, {200, 60}, captions::Text(captions::kSelect),
+                {0.85f, 0.85f, 0.85f, 1});
+    SmallButton(dis, "BtnChecked", {kSideX, -40}, {200, 60}, captions::Text(captions::kSelected),
+                {0.55f, 0.9f, 0.6f, 1});
+    SmallButton(dis, "BtnLock", {kSideX, -40}, {200, 60}, captions::Text(captions::kEquipped),
+                {0.6f, 0.6f, 0.6f, 1});
+    SmallButton(dis, "BtnCheckSame", {kSideX, 35}, {200, 50}, captions::Text(captions::kSamePlus),
+                {0.95f, 0.95f, 0.95f, 1});
+    SmallButton(dis, "BtnUncheckSame", {kSideX, 35}, {200, 50}, captions::Text(captions::kSameMinus),
+                {0.95f, 0.95f, 0.95f, 1});
 
     tp::Picture(&root, "Tutorial", {1, 0.85f, 0.2f, 0.8f}, {40, 40}, {kSideX + 110, -52})
         ->SetRaycastTarget(false);

@@ -20,6 +20,7 @@
 #include "quests/ContentsLockData.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/EUIPanelType.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
@@ -76,7 +77,7 @@ void Template(SceneObject& root) {
         ->SetRaycastTarget(false);
     for (const char* look : {"On", "Off"}) {
         auto* label = tp::Label(autoBtn, look, {120, 40}, {-20, 0}, 24);
-        label->SetText(std::string("Auto ") + (look[1] == 'n' ? "ON" : "OFF"));
+        label->SetText(captions::Text(look[1] == 'n' ? captions::kAutoOn : captions::kAutoOff));
         label->SetColor(look[1] == 'n' ? engine::Color{0.9f, 0.6f, 0, 1}
                                        : engine::Color{0.1f, 0.1f, 0.1f, 1});
         label->SetRaycastTarget(false);
@@ -88,10 +89,10 @@ void Template(SceneObject& root) {
     effect->SetText("+1");
     effect->SetColor({1, 0.85f, 0.2f, 1});
     effect->SetRaycastTarget(false);
-    Button(top, "BtnDisassemble", {220, 0}, {220, 64}, "Disassemble");
+    Button(top, "BtnDisassemble", {220, 0}, {220, 64}, captions::Text(captions::kDisassemble));
     SceneObject* bar = tp::Rect(&root, "DisassembleBar", {680, 70}, {0, 540})->gameObject();
-    Button(bar, "BtnConfirm", {-120, 0}, {220, 64}, "Confirm");
-    Button(bar, "BtnCancel", {120, 0}, {220, 64}, "Cancel");
+    Button(bar, "BtnConfirm", {-120, 0}, {220, 64}, captions::Text(captions::kConfirm));
+    Button(bar, "BtnCancel", {120, 0}, {220, 64}, captions::Text(captions::kCancel));
     tp::Label(&root, "MaxLevel", {400, 36}, {0, 482}, 24);
     tp::Rect(&root, "MaxLevel/Shiny", {400, 36})->gameObject()->AddComponent<UIShineEffect>();
 
@@ -106,7 +107,7 @@ void Template(SceneObject& root) {
     auto* help = tp::Picture(&root, "Help", {0.95f, 0.95f, 0.85f, 1}, {440, 160}, {-100, 420});
     help->gameObject()->AddComponent<engine::CanvasGroup>();
     auto* helpText = tp::Label(help->gameObject(), "Text", {400, 110}, {0, -10}, 22);
-    helpText->SetText("Auto Lv Up");
+    helpText->SetText(captions::Text(captions::kAutoLvUp));
     helpText->SetColor({0.1f, 0.1f, 0.1f, 1});
     helpText->SetRaycastTarget(false);
     Button(help->gameObject(), "BtnClose", {195, 55}, {44, 44}, "X");

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "progression/AbilityData.h"
 #include "state/GameData.h"
+#include "ui/Captions.h"
 #include "ui/EUIPanelType.h"
 #include "ui/TemplateParts.h"
 #include "weapons/model/EquipInfo.h"
@@ -44,7 +45,8 @@ void ItemTemplate(SceneObject& root) {
 void PanelTemplate(SceneObject& root) {
     tp::Picture(&root, "Dim", {0, 0, 0, 0.7f}, {720, 1280});
     auto* body = tp::Picture(&root, "Body", {0.12f, 0.12f, 0.16f, 1}, {680, 640});
-    tp::Label(body->gameObject(), "Title", {600, 50}, {0, 280}, 30)->SetText("Auto Lv Up");
+    tp::Label(body->gameObject(), "Title", {600, 50}, {0, 280}, 30)
+        ->SetText(captions::Text(captions::kAutoLvUp));
     auto* slots = tp::Rect(body->gameObject(), "Slots", {660, 520}, {0, -30});
     for (int32_t k = 0; k < UIPanel_Weapon_AutoGoldLvUpEachSlot::kSlotCount; ++k) {
         SceneObject* item = engine::resources::Instantiate(
@@ -101,7 +103,7 @@ void UICom_Weapon_AutoGoldLvUpEachSlot_Item::RefreshOnOff() {
     if (!_weapon) return;
     const bool on = GameData::Instance().pAbilityData().GetAutoGoldLvUp_WeaponKey(_weapon->GetKey());
     if (engine::Text* t = _textOnOff.Get()) {
-        t->SetText(on ? "ON" : "OFF");
+        t->SetText(captions::Text(on ? captions::kOnCaps : captions::kOffCaps));
         t->SetColor(on ? kOnColor : kOffColor);
     }
     if (SceneObject* dim = _gbjDim.Get())

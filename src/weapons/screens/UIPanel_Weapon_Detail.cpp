@@ -11,6 +11,7 @@
 #include "state/GameData.h"
 #include "tables/TableManager.h"
 #include "tables/_101_global_value.h"
+#include "ui/Captions.h"
 #include "ui/EUIPanelType.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
@@ -39,7 +40,8 @@ constexpr int32_t kRecallThreshold = 101430;
 constexpr int32_t kRecallHighPrice = 101084;
 constexpr const char* kTabNames[UIPanel_Weapon_Detail::kTabCount] = {"Tab_Detail", "Tab_PassiveGold",
                                                                      "Tab_PassiveSoul", "Tab_Ability"};
-constexpr const char* kTabTitles[UIPanel_Weapon_Detail::kTabCount] = {"Detail", "Gold", "Soul", "Ability"};
+constexpr int32_t kTabTitles[UIPanel_Weapon_Detail::kTabCount] = {captions::kDetail, captions::kGoldTier,
+                                                                  captions::kSoul, captions::kAbility};
 constexpr EType kEvents[] = {EType::OnUnlockContents,
                              EType::OnStartStage,
                              EType::OnRebirth,
@@ -76,17 +78,17 @@ void Template(SceneObject& root) {
     tp::Rect(&root, "MaxLevel/Shiny", {300, 36})->gameObject()->AddComponent<UIShineEffect>();
     for (int32_t i = 0; i < UIPanel_Weapon_Detail::kTabCount; ++i) {
         const float x = -255.0f + 170.0f * static_cast<float>(i);
-        Button(&root, kTabNames[i], {x, 180}, {160, 56}, kTabTitles[i]);
+        Button(&root, kTabNames[i], {x, 180}, {160, 56}, captions::Text(kTabTitles[i]));
         auto* on = tp::Picture(&root, std::string(kTabNames[i]) + "_On", {0.9f, 0.75f, 0.2f, 1}, {160, 56},
                                {x, 180});
         auto* label = tp::Label(on->gameObject(), "Text", {160, 56}, {}, 24);
-        label->SetText(kTabTitles[i]);
+        label->SetText(captions::Text(kTabTitles[i]));
         label->SetColor({0.08f, 0.08f, 0.1f, 1});
     }
     Section(&root, UICom_Weapon_Detail_Detail::kTemplatePath, "Detail", {0, -10});
     Section(&root, UICom_Weapon_Detail_ActiveSkill::kTemplatePath, "ActiveSkill", {0, -310});
     if (SceneObject* btns = root.Find("Detail/Btns"))
-        Button(btns, "BtnTransition", {0, 0}, {240, 56}, "Transfer");
+        Button(btns, "BtnTransition", {0, 0}, {240, 56}, captions::Text(captions::kTransfer));
     if (auto* gold = Section(&root, UICom_Weapon_Detail_Passive::kTemplatePath, "PassiveGold", {0, -130}))
         gold->GetComponent<UICom_Weapon_Detail_Passive>()->_isGold = true;
     if (auto* soul = Section(&root, UICom_Weapon_Detail_Passive::kTemplatePath, "PassiveSoul", {0, -130}))
@@ -96,15 +98,15 @@ void Template(SceneObject& root) {
 
     SceneObject* menus = tp::Rect(&root, "Menus", {720, 200}, {0, -520})->gameObject();
     Section(menus, UICom_Weapon_Detail_SoulLevelUp::kTemplatePath, "SoulLevelUp", {-40, 50});
-    SceneObject* recall = Button(menus, "BtnRecall", {300, 50}, {110, 90}, "Recall");
+    SceneObject* recall = Button(menus, "BtnRecall", {300, 50}, {110, 90}, captions::Text(captions::kRecall));
     tp::Label(recall, "NeedGem", {110, 30}, {0, -30}, 20);
     auto* grey =
         tp::AddButton(tp::Picture(menus, "BtnRecall_Off", {0.4f, 0.4f, 0.4f, 1}, {110, 90}, {300, 50}));
-    tp::Label(grey->gameObject(), "Text", {110, 40}, {0, 10}, 22)->SetText("Recall");
+    tp::Label(grey->gameObject(), "Text", {110, 40}, {0, 10}, 22)->SetText(captions::Text(captions::kRecall));
     tp::Label(grey->gameObject(), "NeedGem", {110, 30}, {0, -30}, 20);
-    Button(menus, "BtnReinforce", {-220, -50}, {200, 70}, "Reinforce");
-    Button(menus, "BtnReinforce_Super", {-220, -50}, {200, 70}, "Super");
-    Button(menus, "BtnEvolution", {0, -50}, {200, 70}, "Evolution");
+    Button(menus, "BtnReinforce", {-220, -50}, {200, 70}, captions::Text(captions::kReinforce));
+    Button(menus, "BtnReinforce_Super", {-220, -50}, {200, 70}, captions::Text(captions::kSuper));
+    Button(menus, "BtnEvolution", {0, -50}, {200, 70}, captions::Text(captions::kEvolution));
     Section(&root, UICom_Weapon_Detail_SoulRecall::kTemplatePath, "SoulRecall", {0, 0});
 
     auto* panel = root.AddComponent<UIPanel_Weapon_Detail>();

@@ -12,6 +12,7 @@
 #include "state/GameData.h"
 #include "tables/_101_global_value.h"
 #include "tables/_103_ego_weapon.h"
+#include "ui/Captions.h"
 #include "ui/EUIPanelType.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
@@ -35,7 +36,7 @@ void CardPlace(SceneObject* root, const std::string& name, engine::Vec2 pos) {
 }
 
 void Template(SceneObject& root) {
-    gs::Background(&root, "Evolution");
+    gs::Background(&root, captions::Text(captions::kEvolution));
     SceneObject* help = gs::Button(&root, "BtnHelp", {310, 590}, {70, 60}, "?");
     help->AddComponent<UICom_Weapon_Evolution_HelpMaterial>();
     CardPlace(&root, "Slot_Material_1", {-170, 410});
@@ -51,25 +52,25 @@ void Template(SceneObject& root) {
     gs::MaterialList(&root, {680, 300}, {0, -170});
     if (auto* hint = tp::FindComponent<engine::Text>(&root, "EmptyMsg")) {
         hint->gameObject()->SetName("MaterialHelp");
-        hint->SetText("No twin at +20 on the board");
+        hint->SetText(captions::Text(captions::kNoTwinAt20));
     }
-    gs::CostRow(&root, "NeedWeaponStone", "Weapon Stone", {-170, -440});
-    gs::CostRow(&root, "NeedObsidian", "Obsidian", {170, -440});
-    gs::Button(&root, "BtnCancel", {-230, -570}, {200, 80}, "Cancel");
-    gs::Button(&root, "BtnAddWeaponStone", {0, -570}, {200, 80}, "+ Stone");
-    gs::Button(&root, "BtnEvolution", {230, -570}, {200, 80}, "Evolve");
+    gs::CostRow(&root, "NeedWeaponStone", captions::Text(captions::kWeaponStone), {-170, -440});
+    gs::CostRow(&root, "NeedObsidian", captions::Text(captions::kObsidian), {170, -440});
+    gs::Button(&root, "BtnCancel", {-230, -570}, {200, 80}, captions::Text(captions::kCancel));
+    gs::Button(&root, "BtnAddWeaponStone", {0, -570}, {200, 80}, captions::Text(captions::kPlusStone));
+    gs::Button(&root, "BtnEvolution", {230, -570}, {200, 80}, captions::Text(captions::kEvolve));
     root.AddComponent<UIPanel_Weapon_Evolution>();
 }
 
 void HelpTemplate(SceneObject& root) {
     tp::Cover(tp::Picture(&root, "Dim", {0, 0, 0, 0.6f}, {0, 0})->rectTransform());
     SceneObject* box = tp::Picture(&root, "Container", {0.15f, 0.15f, 0.2f, 1}, {620, 560})->gameObject();
-    tp::Label(box, "Title", {560, 60}, {0, 220}, 34)->SetText("Evolution");
+    tp::Label(box, "Title", {560, 60}, {0, 220}, 34)->SetText(captions::Text(captions::kEvolution));
     tp::Label(box, "Desc", {560, 300}, {0, 20}, 24)
         ->SetText(
             "Two Ego weapons of the same kind, both at +20, evolve into its SuperEgo weapon. "
             "The new weapon keeps the gold and soul levels of the first.");
-    gs::Button(box, "BtnClose", {0, -210}, {220, 80}, "OK");
+    gs::Button(box, "BtnClose", {0, -210}, {220, 80}, captions::Text(captions::kOk));
     root.AddComponent<UIPanel_Weapon_Evolution_Help>();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -21,6 +22,7 @@
 #include "tables/_103_ego_weapon.h"
 #include "tables/_106_skill.h"
 #include "tables/_107_skill_level.h"
+#include "ui/Captions.h"
 #include "ui/TemplateParts.h"
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponManager.h"
@@ -38,6 +40,7 @@ namespace {
 
 constexpr float kFadeTime = 0.3f;
 constexpr const char* kJobNames[] = {"Tank", "Knight", "Wizard", "Cleric"};
+constexpr int32_t kJobCaptions[] = {captions::kTank, captions::kKnight, captions::kWizard, captions::kCleric};
 
 engine::CanvasGroup* Group(SceneObject* parent, const std::string& name, engine::Vec2 size,
                            engine::Vec2 pos) {
@@ -53,10 +56,10 @@ void Template(SceneObject& root) {
     tp::Label(name->gameObject(), "Name", {600, 80}, {}, 40);
     tp::Picture(&root, "Icon", {1, 1, 1, 1}, {256, 256}, {0, 120})->SetRaycastTarget(false);
     auto* job = Group(&root, "JobGroup", {300, 50}, {0, 380});
-    for (const char* j : kJobNames) {
-        auto* o = tp::Rect(job->gameObject(), j, {300, 50})->gameObject();
+    for (size_t i = 0; i < std::size(kJobNames); ++i) {
+        auto* o = tp::Rect(job->gameObject(), kJobNames[i], {300, 50})->gameObject();
         tp::Picture(o, "Icon", {0.5f, 0.7f, 1, 1}, {36, 36});
-        tp::Label(o, "Label", {200, 50}, {}, 28)->SetText(j);
+        tp::Label(o, "Label", {200, 50}, {}, 28)->SetText(captions::Text(kJobCaptions[i]));
     }
     auto* skill = Group(&root, "SkillGroup", {620, 300}, {0, -230});
     SceneObject* s = skill->gameObject();

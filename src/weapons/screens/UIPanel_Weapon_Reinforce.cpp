@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "state/GameData.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/EUIPanelType.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
@@ -60,7 +61,8 @@ namespace {
 
 template <class Panel, int32_t g>
 void Template(SceneObject& root) {
-    gs::Background(&root, g == 1 ? "Reinforce" : "Reinforce x" + std::to_string(g));
+    gs::Background(&root, g == 1 ? captions::Text(captions::kReinforce)
+                                 : captions::Text(captions::kReinforce) + " x" + std::to_string(g));
     tp::Rect(&root, "Slot_Before", {300, 330}, {-180, 360});
     tp::Rect(&root, "Slot_After", {300, 330}, {180, 360});
     gs::Arrow(&root, "Arrow_1", {0, 360}, false);
@@ -68,11 +70,11 @@ void Template(SceneObject& root) {
     tp::Label(&root, "Desc", {680, 50}, {0, 160}, 24);
     if (g > 1) gs::PlaceSlots(&root, g, 40);
     gs::MaterialList(&root, {680, 360}, {0, -230});
-    gs::CostRow(&root, "NeedWeaponStone", "Weapon Stone", {-170, -470});
-    gs::CostRow(&root, "NeedObsidian", "Obsidian", {170, -470});
-    gs::Button(&root, "BtnCancel", {-230, -570}, {200, 80}, "Cancel");
-    gs::Button(&root, "BtnAddWeaponStone", {0, -570}, {200, 80}, "+ Stone");
-    gs::Button(&root, "BtnReinforce", {230, -570}, {200, 80}, "Reinforce");
+    gs::CostRow(&root, "NeedWeaponStone", captions::Text(captions::kWeaponStone), {-170, -470});
+    gs::CostRow(&root, "NeedObsidian", captions::Text(captions::kObsidian), {170, -470});
+    gs::Button(&root, "BtnCancel", {-230, -570}, {200, 80}, captions::Text(captions::kCancel));
+    gs::Button(&root, "BtnAddWeaponStone", {0, -570}, {200, 80}, captions::Text(captions::kPlusStone));
+    gs::Button(&root, "BtnReinforce", {230, -570}, {200, 80}, captions::Text(captions::kReinforce));
     root.AddComponent<Panel>();
 }
 

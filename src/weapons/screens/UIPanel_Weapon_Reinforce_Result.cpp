@@ -11,6 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "tables/TableManager.h"
+#include "ui/Captions.h"
 #include "ui/EUIPanelType.h"
 #include "ui/TemplateParts.h"
 #include "ui/UICom_TextSupporter.h"
@@ -38,7 +39,7 @@ void Template(SceneObject& root) {
     SceneObject* success = tp::Rect(&root, "Success", {640, 760})->gameObject();
     tp::Picture(success, "Back", {0.15f, 0.15f, 0.2f, 1}, {640, 760})->SetRaycastTarget(false);
     auto* title = tp::Label(success, "Title", {580, 70}, {0, 300}, 40);
-    title->SetText("SUCCESS");
+    title->SetText(captions::Text(captions::kSuccessCaps));
     title->SetColor({1, 0.85f, 0.3f, 1});
     SceneObject* effect = SceneObject::Create("Effect", success);
     engine::RectTransform::Ensure(effect)->SetAnchoredPosition({0, 80});

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "state/GameData.h"
+#include "ui/Captions.h"
 #include "ui/EUIPanelType.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
@@ -27,7 +28,7 @@ namespace Msg = ObserverSystem::Msg;
 namespace {
 
 void Template(SceneObject& root) {
-    gs::Background(&root, "Transfer");
+    gs::Background(&root, captions::Text(captions::kTransfer));
     tp::Rect(&root, "Slot_Weapon", {300, 330}, {-180, 360});
     tp::Rect(&root, "Slot_Target", {300, 330}, {180, 360});
     gs::Arrow(&root, "Arrow_1", {0, 360}, false);
@@ -36,22 +37,22 @@ void Template(SceneObject& root) {
     if (SceneObject* empty = root.Find("EmptyMsg")) engine::DestroyImmediate(empty);
     const struct {
         const char* name;
-        const char* caption;
+        int32_t caption;
         engine::Vec2 pos;
-    } costs[] = {{"NeedGem", "Gem", {-170, -420}},
-                 {"NeedObsidian", "Obsidian", {170, -420}},
-                 {"NeedWeaponStone_1", "Weapon Stone 1", {-170, -500}},
-                 {"NeedWeaponStone_2", "Weapon Stone 2", {170, -500}}};
+    } costs[] = {{"NeedGem", captions::kGem, {-170, -420}},
+                 {"NeedObsidian", captions::kObsidian, {170, -420}},
+                 {"NeedWeaponStone_1", captions::kWeaponStone1, {-170, -500}},
+                 {"NeedWeaponStone_2", captions::kWeaponStone2, {170, -500}}};
     for (const auto& c : costs) {
         SceneObject* row = tp::Rect(&root, c.name, {320, 70}, {c.pos.x, c.pos.y + 15})->gameObject();
-        gs::CostRow(row, "Text", c.caption, {0, -15});
+        gs::CostRow(row, "Text", captions::Text(c.caption), {0, -15});
     }
-    gs::Button(&root, "BtnCancel", {-230, -590}, {200, 80}, "Cancel");
-    gs::Button(&root, "BtnAddWeaponStone", {0, -590}, {200, 80}, "+ Stone");
-    gs::Button(&root, "BtnTransition", {230, -590}, {200, 80}, "Transfer");
+    gs::Button(&root, "BtnCancel", {-230, -590}, {200, 80}, captions::Text(captions::kCancel));
+    gs::Button(&root, "BtnAddWeaponStone", {0, -590}, {200, 80}, captions::Text(captions::kPlusStone));
+    gs::Button(&root, "BtnTransition", {230, -590}, {200, 80}, captions::Text(captions::kTransfer));
     auto* grey =
         tp::Picture(&root, "BtnTransition_Deactived", {0.4f, 0.4f, 0.42f, 1}, {200, 80}, {230, -590});
-    tp::Label(grey->gameObject(), "Text", {200, 80}, {}, 28)->SetText("Transfer");
+    tp::Label(grey->gameObject(), "Text", {200, 80}, {}, 28)->SetText(captions::Text(captions::kTransfer));
     root.AddComponent<UIPanel_Weapon_Reinforce_Transition>();
 }
 

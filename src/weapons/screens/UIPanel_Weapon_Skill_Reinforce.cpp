@@ -18,6 +18,7 @@
 #include "tables/TableManager.h"
 #include "tables/_106_skill.h"
 #include "tables/_107_skill_level.h"
+#include "ui/Captions.h"
 #include "ui/EUIPanelType.h"
 #include "ui/TemplateParts.h"
 #include "ui/UIManager.h"
@@ -67,9 +68,9 @@ void Template(SceneObject& root) {
     tp::Label(&root, "DescLine", {680, 50}, {0, 100}, 24);
     if (g > 1) gs::PlaceSlots(&root, g, -20);
     gs::MaterialList(&root, {680, 300}, {0, -270});
-    gs::CostRow(&root, "NeedObsidian", "Obsidian", {0, -470});
-    gs::Button(&root, "BtnCancel", {-170, -570}, {220, 80}, "Cancel");
-    gs::Button(&root, "BtnReinforce", {170, -570}, {220, 80}, "Reinforce");
+    gs::CostRow(&root, "NeedObsidian", captions::Text(captions::kObsidian), {0, -470});
+    gs::Button(&root, "BtnCancel", {-170, -570}, {220, 80}, captions::Text(captions::kCancel));
+    gs::Button(&root, "BtnReinforce", {170, -570}, {220, 80}, captions::Text(captions::kReinforce));
     root.AddComponent<Panel>();
 }
 

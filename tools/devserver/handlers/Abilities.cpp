@@ -1,9 +1,10 @@
 // The weapon abilities: the account's abilities {key, level, exp} and the two ability slots
 // of its ego weapons (`EgoWeapon::abilities`). With GV a global value's first value:
 //   "/ability_gacha"  {gacha_type}: 0 takes GV(1011015) infinity stones, 1 takes GV(1011016)
-//       infinity marbles, and only from the best infinity stage GV(1011012) on. Draws the account's draw count of results with its generator from
-//       the `_139_ability` rows in use, by `_chance_normal` / `_chance_magic`; a new ability is
-//       held at GV(1011017/18/19) by its grade with exp = addExp, a held one gains addExp.
+//       infinity marbles, and only from the best infinity stage GV(1011012) on. Draws the account's draw
+//       count of results with its generator from the `_139_ability` rows in use, by `_chance_normal` /
+//       `_chance_magic`; a new ability is held at GV(1011017/18/19) by its grade with exp = addExp, a held
+//       one gains addExp.
 //       -> "resultInfos" [{dataKey, level, addExp}]
 //   "/ability_equip"  {ego_id, slot, ability_data_key, unequip_ego_id, unequip_slot}: an
 //       owned ego weapon and a held ability; slot 0 or 1, open on the weapon (slot 0 on a

@@ -355,7 +355,8 @@ Reply Clear(Call& call, Account& a) {
     nlohmann::json& r = Record(call.state, a);
     for (const auto& kept : r["clears"])
         if (kept["crypto"].get<std::int64_t>() == rep->crypto)
-            return kept["request"] == nlohmann::json(rep->request) ? Reply::Ok(kept["reply"]) : StatusReply(kBadClear);
+            return kept["request"] == nlohmann::json(rep->request) ? Reply::Ok(kept["reply"])
+                                                                   : StatusReply(kBadClear);
     const nlohmann::json& run = r["run"];
     if (!run.is_object() || run["crypto"].get<std::int64_t>() != rep->crypto || run["used"].get<bool>())
         return StatusReply(kBadClear);
