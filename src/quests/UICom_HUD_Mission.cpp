@@ -35,7 +35,8 @@ void UICom_HUD_MissionBase::Awake() {
     _contentsLockData = &_gameData->pContentsLockData();
     _missionData = &_gameData->pMissionData();
     SceneObject* root = gameObject();
-    // The effects sit around the icon and take no touches; the progress hangs below it.
+    // The effects sit around the icon and take no touches; the progress lies on a dark strip
+    // across the icon's foot, inside the icon's place, so it never covers the icon below.
     const engine::Vec2 spots[3] = {{-34, 34}, {34, 34}, {0, -30}};
     for (size_t i = 0; i < 3; ++i) {
         auto* fx =
@@ -43,10 +44,11 @@ void UICom_HUD_MissionBase::Awake() {
         fx->SetRaycastTarget(false);
         _gbjBtnMissionEffects[i] = fx->gameObject();
     }
-    auto* bar = tp::Picture(root, "Bar", {0.1f, 0.1f, 0.1f, 1}, {90, 10}, {0, -54});
+    tp::Picture(root, "ProgressBack", {0, 0, 0, 0.75f}, {84, 30}, {0, -27})->SetRaycastTarget(false);
+    auto* bar = tp::Picture(root, "Bar", {0.1f, 0.1f, 0.1f, 1}, {80, 6}, {0, -38});
     bar->SetRaycastTarget(false);
     _sliderBtnMissionProgress = tp::FillBar(bar->gameObject(), {0.3f, 0.8f, 0.3f, 1});
-    _textBtnMissionProgress = tp::Label(root, "Progress", {96, 24}, {0, -72}, 18);
+    _textBtnMissionProgress = tp::Label(root, "Progress", {84, 22}, {0, -24}, 18);
     _textBtnMissionProgress->SetRaycastTarget(false);
     SetEffects(false);
     tp::BindClick(root, [this] { OnBtnMission(); });
