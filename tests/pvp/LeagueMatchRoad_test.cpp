@@ -26,10 +26,8 @@
 #include "pvp/UIPanel_PVP_Game_Result.h"
 #include "pvp/UIPanel_PVP_Gate.h"
 #include "quests/ContentsLockData.h"
-#include "stage/UIPanel_WorldMap.h"
 #include "state/GameOption.h"
 #include "tables/_101_global_value.h"
-#include "ui/UIPanel_MenuController.h"
 #include "weapons/model/WeaponManager.h"
 #include "weapons/screens/UICom_WeaponSlot.h"
 
@@ -112,13 +110,7 @@ protected:
                !Shown(EUIPanelType::TouchLock);
     }
     void EnterLobby() {
-        auto* menu = Panel<UIPanel_MenuController>(EUIPanelType::MenuController);
-        ASSERT_TRUE(Run([&] { return menu && menu->_gbjBtn_WorldMap->activeInHierarchy(); }));
-        ASSERT_TRUE(TapUntil(menu->_gbjBtn_WorldMap.Get(), [] { return Shown(EUIPanelType::WorldMap); }));
-        auto* map = Panel<UIPanel_WorldMap>(EUIPanelType::WorldMap);
-        ASSERT_NE(map, nullptr);
-        ASSERT_TRUE(Run([map] { return map->_gbjBtns[3]->activeInHierarchy(); }));
-        ASSERT_TRUE(TapUntil(map->_gbjBtns[3].Get(), [] { return Shown(EUIPanelType::PVP_Enter); }));
+        ASSERT_NO_FATAL_FAILURE(FromWorldMap(3, [] { return Shown(EUIPanelType::PVP_Enter); }));
         auto* screen = Panel<UIPanel_PVP_Enter>(EUIPanelType::PVP_Enter);
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(TapUntil(screen->_normal->gameObject()->Find("BtnEnter"),
@@ -352,12 +344,7 @@ TEST_F(LeagueMatchRoad, AKnockoutRoundIsReportedUntilAcceptedAndAnnouncedEachTim
     Control("server_value", ThisDevice({{"id", "11"}, {"value", "1"}}));
     Control("knockout_state", ThisDevice({{"ticket", "1"}}));
     ASSERT_NO_FATAL_FAILURE(EnterGame());
-    auto* menu = Panel<UIPanel_MenuController>(EUIPanelType::MenuController);
-    ASSERT_TRUE(Run([&] { return menu && menu->_gbjBtn_WorldMap->activeInHierarchy(); }));
-    ASSERT_TRUE(TapUntil(menu->_gbjBtn_WorldMap.Get(), [] { return Shown(EUIPanelType::WorldMap); }));
-    auto* map = Panel<UIPanel_WorldMap>(EUIPanelType::WorldMap);
-    ASSERT_TRUE(Run([map] { return map->_gbjBtns[3]->activeInHierarchy(); }));
-    ASSERT_TRUE(TapUntil(map->_gbjBtns[3].Get(), [] { return Shown(EUIPanelType::PVP_Enter); }));
+    ASSERT_NO_FATAL_FAILURE(FromWorldMap(3, [] { return Shown(EUIPanelType::PVP_Enter); }));
     auto* screen = Panel<UIPanel_PVP_Enter>(EUIPanelType::PVP_Enter);
     ASSERT_TRUE(TapUntil(screen->_tournament->gameObject()->Find("BtnEnter"),
                          [] { return CurrentState() == EGameState::PVP_Enter; }));
