@@ -21,6 +21,7 @@
 #include "tutorial/ETutorialState.h"
 #include "tutorial/TutorialData.h"
 #include "tutorial/TutorialManager.h"
+#include "tutorial/UICom_Tutorial_Main.h"
 #include "ui/EUIPanelType.h"
 #include "ui/UICom_Logo_Channel.h"
 #include "ui/UICom_Logo_Terms.h"
@@ -152,6 +153,24 @@ bool ActTutorial(UIManager& ui) {
     }
 }
 
+// A talk page of the other tracks (the ego weapon's, for one) waits for a tap on its talk
+// box once its text is done.
+bool ActTrackTalk(UIManager& ui) {
+    UIPanel_Base* overlay = ui.FindPanel(EUIPanelType::Tutorial);
+    if (overlay == nullptr || !ui.IsShowPanel(EUIPanelType::Tutorial) ||
+        ui.IsShowPanel(EUIPanelType::TouchLock))
+        return false;
+    for (auto* page : overlay->gameObject()->GetComponentsInChildren<UICom_Tutorial_Main_View>()) {
+        engine::SceneObject* view = page->gameObject();
+        engine::SceneObject* talk = view->Find("Talk");
+        if (!Visible(view) || !Visible(talk) || talk->GetComponent<engine::Button>() == nullptr) continue;
+        if (Visible(view->Find("ControlLock")) || !Visible(talk->Find("Done"))) continue;
+        Tap(talk, "the tutorial's talk");
+        return true;
+    }
+    return false;
+}
+
 // After the main track, the player goes on as it taught: the windows it left open are
 // left by the back key, a pair of equal weapons is merged, a stronger weapon goes into an
 // open slot, and otherwise the anvil makes one more while the board has room.
@@ -276,7 +295,7 @@ bool Act(UIManager& ui) {
         return true;
     }
 
-    if (ActTutorial(ui) || ActAfterTutorial(ui)) return true;
+    if (ActTutorial(ui) || ActTrackTalk(ui) || ActAfterTutorial(ui)) return true;
 
     auto* logo = dynamic_cast<UIPanel_Logo*>(ui.FindPanel(EUIPanelType::Logo));
     if (logo == nullptr || !logo->IsShow()) return false;
