@@ -4,6 +4,8 @@
 
 #include "app/Scene_Logo.h"
 #include "battle/UIPanel_HUD.h"
+#include "core/Handler.h"
+#include "core/Msg.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/frame/Frame.h"
@@ -16,8 +18,11 @@
 #include "engine/ui/Selectable.h"
 #include "quests/UICom_HUD_Mission.h"
 #include "state/GameData.h"
+#include "tutorial/ETutorialState.h"
 #include "tutorial/TutorialData.h"
 #include "tutorial/TutorialManager.h"
+#include "tutorial/UICom_Tutorial_Main.h"
+#include "ui/EUIPanelType.h"
 #include "ui/UICom_Logo_Channel.h"
 #include "ui/UICom_Logo_Terms.h"
 #include "ui/UIManager.h"
@@ -30,7 +35,10 @@
 #include "weapons/board/UIPanel_Formation.h"
 #include "weapons/board/UIPanel_WeaponGenerator.h"
 #include "weapons/model/WeaponData.h"
+#include "weapons/model/WeaponInfo.h"
+#include "weapons/model/WeaponManager.h"
 #include "weapons/screens/UIPanel_NoticeNewWeapon.h"
+#include "weapons/screens/UIPanel_Weapon_NewItem.h"
 
 namespace AutoPlayer {
 
@@ -145,6 +153,95 @@ bool ActTutorial(UIManager& ui) {
     }
 }
 
+// A talk page of the other tracks (the ego weapon's, for one) waits for a tap on its talk
+// box once its text is done.
+bool ActTrackTalk(UIManager& ui) {
+    UIPanel_Base* overlay = ui.FindPanel(EUIPanelType::Tutorial);
+    if (overlay == nullptr || !ui.IsShowPanel(EUIPanelType::Tutorial) ||
+        ui.IsShowPanel(EUIPanelType::TouchLock))
+        return false;
+    for (auto* page : overlay->gameObject()->GetComponentsInChildren<UICom_Tutorial_Main_View>()) {
+        engine::SceneObject* view = page->gameObject();
+        engine::SceneObject* talk = view->Find("Talk");
+        if (!Visible(view) || !Visible(talk) || talk->GetComponent<engine::Button>() == nullptr) continue;
+        if (Visible(view->Find("ControlLock")) || !Visible(talk->Find("Done"))) continue;
+        Tap(talk, "the tutorial's talk");
+        return true;
+    }
+    return false;
+}
+
+// After the main track, the player goes on as it taught: the windows it left open are
+// left by the back key, a pair of equal weapons is merged, a stronger weapon goes into an
+// open slot, and otherwise the anvil makes one more while the board has room.
+bool ActAfterTutorial(UIManager& ui) {
+    TutorialManager* tutorial = TutorialManager::Instance();
+    if (tutorial == nullptr || tutorial->pFsm().GetCurrentState() == nullptr) return false;
+    const auto state = tutorial->pFsm().GetCurrentStateID();
+    if (state != ETutorialState::Idle && state != ETutorialState::Nothing) return false;
+    if (ui.IsShowPanel(EUIPanelType::TouchLock)) return false;
+    for (EUIPanelType window : {EUIPanelType::Mission, EUIPanelType::Attendance}) {
+        UIPanel_Base* panel = ui.FindPanel(window);
+        if (panel == nullptr || !ui.IsShowPanel(window)) continue;
+        if (!panel->IsShow() || !Opaque(panel)) return false;
+        engine::log::Info("player: leaves the " + ui_panel_type::Name(window) + " window");
+        engine::ui::test::PressBack();
+        return true;
+    }
+    // The reveal of a weapon the server merged closes by its button once it has run.
+    if (auto* reveal = ShownPanel<UIPanel_Weapon_NewItem>(ui, EUIPanelType::WeaponNewItem)) {
+        if (!reveal->pIsFinished() || !Visible(reveal->_gbjBtnClose.Get())) return false;
+        Tap(reveal->_gbjBtnClose.Get(), "the new weapon's close");
+        return true;
+    }
+    auto* main = ShownPanel<UIPanel_Main>(ui, EUIPanelType::Main);
+    UICom_Main_Merge* merge = main ? main->_merge.Get() : nullptr;
+    if (merge == nullptr || !merge->pIsMergeAreaReady()) return false;
+    WeaponData& weapons = GameData::Instance().pWeaponData();
+    const auto& board = weapons.pWeapons();
+    const auto slotOf = [&](size_t i) { return BoardSlotOf(ui, i); };
+
+    // Merging: the first pair of equal normal weapons (from index 8 on the server merges
+    // them and keeps both locked until it answers).
+    for (size_t i = 0; i < board.size(); ++i) {
+        if (board[i]->GetWeaponType() != Table_Enums::EWeaponType::Normal || !slotOf(i)) continue;
+        for (size_t j = i + 1; j < board.size(); ++j)
+            if (board[j]->GetWeaponType() == Table_Enums::EWeaponType::Normal &&
+                board[j]->GetIndex() == board[i]->GetIndex() && slotOf(j)) {
+                DragFrom(slotOf(i), slotOf(j), "a weapon onto its equal");
+                return true;
+            }
+    }
+
+    // Equipping: the strongest board weapon (an ego weapon above any normal one, then the
+    // higher index) into an empty open slot, or in place of a weaker one.
+    const auto rank = [](const std::shared_ptr<WeaponInfo>& w) {
+        if (!w) return -1;
+        return (w->GetWeaponType() == Table_Enums::EWeaponType::Normal ? 0 : 1000) + w->GetIndex();
+    };
+    size_t best = board.size();
+    for (size_t i = 0; i < board.size(); ++i)
+        if (slotOf(i) && (best == board.size() || rank(board[i]) > rank(board[best]))) best = i;
+    auto* bar = ShownPanel<UIPanel_Formation>(ui, EUIPanelType::Formation);
+    if (best < board.size() && bar != nullptr)
+        for (int32_t index = 0; index < static_cast<int32_t>(weapons.pEquips().size()); ++index) {
+            UICom_Formation_Slot* slot = bar->GetSlot(index);
+            if (slot == nullptr || slot->pIsLock() || !Visible(slot->gameObject())) continue;
+            if (rank(weapons.pEquips()[index].pWeapon()) >= rank(board[best])) continue;
+            DragFrom(slotOf(best), slot->gameObject(), "its strongest weapon onto a slot");
+            return true;
+        }
+
+    // Making: one press while the anvil has stock and the board has room.
+    auto* anvil = ShownPanel<UIPanel_WeaponGenerator>(ui, EUIPanelType::WeaponGenerator);
+    if (anvil && anvil->_isGenerate && anvil->_isGenerate->interactable() &&
+        weapons.GetNormalCreateCur() > 0 && WeaponManager::GetNorWeaponCount() < weapons.GetHaveMax()) {
+        Tap(anvil->_anvil.Get(), "the anvil");
+        return true;
+    }
+    return false;
+}
+
 // One action at most: what a new player would do on the screen shown.
 bool Act(UIManager& ui) {
     // The logo videos: a tap skips each once it runs.
@@ -198,7 +295,7 @@ bool Act(UIManager& ui) {
         return true;
     }
 
-    if (ActTutorial(ui)) return true;
+    if (ActTutorial(ui) || ActTrackTalk(ui) || ActAfterTutorial(ui)) return true;
 
     auto* logo = dynamic_cast<UIPanel_Logo*>(ui.FindPanel(EUIPanelType::Logo));
     if (logo == nullptr || !logo->IsShow()) return false;
@@ -224,6 +321,41 @@ bool Act(UIManager& ui) {
     }
     return false;
 }
+
+// Names in the log what the game did with the player's actions: each tutorial step it
+// reached, each weapon made, merged or equipped.
+class Narrator : public ObserverSystem::Listener {
+public:
+    void Follow() {
+        // A scene change may clear the bus; a repeated subscription is ignored.
+        for (auto type : {ObserverSystem::EType::OnWeaponCreate, ObserverSystem::EType::OnWeaponMerge,
+                          ObserverSystem::EType::OnWeaponEquip})
+            ObserverSystem::Handler::RegListner(this, type);
+        TutorialManager* tutorial = TutorialManager::Instance();
+        const std::string step = tutorial && tutorial->pFsm().GetCurrentState()
+                                     ? EnumName(tutorial->pFsm().GetCurrentStateID())
+                                     : "";
+        if (step != _step && !step.empty()) engine::log::Info("tutorial: " + step);
+        _step = step;
+    }
+
+    void OnEvent(const ObserverSystem::Msg::Base& msg) override {
+        namespace M = ObserverSystem::Msg;
+        const auto name = [](const std::shared_ptr<WeaponInfo>& weapon) {
+            return weapon ? weapon->GetName() + " (" + std::to_string(weapon->GetIndex()) + ")" : "nothing";
+        };
+        if (const auto* made = msg.As<M::OnWeaponCreate>())
+            engine::log::Info("game: made " + name(made->_weapon));
+        else if (const auto* merged = msg.As<M::OnWeaponMerge>())
+            engine::log::Info("game: merged into " + name(merged->_result));
+        else if (const auto* equipped = msg.As<M::OnWeaponEquip>())
+            engine::log::Info("game: equipped " + name(equipped->_equip) + " in slot " +
+                              std::to_string(equipped->_index));
+    }
+
+private:
+    std::string _step;
+};
 
 // What the player sees, in short: an action waits for it to change.
 std::string Screen(UIManager& ui) {
@@ -255,6 +387,9 @@ void Install() {
         static int wait = 0;
         static int unchanged = 0;
         static std::string actedOn;
+        // Never destroyed: the bus it listens on may be gone by the time statics are.
+        static Narrator* narrator = new Narrator;
+        narrator->Follow();
         if (wait > 0) {
             --wait;
             return;

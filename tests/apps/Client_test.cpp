@@ -50,6 +50,25 @@ TEST_F(ClientExecutable, RunsFramesAndStopsCleanly) {
     EXPECT_EQ(timed.code, 0) << timed.output;
 }
 
+// A new account headless: the stand-in player plays the main tutorial through, the log
+// naming each of its steps, and then goes on making, merging and equipping.
+TEST_F(ClientExecutable, TheStandInPlayerPlaysThroughTheMainTrackAndOn) {
+    const ClientRun run =
+        testing_support::RunClient("--seconds 150 --after-game 40", TempDir() / "data", 180);
+    ASSERT_EQ(run.code, 0) << run.output;
+    size_t at = 0;
+    for (int step = 1; step <= 8; ++step) {
+        const std::string name = "tutorial: Main_Step_0" + std::to_string(step);
+        at = run.output.find(name, at);
+        ASSERT_NE(at, std::string::npos) << name << " missing:\n" << run.output;
+    }
+    const size_t idle = run.output.find("tutorial: Idle", at);
+    ASSERT_NE(idle, std::string::npos) << run.output;
+    for (const char* after :
+         {"player: taps the anvil", "game: made ", "game: merged into ", "game: equipped "})
+        EXPECT_NE(run.output.find(after, idle), std::string::npos) << after << " missing:\n" << run.output;
+}
+
 TEST_F(ClientExecutable, RefusesBadArgumentsWithExitCodeTwo) {
     const char* bad[] = {"--frames",
                          "--frames -1",
