@@ -2,8 +2,9 @@
 // a new account through the title, making, merging, equipping, gold levels, stages,
 // a rebirth and time away, and after each checkpoint the economy: weapon growth, the
 // collection, relics, abilities, skins, the laboratory, the mailbox, the boosts, the
-// shop and the roulette. Client and server are compared at every checkpoint: currencies,
-// weapons, relics, abilities, skins, the laboratory, the missions. The second run has the
+// shop's tabs (exchange boxes, store purchases, packages, functional levels) and the
+// roulette. Client and server are compared at every checkpoint: currencies, weapons,
+// relics, abilities, skins, the laboratory, the missions, purchases and the mailbox. The second run has the
 // server fail now and then (a 5xx, dropped requests, one login elsewhere) and must end in
 // the same agreement. Short here; scripts/soak runs them for PLAYRUN_MINUTES of game time,
 // with every boost on under PLAYRUN_BOOSTS=1.
