@@ -237,6 +237,9 @@ TEST_F(GrowthServer, ForgedEvolutionsAreRefusedAndOneMakesTheRowsSuperEgoWeapon)
     EXPECT_EQ(EgoOf(held, m2), nullptr);
     EXPECT_EQ(Asset(held, "weapon_stone_1"), 50);
     EXPECT_EQ(Asset(held, "obsidian"), 50);
+    // The first evolution earns the special attendance reward the client then offers.
+    EXPECT_EQ(held["attendance"].value("special_count", 0), 1) << held["attendance"].dump();
+    EXPECT_EQ(Call("/take_attendance_special", Json::object()).value("status", 0), 1);
 
     // A resend names materials that are gone.
     EXPECT_EQ(Call("/weapon_evolution", evolve(equipped, m2)).value("status", 0), -3);
@@ -255,6 +258,9 @@ TEST_F(GrowthServer, ForgedEvolutionsAreRefusedAndOneMakesTheRowsSuperEgoWeapon)
     EXPECT_EQ(kept["ability_data_key_1"], 139002);
     EXPECT_EQ(kept["ability_data_key_2"], 0);
     EXPECT_EQ(stored, kept["ego"]);
+    const Json days = Held()["attendance"];
+    EXPECT_EQ(days.value("special_count", 0), 1) << "only the first evolution counts";
+    EXPECT_EQ(days.value("special_reward", 0), 1);
 }
 
 TEST_F(GrowthServer, ASkillReinforceTakesEgoWeaponsOfTheGroupAndItsStepPrices) {

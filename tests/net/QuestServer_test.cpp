@@ -12,6 +12,9 @@ constexpr std::int64_t kDailyCompose = 127006;
 constexpr std::int64_t kDailyProduction = 127007;  // gold 1000 at 10
 constexpr std::int64_t kWeeklyMaze = 127009;
 constexpr std::int64_t kAchEndless = 127016;
+constexpr std::int64_t kWeeklyRebirth = 127012;
+constexpr std::int64_t kAchRebirth = 127020;
+constexpr std::int64_t kAchEgoProduction = 127026;
 
 class QuestServerTest : public testing_support::DevServerApiTest {
 protected:
@@ -110,6 +113,30 @@ TEST_F(QuestServerTest, BatchProgressIsBoundedByItsWorkAndANegativeDeltaRefusesI
     EXPECT_EQ(Entry(Api({{"cmd", "/get_quest"}}), "dailys", kDailyProduction)["progress"], 0);
     const Json refused = Sync({{"quest_daily", Json::array({kDailyCompose, -1})}});
     EXPECT_EQ(refused.value("status", 0), -101001002) << refused.dump();
+}
+
+// The quests came down at the title; a rebirth and a new ego weapon before the first batch
+// count as work done later does.
+TEST_F(QuestServerTest, WorkDoneBeforeTheFirstBatchBoundsItsProgressToo) {
+    MustControl("set_stage", {{"cur", "100"}, {"best", "100"}});
+    const Json reborn = Api({{"cmd", "/rebirth"},
+                             {"is_double_reward", 0},
+                             {"add_soul", 0},
+                             {"passive_rate", 0},
+                             {"ability_rate", 0},
+                             {"magnet_buff_rate", 0.1}});  // the first tier's 10 %
+    ASSERT_EQ(reborn.value("status", 0), 1) << reborn.dump();
+    MustControl("grant_ego_weapon", {{"key", "103201"}});
+    const Json synced = Sync({{"quest_weekly", Json::array({kWeeklyRebirth, 1})},
+                              {"quest_achievement", Json::array({kAchRebirth, 1, kAchEgoProduction, 1})}});
+    ASSERT_EQ(synced.value("status", 0), 1) << synced.dump();
+    const Json after = Api({{"cmd", "/get_quest"}});
+    EXPECT_EQ(Entry(after, "weeklys", kWeeklyRebirth)["progress"], 1);
+    EXPECT_EQ(Entry(after, "achievements", kAchRebirth)["progress"], 1);
+    EXPECT_EQ(Entry(after, "achievements", kAchEgoProduction)["progress"], 1);
+    // Counted once: the next batch's claim of the same work finds none left.
+    ASSERT_EQ(Sync({{"quest_weekly", Json::array({kWeeklyRebirth, 1})}}).value("status", 0), 1);
+    EXPECT_EQ(Entry(Api({{"cmd", "/get_quest"}}), "weeklys", kWeeklyRebirth)["progress"], 1);
 }
 
 TEST_F(QuestServerTest, ARolledDayIsAnnouncedOnceAndItsPairsAreDropped) {

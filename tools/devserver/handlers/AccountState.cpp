@@ -11,6 +11,10 @@
 //                      "lab_level_gem": [...], "lab_level_obsidian": [...], "lab_shop_item": {...},
 //                      "sync_info": {...},
 //                      "missions": {"guide": {...}, "hard": {...}} (as the missions keep them),
+//                      "quests": {"dailys", "weeklys", "achievements"} (as the quests keep
+//                      them: a period that ended stays until a request starts it over),
+//                      "attendance": {the six counters}, "event_seven" and "event_newuser":
+//                      {"day_count", "day_reward"},
 //                      "boosts": {the five "player_etc" times, "game_speed_up_expiry"}}
 // The parts are those of the player, weapon and relic downloads, so a reader needs no other
 // shapes. It changes nothing, not even the maker's clock.
@@ -49,6 +53,21 @@ Reply AccountState(State& state, const engine::net::FormFields& form) {
         for (const char* part : {"guide", "hard"})
             if (const auto p = it->find(part); p != it->end() && p->is_object()) missions[part] = *p;
     body["missions"] = std::move(missions);
+    const auto stored = [a](const char* name) {
+        const auto it = a->features.find(name);
+        return it != a->features.end() && it->is_object() ? *it : nlohmann::json::object();
+    };
+    const nlohmann::json quest = stored("quest");
+    Json quests = Json::object();
+    for (const char* group : {"dailys", "weeklys", "achievements"})
+        quests[group] =
+            quest.contains(group) && quest[group].is_array() ? quest[group] : nlohmann::json::array();
+    body["quests"] = std::move(quests);
+    body["attendance"] = stored("attendance");
+    for (const char* name : {"event_seven", "event_newuser"}) {
+        const nlohmann::json e = stored(name);
+        body[name] = {{"day_count", e.value("day_count", 0)}, {"day_reward", e.value("day_reward", 0)}};
+    }
     Json boosts = Json::object();
     model.AddBoosts(boosts);
     boosts["game_speed_up_expiry"] = model.GameSpeedUpExpiry();

@@ -23,7 +23,8 @@
 //     row's "_evolution" weapon comes at reinforce 0 on the board with a new id, keeping
 //     the first material's gold, soul and skill levels, consumed soul and abilities (the
 //     screen previews its gold and soul), and joins the collection. The reply holds it as
-//     "ego" with "ability_data_key_1" and "ability_data_key_2".
+//     "ego" with "ability_data_key_1" and "ability_data_key_2". The account's first
+//     evolution sets the attendance record's "special_count" from 0 to 1.
 //   "/weapon_skill_reinforce" {"ego_id", "materials": [ids]}: an owned ego weapon; the
 //     materials distinct, owned, on the board, unlocked, not the weapon, Ego weapons of its
 //     group. Below skill level 10 a level per material, from 10 one per two; at least one,
@@ -160,6 +161,10 @@ Reply WeaponEvolution(Call& call, Account& a) {
     return OnWeaponModel(
         call, a, [&](WeaponModel& m) { return m.Evolve(*m1, *m2, made); },
         [&](const WeaponModel& m, Json& body) {
+            // The account's first evolution earns the special attendance reward, as the
+            // client counts it.
+            nlohmann::json& attendance = FeatureRecord(a, "attendance");
+            if (attendance.value("special_count", std::int64_t{0}) == 0) attendance["special_count"] = 1;
             Json ego = m.EgoRecordOf(made).value_or(Json::object());
             body["ability_data_key_1"] = ego.value("ability_data_key_1", 0);
             body["ability_data_key_2"] = ego.value("ability_data_key_2", 0);

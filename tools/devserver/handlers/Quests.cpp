@@ -492,7 +492,14 @@ void QuestWork::Add(const std::vector<QuestBatch>& batches) {
 
 nlohmann::json& QuestRecord(State& state, Account& a) {
     nlohmann::json& q = FeatureRecord(a, "quest");
-    if (!q.contains("dailys")) StartQuests(q);
+    if (!q.contains("dailys")) {
+        StartQuests(q);
+        // The server's own counts bound the batches from the start of the record: a rebirth
+        // or an ego merge made before the first batch counts as one made after it.
+        const WeaponModel model = WeaponModel::Of(state, a);
+        q["seen_rebirths"] = model.rebirthCount();
+        q["seen_egos"] = static_cast<std::int64_t>(model.egos().size());
+    }
     const Clock c = ClockOf(state);
     if (Field(q, "day") != c.day) {
         StartOver(q["dailys"]);
