@@ -151,7 +151,8 @@ TEST_F(QuestRoadTest, TakesFromTheWindowAgreeWithTheServerAfterAFreshStart) {
     const int64_t goldNow = GameData::Instance().GetGold();
     const int64_t gemNow = GameData::Instance().GetGem();
     ASSERT_NO_FATAL_FAILURE(Restart());
-    EXPECT_EQ(GameData::Instance().GetGem(), gemNow);
+    EXPECT_GE(GameData::Instance().GetGem(), gemNow) << "a stage's gems may have come since";
+    EXPECT_LT(GameData::Instance().GetGem(), gemNow + 60) << "no target taken twice";
     EXPECT_GE(GameData::Instance().GetGold(), goldNow) << "the fight may have paid more since";
     ASSERT_NE(Achievement(kAchEndless), nullptr);
     EXPECT_GE(Achievement(kAchEndless)->_progress, 1000);
