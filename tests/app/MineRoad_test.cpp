@@ -30,6 +30,7 @@
 #include "modes/mine/GameState_Mine_Result.h"
 #include "modes/mine/MineData.h"
 #include "modes/mine/UIPanel_Mine.h"
+#include "net/RoadUI.h"
 #include "tables/TableManager.h"
 #include "tables/_101_global_value.h"
 #include "ui/UIPanel_MessageBox.h"
@@ -52,6 +53,34 @@ EGameState CurrentState() {
     return scene && scene->pFsm().GetCurrentState() ? scene->pFsm().GetCurrentStateID() : EGameState::Enter;
 }
 
+// The road's screen form, with a call after each box it pushes.
+class PushedRoadBoxes final : public IRoadUI {
+public:
+    PushedRoadBoxes() = default;
+    PushedRoadBoxes(const PushedRoadBoxes&) = delete;
+    PushedRoadBoxes& operator=(const PushedRoadBoxes&) = delete;
+    ~PushedRoadBoxes() override {
+        if (&RoadUI::Get() == this) RoadUI::Install(nullptr);
+    }
+    // In front of the form installed now.
+    void Install(std::function<void()> pushed) {
+        if (&RoadUI::Get() != this) _screen = &RoadUI::Get();
+        _pushed = std::move(pushed);
+        RoadUI::Install(this);
+    }
+    void ShowWait(bool show, bool icon, float autoHide) override { _screen->ShowWait(show, icon, autoHide); }
+    void ShowMessageBox(const std::string& text, std::function<void()> onOk,
+                        std::optional<std::string> label) override {
+        _screen->ShowMessageBox(text, std::move(onOk), std::move(label));
+        _pushed();
+    }
+    void ShowNotice(const std::string& text) override { _screen->ShowNotice(text); }
+
+private:
+    IRoadUI* _screen = nullptr;
+    std::function<void()> _pushed;
+};
+
 class MineRoad : public TitleRoad {
 protected:
     void SetUp() override {
@@ -69,6 +98,7 @@ protected:
 
     void EnterGame() {
         ASSERT_NO_FATAL_FAILURE(StartTitle());
+        roadBoxes.Install([this] { RecordBoxes(); });
         ASSERT_TRUE(Play(InGameEnter, 30)) << testing::PrintToString(boxes);
         ASSERT_TRUE(Run([] { return CurrentState() == EGameState::Stage_Play; }, false, 10));
         ASSERT_NO_FATAL_FAILURE(PastTheNotice());
@@ -84,8 +114,12 @@ protected:
     }
     nlohmann::json ServerMine() { return ServerAccount()["features"]["mine"]; }
 
-    // Every message box shown, each once, however fast they stack and are answered.
-    void AfterFrame() override {
+    // Every message box shown, each once, however fast they stack and are answered: seen
+    // after each frame, and the road's own (the error codes) also as they are pushed. A
+    // reply is taken early in a frame, before the frame's taps: the box it pushes can be
+    // answered by a tap of that same frame, never to be seen at a frame's end.
+    void AfterFrame() override { RecordBoxes(); }
+    void RecordBoxes() {
         auto* box = Panel<UIPanel_MessageBox>(EUIPanelType::MessageBox);
         if (!box) return;
         for (const auto& message : box->Messages()) shownBoxes.emplace(message._uid, message._msg);
@@ -95,6 +129,7 @@ protected:
                                                  [&](const auto& entry) { return entry.second == text; }));
     }
     std::map<int32_t, std::string> shownBoxes;
+    PushedRoadBoxes roadBoxes;
 
     template <class T>
     T Wait(const std::function<void(std::function<void(T)>)>& send) {
