@@ -30,6 +30,10 @@ protected:
         for (int32_t m = 0; m < static_cast<int32_t>(EMode::Count); ++m)
             EXPECT_GE(modes.used[Name(static_cast<EMode>(m))], 1) << Name(static_cast<EMode>(m));
         EXPECT_GE(modes.used["rewarded videos"], 1);
+        for (const char* also :
+             {"league matches won", "knockout rounds won", "co-op runs with a friend", "relic stone videos",
+              "co-op ticket videos", "mine ticket videos", "maze ticket videos"})
+            EXPECT_GE(modes.used[also], 1) << also;
         EXPECT_GE(tally.rebirths, 1);
         EXPECT_GE(tally.timesAway, 1);
     }
