@@ -81,12 +81,7 @@ void BM_FiftyClients(benchmark::State& state) {
     }
     std::vector<double> latencies;
     std::int64_t failed = 0;
-    std::size_t answered = 0;
     for (auto _ : state) {
-        // A round that finished nothing gives the core up a moment: a client spinning on a
-        // whole core ran in turns with the server on a busy machine, and both waited.
-        if (latencies.size() == answered) std::this_thread::sleep_for(std::chrono::microseconds(20));
-        answered = latencies.size();
         for (auto& c : clients) {
             if (!c->inFlight) {
                 c->inFlight = true;

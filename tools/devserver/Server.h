@@ -39,8 +39,8 @@ public:
     // Whether a control request's token is the one the server was started with; never
     // with none, and in time that does not hang on where the two first differ.
     bool ControlTokenMatches(std::string_view token) const;
-    // After each answered request, before its answer goes out: expired sessions go,
-    // and the database takes what changed in one transaction. The marks of answers
+    // Before answers go out: expired sessions go, and the database takes what changed
+    // in one transaction. The marks of answers
     // delivered since the last write go `withMarks`, and otherwise within a short wait.
     void Persist(bool withMarks = false);
     // An answer waits here for the commit that holds what its request changed; the
