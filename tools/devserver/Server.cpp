@@ -456,7 +456,9 @@ bool Server::HoldAnswer(std::function<void()> send) {
 
 void Server::SendHeldAnswers() {
     if (_held.empty()) return;
-    Persist();
+    // The marks of answers delivered meanwhile ride along: most of their sessions have
+    // sent their next request, whose answer takes the mark's row anyway.
+    Persist(true);
     std::vector<std::function<void()>> held;
     held.swap(_held);
     for (auto& send : held) send();
