@@ -5,6 +5,7 @@
 //   bench_devserver_store --benchmark_filter=SignedIn --benchmark_repetitions=5
 //   bench_devserver_store --benchmark_filter=Fifty --benchmark_min_time=60
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +26,14 @@ namespace {
 using bench_devserver::Exchange;
 using bench_devserver::Server;
 using Json = nlohmann::json;
+
+// User and system time of the children reaped so far.
+double ChildrenCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 void BM_SignedInRequest(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -49,8 +58,11 @@ void BM_SignedInRequest(benchmark::State& state) {
 void BM_FiftyClients(benchmark::State& state) {
     constexpr int kClients = 50;
     const bool draws = state.range(0) == 1;
-    const Server server(kClients, "bench-devserver-store", false,
-                        draws ? Json{{"honor_point", std::int64_t{1} << 50}} : Json::object());
+    const double cpuBefore = ChildrenCpuSeconds();
+    std::optional<Server> running;
+    running.emplace(kClients, "bench-devserver-store", false,
+                    draws ? Json{{"honor_point", std::int64_t{1} << 50}} : Json::object());
+    const Server& server = *running;
     if (!server.error.empty()) return state.SkipWithError(server.error.c_str());
     struct Client {
         engine::net::HttpClient http;
@@ -115,6 +127,12 @@ void BM_FiftyClients(benchmark::State& state) {
     state.counters["p999_ms"] = at(999);
     state.counters["failed"] = static_cast<double>(failed);
     clients.clear();
+    // The server's own processor time per answer (once it is gone and reaped): what a busy
+    // machine changes least, beside the timings it stretches.
+    running.reset();
+    if (!latencies.empty())
+        state.counters["server_cpu_us"] =
+            (ChildrenCpuSeconds() - cpuBefore) * 1e6 / static_cast<double>(latencies.size());
 }
 
 BENCHMARK(BM_SignedInRequest)->Arg(1)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();

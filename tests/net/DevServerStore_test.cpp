@@ -192,6 +192,60 @@ TEST_F(DevServerStoreTest, AKillDuringSyncsLosesNothingThatWasAnswered) {
     }
 }
 
+// Boxes opened by several accounts at once change a few records of each (the currencies,
+// the free box's timer, the relics) and share commits: after a kill the restarted server
+// holds every account as it was answered.
+TEST_F(DevServerStoreTest, BoxesOpenedTogetherAreHeldAsAnsweredAfterAKill) {
+    ASSERT_NO_FATAL_FAILURE(StartOwn());
+    constexpr int kPlayers = 6;
+    struct Player {
+        std::string device, token, cookie;
+        std::unique_ptr<engine::net::HttpClient> client = std::make_unique<engine::net::HttpClient>();
+    };
+    std::vector<Player> players(kPlayers);
+    for (int i = 0; i < kPlayers; ++i) {
+        device = players[i].device = "store-boxes-" + std::to_string(i);
+        ASSERT_NO_FATAL_FAILURE(Login());
+        players[i].token = token;
+        players[i].cookie = cookie;
+        MustControl("set_currency", {{"currency", "honor_point"}, {"value", "1000000"}});
+        MustControl("set_stage", {{"cur", "100"}, {"best", "100"}});  // past every box's level
+    }
+    const char* boxes[] = {"/take_randombox_honor_free", "/take_randombox_honor_relic",
+                           "/take_randombox_honor_asset_1", "/take_randombox_honor_weapon"};
+    for (const char* box : boxes) {
+        int waiting = kPlayers;
+        for (auto& p : players) {
+            engine::net::HttpRequest r;
+            r.method = engine::net::HttpMethod::Post;
+            r.url = own.BaseUrl() + "/api";
+            r.form = {{"request", SealForDevServer(Json{{"cmd", box}}.dump())}};
+            r.headers = {{"Authorization", p.token}, {"Cookie", p.cookie}};
+            r.useCache = false;
+            p.client->Send(std::move(r), [&, box](const engine::net::HttpRequest&,
+                                                  const engine::net::HttpResponse& res) {
+                EXPECT_EQ(Json::parse(res.body, nullptr, false).value("status", 0), 1) << box << res.body;
+                --waiting;
+            });
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (waiting > 0 && std::chrono::steady_clock::now() < deadline)
+            for (auto& p : players) p.client->Poll();
+        ASSERT_EQ(waiting, 0) << box;
+    }
+    std::vector<Json> answered;
+    for (const auto& p : players) {
+        device = p.device;
+        answered.push_back(HeldState());
+    }
+    own.Kill();
+    ASSERT_NO_FATAL_FAILURE(StartOwn());
+    for (int i = 0; i < kPlayers; ++i) {
+        device = players[i].device;
+        EXPECT_EQ(HeldState(), answered[i]) << device;
+    }
+}
+
 // A one-shot request whose answer was lost, then the server killed and started again:
 // the very same request gets the answer it was owed, not "already used".
 TEST_F(DevServerStoreTest, ALostAnswerIsStillOwedAfterAKillAndARestart) {

@@ -23,6 +23,8 @@ namespace {
 constexpr std::size_t kBodyLimit = 1 << 20;
 // How long a delivered answer's mark may wait for its write.
 constexpr std::chrono::milliseconds kDeliveredFlush{20};
+// How many answers may wait for one commit.
+constexpr std::size_t kMostHeld = 16;
 
 // Everything one request needs once its fault (if any) has been applied.
 struct Prepared {
@@ -374,12 +376,20 @@ private:
             res.body = reply.body.dump(-1, ' ', false, Json::error_handler_t::replace);
         }
         log::Info(what + " -> " + std::to_string(reply.status));
-        _server.Persist();
         std::string session = served ? served->session : std::string();
         std::string sealed = served && !session.empty() ? served->sealed : std::string();
+        auto send = [self = shared_from_this(), res = std::move(res), session = std::move(session),
+                     sealed = std::move(sealed)]() mutable { self->Send(std::move(res), session, sealed); };
+        // The first answer held arranges the commit: behind it the loop first reads and
+        // runs what else has arrived, so those share the commit.
+        if (_server.HoldAnswer(std::move(send)))
+            _stream->AsyncWait(std::chrono::milliseconds(0),
+                               [self = shared_from_this()] { self->_server.SendHeldAnswers(); });
+    }
+
+    void Send(engine::net::HttpServerResponse res, const std::string& session, const std::string& sealed) {
         _stream->AsyncRespond(std::move(res), std::chrono::seconds(30),
-                              [self = shared_from_this(), session = std::move(session),
-                               sealed = std::move(sealed)](bool ok, bool keepAlive) {
+                              [self = shared_from_this(), session, sealed](bool ok, bool keepAlive) {
                                   if (!ok) return;
                                   if (!session.empty()) {
                                       self->_server.state().sessions.MarkDelivered(session, sealed);
@@ -431,6 +441,27 @@ void Server::Persist(bool withMarks) {
     // In memory only: nothing follows what changed.
     (void)Accounts::Of(_state).TakeTouched();
     (void)_state.sessions.TakeTouched();
+}
+
+bool Server::HoldAnswer(std::function<void()> send) {
+    _held.push_back(std::move(send));
+    // Past a few the answers go at once: each held one waits for all run before the
+    // commit, and the clients wait idle meanwhile.
+    if (_held.size() >= kMostHeld) {
+        SendHeldAnswers();
+        return false;
+    }
+    return _held.size() == 1;
+}
+
+void Server::SendHeldAnswers() {
+    if (_held.empty()) return;
+    // The marks of answers delivered meanwhile ride along: most of their sessions have
+    // sent their next request, whose answer takes the mark's row anyway.
+    Persist(true);
+    std::vector<std::function<void()>> held;
+    held.swap(_held);
+    for (auto& send : held) send();
 }
 
 bool Server::ControlTokenMatches(std::string_view token) const {

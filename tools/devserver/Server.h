@@ -2,11 +2,13 @@
 // HTTP and WebSocket on one port of 127.0.0.1, on one thread: plain routes, the
 // encrypted game API, the control endpoint and the rooms.
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Envelope.h"
 #include "Faults.h"
@@ -37,10 +39,16 @@ public:
     // Whether a control request's token is the one the server was started with; never
     // with none, and in time that does not hang on where the two first differ.
     bool ControlTokenMatches(std::string_view token) const;
-    // After each answered request, before its answer goes out: expired sessions go,
-    // and the database takes what changed in one transaction. The marks of answers
+    // Before answers go out: expired sessions go, and the database takes what changed
+    // in one transaction. The marks of answers
     // delivered since the last write go `withMarks`, and otherwise within a short wait.
     void Persist(bool withMarks = false);
+    // An answer waits here for the commit that holds what its request changed; the
+    // requests run meanwhile share that commit. True for the first one waiting: its
+    // caller then has SendHeldAnswers called once the loop has run what else is ready.
+    bool HoldAnswer(std::function<void()> send);
+    // One commit, then every held answer goes out.
+    void SendHeldAnswers();
 
     struct Impl;
 
@@ -52,6 +60,7 @@ private:
     Faults _faults;
     RoomHost _rooms{_state};
     std::optional<StateFile> _stateFile;
+    std::vector<std::function<void()>> _held;
     std::unique_ptr<Impl> _impl;
     std::unique_ptr<engine::net::RepeatingTimer> _roomTicker;  // goes before the rooms it ticks
     std::unique_ptr<engine::net::RepeatingTimer> _markWriter;  // goes before the state it writes

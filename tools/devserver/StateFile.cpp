@@ -51,8 +51,35 @@ bool Same(const nlohmann::json& a, const nlohmann::json& b) {
     return a == b;
 }
 
-bool Unchanged(const Account& written, const Account& now) {
-    return static_cast<const AccountHead&>(written) == now && Same(written.features, now.features);
+// Brings the copy of an account as written up to `now`, copying only the feature
+// records that differ (a request changes one or two of them); false when none did.
+bool Follow(Account& written, const Account& now) {
+    bool changed = false;
+    if (!(static_cast<const AccountHead&>(written) == now)) {
+        static_cast<AccountHead&>(written) = now;
+        changed = true;
+    }
+    if (!written.features.is_object() || !now.features.is_object()) {
+        if (Same(written.features, now.features)) return changed;
+        written.features = now.features;
+        return true;
+    }
+    auto& had = written.features.get_ref<nlohmann::json::object_t&>();
+    const auto& has = now.features.get_ref<const nlohmann::json::object_t&>();
+    for (const auto& [name, record] : has) {
+        auto it = had.find(name);
+        if (it != had.end() && Same(it->second, record)) continue;
+        if (it == had.end())
+            had.emplace(name, record);
+        else
+            it->second = record;
+        changed = true;
+    }
+    if (had.size() != has.size()) {
+        std::erase_if(had, [&](const auto& entry) { return !has.count(entry.first); });
+        changed = true;
+    }
+    return changed;
 }
 
 // Why a stored account cannot be loaded, or nothing: every number of the kind and
@@ -293,19 +320,18 @@ void StateFile::SaveIfChanged(State& state, bool withMarks) {
             if (rows) now = std::move(rows).value();
             for (const char* table : {"accounts", "sessions", "served", "aside"}) now.erase(table);
         }
-        for (const std::int64_t id : touchedAccounts.ids) {
-            const Account* account = accounts.Find(id);
-            const auto written = _writtenAccounts.find(id);
-            if (account && (written == _writtenAccounts.end() || !Unchanged(written->second, *account)))
-                seen.insert(id);
-        }
         // Kept as written before the write: a failed write compares everything next time.
         Rows& accountRows = now["accounts"];
-        for (const std::int64_t id : seen) {
-            Account& kept = _writtenAccounts.insert_or_assign(id, *accounts.Find(id)).first->second;
-            accountRows.emplace(std::to_string(id), AccountRowText(kept));
+        for (const std::int64_t id : touchedAccounts.ids) {
+            const Account* account = accounts.Find(id);
+            if (!account) continue;
+            auto written = _writtenAccounts.find(id);
+            if (written == _writtenAccounts.end())
+                written = _writtenAccounts.emplace(id, *account).first;
+            else if (!Follow(written->second, *account))
+                continue;
+            accountRows.emplace(std::to_string(id), AccountRowText(written->second));
         }
-        seen.clear();
         const std::pair<const char*, nlohmann::json> keyed[] = {
             {"sessions", state.sessions.Save(&touchedSessions.tokens)},
             {"served", state.sessions.SaveServed(&touchedSessions.tokens)}};

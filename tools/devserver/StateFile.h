@@ -1,7 +1,7 @@
 #pragma once
 // The accounts, sessions, feature records and kept answers in an SQLite database, so
 // that a restarted server still knows its players, their sessions and the answers it
-// owes them. Written once per answered request, before the answer goes out.
+// owes them. Written before answers go out, once for the requests answered together.
 #include <cstdint>
 #include <filesystem>
 #include <map>

@@ -135,26 +135,33 @@ std::optional<int> Forced(Account& a) {
 }
 
 // What one request works on: copies of the weapon model and the records it may change,
-// stored together only when nothing was refused.
+// stored together only when nothing was refused. A record is copied only once the box
+// changes it: most boxes touch neither the free timers nor the relics.
 struct Box {
     Call& call;
     Account& account;
     WeaponModel model;
-    nlohmann::json exchange;
-    nlohmann::json relics;
+    std::optional<nlohmann::json> exchangeCopy;
+    std::optional<nlohmann::json> relicsCopy;
     std::optional<int> forced;
     Json body = Json::object();
     std::vector<std::pair<std::int32_t, std::int64_t>> mail;
     std::int64_t rareRelics = 0;
 
-    Box(Call& c, Account& a)
-        : call(c),
-          account(a),
-          model(WeaponModel::Of(c.state, a)),
-          exchange(ShopExchangeRecord(a)),
-          relics(RelicRecordOf(a)),
-          forced(Forced(a)) {
+    Box(Call& c, Account& a) : call(c), account(a), model(WeaponModel::Of(c.state, a)), forced(Forced(a)) {
+        // Both records start with their defaults as the first box is opened, refused or not.
+        (void)ShopExchangeRecord(a);
+        (void)RelicRecordOf(a);
         body["status"] = 1;
+    }
+
+    nlohmann::json& exchange() {
+        if (!exchangeCopy) exchangeCopy = ShopExchangeRecord(account);
+        return *exchangeCopy;
+    }
+    nlohmann::json& relics() {
+        if (!relicsCopy) relicsCopy = RelicRecordOf(account);
+        return *relicsCopy;
     }
 
     // An entry of the row among those `may` allows; -1 when none.
@@ -196,8 +203,8 @@ Reply OnBox(Call& call, Account& a, F&& change) {
     Box box(call, a);
     if (const std::optional<Refusal> refused = change(box)) return ModelAnswer(refused);
     box.model.Store(a);
-    ShopExchangeRecord(a) = std::move(box.exchange);
-    RelicRecordOf(a) = std::move(box.relics);
+    if (box.exchangeCopy) ShopExchangeRecord(a) = std::move(*box.exchangeCopy);
+    if (box.relicsCopy) RelicRecordOf(a) = std::move(*box.relicsCopy);
     if (box.rareRelics > 0) NoteRareRelicsDrawn(a, box.rareRelics);
     if (!box.mail.empty()) AddMail(call.state, a, "Random box", "The weapon of your box.", box.mail);
     return Reply::Ok(std::move(box.body));
@@ -261,7 +268,7 @@ std::optional<Refusal> DrawRelic(Box& box, std::int64_t optionGrade, Fits&& fits
     for (const auto& row : tables::Rows("_120_relic"))
         if (fits(row)) keys.push_back(Col(row, "_key"));
     if (keys.empty()) return Refusal{kNoRow, "no relic row fits the box"};
-    out = AddNewRelic(box.relics, box.Pick(std::move(keys)), optionGrade);
+    out = AddNewRelic(box.relics(), box.Pick(std::move(keys)), optionGrade);
     return std::nullopt;
 }
 
@@ -353,9 +360,9 @@ Reply HonorAsset_2(Call& call, Account& a) {
 // Whether a free box may be taken now; restarts its wait when it may.
 std::optional<Refusal> TakeFree(Box& box, const char* at, std::int64_t waitValue) {
     const std::int64_t now = engine::time::NowUnix();
-    const std::int64_t freeAt = box.exchange.value(at, std::int64_t{0});
+    const std::int64_t freeAt = box.exchange().value(at, std::int64_t{0});
     if (freeAt > now) return Refusal{kWaiting, "free again in " + std::to_string(freeAt - now) + " s"};
-    box.exchange[at] = now + tables::GlobalValue1(waitValue).value_or(0);
+    box.exchange()[at] = now + tables::GlobalValue1(waitValue).value_or(0);
     return std::nullopt;
 }
 
@@ -471,7 +478,7 @@ Reply Relic_2(Call& call, Account& a) {
             return Refusal{kRange, "\"slot\" must be 0 to 6, and 6 for the set box"};
         const std::int64_t price = Col(*row, "_price");
         const std::int64_t owned = box.model.Currency(relicKind->purse).value_or(0);
-        const auto held = static_cast<std::int64_t>(box.relics["relics"].size());
+        const auto held = static_cast<std::int64_t>(box.relics()["relics"].size());
         const std::int64_t most =
             std::min(price > 0 ? owned / price : 0, std::max<std::int64_t>(0, kRelicsMost - held));
         if (*count < 1 || *count > most)
