@@ -258,8 +258,13 @@ void Map::RefreshSortingLayerAndOrder() {
     _viewStale = true;
     for (size_t i = 0; i < _characters.size(); ++i) {
         Character* c = _characters[i];
-        if (c->pEntityType() == EEntityType::Monster && static_cast<Monster*>(c)->pIsMine()) continue;
-        c->SetSortingOrder(static_cast<int32_t>(i));
+        const auto order = static_cast<int32_t>(i);
+        if (c->pEntityType() == EEntityType::Monster) {
+            // A spawn sorts the whole lane again, but moves few: a monster whose visual
+            // already draws at its place is left alone.
+            if (static_cast<Monster*>(c)->pIsMine() || c->HasSortingOrder(order)) continue;
+        }
+        c->SetSortingOrder(order);
     }
 }
 

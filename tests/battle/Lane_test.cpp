@@ -389,6 +389,66 @@ TEST_F(BattleLane, SortingOrdersGoBackToFrontAndMineMonstersKeepTheirs) {
     EXPECT_EQ(made[0]->pSortingOrder(), 3);
 }
 
+TEST_F(BattleLane, EveryVisualDrawsAtItsFightersOrderThroughSpawnsAndSwaps) {
+    // A re-sort leaves a monster whose visual already draws at its place alone: a visual
+    // that changed hands or came back from the pool must still be written.
+    res::RegisterTemplate("Objects/Test/LaneFighter", [](engine::SceneObject& root) {
+        engine::SceneObject::Create("Body", &root)->AddComponent<engine::SpriteRenderer>();
+    });
+    auto* resources = ResourceManager::Instance();
+    auto dress = [&](Monster* m) {
+        m->pGbjResource(resources->SpawnGbj("Objects/Test/LaneFighter", m->gameObject(), true));
+    };
+    auto drawn = [](const Character* c) {
+        return c->pGbjResource()->Find("Body")->GetComponent<engine::SpriteRenderer>()->sortingOrder();
+    };
+    std::vector<Monster*> made;
+    for (int i = 0; i < 6; ++i) {
+        made.push_back(
+            MonsterAt(1.0f + 0.1f * static_cast<float>(i), 0.12f + 0.025f * static_cast<float>(i)));
+        dress(made.back());
+    }
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"first sort", [] {}},
+        {"two keep their places and swap visuals",
+         [&] {
+             engine::SceneObject* a = made[0]->pGbjResource();
+             engine::SceneObject* b = made[5]->pGbjResource();
+             made[0]->pGbjResource(b);
+             made[5]->pGbjResource(a);
+         }},
+        {"a visual goes back to the pool and another comes",
+         [&] {
+             made[2]->DespawnResource(0);
+             dress(made[2]);
+         }},
+        {"a newcomer in the middle moves those behind it",
+         [&] {
+             made.push_back(MonsterAt(2.0f, 0.19f));
+             dress(made.back());
+         }},
+        {"one leaves and its visual dresses another",
+         [&] {
+             engine::SceneObject* visual = made[4]->pGbjResource();
+             made[4]->Despawn();
+             made.erase(made.begin() + 4);
+             made[1]->pGbjResource(visual);
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        lane->RefreshSortingLayerAndOrder();
+        const auto& order = lane->pCharacters();
+        ASSERT_EQ(order.size(), made.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            EXPECT_EQ(order[i]->pSortingOrder(), static_cast<int32_t>(i));
+            EXPECT_EQ(drawn(order[i]), static_cast<int32_t>(i));
+        }
+    }
+    res::UnregisterTemplate("Objects/Test/LaneFighter");
+}
+
 TEST_F(BattleLane, ManyEqualDepthsAndSharesSortWithoutLosingAnyone) {
     // Comparators that never report equality, over more fighters than a short sort handles.
     std::vector<Character*> made;
