@@ -100,6 +100,7 @@ void Character::Awake() {
 void Character::pGbjResource(engine::SceneObject* resource) {
     _gbjResource = resource;
     _transResource = resource;
+    _sortingApplied = false;
 }
 
 void Character::pAnimator(engine::SkeletonAnimation* animator) {
@@ -133,6 +134,7 @@ void Character::DespawnResource(float delay) {
         ResourceManager::Instance()->DespawnGbj(_gbjResource.Get(), delay);
     }
     _gbjResource.Reset();
+    _sortingApplied = false;
     _transResource.Reset();
     _animator.Reset();
 }
@@ -244,6 +246,7 @@ void Character::SetDirection(int32_t direction) {
 
 void Character::SetSortingOrder(int32_t sortingOrder) {
     _sortingOrder = sortingOrder;
+    _sortingApplied = static_cast<bool>(_gbjResource);
     if (_gbjResource) Utils::SetSortingLayer(_gbjResource.Get(), SortingLayers::_character, sortingOrder);
 }
 

@@ -70,6 +70,8 @@ public:
     void pAttRemainTime(float t) { _attRemainTime = t; }
     void pIsNoDamage(bool value) { _isNoDamage = value; }
     int32_t pSortingOrder() const { return _sortingOrder; }
+    // The drawing order `order` already stands on the current visual.
+    bool HasSortingOrder(int32_t order) const { return _sortingApplied && _sortingOrder == order; }
     void pIsPauseRegen(bool value) { _isPauseRegen = value; }
     const std::vector<engine::Ref<engine::SceneObject>>& localEffects() const { return _localEffects; }
     std::vector<engine::ParticleSystem*>& particles() { return _particles; }
@@ -131,6 +133,7 @@ protected:
     float _hpRegen = 0;
     float _mpRegen = 0;
     int32_t _sortingOrder = 0;
+    bool _sortingApplied = false;  // _sortingOrder was written to the visual that stands now
     bool _isPauseRegen = false;
     // The attachment bones resolved for the skeleton data they index (kept alive by it).
     mutable std::shared_ptr<const engine::SkeletonData> _bonesOf;

@@ -243,34 +243,6 @@ Character* Map::GetCharacter(int32_t uniqueKey) const {
     return it->second;
 }
 
-void Map::RefreshSortingLayerAndOrder() {
-    // The engine's sort is safe with any comparator. It sorts the depths read once, beside
-    // their fighters: the same comparisons in the same order as on the fighters themselves,
-    // so equal depths end where they always did.
-    _byDepth.clear();
-    for (Character* c : _characters) _byDepth.push_back({c->pPos().z, c});
-    engine::algo::Sort(_byDepth, [](const DepthEntry& a, const DepthEntry& b) { return a.z > b.z; });
-    for (size_t i = 0; i < _characters.size(); ++i) {
-        _characters[i] = _byDepth[i].c;
-        _characters[i]->_laneRank = static_cast<uint32_t>(i);
-    }
-    _nextRank = static_cast<uint32_t>(_characters.size());
-    _viewStale = true;
-    for (size_t i = 0; i < _characters.size(); ++i) {
-        Character* c = _characters[i];
-        if (c->pEntityType() == EEntityType::Monster && static_cast<Monster*>(c)->pIsMine()) continue;
-        c->SetSortingOrder(static_cast<int32_t>(i));
-    }
-}
-
-// ---- the sorted lists
-
-bool Map::Before(const LaneEntry& a, const LaneEntry& b, int list) {
-    if (a.team != b.team) return a.team < b.team;
-    if (a.edge != b.edge) return a.edge < b.edge;
-    return list == kByLeft ? a.rank < b.rank : a.rank > b.rank;
-}
-
 namespace {
 
 constexpr int32_t kJoining = -2;  // a fighter's list place while the lists take it in
@@ -298,6 +270,54 @@ void Resort(std::vector<T>& list, Less less) {
 }
 
 }  // namespace
+
+void Map::RefreshSortingLayerAndOrder() {
+    // The engine's sort is safe with any comparator. It sorts the depths read once, beside
+    // their fighters: the same comparisons in the same order as on the fighters themselves,
+    // so equal depths end where they always did.
+    _byDepth.clear();
+    for (Character* c : _characters) _byDepth.push_back({c->pPos().z, c});
+    auto deeper = [](const DepthEntry& a, const DepthEntry& b) { return a.z > b.z; };
+    // Depths that are all numbers and all different have one order only, which any sort
+    // finds: the lane as sorted last time, plus a newcomer or two, is sorted by insertion.
+    // Equal depths go through the engine's sort, whose order of equals the fights rely on.
+    _byDepthTry = _byDepth;
+    bool distinct = std::none_of(_byDepthTry.begin(), _byDepthTry.end(),
+                                 [](const DepthEntry& e) { return std::isnan(e.z); });
+    if (distinct) {
+        Resort(_byDepthTry, deeper);
+        for (size_t i = 1; i < _byDepthTry.size() && distinct; ++i)
+            distinct = _byDepthTry[i - 1].z != _byDepthTry[i].z;
+    }
+    if (distinct)
+        _byDepth.swap(_byDepthTry);
+    else
+        engine::algo::Sort(_byDepth, deeper);
+    for (size_t i = 0; i < _characters.size(); ++i) {
+        _characters[i] = _byDepth[i].c;
+        _characters[i]->_laneRank = static_cast<uint32_t>(i);
+    }
+    _nextRank = static_cast<uint32_t>(_characters.size());
+    _viewStale = true;
+    for (size_t i = 0; i < _characters.size(); ++i) {
+        Character* c = _characters[i];
+        const auto order = static_cast<int32_t>(i);
+        if (c->pEntityType() == EEntityType::Monster) {
+            // A spawn sorts the whole lane again, but moves few: a monster whose visual
+            // already draws at its place is left alone.
+            if (static_cast<Monster*>(c)->pIsMine() || c->HasSortingOrder(order)) continue;
+        }
+        c->SetSortingOrder(order);
+    }
+}
+
+// ---- the sorted lists
+
+bool Map::Before(const LaneEntry& a, const LaneEntry& b, int list) {
+    if (a.team != b.team) return a.team < b.team;
+    if (a.edge != b.edge) return a.edge < b.edge;
+    return list == kByLeft ? a.rank < b.rank : a.rank > b.rank;
+}
 
 void Map::RefreshView() const {
     if (!_viewStale) return;

@@ -184,7 +184,8 @@ private:
         float z;
         Character* c;
     };
-    std::vector<DepthEntry> _byDepth;  // kept for its room
+    std::vector<DepthEntry> _byDepth;  // kept for their room
+    std::vector<DepthEntry> _byDepthTry;
     mutable std::vector<HpOrder> _hpOrders;
     // Moves on whenever the lists are sorted afresh.
     mutable uint64_t _viewGeneration = 1;

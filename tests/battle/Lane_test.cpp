@@ -9,6 +9,7 @@
 #include "battle/Background.h"
 #include "battle/BattleRandom.h"
 #include "core/ResourceManager.h"
+#include "engine/base/Algo.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Template.h"
 
@@ -387,6 +388,110 @@ TEST_F(BattleLane, SortingOrdersGoBackToFrontAndMineMonstersKeepTheirs) {
     EXPECT_EQ(made[1]->pSortingOrder(), 0);
     EXPECT_EQ(made[2]->pSortingOrder(), 2);  // the mine monster still takes index 1
     EXPECT_EQ(made[0]->pSortingOrder(), 3);
+}
+
+TEST_F(BattleLane, EveryVisualDrawsAtItsFightersOrderThroughSpawnsAndSwaps) {
+    // A re-sort leaves a monster whose visual already draws at its place alone: a visual
+    // that changed hands or came back from the pool must still be written.
+    res::RegisterTemplate("Objects/Test/LaneFighter", [](engine::SceneObject& root) {
+        engine::SceneObject::Create("Body", &root)->AddComponent<engine::SpriteRenderer>();
+    });
+    auto* resources = ResourceManager::Instance();
+    auto dress = [&](Monster* m) {
+        m->pGbjResource(resources->SpawnGbj("Objects/Test/LaneFighter", m->gameObject(), true));
+    };
+    auto drawn = [](const Character* c) {
+        return c->pGbjResource()->Find("Body")->GetComponent<engine::SpriteRenderer>()->sortingOrder();
+    };
+    std::vector<Monster*> made;
+    for (int i = 0; i < 6; ++i) {
+        made.push_back(
+            MonsterAt(1.0f + 0.1f * static_cast<float>(i), 0.12f + 0.025f * static_cast<float>(i)));
+        dress(made.back());
+    }
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"first sort", [] {}},
+        {"two keep their places and swap visuals",
+         [&] {
+             engine::SceneObject* a = made[0]->pGbjResource();
+             engine::SceneObject* b = made[5]->pGbjResource();
+             made[0]->pGbjResource(b);
+             made[5]->pGbjResource(a);
+         }},
+        {"a visual goes back to the pool and another comes",
+         [&] {
+             made[2]->DespawnResource(0);
+             dress(made[2]);
+         }},
+        {"a newcomer in the middle moves those behind it",
+         [&] {
+             made.push_back(MonsterAt(2.0f, 0.19f));
+             dress(made.back());
+         }},
+        {"one leaves and its visual dresses another",
+         [&] {
+             engine::SceneObject* visual = made[4]->pGbjResource();
+             made[4]->Despawn();
+             made.erase(made.begin() + 4);
+             made[1]->pGbjResource(visual);
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        lane->RefreshSortingLayerAndOrder();
+        const auto& order = lane->pCharacters();
+        ASSERT_EQ(order.size(), made.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            EXPECT_EQ(order[i]->pSortingOrder(), static_cast<int32_t>(i));
+            EXPECT_EQ(drawn(order[i]), static_cast<int32_t>(i));
+        }
+    }
+    res::UnregisterTemplate("Objects/Test/LaneFighter");
+}
+
+TEST_F(BattleLane, TheDepthOrderIsTheEngineSortsForEveryArrangement) {
+    // The order the engine's sort gives the scan order as it stands, equal depths included.
+    auto expected = [&] {
+        std::vector<Character*> order = lane->pCharacters();
+        engine::algo::Sort(order,
+                           [](const Character* a, const Character* b) { return a->pPos().z > b->pPos().z; });
+        return order;
+    };
+    const float nan = std::nanf("");
+    std::vector<float> manyEqual;  // more than a short sort handles
+    for (int i = 0; i < 40; ++i) manyEqual.push_back(i % 3 == 0 ? 0.2f : i % 3 == 1 ? 0.15f : 0.25f);
+    struct Case {
+        const char* what;
+        std::vector<float> depths;  // spawned in this order, then sorted; then the newcomers
+        std::vector<float> newcomers;
+    };
+    const Case cases[] = {
+        {"distinct, scrambled", {0.15f, 0.27f, 0.12f, 0.2f, 0.22f, 0.13f}, {}},
+        {"a newcomer in front, behind and between", {0.2f, 0.15f, 0.25f}, {0.28f, 0.11f, 0.18f}},
+        {"a newcomer at an equal depth", {0.2f, 0.15f, 0.25f, 0.12f}, {0.15f, 0.2f}},
+        {"many equal depths", manyEqual, {0.2f}},
+        {"a depth that is not a number", {0.2f, nan, 0.15f, 0.25f}, {0.18f}},
+        {"more than a short sort handles, in reverse",
+         {0.110f, 0.115f, 0.120f, 0.125f, 0.130f, 0.135f, 0.140f, 0.145f, 0.150f, 0.155f,
+          0.160f, 0.165f, 0.170f, 0.175f, 0.180f, 0.185f, 0.190f, 0.195f, 0.200f, 0.205f},
+         {0.1525f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        lane->DespawnAll();
+        for (size_t i = 0; i < c.depths.size(); ++i)
+            MonsterAt(1.0f + 0.1f * static_cast<float>(i), c.depths[i]);
+        std::vector<Character*> want = expected();
+        lane->RefreshSortingLayerAndOrder();
+        ASSERT_EQ(lane->pCharacters(), want);
+        for (float z : c.newcomers) {
+            MonsterAt(3.0f, z);
+            want = expected();
+            lane->RefreshSortingLayerAndOrder();
+            ASSERT_EQ(lane->pCharacters(), want) << z;
+        }
+    }
 }
 
 TEST_F(BattleLane, ManyEqualDepthsAndSharesSortWithoutLosingAnyone) {
