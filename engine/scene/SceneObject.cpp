@@ -3,7 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
-#include <cmath>
+#include <bit>
 #include <deque>
 #include <exception>
 #include <map>
@@ -673,28 +673,29 @@ namespace {
 // Most objects are neither turned nor scaled. Their products give back the other operand
 // bit for bit, except that a -0 (or a value that is not finite) may come out changed: those
 // take the full arithmetic, so results stay exactly what it gives.
-bool Plain(float v) {
-    return std::isfinite(v) && !(v == 0 && std::signbit(v));
+[[gnu::always_inline]] inline bool Plain(float v) {
+    const uint32_t bits = std::bit_cast<uint32_t>(v);
+    return (bits & 0x7f800000u) != 0x7f800000u && bits != 0x80000000u;  // finite, not -0
 }
-bool Plain(Vec3 v) {
+[[gnu::always_inline]] inline bool Plain(Vec3 v) {
     return Plain(v.x) && Plain(v.y) && Plain(v.z);
 }
-bool Plain(const Quaternion& q) {
+[[gnu::always_inline]] inline bool Plain(const Quaternion& q) {
     return Plain(q.x) && Plain(q.y) && Plain(q.z) && Plain(q.w);
 }
 // No turn: a zero axis (of either sign) and w exactly 1.
-bool Unturned(const Quaternion& q) {
+[[gnu::always_inline]] inline bool Unturned(const Quaternion& q) {
     return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1;
 }
-Vec3 Rotate(const Quaternion& q, Vec3 v) {
+[[gnu::always_inline]] inline Vec3 Rotate(const Quaternion& q, Vec3 v) {
     return Unturned(q) && Plain(v) ? v : q * v;
 }
-Quaternion Compose(const Quaternion& a, const Quaternion& b) {
+[[gnu::always_inline]] inline Quaternion Compose(const Quaternion& a, const Quaternion& b) {
     if (Unturned(a) && Plain(b)) return b;
     if (Unturned(b) && Plain(a)) return a;
     return a * b;
 }
-bool Unscaled(Vec3 s) {
+[[gnu::always_inline]] inline bool Unscaled(Vec3 s) {
     return s.x == 1 && s.y == 1 && s.z == 1;
 }
 }  // namespace
