@@ -201,8 +201,40 @@ void AnimationState::SetTimeScale(float scale) {
     _timeScale = Finite(scale, _timeScale);
 }
 
+bool AnimationState::StepWithoutEvents(float delta) {
+    // Most steps cross no event: then nothing can change the tracks while they move, and
+    // they need no list of their own.
+    for (const auto& entry : _tracks) {
+        if (!entry || !entry->_active) continue;
+        const double from = entry->_trackTime;
+        const double to = from + Step(delta, *entry);
+        bool crosses = false;
+        const auto& events = entry->_animation->events;
+        media::detail::ForEachCrossed(
+            events.size(), [&](size_t i) { return static_cast<double>(events[i].time); }, from, to,
+            entry->_animation->duration, entry->_loop, entry->_fresh,
+            [&](size_t) {
+                crosses = true;
+                return false;
+            });
+        if (crosses) return false;
+    }
+    for (const auto& entry : _tracks) {
+        if (!entry || !entry->_active) continue;
+        entry->_fresh = false;
+        entry->_trackTime = entry->_trackTime + Step(delta, *entry);
+    }
+    return true;
+}
+
+double AnimationState::Step(float delta, const TrackEntry& entry) const {
+    const double step = static_cast<double>(delta) * _timeScale * entry._timeScale;
+    return step < 0.0 ? 0.0 : step;
+}
+
 void AnimationState::Update(float delta) {
     if (!std::isfinite(delta)) return;
+    if (StepWithoutEvents(delta)) return;
     // The entries as they are now. A step inside a handler's step walks a list of its own.
     if (!_stepEntries || _stepEntries.use_count() > 1)
         _stepEntries = std::make_shared<std::vector<std::shared_ptr<TrackEntry>>>();
@@ -216,10 +248,8 @@ void AnimationState::Update(float delta) {
     auto alive = _alive;
     for (auto& entry : entries) {
         if (!entry || !entry->_active) continue;
-        double step = static_cast<double>(delta) * _timeScale * entry->_timeScale;
-        if (step < 0.0) step = 0.0;
         double from = entry->_trackTime;
-        double to = from + step;
+        double to = from + Step(delta, *entry);
         bool inclusive = entry->_fresh;
         entry->_fresh = false;
         entry->_trackTime = to;

@@ -172,6 +172,9 @@ public:
     void Update(float delta);
 
 private:
+    // Moves the tracks when the step fires no event; false (nothing moved) otherwise.
+    bool StepWithoutEvents(float delta);
+    double Step(float delta, const TrackEntry& entry) const;
     std::shared_ptr<const SkeletonData> _data;
     std::vector<std::shared_ptr<TrackEntry>> _tracks;
     float _timeScale = 1.0f;

@@ -11,7 +11,10 @@ namespace {
 
 constexpr float kMinTime = 1e-3f;
 
-std::vector<TrailRenderer*>& Live() {
+// The trails that are on, or were on since the last frame end. Pools keep many trails off;
+// a trail that is off takes no points and shows nothing, so each one is visited once after
+// it goes off (to record the empty frame) and then no more until it comes back on.
+std::vector<TrailRenderer*>& Listed() {
     static std::vector<TrailRenderer*> trails;
     return trails;
 }
@@ -21,21 +24,38 @@ std::vector<TrailRenderer*>& Live() {
 // Takes the points after everything has moved, and records what the frame showed.
 struct TrailRecorder {
     static void Step() {
-        for (TrailRenderer* t : Live()) t->Step();
+        for (TrailRenderer* t : Listed()) t->Step();
     }
     static void Record() {
-        for (TrailRenderer* t : Live()) t->Record();
+        // Each trail records on its own: the order of the list does not matter.
+        auto& listed = Listed();
+        for (size_t i = 0; i < listed.size();) {
+            TrailRenderer* t = listed[i];
+            t->Record();
+            if (t->isActiveAndEnabled()) {
+                ++i;
+                continue;
+            }
+            t->_listed = false;
+            listed[i] = listed.back();
+            listed.pop_back();
+        }
     }
 };
 
 TrailRenderer::TrailRenderer() {
     frame::RegisterSystem("render.trail.step", frame::Phase::AfterLateUpdate, [] { TrailRecorder::Step(); });
     frame::RegisterSystem("render.trail.record", frame::Phase::EndOfFrame, [] { TrailRecorder::Record(); });
-    Live().push_back(this);
 }
 
 TrailRenderer::~TrailRenderer() {
-    std::erase(Live(), this);
+    if (_listed) std::erase(Listed(), this);
+}
+
+void TrailRenderer::OnEnable() {
+    if (_listed) return;
+    _listed = true;
+    Listed().push_back(this);
 }
 
 TrailRenderer* TrailRenderer::Of(const SceneObject* o) {

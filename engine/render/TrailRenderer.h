@@ -73,6 +73,9 @@ public:
     size_t drawnPointCount() const { return _drawnPointCount; }
     int64_t drawnFrames() const { return _drawnFrames; }
 
+protected:
+    void OnEnable() override;
+
 private:
     friend struct TrailRecorder;
     void Step();
@@ -89,6 +92,8 @@ private:
     std::vector<Point> _points;
     size_t _drawnPointCount = 0;
     int64_t _drawnFrames = 0;
+    // In the frame's list: from its enabling to the first frame end that finds it off.
+    bool _listed = false;
 };
 
 }  // namespace engine

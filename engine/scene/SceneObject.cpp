@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <bit>
 #include <deque>
 #include <exception>
 #include <map>
@@ -262,6 +263,7 @@ void SceneAccess::DestroyNow(SceneObject* o) {
             Refresh(c);
             if (c->_destroyed) continue;
             c->_destroyed = true;
+            ++x->_componentsVersion;
             Call(c, "OnDestroy", &Component::OnDestroy);
         }
     }
@@ -286,6 +288,7 @@ void SceneAccess::DestroyNow(Component* c) {
     if (!c || c->_destroyed) return;
     auto& s = St();
     c->_destroyed = true;
+    if (c->_object) ++c->_object->_componentsVersion;
     // Its hooks may destroy its own object: that waits until they are done.
     ++s.destroyDepth;
     Refresh(c);
@@ -487,6 +490,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     c->_object = this;
     c->_destroyMarked = _destroyMarked;
     _components.push_back(std::move(component));
+    ++_componentsVersion;
     const Ref<Component> alive(c);
     c->_inAwake = true;
     SceneAccess::Call(c, "Awake", &Component::Awake);
@@ -665,15 +669,48 @@ Vec3 SceneObject::localEulerAngles() const {
     return _localEuler;
 }
 
+namespace {
+// Most objects are neither turned nor scaled. Their products give back the other operand
+// bit for bit, except that a -0 (or a value that is not finite) may come out changed: those
+// take the full arithmetic, so results stay exactly what it gives.
+[[gnu::always_inline]] inline bool Plain(float v) {
+    const uint32_t bits = std::bit_cast<uint32_t>(v);
+    return (bits & 0x7f800000u) != 0x7f800000u && bits != 0x80000000u;  // finite, not -0
+}
+[[gnu::always_inline]] inline bool Plain(Vec3 v) {
+    return Plain(v.x) && Plain(v.y) && Plain(v.z);
+}
+[[gnu::always_inline]] inline bool Plain(const Quaternion& q) {
+    return Plain(q.x) && Plain(q.y) && Plain(q.z) && Plain(q.w);
+}
+// No turn: a zero axis (of either sign) and w exactly 1.
+[[gnu::always_inline]] inline bool Unturned(const Quaternion& q) {
+    return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1;
+}
+[[gnu::always_inline]] inline Vec3 Rotate(const Quaternion& q, Vec3 v) {
+    return Unturned(q) && Plain(v) ? v : q * v;
+}
+[[gnu::always_inline]] inline Quaternion Compose(const Quaternion& a, const Quaternion& b) {
+    if (Unturned(a) && Plain(b)) return b;
+    if (Unturned(b) && Plain(a)) return a;
+    return a * b;
+}
+[[gnu::always_inline]] inline bool Unscaled(Vec3 s) {
+    return s.x == 1 && s.y == 1 && s.z == 1;
+}
+}  // namespace
+
 Vec3 SceneObject::TransformPoint(Vec3 p) const {
     for (const SceneObject* o = this; o; o = o->_parent)
-        p = o->_localPosition + o->_localRotation * Scale(o->_localScale, p);
+        p = o->_localPosition +
+            Rotate(o->_localRotation, Unscaled(o->_localScale) ? p : Scale(o->_localScale, p));
     return p;
 }
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 p) const {
     if (_parent) p = _parent->InverseTransformPoint(p);
-    p = _localRotation.Inverse() * (p - _localPosition);
+    p = Rotate(_localRotation.Inverse(), p - _localPosition);
+    if (Unscaled(_localScale)) return p;  // a / 1 is a
     auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
     return {div(p.x, _localScale.x), div(p.y, _localScale.y), div(p.z, _localScale.z)};
 }
@@ -688,12 +725,12 @@ void SceneObject::SetPosition(Vec3 world) {
 
 Quaternion SceneObject::rotation() const {
     Quaternion q = _localRotation;
-    for (const SceneObject* o = _parent; o; o = o->_parent) q = o->_localRotation * q;
+    for (const SceneObject* o = _parent; o; o = o->_parent) q = Compose(o->_localRotation, q);
     return q;
 }
 
 void SceneObject::SetRotation(Quaternion world) {
-    SetLocalRotation(_parent ? _parent->rotation().Inverse() * world : world);
+    SetLocalRotation(_parent ? Compose(_parent->rotation().Inverse(), world) : world);
 }
 
 Vec3 SceneObject::lossyScale() const {

@@ -146,6 +146,9 @@ public:
     Component* GetComponentAt(size_t index) const {
         return index < _components.size() ? _components[index].get() : nullptr;
     }
+    // Changes whenever a component joins or starts being destroyed: a lookup made by type
+    // holds while it stays the same.
+    uint32_t componentsVersion() const { return _componentsVersion; }
     Component* slot(ComponentSlot s) const { return _slots[static_cast<size_t>(s)]; }
     void SetSlot(ComponentSlot s, Component* component) { _slots[static_cast<size_t>(s)] = component; }
 
@@ -189,6 +192,7 @@ private:
     size_t _siblingAt = 0;  // where it last stood among its siblings: a hint, checked
     std::vector<std::unique_ptr<Component>> _components;
     std::array<Component*, kComponentSlotCount> _slots{};
+    uint32_t _componentsVersion = 0;
     Vec3 _localPosition;
     Quaternion _localRotation;
     // Worked out from the rotation only when asked: most rotations set are never read back

@@ -137,14 +137,23 @@ Camera* Canvas::eventCamera() const {
     return cam;
 }
 
+CanvasScaler* Canvas::Scaler() {
+    const SceneObject* o = gameObject();
+    if (!_scalerKnown || _scalerVersion != o->componentsVersion()) {
+        _scaler = o->GetComponent<CanvasScaler>();
+        _scalerVersion = o->componentsVersion();
+        _scalerKnown = true;
+    }
+    return _scaler;
+}
+
 void Canvas::UpdateLayout() {
     SceneObject* o = gameObject();
     RectTransform* rt = RectTransform::Of(o);
     if (!rt) return;
     const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     float s = _ownScaleFactor;
-    if (auto* scaler = o->GetComponent<CanvasScaler>(); scaler && scaler->enabled())
-        s = scaler->ComputeScaleFactor(screen);
+    if (auto* scaler = Scaler(); scaler && scaler->enabled()) s = scaler->ComputeScaleFactor(screen);
     if (!(s > 0) || !std::isfinite(s)) s = 1;
     _scaleFactor = s;
     if (_renderMode == RenderMode::WorldSpace || !isRootCanvas()) return;

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class CanvasScaler;
+
 class Camera;
 class Canvas;
 class Graphic;
@@ -90,6 +92,11 @@ protected:
 
 private:
     void RaycastInto(Vec2 screenPoint, std::vector<RaycastResult>& out, bool firstOnly) const;
+    // The object's scaler, looked up again only when its components change.
+    CanvasScaler* Scaler();
+    CanvasScaler* _scaler = nullptr;
+    uint32_t _scalerVersion = 0;
+    bool _scalerKnown = false;
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> _camera;
     float _planeDistance = 100;

@@ -79,4 +79,30 @@ TEST_F(RenderTrail, AgesOnTheClockItIsGivenAndShowsNothingWhenOffOrCleared) {
     EXPECT_FLOAT_EQ(trail->ColorAt(0).a, trail->endColor().a);
 }
 
+TEST_F(RenderTrail, ATrailOffForAWhileTakesPointsAgainOnceBackAndOthersGoOnMeanwhile) {
+    auto* other = SceneObject::Create("Other");
+    auto* otherTrail = other->AddComponent<TrailRenderer>();
+    Step(0);
+    Step(1);
+    object->SetActive(false);
+    for (int i = 0; i < 3; ++i) {
+        other->SetPosition(other->position() + engine::Vec3{1, 0, 0});
+        driver.RunFrame(0.1f);
+    }
+    EXPECT_EQ(trail->drawnPointCount(), 0u);
+    EXPECT_GE(otherTrail->drawnPointCount(), 2u) << "the other trail records on its own";
+    const size_t kept = trail->points().size();
+    // Off and on again inside one frame, then moving: it ages and takes points as before.
+    object->SetActive(true);
+    trail->SetEnabled(false);
+    trail->SetEnabled(true);
+    Step(1);
+    Step(1);
+    EXPECT_GE(trail->points().size(), kept + 1);
+    EXPECT_GE(trail->drawnPointCount(), 2u);
+    engine::DestroyImmediate(other);  // a trail that goes while on leaves the others alone
+    Step(1);
+    EXPECT_GE(trail->drawnPointCount(), 2u);
+}
+
 }  // namespace

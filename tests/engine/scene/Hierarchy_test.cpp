@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,70 @@ TEST_F(SceneHierarchy, WorldTransformComposesThroughParents) {
     ExpectNear(child->localScale(), {2, 2, 1});
     child->SetParent(parent, false);
     ExpectNear(child->localPosition(), {10, -4, 0});
+}
+
+// Results must be the same bits as the plain arithmetic, signs of zeros included: saved fights
+// replay from positions.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+struct Pose {
+    Vec3 position;
+    engine::Quaternion rotation;
+    Vec3 scale;
+};
+
+TEST_F(SceneHierarchy, TransformsGiveTheBitsOfTheFullArithmetic) {
+    using engine::Quaternion;
+    const float nz = -0.0f;
+    const float inf = std::numeric_limits<float>::infinity();
+    const Quaternion none{0, 0, 0, 1};
+    const Quaternion noneNegativeAxis{nz, nz, nz, 1};
+    const Quaternion turned = Quaternion::Euler(0, 0, 30);
+    const Quaternion flipped = Quaternion::Euler(0, 180, 0);
+    const Pose poses[] = {
+        {{0, 0, 0}, none, Vec3::one()},
+        {{nz, 1.5f, nz}, none, Vec3::one()},
+        {{3, -2, 0}, noneNegativeAxis, Vec3::one()},
+        {{1, 2, 3}, turned, {2, 2, 1}},
+        {{nz, 0, 5}, flipped, {-1, 1, 1}},
+        {{4, 4, 0}, none, {0, 1, 1}},
+        {{-7, 0.25f, 0}, {0, 0, 0.0f, nz}, Vec3::one()},
+    };
+    const Vec3 points[] = {{0, 0, 0}, {nz, nz, nz}, {nz, 2, 0}, {1, nz, 0}, {0.5f, -3, nz}, {inf, 1, 0}};
+    auto transformed = [](const Pose& at, Vec3 p) { return at.position + at.rotation * Scale(at.scale, p); };
+    auto inverse = [](const Pose& at, Vec3 p) {
+        p = at.rotation.Inverse() * (p - at.position);
+        auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+        return Vec3{div(p.x, at.scale.x), div(p.y, at.scale.y), div(p.z, at.scale.z)};
+    };
+    for (const Pose& top : poses)
+        for (const Pose& below : poses) {
+            auto* parent = SceneObject::Create("parent");
+            parent->SetLocalPosition(top.position);
+            parent->SetLocalRotation(top.rotation);
+            parent->SetLocalScale(top.scale);
+            auto* child = SceneObject::Create("child", parent);
+            child->SetLocalPosition(below.position);
+            child->SetLocalRotation(below.rotation);
+            child->SetLocalScale(below.scale);
+            for (const Vec3& p : points) {
+                SCOPED_TRACE(testing::Message() << "point " << p.x << "," << p.y << "," << p.z);
+                EXPECT_TRUE(SameBits(child->TransformPoint(p), transformed(top, transformed(below, p))));
+                EXPECT_TRUE(SameBits(child->InverseTransformPoint(p), inverse(below, inverse(top, p))));
+                child->SetPosition(p);
+                EXPECT_TRUE(SameBits(child->localPosition(), inverse(top, p)));
+                child->SetLocalPosition(below.position);
+            }
+            EXPECT_TRUE(SameBits(child->rotation(), top.rotation * below.rotation));
+            for (const Pose& world : poses) {
+                child->SetRotation(world.rotation);
+                EXPECT_TRUE(SameBits(child->localRotation(), top.rotation.Inverse() * world.rotation));
+            }
+            engine::DestroyImmediate(parent);
+        }
 }
 
 TEST_F(SceneHierarchy, SetParentRefusesCycles) {

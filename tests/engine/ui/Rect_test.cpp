@@ -91,6 +91,26 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScalerCases,
                                            ScalerCase{{1536, 2048}, 1, {960, 1280}},
                                            ScalerCase{{1536, 2048}, 0, {720, 960}}));
 
+TEST_F(Rects, TheCanvasScaleFollowsItsScalerComingAndGoing) {
+    Device::SetResolution(1080, 2340, true);
+    auto* o = SceneObject::Create("canvas");
+    auto* canvas = o->AddComponent<Canvas>();
+    driver.RunFrame();
+    EXPECT_EQ(canvas->scaleFactor(), 1.0f);
+    auto* scaler = o->AddComponent<CanvasScaler>();
+    driver.RunFrame();
+    EXPECT_EQ(RectTransform::Of(o)->size(), (Vec2{720, 1560}));
+    DestroyImmediate(scaler);
+    driver.RunFrame();
+    EXPECT_EQ(canvas->scaleFactor(), 1.0f);
+    EXPECT_EQ(RectTransform::Of(o)->size(), (Vec2{1080, 2340}));
+    // A second scaler after the first is gone is found as well.
+    o->AddComponent<CanvasScaler>()->SetScaleFactor(2);
+    o->GetComponent<CanvasScaler>()->SetUiScaleMode(CanvasScaleMode::ConstantPixelSize);
+    driver.RunFrame();
+    EXPECT_EQ(canvas->scaleFactor(), 2.0f);
+}
+
 TEST_F(Rects, ScreenSpaceCameraCanvasConvertsAndTakesTaps) {
     auto* camObject = SceneObject::Create("camera");
     auto* cam = camObject->AddComponent<Camera>();
