@@ -72,7 +72,8 @@ void Animator::Update() {
     auto clip = state.clip;  // kept alive while handlers run
     double length = clip->length();
     double from = _time;
-    double to = from + static_cast<double>(Time::deltaTime()) * _speed * state.speed;
+    const float delta = _useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    double to = from + static_cast<double>(delta) * _speed * state.speed;
     if (!clip->isLooping()) to = std::min(to, length);
     bool inclusive = _fresh;
     _fresh = false;

@@ -1,5 +1,6 @@
 #pragma once
-// Plays animation clips as named states on scaled game time. Headless a clip only
+// Plays animation clips as named states on scaled game time, or on real time when
+// asked (screens whose presentation ignores game speed and pause). Headless a clip only
 // moves time: its events fire at their times through the event handler, once per
 // crossing (every loop of a looping clip), also when one frame crosses several.
 #include <functional>
@@ -24,6 +25,8 @@ public:
     // The whole animator's speed (1 normal, 0 holds); negative speeds count as 0.
     float speed() const { return _speed; }
     void SetSpeed(float speed);
+    bool useUnscaledTime() const { return _useUnscaledTime; }
+    void SetUseUnscaledTime(bool unscaled) { _useUnscaledTime = unscaled; }
     void SetEventHandler(std::function<void(const AnimationEvent&)> handler) {
         _onEvent = std::move(handler);
     }
@@ -53,6 +56,7 @@ private:
     double _time = 0.0;   // track time: grows past the length of a looping clip
     bool _fresh = false;  // events at the start position still to fire
     float _speed = 1.0f;
+    bool _useUnscaledTime = false;
     uint64_t _playCount = 0;  // tells the update that a handler switched states
     std::function<void(const AnimationEvent&)> _onEvent;
 };

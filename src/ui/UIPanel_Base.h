@@ -64,7 +64,9 @@ private:
     engine::Ref<UIContainer> _hidingContainer;
 };
 
-// The panel of a type whose screen is not built yet: the base behaviour only.
+// The bare panel of a type that has a panel path but no screen: the two weapon-ability
+// types (information and level-up) that nothing in the game opens. It gives them the base
+// behaviour only, so asking the panel manager for one still yields a working panel.
 class UIPanel_Placeholder : public UIPanel_Base {
 public:
     explicit UIPanel_Placeholder(EUIPanelType type) : _placeholderType(type) {}

@@ -99,18 +99,24 @@ TEST(PanelTypes, TheOverlaySetIsExactlyTheListedTypes) {
 
 class PanelTemplates : public PanelTest {};
 
+// Every type with a path gets its own screen, except the two weapon-ability types that have
+// none and get the bare panel.
 TEST_F(PanelTemplates, EveryPathResolvesToAPanelOfItsType) {
     Manager();
+    std::set<EUIPanelType> bare;
     for (const auto& info : pt::All()) {
         if (info.path[0] == '\0') continue;
         ASSERT_TRUE(engine::resources::HasTemplate(info.path)) << info.path;
         UIPanel_Base* panel = Manager().GetPanel(info.type);
         ASSERT_NE(panel, nullptr) << info.name;
         EXPECT_EQ(panel->pType(), info.type) << info.name;
+        if (dynamic_cast<UIPanel_Placeholder*>(panel)) bare.insert(info.type);
         EXPECT_FALSE(panel->gameObject()->activeSelf() && info.type != EUIPanelType::LetterBox &&
                      info.type != EUIPanelType::SimpleMsg)
             << info.name << " is created inactive";
     }
+    EXPECT_EQ(bare, (std::set<EUIPanelType>{EUIPanelType::WeaponAbility_Information,
+                                            EUIPanelType::WeaponAbility_LvUp}));
     EXPECT_EQ(Log().Count(engine::log::Level::Error), 0u);
 }
 

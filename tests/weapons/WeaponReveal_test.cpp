@@ -2,11 +2,15 @@
 // time, its queue, its buttons and the back key.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "WeaponScreenFixture.h"
+#include "core/SoundManager.h"
 #include "engine/frame/Time.h"
+#include "engine/media/AudioSource.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "fixtures/BuiltTableFiles.h"
@@ -72,6 +76,57 @@ TEST_F(WeaponRevealTest, TheButtonsComeAfterTheWaitsOfTheGradeOnRealTimeAtAnySpe
         EXPECT_FALSE(Reveal()->IsShow());
     }
     EXPECT_EQ(closed.size(), 4u);
+}
+
+// Which of the reveal's sounds start, in order, frame by frame: a source starts when it
+// was silent the frame before or has gone back to the beginning of its clip.
+class RevealSounds {
+public:
+    void Sample() {
+        using ESFX = SoundManager::ESFX;
+        const std::pair<ESFX, const char*> kSounds[] = {{ESFX::Weapon_NewItem_1, "build-up"},
+                                                        {ESFX::Weapon_NewItem_2, "reveal"},
+                                                        {ESFX::Weapon_NewItem_Star, "star"},
+                                                        {ESFX::Weapon_NewItem_Grade, "grade"},
+                                                        {ESFX::Weapon_NewItem_SSR, "fanfare"}};
+        for (const auto& [sfx, name] : kSounds)
+            for (const engine::AudioSource* s : SoundManager::Instance()->SfxSources(sfx)) {
+                auto& [wasPlaying, lastTime] = _seen[s];
+                if (s->isPlaying() && (!wasPlaying || s->time() < lastTime)) started.emplace_back(name);
+                wasPlaying = s->isPlaying();
+                lastTime = s->time();
+            }
+    }
+    std::vector<std::string> started;
+
+private:
+    std::map<const engine::AudioSource*, std::pair<bool, float>> _seen;
+};
+
+TEST_F(WeaponRevealTest, TheGradeFlourishChimesOncePerStarThenTheGradeAndAFanfareOnTheTopGrades) {
+    for (int32_t grade = 1; grade <= UIPanel_Weapon_NewItem::kGradeCount; ++grade) {
+        SCOPED_TRACE(testing::Message() << grade << " stars");
+        // Paused game: the flourish keeps real time like the rest of the reveal.
+        engine::Time::SetTimeScale(grade == 6 ? 0.0f : 1.0f);
+        const int32_t key = kOneStar + grade - 1;
+        ASSERT_EQ(_103_ego_weapon::GetItem(key)->_star_grade, grade);
+        RevealSounds sounds;
+        Add(Ego(key), 0, false, "w");
+        while (!ButtonsUp()) {
+            driver.RunFrame(0.05f);
+            sounds.Sample();
+        }
+        std::vector<std::string> want = {"build-up", "reveal"};
+        want.insert(want.end(), static_cast<size_t>(grade), "star");
+        want.emplace_back("grade");
+        if (grade >= 5) want.emplace_back("fanfare");
+        EXPECT_EQ(sounds.started, want) << "all of it before the buttons";
+        tap::Tap(Reveal()->_gbjBtnClose.Get());
+        driver.RunFor(2.0, 0.05f);
+        sounds.Sample();
+        EXPECT_EQ(sounds.started, want) << "nothing more after the close";
+    }
+    engine::Time::SetTimeScale(1.0f);
 }
 
 TEST_F(WeaponRevealTest, TheWeaponsTextsFillTheScreen) {

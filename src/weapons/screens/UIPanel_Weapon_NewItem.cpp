@@ -11,7 +11,9 @@
 #include "core/SoundManager.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/media/Animator.h"
 #include "engine/media/AudioSource.h"
+#include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/ui/Canvas.h"
@@ -27,6 +29,7 @@
 #include "weapons/model/WeaponInfo_Ego.h"
 #include "weapons/model/WeaponManager.h"
 #include "weapons/screens/UIPanel_Weapon_Detail.h"
+#include "weapons/screens/WeaponNewItemSounds.h"
 
 using engine::SceneObject;
 using engine::Vec3;
@@ -39,6 +42,8 @@ namespace tween = engine::tween;
 namespace {
 
 constexpr float kFadeTime = 0.3f;
+constexpr float kGradeSpeed = 1.2f;
+const std::string kGradeClipPath = "Anims/WeaponNewItem/Grade_";
 constexpr const char* kJobNames[] = {"Tank", "Knight", "Wizard", "Cleric"};
 constexpr int32_t kJobCaptions[] = {captions::kTank, captions::kKnight, captions::kWizard, captions::kCleric};
 
@@ -70,9 +75,18 @@ void Template(SceneObject& root) {
     tp::Label(s, "CoolTime", {180, 40}, {0, -90}, 24);
     tp::Label(s, "Range", {180, 40}, {200, -90}, 24);
     auto* grades = tp::Rect(&root, "Grades", {600, 600}, {0, 120})->gameObject();
-    for (int32_t g = 1; g <= UIPanel_Weapon_NewItem::kGradeCount; ++g)
-        tp::Picture(grades, "Grade_" + std::to_string(g), {1, 1, 0.5f, 0.2f}, {600, 600})
-            ->SetRaycastTarget(false);
+    for (int32_t g = 1; g <= UIPanel_Weapon_NewItem::kGradeCount; ++g) {
+        auto* effect = tp::Picture(grades, "Grade_" + std::to_string(g), {1, 1, 0.5f, 0.2f}, {600, 600});
+        effect->SetRaycastTarget(false);
+        SceneObject* o = effect->gameObject();
+        auto* anim = o->AddComponent<engine::Animator>();
+        anim->SetUseUnscaledTime(true);
+        anim->AddState(std::string(UIPanel_Weapon_NewItem::kGradeState),
+                       engine::resources::Load<engine::AnimationClip>(kGradeClipPath + std::to_string(g)));
+        o->AddComponent<WeaponNewItemStarSound>();
+        o->AddComponent<WeaponNewItemGradeSound>();
+        o->AddComponent<WeaponNewItemSSRSound>();
+    }
     auto* godStone = tp::Picture(&root, "GodStone", {0.9f, 0.7f, 1, 1}, {120, 50}, {220, 300});
     godStone->SetRaycastTarget(false);
     tp::Label(godStone->gameObject(), "Label", {120, 50}, {}, 26);
@@ -139,8 +153,13 @@ void UIPanel_Weapon_NewItem::Awake() {
         _imgJobIcons.emplace_back(image(path + "/Icon"));
         _textJobs.emplace_back(text(path + "/Label"));
     }
-    for (int32_t g = 1; g <= kGradeCount; ++g)
-        _gbjGradeEffects.emplace_back(root->Find("Grades/Grade_" + std::to_string(g)));
+    for (int32_t g = 1; g <= kGradeCount; ++g) {
+        SceneObject* effect = root->Find("Grades/Grade_" + std::to_string(g));
+        _gbjGradeEffects.emplace_back(effect);
+        auto* anim = effect ? effect->GetComponent<engine::Animator>() : nullptr;
+        weapon_new_item_sounds::Bind(anim);
+        _animGradeEffects.emplace_back(anim);
+    }
     _gbjGodStone = root->Find("GodStone");
     _textGodStone = text("GodStone/Label");
     tp::BindClick(_gbjBtnClose.Get(), [this] { OnBtnClose(true); });
@@ -281,8 +300,14 @@ engine::Routine UIPanel_Weapon_NewItem::CoPresent() {
         std::clamp(weapon->GetStarGrade() - 1, 0, static_cast<int32_t>(_gbjGradeEffects.size()) - 1);
     double wait = 0;
     if (g >= 0) {
-        SetActive(_gbjGradeEffects[static_cast<size_t>(g)], true);
-        if (g < kGradeCount) wait = kGradeWaits[g];
+        const auto i = static_cast<size_t>(g);
+        SetActive(_gbjGradeEffects[i], true);
+        auto* anim = i < _animGradeEffects.size() ? _animGradeEffects[i].Get() : nullptr;
+        if (g < kGradeCount) {
+            wait = kGradeWaits[g];
+            if (anim) anim->SetSpeed(kGradeSpeed);
+        }
+        if (anim) anim->Play(kGradeState);
     }
     co_await engine::WaitForSecondsRealtime(wait);
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/routine/Routine.h"
@@ -15,6 +16,7 @@
 #include "ui/UIPanel_Base.h"
 
 namespace engine {
+class Animator;
 class AudioSource;
 class CanvasGroup;
 class Image;
@@ -32,6 +34,8 @@ public:
     static constexpr double kFillTime = 0.5;
     // How long each star grade's flourish holds before the buttons, grade 1 first.
     static constexpr double kGradeWaits[kGradeCount] = {0.8, 1.0, 1.4, 1.8, 2.2, 2.6};
+    // The one state of each grade effect's animator; its clip calls the grade's sounds.
+    static constexpr std::string_view kGradeState = "Grade";
 
     struct Item {
         std::shared_ptr<WeaponInfo_Ego> _weapon;
@@ -80,6 +84,7 @@ public:
     std::vector<engine::Ref<engine::Image>> _imgJobIcons;
     std::vector<engine::Ref<engine::Text>> _textJobs;
     std::vector<engine::Ref<engine::SceneObject>> _gbjGradeEffects;
+    std::vector<engine::Ref<engine::Animator>> _animGradeEffects;
     engine::Ref<engine::SceneObject> _gbjGodStone;
     engine::Ref<engine::Text> _textGodStone;
 

@@ -222,6 +222,19 @@ TEST_F(AnimationTest, AnimatorPlaysStatesByNameAndCallsItsHandlerAtEventTimes) {
     driver.RunFor(1.0, 0.1f);
     EXPECT_EQ(calls.size(), 1u);
     EXPECT_FLOAT_EQ(animator->currentTime(), 0.5f);
+
+    // On real time the clip runs on through a paused game; on game time it holds.
+    for (bool unscaled : {false, true}) {
+        SCOPED_TRACE(unscaled ? "real time" : "game time");
+        calls.clear();
+        animator->SetSpeed(1.0f);
+        animator->SetUseUnscaledTime(unscaled);
+        animator->Play("Open");
+        Time::SetTimeScale(0.0f);
+        driver.RunFor(0.35, 0.1f);
+        EXPECT_EQ(calls.size(), unscaled ? 1u : 0u);
+        Time::SetTimeScale(1.0f);
+    }
 }
 
 }  // namespace
