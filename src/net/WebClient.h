@@ -186,9 +186,12 @@ public:
     void CompleteQuest_Achievement(
         const QuestData::Achievement& achievement,
         std::function<void(int32_t result)> callback);  // "/complete_quest_achievement"
+    // With the levels of each key the server granted: those it could pay for when the
+    // claim went out, not what came in while the answer was on its way.
     void CompleteQuest_Achievements(
         const std::vector<std::shared_ptr<QuestData::Achievement>>& achievements,
-        std::function<void(int32_t result)> callback);  // "/complete_quest_achievements"
+        std::function<void(int32_t result, const std::map<int32_t, int32_t>& levelsByKey)>
+            callback);  // "/complete_quest_achievements"
     // The mission requests (quests/WebClient_Mission.cpp). The report answers with the
     // status (its caller retries); the others with whether the server took it.
     void MissionComplete(const MissionData::Item& item,

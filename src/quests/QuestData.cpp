@@ -345,13 +345,31 @@ bool QuestData::TakeReward(Achievement& achievement, Table_Enums::EItemType& rew
     rewardType = achievement._tableInfo->_reward_type;
     rewardCount = achievement.GetNextReward();
     Grant(rewardType, rewardCount);
+    NextLevel(achievement);
+    RefreshRewardFlag();
+    return true;
+}
+
+void QuestData::NextLevel(Achievement& achievement) {
     if (achievement._tableInfo->_max_lv == -1) {
         achievement._progress = Clamp32(achievement._progress - achievement.GetCondition());
     } else {
         ++achievement._takenLevel;
     }
-    RefreshRewardFlag();
-    return true;
+}
+
+int32_t QuestData::LevelsTheServerGrants(const Achievement& achievement, int32_t most) const {
+    int64_t unsent = 0;
+    if (const SyncInfo* open = GameData::Instance().pSyncData().GetLastSyncInfo()) {
+        const std::vector<int32_t>& pairs = open->_questAchievement;
+        for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+            if (pairs[i] == achievement._tableInfo->_key) unsent += pairs[i + 1];
+    }
+    Achievement held = achievement;
+    held._progress = Clamp32(std::max<int64_t>(0, int64_t{achievement._progress} - unsent));
+    int32_t levels = 0;
+    for (; levels < most && IsAbleToTakeReward(held); ++levels) NextLevel(held);
+    return levels;
 }
 
 std::optional<QuestData::Rewards> QuestData::TakeRewardAll() {

@@ -102,6 +102,11 @@ public:
     // Grants a taken reward once the server accepted the claim; false when not takeable.
     bool TakeReward(RepeatQuest& quest);
     bool TakeReward(Achievement& achievement, Table_Enums::EItemType& rewardType, int64_t& rewardCount);
+    // The most levels of one achievement a take-all claims.
+    static constexpr int32_t kMostLevelsATake = 100;
+    // Levels a claim sent now is granted, at most `most`: the server counts them from the
+    // progress it holds, ours less what the open sync batch has not sent yet.
+    int32_t LevelsTheServerGrants(const Achievement& achievement, int32_t most) const;
     using Rewards = std::vector<std::pair<Table_Enums::EItemType, int64_t>>;
     // Every takeable ordinary repeat quest and every achievement (up to 1000 levels each).
     std::optional<Rewards> TakeRewardAll();
@@ -155,6 +160,8 @@ private:
     void IndexByKind();
     // Adds a delta to the open batch, at the record's remembered pair when it still is there.
     static void AddDelta(EQuestGroup group, int32_t key, int32_t delta, size_t& pairAt);
+    // A level taken: an endless achievement spends its target, any other counts one more.
+    static void NextLevel(Achievement& achievement);
     std::map<EQuestType, ByKind> _byKind;
     std::map<EQuestGroup, std::vector<RepeatQuestPtr>> _repeatQuests;
     std::map<EQuestGroup, RepeatQuestPtr> _repeatQuestCompletes;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "core/Msg.h"
@@ -35,7 +36,6 @@ namespace {
 constexpr int32_t kTextRemainTime = 99101560;
 constexpr int32_t kTextNothingToTake = 99101561;
 constexpr int32_t kTextNothingToTakeAchievement = 99101559;
-constexpr int32_t kMostLevelsATake = 100;
 constexpr int32_t kTextDaily = 99104401;
 constexpr int32_t kTextWeekly = 99104402;
 constexpr int32_t kTextAchievement = 99104403;
@@ -436,7 +436,7 @@ void UICom_Quest_Repeat::OnBtnTakeAll() {
     WebClient* web = WebClient::Instance();
     if (!web) return;
     engine::Ref<UICom_Quest_Repeat> self(this);
-    web->CompleteQuest_Repeat(_group, quests, [self](int32_t result) {
+    web->CompleteQuest_Repeat(_group, quests, [self, quests](int32_t result) {
         auto* tab = self.Get();
         if (result != 1 || !tab) return;
         UIPanel_Quest_Taken* popup = nullptr;
@@ -444,14 +444,15 @@ void UICom_Quest_Repeat::OnBtnTakeAll() {
             popup = dynamic_cast<UIPanel_Quest_Taken*>(ui->ShowPanel(EUIPanelType::Quest_Taken));
         for (auto& s : tab->_slots) {
             if (!s || !s->pQuest() || !s->gameObject()->activeSelf()) continue;
+            // A quest done while the answer was on its way was not claimed.
+            if (std::find(quests.begin(), quests.end(), s->pQuest()) == quests.end()) continue;
             if (!tab->_questData->TakeReward(*s->pQuest())) continue;
             s->Refresh();
             if (popup)
                 popup->AddItem(s->pQuest()->_tableInfo->_reward_type, s->pQuest()->_tableInfo->_reward_count);
         }
-        SetActive(tab->_gbjBtnTakeAll, false);
-        SetActive(tab->_gbjNew, false);
-        SetActive(tab->_gbjBtnTakeAll_Disabled, true);
+        // What came while the answer was on its way is still to be taken.
+        tab->UpdateButtons();
         SoundManager::Instance()->PlaySFX(SoundManager::ESFX::QuestReward);
     });
 }
@@ -566,7 +567,8 @@ void UICom_Quest_Achievement::OnBtnTakeAll() {
     WebClient* web = WebClient::Instance();
     if (!web) return;
     engine::Ref<UICom_Quest_Achievement> self(this);
-    web->CompleteQuest_Achievements(achievements, [self](int32_t result) {
+    web->CompleteQuest_Achievements(achievements, [self](int32_t result,
+                                                         const std::map<int32_t, int32_t>& levelsByKey) {
         auto* tab = self.Get();
         if (result != 1 || !tab) return;
         SoundManager::Instance()->PlaySFX(SoundManager::ESFX::QuestReward);
@@ -575,18 +577,19 @@ void UICom_Quest_Achievement::OnBtnTakeAll() {
             popup = dynamic_cast<UIPanel_Quest_Taken*>(ui->ShowPanel(EUIPanelType::Quest_Taken));
         for (auto& s : tab->_slots) {
             if (!s || !s->pAchievement() || !s->gameObject()->activeSelf()) continue;
+            const auto granted = levelsByKey.find(s->pAchievement()->_tableInfo->_key);
+            if (granted == levelsByKey.end()) continue;
             EItemType type{};
             int64_t count = 0;
-            for (int taken = 0;
-                 taken < kMostLevelsATake && tab->_questData->TakeReward(*s->pAchievement(), type, count);
+            for (int32_t taken = 0;
+                 taken < granted->second && tab->_questData->TakeReward(*s->pAchievement(), type, count);
                  ++taken) {
                 s->Refresh();
                 if (popup) popup->AddItem(type, count);
             }
         }
-        SetActive(tab->_gbjBtnTakeAll, false);
-        SetActive(tab->_gbjNew, false);
-        SetActive(tab->_gbjBtnTakeAll_Disabled, true);
+        // What came while the answer was on its way is still to be taken.
+        tab->UpdateButtons();
     });
 }
 

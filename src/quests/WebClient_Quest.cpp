@@ -1,5 +1,7 @@
 // The quests' endpoints: the download of the quest state, the reset that the period
 // timers ask for, and the reward claims, each claim after a flush of the sync queue.
+#include <map>
+#include <memory>
 #include <string>
 
 #include "net/EPacketErrorCode.h"
@@ -28,12 +30,15 @@ void ShowSyncFailed(int32_t result) {
         [] { gSyncFailedBoxOpen = false; });
 }
 
-// A claim: the flush first, then the request; only "status" is read.
+// A claim: the flush first, then the request; only "status" is read. `atSend` runs as
+// the request is queued, when what the server will hold by then is known.
 void Claim(WebClient& client, std::string path, WebClient::Json fields,
-           std::function<void(int32_t status)> onStatus, std::function<void(int32_t)> callback) {
+           std::function<void(int32_t status)> onStatus, std::function<void(int32_t)> callback,
+           std::function<void()> atSend = {}) {
     client.SyncInfosFirst(
-        [&client, path = std::move(path), fields = std::move(fields),
-         onStatus = std::move(onStatus)]() mutable {
+        [&client, path = std::move(path), fields = std::move(fields), onStatus = std::move(onStatus),
+         atSend = std::move(atSend)]() mutable {
+            if (atSend) atSend();
             client.AddRequest(
                 path, std::move(fields),
                 [path, onStatus](const std::string& body) {
@@ -177,9 +182,24 @@ void WebClient::CompleteQuest_Achievement(const QuestData::Achievement& achievem
     Claim(*this, "/complete_quest_achievement", std::move(fields), ShowingErrors(callback), callback);
 }
 
-void WebClient::CompleteQuest_Achievements(const std::vector<QuestData::AchievementPtr>& achievements,
-                                           std::function<void(int32_t result)> callback) {
+void WebClient::CompleteQuest_Achievements(
+    const std::vector<QuestData::AchievementPtr>& achievements,
+    std::function<void(int32_t result, const std::map<int32_t, int32_t>& levelsByKey)> callback) {
     Json fields = Json::object();
     fields["data_keys"] = Keys(achievements);
-    Claim(*this, "/complete_quest_achievements", std::move(fields), ShowingErrors(callback), callback);
+    // Progress made while the flush was out reaches the server after the claim: it pays
+    // for no level of this one.
+    auto levels = std::make_shared<std::map<int32_t, int32_t>>();
+    auto measure = [achievements, levels] {
+        const QuestData& quests = GameData::Instance().pQuestData();
+        for (const auto& a : achievements)
+            if (a && a->_tableInfo)
+                (*levels)[a->_tableInfo->_key] =
+                    quests.LevelsTheServerGrants(*a, QuestData::kMostLevelsATake);
+    };
+    auto done = [callback, levels](int32_t status) {
+        if (callback) callback(status, *levels);
+    };
+    Claim(*this, "/complete_quest_achievements", std::move(fields), ShowingErrors(done), done,
+          std::move(measure));
 }

@@ -24,10 +24,12 @@ using namespace testing_support;
 namespace tap = engine::ui::test;
 using EQuestGroup = Table_Enums::EQuestGroup;
 
+constexpr int32_t kDailyWeaponUp = 127003;    // bundled: 10 weapon upgrades, not bounded by the server
 constexpr int32_t kDailyCompose = 127006;     // bundled: 10 merges
 constexpr int32_t kDailyProduction = 127007;  // bundled: gold 1000 at 10 makes
 constexpr int32_t kWeeklyMaze = 127009;       // maze clears, which the client cannot make here
 constexpr int32_t kAchEndless = 127016;       // stage clears, no last level, 20 a level at first
+constexpr int32_t kAchWeaponUp = 127014;      // weapon upgrades, 20 for the first level, 10 more a level
 constexpr int32_t kHudQuest = 5;
 // Gold and soul already flying to the counters land within this on real time, also with
 // the game paused, and each landing is a change the next flush carries.
@@ -61,6 +63,15 @@ protected:
         return nullptr;
     }
     static QuestData& Quests() { return GameData::Instance().pQuestData(); }
+    // Frames until a request to `path` waits in the queue: what the game does from then on
+    // reaches the server behind it.
+    void UntilQueued(const std::string& path) {
+        ASSERT_TRUE(Run([&] {
+            for (const auto& request : WebClient::Instance()->pRequests())
+                if (request->_method == path) return true;
+            return false;
+        })) << path;
+    }
     static const QuestData::RepeatQuest* Repeat(EQuestGroup group, int32_t key) {
         for (const auto& q : *Quests().GetRepeatQuests(group))
             if (q->_tableInfo->_key == key) return q.get();
@@ -171,6 +182,80 @@ TEST_F(QuestRoadTest, TakesFromTheWindowAgreeWithTheServerAfterAFreshStart) {
     ASSERT_NE(production, nullptr);
     EXPECT_FALSE(production->pQuest()->_isTaken);
     EXPECT_TRUE(production->_gbjIng->activeSelf()) << "the window refreshed";
+}
+
+// Progress made while a take is on its way reaches the server after the claim: the client
+// takes what the server granted, no more, and what came meanwhile stays to be taken.
+TEST_F(QuestRoadTest, ProgressMadeWhileATakeAllIsOnItsWayStaysToBeTaken) {
+    using EQuestType = QuestData::EQuestType;
+    Control("contents_lock",
+            ThisDevice({{"content_id", std::to_string(kHudQuest)}, {"lock", "0"}, {"taken", "1"}}));
+    // One level of weapon upgrades, one daily done and one a make short.
+    Control("quest", ThisDevice({{"data_key", std::to_string(kAchWeaponUp)}, {"progress", "20"}}));
+    Control("quest", ThisDevice({{"data_key", std::to_string(kDailyCompose)}, {"progress", "10"}}));
+    Control("quest", ThisDevice({{"data_key", std::to_string(kDailyWeaponUp)}, {"progress", "9"}}));
+    ASSERT_NO_FATAL_FAILURE(EnterGame());
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    engine::Time::SetTimeScale(0);
+    Idle(kPickupsLand);
+    ASSERT_NO_FATAL_FAILURE(Flush());
+
+    // The daily tab's take-all: the make that finishes the second daily comes once the
+    // flush is out.
+    tap::Tap(Window()->_daily->_gbjBtnTakeAll.Get());
+    ASSERT_NO_FATAL_FAILURE(UntilQueued("/complete_quest_daily"));
+    Quests().Process(EQuestType::Weapon_Up, 1);
+    ASSERT_TRUE(Run([] { return Popup() != nullptr; })) << testing::PrintToString(boxes);
+    EXPECT_EQ(Popup()->ShownLines().size(), 1u);
+    EXPECT_TRUE(Repeat(EQuestGroup::Daily, kDailyCompose)->_isTaken);
+    EXPECT_FALSE(Repeat(EQuestGroup::Daily, kDailyWeaponUp)->_isTaken) << "not claimed";
+    Idle(0.6);
+    tap::Tap(Popup()->_gbjBtnCancel.Get());
+    ASSERT_TRUE(Run([] { return Popup() == nullptr; }));
+
+    // The achievements' take-all: a second level's worth comes once the flush is out.
+    tap::Tap(Window()->_gbjBtnAchievement.Get());
+    Idle(0.2);
+    ASSERT_EQ(Window()->GetCurrentTab(), 2);
+    const int64_t gems = GameData::Instance().GetGem();
+    tap::Tap(Window()->_achievement->_gbjBtnTakeAll.Get());
+    ASSERT_NO_FATAL_FAILURE(UntilQueued("/complete_quest_achievements"));
+    Quests().Process(EQuestType::Weapon_Up, 9);
+    ASSERT_TRUE(Run([] { return Popup() != nullptr; })) << testing::PrintToString(boxes);
+    EXPECT_EQ(Popup()->ShownLines().size(), 1u);
+    ASSERT_NE(Achievement(kAchWeaponUp), nullptr);
+    EXPECT_EQ(Achievement(kAchWeaponUp)->_takenLevel, 1);
+    EXPECT_EQ(GameData::Instance().GetGem(), gems + 60) << "the first level's reward only";
+    Idle(0.6);
+    tap::Tap(Popup()->_gbjBtnCancel.Get());
+    ASSERT_TRUE(Run([] { return Popup() == nullptr; }));
+
+    // Once flushed, the server holds what came meanwhile: both are taken without a refusal.
+    ASSERT_NO_FATAL_FAILURE(Flush());
+    tap::Tap(Window()->_achievement->_gbjBtnTakeAll.Get());
+    ASSERT_TRUE(Run([] { return Popup() != nullptr; })) << testing::PrintToString(boxes);
+    EXPECT_EQ(Achievement(kAchWeaponUp)->_takenLevel, 2);
+    EXPECT_EQ(GameData::Instance().GetGem(), gems + 60 + 70);
+    Idle(0.6);
+    tap::Tap(Popup()->_gbjBtnCancel.Get());
+    ASSERT_TRUE(Run([] { return Popup() == nullptr; }));
+    tap::Tap(Window()->_gbjBtnDaily.Get());
+    Idle(0.3);
+    UICom_Quest_Slot_Repeat* upgrades = DailySlot(kDailyWeaponUp);
+    ASSERT_NE(upgrades, nullptr);
+    tap::Tap(upgrades->_gbjBtnTake.Get());
+    ASSERT_TRUE(Run([] { return Popup() != nullptr; })) << testing::PrintToString(boxes);
+    EXPECT_TRUE(Repeat(EQuestGroup::Daily, kDailyWeaponUp)->_isTaken);
+    EXPECT_EQ(Box(), nullptr) << BoxText();
+    engine::Time::SetTimeScale(1);
+
+    // A fresh start finds the same on the server.
+    const int64_t gemNow = GameData::Instance().GetGem();
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    EXPECT_EQ(Achievement(kAchWeaponUp)->_takenLevel, 2);
+    EXPECT_TRUE(Repeat(EQuestGroup::Daily, kDailyWeaponUp)->_isTaken);
+    EXPECT_GE(GameData::Instance().GetGem(), gemNow);
+    EXPECT_LT(GameData::Instance().GetGem(), gemNow + 60) << "no level taken twice";
 }
 
 // The server's day rolls while the client still holds yesterday: a claim with its stamp is

@@ -75,7 +75,7 @@ TEST_F(QuestRequests, AFailedFlushClaimsNothing) {
     Game().pSyncData().AddQuestProgress(EQuestGroup::Daily, kDailyCompose, 1);
     http->Script(ScriptedReply::Ok(R"({"status":-5})"));
     std::optional<int32_t> result;
-    client->CompleteQuest_Achievements({}, [&](int32_t r) { result = r; });
+    client->CompleteQuest_Achievements({}, [&](int32_t r, const std::map<int32_t, int32_t>&) { result = r; });
     ASSERT_EQ(Await(result), -50);
     EXPECT_EQ(Cmds(), (std::vector<std::string>{"/sync_infos"}));
 }
