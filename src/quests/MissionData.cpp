@@ -78,6 +78,7 @@ void MissionData::Init() {
     });
     _currentClass = 1;
     _isGraduation = false;
+    _isGraduationAsked = false;
     _isGraduation_Hard = false;
 }
 

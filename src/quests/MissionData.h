@@ -92,6 +92,10 @@ public:
 
     bool pIsGraduation() const { return _isGraduation; }
     void pIsGraduation(bool value) { _isGraduation = value; }
+    // The graduation asked for and not answered yet: the server ends the beginner maker
+    // with it, so the client's makes none from then on.
+    bool pIsGraduationAsked() const { return _isGraduationAsked; }
+    void pIsGraduationAsked(bool value) { _isGraduationAsked = value; }
     bool pIsGraduation_Hard() const { return _isGraduation_Hard; }
     void pIsGraduation_Hard(bool value) { _isGraduation_Hard = value; }
     int32_t pCurrentClass() const { return _currentClass; }
@@ -116,6 +120,7 @@ private:
     HardItem* HardGate(EQuestType type, int32_t progress) const;
 
     bool _isGraduation = false;
+    bool _isGraduationAsked = false;
     bool _isGraduation_Hard = false;
     std::vector<ItemPtr> _items;
     std::map<int32_t, ItemPtr> _dicItem;

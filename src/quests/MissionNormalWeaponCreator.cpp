@@ -5,6 +5,7 @@
 #include "core/Msg.h"
 #include "engine/scene/SceneObject.h"
 #include "net/WebClient.h"
+#include "quests/MissionData.h"
 #include "state/GameData.h"
 #include "state/SyncData.h"
 #include "weapons/model/EquipInfo.h"
@@ -60,6 +61,10 @@ bool MissionNormalWeaponCreator::CheckUniqueIndex(int32_t index) const {
 void MissionNormalWeaponCreator::OnEvent(const ObserverSystem::Msg::Base& msg) {
     const auto* merge = msg.As<ObserverSystem::Msg::OnWeaponMerge>();
     if (!merge || !merge->_result) return;
+    // The graduation ends the maker on the server the moment it is asked for; the watch
+    // that ends this one looks only once a second.
+    const MissionData& missions = GameData::Instance().pMissionData();
+    if (missions.pIsGraduation() || missions.pIsGraduationAsked()) return;
     const std::shared_ptr<WeaponInfo> result = merge->_result;
     if (result->GetWeaponType() != EWeaponType::Normal) {
         ObserverSystem::Handler::RemoveListner(this);

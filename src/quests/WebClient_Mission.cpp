@@ -165,10 +165,14 @@ void WebClient::MissionHardTakeReward(const MissionData::HardItemPtr& item,
 void WebClient::TakeMissionGraduation(int32_t weaponKey, std::function<void(bool ok)> callback) {
     Json fields = Json::object();
     fields["weapon_data_key"] = weaponKey;
+    // A bonus weapon made after this request reaches the server after it, when the server
+    // no longer counts it as one.
+    GameData::Instance().pMissionData().pIsGraduationAsked(true);
     AddRequest(
         "/take_mission_graduation", std::move(fields),
         [weaponKey, callback = std::move(callback)](const std::string& body) {
             const ReplyReader reply = ReplyReader::Parse(body, "/take_mission_graduation");
+            GameData::Instance().pMissionData().pIsGraduationAsked(false);
             if (!Accepted(reply, callback)) return;
             const int64_t serverID = reply.Get<int64_t>("ego_server_id", 0);
             engine::services::Analytics::LogEvent("MissionGraduation");

@@ -155,7 +155,9 @@ TEST_F(MissionRequests, GraduationRepliesWithoutTheirOptionalKeys) {
     http->Script(ScriptedReply::Ok(R"({"status":1})"));
     std::optional<bool> ok;
     client->TakeMissionGraduation(103010, [&](bool r) { ok = r; });
+    EXPECT_TRUE(Missions().pIsGraduationAsked()) << "the beginner maker stops while it is on its way";
     ASSERT_EQ(Await(ok), true);
+    EXPECT_FALSE(Missions().pIsGraduationAsked());
     EXPECT_EQ(Opened(Sent(0))["weapon_data_key"], 103010);
     ASSERT_EQ(Game().pWeaponData().pWeapons().size(), weapons + 1);
     auto ego = std::dynamic_pointer_cast<WeaponInfo_Ego>(Game().pWeaponData().pWeapons().back());

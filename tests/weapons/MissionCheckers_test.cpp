@@ -213,6 +213,7 @@ TEST_F(MissionCheckers, TheBeginnerMakerAddsTwoToTheFirstHighestUniqueMergeOfSix
         bool ego;             // an ego weapon held when the game starts
         int32_t resultCount;  // weapons of the result's index after the merge
         Ints changes;         // the codes of the batch
+        bool graduating = false;  // the graduation asked for and not answered yet
     };
     const Case cases[] = {
         {"the first index 6", 5, {}, false, 3, {15, 26, 6, 6}},
@@ -220,6 +221,7 @@ TEST_F(MissionCheckers, TheBeginnerMakerAddsTwoToTheFirstHighestUniqueMergeOfSix
         {"an 8 held", 5, {8}, false, 1, {15, 26}},
         {"index 5", 4, {}, false, 1, {14, 25}},
         {"an ego weapon at the start", 5, {}, true, 1, {15, 26}},
+        {"the graduation on its way", 5, {}, false, 1, {15, 26}, true},
     };
     Download({2});
     for (const Case& c : cases) {
@@ -233,6 +235,7 @@ TEST_F(MissionCheckers, TheBeginnerMakerAddsTwoToTheFirstHighestUniqueMergeOfSix
         for (int32_t i : c.others) Normal(i, {-200, y -= 60});
         if (c.ego) Ego(103101);
         StartManager();
+        Missions().pIsGraduationAsked(c.graduating);
         ASSERT_NE(WeaponManager::MergeNormal(a, b).outWeapon, nullptr);
         EXPECT_EQ(Count(c.merged + 1), c.resultCount);
         driver.RunFor(0.5);
@@ -247,6 +250,7 @@ TEST_F(MissionCheckers, TheBeginnerMakerAddsTwoToTheFirstHighestUniqueMergeOfSix
         EXPECT_EQ(codes, c.changes);
         engine::Destroy(manager->pGbj());
         driver.RunFrames(2);
+        Missions().pIsGraduationAsked(false);
     }
 }
 
