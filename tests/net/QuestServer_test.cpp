@@ -139,6 +139,34 @@ TEST_F(QuestServerTest, WorkDoneBeforeTheFirstBatchBoundsItsProgressToo) {
     EXPECT_EQ(Entry(Api({{"cmd", "/get_quest"}}), "weeklys", kWeeklyRebirth)["progress"], 1);
 }
 
+// The client counts the server's own work when the answer comes, so a batch that went out
+// meanwhile claims none of it: the next batch's claim still counts, once.
+TEST_F(QuestServerTest, TheServersOwnWorkClaimedABatchLaterCountsOnce) {
+    ASSERT_EQ(Sync({}).value("status", 0), 1);
+    MustControl("set_stage", {{"cur", "100"}, {"best", "100"}});
+    const Json reborn = Api({{"cmd", "/rebirth"},
+                             {"is_double_reward", 0},
+                             {"add_soul", 0},
+                             {"passive_rate", 0},
+                             {"ability_rate", 0},
+                             {"magnet_buff_rate", 0.1}});
+    ASSERT_EQ(reborn.value("status", 0), 1) << reborn.dump();
+    MustControl("grant_ego_weapon", {{"key", "103201"}});
+    ASSERT_EQ(Sync({}).value("status", 0), 1) << "the batch that went out while the answers came";
+    const Json claim = {{"quest_daily", Json::array({kDailyCompose, 1})},
+                        {"quest_weekly", Json::array({kWeeklyRebirth, 1})},
+                        {"quest_achievement", Json::array({kAchRebirth, 1, kAchEgoProduction, 1})}};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "claimed a batch later" : "claimed again");
+        ASSERT_EQ(Sync(claim).value("status", 0), 1);
+        const Json after = Api({{"cmd", "/get_quest"}});
+        EXPECT_EQ(Entry(after, "dailys", kDailyCompose)["progress"], 1);
+        EXPECT_EQ(Entry(after, "weeklys", kWeeklyRebirth)["progress"], 1);
+        EXPECT_EQ(Entry(after, "achievements", kAchRebirth)["progress"], 1);
+        EXPECT_EQ(Entry(after, "achievements", kAchEgoProduction)["progress"], 1);
+    }
+}
+
 TEST_F(QuestServerTest, ARolledDayIsAnnouncedOnceAndItsPairsAreDropped) {
     ASSERT_NO_FATAL_FAILURE(
         MustControl("quest", {{"data_key", std::to_string(kDailyCompose)}, {"progress", "4"}}));

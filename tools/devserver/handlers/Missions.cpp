@@ -37,6 +37,7 @@
 #include <cctype>
 #include <charconv>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
 
@@ -481,22 +482,22 @@ std::optional<std::string> HardMissionRefusal(Account& a, const std::vector<Ques
 
 void ApplyHardMissionBatches(Account& a, const WeaponModel& model, const std::vector<QuestBatch>& batches) {
     nlohmann::json& r = Record(a);
-    // The server's own rebirths, ego merges and merges since the last accepted batch.
-    const std::int64_t rebirths = model.rebirthCount();
-    const auto egos = static_cast<std::int64_t>(model.egos().size());
     QuestWork work;
     work.Add(batches);
     // Every rebirth of the account counts until a batch has been seen, also one made before
     // the first batch that carried hard-mission progress.
-    work.rebirths = std::max<std::int64_t>(0, rebirths - r.value("seen_rebirths", std::int64_t{0}));
-    work.egoMerges = std::max<std::int64_t>(0, egos - r.value("seen_egos", egos));
-    work.merges = engine::num::SaturatingAdd(work.merges, r.value("server_merges", std::int64_t{0}));
-    r["seen_rebirths"] = rebirths;
-    r["seen_egos"] = egos;
-    r["server_merges"] = 0;
+    work.TakeServerWork(r, model, 0);
+    const auto sums = HardSums(batches);
+    std::map<std::int64_t, std::int64_t> claimed;
+    for (const auto& [key, sum] : sums)
+        if (const nlohmann::json* row = RowOf("_140_hard_mission", key)) {
+            std::int64_t& most = claimed[Column(*row, "_type")];
+            most = std::max(most, sum);
+        }
+    work.KeepUnclaimedServerWork(r, claimed);
     const auto gate = tables::GlobalValue1(kHardStageKey);
     if (HardGraduated(a) || !gate || model.stageBest() < *gate) return;
-    for (const auto& [key, sum] : HardSums(batches)) {
+    for (const auto& [key, sum] : sums) {
         const nlohmann::json* row = RowOf("_140_hard_mission", key);
         if (!row) continue;
         const std::int64_t type = Column(*row, "_type");
@@ -504,7 +505,7 @@ void ApplyHardMissionBatches(Account& a, const WeaponModel& model, const std::ve
         if (entry.value("taken", false)) continue;
         std::int64_t delta = sum;
         if (auto most = work.Of(type)) delta = std::min(delta, *most);
-        if (type == kWeaponCollect) delta = std::min(delta, work.egoMerges);
+        if (type == kWeaponCollect) delta = std::min(delta, work.EgoMergesToClaim());
         if (type == kRelicGacha) delta = std::min(delta, r.value("rare_relics_drawn", std::int64_t{0}));
         std::int64_t cap = Column(*row, "_condition");
         if (auto held = HeldRecord(model, a, type)) cap = std::min(cap, *held);

@@ -348,6 +348,7 @@ enum QuestKind : std::int64_t {
     kRelicBest = 14,
     kStageBest = 15,
     kUserLv = 16,
+    kWeaponCollect = 46,
     kInfiniteRecord = 47,
 };
 
@@ -370,14 +371,18 @@ std::optional<std::int64_t> KnownBest(const WeaponModel& model, Account& a, std:
 }
 
 // Adds one group's pairs of the request, summed by key, each within the work of its kind.
-void AddDeltas(const WeaponModel& model, Account& a, nlohmann::json& list,
-               const std::vector<const Json*>& pairLists, bool achievement, const Work& work) {
+std::map<std::int64_t, std::int64_t> SumsByKey(const std::vector<const Json*>& pairLists) {
     std::map<std::int64_t, std::int64_t> sums;
     for (const Json* pairs : pairLists)
         for (size_t i = 0; i + 1 < pairs->size(); i += 2)
             sums[(*pairs)[i].get<std::int64_t>()] =
                 SatAdd(sums[(*pairs)[i].get<std::int64_t>()], (*pairs)[i + 1].get<std::int64_t>());
-    for (const auto& [key, sum] : sums) {
+    return sums;
+}
+
+void AddDeltas(const WeaponModel& model, Account& a, nlohmann::json& list,
+               const std::vector<const Json*>& pairLists, bool achievement, const Work& work) {
+    for (const auto& [key, sum] : SumsByKey(pairLists)) {
         nlohmann::json* quest = FindQuest(list, key);
         const nlohmann::json* row = QuestRow(key);
         if (!quest || !row) continue;
@@ -414,15 +419,7 @@ void ApplyQuestBatches(State& state, Account& a, const WeaponModel& model,
     const Clock c = ClockOf(state);
     Work work;
     work.Add(batches);
-    // The server's own rebirths, merges and ego merges since the last accepted batch.
-    const std::int64_t rebirths = model.rebirthCount();
-    const auto egos = static_cast<std::int64_t>(model.egos().size());
-    work.rebirths = std::max<std::int64_t>(0, rebirths - q.value("seen_rebirths", rebirths));
-    work.egoMerges = std::max<std::int64_t>(0, egos - q.value("seen_egos", egos));
-    work.merges = SatAdd(work.merges, Field(q, "server_merges"));
-    q["seen_rebirths"] = rebirths;
-    q["seen_egos"] = egos;
-    q["server_merges"] = 0;
+    work.TakeServerWork(q, model, model.rebirthCount());
 
     // Pairs of a period that ended since the client was told belong to that period.
     const bool dailyRolled = Field(q, "told_day") != c.day;
@@ -436,6 +433,14 @@ void ApplyQuestBatches(State& state, Account& a, const WeaponModel& model,
     if (!dailyRolled) AddDeltas(model, a, q["dailys"], daily, false, work);
     if (!weeklyRolled) AddDeltas(model, a, q["weeklys"], weekly, false, work);
     AddDeltas(model, a, q["achievements"], achievement, true, work);
+    std::map<std::int64_t, std::int64_t> claimed;
+    for (const auto* lists : {&daily, &weekly, &achievement})
+        for (const auto& [key, sum] : SumsByKey(*lists))
+            if (const nlohmann::json* row = QuestRow(key)) {
+                std::int64_t& most = claimed[tables::Int(*row, "_type").value_or(0)];
+                most = std::max(most, sum);
+            }
+    work.KeepUnclaimedServerWork(q, claimed);
     if (dailyRolled) {
         q["told_day"] = c.day;
         reply["is_quest_daily_refreshed"] = 1;
@@ -461,7 +466,7 @@ std::optional<std::int64_t> QuestWork::Of(std::int64_t type) const {
         case kProduction:
             return makes;
         case kCompose:
-            return SatAdd(merges, egoMerges);
+            return SatAdd(SatAdd(merges, serverMerges), egoMerges);
         case kStageClear:
             return stages;
         case kGoldLevels:
@@ -473,10 +478,42 @@ std::optional<std::int64_t> QuestWork::Of(std::int64_t type) const {
         case kRebirthCount:
             return rebirths;
         case kEgoProduction:
-            return egoMerges;
+            return EgoMergesToClaim();
         default:
             return std::nullopt;
     }
+}
+
+std::int64_t QuestWork::EgoMergesToClaim() const {
+    return SatAdd(egoMerges, egoCarry);
+}
+
+void QuestWork::TakeServerWork(nlohmann::json& record, const WeaponModel& model, std::int64_t seenRebirths) {
+    const std::int64_t rebirthsNow = model.rebirthCount();
+    const auto egos = static_cast<std::int64_t>(model.egos().size());
+    rebirths = SatAdd(std::max<std::int64_t>(0, rebirthsNow - record.value("seen_rebirths", seenRebirths)),
+                      Field(record, "rebirth_carry"));
+    egoMerges = std::max<std::int64_t>(0, egos - record.value("seen_egos", egos));
+    egoCarry = Field(record, "ego_carry");
+    serverMerges = SatAdd(Field(record, "server_merges"), Field(record, "compose_carry"));
+    record["seen_rebirths"] = rebirthsNow;
+    record["seen_egos"] = egos;
+    record["server_merges"] = 0;
+}
+
+void QuestWork::KeepUnclaimedServerWork(nlohmann::json& record,
+                                        const std::map<std::int64_t, std::int64_t>& claimedByKind) const {
+    const auto claimed = [&](std::int64_t kind) {
+        const auto it = claimedByKind.find(kind);
+        return it == claimedByKind.end() ? std::int64_t{0} : std::max<std::int64_t>(0, it->second);
+    };
+    // A batch's own merges come with their progress; the server's part is claimed after them.
+    const std::int64_t composeBeyondBatches = std::max<std::int64_t>(0, claimed(kCompose) - merges);
+    record["compose_carry"] =
+        std::max<std::int64_t>(0, SatAdd(serverMerges, egoMerges) - composeBeyondBatches);
+    record["ego_carry"] = std::max<std::int64_t>(
+        0, EgoMergesToClaim() - std::max(claimed(kEgoProduction), claimed(kWeaponCollect)));
+    record["rebirth_carry"] = std::max<std::int64_t>(0, rebirths - claimed(kRebirthCount));
 }
 
 void QuestWork::Add(const std::vector<QuestBatch>& batches) {

@@ -1,6 +1,7 @@
 #pragma once
 // The quest record of an account and the sync's quest part (Quests.cpp).
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,12 +25,24 @@ struct QuestBatch {
 
 // The work of each progress kind the server saw, which bounds what progress may add.
 struct QuestWork {
+    // What the batches report.
     std::int64_t makes = 0, merges = 0, stages = 0, goldLevels = 0, soulLevels = 0, boxes = 0;
-    std::int64_t rebirths = 0, egoMerges = 0;
+    // What the server counted itself: its rebirths and ego merges, and its merges with what
+    // earlier batches left unclaimed (`composeCarry`, `egoCarry` and the rebirths' part).
+    std::int64_t rebirths = 0, egoMerges = 0, serverMerges = 0, egoCarry = 0;
     // None for kinds the server does not model.
     std::optional<std::int64_t> Of(std::int64_t type) const;
+    std::int64_t EgoMergesToClaim() const;
     // Adds the work the batches report.
     void Add(const std::vector<QuestBatch>& batches);
+    // Adds the server's own work since the record's last batch, and what that batch left
+    // unclaimed; `seenRebirths` stands for a record that never saw a batch.
+    void TakeServerWork(nlohmann::json& record, const WeaponModel& weapons, std::int64_t seenRebirths);
+    // The client counts the server's own work when the answer comes, often in the batch
+    // after one that went out meanwhile: what no report of its kind claimed (the most any
+    // key of the kind reported) is kept in `record` for the next batch.
+    void KeepUnclaimedServerWork(nlohmann::json& record,
+                                 const std::map<std::int64_t, std::int64_t>& claimedByKind) const;
 };
 
 // Why the batches' quest pairs refuse the sync (a delta below 0); none when they pass.
