@@ -320,16 +320,19 @@ void AbilityData::SetActiveGameSpeedUp(bool isActive) {
                 });
 }
 
+bool AbilityData::IsGrantFree(int32_t missionType) {
+    const MissionData& missions = GameData::Instance().pMissionData();
+    if (missions.pIsGraduation()) return false;
+    const auto mission = missions.GetItem(static_cast<MissionData::EQuestType>(missionType));
+    // Without such a mission the free grant has nothing to wait for: the video path.
+    return mission && !mission->pIsComplete();
+}
+
 void AbilityData::AskForGrant(int32_t missionType, int32_t videoText, int32_t noVideoText,
                               std::function<void()> grant) {
-    const MissionData& missions = GameData::Instance().pMissionData();
-    if (!missions.pIsGraduation()) {
-        const auto mission = missions.GetItem(static_cast<MissionData::EQuestType>(missionType));
-        // Without such a mission the free grant has nothing to wait for: the video path.
-        if (mission && !mission->pIsComplete()) {
-            grant();
-            return;
-        }
+    if (IsGrantFree(missionType)) {
+        grant();
+        return;
     }
     ADManagerWrapper* ads = ADManagerWrapper::Instance();
     if (!ads || !ads->IsReady()) {

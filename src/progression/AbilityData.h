@@ -134,6 +134,8 @@ public:
     // A boost grant: free while the guide mission of `missionType` is open (and the guide
     // missions not graduated), else for a rewarded video after a Confirm box with
     // `videoText` (`noVideoText` when none is ready). `grant` runs once it is earned.
+    // Whether that grant is free now: the guide mission of `missionType` still open.
+    static bool IsGrantFree(int32_t missionType);
     static void AskForGrant(int32_t missionType, int32_t videoText, int32_t noVideoText,
                             std::function<void()> grant);
     // "/add_make_speed_up_time" with one grant of global value 101423's seconds; on success
