@@ -567,30 +567,30 @@ void UICom_Quest_Achievement::OnBtnTakeAll() {
     WebClient* web = WebClient::Instance();
     if (!web) return;
     engine::Ref<UICom_Quest_Achievement> self(this);
-    web->CompleteQuest_Achievements(achievements, [self](int32_t result,
-                                                         const std::map<int32_t, int32_t>& levelsByKey) {
-        auto* tab = self.Get();
-        if (result != 1 || !tab) return;
-        SoundManager::Instance()->PlaySFX(SoundManager::ESFX::QuestReward);
-        UIPanel_Quest_Taken* popup = nullptr;
-        if (UIManager* ui = UIManager::Instance())
-            popup = dynamic_cast<UIPanel_Quest_Taken*>(ui->ShowPanel(EUIPanelType::Quest_Taken));
-        for (auto& s : tab->_slots) {
-            if (!s || !s->pAchievement() || !s->gameObject()->activeSelf()) continue;
-            const auto granted = levelsByKey.find(s->pAchievement()->_tableInfo->_key);
-            if (granted == levelsByKey.end()) continue;
-            EItemType type{};
-            int64_t count = 0;
-            for (int32_t taken = 0;
-                 taken < granted->second && tab->_questData->TakeReward(*s->pAchievement(), type, count);
-                 ++taken) {
-                s->Refresh();
-                if (popup) popup->AddItem(type, count);
+    web->CompleteQuest_Achievements(
+        achievements, [self](int32_t result, const std::map<int32_t, int32_t>& levelsByKey) {
+            auto* tab = self.Get();
+            if (result != 1 || !tab) return;
+            SoundManager::Instance()->PlaySFX(SoundManager::ESFX::QuestReward);
+            UIPanel_Quest_Taken* popup = nullptr;
+            if (UIManager* ui = UIManager::Instance())
+                popup = dynamic_cast<UIPanel_Quest_Taken*>(ui->ShowPanel(EUIPanelType::Quest_Taken));
+            for (auto& s : tab->_slots) {
+                if (!s || !s->pAchievement() || !s->gameObject()->activeSelf()) continue;
+                const auto granted = levelsByKey.find(s->pAchievement()->_tableInfo->_key);
+                if (granted == levelsByKey.end()) continue;
+                EItemType type{};
+                int64_t count = 0;
+                for (int32_t taken = 0;
+                     taken < granted->second && tab->_questData->TakeReward(*s->pAchievement(), type, count);
+                     ++taken) {
+                    s->Refresh();
+                    if (popup) popup->AddItem(type, count);
+                }
             }
-        }
-        // What came while the answer was on its way is still to be taken.
-        tab->UpdateButtons();
-    });
+            // What came while the answer was on its way is still to be taken.
+            tab->UpdateButtons();
+        });
 }
 
 // --- the window

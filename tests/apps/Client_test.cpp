@@ -28,14 +28,20 @@ namespace {
 
 using testing_support::ClientRun;
 
+// Runs that need the game scene end once it has played a moment; the seconds are only a
+// cap (generous: a loaded machine takes a while to reach the game), below the fixture's
+// kill, so a run that never stopped there fails.
+constexpr const char* kUntilGame = "--seconds 50 --after-game 0.5 --fps 240";
+constexpr int kRunLimit = 75;  // seconds of wall time before the process is killed
+
 class ClientExecutable : public testing_support::CleanWorld {
 protected:
     ClientRun Client(const std::string& args) {
-        return testing_support::RunClient(args, TempDir() / "data", 30);
+        return testing_support::RunClient(args, TempDir() / "data", kRunLimit);
     }
     // With environment settings of its own ("NAME='value'").
     ClientRun Client(const std::string& environment, const std::string& args) {
-        return testing_support::RunClient(args, TempDir() / "data", 30, environment);
+        return testing_support::RunClient(args, TempDir() / "data", kRunLimit, environment);
     }
 };
 
@@ -157,9 +163,6 @@ TEST_F(ClientExecutable, MissingTableFileStopsWithItsName) {
         << run.output;
 }
 
-// Runs that need the game scene end once it has played a moment; the seconds are only a
-// cap, far below the fixture's kill after 30 s, so a run that never stopped there fails.
-constexpr const char* kUntilGame = "--seconds 20 --after-game 0.5 --fps 240";
 
 TEST_F(ClientExecutable, TimedExitDeliversTheLastLoginReport) {
     const ClientRun run = Client(kUntilGame);
@@ -229,7 +232,7 @@ protected:
             const char* made = ::mkdtemp(pattern.data());
             const fs::path dir = made ? fs::path(made) / "data" : fs::path();
             if (dir.empty()) return dir;
-            const ClientRun first = testing_support::RunClient(kUntilGame, dir, 30);
+            const ClientRun first = testing_support::RunClient(kUntilGame, dir, kRunLimit);
             if (first.code != 0 || !fs::is_regular_file(dir / "save_1_3.dat")) {
                 ADD_FAILURE() << "the first run did not leave a save\n" << first.output;
                 return fs::path();
@@ -274,7 +277,7 @@ TEST_P(DamagedFile, IsKeptAsideAndTheGameGoesOn) {
             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << name;
             break;
     }
-    const ClientRun run = testing_support::RunClient(kUntilGame, data, 30);
+    const ClientRun run = testing_support::RunClient(kUntilGame, data, kRunLimit);
     EXPECT_EQ(run.code, 0) << name << "\n" << run.output;
     EXPECT_TRUE(run.Has("title: player")) << name << "\n" << run.output;
     const fs::path named = data / (c.aside ? c.aside : c.file);
@@ -310,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(EveryFileAndDamage, DamagedFile, testing::ValuesIn(kDam
 TEST_F(ClientExecutable, ASecondRunContinuesTheAccountTheFirstEndedWith) {
     const fs::path data = TempDir() / "data";
     // Two seconds in the game: the play time the quit reports.
-    const ClientRun first = Client("--seconds 20 --after-game 2.5 --fps 240");
+    const ClientRun first = Client("--seconds 50 --after-game 2.5 --fps 240");
     ASSERT_EQ(first.code, 0) << first.output;
     ASSERT_TRUE(first.Has("title: player 1001")) << first.output;
 
@@ -340,7 +343,10 @@ TEST_F(ClientExecutable, ASecondRunContinuesTheAccountTheFirstEndedWith) {
     EXPECT_TRUE(second.Has("title: save file loaded")) << second.output;
     EXPECT_TRUE(second.Has("title: player 1001 \"")) << second.output;
     EXPECT_TRUE(second.Has("\" at stage 7, gems 1234")) << second.output;
-    EXPECT_EQ((*devserver::ReadStateDocument(database))["accounts"]["accounts"][0]["gold"], 56789);
+    // The half second in the game may pick up a drop or two.
+    const auto gold = (*devserver::ReadStateDocument(database))["accounts"]["accounts"][0]["gold"].get<int64_t>();
+    EXPECT_GE(gold, 56789);
+    EXPECT_LT(gold, 56789 + 1000);
 
     // A damaged database is kept aside and the server starts empty; the client still plays.
     // The local saves go too: the progress the second run left unsent belongs to the account

@@ -46,6 +46,17 @@ protected:
         return r;
     }
     std::int64_t Gold() { return Player()["asset"].value("gold", std::int64_t{-1}); }
+    // A rebirth from stage 100, the server's own work.
+    void Rebirth() {
+        MustControl("set_stage", {{"cur", "100"}, {"best", "100"}});
+        const Json reborn = Api({{"cmd", "/rebirth"},
+                                 {"is_double_reward", 0},
+                                 {"add_soul", 0},
+                                 {"passive_rate", 0},
+                                 {"ability_rate", 0},
+                                 {"magnet_buff_rate", 0.1}});  // the first tier's 10 %
+        ASSERT_EQ(reborn.value("status", 0), 1) << reborn.dump();
+    }
     Json quests;
 };
 
@@ -118,14 +129,7 @@ TEST_F(QuestServerTest, BatchProgressIsBoundedByItsWorkAndANegativeDeltaRefusesI
 // The quests came down at the title; a rebirth and a new ego weapon before the first batch
 // count as work done later does.
 TEST_F(QuestServerTest, WorkDoneBeforeTheFirstBatchBoundsItsProgressToo) {
-    MustControl("set_stage", {{"cur", "100"}, {"best", "100"}});
-    const Json reborn = Api({{"cmd", "/rebirth"},
-                             {"is_double_reward", 0},
-                             {"add_soul", 0},
-                             {"passive_rate", 0},
-                             {"ability_rate", 0},
-                             {"magnet_buff_rate", 0.1}});  // the first tier's 10 %
-    ASSERT_EQ(reborn.value("status", 0), 1) << reborn.dump();
+    ASSERT_NO_FATAL_FAILURE(Rebirth());
     MustControl("grant_ego_weapon", {{"key", "103201"}});
     const Json synced = Sync({{"quest_weekly", Json::array({kWeeklyRebirth, 1})},
                               {"quest_achievement", Json::array({kAchRebirth, 1, kAchEgoProduction, 1})}});
@@ -143,14 +147,7 @@ TEST_F(QuestServerTest, WorkDoneBeforeTheFirstBatchBoundsItsProgressToo) {
 // meanwhile claims none of it: the next batch's claim still counts, once.
 TEST_F(QuestServerTest, TheServersOwnWorkClaimedABatchLaterCountsOnce) {
     ASSERT_EQ(Sync({}).value("status", 0), 1);
-    MustControl("set_stage", {{"cur", "100"}, {"best", "100"}});
-    const Json reborn = Api({{"cmd", "/rebirth"},
-                             {"is_double_reward", 0},
-                             {"add_soul", 0},
-                             {"passive_rate", 0},
-                             {"ability_rate", 0},
-                             {"magnet_buff_rate", 0.1}});
-    ASSERT_EQ(reborn.value("status", 0), 1) << reborn.dump();
+    ASSERT_NO_FATAL_FAILURE(Rebirth());
     MustControl("grant_ego_weapon", {{"key", "103201"}});
     ASSERT_EQ(Sync({}).value("status", 0), 1) << "the batch that went out while the answers came";
     const Json claim = {{"quest_daily", Json::array({kDailyCompose, 1})},

@@ -208,11 +208,11 @@ TEST_F(MissionCheckers, TheManagerGoesWithinASecondOfTheGraduation) {
 TEST_F(MissionCheckers, TheBeginnerMakerAddsTwoToTheFirstHighestUniqueMergeOfSixToEight) {
     struct Case {
         const char* what;
-        int32_t merged;       // the index of the two merged
-        Ints others;          // other normal weapons held
-        bool ego;             // an ego weapon held when the game starts
-        int32_t resultCount;  // weapons of the result's index after the merge
-        Ints changes;         // the codes of the batch
+        int32_t merged;           // the index of the two merged
+        Ints others;              // other normal weapons held
+        bool ego;                 // an ego weapon held when the game starts
+        int32_t resultCount;      // weapons of the result's index after the merge
+        Ints changes;             // the codes of the batch
         bool graduating = false;  // the graduation asked for and not answered yet
     };
     const Case cases[] = {
