@@ -30,10 +30,11 @@ set(TEST_SHARDS apps=32 app=96 window=28 net=6 pvp=4 modes=2 relics=2 state=2 we
 # An entry's PROCESSORS are halves of a processor: scripts/test runs twice as many entries
 # at once as the machine has processors. The suites above wait on the devserver or the
 # client for most of their time and take one; a suite that keeps a processor busy takes
-# two, as do these, which draw or compute between their waits.
-set(TEST_BUSY window net)
+# two, as do these, which draw between their waits.
+set(TEST_BUSY window)
 # Cases that keep more than a processor busy, in entries of their own after their suite's:
-# <suite>|<GoogleTest filter>|<entries>|<processors>.
+# <suite>|<GoogleTest filter>|<entries>|<processors>. They go first: ctest starts an entry
+# only when its processors are free at once, which the many short ones would rarely leave.
 set(TEST_BUSIER
   # The client drawing under Xvfb, and Xvfb.
   "window|Screens/ClientWindowRun.*|2|6"
@@ -101,6 +102,9 @@ foreach(rel IN LISTS TEST_DIRS)
         add_test(NAME ${rel}/${index} COMMAND ${name} --gtest_brief=1)
         set_tests_properties(${rel}/${index} PROPERTIES LABELS ${label} PROCESSORS ${busy}
           ENVIRONMENT "${environment};GTEST_FILTER=${filter};GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${i}")
+        if(NOT filter STREQUAL first)
+          set_tests_properties(${rel}/${index} PROPERTIES COST 1000)
+        endif()
         math(EXPR index "${index} + 1")
       endforeach()
     endforeach()
