@@ -24,12 +24,21 @@ endif()
 
 # The suites that run the client or the devserver for real spend their time waiting on
 # them: each runs as that many ctest entries, a share of its cases each, so that `ctest -j`
-# runs them side by side. Every case still runs once.
-set(TEST_SHARDS apps=10 app=16 window=27 net=6 pvp=4 modes=2 relics=2 state=2 weapons=3 engine/net=2)
-# Those whose cases run a whole client beside the test (its executable, or the drawing
-# backend) take two processors a shard: starved of the processor they miss their moments.
-# The others mostly wait on the devserver's answers and take one.
-set(TEST_TWO_PROCESSORS apps window)
+# runs them side by side. Every case still runs once. A suite whose cases take up to a
+# minute has at least as many entries as cases, so that no entry holds two long ones.
+set(TEST_SHARDS apps=32 app=96 window=28 net=6 pvp=4 modes=2 relics=2 state=2 weapons=3 engine/net=2)
+# An entry's PROCESSORS are halves of a processor: scripts/test runs twice as many entries
+# at once as the machine has processors. The suites above wait on the devserver or the
+# client for most of their time and take one; a suite that keeps a processor busy takes
+# two, as do these, which draw between their waits.
+set(TEST_BUSY window)
+# Cases that keep more than a processor busy, in entries of their own after their suite's:
+# <suite>|<GoogleTest filter>|<entries>|<processors>. They go first: ctest starts an entry
+# only when its processors are free at once, which the many short ones would rarely leave.
+set(TEST_BUSIER
+  # The client drawing under Xvfb, and Xvfb.
+  "window|Screens/ClientWindowRun.*|2|6"
+  "window|TypedNameWindow.*|1|4")
 
 foreach(rel IN LISTS TEST_DIRS)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${rel}/*.cpp)
@@ -55,18 +64,43 @@ foreach(rel IN LISTS TEST_DIRS)
   endforeach()
   if(shards EQUAL 1)
     add_test(NAME ${rel} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${rel} PROPERTIES LABELS ${label} ENVIRONMENT "${environment}")
+    set_tests_properties(${rel} PROPERTIES LABELS ${label} PROCESSORS 2 ENVIRONMENT "${environment}")
   else()
-    # <suite>/<i>: GoogleTest's own sharding gives each entry every n-th case.
-    math(EXPR last "${shards} - 1")
+    # <suite>/<i>: GoogleTest's own sharding gives each entry of a group every n-th case of
+    # those its filter takes; the suite's first group takes every case the others do not.
     set(processors 1)
-    if(rel IN_LIST TEST_TWO_PROCESSORS)
+    if(rel IN_LIST TEST_BUSY)
       set(processors 2)
     endif()
-    foreach(i RANGE ${last})
-      add_test(NAME ${rel}/${i} COMMAND ${name} --gtest_brief=1)
-      set_tests_properties(${rel}/${i} PROPERTIES LABELS ${label} PROCESSORS ${processors}
-        ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+    set(groups "")
+    set(filters "")
+    foreach(entry IN LISTS TEST_BUSIER)
+      if(entry MATCHES "^${rel}\\|(([^|]+)\\|.*)$")
+        list(APPEND groups "${CMAKE_MATCH_1}")
+        list(APPEND filters "${CMAKE_MATCH_2}")
+      endif()
+    endforeach()
+    set(first "*")
+    if(filters)
+      list(JOIN filters ":" others)
+      set(first "-${others}")
+    endif()
+    set(index 0)
+    foreach(group IN ITEMS "${first}|${shards}|${processors}" ${groups})
+      string(REPLACE "|" ";" fields "${group}")
+      list(GET fields 0 filter)
+      list(GET fields 1 count)
+      list(GET fields 2 busy)
+      math(EXPR last "${count} - 1")
+      foreach(i RANGE ${last})
+        add_test(NAME ${rel}/${index} COMMAND ${name} --gtest_brief=1)
+        set_tests_properties(${rel}/${index} PROPERTIES LABELS ${label} PROCESSORS ${busy}
+          ENVIRONMENT "${environment};GTEST_FILTER=${filter};GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${i}")
+        if(NOT filter STREQUAL first)
+          set_tests_properties(${rel}/${index} PROPERTIES COST 1000)
+        endif()
+        math(EXPR index "${index} + 1")
+      endforeach()
     endforeach()
   endif()
 endforeach()

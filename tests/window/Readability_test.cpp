@@ -262,6 +262,7 @@ protected:
         TitleRoad::SetUp();
         if (HasFatalFailure()) return;
         confirmsNotice = false;  // it is read before it is confirmed
+        restsOnlyForRequests = true;
         engine::Device::SetLanguage(GetParam().language);
         engine::render::WindowOptions options;
         options.window = false;
@@ -310,12 +311,16 @@ protected:
     // Frames until `seconds` of the game's time have passed and no request is out: the
     // screen's own tweens run on the frames' time, so a loaded machine that draws fewer
     // frames a second still shows the screen settled, and a quiet one gets there sooner.
-    void Settle(double seconds) {
+    void Settle(double seconds) { Pass(seconds, true); }
+    // Frames until `seconds` of the game's time have passed, and no request is out when
+    // `quiet`.
+    void Pass(double seconds, bool quiet = false) {
         const double until = engine::Time::realtimeSinceStartup() + seconds;
         Run(
-            [until] {
+            [until, quiet] {
                 const WebClient* web = WebClient::Instance();
-                return engine::Time::realtimeSinceStartup() >= until && (!web || web->IsAllTaskDone());
+                return engine::Time::realtimeSinceStartup() >= until &&
+                       (!quiet || !web || web->IsAllTaskDone());
             },
             false, 60);
     }
@@ -961,7 +966,7 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     while (!testing_support::InGameEnter() && Clock::now() < deadline) {
         driver.RunFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Rest();
         bool waiting = false;
         for (const TitleScreen& s : titles) {
             if (checked.count(s.name) || !s.shown()) {
@@ -1016,7 +1021,7 @@ TEST_P(Readability, EveryScreenOfTheTableReads) {
         std::set<std::string> fight;
         size_t mostMonsters = 0, mostColumns = 0;
         for (int i = 0; i < 24; ++i) {
-            Idle(0.5);
+            Pass(0.5);
             if (MonsterManager* monsters = MonsterManager::Instance())
                 mostMonsters = std::max(mostMonsters, monsters->pMonsters().size());
             // Where the monsters' pictures stand along the lane on the screen, to 10 pixels.
