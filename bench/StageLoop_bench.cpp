@@ -2,7 +2,11 @@
 // content: the six equip slots (a squire and five ego weapons) clearing stage after
 // stage through the real entry, play and clear states, waves, drops and the collector.
 // "game_x" is the game time simulated per second of CPU, a multiple of real time; the
-// goal is at least 1000. "stage" is where the party stood when the run ended.
+// goal is at least 3000. "stage" is where the party stood when the run ended.
+// The open-ended run lets Google Benchmark pick its length, so on a fast machine it
+// mostly measures the party replaying its last stage; the climb runs a fixed 1,000 s of
+// game time after the same warm-up, which is the party's climb to its last stage, so its
+// figure does not depend on how fast the machine is.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -66,7 +70,10 @@ protected:
     void LateUpdate() override { fsm.LateTick(); }
 };
 
-void BM_StageLoop_GameTimePerCpuSecond(benchmark::State& state) {
+// Builds the game scene with the bundled party, enters the stage and runs the warm-up,
+// then hands the driver to `measure`.
+template <typename Measure>
+void RunStageLoop(benchmark::State& state, Measure&& measure) {
     engine::world::Reset();
     engine::log::SetConsoleLevel(engine::log::Level::Exception);
     engine::Device::SetScreenSize(720, 1280);
@@ -122,6 +129,17 @@ void BM_StageLoop_GameTimePerCpuSecond(benchmark::State& state) {
         driver.RunFrames(600, kFrame);  // the first stages: every pool has grown
 
         const int64_t allocsBefore = gAllocations.load();
+        const int64_t frames = measure(driver);
+        state.counters["allocs_per_frame"] =
+            static_cast<double>(gAllocations.load() - allocsBefore) / static_cast<double>(frames);
+        state.counters["stage"] = static_cast<double>(game.GetStageCur());
+    }
+    engine::world::Reset();
+}
+
+// Google Benchmark picks the number of game seconds.
+void BM_StageLoop_GameTimePerCpuSecond(benchmark::State& state) {
+    RunStageLoop(state, [&state](engine::frame::TestDriver& driver) {
         int64_t frames = 0;
         for (auto _ : state) {
             driver.RunFrames(60, kFrame);  // one second of game time
@@ -129,13 +147,22 @@ void BM_StageLoop_GameTimePerCpuSecond(benchmark::State& state) {
         }
         state.counters["game_x"] =
             benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-        state.counters["allocs_per_frame"] =
-            static_cast<double>(gAllocations.load() - allocsBefore) / static_cast<double>(frames);
-        state.counters["stage"] = static_cast<double>(game.GetStageCur());
-    }
-    engine::world::Reset();
+        return frames;
+    });
 }
 BENCHMARK(BM_StageLoop_GameTimePerCpuSecond)->Unit(benchmark::kMillisecond);
+
+// A fixed 1,000 s of game time: the climb, the same on every machine.
+void BM_StageLoop_Climb(benchmark::State& state) {
+    constexpr int64_t kSeconds = 1000;
+    RunStageLoop(state, [&state](engine::frame::TestDriver& driver) {
+        for (auto _ : state) driver.RunFrames(kSeconds * 60, kFrame);
+        state.counters["game_x"] = benchmark::Counter(static_cast<double>(state.iterations() * kSeconds),
+                                                      benchmark::Counter::kIsRate);
+        return state.iterations() * kSeconds * 60;
+    });
+}
+BENCHMARK(BM_StageLoop_Climb)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

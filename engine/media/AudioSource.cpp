@@ -23,7 +23,7 @@ void AudioSource::SetPitch(float pitch) {
 }
 
 void AudioSource::Begin() {
-    _state = State::Playing;
+    SetState(State::Playing);
     _time = _pitch < 0.0f ? _clip->length() : 0.0;
 }
 
@@ -51,7 +51,7 @@ void AudioSource::PlayDelayed(float delay) {
         Begin();
         return;
     }
-    _state = State::Waiting;
+    SetState(State::Waiting);
     _wait = delay;
     _time = 0.0;
 }
@@ -59,15 +59,15 @@ void AudioSource::PlayDelayed(float delay) {
 void AudioSource::Pause() {
     if (!isPlaying()) return;
     _pausedFrom = _state;
-    _state = State::Paused;
+    SetState(State::Paused);
 }
 
 void AudioSource::UnPause() {
-    if (_state == State::Paused) _state = _pausedFrom;
+    if (_state == State::Paused) SetState(_pausedFrom);
 }
 
 void AudioSource::Stop() {
-    _state = State::Stopped;
+    SetState(State::Stopped);
     _wait = 0.0;
     _time = 0.0;
 }

@@ -11,6 +11,7 @@ namespace engine {
 
 class AudioSource : public Component {
 public:
+    AudioSource() { SetUpdateIdle(true); }
     const std::shared_ptr<const AudioClip>& clip() const { return _clip; }
     // A new clip stops the old one.
     void SetClip(std::shared_ptr<const AudioClip> clip);
@@ -48,6 +49,11 @@ protected:
 
 private:
     enum class State { Stopped, Waiting, Playing, Paused };
+    // Only a waiting or playing source has time to keep: the others stay out of the frame's pass.
+    void SetState(State state) {
+        _state = state;
+        SetUpdateIdle(!isPlaying());
+    }
     bool CanPlay() const;
     void Advance(double seconds);
     void Begin();
@@ -57,7 +63,7 @@ private:
     float _pitch = 1.0f;
     bool _loop = false;
     bool _mute = false;
-    State _state = State::Stopped;
+    State _state = State::Stopped;  // set through SetState
     State _pausedFrom = State::Playing;
     double _wait = 0.0;
     double _time = 0.0;

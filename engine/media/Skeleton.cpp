@@ -201,6 +201,11 @@ void AnimationState::SetTimeScale(float scale) {
     _timeScale = Finite(scale, _timeScale);
 }
 
+inline double AnimationState::Step(float delta, const TrackEntry& entry) const {
+    const double step = static_cast<double>(delta) * _timeScale * entry._timeScale;
+    return step < 0.0 ? 0.0 : step;
+}
+
 bool AnimationState::StepWithoutEvents(float delta) {
     // Most steps cross no event: then nothing can change the tracks while they move, and
     // they need no list of their own.
@@ -225,11 +230,6 @@ bool AnimationState::StepWithoutEvents(float delta) {
         entry->_trackTime = entry->_trackTime + Step(delta, *entry);
     }
     return true;
-}
-
-double AnimationState::Step(float delta, const TrackEntry& entry) const {
-    const double step = static_cast<double>(delta) * _timeScale * entry._timeScale;
-    return step < 0.0 ? 0.0 : step;
 }
 
 void AnimationState::Update(float delta) {

@@ -62,6 +62,10 @@ public:
 
 protected:
     void AddTag(Tag tag) { _tags = static_cast<uint8_t>(_tags | tag); }
+    // While idle, the frame's Update pass passes over this component without calling it; it
+    // keeps its place in the pass, so the order of the others' calls never changes. For
+    // components whose Update does nothing in a state they know of (a silent sound).
+    void SetUpdateIdle(bool idle) { _updateIdle = idle; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -91,6 +95,7 @@ private:
     bool _destroyed = false;     // OnDestroy has run
     bool _noUpdate = false;      // the type has no Update of its own
     bool _noLateUpdate = false;  // nor LateUpdate
+    bool _updateIdle = false;    // its Update would do nothing now
     uint8_t _tags = 0;
     int32_t _updateIndex = -1;  // place in the frame's update list
     int32_t _lateIndex = -1;    // place in the late update list

@@ -44,6 +44,8 @@ struct SceneAccess {
     static void DeferDestroy(Object* target, bool destroyed, float delay);
     static void RunStarts();
     static void RunUpdates(bool late);
+    template <bool late>
+    static void RunPass();
     static constexpr int32_t Component::*kUpdateIndex = &Component::_updateIndex;
     static constexpr int32_t Component::*kLateIndex = &Component::_lateIndex;
 };
@@ -708,11 +710,22 @@ Vec3 SceneObject::TransformPoint(Vec3 p) const {
 }
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 p) const {
-    if (_parent) p = _parent->InverseTransformPoint(p);
-    p = Rotate(_localRotation.Inverse(), p - _localPosition);
-    if (Unscaled(_localScale)) return p;  // a / 1 is a
+    // From the root down; the chain is gathered on the stack, and a deeper one takes its
+    // upper part first.
+    constexpr size_t kDepth = 16;
+    std::array<const SceneObject*, kDepth> chain;
+    size_t n = 0;
+    const SceneObject* o = this;
+    for (; o && n < kDepth; o = o->_parent) chain[n++] = o;
+    if (o) p = o->InverseTransformPoint(p);
     auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-    return {div(p.x, _localScale.x), div(p.y, _localScale.y), div(p.z, _localScale.z)};
+    while (n > 0) {
+        const SceneObject& t = *chain[--n];
+        p = Rotate(t._localRotation.Inverse(), p - t._localPosition);
+        if (!Unscaled(t._localScale))  // a / 1 is a
+            p = {div(p.x, t._localScale.x), div(p.y, t._localScale.y), div(p.z, t._localScale.z)};
+    }
+    return p;
 }
 
 Vec3 SceneObject::position() const {
@@ -770,6 +783,14 @@ void DestroyImmediate(Component* component) {
 // ---------------------------------------------------------------- frame passes
 
 void SceneAccess::RunUpdates(bool late) {
+    if (late)
+        RunPass<true>();
+    else
+        RunPass<false>();
+}
+
+template <bool late>
+void SceneAccess::RunPass() {
     PassList& pass = late ? St().lateUpdates : St().updates;
     // Components that join during the pass wait for the next frame.
     const size_t count = pass.items.size();
@@ -783,9 +804,9 @@ void SceneAccess::RunUpdates(bool late) {
             }
         Component* c = pass.items[i];
         if (!c || Skipped(c)) continue;
-        if (late)
+        if constexpr (late)
             Call(c, "LateUpdate", &Component::LateUpdate);
-        else
+        else if (!c->_updateIdle)
             Call(c, "Update", &Component::Update);
     }
     pass.Compact();

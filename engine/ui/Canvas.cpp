@@ -1,7 +1,9 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <tuple>
 
@@ -73,7 +75,64 @@ struct Walk {
     }
 };
 
+// The local transforms of an object and its ancestors: while they stay the same bit for bit,
+// so do its world position, rotation and scale.
+struct Chain {
+    struct Link {
+        Vec3 position;
+        Quaternion rotation;
+        Vec3 scale;
+    };
+    std::vector<Link> links;
+
+    static_assert(sizeof(Link) == 10 * sizeof(float), "a link is ten floats, no padding");
+    static bool Same(const Link& a, const Link& b) { return std::memcmp(&a, &b, sizeof(Link)) == 0; }
+    // Takes the chain of `o` (none for no object); true when it is the one held before.
+    bool Take(const SceneObject* o) {
+        bool same = true;
+        size_t n = 0;
+        for (; o; o = o->parent(), ++n) {
+            const Link link{o->localPosition(), o->localRotation(), o->localScale()};
+            if (n < links.size()) {
+                if (!Same(links[n], link)) {
+                    same = false;
+                    links[n] = link;
+                }
+            } else {
+                same = false;
+                links.push_back(link);
+            }
+        }
+        if (n != links.size()) {
+            same = false;
+            links.resize(n);
+        }
+        return same;
+    }
+};
+
 }  // namespace
+
+struct Canvas::Fit {
+    // Inputs besides the two chains, compared bit for bit.
+    struct Inputs {
+        const Camera* camera = nullptr;
+        bool orthographic = false;
+        std::array<float, 6> values{};  // screen width and height, scale, plane distance, camera size, angle
+
+        bool operator==(const Inputs& o) const {
+            return camera == o.camera && orthographic == o.orthographic &&
+                   std::memcmp(values.data(), o.values.data(), sizeof(float) * values.size()) == 0;
+        }
+    };
+    bool valid = false;
+    Inputs inputs{};
+    Chain parent, camera;
+    // The object's local transform the fit gave.
+    Vec3 position;
+    Quaternion rotation;
+    Vec3 scale;
+};
 
 // ---- Canvas
 
@@ -160,10 +219,31 @@ void Canvas::UpdateLayout() {
 
     rt->SetPivot({0.5f, 0.5f});
     rt->SetSizeDelta(screen / s);
+    // Fitting again to the same screen, camera and parents would give the same local
+    // transform: write the one kept instead of working it out.
+    Camera* cam = eventCamera();
+    if (!_fit) _fit = std::make_unique<Fit>();
+    Fit::Inputs in;
+    in.camera = cam;
+    in.values = {screen.x, screen.y, s, _planeDistance, 0, 0};
+    if (cam) {
+        in.orthographic = cam->orthographic();
+        in.values[4] = cam->orthographicSize();
+        in.values[5] = cam->fieldOfView();
+    }
+    const bool sameParents = _fit->parent.Take(o->parent());
+    const bool sameCamera = _fit->camera.Take(cam ? cam->gameObject() : nullptr);
+    if (_fit->valid && sameParents && sameCamera && in == _fit->inputs) {
+        o->SetLocalPosition(_fit->position);
+        o->SetLocalRotation(_fit->rotation);
+        o->SetLocalScale(_fit->scale);
+        return;
+    }
+    _fit->inputs = in;
     Vec3 position{screen.x / 2, screen.y / 2, 0};
     Quaternion rotation;
     float scale = s;
-    if (Camera* cam = eventCamera(); cam && screen.y > 0) {
+    if (cam && screen.y > 0) {
         const SceneObject* co = cam->gameObject();
         const float d = _planeDistance;
         position = co->position() + co->rotation() * Vec3{0, 0, d};
@@ -178,6 +258,10 @@ void Canvas::UpdateLayout() {
     Vec3 parentScale = o->parent() ? o->parent()->lossyScale() : Vec3::one();
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
     o->SetLocalScale({div(scale, parentScale.x), div(scale, parentScale.y), div(scale, parentScale.z)});
+    _fit->position = o->localPosition();
+    _fit->rotation = o->localRotation();
+    _fit->scale = o->localScale();
+    _fit->valid = true;
 }
 
 void Canvas::ForceUpdateCanvases() {
@@ -250,6 +334,7 @@ void Canvas::RaycastAll(Vec2 screenPoint, std::vector<RaycastResult>& out) {
 
 float CanvasScaler::ComputeScaleFactor(Vec2 screen) const {
     if (_mode == CanvasScaleMode::ConstantPixelSize) return _scaleFactor;
+    if (_isComputed && std::memcmp(&screen, &_computedFor, sizeof screen) == 0) return _computed;
     if (_reference.x <= 0 || _reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
     const float sx = screen.x / _reference.x, sy = screen.y / _reference.y;
     switch (_match) {
@@ -261,7 +346,10 @@ float CanvasScaler::ComputeScaleFactor(Vec2 screen) const {
             break;
     }
     const float lw = std::log2(sx), lh = std::log2(sy);
-    return std::pow(2.0f, math::LerpUnclamped(lw, lh, _matchWidthOrHeight));
+    _computed = std::pow(2.0f, math::LerpUnclamped(lw, lh, _matchWidthOrHeight));
+    _computedFor = screen;
+    _isComputed = true;
+    return _computed;
 }
 
 void CanvasScaler::Awake() {
@@ -275,6 +363,7 @@ void CanvasScaler::OnDisable() {
 }
 
 void CanvasScaler::Changed() {
+    _isComputed = false;
     if (auto* c = GetComponent<Canvas>()) c->UpdateLayout();
 }
 void CanvasScaler::SetUiScaleMode(CanvasScaleMode mode) {

@@ -2,6 +2,7 @@
 // Canvases: roots of UI trees drawn over the screen, their scalers and the
 // opacity/interaction groups inside them.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -94,6 +95,9 @@ private:
     void RaycastInto(Vec2 screenPoint, std::vector<RaycastResult>& out, bool firstOnly) const;
     // The object's scaler, looked up again only when its components change.
     CanvasScaler* Scaler();
+    // What the last fit to the screen read and wrote: the same inputs give the same place.
+    struct Fit;
+    std::unique_ptr<Fit> _fit;
     CanvasScaler* _scaler = nullptr;
     uint32_t _scalerVersion = 0;
     bool _scalerKnown = false;
@@ -139,6 +143,10 @@ protected:
 
 private:
     void Changed();
+    // The last factor worked out and the screen it was for; a setting that changes forgets it.
+    mutable Vec2 _computedFor;
+    mutable float _computed = 1;
+    mutable bool _isComputed = false;
     CanvasScaleMode _mode = CanvasScaleMode::ScaleWithScreenSize;
     Vec2 _reference = kReferenceResolution;
     ScreenMatchMode _match = ScreenMatchMode::MatchWidthOrHeight;

@@ -79,6 +79,12 @@ public:
 protected:
     void LateUpdate() override { Note("LateUpdate"); }
 };
+// Both hooks, and says when its Update has nothing to do.
+class Idling : public Recorder {
+public:
+    using Recorder::Recorder;
+    void Idle(bool idle) { SetUpdateIdle(idle); }
+};
 
 class SceneLifecycle : public testing_support::CleanWorld {
 protected:
@@ -183,6 +189,32 @@ TEST_F(SceneLifecycle, EachPassCallsOnlyTheHooksATypeHasInTheOrderTheyJoined) {
     driver.RunFrame();
     EXPECT_EQ(Take(), (Calls{"r.Update", "u2.Update", "u1.Update", "l1.LateUpdate", "r.LateUpdate",
                              "l2.LateUpdate"}));
+}
+
+TEST_F(SceneLifecycle, AnIdleComponentMissesOnlyItsUpdatesAndKeepsItsPlace) {
+    // Idle from the start, woken by a neighbour in the middle of a pass, idled again by one
+    // behind it: its Update comes back where it stood, and its LateUpdate never stops.
+    auto* host = SceneObject::Create("host");
+    auto* first = host->AddComponent<Recorder>("a");
+    auto* idler = host->AddComponent<Idling>("i");
+    auto* last = host->AddComponent<Recorder>("z");
+    idler->Idle(true);
+    driver.RunFrame();
+    Take();
+    driver.RunFrame();
+    EXPECT_EQ(Take(), (Calls{"a.Update", "z.Update", "a.LateUpdate", "i.LateUpdate", "z.LateUpdate"}));
+
+    first->onUpdate = [&] { idler->Idle(false); };
+    driver.RunFrame();
+    EXPECT_EQ(Take(),
+              (Calls{"a.Update", "i.Update", "z.Update", "a.LateUpdate", "i.LateUpdate", "z.LateUpdate"}));
+    first->onUpdate = nullptr;
+    last->onUpdate = [&] { idler->Idle(true); };
+    driver.RunFrame();
+    EXPECT_EQ(Take(),
+              (Calls{"a.Update", "i.Update", "z.Update", "a.LateUpdate", "i.LateUpdate", "z.LateUpdate"}));
+    driver.RunFrame();
+    EXPECT_EQ(Take(), (Calls{"a.Update", "z.Update", "a.LateUpdate", "i.LateUpdate", "z.LateUpdate"}));
 }
 
 TEST_F(SceneLifecycle, ComponentsAddedDuringAFrameStartInTheNext) {

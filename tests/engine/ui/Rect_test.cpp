@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
@@ -149,6 +151,89 @@ TEST_F(Rects, ScreenSpaceCameraCanvasConvertsAndTakesTaps) {
     ui::test::TapScreen(screen);
     driver.RunFrames(2);
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Rects, ACameraCanvasIsRefittedAfterAnyChangeToWhatItsPlaceDependsOn) {
+    // After each change the canvas kept from the start stands exactly where a canvas made
+    // afresh in its place is fitted.
+    auto* rig = SceneObject::Create("rig");
+    auto* camObject = SceneObject::Create("camera", rig);
+    auto* cam = camObject->AddComponent<Camera>();
+    cam->SetOrthographicSize(6.4f);
+    camObject->SetLocalPosition({100, 50, -10});
+    auto* holder = SceneObject::Create("holder");
+    float planeDistance = 10;
+    float match = 0;
+    auto makeCanvas = [&](const char* name) {
+        auto* o = SceneObject::Create(name, holder);
+        auto* c = o->AddComponent<Canvas>();
+        c->SetRenderMode(RenderMode::ScreenSpaceCamera);
+        c->SetWorldCamera(cam);
+        c->SetPlaneDistance(planeDistance);
+        o->AddComponent<CanvasScaler>()->SetMatchWidthOrHeight(match);
+        return o;
+    };
+    SceneObject* kept = makeCanvas("kept");
+    auto* other = SceneObject::Create("other");
+    other->SetLocalPosition({-7, 3, 0});
+
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}},
+        {"camera moved",
+         [&] {
+             camObject->SetLocalPosition({-40, 0, -10});
+         }},
+        {"camera's parent turned",
+         [&] {
+             rig->SetLocalEulerAngles({0, 0, 30});
+         }},
+        {"camera's parent scaled",
+         [&] {
+             rig->SetLocalScale({2, 2, 1});
+         }},
+        {"camera under another parent", [&] { camObject->SetParent(other, false); }},
+        {"camera size", [&] { cam->SetOrthographicSize(3); }},
+        {"perspective camera", [&] { cam->SetOrthographic(false); }},
+        {"field of view", [&] { cam->SetFieldOfView(50); }},
+        {"plane distance",
+         [&] {
+             planeDistance = 25;
+             kept->GetComponent<Canvas>()->SetPlaneDistance(planeDistance);
+         }},
+        {"scaler match",
+         [&] {
+             match = 1;
+             kept->GetComponent<CanvasScaler>()->SetMatchWidthOrHeight(match);
+         }},
+        {"canvas's parent moved and scaled",
+         [&] {
+             holder->SetLocalPosition({1, 2, 3});
+             holder->SetLocalScale({0.5f, 0.5f, 0.5f});
+         }},
+        {"canvas moved by hand",
+         [&] {
+             kept->SetLocalPosition({5, 5, 5});
+             kept->SetLocalEulerAngles({0, 0, 90});
+             kept->SetLocalScale({3, 3, 3});
+         }},
+        {"screen size", [] { Device::SetScreenSize(1080, 1920); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        driver.RunFrame();
+        SceneObject* fresh = makeCanvas("fresh");
+        EXPECT_EQ(kept->localPosition(), fresh->localPosition());
+        EXPECT_EQ(kept->localRotation(), fresh->localRotation());
+        EXPECT_EQ(kept->localScale(), fresh->localScale());
+        EXPECT_EQ(RectTransform::Of(kept)->sizeDelta(), RectTransform::Of(fresh)->sizeDelta());
+        EXPECT_EQ(kept->GetComponent<Canvas>()->scaleFactor(), fresh->GetComponent<Canvas>()->scaleFactor());
+        DestroyImmediate(fresh);
+    }
 }
 
 }  // namespace
