@@ -157,8 +157,8 @@ Prepared Prepare(Server& server, const HttpServerRequest& req) {
 std::string ValidSession(Server& server, const Prepared& p) {
     if (p.authorization.empty()) return {};
     Call call{p.method, p.path, p.form, Json::object(), p.cookie, p.authorization, {}, server.state()};
-    Account* account = nullptr;
-    return Authenticate(call, account) ? std::string() : p.authorization;
+    const Account* account = nullptr;
+    return AuthenticateToRead(call, account) ? std::string() : p.authorization;
 }
 
 Reply Run(Server& server, Prepared& p) {
