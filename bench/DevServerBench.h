@@ -7,13 +7,13 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <sstream>
-#include <vector>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
