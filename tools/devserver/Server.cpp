@@ -24,7 +24,7 @@ constexpr std::size_t kBodyLimit = 1 << 20;
 // How long a delivered answer's mark may wait for its write.
 constexpr std::chrono::milliseconds kDeliveredFlush{20};
 // How many answers may wait for one commit.
-constexpr std::size_t kMostHeld = 16;
+constexpr std::size_t kMostHeld = 32;
 
 // Everything one request needs once its fault (if any) has been applied.
 struct Prepared {
