@@ -2,14 +2,18 @@
 // A devserver for benchmarks: started from the build tree on a database of `count`
 // accounts ("bench-<i>" devices) in a folder of its own, gone with it; sealed requests
 // and sign-ins over real HTTP.
+#include <sched.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -75,6 +79,70 @@ inline bool WriteDatabase(const fs::path& file, int count, bool named, const Jso
     return devserver::ReplaceStateDocument(file, doc).ok();
 }
 
+// Cores for a load run, so that runs compare: the server's loop thread, its other threads
+// and the calling (client) thread each on one core of their own. BENCH_CPUS="loop,helpers,client"
+// chooses them; by default the last three cores this process may use.
+struct Cores {
+    int loop = -1, helpers = -1, client = -1;
+};
+inline std::optional<Cores> ChooseCores() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return std::nullopt;
+    std::vector<int> usable;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &allowed)) usable.push_back(c);
+    Cores cores;
+    if (const char* given = std::getenv("BENCH_CPUS")) {
+        std::istringstream in(given);
+        char comma = 0;
+        if (!(in >> cores.loop >> comma >> cores.helpers >> comma >> cores.client)) return std::nullopt;
+        for (const int c : {cores.loop, cores.helpers, cores.client})
+            if (c < 0 || c >= CPU_SETSIZE || !CPU_ISSET(c, &allowed)) return std::nullopt;
+        return cores;
+    }
+    if (usable.size() < 3) return std::nullopt;
+    const auto n = usable.size();
+    return Cores{usable[n - 3], usable[n - 2], usable[n - 1]};
+}
+
+inline bool PinTo(pid_t tid, int core) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    return ::sched_setaffinity(tid, sizeof one, &one) == 0;
+}
+
+// Every thread of process `pid`: its main thread on `loop`, the others on `helpers`.
+inline bool PinProcess(pid_t pid, int loop, int helpers) {
+    std::error_code ec;
+    bool ok = true;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        const pid_t tid = static_cast<pid_t>(std::stol(task.path().filename().string()));
+        ok = PinTo(tid, tid == pid ? loop : helpers) && ok;
+    }
+    return ok && !ec;
+}
+
+// Keeps the calling thread on one core while it lives, then gives back what it had.
+class PinnedThread {
+public:
+    explicit PinnedThread(int core) {
+        CPU_ZERO(&_had);
+        _ok = ::sched_getaffinity(0, sizeof _had, &_had) == 0 && PinTo(0, core);
+    }
+    ~PinnedThread() {
+        if (_ok) ::sched_setaffinity(0, sizeof _had, &_had);
+    }
+    PinnedThread(const PinnedThread&) = delete;
+    PinnedThread& operator=(const PinnedThread&) = delete;
+    bool ok() const { return _ok; }
+
+private:
+    cpu_set_t _had;
+    bool _ok = false;
+};
+
 // A devserver on a database of `count` accounts, in a folder of its own, gone with it.
 class Server {
 public:
@@ -132,6 +200,8 @@ public:
         return engine::net::HttpHeaders{{"Authorization", body["token"].get<std::string>()},
                                         {"Cookie", set->substr(0, set->find(';'))}};
     }
+
+    pid_t Pid() const { return _launcher.Pid(); }
 
     std::string url, wsUrl;
     std::string error;

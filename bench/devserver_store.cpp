@@ -55,6 +55,8 @@ void BM_SignedInRequest(benchmark::State& state) {
 // time: requests/s over all of them and the 99th percentile of one request's time. With
 // draws (argument 1), every other request opens an honor box, which draws, grants and
 // stores; a refused draw counts as failed. Goal: p99 below 12 ms, nothing failed.
+// The server and the clients run on fixed cores of their own (see ChooseCores): where the
+// scheduler put the busy-polling clients beside the server swung the figures by half.
 void BM_FiftyClients(benchmark::State& state) {
     constexpr int kClients = 50;
     const bool draws = state.range(0) == 1;
@@ -64,6 +66,14 @@ void BM_FiftyClients(benchmark::State& state) {
                     draws ? Json{{"honor_point", std::int64_t{1} << 50}} : Json::object());
     const Server& server = *running;
     if (!server.error.empty()) return state.SkipWithError(server.error.c_str());
+    const auto cores = bench_devserver::ChooseCores();
+    if (!cores) return state.SkipWithError("no three cores to pin to (BENCH_CPUS=loop,helpers,client)");
+    if (!bench_devserver::PinProcess(server.Pid(), cores->loop, cores->helpers))
+        return state.SkipWithError("cannot pin the server");
+    const bench_devserver::PinnedThread pinned(cores->client);
+    if (!pinned.ok()) return state.SkipWithError("cannot pin the clients");
+    state.counters["cpu_loop"] = cores->loop;
+    state.counters["cpu_client"] = cores->client;
     struct Client {
         engine::net::HttpClient http;
         engine::net::HttpHeaders session;

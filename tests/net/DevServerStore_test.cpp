@@ -246,6 +246,38 @@ TEST_F(DevServerStoreTest, BoxesOpenedTogetherAreHeldAsAnsweredAfterAKill) {
     }
 }
 
+// Requests write only the rows they changed; a start compares every row with what it
+// loaded and writes those that differ. Rows written request by request are the rows a
+// whole write makes, byte for byte: the start after them rewrites none.
+TEST_F(DevServerStoreTest, RowsWrittenRequestByRequestAreTheRowsAWholeWriteMakes) {
+    ASSERT_NO_FATAL_FAILURE(StartOwn());
+    ASSERT_NO_FATAL_FAILURE(Login());
+    MustControl("set_currency", {{"currency", "honor_point"}, {"value", "1000000"}});
+    MustControl("set_stage", {{"cur", "100"}, {"best", "100"}});
+    for (const char* cmd : {"/take_randombox_honor_asset_1", "/get_config", "/take_randombox_honor_weapon"})
+        ASSERT_EQ(Api({{"cmd", cmd}}).value("status", 0), 1) << cmd;
+    ASSERT_EQ(Sync().value("status", 0), 1);
+    // The last answer's delivery mark is written as well.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!Document()["served"][token].value("delivered", false) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto rows = [&] {
+        own.Kill();
+        auto db = devserver::StateDb::Open(database);
+        EXPECT_TRUE(db) << db.error();
+        auto all = db ? db->ReadAll() : engine::Result<devserver::Tables>::Fail("not opened");
+        EXPECT_TRUE(all) << all.error();
+        return all ? *all : devserver::Tables{};
+    };
+    const devserver::Tables written = rows();
+    ASSERT_TRUE(written.at("served").at(token).find(R"("delivered":true)") != std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(StartOwn());
+    const devserver::Tables rewritten = rows();
+    for (const char* table : {"accounts", "sessions", "served"})
+        EXPECT_EQ(written.at(table), rewritten.at(table)) << table;
+}
+
 // A one-shot request whose answer was lost, then the server killed and started again:
 // the very same request gets the answer it was owed, not "already used".
 TEST_F(DevServerStoreTest, ALostAnswerIsStillOwedAfterAKillAndARestart) {

@@ -24,7 +24,7 @@ constexpr std::size_t kBodyLimit = 1 << 20;
 // How long a delivered answer's mark may wait for its write.
 constexpr std::chrono::milliseconds kDeliveredFlush{20};
 // How many answers may wait for one commit.
-constexpr std::size_t kMostHeld = 16;
+constexpr std::size_t kMostHeld = 32;
 
 // Everything one request needs once its fault (if any) has been applied.
 struct Prepared {
@@ -157,8 +157,8 @@ Prepared Prepare(Server& server, const HttpServerRequest& req) {
 std::string ValidSession(Server& server, const Prepared& p) {
     if (p.authorization.empty()) return {};
     Call call{p.method, p.path, p.form, Json::object(), p.cookie, p.authorization, {}, server.state()};
-    Account* account = nullptr;
-    return Authenticate(call, account) ? std::string() : p.authorization;
+    const Account* account = nullptr;
+    return AuthenticateToRead(call, account) ? std::string() : p.authorization;
 }
 
 Reply Run(Server& server, Prepared& p) {

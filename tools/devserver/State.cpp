@@ -131,6 +131,21 @@ nlohmann::json Sessions::SaveServed(const std::set<std::string, std::less<>>* on
     return out;
 }
 
+std::map<std::string, std::string, std::less<>> Sessions::ServedRows(
+    const std::set<std::string, std::less<>>* only) const {
+    std::map<std::string, std::string, std::less<>> out;
+    Each(only, [&](const std::string& token, const Session& s) {
+        if (!s.served) return;
+        const Served& served = *s.served;
+        if (served.replyText.empty()) served.replyText = ReplyJson(served.reply).dump();
+        // SaveServed's member as dump writes it: keys in order, no spaces.
+        out.emplace(token, std::string(R"({"delivered":)") + (served.delivered ? "true" : "false") +
+                               R"(,"reply":)" + served.replyText + R"(,"sealed":)" +
+                               nlohmann::json(served.sealed).dump() + "}");
+    });
+    return out;
+}
+
 engine::Status Sessions::Restore(const nlohmann::json& saved, const nlohmann::json& served) {
     try {
         std::map<std::string, Session, std::less<>> loaded;

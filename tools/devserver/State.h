@@ -23,6 +23,9 @@ struct Served {
     std::string sealed;
     Reply reply;
     bool delivered = false;
+    // The reply as the state file writes it, made on its first write: the mark of its
+    // delivery writes the row again.
+    mutable std::string replyText{};
 };
 
 // Session tokens handed out at login; room joins must carry one. A session lasts
@@ -48,6 +51,9 @@ public:
     // with `only`, just those tokens.
     nlohmann::json Save(const std::set<std::string, std::less<>>* only = nullptr) const;
     nlohmann::json SaveServed(const std::set<std::string, std::less<>>* only = nullptr) const;
+    // The texts of SaveServed's members, without the document in between.
+    std::map<std::string, std::string, std::less<>> ServedRows(
+        const std::set<std::string, std::less<>>* only = nullptr) const;
     // The sessions changed since the last call (`all` after Restore), so the state file
     // writes only those. Answers marked delivered count only `withMarks`: a mark can wait
     // for a write of its own, and riding on each request's commit cost that commit a page.

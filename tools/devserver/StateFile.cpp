@@ -34,54 +34,6 @@ Tables Current(State& state) {
     return out;
 }
 
-// Equal values of the same kinds throughout: 1 and 1.0 are equal to nlohmann's == but
-// are written differently.
-bool Same(const nlohmann::json& a, const nlohmann::json& b) {
-    if (a.type() != b.type() || a.size() != b.size()) return false;
-    if (a.is_object()) {
-        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
-            if (i.key() != j.key() || !Same(*i, *j)) return false;
-        return true;
-    }
-    if (a.is_array()) {
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (!Same(a[i], b[i])) return false;
-        return true;
-    }
-    return a == b;
-}
-
-// Brings the copy of an account as written up to `now`, copying only the feature
-// records that differ (a request changes one or two of them); false when none did.
-bool Follow(Account& written, const Account& now) {
-    bool changed = false;
-    if (!(static_cast<const AccountHead&>(written) == now)) {
-        static_cast<AccountHead&>(written) = now;
-        changed = true;
-    }
-    if (!written.features.is_object() || !now.features.is_object()) {
-        if (Same(written.features, now.features)) return changed;
-        written.features = now.features;
-        return true;
-    }
-    auto& had = written.features.get_ref<nlohmann::json::object_t&>();
-    const auto& has = now.features.get_ref<const nlohmann::json::object_t&>();
-    for (const auto& [name, record] : has) {
-        auto it = had.find(name);
-        if (it != had.end() && Same(it->second, record)) continue;
-        if (it == had.end())
-            had.emplace(name, record);
-        else
-            it->second = record;
-        changed = true;
-    }
-    if (had.size() != has.size()) {
-        std::erase_if(had, [&](const auto& entry) { return !has.count(entry.first); });
-        changed = true;
-    }
-    return changed;
-}
-
 // Why a stored account cannot be loaded, or nothing: every number of the kind and
 // range the handlers take (a stage within the stage table, no negative counts), every
 // text within the bounds this server writes.
@@ -307,11 +259,8 @@ void StateFile::SaveIfChanged(State& state, bool withMarks) {
     // Only the accounts, sessions and index keys handed out since the last write can
     // differ: a request costs the same with ten thousand accounts as with one.
     Tables now;
-    std::set<std::int64_t> seen;  // accounts whose rows are in `now`, to keep as written after
     if (whole) {
         now = Current(state);
-        _writtenAccounts.clear();
-        for (const std::int64_t id : accounts.Ids()) seen.insert(id);
     } else {
         // The rows as DocumentToRows makes them, without a document copied in between.
         if (touchedAccounts.indexes) {
@@ -320,31 +269,17 @@ void StateFile::SaveIfChanged(State& state, bool withMarks) {
             if (rows) now = std::move(rows).value();
             for (const char* table : {"accounts", "sessions", "served", "aside"}) now.erase(table);
         }
-        // Kept as written before the write: a failed write compares everything next time.
+        // Each account handed out as its row, compared with the row written: a copy of the
+        // account kept to compare with cost more than the text, which a change needs anyway.
         Rows& accountRows = now["accounts"];
-        for (const std::int64_t id : touchedAccounts.ids) {
-            const Account* account = accounts.Find(id);
-            if (!account) continue;
-            auto written = _writtenAccounts.find(id);
-            if (written == _writtenAccounts.end())
-                written = _writtenAccounts.emplace(id, *account).first;
-            else if (!Follow(written->second, *account))
-                continue;
-            accountRows.emplace(std::to_string(id), AccountRowText(written->second));
-        }
-        const std::pair<const char*, nlohmann::json> keyed[] = {
-            {"sessions", state.sessions.Save(&touchedSessions.tokens)},
-            {"served", state.sessions.SaveServed(&touchedSessions.tokens)}};
-        for (const auto& [table, values] : keyed) {
-            Rows& rows = now[table];
-            for (const auto& [key, value] : values.items()) rows.emplace(key, value.dump());
-        }
+        for (const std::int64_t id : touchedAccounts.ids)
+            if (Account* account = accounts.Peek(id))
+                accountRows.emplace(std::to_string(id), AccountRowText(*account));
+        Rows& sessionRows = now["sessions"];
+        const nlohmann::json sessions = state.sessions.Save(&touchedSessions.tokens);
+        for (const auto& [key, value] : sessions.items()) sessionRows.emplace(key, value.dump());
+        now["served"] = state.sessions.ServedRows(&touchedSessions.tokens);
     }
-    // Kept once the database holds them.
-    auto keepWritten = [&] {
-        for (const std::int64_t id : seen)
-            if (const Account* account = accounts.Find(id)) _writtenAccounts.insert_or_assign(id, *account);
-    };
     Tables upsert;
     std::map<std::string, std::vector<std::string>> erase;
     for (const auto& [table, rows] : now) {
@@ -364,9 +299,8 @@ void StateFile::SaveIfChanged(State& state, bool withMarks) {
                 if (!rows.count(token) && before.count(token)) erase[table].push_back(token);
         }
     }
-    if (upsert.empty() && erase.empty()) return keepWritten();
+    if (upsert.empty() && erase.empty()) return;
     if (auto st = _db->Apply(upsert, erase); !st) {
-        _writtenAccounts.clear();
         // Said once per run of failures (a full disk fails every request).
         if (!_failing) log::Error("state: cannot write " + _path.string() + ": " + st.error());
         _failing = true;
@@ -378,7 +312,6 @@ void StateFile::SaveIfChanged(State& state, bool withMarks) {
         for (auto& [key, value] : rows) _written[table][key] = std::move(value);
     for (const auto& [table, keys] : erase)
         for (const auto& key : keys) _written[table].erase(key);
-    keepWritten();
 }
 
 }  // namespace devserver

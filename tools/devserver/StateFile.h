@@ -40,9 +40,6 @@ private:
     std::filesystem::path _importFrom;
     std::optional<StateDb> _db;
     Tables _written;
-    // The accounts as their rows in `_written` hold them: every signed-in request hands
-    // its account out, and one found equal here is neither written out nor compared as text.
-    std::map<std::int64_t, Account> _writtenAccounts;
     bool _failing = false;
 };
 

@@ -137,7 +137,7 @@ Reply Login(Call& call) {
     return reply;
 }
 
-Reply GetConfig(Call&, Account&) {
+Reply GetConfig(Call&, const Account&) {
     Json config = Json::object();
     config["version_android"] = kProtocolVersion;
     config["version_ios"] = kProtocolVersion;
@@ -261,7 +261,7 @@ Reply UpdateLastLoginTime(Call&, Account& self) {
 }
 
 Registration login{"/login", &Login};
-Registration getConfig{"/get_config", &Authed<&GetConfig>};
+Registration getConfig{"/get_config", &AuthedToRead<&GetConfig>};
 Registration getTables{"/get_tables", &Authed<&GetTables>};
 Registration setPlayerName{"/set_player_name", &Authed<&SetPlayerName>};
 Registration changePlayerName{"/change_player_name", &Authed<&ChangePlayerName>};
@@ -485,7 +485,8 @@ std::string SessionCookie(std::string_view header) {
     return {};
 }
 
-std::optional<Reply> Authenticate(Call& call, Account*& account) {
+template <class A>
+std::optional<Reply> CheckSession(Call& call, A*& account, A* (*find)(Accounts&, std::int64_t)) {
     Accounts& accounts = Accounts::Of(call.state);
     account = nullptr;
     if (auto old = accounts._superseded.find(call.authorization); old != accounts._superseded.end()) {
@@ -493,12 +494,21 @@ std::optional<Reply> Authenticate(Call& call, Account*& account) {
         return r;
     }
     auto player = call.state.sessions.Check(call.authorization);
-    Account* a = player ? accounts.ById(*player) : nullptr;
+    A* a = player ? find(accounts, *player) : nullptr;
     if (!a || a->token != call.authorization) return Reply::Error(401, "no valid session token");
     const std::string cookie = SessionCookie(call.cookie);
     if (cookie.empty() || cookie != a->cookie) return Reply::Error(401, "no valid session cookie");
     account = a;
     return std::nullopt;
+}
+
+std::optional<Reply> Authenticate(Call& call, Account*& account) {
+    return CheckSession<Account>(call, account, [](Accounts& all, std::int64_t id) { return all.ById(id); });
+}
+
+std::optional<Reply> AuthenticateToRead(Call& call, const Account*& account) {
+    return CheckSession<const Account>(call, account,
+                                       [](Accounts& all, std::int64_t id) { return all.Find(id); });
 }
 
 bool FollowsNameRules(const std::string& name) {

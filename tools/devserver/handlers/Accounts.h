@@ -131,18 +131,30 @@ private:
         _indexKeys[index].emplace(key);
     }
 
-    friend std::optional<Reply> Authenticate(Call& call, Account*& account);
+    template <class A>
+    friend std::optional<Reply> CheckSession(Call& call, A*& account, A* (*find)(Accounts&, std::int64_t));
 };
 
 // The account of a request's session, or the reply that refuses it: 401 without a
 // valid token and cookie, 999 for a session a newer login replaced.
 std::optional<Reply> Authenticate(Call& call, Account*& account);
+// The same check for a request that only reads its account: it is not marked changed,
+// so the next write neither compares nor writes it.
+std::optional<Reply> AuthenticateToRead(Call& call, const Account*& account);
 
 // A command that needs a session: F runs only for an authenticated account.
 template <Reply (*F)(Call&, Account&)>
 Reply Authed(Call& call) {
     Account* account = nullptr;
     if (auto refused = Authenticate(call, account)) return std::move(*refused);
+    return F(call, *account);
+}
+
+// A command that only reads its session's account.
+template <Reply (*F)(Call&, const Account&)>
+Reply AuthedToRead(Call& call) {
+    const Account* account = nullptr;
+    if (auto refused = AuthenticateToRead(call, account)) return std::move(*refused);
     return F(call, *account);
 }
 
