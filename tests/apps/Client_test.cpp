@@ -163,7 +163,6 @@ TEST_F(ClientExecutable, MissingTableFileStopsWithItsName) {
         << run.output;
 }
 
-
 TEST_F(ClientExecutable, TimedExitDeliversTheLastLoginReport) {
     const ClientRun run = Client(kUntilGame);
     EXPECT_EQ(run.code, 0) << run.output;
@@ -344,7 +343,8 @@ TEST_F(ClientExecutable, ASecondRunContinuesTheAccountTheFirstEndedWith) {
     EXPECT_TRUE(second.Has("title: player 1001 \"")) << second.output;
     EXPECT_TRUE(second.Has("\" at stage 7, gems 1234")) << second.output;
     // The half second in the game may pick up a drop or two.
-    const auto gold = (*devserver::ReadStateDocument(database))["accounts"]["accounts"][0]["gold"].get<int64_t>();
+    const auto gold =
+        (*devserver::ReadStateDocument(database))["accounts"]["accounts"][0]["gold"].get<int64_t>();
     EXPECT_GE(gold, 56789);
     EXPECT_LT(gold, 56789 + 1000);
 
