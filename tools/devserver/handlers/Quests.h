@@ -27,8 +27,9 @@ struct QuestBatch {
 struct QuestWork {
     // What the batches report.
     std::int64_t makes = 0, merges = 0, stages = 0, goldLevels = 0, soulLevels = 0, boxes = 0;
-    // What the server counted itself: its rebirths and ego merges, and its merges with what
-    // earlier batches left unclaimed (`composeCarry`, `egoCarry` and the rebirths' part).
+    // What the server counted itself since the last batch, each with what earlier batches
+    // left unclaimed: `rebirths`, `serverMerges` (its merges, and the merges and ego merges
+    // no compose claim took), `egoMerges` (new ego weapons) and `egoCarry` (older ones).
     std::int64_t rebirths = 0, egoMerges = 0, serverMerges = 0, egoCarry = 0;
     // None for kinds the server does not model.
     std::optional<std::int64_t> Of(std::int64_t type) const;
