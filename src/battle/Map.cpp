@@ -236,22 +236,19 @@ void Map::RemoveFromMap(Entity* entity) {
 
 Character* Map::GetCharacter(int32_t uniqueKey) const {
     RefreshView();
-    auto it =
-        std::lower_bound(_byKey.begin(), _byKey.end(), uniqueKey,
-                         [](const std::pair<int32_t, Character*>& e, int32_t key) { return e.first < key; });
-    if (it == _byKey.end() || it->first != uniqueKey) return nullptr;
-    return it->second;
+    auto it = std::lower_bound(_byKey.begin(), _byKey.end(), uniqueKey,
+                               [](const KeyEntry& e, int32_t key) { return e.key < key; });
+    if (it == _byKey.end() || it->key != uniqueKey) return nullptr;
+    return it->c;
 }
 
 namespace {
-
-constexpr int32_t kJoining = -2;  // a fighter's list place while the lists take it in
 
 // Sorts a list that was sorted before its fighters moved, turned or changed places in the
 // scan order: an insertion sort passes few others each, so the whole costs little more than
 // a read; past a budget of moves it sorts afresh.
 template <class T, class Less>
-void Resort(std::vector<T>& list, Less less) {
+bool Resort(std::vector<T>& list, Less less) {
     size_t budget = 8 * list.size() + 64;
     for (size_t i = 1; i < list.size(); ++i) {
         if (!less(list[i], list[i - 1])) continue;
@@ -262,11 +259,12 @@ void Resort(std::vector<T>& list, Less less) {
             if (--budget == 0) {
                 list[j - 1] = moving;  // every element is in the list again: sort it whole
                 std::sort(list.begin(), list.end(), less);
-                return;
+                return true;
             }
         }
         list[j] = moving;
     }
+    return false;
 }
 
 }  // namespace
@@ -313,64 +311,127 @@ void Map::RefreshSortingLayerAndOrder() {
 
 // ---- the sorted lists
 
-bool Map::Before(const LaneEntry& a, const LaneEntry& b, int list) {
-    if (a.team != b.team) return a.team < b.team;
-    if (a.edge != b.edge) return a.edge < b.edge;
-    return list == kByLeft ? a.rank < b.rank : a.rank > b.rank;
-}
-
 void Map::RefreshView() const {
     if (!_viewStale) return;
     _viewStale = false;
     ++_viewGeneration;
-    // The lists as they were, less those that left, plus those that joined, in their new
-    // places: fighters stay near where they stood.
-    for (Character* c : _characters)
-        if (c->_laneAt[kByLeft] < 0) c->_laneAt[kByLeft] = kJoining;
-    auto left = [](const Character* c) { return c->_laneAt[kByLeft] < 0; };
-    for (auto& list : _lists) std::erase_if(list, [&](const LaneEntry& e) { return left(e.c); });
-    std::erase_if(_byKey, [&](const auto& e) { return left(e.second); });
+    // The one read of the fighters. A fighter that stood in the last view's lists is found
+    // there by its place; the others join.
+    const auto& was = _lists[kByLeft];
+    const size_t n = _characters.size();
+    _snap.resize(n);
+    _rankNow.assign(was.size(), -1);
     _minBody = _maxBody = 0;
     _unsorted = false;
-    bool first = true;
-    for (Character* c : _characters) {
-        if (c->_laneAt[kByLeft] == kJoining) {
-            for (auto& list : _lists) list.push_back({0, 0, 0, c});
-            _byKey.emplace_back(0, c);
-        }
+    for (size_t s = 0; s < n; ++s) {
+        Character* c = _characters[s];
+        Snap& f = _snap[s];
+        f.c = c;
+        f.left = c->pLeft();
+        f.right = c->pRight();
+        f.x = c->pPos().x;
+        f.team = static_cast<int32_t>(c->pTeam());
+        f.key = c->pUniqueKey();
         const float body = c->pBody();
-        _unsorted |= std::isnan(c->pLeft()) || std::isnan(c->pRight()) || std::isnan(c->pPos().x);
-        _minBody = first ? body : std::min(_minBody, body);
-        _maxBody = first ? body : std::max(_maxBody, body);
-        first = false;
+        _unsorted |= std::isnan(f.left) || std::isnan(f.right) || std::isnan(f.x);
+        _minBody = s == 0 ? body : std::min(_minBody, body);
+        _maxBody = s == 0 ? body : std::max(_maxBody, body);
+        const int32_t at = c->_laneAt[kByLeft];
+        f.at[kByLeft] = f.at[kByRight] = -1;
+        if (at >= 0 && static_cast<size_t>(at) < was.size() && was[static_cast<size_t>(at)].c == c)
+            _rankNow[was[static_cast<size_t>(at)].rank] = static_cast<int32_t>(s);
     }
-    for (int list : {kByLeft, kByRight}) {
-        auto& entries = _lists[list];
-        for (LaneEntry& e : entries) {
-            e.edge = SortKey(list == kByLeft ? e.c->pLeft() : e.c->pRight());
-            e.team = static_cast<int32_t>(e.c->pTeam());
-            e.rank = e.c->_laneRank;
-        }
-        Resort(entries, [list](const LaneEntry& a, const LaneEntry& b) { return Before(a, b, list); });
-        for (size_t i = 0; i < entries.size(); ++i) entries[i].c->_laneAt[list] = static_cast<int32_t>(i);
-    }
-    for (auto& e : _byKey) e.first = e.second->pUniqueKey();
-    Resort(_byKey, [](const auto& a, const auto& b) {
-        if (a.first != b.first) return a.first < b.first;
-        return a.second->_laneRank < b.second->_laneRank;
+    // Whether a fighter joined: none of the last view's places leads to it.
+    _stayed.assign(n, 0);
+    for (int32_t s : _rankNow)
+        if (s >= 0) _stayed[static_cast<size_t>(s)] = 1;
+    _keysTry.clear();
+    for (const KeyEntry& e : _byKey)
+        if (const int32_t s = _rankNow[e.rank]; s >= 0)
+            _keysTry.push_back({0, static_cast<uint32_t>(s), e.c});
+    for (size_t s = 0; s < n; ++s)
+        if (!_stayed[s]) _keysTry.push_back({0, static_cast<uint32_t>(s), _snap[s].c});
+    for (KeyEntry& e : _keysTry) e.key = _snap[e.rank].key;
+    Resort(_keysTry, [](const KeyEntry& a, const KeyEntry& b) {
+        return a.key != b.key ? a.key < b.key : a.rank < b.rank;
     });
-    // By side in scan order: one read of the scan order per side, lowest side first.
+    _byKey.swap(_keysTry);
+    RefreshList(kByLeft);
+    RefreshList(kByRight);
+    for (const Snap& f : _snap) {
+        f.c->_laneAt[kByLeft] = f.at[kByLeft];
+        f.c->_laneAt[kByRight] = f.at[kByRight];
+    }
+    // By side in scan order, lowest side first.
+    _teams.clear();
+    for (const Snap& f : _snap)
+        if (std::find(_teams.begin(), _teams.end(), f.team) == _teams.end()) _teams.push_back(f.team);
+    std::sort(_teams.begin(), _teams.end());
     _bySide.clear();
-    int32_t side = std::numeric_limits<int32_t>::min();
-    while (_bySide.size() < _characters.size()) {
-        int32_t next = std::numeric_limits<int32_t>::max();
-        for (Character* c : _characters) {
-            const auto team = static_cast<int32_t>(c->pTeam());
-            if (team > side) next = std::min(next, team);
+    _sides.clear();
+    for (int32_t team : _teams) {
+        const auto from = static_cast<uint32_t>(_bySide.size());
+        for (const Snap& f : _snap)
+            if (f.team == team) _bySide.push_back(f.c);
+        _sides.push_back({team, from, static_cast<uint32_t>(_bySide.size())});
+    }
+}
+
+// One edge list of the new view: those that stayed in their last order, then those that
+// joined, sorted by side and edge with a few moves each. Equal edges then take the scan
+// order by one counting pass, as a re-sort of the scan order would shuffle them.
+void Map::RefreshList(int list) const {
+    auto& entries = _lists[list];
+    const size_t n = _snap.size();
+    auto entry = [&](size_t s) {
+        const Snap& f = _snap[s];
+        return LaneEntry{SortKey(list == kByLeft ? f.left : f.right), f.team, static_cast<uint32_t>(s), f.x,
+                         f.c};
+    };
+    _listTry.clear();
+    for (const LaneEntry& e : entries)
+        if (const int32_t s = _rankNow[e.rank]; s >= 0) _listTry.push_back(entry(static_cast<size_t>(s)));
+    for (size_t s = 0; s < n; ++s)
+        if (!_stayed[s]) _listTry.push_back(entry(s));
+    auto sameEdge = [](const LaneEntry& a, const LaneEntry& b) {
+        return a.team == b.team && a.edge == b.edge;
+    };
+    const bool resorted = Resort(_listTry, [](const LaneEntry& a, const LaneEntry& b) {
+        return a.team != b.team ? a.team < b.team : a.edge < b.edge;
+    });
+    bool ties = false;
+    for (size_t i = 1; i < n && !ties; ++i) ties = sameEdge(_listTry[i - 1], _listTry[i]);
+    if (resorted) {
+        // Sorted whole: the order of equals is the sort's, so sort them by scan order too.
+        std::sort(_listTry.begin(), _listTry.end(),
+                  [list](const LaneEntry& a, const LaneEntry& b) { return Before(a, b, list); });
+        entries.swap(_listTry);
+    } else if (!ties) {
+        entries.swap(_listTry);
+    } else {
+        // Each run of equal edges starts at its first place; its fighters fill it in scan
+        // order (backwards for the right edges).
+        _runStart.resize(n);
+        _runNext.resize(n);
+        _placeOf.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            _placeOf[_listTry[i].rank] = static_cast<uint32_t>(i);
+            _runStart[i] =
+                i > 0 && sameEdge(_listTry[i - 1], _listTry[i]) ? _runStart[i - 1] : static_cast<uint32_t>(i);
+            _runNext[i] = static_cast<uint32_t>(i);
         }
-        for (Character* c : _characters)
-            if (static_cast<int32_t>(c->pTeam()) == next) _bySide.push_back(c);
-        side = next;
+        entries.resize(n);
+        for (size_t k = 0; k < n; ++k) {
+            const size_t i = _placeOf[list == kByLeft ? k : n - 1 - k];
+            entries[_runNext[_runStart[i]]++] = _listTry[i];
+        }
+    }
+    _listSides[list].clear();
+    for (size_t i = 0; i < n; ++i) {
+        _snap[entries[i].rank].at[list] = static_cast<int32_t>(i);
+        if (i == 0 || entries[i].team != entries[i - 1].team)
+            _listSides[list].push_back({entries[i].team, static_cast<uint32_t>(i), 0});
+        _listSides[list].back().to = static_cast<uint32_t>(i + 1);
     }
 }
 
@@ -394,6 +455,7 @@ void Map::Moved(Entity* fighter) {
         const float edge = list == kByLeft ? moving.c->pLeft() : moving.c->pRight();
         _unsorted |= std::isnan(edge);
         moving.edge = SortKey(edge);
+        moving.x = moving.c->pPos().x;
         // A step along the lane passes few others.
         while (i > 0 && Before(moving, entries[i - 1], list)) {
             entries[i] = entries[i - 1];
@@ -412,25 +474,22 @@ void Map::Moved(Entity* fighter) {
 
 std::pair<size_t, size_t> Map::Side(ETeamType team) const {
     RefreshView();
-    auto from = std::partition_point(_bySide.begin(), _bySide.end(),
-                                     [team](const Character* c) { return c->pTeam() < team; });
-    auto to =
-        std::partition_point(from, _bySide.end(), [team](const Character* c) { return c->pTeam() == team; });
-    return {static_cast<size_t>(from - _bySide.begin()), static_cast<size_t>(to - _bySide.begin())};
+    const auto own = static_cast<int32_t>(team);
+    size_t from = 0;
+    for (const SideRange& side : _sides) {
+        if (side.team == own) return {side.from, side.to};
+        if (side.team < own) from = side.to;
+    }
+    return {from, from};
 }
 
 template <class Fn>
 void Map::ForEachSide(int list, ETeamType team, bool same, Fn&& fn) const {
     RefreshView();
-    const auto& entries = _lists[list];
+    const auto begin = _lists[list].begin();
     const auto own = static_cast<int32_t>(team);
-    for (auto from = entries.begin(); from != entries.end();) {
-        const int32_t side = from->team;
-        auto to =
-            std::partition_point(from, entries.end(), [side](const LaneEntry& e) { return e.team == side; });
-        if ((side == own) == same) fn(from, to);
-        from = to;
-    }
+    for (const SideRange& side : _listSides[list])
+        if ((side.team == own) == same) fn(begin + side.from, begin + side.to);
 }
 
 template <class Fn>
@@ -480,18 +539,20 @@ Character* Map::Nearest(int32_t key, ETeamType team, float body, engine::Vec3 po
     uint32_t bestRank = 0;
     float bestEdge = 0;
     auto visit = [&](const LaneEntry& e) {
-        const float edgeGap = right ? e.edge - near : near - e.edge;
-        if (!(edgeGap < range) || (best && edgeGap > bestGap)) return false;
+        // The gap between the facing edges, as Gap works it out from the fighter.
+        const float gap = right ? e.edge - near : near - e.edge;
+        if (!(gap < range) || (best && gap > bestGap)) return false;
+        // Of another side (its list's part says so); in front; and nearer than the best or
+        // as near and earlier: only then is the fighter itself read.
+        if (right ? e.x < pos.x : e.x > pos.x) return true;
+        if (!(gap < bestGap || (best && gap == bestGap && e.rank < bestRank))) return true;
         Character* c = e.c;
-        if (!Faces(c, key, team, pos, direction)) return true;
+        if (c->pUniqueKey() == key) return true;
         if (kSkipDown ? c->IsDown() : c->IsDied()) return true;
-        const float gap = Gap(c, body, pos, direction);
-        if (gap < range && (gap < bestGap || (best && gap == bestGap && e.rank < bestRank))) {
-            best = c;
-            bestGap = gap;
-            bestRank = e.rank;
-            bestEdge = e.edge;
-        }
+        best = c;
+        bestGap = gap;
+        bestRank = e.rank;
+        bestEdge = e.edge;
         return true;
     };
     auto byEdge = [](const LaneEntry& e, float edge) { return e.edge < edge; };

@@ -112,16 +112,43 @@ private:
     //    of who stands on the lane, mostly by a few moves each.
     //  - by side, then scan order; and by unique key, then scan order.
     // The scan order is that of `_characters`, which every query of old read in full and
-    // whose first pick among equals each still makes.
+    // whose first pick among equals each still makes. The lists are built from one read of
+    // the fighters into `_snap`, so that sorting them touches no fighter.
     struct LaneEntry {
         float edge;
         int32_t team;
+        uint32_t rank;  // the place in the scan order of the view it was made for
+        float x;
+        Character* c;
+    };
+    // One fighter as the last view read it, in scan order.
+    struct Snap {
+        float left;
+        float right;
+        float x;
+        int32_t team;
+        int32_t key;
+        int32_t at[2];
+        Character* c;
+    };
+    struct SideRange {
+        int32_t team;
+        uint32_t from;
+        uint32_t to;
+    };
+    struct KeyEntry {
+        int32_t key;
         uint32_t rank;
         Character* c;
     };
     enum LaneList : int { kByLeft = 0, kByRight = 1 };
     void RefreshView() const;
-    static bool Before(const LaneEntry& a, const LaneEntry& b, int list);
+    void RefreshList(int list) const;
+    static bool Before(const LaneEntry& a, const LaneEntry& b, int list) {
+        if (a.team != b.team) return a.team < b.team;
+        if (a.edge != b.edge) return a.edge < b.edge;
+        return list == kByLeft ? a.rank < b.rank : a.rank > b.rank;
+    }
     template <bool kSkipDown>
     Character* Nearest(int32_t key, ETeamType team, float body, engine::Vec3 pos, int32_t direction,
                        float range) const;
@@ -138,7 +165,6 @@ private:
     // Where the fighters of one side stand in `_bySide`: [first, second).
     std::pair<size_t, size_t> Side(ETeamType team) const;
     static void SortByRank(std::vector<Character*>& list);
-    // Calls `fn` for each fighter whose x may lie within [lo, hi], in no set order.
 
     void PrepareLane();
     void ChangeModeBackground(const std::string& name);
@@ -190,8 +216,20 @@ private:
     // Moves on whenever the lists are sorted afresh.
     mutable uint64_t _viewGeneration = 1;
     mutable std::vector<LaneEntry> _lists[2];
+    mutable std::vector<SideRange> _listSides[2];
     mutable std::vector<Character*> _bySide;
-    mutable std::vector<std::pair<int32_t, Character*>> _byKey;
+    mutable std::vector<SideRange> _sides;
+    mutable std::vector<KeyEntry> _byKey;
+    mutable std::vector<Snap> _snap;
+    // Room for the rebuilds, kept between views.
+    mutable std::vector<int32_t> _rankNow;
+    mutable std::vector<LaneEntry> _listTry;
+    mutable std::vector<KeyEntry> _keysTry;
+    mutable std::vector<uint8_t> _stayed;
+    mutable std::vector<uint32_t> _runStart;
+    mutable std::vector<uint32_t> _runNext;
+    mutable std::vector<uint32_t> _placeOf;
+    mutable std::vector<int32_t> _teams;
     mutable float _minBody = 0;
     mutable float _maxBody = 0;
     mutable bool _viewStale = true;
