@@ -247,9 +247,8 @@ namespace {
 // Sorts a list that was sorted before its fighters moved, turned or changed places in the
 // scan order: an insertion sort passes few others each, so the whole costs little more than
 // a read; past a budget of moves it sorts afresh.
-template <class T, class Less>
-bool Resort(std::vector<T>& list, Less less) {
-    size_t budget = 8 * list.size() + 64;
+template <class T, class Less, class Whole>
+bool Resort(std::vector<T>& list, Less less, size_t budget, Whole whole) {
     for (size_t i = 1; i < list.size(); ++i) {
         if (!less(list[i], list[i - 1])) continue;
         T moving = list[i];
@@ -258,13 +257,48 @@ bool Resort(std::vector<T>& list, Less less) {
             list[j] = list[j - 1];
             if (--budget == 0) {
                 list[j - 1] = moving;  // every element is in the list again: sort it whole
-                std::sort(list.begin(), list.end(), less);
+                whole(list);
                 return true;
             }
         }
         list[j] = moving;
     }
     return false;
+}
+
+template <class T, class Less>
+bool Resort(std::vector<T>& list, Less less) {
+    return Resort(list, less, 8 * list.size() + 64,
+                  [&](std::vector<T>& all) { std::sort(all.begin(), all.end(), less); });
+}
+
+// Sorts depths that are all numbers deepest first: counted into as many cells as there
+// are depths, between the deepest and the shallowest, then put in order by insertion
+// inside the cells; as the depths spread over the lane, each cell holds few.
+template <class T>
+void SortDeepestFirst(std::vector<T>& list, std::vector<T>& scratch, std::vector<uint32_t>& cells) {
+    auto deeper = [](const T& a, const T& b) { return a.z > b.z; };
+    const size_t n = list.size();
+    if (n < 2) return;
+    const auto [shallowest, deepest] =
+        std::minmax_element(list.begin(), list.end(), [](const T& a, const T& b) { return a.z < b.z; });
+    const float top = deepest->z;
+    const float span = top - shallowest->z;
+    if (!(span > 0) || !std::isfinite(span)) {
+        std::sort(list.begin(), list.end(), deeper);
+        return;
+    }
+    // Deeper never lands in a later cell, so the insertion moves each only within its cell.
+    auto cellOf = [&](float z) {
+        return std::min(n - 1, static_cast<size_t>((top - z) / span * static_cast<float>(n - 1)));
+    };
+    cells.assign(n + 1, 0);
+    for (const T& e : list) ++cells[cellOf(e.z) + 1];
+    for (size_t i = 1; i <= n; ++i) cells[i] += cells[i - 1];
+    scratch.resize(n);
+    for (const T& e : list) scratch[cells[cellOf(e.z)]++] = e;
+    list.swap(scratch);
+    Resort(list, deeper);
 }
 
 }  // namespace
@@ -283,7 +317,10 @@ void Map::RefreshSortingLayerAndOrder() {
     bool distinct = std::none_of(_byDepthTry.begin(), _byDepthTry.end(),
                                  [](const DepthEntry& e) { return std::isnan(e.z); });
     if (distinct) {
-        Resort(_byDepthTry, deeper);
+        // Few moves when the fighters kept their depths; a whole new draw of depths is
+        // counted into cells instead.
+        Resort(_byDepthTry, deeper, 2 * _byDepthTry.size() + 16,
+               [this](std::vector<DepthEntry>& all) { SortDeepestFirst(all, _byDepthScratch, _depthCells); });
         for (size_t i = 1; i < _byDepthTry.size() && distinct; ++i)
             distinct = _byDepthTry[i - 1].z != _byDepthTry[i].z;
     }
@@ -291,14 +328,12 @@ void Map::RefreshSortingLayerAndOrder() {
         _byDepth.swap(_byDepthTry);
     else
         engine::algo::Sort(_byDepth, deeper);
-    for (size_t i = 0; i < _characters.size(); ++i) {
-        _characters[i] = _byDepth[i].c;
-        _characters[i]->_laneRank = static_cast<uint32_t>(i);
-    }
     _nextRank = static_cast<uint32_t>(_characters.size());
     _viewStale = true;
     for (size_t i = 0; i < _characters.size(); ++i) {
-        Character* c = _characters[i];
+        Character* c = _byDepth[i].c;
+        _characters[i] = c;
+        c->_laneRank = static_cast<uint32_t>(i);
         const auto order = static_cast<int32_t>(i);
         if (c->pEntityType() == EEntityType::Monster) {
             // A spawn sorts the whole lane again, but moves few: a monster whose visual
@@ -688,12 +723,18 @@ Character* Map::GetAllianceHpLow(ETeamType team) const {
         order.view = _viewGeneration;
         order.accountLevel = level;
         order.sorted = false;
+        order.first = nullptr;
         Character* best = nullptr;
         float bestShare = 0;
+        float firstShare = 0;
         for (size_t i = from; i < to; ++i) {
             Character* c = _bySide[i];
-            if (c->IsDown()) continue;
             const float share = shareOf(c);
+            if (!order.first || share < firstShare) {
+                order.first = c;
+                firstShare = share;
+            }
+            if (c->IsDown()) continue;
             if (!best || share < bestShare) {
                 best = c;
                 bestShare = share;
@@ -701,6 +742,9 @@ Character* Map::GetAllianceHpLow(ETeamType team) const {
         }
         return best;
     }
+    // The weakest of the whole side, down or not, heads the order: while it stands it is
+    // the answer, and the side need not be sorted.
+    if (!order.sorted && order.first && !order.first->IsDown()) return order.first;
     if (!order.sorted) {
         // Asked again with nothing changed: worth keeping in order. Shares are never NaN
         // (a block without max HP reads 0), so the order is total.

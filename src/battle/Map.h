@@ -202,6 +202,7 @@ private:
         uint64_t view = 0;
         int32_t accountLevel = 0;
         bool sorted = false;
+        Character* first = nullptr;  // the first of the order: of the lowest shares, first in scan order
         std::vector<HpEntry> entries;
     };
     HpOrder& HpOrderOf(ETeamType team) const;
@@ -212,6 +213,8 @@ private:
     };
     std::vector<DepthEntry> _byDepth;  // kept for their room
     std::vector<DepthEntry> _byDepthTry;
+    std::vector<DepthEntry> _byDepthScratch;
+    std::vector<uint32_t> _depthCells;
     mutable std::vector<HpOrder> _hpOrders;
     // Moves on whenever the lists are sorted afresh.
     mutable uint64_t _viewGeneration = 1;
