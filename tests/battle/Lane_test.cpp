@@ -156,6 +156,72 @@ TEST_F(BattleLane, DownAndDeadFightersAreSkippedByTheRightQueries) {
     EXPECT_EQ(lane->GetCharacter(-5), nullptr);
 }
 
+// The lane's queries answered by a plain reading of the whole lane in its scan order by
+// the rules: facing, edge-to-edge gaps, ranges, and the first in scan order among equals.
+struct WholeLaneScan {
+    Map* lane;
+
+    static float Gap(const Character* c, float body, float x, int dir) {
+        return dir >= 1 ? c->pLeft() - (x + body) : (x - body) - c->pRight();
+    }
+    static bool Faces(const Character* c, const Character* r, int dir) {
+        if (c->pUniqueKey() == r->pUniqueKey() || c->pTeam() == r->pTeam()) return false;
+        return !(dir > 0 && c->pPos().x < r->pPos().x) && !(dir < 0 && c->pPos().x > r->pPos().x);
+    }
+    Character* Nearest(const Character* r, float range, bool skipDown) const {
+        Character* best = nullptr;
+        float bestGap = FLT_MAX;
+        for (Character* c : lane->pCharacters()) {
+            if (!Faces(c, r, r->pDirection()) || (skipDown ? c->IsDown() : c->IsDied())) continue;
+            const float g = Gap(c, r->pBody(), r->pPos().x, r->pDirection());
+            if (g < range && g < bestGap) best = c, bestGap = g;
+        }
+        return best;
+    }
+    std::vector<Character*> Enemies(const Character* r, float range, bool sorted) const {
+        std::vector<Character*> out;
+        for (Character* c : lane->pCharacters())
+            if (Faces(c, r, r->pDirection()) && !c->IsDown() &&
+                Gap(c, r->pBody(), r->pPos().x, r->pDirection()) < range)
+                out.push_back(c);
+        if (sorted)
+            std::stable_sort(out.begin(), out.end(), [&](const Character* a, const Character* b) {
+                return Gap(a, r->pBody(), r->pPos().x, r->pDirection()) <
+                       Gap(b, r->pBody(), r->pPos().x, r->pDirection());
+            });
+        return out;
+    }
+    // The allies within range of its x (not itself) and the nearest of them.
+    std::pair<std::vector<Character*>, Character*> Near(const Character* r, float range) const {
+        std::vector<Character*> out;
+        Character* best = nullptr;
+        float bestDistance = FLT_MAX;
+        for (Character* c : lane->pCharacters()) {
+            if (c->pTeam() != r->pTeam() || c->IsDown() || c == r) continue;
+            const float d = std::fabs(r->pPos().x - c->pPos().x);
+            if (d > range) continue;
+            out.push_back(c);
+            if (d < bestDistance) best = c, bestDistance = d;
+        }
+        return {out, best};
+    }
+    bool AnyEnemy(const Character* r) const {
+        for (Character* c : lane->pCharacters())
+            if (c != r && c->pTeam() != r->pTeam() && !c->IsDown()) return true;
+        return false;
+    }
+    Character* Weakest(ETeamType team) const {
+        Character* best = nullptr;
+        float bestShare = 0;
+        for (Character* c : lane->pCharacters()) {
+            if (c->pTeam() != team || c->IsDown()) continue;
+            const float share = c->pStatus() ? c->pStatus()->pHpPercent() : 0.0f;
+            if (!best || share < bestShare) best = c, bestShare = share;
+        }
+        return best;
+    }
+};
+
 // The queries read sorted lists kept as fighters move; here each answer, after every round of
 // moves, deaths, turns and arrivals, is checked against a plain reading of the whole lane in
 // its scan order by the rules: facing, edge-to-edge gaps, ranges, and the first in scan order
@@ -173,60 +239,17 @@ TEST_F(BattleLane, SortedQueriesAnswerAsAScanOfTheWholeLane) {
     }
     lane->RefreshSortingLayerAndOrder();
 
-    auto gap = [](const Character* c, float body, float x, int dir) {
-        return dir >= 1 ? c->pLeft() - (x + body) : (x - body) - c->pRight();
-    };
-    auto faces = [](const Character* c, const Character* r, int dir) {
-        if (c->pUniqueKey() == r->pUniqueKey() || c->pTeam() == r->pTeam()) return false;
-        return !(dir > 0 && c->pPos().x < r->pPos().x) && !(dir < 0 && c->pPos().x > r->pPos().x);
-    };
-    auto nearest = [&](const Character* r, float range, bool skipDown) {
-        Character* best = nullptr;
-        float bestGap = FLT_MAX;
-        for (Character* c : lane->pCharacters()) {
-            if (!faces(c, r, r->pDirection()) || (skipDown ? c->IsDown() : c->IsDied())) continue;
-            const float g = gap(c, r->pBody(), r->pPos().x, r->pDirection());
-            if (g < range && g < bestGap) best = c, bestGap = g;
-        }
-        return best;
-    };
-    auto enemies = [&](const Character* r, float range, bool sorted) {
-        std::vector<Character*> out;
-        for (Character* c : lane->pCharacters())
-            if (faces(c, r, r->pDirection()) && !c->IsDown() &&
-                gap(c, r->pBody(), r->pPos().x, r->pDirection()) < range)
-                out.push_back(c);
-        if (sorted)
-            std::stable_sort(out.begin(), out.end(), [&](const Character* a, const Character* b) {
-                return gap(a, r->pBody(), r->pPos().x, r->pDirection()) <
-                       gap(b, r->pBody(), r->pPos().x, r->pDirection());
-            });
-        return out;
-    };
-    auto near = [&](const Character* r, float range) {
-        std::vector<Character*> out;
-        Character* best = nullptr;
-        float bestDistance = FLT_MAX;
-        for (Character* c : lane->pCharacters()) {
-            if (c->pTeam() != r->pTeam() || c->IsDown() || c == r) continue;
-            const float d = std::fabs(r->pPos().x - c->pPos().x);
-            if (d > range) continue;
-            out.push_back(c);
-            if (d < bestDistance) best = c, bestDistance = d;
-        }
-        return std::pair{out, best};
-    };
-
+    const WholeLaneScan scan{lane};
     for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
         for (Character* r : fighters) {
             if (!r->pIsSpawned()) continue;
             for (float range : {0.0f, 0.3f, 1.25f, 100.0f}) {
-                ASSERT_EQ(lane->GetNearestEnemy(r, range), nearest(r, range, true)) << range;
-                ASSERT_EQ(lane->GetNearestEnemy_2(r, range), nearest(r, range, false)) << range;
-                ASSERT_EQ(lane->GetEnemies(r, range, false), enemies(r, range, false)) << range;
-                ASSERT_EQ(lane->GetEnemies(r, range, true), enemies(r, range, true)) << range;
-                const auto [inRange, closest] = near(r, range);
+                ASSERT_EQ(lane->GetNearestEnemy(r, range), scan.Nearest(r, range, true)) << range;
+                ASSERT_EQ(lane->GetNearestEnemy_2(r, range), scan.Nearest(r, range, false)) << range;
+                ASSERT_EQ(lane->GetEnemies(r, range, false), scan.Enemies(r, range, false)) << range;
+                ASSERT_EQ(lane->GetEnemies(r, range, true), scan.Enemies(r, range, true)) << range;
+                const auto [inRange, closest] = scan.Near(r, range);
                 ASSERT_EQ(
                     lane->GetCharacters(r->pUniqueKey(), r->pTeam(), EJobType::None, r->pPos().x, range),
                     inRange)
@@ -255,6 +278,89 @@ TEST_F(BattleLane, SortedQueriesAnswerAsAScanOfTheWholeLane) {
                     break;
                 }
         if (round % 6 == 3) fighters[static_cast<size_t>(round) % fighters.size()]->Despawn();
+    }
+}
+
+// Each change a fighter can go through, made between two queries of one frame with no frame
+// run between: the next answers are those of a plain reading of the lane as it now stands.
+TEST_F(BattleLane, EveryChangeBetweenTwoQueriesIsSeenByTheNext) {
+    BattleRandom::Seed(11);
+    auto depth = [] { return BattleRandom::Range(0.11f, 0.28f); };
+    std::vector<Hero*> heroes;
+    std::vector<Monster*> monsters;
+    for (int i = 0; i < 12; ++i) {
+        Hero* hero = HeroAt(-1.0f + 0.1f * static_cast<float>(i % 6), depth());  // pairs on one x
+        hero->pStatus()->_hpMax = 100;
+        hero->pStatus()->_hp = 30 + 10 * (i % 5);
+        heroes.push_back(hero);
+    }
+    for (int i = 0; i < 24; ++i) {
+        Monster* monster = MonsterAt(-0.5f + 0.1f * static_cast<float>(i % 16), depth());
+        monster->SetDirection(-1);
+        monsters.push_back(monster);
+    }
+    lane->RefreshSortingLayerAndOrder();
+    const WholeLaneScan scan{lane};
+    auto expectScan = [&] {
+        for (Character* r : lane->pCharacters()) {
+            for (float range : {0.35f, 2.0f}) {
+                ASSERT_EQ(lane->GetNearestEnemy(r, range), scan.Nearest(r, range, true)) << range;
+                ASSERT_EQ(lane->GetNearestEnemy_2(r, range), scan.Nearest(r, range, false)) << range;
+                ASSERT_EQ(lane->GetEnemies(r, range, false), scan.Enemies(r, range, false)) << range;
+                ASSERT_EQ(lane->GetEnemies(r, range, true), scan.Enemies(r, range, true)) << range;
+                const auto [inRange, closest] = scan.Near(r, range);
+                ASSERT_EQ(
+                    lane->GetCharacters(r->pUniqueKey(), r->pTeam(), EJobType::None, r->pPos().x, range),
+                    inRange)
+                    << range;
+                ASSERT_EQ(lane->GetNearestCharacter(r->pUniqueKey(), r->pTeam(), EJobType::None, r->pPos().x,
+                                                    range),
+                          closest)
+                    << range;
+            }
+            ASSERT_EQ(lane->IsEnemy(r), scan.AnyEnemy(r));
+            ASSERT_EQ(lane->GetCharacter(r->pUniqueKey()), r);
+        }
+        for (ETeamType team : {ETeamType::Alliance, ETeamType::Enemy})
+            for (int ask = 0; ask < 2; ++ask) ASSERT_EQ(lane->GetAllianceHpLow(team), scan.Weakest(team));
+    };
+    auto at = [](Character* c, float x) { c->pPos({x, 0, c->pPos().z}); };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a step along the lane", [&] { at(heroes[2], heroes[2]->pPos().x + 0.05f); }},
+        {"a run past many", [&] { at(monsters[3], monsters[3]->pPos().x - 1.2f); }},
+        {"a step onto an ally's place", [&] { at(heroes[4], heroes[0]->pPos().x); }},
+        {"a step onto an enemy's place", [&] { at(monsters[10], heroes[1]->pPos().x); }},
+        {"a turn", [&] { monsters[5]->SetDirection(1); }},
+        {"a turn to face nobody", [&] { heroes[6]->SetDirection(0); }},
+        {"a death", [&] { monsters[6]->DoDie(); }},
+        {"going down",
+         [&] {
+             heroes[1]->pFsm().ChangeState(EHeroState::Revive, true, {0.0f, std::string()});
+         }},
+        {"standing up again", [&] { heroes[1]->ChangeStateToNothing(); }},
+        {"a hero's death", [&] { heroes[7]->DoDie(false, false); }},
+        {"an arrival", [&] { MonsterAt(-0.75f, depth()); }},
+        {"an arrival on another's place", [&] { HeroAt(monsters[0]->pPos().x, depth()); }},
+        {"a departure", [&] { monsters[7]->Despawn(); }},
+        {"a change of side", [&] { heroes[3]->pTeam(ETeamType::Enemy); }},
+        {"a wider body", [&] { monsters[8]->pBody(0.4f); }},
+        {"a hit", [&] { heroes[5]->pStatus()->_hp -= 25; }},
+        {"the depth order redone", [&] { lane->RefreshSortingLayerAndOrder(); }},
+        {"new depths for all, the order redone",
+         [&] {
+             for (Character* c : lane->pCharacters()) c->pPos({c->pPos().x, 0, depth()});
+             lane->RefreshSortingLayerAndOrder();
+         }},
+        {"every one a step",
+         [&] {
+             for (Character* c : lane->pCharacters()) at(c, c->pPos().x + BattleRandom::Range(-0.1f, 0.1f));
+         }},
+    };
+    expectScan();
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        expectScan();
     }
 }
 
@@ -461,6 +567,12 @@ TEST_F(BattleLane, TheDepthOrderIsTheEngineSortsForEveryArrangement) {
     const float nan = std::nanf("");
     std::vector<float> manyEqual;  // more than a short sort handles
     for (int i = 0; i < 40; ++i) manyEqual.push_back(i % 3 == 0 ? 0.2f : i % 3 == 1 ? 0.15f : 0.25f);
+    // A whole lane drawn afresh, spread over the depths or bunched with one far off.
+    BattleRandom::Seed(3);
+    std::vector<float> drawn, bunched;
+    for (int i = 0; i < 300; ++i) drawn.push_back(BattleRandom::Range(0.11f, 0.28f));
+    for (int i = 0; i < 300; ++i) bunched.push_back(0.2f + 1e-5f * static_cast<float>((i * 37) % 300));
+    bunched.push_back(0.28f);
     struct Case {
         const char* what;
         std::vector<float> depths;  // spawned in this order, then sorted; then the newcomers
@@ -476,6 +588,9 @@ TEST_F(BattleLane, TheDepthOrderIsTheEngineSortsForEveryArrangement) {
          {0.110f, 0.115f, 0.120f, 0.125f, 0.130f, 0.135f, 0.140f, 0.145f, 0.150f, 0.155f,
           0.160f, 0.165f, 0.170f, 0.175f, 0.180f, 0.185f, 0.190f, 0.195f, 0.200f, 0.205f},
          {0.1525f}},
+        {"many drawn afresh", drawn, {0.11f, 0.28f, drawn[7]}},
+        {"many bunched and one far off", bunched, {0.2f + 5e-6f}},
+        {"the shallowest and the deepest without a number between", {0.2f, -INFINITY, 0.15f, INFINITY}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
