@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "fixtures/DevServer.h"
 #include "fixtures/DevServerApi.h"
@@ -47,7 +48,9 @@ protected:
                                          {"next_player_id", 1003}};
         ASSERT_TRUE(devserver::ReplaceStateDocument(
             State(), {{"format", 1}, {"accounts", accounts}, {"sessions", nlohmann::json::object()}}));
-        ASSERT_TRUE(own.Start({"--state", State().string()})) << own.Error();
+        std::vector<std::string> args = testing_support::DevServer::MidDayArgs();
+        args.insert(args.end(), {"--state", State().string()});
+        ASSERT_TRUE(own.Start(args)) << own.Error();
         at = &own;
         device = "mine-reader";
         ASSERT_NO_FATAL_FAILURE(Login());
