@@ -392,6 +392,33 @@ TEST_F(MergeServerTest, AnEgoMergeMakesANewWeaponWithItsCollectionQuartzAndGodSt
     EXPECT_EQ(Held(), before);
 }
 
+// The guide's graduation weapons share the three-star grade with the drawn ones, but no
+// chance of theirs is above 0: whatever the seed, no ego merge hands one out.
+TEST_F(MergeServerTest, NoSeedDrawsAnEgoRowWithoutChances) {
+    const std::set<int> noChance = {103002, 103010, 103017, 103024};
+    std::set<int> threeStars;
+    testing_support::DevServer seeded;
+    struct Back {
+        testing_support::DevServer*& at;
+        ~Back() { at = nullptr; }
+    } back{at};
+    for (const char* seed : {"1", "2", "3", "7", "99", "4096", "123456789", "18446744073709551615"}) {
+        ASSERT_TRUE(seeded.Start({"--seed", seed})) << seeded.Error();
+        at = &seeded;
+        ASSERT_NO_FATAL_FAILURE(Login());
+        for (int round = 0; round < 12; ++round)
+            for (int index : {9, 10, 11}) {
+                ASSERT_NO_FATAL_FAILURE(Grant(index, 2));
+                const Json reply = Api({{"cmd", "/merge_ego_weapon"}, {"nor_weapon_index", index}});
+                ASSERT_TRUE(reply.contains("ego_weapon_key")) << reply.dump();
+                const int key = reply["ego_weapon_key"].get<int>();
+                EXPECT_FALSE(noChance.contains(key)) << "seed " << seed << ", index " << index << ": " << key;
+                if (key % 100 == 3) threeStars.insert(key);
+            }
+    }
+    EXPECT_FALSE(threeStars.empty()) << "the three-star grade is still drawn";
+}
+
 TEST_F(MergeServerTest, AChanceUpEventDrawsTheGodMergeByItsShares) {
     const std::set<int> sixStars = {103106, 103206, 103306, 103406};
     // All of the event's weight on the six-star grade.

@@ -16,6 +16,8 @@ using engine::Result;
 
 namespace {
 
+constexpr std::int64_t kMaxDayOffset = 366 * 86400;  // a year each way
+
 engine::Status ReadText(const std::string& text, const std::string& path, Settings& s);
 
 engine::Status ReadFile(const std::string& path, Settings& s) {
@@ -89,8 +91,8 @@ bool Ascii(const std::string& text) {
 const char* Usage() {
     return "usage: devserver [--port N] [--settings FILE | --settings-fd N] [--passphrase TEXT] [--iv TEXT]\n"
            "                 [--state FILE] [--import-state FILE] [--session-lifetime SECONDS]\n"
-           "                 [--request-read-limit SECONDS] [--seed N] [--control-token-file FILE]\n"
-           "                 [--fail KEY=MODE[:ARG]]...\n"
+           "                 [--request-read-limit SECONDS] [--seed N] [--day-clock-offset SECONDS]\n"
+           "                 [--control-token-file FILE] [--fail KEY=MODE[:ARG]]...\n"
            "  listens on 127.0.0.1; port 0 (the default) picks a free one.\n"
            "  --settings-fd N reads the settings from an inherited descriptor, to its end\n"
            "  FILE is JSON: {\"passphrase\": 16 ASCII characters, \"iv\": 8 ASCII characters,\n"
@@ -101,6 +103,8 @@ const char* Usage() {
            "  --session-lifetime SECONDS: how long a login's session lasts (default 86400)\n"
            "  --request-read-limit SECONDS: how long a request may take to arrive once begun (default 10)\n"
            "  --seed N (0 to 18446744073709551615) makes the accounts' draws repeat from run to run\n"
+           "  --day-clock-offset SECONDS (-31622400 to 31622400) moves the server day's clock from\n"
+           "    the real one; it runs on real time all the same\n"
            "  --control-token-file FILE: POST /__control must carry its first line in the\n"
            "    X-Control-Token header (without a token the control endpoint refuses everything)\n"
            "  MODE: status:CODE, 999, drop, delay:MS, non_json; KEY is a cmd, a plain path or *\n";
@@ -148,6 +152,14 @@ Result<Settings> ParseCommandLine(int argc, char** argv) {
             if (text.empty() || ec != std::errc() || end != text.data() + text.size())
                 return Result<Settings>::Fail("--seed needs a number from 0 to 18446744073709551615");
             s.seed = seed;
+        } else if (arg == "--day-clock-offset") {
+            std::string_view text = v;
+            std::int64_t offset = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), offset);
+            if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
+                offset < -kMaxDayOffset || offset > kMaxDayOffset)
+                return Result<Settings>::Fail("--day-clock-offset needs seconds from -31622400 to 31622400");
+            s.dayClockOffset = offset;
         } else if (arg == "--passphrase") {
             s.passphrase = v;
         } else if (arg == "--iv") {

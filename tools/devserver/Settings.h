@@ -27,6 +27,9 @@ struct Settings {
     unsigned requestReadLimit = 10;
     // Seeds the accounts' draws; none: a fresh seed each start.
     std::optional<std::uint64_t> seed;
+    // Moves the server day's clock this many seconds from the real clock; it still runs
+    // on real time, so a run can keep clear of midnight and its day change.
+    std::int64_t dayClockOffset = 0;
     // What a "/__control" request must carry in its "X-Control-Token" header; empty:
     // the control endpoint refuses every request. Never logged.
     std::string controlToken;
@@ -34,7 +37,7 @@ struct Settings {
 
 // devserver [--port N] [--settings FILE | --settings-fd N] [--passphrase TEXT] [--iv TEXT] [--state FILE]
 //           [--import-state FILE] [--session-lifetime SECONDS] [--request-read-limit SECONDS]
-//           [--seed N] [--control-token-file FILE]
+//           [--seed N] [--day-clock-offset SECONDS] [--control-token-file FILE]
 //           [--fail KEY=MODE[:ARG]]...
 // The settings file is JSON: {"passphrase": "...", "iv": "...", "control_token": "..."}; flags
 // given after it override it.

@@ -100,8 +100,10 @@ public:
     // it on ("weapon_clock"), so how much the maker could make does not hang on timing.
     std::optional<double> stoppedClock;
     double MakerNow() const;
-    // The server day's clock, Unix seconds; a test may stop and set it ("server_day").
+    // The server day's clock, Unix seconds: the real clock moved by `dayClockOffset`
+    // (--day-clock-offset); a test may stop and set it ("server_day").
     std::optional<double> stoppedDayClock;
+    double dayClockOffset = 0;
 };
 
 }  // namespace devserver

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
         for (auto b : engine::crypto::RandomBytes(sizeof seed)) seed = seed << 8 | b;
         server.state().seed = seed;
     }
+    server.state().dayClockOffset = static_cast<double>(settings->dayClockOffset);
     auto port = server.Listen(settings->port);
     if (!port) {
         std::fprintf(stderr, "devserver: %s\n", port.error().c_str());

@@ -302,6 +302,13 @@ nlohmann::json& FeatureRecord(Account& account, std::string_view feature) {
     return record;
 }
 
+const nlohmann::json& FeatureRecordOf(const Account& account, std::string_view feature) {
+    static const nlohmann::json none = nlohmann::json::object();
+    if (!account.features.is_object()) return none;
+    const auto it = account.features.find(std::string(feature));
+    return it != account.features.end() && it->is_object() ? *it : none;
+}
+
 nlohmann::json Accounts::Save() const {
     nlohmann::json accounts = nlohmann::json::array();
     for (const auto& [id, a] : _accounts) accounts.push_back(a);

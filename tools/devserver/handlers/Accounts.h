@@ -55,6 +55,9 @@ std::string AccountRowText(Account& account);
 
 // The feature's record of an account, made an empty object on first use.
 nlohmann::json& FeatureRecord(Account& account, std::string_view feature);
+// The same for reading only: an empty object when the account has none, the account left
+// as it was (for reads of other players' accounts).
+const nlohmann::json& FeatureRecordOf(const Account& account, std::string_view feature);
 
 class Accounts {
 public:

@@ -1,7 +1,7 @@
 // Also the server-day clock's control:
 //   server_day   remain=seconds (1 to 86400) stops the clock with that much of the current
 //                day left; advance=seconds (0 to 86400) stops it and moves it on; run=1
-//                lets it run on real time again
+//                lets it run on real time again, moved by --day-clock-offset as at the start
 #include "ControlTarget.h"
 
 #include <charconv>
@@ -19,7 +19,8 @@ constexpr double kDay = 86400;
 double DayClock(const State& state) {
     if (state.stoppedDayClock) return *state.stoppedDayClock;
     using namespace std::chrono;
-    return std::floor(duration<double>(system_clock::now().time_since_epoch()).count());
+    return std::floor(duration<double>(system_clock::now().time_since_epoch()).count()) +
+           state.dayClockOffset;
 }
 
 std::optional<double> Seconds(const engine::net::FormFields& form, const char* name, bool& bad) {

@@ -152,9 +152,9 @@ std::vector<Ranked> RankingOf(State& state, std::int64_t day) {
             list.push_back({p.playerId, true, p.name, BotDamage(p.playerId, day)});
             continue;
         }
-        Account* other = Accounts::Of(state).Peek(p.playerId);
-        if (!other || !other->features.contains("mine")) continue;
-        const std::int64_t damage = DamageOfDay(other->features["mine"], day);
+        const Account* other = Accounts::Of(state).Find(p.playerId);
+        if (!other) continue;
+        const std::int64_t damage = DamageOfDay(FeatureRecordOf(*other, "mine"), day);
         if (damage > 0) list.push_back({p.playerId, false, p.name, damage});
     }
     std::sort(list.begin(), list.end(), [](const Ranked& x, const Ranked& y) {
@@ -416,13 +416,13 @@ Json RankRow(State& state, const Ranked& r, std::int32_t rank) {
                 {"damage_best", r.damage},
                 {"stage_best", 1 + r.playerId % 100}};
     if (r.bot) return row;
-    if (Account* other = Accounts::Of(state).Peek(r.playerId)) {
-        row["damage_best"] = other->features["mine"].value("damage_best", std::int64_t{0});
-        row["stage_best"] = WeaponModel::Of(state, *other).stageBest();
-        if (other->features.contains("guild")) {
-            const std::string guild = other->features["guild"].value("guild_name", std::string());
-            if (!guild.empty()) row["guild_name"] = guild;
-        }
+    // Another player's account is only read: a lookup that made its missing records would
+    // change it behind its back.
+    if (const Account* other = Accounts::Of(state).Find(r.playerId)) {
+        row["damage_best"] = FeatureRecordOf(*other, "mine").value("damage_best", std::int64_t{0});
+        row["stage_best"] = WeaponModel::StageBestOf(*other);
+        const std::string guild = FeatureRecordOf(*other, "guild").value("guild_name", std::string());
+        if (!guild.empty()) row["guild_name"] = guild;
     }
     return row;
 }

@@ -68,6 +68,15 @@ const nlohmann::json* EgoRow(std::int32_t key) {
     return RowWhere("_103_ego_weapon", "_key", key);
 }
 
+// Whether any of the row's draw chances ("_chance...") is above 0. A row with none, such
+// as a weapon that only a mission hands out, never comes out of a draw.
+bool HasDrawChance(const nlohmann::json& row) {
+    for (const auto& item : row.items())
+        if (item.key().starts_with("_chance") && item.value().is_number() && item.value().get<double>() > 0)
+            return true;
+    return false;
+}
+
 std::int64_t GroupOf(std::int32_t key) {
     const nlohmann::json* row = EgoRow(key);
     return row ? tables::Int(*row, "_group").value_or(0) : 0;
@@ -208,6 +217,16 @@ const std::vector<std::string>& WeaponModel::BoostNames() {
         "auto_merge_time", "make_speed_up_time", "remain_auto_gold_lv_up_time",
         "remain_auto_tresure_get_time", "remain_game_speed_up_time"};
     return names;
+}
+
+std::int64_t WeaponModel::StageBestOf(const Account& account) {
+    const nlohmann::json& w = FeatureRecordOf(account, "weapon");
+    const auto stage = w.find("stage");
+    if (stage == w.end() || !stage->is_object()) return account.stage;
+    const auto best = stage->find("best");
+    return best != stage->end() && best->is_number_integer()
+               ? std::max(best->get<std::int64_t>(), account.stage)
+               : account.stage;
 }
 
 WeaponModel WeaponModel::Of(State& state, Account& account) {
@@ -966,7 +985,7 @@ std::optional<std::int32_t> WeaponModel::DrawEgoKey(std::int32_t index) {
     };
     std::vector<Row> rows;
     for (const auto& row : tables::Rows("_103_ego_weapon")) {
-        if (tables::Int(row, "_use").value_or(0) == 0) continue;
+        if (tables::Int(row, "_use").value_or(0) == 0 || !HasDrawChance(row)) continue;
         const auto key = tables::Int(row, "_key");
         if (!key || *key <= 0 || *key > kI32Max) continue;
         const bool ego = tables::Int(row, "_categori").value_or(0) == kEgoCategory;

@@ -248,6 +248,8 @@ public:
     static std::int64_t LevelCapAt(std::int64_t best);
     // The account level: best stage / global value 101076 + 1.
     static std::int64_t AccountLevelAt(std::int64_t best);
+    // The best stage of another player's account, read without touching it.
+    static std::int64_t StageBestOf(const Account& account);
 
     // Gold and soul levels a sync batch reports for the ego weapon `id`, the new level
     // within `cap`. Gold gives the level the weapon had before (its price is the batch's
