@@ -47,14 +47,24 @@ void ParticleSystem::Restart() {
     _time = 0.0;
     _age = 0.0;
     _lastParticleEnd = 0.0;
+    RefreshIdle();
+}
+
+void ParticleSystem::RefreshIdle() {
+    // Paused, or stopped with no particle out: its Update would change nothing anyone reads
+    // (a stopped system's age is only compared with the end of its last particle, already
+    // passed, and a start resets it).
+    SetUpdateIdle(_state == State::Paused || (_state == State::Stopped && !(_age < _lastParticleEnd)));
 }
 
 void ParticleSystem::Play(bool withChildren) {
     ForFamily(withChildren, [](ParticleSystem* p) {
-        if (p->_state == State::Paused)
+        if (p->_state == State::Paused) {
             p->_state = State::Playing;
-        else if (p->_state == State::Stopped)
+            p->RefreshIdle();
+        } else if (p->_state == State::Stopped) {
             p->Restart();
+        }
     });
 }
 
@@ -63,17 +73,22 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
         p->_state = State::Stopped;
         p->_emitting = false;
         if (clear) p->_lastParticleEnd = p->_age;
+        p->RefreshIdle();
     });
 }
 
 void ParticleSystem::Pause(bool withChildren) {
     ForFamily(withChildren, [](ParticleSystem* p) {
         if (p->_state == State::Playing) p->_state = State::Paused;
+        p->RefreshIdle();
     });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    ForFamily(withChildren, [](ParticleSystem* p) { p->_lastParticleEnd = p->_age; });
+    ForFamily(withChildren, [](ParticleSystem* p) {
+        p->_lastParticleEnd = p->_age;
+        p->RefreshIdle();
+    });
 }
 
 void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {
@@ -101,6 +116,7 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 }
 
 void ParticleSystem::Awake() {
+    RefreshIdle();
     if (gameObject() && !gameObject()->GetComponent<ParticleSystemRenderer>())
         gameObject()->AddComponent<ParticleSystemRenderer>();
 }
@@ -122,6 +138,7 @@ void ParticleSystem::Advance(double seconds, bool byHand) {
     if (_state == State::Stopped || !_emitting) {
         if (_state != State::Stopped && _age >= _lastParticleEnd)
             _state = State::Stopped;  // the last particle died
+        if (!(_age < _lastParticleEnd)) RefreshIdle();
         return;
     }
     double duration = _settings.duration;
@@ -137,7 +154,10 @@ void ParticleSystem::Advance(double seconds, bool byHand) {
     }
     if (_settings.startLifetime > 0.0f)
         _lastParticleEnd = std::max(_lastParticleEnd, emittedUntil + _settings.startLifetime);
-    if (!_emitting && _age >= _lastParticleEnd) _state = State::Stopped;
+    if (!_emitting && _age >= _lastParticleEnd) {
+        _state = State::Stopped;
+        RefreshIdle();
+    }
 }
 
 }  // namespace engine

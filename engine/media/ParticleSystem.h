@@ -81,6 +81,7 @@ private:
     bool SelfAlive() const;
     void Advance(double seconds, bool byHand);
     void Restart();
+    void RefreshIdle();
 
     Settings _settings;
     State _state = State::Stopped;

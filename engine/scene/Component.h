@@ -65,7 +65,9 @@ protected:
     // While idle, the frame's Update pass passes over this component without calling it; it
     // keeps its place in the pass, so the order of the others' calls never changes. For
     // components whose Update does nothing in a state they know of (a silent sound).
-    void SetUpdateIdle(bool idle) { _updateIdle = idle; }
+    void SetUpdateIdle(bool idle) {
+        if (idle != _updateIdle) ChangeUpdateIdle(idle);
+    }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -85,6 +87,8 @@ private:
     friend class SceneObject;
     friend struct SceneAccess;
 
+    void ChangeUpdateIdle(bool idle);
+
     SceneObject* _object = nullptr;
     bool _enabled = true;
     bool _live = false;  // hooks see it as active and enabled
@@ -96,10 +100,12 @@ private:
     bool _noUpdate = false;      // the type has no Update of its own
     bool _noLateUpdate = false;  // nor LateUpdate
     bool _updateIdle = false;    // its Update would do nothing now
+    bool _updateParked = false;  // idle and held out of the update list until it wakes
     uint8_t _tags = 0;
     int32_t _updateIndex = -1;  // place in the frame's update list
     int32_t _lateIndex = -1;    // place in the late update list
     int32_t _startIndex = -1;   // place in the queue of pending Starts
+    uint64_t _updateJoin = 0;   // when it joined the update list: its place among the others
 };
 
 }  // namespace engine

@@ -29,10 +29,16 @@ struct SceneAccess {
     static void NotifyParentChanged(SceneObject* o);
     static void NotifyChildrenChanged(SceneObject* parent);
     static void Call(Component* c, const char* hook, void (Component::*fn)());
+    template <bool late>
+    static void CallFrameHook(Component* c);
+    static void HookFailed(const Component* c, const char* hook, const std::exception* e);
     static bool IsDestroyed(const SceneObject* o) { return o->_destroyed; }
     static bool IsDestroyed(const Component* c) { return c->_destroyed; }
     // Marking a tree marks its components too, so the frame passes read only these.
     static bool Skipped(const Component* c) { return c->_destroyMarked; }
+    static bool Idle(const Component* c) { return c->_updateIdle; }
+    static bool& Parked(Component* c) { return c->_updateParked; }
+    static uint64_t& Joined(Component* c) { return c->_updateJoin; }
     static detail::ChildList& Siblings(SceneObject* o);
     static std::unique_ptr<SceneObject> Detach(SceneObject* o);
     static void CollectTree(SceneObject* o, std::vector<SceneObject*>& out);
@@ -60,17 +66,34 @@ struct PendingDestroy {
 // The components of one frame pass, in the order they joined; a component that leaves
 // leaves a hole, closed after the pass.
 struct PassList {
-    explicit PassList(int32_t Component::*place) : index(place) {}
+    PassList(int32_t Component::*place, bool parks) : index(place), parksIdle(parks) {}
     int32_t Component::*index;
+    // Idle components leave the list at the next compaction and come back, in join order,
+    // when they wake; a pass then walks only the ones that may run.
+    bool parksIdle;
     std::vector<Component*> items;
     bool stale = false;
+    uint64_t joins = 0;
+    // While a pass runs: the place of the next component to call, and the end of those that
+    // joined before the pass began.
+    bool running = false;
+    size_t next = 0;
+    size_t end = 0;
 
     void Add(Component* c) {
-        if (c->*index >= 0) return;
+        if (c->*index >= 0 || (parksIdle && SceneAccess::Parked(c))) return;
         c->*index = static_cast<int32_t>(items.size());
         items.push_back(c);
+        if (parksIdle) {
+            SceneAccess::Joined(c) = ++joins;
+            if (SceneAccess::Idle(c)) stale = true;
+        }
     }
     void Remove(Component* c) {
+        if (parksIdle && SceneAccess::Parked(c)) {
+            SceneAccess::Parked(c) = false;
+            return;
+        }
         if (c->*index < 0) return;
         items[static_cast<size_t>(c->*index)] = nullptr;
         c->*index = -1;
@@ -80,12 +103,34 @@ struct PassList {
         if (!stale) return;
         stale = false;
         size_t out = 0;
-        for (Component* c : items)
-            if (c) {
-                c->*index = static_cast<int32_t>(out);
-                items[out++] = c;
+        for (Component* c : items) {
+            if (!c) continue;
+            if (parksIdle && SceneAccess::Idle(c)) {
+                SceneAccess::Parked(c) = true;
+                c->*index = -1;
+                continue;
             }
+            c->*index = static_cast<int32_t>(out);
+            items[out++] = c;
+        }
         items.resize(out);
+    }
+    // A parked component woke: back before the first one that joined after it. In a running
+    // pass it is called if it stands after the one being called, as if it had kept its place.
+    void Unpark(Component* c) {
+        SceneAccess::Parked(c) = false;
+        size_t at = 0;
+        while (at < items.size() && (!items[at] || SceneAccess::Joined(items[at]) < SceneAccess::Joined(c)))
+            ++at;
+        if (running) {
+            // Past the end lie only those that joined during the pass, and their empty places.
+            if (at > end) at = end;
+            if (at < next) ++next;
+            ++end;
+        }
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), c);
+        for (size_t k = at; k < items.size(); ++k)
+            if (items[k]) items[k]->*index = static_cast<int32_t>(k);
     }
     void Clear() {
         items.clear();
@@ -95,8 +140,8 @@ struct PassList {
 
 struct SceneState {
     detail::ChildList roots;
-    PassList updates{SceneAccess::kUpdateIndex};
-    PassList lateUpdates{SceneAccess::kLateIndex};
+    PassList updates{SceneAccess::kUpdateIndex, true};
+    PassList lateUpdates{SceneAccess::kLateIndex, false};
     std::vector<Component*> starts;
     std::vector<PendingDestroy> destroys;
     std::string activeScene;
@@ -158,14 +203,36 @@ SceneObject*& SceneAccess::Constructing() {
     return St().constructing;
 }
 
+void SceneAccess::HookFailed(const Component* c, const char* hook, const std::exception* e) {
+    if (e)
+        log::Exception(std::string(hook) + " of " + TypeName(*c) + " on '" +
+                       (c->_object ? c->_object->path() : std::string()) + "': " + e->what());
+    else
+        log::Exception(std::string(hook) + " of " + TypeName(*c) + ": unknown exception");
+}
+
 void SceneAccess::Call(Component* c, const char* hook, void (Component::*fn)()) {
     try {
         (c->*fn)();
     } catch (const std::exception& e) {
-        log::Exception(std::string(hook) + " of " + TypeName(*c) + " on '" +
-                       (c->_object ? c->_object->path() : std::string()) + "': " + e.what());
+        HookFailed(c, hook, &e);
     } catch (...) {
-        log::Exception(std::string(hook) + " of " + TypeName(*c) + ": unknown exception");
+        HookFailed(c, hook, nullptr);
+    }
+}
+
+template <bool late>
+void SceneAccess::CallFrameHook(Component* c) {
+    // Called straight, not through a member pointer: the pass makes thousands a frame.
+    try {
+        if constexpr (late)
+            c->LateUpdate();
+        else
+            c->Update();
+    } catch (const std::exception& e) {
+        HookFailed(c, late ? "LateUpdate" : "Update", &e);
+    } catch (...) {
+        HookFailed(c, late ? "LateUpdate" : "Update", nullptr);
     }
 }
 
@@ -333,6 +400,16 @@ void Component::Update() {
 }
 void Component::LateUpdate() {
     SceneAccess::DropHook(this, true);
+}
+
+void Component::ChangeUpdateIdle(bool idle) {
+    _updateIdle = idle;
+    PassList& pass = St().updates;
+    if (idle) {
+        if (_updateIndex >= 0) pass.stale = true;
+    } else if (_updateParked) {
+        pass.Unpark(this);
+    }
 }
 
 bool Component::CanRunRoutines() const {
@@ -793,22 +870,23 @@ template <bool late>
 void SceneAccess::RunPass() {
     PassList& pass = late ? St().lateUpdates : St().updates;
     // Components that join during the pass wait for the next frame.
-    const size_t count = pass.items.size();
+    pass.running = true;
+    pass.next = 0;
+    pass.end = pass.items.size();
     constexpr size_t kAhead = 4;
-    for (size_t i = 0; i < count; ++i) {
+    while (pass.next < pass.end) {
+        const size_t i = pass.next++;
         // Components lie far apart: ask for one a few steps ahead while this one runs.
-        if (i + kAhead < count)
+        if (i + kAhead < pass.end)
             if (const Component* ahead = pass.items[i + kAhead]) {
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(&ahead->_destroyMarked);
             }
         Component* c = pass.items[i];
         if (!c || Skipped(c)) continue;
-        if constexpr (late)
-            Call(c, "LateUpdate", &Component::LateUpdate);
-        else if (!c->_updateIdle)
-            Call(c, "Update", &Component::Update);
+        if (late || !c->_updateIdle) CallFrameHook<late>(c);
     }
+    pass.running = false;
     pass.Compact();
 }
 

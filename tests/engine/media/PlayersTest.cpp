@@ -160,6 +160,55 @@ TEST_F(PlayersTest, ParticlesLiveOnAfterEmittingUntilTheirLifetimeEnds) {
     EXPECT_EQ(ps->startColor(), Color::red());
 }
 
+TEST_F(PlayersTest, AResumedOrRestartedSystemMovesOnAfterAPauseOrALongStop) {
+    // Each system rests first (paused, or stopped with its particles gone), for many frames;
+    // then it is started again, or stopped while its particles are still out, and the frames
+    // that follow must move it on.
+    ParticleSystem::Settings once;
+    once.duration = 1.0f;
+    once.loop = false;
+    once.startLifetime = 0.5f;
+    struct Case {
+        const char* name;
+        bool pause;  // rest paused; else stopped with nothing out
+        void (*wake)(ParticleSystem*);
+        float time;  // the system's time 0.3 s after the wake
+        bool playing, alive;
+        bool aliveLater;  // and 0.7 s after it
+    };
+    const Case cases[] = {
+        {"resumed after a pause", true, [](ParticleSystem* p) { p->Play(); }, 0.5f, true, true, true},
+        {"played after a stop", false, [](ParticleSystem* p) { p->Play(); }, 0.3f, true, true, true},
+        {"simulated from the start", false, [](ParticleSystem* p) { p->Simulate(0.1f); }, 0.4f, true, true,
+         true},
+        {"played and stopped with particles out", false,
+         [](ParticleSystem* p) {
+             p->Play();
+             p->Simulate(0.2f, true, false);
+             p->Stop();
+         },
+         0.2f, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* ps = SceneObject::Create("Effect")->AddComponent<ParticleSystem>(once);
+        driver.RunFor(0.2, 0.1f);
+        if (c.pause) {
+            ps->Pause();
+        } else {
+            ps->Stop(true, true);
+        }
+        driver.RunFor(2.0, 0.1f);
+        c.wake(ps);
+        driver.RunFor(0.3, 0.1f);
+        EXPECT_NEAR(ps->time(), c.time, 1e-4f);
+        EXPECT_EQ(ps->isPlaying(), c.playing);
+        EXPECT_EQ(ps->IsAlive(), c.alive);
+        driver.RunFor(0.4, 0.1f);
+        EXPECT_EQ(ps->IsAlive(), c.aliveLater);
+    }
+}
+
 TEST_F(PlayersTest, ParticlesMoveByHandWhileScaledTimeStands) {
     ParticleSystem::Settings s;
     s.duration = 1.0f;

@@ -217,6 +217,69 @@ TEST_F(SceneLifecycle, AnIdleComponentMissesOnlyItsUpdatesAndKeepsItsPlace) {
     EXPECT_EQ(Take(), (Calls{"a.Update", "z.Update", "a.LateUpdate", "i.LateUpdate", "z.LateUpdate"}));
 }
 
+TEST_F(SceneLifecycle, IdleComponentsWakeIntoTheirJoinPlacesInAnyOrderAndMidPass) {
+    // Idle for frames on end, woken in another order than they joined, from before or behind
+    // their places in a running pass, or while disabled: the Updates keep the join order.
+    auto* host = SceneObject::Create("host");
+    auto* a = host->AddComponent<Recorder>("a");
+    auto* i1 = host->AddComponent<Idling>("i1");
+    host->AddComponent<Recorder>("b");
+    auto* i2 = host->AddComponent<Idling>("i2");
+    auto* c = host->AddComponent<Recorder>("c");
+    auto* i3 = host->AddComponent<Idling>("i3");
+    for (auto* i : {i1, i2, i3}) i->Idle(true);
+    auto updates = [&] {
+        Calls out;
+        for (const auto& call : Take())
+            if (call.ends_with(".Update")) out.push_back(call);
+        return out;
+    };
+    driver.RunFrames(3);
+    updates();
+
+    i3->Idle(false);
+    i1->Idle(false);
+    i2->Idle(false);
+    driver.RunFrame();
+    EXPECT_EQ(updates(), (Calls{"a.Update", "i1.Update", "b.Update", "i2.Update", "c.Update", "i3.Update"}));
+
+    for (auto* i : {i1, i2, i3}) i->Idle(true);
+    driver.RunFrames(2);
+    updates();
+    c->onUpdate = [&] {  // two stand before c, one after
+        i3->Idle(false);
+        i1->Idle(false);
+        i2->Idle(false);
+    };
+    driver.RunFrame();
+    EXPECT_EQ(updates(), (Calls{"a.Update", "b.Update", "c.Update", "i3.Update"}));
+    c->onUpdate = nullptr;
+    driver.RunFrame();
+    EXPECT_EQ(updates(), (Calls{"a.Update", "i1.Update", "b.Update", "i2.Update", "c.Update", "i3.Update"}));
+
+    for (auto* i : {i1, i2, i3}) i->Idle(true);
+    driver.RunFrames(2);
+    updates();
+    a->onUpdate = [&] {  // idled and woken again in one pass, and woken by the first
+        i3->Idle(false);
+        i3->Idle(true);
+        i2->Idle(false);
+    };
+    driver.RunFrame();
+    EXPECT_EQ(updates(), (Calls{"a.Update", "b.Update", "i2.Update", "c.Update"}));
+    a->onUpdate = nullptr;
+
+    // Disabled while held out: waking it brings no Update; enabled again, it joins last.
+    i1->SetEnabled(false);
+    i1->Idle(false);
+    driver.RunFrame();
+    EXPECT_EQ(updates(), (Calls{"a.Update", "b.Update", "i2.Update", "c.Update"}));
+    i1->SetEnabled(true);
+    i3->Idle(false);
+    driver.RunFrame();
+    EXPECT_EQ(updates(), (Calls{"a.Update", "b.Update", "i2.Update", "c.Update", "i3.Update", "i1.Update"}));
+}
+
 TEST_F(SceneLifecycle, ComponentsAddedDuringAFrameStartInTheNext) {
     auto* host = SceneObject::Create("host");
     auto* spawner = host->AddComponent<Recorder>("s");
