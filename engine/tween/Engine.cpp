@@ -25,54 +25,78 @@ struct Item {
     double local = 0.0;    // the child's time within its own span (its delay included)
 };
 
-struct Core {
-    uint32_t self = 0;
-    uint32_t generation = 1;
-    uint64_t serial = 0;  // creation order: the order of the active list
-    // Neighbours among the live tweens of the same target key, oldest first.
-    uint32_t prevOfTarget = kNone;
-    uint32_t nextOfTarget = kNone;
-    bool listed = false;  // in its target's list
+// A tween's record, in three parts: what a step reads (two cache lines), the closures, and
+// what only creation order and sequences read. A sweep resets the plain parts in place and
+// moves out only the closures; a busy frame steps and sweeps thousands of records.
+struct Fields {
     bool live = false;
     bool nested = false;
-    Kind kind = Kind::Value;
-
-    float duration = 0.0f;
-    float delay = 0.0f;
-    int loops = 1;
-    LoopType loopType = LoopType::Restart;
-    Ease ease = Ease::OutQuad;
     bool unscaled = false;
-    const void* targetKey = nullptr;
-    Check alive;
-    Action onStart, onUpdate, onComplete;
-
     bool started = false;
     bool targetGone = false;  // nested: keeps time but no longer writes
     bool childCompleted = false;
     bool completing = false;  // a kill with completion is running its callbacks
     bool shortWay = false;
+    bool listed = false;  // in its target's list
+    // Which of the target check and the update and complete callbacks are set: a step then
+    // reads no line of a closure that is not there.
+    bool hasAlive = false;
+    bool hasUpdate = false;
+    bool hasComplete = false;
+    Kind kind = Kind::Value;
+    Ease ease = Ease::OutQuad;
+    LoopType loopType = LoopType::Restart;
+    int loops = 1;
+    int count = 0;
+    float duration = 0.0f;
+    float delay = 0.0f;
     double delayElapsed = 0.0;
     double elapsed = 0.0;
-
-    int count = 0;
     float from[4] = {};
     float to[4] = {};
     std::array<float, 4> params = {};
-    Getter get;
-    Setter set;
-    std::vector<float> path;  // waypoint offsets of a punch or shake, `count` floats each
+    uint32_t self = 0;
+    uint32_t generation = 1;
+    const void* targetKey = nullptr;
+    // Neighbours among the live tweens of the same target key, oldest first.
+    uint32_t prevOfTarget = kNone;
+    uint32_t nextOfTarget = kNone;
+};
 
+struct Closures {
+    Check alive;
+    Setter set;
+    Action onUpdate, onComplete;
+    Getter get;
+    Action onStart;
     std::vector<Item> items;
+
+    void TakeFrom(Closures& other) {
+        alive = std::move(other.alive);
+        set = std::move(other.set);
+        onUpdate = std::move(other.onUpdate);
+        onComplete = std::move(other.onComplete);
+        get = std::move(other.get);
+        onStart = std::move(other.onStart);
+        items = std::move(other.items);
+        other.items.clear();
+    }
+};
+
+struct ColdFields {
+    uint64_t serial = 0;  // creation order: the order of the active list
     double lastStart = 0.0;
     double minDuration = 0.0;
     double seqDuration = 0.0;
-    int loop = 0;
     double progress = 0.0;  // time into the current loop
     double pos = 0.0;       // timeline position reached so far
-    bool fresh = false;     // a loop begins: items at the start position fire too
+    int loop = 0;
+    bool fresh = false;  // a loop begins: items at the start position fire too
 };
 
+struct Core : Fields, Closures, ColdFields {
+    std::vector<float> path;  // waypoint offsets of a punch or shake, `count` floats each
+};
 }  // namespace detail
 
 using detail::Core;
@@ -165,7 +189,7 @@ struct Engine::State {
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> active;  // top-level tweens and sequences, oldest first
     std::vector<uint32_t> dead;
-    std::vector<Core> released;  // Sweep's holding list, kept so a sweep allocates nothing
+    std::vector<detail::Closures> released;  // Sweep's holding list, kept so a sweep allocates nothing
     // Released slots still listed in `active`; they are reused once the list is compacted.
     std::vector<uint32_t> unlisted;
     bool activeStale = false;  // `active` lists dead or nested entries
@@ -261,14 +285,13 @@ struct Engine::State {
         released.reserve(dead.size());
         for (uint32_t index : dead) {
             Core* c = At(index);
-            uint32_t generation = c->generation + 1;
-            std::vector<float> path = std::move(c->path);  // a punch or shake keeps its room
-            released.push_back(std::move(*c));
-            *c = Core{};
+            const uint32_t generation = c->generation + 1;
+            released.emplace_back().TakeFrom(*c);
+            static_cast<detail::Fields&>(*c) = detail::Fields{};
+            static_cast<detail::ColdFields&>(*c) = detail::ColdFields{};
             c->self = index;
             c->generation = generation;
-            c->path = std::move(path);
-            c->path.clear();
+            c->path.clear();  // a punch or shake keeps its room
             unlisted.push_back(index);
         }
         dead.clear();
@@ -306,8 +329,13 @@ struct Engine::State {
         return Guarded(c, "a callback", fn);
     }
 
+    bool InvokeUpdate(Core* c) { return c->hasUpdate ? Guarded(c, "a callback", c->onUpdate) : c->live; }
+    bool InvokeComplete(Core* c) {
+        return c->hasComplete ? Guarded(c, "a callback", c->onComplete) : c->live;
+    }
+
     bool TargetAlive(Core* c) {
-        if (!c->alive) return true;
+        if (!c->hasAlive) return true;
         bool ok = false;
         ++callDepth;
         try {
@@ -462,7 +490,7 @@ struct Engine::State {
 
     void Complete(Core* c) {
         MarkDead(c);
-        Invoke(c, c->onComplete);
+        InvokeComplete(c);
     }
 
     bool AdvanceTween(Core* c, double dt, bool toEnd) {
@@ -479,7 +507,7 @@ struct Engine::State {
             c->elapsed += dt;
         }
         if (!Apply(c, c->elapsed, loopEnd)) return false;
-        if (!Invoke(c, c->onUpdate)) return false;
+        if (!InvokeUpdate(c)) return false;
         if (finished) Complete(c);
         return true;
     }
@@ -513,11 +541,11 @@ struct Engine::State {
         double innerSpan = span - ch->delay;
         if (lt == span) inner = innerSpan;
         if (!Apply(ch, inner)) return;
-        if (!Invoke(ch, ch->onUpdate)) return;
+        if (!InvokeUpdate(ch)) return;
         if (inner >= innerSpan) {
             if (!ch->childCompleted) {
                 ch->childCompleted = true;
-                Invoke(ch, ch->onComplete);
+                InvokeComplete(ch);
             }
         } else {
             ch->childCompleted = false;
@@ -648,7 +676,7 @@ struct Engine::State {
             }
             if (remaining <= 0.0) break;
         }
-        if (!Invoke(seq, seq->onUpdate)) return false;
+        if (!InvokeUpdate(seq)) return false;
         if (finished) Complete(seq);
         return true;
     }
@@ -958,15 +986,22 @@ void Handle::DoSetTarget(const void* key, detail::Check alive) {
     if (!c) return;
     _engine->_s->LinkTarget(c, key);
     c->alive = std::move(alive);
+    c->hasAlive = static_cast<bool>(c->alive);
 }
 void Handle::DoOnStart(detail::Action fn) {
     if (Core* c = Find()) c->onStart = std::move(fn);
 }
 void Handle::DoOnUpdate(detail::Action fn) {
-    if (Core* c = Find()) c->onUpdate = std::move(fn);
+    if (Core* c = Find()) {
+        c->onUpdate = std::move(fn);
+        c->hasUpdate = static_cast<bool>(c->onUpdate);
+    }
 }
 void Handle::DoOnComplete(detail::Action fn) {
-    if (Core* c = Find()) c->onComplete = std::move(fn);
+    if (Core* c = Find()) {
+        c->onComplete = std::move(fn);
+        c->hasComplete = static_cast<bool>(c->onComplete);
+    }
 }
 
 namespace detail {

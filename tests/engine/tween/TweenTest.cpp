@@ -367,6 +367,35 @@ TEST_F(TweenTest, StaleHandlesDoNothingAfterTheirSlotIsReused) {
     EXPECT_FLOAT_EQ(other, 1.0f);
 }
 
+TEST_F(TweenTest, AReusedSlotKeepsNothingOfItsLastTween) {
+    int oldCalls = 0;
+    bool oldTargetAlive = true;
+    int key = 0;
+    FloatTo(1.0f, 0.1f)
+        .SetTarget(&key, [&] { return oldTargetAlive; })
+        .OnUpdate([&] { ++oldCalls; })
+        .OnComplete([&] { ++oldCalls; });
+    driver.RunFor(0.3, 0.1f);  // done, and its slot free again
+    const int before = oldCalls;
+    oldTargetAlive = false;  // the old check would stop whatever it still guarded
+    // The next tweens take the freed slot: a bare one, and one whose callbacks were set to none.
+    float bare = 0.0f, cleared = 0.0f;
+    int clearedCalls = 0;
+    To([&] { return bare; }, [&](float v) { bare = v; }, 1.0f, 0.3f);
+    To([&] { return cleared; }, [&](float v) { cleared = v; }, 1.0f, 0.3f)
+        .SetTarget(&key, [&] { return ++clearedCalls > 0; })
+        .SetTarget(&key)
+        .OnUpdate([&] { ++clearedCalls; })
+        .OnUpdate(nullptr)
+        .OnComplete([&] { ++clearedCalls; })
+        .OnComplete(nullptr);
+    driver.RunFor(0.5, 0.1f);
+    EXPECT_EQ(oldCalls, before);
+    EXPECT_FLOAT_EQ(bare, 1.0f);
+    EXPECT_FLOAT_EQ(cleared, 1.0f);
+    EXPECT_EQ(clearedCalls, 0);
+}
+
 TEST_F(TweenTest, LightEngineRefusesPastItsLimit) {
     Light().SetLimit(2);
     float a = 0.0f;
