@@ -336,13 +336,21 @@ TEST_F(SceneLifecycle, HooksThatDestroyObjectsDuringAnActivationWalk) {
         Calls expected;
     };
     const Case cases[] = {
-        {"the object's first hook frees it", Doomed::WalkedObject, false,
+        {"the object's first hook frees it",
+         Doomed::WalkedObject,
+         false,
          {"p1.OnDisable", "p1.OnDestroy", "p2.OnDisable", "p2.OnDestroy", "c.OnDisable", "c.OnDestroy"}},
-        {"a child's hook frees the walked parent", Doomed::Parent, false,
+        {"a child's hook frees the walked parent",
+         Doomed::Parent,
+         false,
          {"p1.OnDisable", "p2.OnDisable", "c.OnDisable", "p1.OnDestroy", "p2.OnDestroy", "c.OnDestroy"}},
-        {"a hook of the moved child frees its old parent", Doomed::Parent, true,
+        {"a hook of the moved child frees its old parent",
+         Doomed::Parent,
+         true,
          {"c.OnDisable", "p1.OnDisable", "p2.OnDisable", "p1.OnDestroy", "p2.OnDestroy"}},
-        {"a hook of the moved child frees its new parent", Doomed::NewParent, true,
+        {"a hook of the moved child frees its new parent",
+         Doomed::NewParent,
+         true,
          {"c.OnDisable", "n.OnDestroy", "c.OnDestroy"}},
     };
     for (const Case& k : cases) {
