@@ -1,3 +1,4 @@
+#include <cstring>
 #include <fstream>
 
 #include "core/ResourceManager.h"
@@ -131,6 +132,77 @@ TEST_F(ResourceManagerTest, SpawningReusesAndGrowsThePool) {
     manager->Clear();
     EXPECT_FALSE(kept);
     EXPECT_FALSE(manager->IsPool("Objects/Test/Coin"));
+}
+
+// Notes where its object stands in the world whenever it is switched off.
+class PoseWitness : public engine::Component {
+public:
+    std::vector<engine::Vec3> seen;
+
+protected:
+    void OnDisable() override { seen.push_back(gameObject()->position()); }
+};
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// A spawn with a reset ends in the pose that a move keeping the world pose followed by
+// the reset gives, to the bit, and a hook run by the move (an instance switched off by
+// an inactive parent) still sees the world pose kept.
+TEST_F(ResourceManagerTest, ASpawnWithAResetEndsInTheSamePoseAsAMoveThatKeptTheWorldPose) {
+    res::RegisterTemplate("Objects/Test/Witness", [](engine::SceneObject& root) {
+        root.AddComponent<PoseWitness>();
+        engine::SceneObject::Create("Shine", &root)->AddComponent<engine::SpriteRenderer>();
+    });
+    auto* manager = ResourceManager::Instance();
+    for (const bool parentActive : {true, false}) {
+        SCOPED_TRACE(parentActive ? "active parent" : "inactive parent");
+        auto* parent = engine::SceneObject::Create("Parent");
+        parent->SetLocalPosition({1.5f, -0.25f, 0.75f});
+        parent->SetLocalEulerAngles({10, 20, 33});
+        parent->SetLocalScale({0.3f, 1.7f, 1});
+        parent->SetActive(parentActive);
+        // The pooled copy comes back from somewhere turned, moved and scaled.
+        auto* elsewhere = engine::SceneObject::Create("Elsewhere");
+        elsewhere->SetLocalPosition({-3, 2, 0});
+        elsewhere->SetLocalEulerAngles({0, 0, 71});
+        engine::SceneObject* first = manager->SpawnGbj("Objects/Test/Witness", elsewhere, false, 1);
+        first->SetLocalPosition({0.125f, 4, -1});
+        first->SetLocalScale({2, 0.5f, 1});
+        manager->DespawnGbj(first);
+        // Its twin goes the long way: the world pose kept across the move, then the reset.
+        auto* twin = engine::SceneObject::Create("Twin", manager->pTrans());
+        twin->AddComponent<PoseWitness>();
+        twin->SetLocalPosition(first->localPosition());
+        twin->SetLocalRotation(first->localRotation());
+        twin->SetLocalScale(first->localScale());
+        twin->SetParent(parent, true);
+        twin->SetLocalPosition(engine::Vec3::zero());
+        twin->SetLocalScale(engine::Vec3::one());
+        twin->SetRotation(engine::Quaternion::identity());
+
+        const size_t offBefore = first->GetComponent<PoseWitness>()->seen.size();
+        engine::SceneObject* spawned = manager->SpawnGbj("Objects/Test/Witness", parent, true, 1);
+        ASSERT_EQ(spawned, first);
+        EXPECT_EQ(spawned->parent(), parent);
+        EXPECT_TRUE(SameBits(spawned->localPosition(), twin->localPosition()));
+        EXPECT_TRUE(SameBits(spawned->localRotation(), twin->localRotation()));
+        EXPECT_TRUE(SameBits(spawned->localScale(), twin->localScale()));
+        EXPECT_TRUE(SameBits(spawned->position(), twin->position()));
+        const auto& seen = spawned->GetComponent<PoseWitness>()->seen;
+        const auto& twinSeen = twin->GetComponent<PoseWitness>()->seen;
+        // Switched off by an inactive parent, at the kept pose.
+        ASSERT_EQ(seen.size() - offBefore, parentActive ? 0u : 1u);
+        ASSERT_EQ(twinSeen.size(), parentActive ? 0u : 1u);
+        if (!parentActive) {
+            EXPECT_TRUE(SameBits(seen.back(), twinSeen.back()));
+        }
+        engine::DestroyImmediate(twin);
+        manager->DespawnGbj(spawned);
+    }
+    res::UnregisterTemplate("Objects/Test/Witness");
 }
 
 TEST_F(ResourceManagerTest, ResetFlagsAndDelayedDespawn) {
