@@ -1,5 +1,6 @@
 #include <cstring>
 #include <fstream>
+#include <random>
 
 #include "core/ResourceManager.h"
 #include "engine/base/Random.h"
@@ -203,6 +204,79 @@ TEST_F(ResourceManagerTest, ASpawnWithAResetEndsInTheSamePoseAsAMoveThatKeptTheW
         manager->DespawnGbj(spawned);
     }
     res::UnregisterTemplate("Objects/Test/Witness");
+}
+
+// The pool hands out the first switched-off item from its cursor on, round the list, and
+// drops the items destroyed that its walk passes. A plain walk over the same objects is
+// the model; random switches on and off, moves, destroys and frames must never make the
+// two part.
+TEST_F(ResourceManagerTest, ThePoolHandsOutWhatAWalkFromItsCursorFinds) {
+    RegisterCoin();
+    auto* manager = ResourceManager::Instance();
+    SpawnPool* pool = manager->pool();
+    const TemplatePtr coin = manager->LoadPrefab("Objects/Test/Coin");
+    engine::SceneObject* home = pool->gameObject();
+    const size_t before = home->childCount();
+    pool->Preload(coin, 12, 0, 0);
+    std::vector<engine::Ref<engine::SceneObject>> model;
+    for (size_t i = before; i < home->childCount(); ++i) model.emplace_back(home->GetChild(i));
+    ASSERT_EQ(model.size(), 12u);
+    size_t cursor = 0;
+    const auto gone = [](const engine::Ref<engine::SceneObject>& r) { return !r || r->destroyPending(); };
+    auto* shelf = engine::SceneObject::Create("Shelf");
+    shelf->SetActive(false);
+    std::mt19937 draw(7);
+    const auto pick = [&](size_t n) { return static_cast<size_t>(draw() % n); };
+    for (int step = 0; step < 4000; ++step) {
+        SCOPED_TRACE(step);
+        const size_t op = pick(100);
+        if (op < 40) {
+            // The model's walk, then the pool's answer.
+            engine::SceneObject* expected = nullptr;
+            bool sawGone = false;
+            for (size_t i = 0; i < model.size() && !expected; ++i) {
+                const size_t at = (cursor + i) % model.size();
+                if (gone(model[at]))
+                    sawGone = true;
+                else if (!model[at]->activeSelf()) {
+                    expected = model[at].Get();
+                    cursor = at + 1;
+                }
+            }
+            if (sawGone) std::erase_if(model, gone);
+            bool isNew = false;
+            engine::SceneObject* got = pool->NextInstance(coin, isNew);
+            ASSERT_NE(got, nullptr);
+            if (expected) {
+                ASSERT_EQ(got, expected);
+                ASSERT_FALSE(isNew);
+            } else {
+                ASSERT_TRUE(isNew);
+                model.emplace_back(got);
+            }
+        } else if (model.empty()) {
+            continue;
+        } else if (engine::SceneObject* item = model[pick(model.size())].Get()) {
+            if (op < 65) {
+                item->SetActive(false);
+            } else if (op < 72) {
+                item->SetActive(true);
+            } else if (op < 80) {
+                // Switched off while its parent is off, then brought back.
+                item->SetParent(shelf, true);
+                item->SetActive(false);
+                item->SetParent(home, true);
+            } else if (op < 83) {
+                engine::Destroy(item);
+            } else if (op < 85) {
+                engine::DestroyImmediate(item);
+            } else if (op < 95) {
+                driver.RunFrame(0.1f);
+            } else if (op < 96) {
+                pool->DespawnAll(home);
+            }
+        }
+    }
 }
 
 TEST_F(ResourceManagerTest, ResetFlagsAndDelayedDespawn) {
