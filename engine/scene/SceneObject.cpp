@@ -15,7 +15,6 @@
 #include "engine/frame/Runtime.h"
 #include "engine/frame/Time.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SwitchOffLog.h"
 
 namespace engine {
 
@@ -113,8 +112,6 @@ struct SceneState {
     int32_t destroyDepth = 0;
     std::vector<Ref<SceneObject>> nestedDestroys;
     ObjectWatch* watches = nullptr;  // innermost first
-    std::vector<scene::SwitchOffLog*> switchOffLogs;
-    uint64_t destroyCount = 0;  // objects marked for destruction or freed
 };
 SceneState& St() {
     // Never freed, so nothing is torn down under the hooks of objects alive at exit.
@@ -248,7 +245,6 @@ void SceneAccess::CollectTree(SceneObject* o, std::vector<SceneObject*>& out) {
 }
 
 void SceneAccess::MarkTree(SceneObject* o) {
-    ++St().destroyCount;
     o->_destroyMarked = true;
     for (auto& c : o->_components) c->_destroyMarked = true;
     for (auto& child : o->_children.Items()) MarkTree(child.get());
@@ -477,7 +473,6 @@ SceneObject::SceneObject(std::string name) : _name(std::move(name)) {}
 
 SceneObject::~SceneObject() {
     ObjectWatch::Gone(this);
-    ++St().destroyCount;
     // Children and components go without hooks here; DestroyNow ran those. They
     // leave the object first, so a destructor that looks around finds none of them,
     // and go last-added first, as later ones build on earlier ones.
@@ -537,8 +532,6 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
 void SceneObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
-    if (!active)
-        for (scene::SwitchOffLog* log : St().switchOffLogs) log->Note(this);
     SceneAccess::RefreshObject(this);
 }
 
@@ -1028,19 +1021,6 @@ void ProcessPendingLoad() {
     DoLoad(name);
 }
 
-}  // namespace detail
-
-SwitchOffLog::SwitchOffLog() {
-    St().switchOffLogs.push_back(this);
-}
-SwitchOffLog::~SwitchOffLog() {
-    std::erase(St().switchOffLogs, this);
-}
-uint64_t SwitchOffLog::Destroys() {
-    return St().destroyCount;
-}
-
-namespace detail {
 void ResetScenes() {
     auto& s = St();
     // OnDestroy hooks may make new objects; a few rounds, then free the rest silently.

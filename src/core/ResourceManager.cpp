@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 
 #include "core/Utils.h"
 #include "engine/base/Log.h"
@@ -206,85 +205,7 @@ engine::SceneObject* SpawnPool::Grow(Pool& pool, int32_t sortingLayer, int32_t s
     made->SetActive(false);
     if (sortingLayer != 0 || sortingOrder != 0) Utils::SetSortingLayer(made, sortingLayer, sortingOrder);
     pool.items.emplace_back(made);
-    if (pool.known) {
-        const size_t at = pool.items.size() - 1;
-        _places[made] = {&pool, at};
-        if (pool.mayBeFree.size() * 64 <= at) {
-            pool.mayBeFree.push_back(0);
-            pool.gone.push_back(0);
-        }
-        pool.mayBeFree[at / 64] |= uint64_t{1} << (at % 64);
-    }
     return made;
-}
-
-namespace {
-bool IsGone(const engine::Ref<engine::SceneObject>& r) {
-    return !r || r->destroyPending();
-}
-// The first set bit in [from, to), or `to`.
-size_t NextSet(const std::vector<uint64_t>& bits, size_t from, size_t to) {
-    while (from < to) {
-        const uint64_t word = bits[from / 64] >> (from % 64);
-        if (word) return std::min(to, from + static_cast<size_t>(std::countr_zero(word)));
-        from = (from / 64 + 1) * 64;
-    }
-    return to;
-}
-}  // namespace
-
-void SpawnPool::Relearn(Pool& pool) {
-    // Places of items gone may stay behind: a stale place only marks an item to check.
-    const size_t words = (pool.items.size() + 63) / 64;
-    pool.mayBeFree.assign(words, 0);
-    pool.gone.assign(words, 0);
-    for (size_t at = 0; at < pool.items.size(); ++at) {
-        const auto& ref = pool.items[at];
-        if (IsGone(ref)) {
-            pool.gone[at / 64] |= uint64_t{1} << (at % 64);
-            continue;
-        }
-        _places[ref.Get()] = {&pool, at};
-        if (!ref->activeSelf()) pool.mayBeFree[at / 64] |= uint64_t{1} << (at % 64);
-    }
-    pool.known = true;
-    pool.destroysSeen = engine::scene::SwitchOffLog::Destroys();
-}
-
-void SpawnPool::ReadSwitchOffs() {
-    if (_switchOffs.overflowed()) {
-        for (auto& [key, pool] : _pools) pool.known = false;
-    } else {
-        for (const engine::SceneObject* object : _switchOffs.entries()) {
-            const auto it = _places.find(object);
-            if (it == _places.end()) continue;
-            Pool& pool = *it->second.first;
-            const size_t at = it->second.second;
-            if (pool.known && at < pool.items.size()) pool.mayBeFree[at / 64] |= uint64_t{1} << (at % 64);
-        }
-    }
-    _switchOffs.Clear();
-}
-
-int64_t SpawnPool::FirstFree(Pool& pool, bool& sawGone) {
-    sawGone = false;
-    const size_t count = pool.items.size();
-    if (count == 0) return -1;
-    const size_t start = pool.cursor % count;
-    // The walk goes from the cursor to the end, then from the front back to the cursor.
-    for (const auto& [from, to] : {std::pair{start, count}, std::pair{size_t{0}, start}}) {
-        for (size_t at = NextSet(pool.mayBeFree, from, to); at < to;
-             at = NextSet(pool.mayBeFree, at + 1, to)) {
-            const auto& ref = pool.items[at];
-            if (!IsGone(ref) && !ref->activeSelf()) {
-                sawGone = sawGone || NextSet(pool.gone, from, at) < at;
-                return static_cast<int64_t>(at);
-            }
-            pool.mayBeFree[at / 64] &= ~(uint64_t{1} << (at % 64));
-        }
-        sawGone = sawGone || NextSet(pool.gone, from, to) < to;
-    }
-    return -1;
 }
 
 void SpawnPool::Preload(const TemplatePtr& source, int32_t size, int32_t sortingLayer, int32_t sortingOrder) {
@@ -303,23 +224,23 @@ engine::SceneObject* SpawnPool::NextInstance(const TemplatePtr& source, bool& is
         return nullptr;
     }
     Pool& pool = it->second;
-    // The item is the first switched-off one from the cursor on, round the list. Rather
-    // than walk every item in use, the pool reads which objects were switched off since
-    // it last looked; after a destroy anywhere it looks at every item once more.
-    ReadSwitchOffs();
-    if (!pool.known || pool.destroysSeen != engine::scene::SwitchOffLog::Destroys()) Relearn(pool);
+    // Instances destroyed by someone else leave the pool; the walk notices them, so the
+    // list is compacted only when one is found (a burst of spawns walks a large pool).
+    const auto gone = [](const engine::Ref<engine::SceneObject>& r) { return !r || r->destroyPending(); };
+    const size_t count = pool.items.size();
     bool sawGone = false;
     engine::SceneObject* found = nullptr;
-    if (const int64_t at = FirstFree(pool, sawGone); at >= 0) {
-        found = pool.items[static_cast<size_t>(at)].Get();
-        pool.cursor = static_cast<size_t>(at) + 1;  // taken modulo the size on the next call
-        pool.mayBeFree[static_cast<size_t>(at) / 64] &= ~(uint64_t{1} << (static_cast<size_t>(at) % 64));
+    for (size_t step = 0; step < count && !found; ++step) {
+        const size_t at = (pool.cursor + step) % count;
+        const auto& ref = pool.items[at];
+        if (gone(ref)) {
+            sawGone = true;
+        } else if (!ref->activeSelf()) {
+            found = ref.Get();
+            pool.cursor = at + 1;  // taken modulo the size on the next call
+        }
     }
-    // Instances destroyed by someone else leave the pool when the walk passes them.
-    if (sawGone) {
-        std::erase_if(pool.items, IsGone);
-        pool.known = false;
-    }
+    if (sawGone) std::erase_if(pool.items, gone);
     if (found) {
         found->SetActive(true);
         return found;
@@ -345,7 +266,6 @@ void SpawnPool::Clear() {
         for (auto& item : pool.items)
             if (auto* object = item.Get()) engine::DestroyImmediate(object);
     _pools.clear();
-    _places.clear();
 }
 
 // ---- ResourceManager

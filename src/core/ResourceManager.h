@@ -14,7 +14,6 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/SwitchOffLog.h"
 #include "tables/Table_Enums.h"
 #include "tables/_139_ability.h"
 
@@ -50,23 +49,9 @@ private:
         TemplatePtr source;
         std::vector<engine::Ref<engine::SceneObject>> items;
         size_t cursor = 0;
-        // What the pool knows of its items without walking them, true while no object was
-        // destroyed since `destroysSeen`: a bit per item that may be switched off (a
-        // superset: each is checked before use) and a bit per item already gone.
-        bool known = false;
-        uint64_t destroysSeen = 0;
-        std::vector<uint64_t> mayBeFree, gone;
     };
     engine::SceneObject* Grow(Pool& pool, int32_t sortingLayer, int32_t sortingOrder);
-    // The item the walk from the cursor would stop at, or -1 when none is free; `sawGone`
-    // when the walk would pass a gone item.
-    int64_t FirstFree(Pool& pool, bool& sawGone);
-    void Relearn(Pool& pool);
-    void ReadSwitchOffs();
     std::unordered_map<const engine::Template*, Pool> _pools;
-    // Which pool and place each item has, for reading the log of objects switched off.
-    std::unordered_map<const engine::SceneObject*, std::pair<Pool*, size_t>> _places;
-    engine::scene::SwitchOffLog _switchOffs;
 };
 
 // The art the game makes in code rather than files: what the resource manager asks for
