@@ -283,6 +283,12 @@ void BM_StageBusyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StageBusyFrame)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
+// Out of line, so that a profiler can be told to count the burst frame alone.
+[[gnu::noinline]] void ClearBurstFrame(StageScene& scene) {
+    scene.monsters->DoDieAll();
+    scene.driver.RunFrame(kFrame);
+}
+
 void BM_StageClearBurst(benchmark::State& state) {
     StageScene scene;
     if (!scene.Build(state)) return;
@@ -296,10 +302,7 @@ void BM_StageClearBurst(benchmark::State& state) {
         for (const auto& ref : scene.heroes->pPlayers()) Full(ref.Get());
         scene.driver.RunFrame(kFrame);
     };
-    auto burst = [&] {
-        scene.monsters->DoDieAll();
-        scene.driver.RunFrame(kFrame);
-    };
+    auto burst = [&] { ClearBurstFrame(scene); };
     for (int i = 0; i < 20; ++i) {  // the pools grow to a burst once
         setUp();
         burst();

@@ -138,6 +138,8 @@ struct PassList {
     }
 };
 
+struct ObjectWatch;
+
 struct SceneState {
     detail::ChildList roots;
     PassList updates{SceneAccess::kUpdateIndex, true};
@@ -154,12 +156,33 @@ struct SceneState {
     SceneObject* constructing = nullptr;
     int32_t destroyDepth = 0;
     std::vector<Ref<SceneObject>> nestedDestroys;
+    ObjectWatch* watches = nullptr;  // innermost first
 };
 SceneState& St() {
     // Never freed, so nothing is torn down under the hooks of objects alive at exit.
     static SceneState& state = *new SceneState;
     return state;
 }
+
+// Tells whether an object outlived the hooks that ran while it was walked, as a Ref
+// would, without one: a walk visits every object of a tree, and a Ref costs each a
+// lifeline (a heap block of its own) and two updates of its count. Only for the length
+// of a call; the destructor of the object clears its watches.
+struct ObjectWatch {
+    explicit ObjectWatch(SceneObject* o) : object(o), outer(St().watches) { St().watches = this; }
+    ~ObjectWatch() { St().watches = outer; }
+    ObjectWatch(const ObjectWatch&) = delete;
+    ObjectWatch& operator=(const ObjectWatch&) = delete;
+    explicit operator bool() const { return object != nullptr; }
+    SceneObject* Get() const { return object; }
+    static void Gone(const SceneObject* o) {
+        for (ObjectWatch* w = St().watches; w; w = w->outer)
+            if (w->object == o) w->object = nullptr;
+    }
+
+    SceneObject* object;
+    ObjectWatch* outer;
+};
 
 std::string TypeName(const Component& c) {
     const char* mangled = typeid(c).name();
@@ -267,7 +290,7 @@ void SceneAccess::RefreshObject(SceneObject* o) {
     if (!want) routine::StopByOwner(o);
     // Hooks may change the tree or destroy it; each step re-reads it, and Refresh
     // is idempotent.
-    const Ref<SceneObject> self(o);
+    const ObjectWatch self(o);
     for (size_t i = 0; i < o->_components.size() && self; ++i) Refresh(o->_components[i].get());
     // Read afresh each step: a hook may take children out.
     for (size_t i = 0; self && i < o->_children.size(); ++i) RefreshObject(o->_children.Items()[i].get());
@@ -295,7 +318,7 @@ void SceneAccess::MarkTree(SceneObject* o) {
 }
 
 void SceneAccess::NotifyParentChanged(SceneObject* o) {
-    const Ref<SceneObject> self(o);
+    const ObjectWatch self(o);
     for (size_t i = 0; self && i < o->_components.size(); ++i)
         Call(o->_components[i].get(), "OnTransformParentChanged", &Component::OnTransformParentChanged);
     for (size_t i = 0; self && i < o->_children.size(); ++i)
@@ -304,7 +327,7 @@ void SceneAccess::NotifyParentChanged(SceneObject* o) {
 
 void SceneAccess::NotifyChildrenChanged(SceneObject* parent) {
     if (!parent || parent->_destroyed) return;
-    const Ref<SceneObject> self(parent);
+    const ObjectWatch self(parent);
     for (size_t i = 0; self && i < parent->_components.size(); ++i)
         Call(parent->_components[i].get(), "OnTransformChildrenChanged",
              &Component::OnTransformChildrenChanged);
@@ -526,6 +549,7 @@ void ChildList::Renumber(size_t from, size_t to) const {
 SceneObject::SceneObject(std::string name) : _name(std::move(name)) {}
 
 SceneObject::~SceneObject() {
+    ObjectWatch::Gone(this);
     // Children and components go without hooks here; DestroyNow ran those. They
     // leave the object first, so a destructor that looks around finds none of them,
     // and go last-added first, as later ones build on earlier ones.
@@ -634,8 +658,8 @@ bool SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
         _localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
-    const Ref<SceneObject> self(this);
-    const Ref<SceneObject> oldRef(oldParent), newRef(parent);
+    const ObjectWatch self(this);
+    const ObjectWatch oldRef(oldParent), newRef(parent);
     SceneAccess::RefreshObject(this);
     if (oldRef) SceneAccess::NotifyChildrenChanged(oldRef.Get());
     if (newRef) SceneAccess::NotifyChildrenChanged(newRef.Get());

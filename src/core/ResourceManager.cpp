@@ -472,7 +472,13 @@ engine::SceneObject* ResourceManager::SpawnGbj(const TemplatePtr& source, engine
     engine::SceneObject* instance = pool->NextInstance(source, isNew);
     if (!instance) return nullptr;
     CancelPendingDespawn(instance);
-    if (parent) instance->SetParent(parent, true);
+    if (parent) {
+        // A reset sets the whole pose anew, so keeping the world pose across the move is
+        // wasted work, unless the move switches the instance on or off: then hooks run
+        // inside it and may look at the pose.
+        const bool hooksRun = instance->activeInHierarchy() != parent->activeInHierarchy();
+        instance->SetParent(parent, !reset || hooksRun);
+    }
     if (reset) {
         instance->SetLocalPosition(engine::Vec3::zero());
         instance->SetLocalScale(engine::Vec3::one());

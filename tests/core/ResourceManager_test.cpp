@@ -1,4 +1,6 @@
+#include <cstring>
 #include <fstream>
+#include <random>
 
 #include "core/ResourceManager.h"
 #include "engine/base/Random.h"
@@ -131,6 +133,150 @@ TEST_F(ResourceManagerTest, SpawningReusesAndGrowsThePool) {
     manager->Clear();
     EXPECT_FALSE(kept);
     EXPECT_FALSE(manager->IsPool("Objects/Test/Coin"));
+}
+
+// Notes where its object stands in the world whenever it is switched off.
+class PoseWitness : public engine::Component {
+public:
+    std::vector<engine::Vec3> seen;
+
+protected:
+    void OnDisable() override { seen.push_back(gameObject()->position()); }
+};
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// A spawn with a reset ends in the pose that a move keeping the world pose followed by
+// the reset gives, to the bit, and a hook run by the move (an instance switched off by
+// an inactive parent) still sees the world pose kept.
+TEST_F(ResourceManagerTest, ASpawnWithAResetEndsInTheSamePoseAsAMoveThatKeptTheWorldPose) {
+    res::RegisterTemplate("Objects/Test/Witness", [](engine::SceneObject& root) {
+        root.AddComponent<PoseWitness>();
+        engine::SceneObject::Create("Shine", &root)->AddComponent<engine::SpriteRenderer>();
+    });
+    auto* manager = ResourceManager::Instance();
+    for (const bool parentActive : {true, false}) {
+        SCOPED_TRACE(parentActive ? "active parent" : "inactive parent");
+        auto* parent = engine::SceneObject::Create("Parent");
+        parent->SetLocalPosition({1.5f, -0.25f, 0.75f});
+        parent->SetLocalEulerAngles({10, 20, 33});
+        parent->SetLocalScale({0.3f, 1.7f, 1});
+        parent->SetActive(parentActive);
+        // The pooled copy comes back from somewhere turned, moved and scaled.
+        auto* elsewhere = engine::SceneObject::Create("Elsewhere");
+        elsewhere->SetLocalPosition({-3, 2, 0});
+        elsewhere->SetLocalEulerAngles({0, 0, 71});
+        engine::SceneObject* first = manager->SpawnGbj("Objects/Test/Witness", elsewhere, false, 1);
+        first->SetLocalPosition({0.125f, 4, -1});
+        first->SetLocalScale({2, 0.5f, 1});
+        manager->DespawnGbj(first);
+        // Its twin goes the long way: the world pose kept across the move, then the reset.
+        auto* twin = engine::SceneObject::Create("Twin", manager->pTrans());
+        twin->AddComponent<PoseWitness>();
+        twin->SetLocalPosition(first->localPosition());
+        twin->SetLocalRotation(first->localRotation());
+        twin->SetLocalScale(first->localScale());
+        twin->SetParent(parent, true);
+        twin->SetLocalPosition(engine::Vec3::zero());
+        twin->SetLocalScale(engine::Vec3::one());
+        twin->SetRotation(engine::Quaternion::identity());
+
+        const size_t offBefore = first->GetComponent<PoseWitness>()->seen.size();
+        engine::SceneObject* spawned = manager->SpawnGbj("Objects/Test/Witness", parent, true, 1);
+        ASSERT_EQ(spawned, first);
+        EXPECT_EQ(spawned->parent(), parent);
+        EXPECT_TRUE(SameBits(spawned->localPosition(), twin->localPosition()));
+        EXPECT_TRUE(SameBits(spawned->localRotation(), twin->localRotation()));
+        EXPECT_TRUE(SameBits(spawned->localScale(), twin->localScale()));
+        EXPECT_TRUE(SameBits(spawned->position(), twin->position()));
+        const auto& seen = spawned->GetComponent<PoseWitness>()->seen;
+        const auto& twinSeen = twin->GetComponent<PoseWitness>()->seen;
+        // Switched off by an inactive parent, at the kept pose.
+        ASSERT_EQ(seen.size() - offBefore, parentActive ? 0u : 1u);
+        ASSERT_EQ(twinSeen.size(), parentActive ? 0u : 1u);
+        if (!parentActive) {
+            EXPECT_TRUE(SameBits(seen.back(), twinSeen.back()));
+        }
+        engine::DestroyImmediate(twin);
+        manager->DespawnGbj(spawned);
+    }
+    res::UnregisterTemplate("Objects/Test/Witness");
+}
+
+// The pool hands out the first switched-off item from its cursor on, round the list, and
+// drops the items destroyed that its walk passes. A plain walk over the same objects is
+// the model; random switches on and off, moves, destroys and frames must never make the
+// two part.
+TEST_F(ResourceManagerTest, ThePoolHandsOutWhatAWalkFromItsCursorFinds) {
+    RegisterCoin();
+    auto* manager = ResourceManager::Instance();
+    SpawnPool* pool = manager->pool();
+    const TemplatePtr coin = manager->LoadPrefab("Objects/Test/Coin");
+    engine::SceneObject* home = pool->gameObject();
+    const size_t before = home->childCount();
+    pool->Preload(coin, 12, 0, 0);
+    std::vector<engine::Ref<engine::SceneObject>> model;
+    for (size_t i = before; i < home->childCount(); ++i) model.emplace_back(home->GetChild(i));
+    ASSERT_EQ(model.size(), 12u);
+    size_t cursor = 0;
+    const auto gone = [](const engine::Ref<engine::SceneObject>& r) { return !r || r->destroyPending(); };
+    auto* shelf = engine::SceneObject::Create("Shelf");
+    shelf->SetActive(false);
+    std::mt19937 draw(7);
+    const auto pick = [&](size_t n) { return static_cast<size_t>(draw() % n); };
+    for (int step = 0; step < 4000; ++step) {
+        SCOPED_TRACE(step);
+        const size_t op = pick(100);
+        if (op < 40) {
+            // The model's walk, then the pool's answer.
+            engine::SceneObject* expected = nullptr;
+            bool sawGone = false;
+            for (size_t i = 0; i < model.size() && !expected; ++i) {
+                const size_t at = (cursor + i) % model.size();
+                if (gone(model[at]))
+                    sawGone = true;
+                else if (!model[at]->activeSelf()) {
+                    expected = model[at].Get();
+                    cursor = at + 1;
+                }
+            }
+            if (sawGone) std::erase_if(model, gone);
+            bool isNew = false;
+            engine::SceneObject* got = pool->NextInstance(coin, isNew);
+            ASSERT_NE(got, nullptr);
+            if (expected) {
+                ASSERT_EQ(got, expected);
+                ASSERT_FALSE(isNew);
+            } else {
+                ASSERT_TRUE(isNew);
+                model.emplace_back(got);
+            }
+        } else if (model.empty()) {
+            continue;
+        } else if (engine::SceneObject* item = model[pick(model.size())].Get()) {
+            if (op < 65) {
+                item->SetActive(false);
+            } else if (op < 72) {
+                item->SetActive(true);
+            } else if (op < 80) {
+                // Switched off while its parent is off, then brought back.
+                item->SetParent(shelf, true);
+                item->SetActive(false);
+                item->SetParent(home, true);
+            } else if (op < 83) {
+                engine::Destroy(item);
+            } else if (op < 85) {
+                engine::DestroyImmediate(item);
+            } else if (op < 95) {
+                driver.RunFrame(0.1f);
+            } else if (op < 96) {
+                pool->DespawnAll(home);
+            }
+        }
+    }
 }
 
 TEST_F(ResourceManagerTest, ResetFlagsAndDelayedDespawn) {

@@ -25,7 +25,7 @@ Calls* g_calls = nullptr;
 class Recorder : public Component {
 public:
     explicit Recorder(std::string id) : _id(std::move(id)) {}
-    std::function<void()> onUpdate, onDestroy, onStart;
+    std::function<void()> onUpdate, onDestroy, onStart, onDisable;
 
 protected:
     void Awake() override { Note("Awake"); }
@@ -39,7 +39,10 @@ protected:
         if (onUpdate) onUpdate();
     }
     void LateUpdate() override { Note("LateUpdate"); }
-    void OnDisable() override { Note("OnDisable"); }
+    void OnDisable() override {
+        Note("OnDisable");
+        if (onDisable) onDisable();
+    }
     void OnDestroy() override {
         Note("OnDestroy");
         if (onDestroy) onDestroy();
@@ -383,6 +386,69 @@ TEST_F(SceneLifecycle, AComponentWhoseOnDestroyDestroysItsObject) {
     engine::DestroyImmediate(a);
     EXPECT_FALSE(ref);
     EXPECT_EQ(Take(), (Calls{"a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy"}));
+}
+
+// An activation walk whose hooks free the objects it walks stops where they went, and
+// every object still gets each of its hooks once.
+TEST_F(SceneLifecycle, HooksThatDestroyObjectsDuringAnActivationWalk) {
+    enum class Doomed { WalkedObject, Parent, NewParent };
+    struct Case {
+        const char* name;
+        Doomed doomed;
+        bool moveUnderInactive;  // else the parent is deactivated
+        Calls expected;
+    };
+    const Case cases[] = {
+        {"the object's first hook frees it",
+         Doomed::WalkedObject,
+         false,
+         {"p1.OnDisable", "p1.OnDestroy", "p2.OnDisable", "p2.OnDestroy", "c.OnDisable", "c.OnDestroy"}},
+        {"a child's hook frees the walked parent",
+         Doomed::Parent,
+         false,
+         {"p1.OnDisable", "p2.OnDisable", "c.OnDisable", "p1.OnDestroy", "p2.OnDestroy", "c.OnDestroy"}},
+        {"a hook of the moved child frees its old parent",
+         Doomed::Parent,
+         true,
+         {"c.OnDisable", "p1.OnDisable", "p2.OnDisable", "p1.OnDestroy", "p2.OnDestroy"}},
+        {"a hook of the moved child frees its new parent",
+         Doomed::NewParent,
+         true,
+         {"c.OnDisable", "n.OnDestroy", "c.OnDestroy"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto* parent = SceneObject::Create("parent");
+        auto* p1 = parent->AddComponent<Recorder>("p1");
+        parent->AddComponent<Recorder>("p2");
+        auto* child = SceneObject::Create("child", parent);
+        auto* c = child->AddComponent<Recorder>("c");
+        auto* next = SceneObject::Create("next");
+        next->AddComponent<Recorder>("n");
+        next->SetActive(false);
+        const engine::Ref<SceneObject> refParent(parent), refChild(child), refNext(next);
+        switch (k.doomed) {
+            case Doomed::WalkedObject:
+                p1->onDisable = [&] { engine::DestroyImmediate(refParent); };
+                break;
+            case Doomed::Parent:
+                c->onDisable = [&] { engine::DestroyImmediate(refParent); };
+                break;
+            case Doomed::NewParent:
+                c->onDisable = [&] { engine::DestroyImmediate(refNext); };
+                break;
+        }
+        Take();
+        if (k.moveUnderInactive)
+            child->SetParent(next, false);
+        else
+            parent->SetActive(false);
+        EXPECT_FALSE(refParent && k.doomed != Doomed::NewParent);
+        EXPECT_EQ(Take(), k.expected);
+        for (const auto* ref : {&refParent, &refChild, &refNext})
+            if (*ref) engine::DestroyImmediate(*ref);
+        Take();
+    }
 }
 
 class Thrower : public Component {
