@@ -2,6 +2,7 @@
 // A sound player on a scene object. Headless there is no device: a playing source
 // keeps its clip's time by the frame clock, on real time (audio goes on at time
 // scale 0), and stops at the clip's end unless it loops.
+#include <cstdint>
 #include <memory>
 
 #include "engine/media/Clips.h"
@@ -37,6 +38,9 @@ public:
     void Stop();
 
     bool isPlaying() const { return _state == State::Playing || _state == State::Waiting; }
+    // How many times any source has stopped playing (stopped, paused, ended or switched off)
+    // since the process began: while it stands, every source that was playing still is.
+    static uint64_t StopCount() { return sStops; }
     bool isPaused() const { return _state == State::Paused; }
     // Position in the clip, seconds.
     float time() const { return static_cast<float>(_time); }
@@ -51,7 +55,9 @@ private:
     enum class State { Stopped, Waiting, Playing, Paused };
     // Only a waiting or playing source has time to keep: the others stay out of the frame's pass.
     void SetState(State state) {
+        const bool was = isPlaying();
         _state = state;
+        if (was && !isPlaying()) ++sStops;
         SetUpdateIdle(!isPlaying());
     }
     bool CanPlay() const;
@@ -67,6 +73,7 @@ private:
     State _pausedFrom = State::Playing;
     double _wait = 0.0;
     double _time = 0.0;
+    inline static uint64_t sStops = 0;
 };
 
 }  // namespace engine

@@ -231,7 +231,7 @@ void SoundManager::AddMusic(EMusic music, std::string_view path, float volumeRat
 void SoundManager::AddSFX(ESFX sfx, std::string_view path, float volumeRate) {
     auto* source = LoadAudioSource(path);
     if (!source) return;
-    _SFXs_key[sfx].emplace_back(source);
+    _SFXs_key[sfx].sources.emplace_back(source);
     _volumeRates_sfx[sfx] = volumeRate;
 }
 
@@ -243,14 +243,14 @@ engine::AudioSource* SoundManager::MusicSource(EMusic music) const {
 std::vector<engine::AudioSource*> SoundManager::SfxSources(ESFX sfx) const {
     std::vector<engine::AudioSource*> out;
     if (const auto it = _SFXs_key.find(sfx); it != _SFXs_key.end())
-        for (const auto& s : it->second) out.push_back(s.Get());
+        for (const auto& s : it->second.sources) out.push_back(s.Get());
     return out;
 }
 
 std::vector<engine::AudioSource*> SoundManager::PathSources(std::string_view path) const {
     std::vector<engine::AudioSource*> out;
     if (const auto it = _SFXs_path.find(path); it != _SFXs_path.end())
-        for (const auto& s : it->second) out.push_back(s.Get());
+        for (const auto& s : it->second.sources) out.push_back(s.Get());
     return out;
 }
 
@@ -314,6 +314,18 @@ bool SoundManager::IsPlayingMusic() const {
     return source && source->isPlaying();
 }
 
+engine::AudioSource* SoundManager::SfxPool::FirstFree() {
+    // Sources are only ever added at the end, and one stops playing only through a change
+    // the stop count sees: while it stands, those before the last one found are still busy,
+    // so a burst of effects in one frame walks the list once, not once per effect.
+    const uint64_t now = engine::AudioSource::StopCount();
+    size_t i = stops == now ? from : 0;
+    while (i < sources.size() && !(sources[i] && !sources[i]->isPlaying())) ++i;
+    stops = now;
+    from = i;
+    return i < sources.size() ? sources[i].Get() : nullptr;
+}
+
 engine::AudioSource* SoundManager::PlaySFX(ESFX sfx, float delay, float pitch, float volumeRate, bool loop,
                                            bool overlap) {
     if (sfx == ESFX::None) {
@@ -321,21 +333,16 @@ engine::AudioSource* SoundManager::PlaySFX(ESFX sfx, float delay, float pitch, f
         return nullptr;
     }
     const auto it = _SFXs_key.find(sfx);
-    if (it == _SFXs_key.end() || it->second.empty()) {
+    if (it == _SFXs_key.end() || it->second.sources.empty()) {
         EditorDebug::LogError("SoundManager, PlaySFX : ESFX not found(key = " + std::string(Name(sfx)) + ")");
         return nullptr;
     }
-    engine::AudioSource* chosen = nullptr;
-    for (const auto& s : it->second)
-        if (s && !s->isPlaying()) {
-            chosen = s.Get();
-            break;
-        }
+    engine::AudioSource* chosen = it->second.FirstFree();
     if (!chosen && _gbj) {
-        const engine::AudioSource* first = it->second.front().Get();
+        const engine::AudioSource* first = it->second.sources.front().Get();
         chosen = _gbj->AddComponent<engine::AudioSource>();
         if (chosen && first) chosen->SetClip(first->clip());
-        if (chosen) it->second.emplace_back(chosen);
+        if (chosen) it->second.sources.emplace_back(chosen);
     }
     const float rate = _volumeRates_sfx.count(sfx) ? _volumeRates_sfx[sfx] : 1.0f;
     return PlaySFX(chosen, delay, pitch, rate * volumeRate, loop, overlap);
@@ -343,17 +350,13 @@ engine::AudioSource* SoundManager::PlaySFX(ESFX sfx, float delay, float pitch, f
 
 engine::AudioSource* SoundManager::PlaySFX(std::string_view path, float delay, float pitch, float volumeRate,
                                            bool loop, bool overlap) {
-    auto& list = _SFXs_path[std::string(path)];
-    engine::AudioSource* chosen = nullptr;
-    for (const auto& s : list)
-        if (s && !s->isPlaying()) {
-            chosen = s.Get();
-            break;
-        }
+    auto it = _SFXs_path.find(path);
+    if (it == _SFXs_path.end()) it = _SFXs_path.emplace(std::string(path), SfxPool{}).first;
+    engine::AudioSource* chosen = it->second.FirstFree();
     if (!chosen) {
         chosen = LoadAudioSource(path);
         if (!chosen) return nullptr;
-        list.emplace_back(chosen);
+        it->second.sources.emplace_back(chosen);
     }
     return PlaySFX(chosen, delay, pitch, volumeRate, loop, overlap);
 }
@@ -379,7 +382,7 @@ engine::AudioSource* SoundManager::PlaySFX(engine::AudioSource* source, float de
 
 void SoundManager::StopAllSfx() {
     for (auto& [id, list] : _SFXs_key)
-        for (auto& s : list)
+        for (auto& s : list.sources)
             if (s) s->Stop();
 }
 
@@ -390,7 +393,7 @@ void SoundManager::MuteMusic(bool mute) {
 
 void SoundManager::MuteSfx(bool mute) {
     for (auto& [id, list] : _SFXs_key)
-        for (auto& s : list)
+        for (auto& s : list.sources)
             if (s) s->SetMute(mute);
 }
 
@@ -403,7 +406,7 @@ void SoundManager::SetMusicVolume_WithOption() {
 void SoundManager::SetSFXVolume_WithOption() {
     const float volume = Percent(SoundOptions().sfx);
     for (auto& [id, list] : _SFXs_key)
-        for (auto& s : list)
+        for (auto& s : list.sources)
             if (s) s->SetVolume(volume);
 }
 

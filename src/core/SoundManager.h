@@ -184,8 +184,18 @@ private:
     engine::Ref<engine::SceneObject> _gbj;
     std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> _pathToClip;
     std::map<EMusic, engine::Ref<engine::AudioSource>> _musics_key;
-    std::map<ESFX, std::vector<engine::Ref<engine::AudioSource>>> _SFXs_key;
-    std::map<std::string, std::vector<engine::Ref<engine::AudioSource>>, std::less<>> _SFXs_path;
+    // The sources of one effect, and where a walk for a free one may start: every source
+    // before `from` was busy when the stop count was `stops`.
+    struct SfxPool {
+        std::vector<engine::Ref<engine::AudioSource>> sources;
+        uint64_t stops = 0;
+        size_t from = 0;
+        // The first source that is not playing, as a walk from the first finds it; null when
+        // all are busy.
+        engine::AudioSource* FirstFree();
+    };
+    std::map<ESFX, SfxPool> _SFXs_key;
+    std::map<std::string, SfxPool, std::less<>> _SFXs_path;
     std::map<EMusic, float> _volumeRates_music;
     std::map<ESFX, float> _volumeRates_sfx;
     EMusic _currentMusic = EMusic::None;

@@ -81,6 +81,69 @@ TEST_F(SoundManagerTest, EffectsGrowASourceOnlyWhenAllAreBusy) {
     EXPECT_EQ(sound->PlaySFX(static_cast<engine::AudioSource*>(nullptr)), nullptr);
 }
 
+// Many effects in one frame take their sources the way a walk from the first free one
+// would, whatever stopped, paused, switched off, ended or went away in between.
+TEST_F(SoundManagerTest, EffectsTakeTheFirstFreeSourceWhateverChangedBetweenThem) {
+    constexpr std::string_view kPath = "SFX/buff/Bomb";
+    auto sources = [&](bool byPath) {
+        return byPath ? sound->PathSources(kPath) : sound->SfxSources(ESFX::Bomb);
+    };
+    auto firstFree = [](const std::vector<engine::AudioSource*>& list) -> engine::AudioSource* {
+        for (engine::AudioSource* s : list)
+            if (s && !s->isPlaying()) return s;
+        return nullptr;
+    };
+    engine::random::Generator random(20261229);
+    for (int step = 0; step < 3000; ++step) {
+        const bool byPath = random.Range(0, 2) == 0;
+        const std::vector<engine::AudioSource*> before = sources(byPath);
+        std::vector<engine::AudioSource*> live;
+        for (engine::AudioSource* s : before)
+            if (s) live.push_back(s);
+        engine::AudioSource* some =
+            live.empty() ? nullptr
+                         : live[static_cast<size_t>(random.Range(0, static_cast<int>(live.size())))];
+        switch (random.Range(0, 12)) {
+            case 0:
+                if (some) some->Stop();
+                break;
+            case 1:
+                if (some) some->Pause();
+                break;
+            case 2:
+                if (some) some->UnPause();
+                break;
+            case 3:
+                if (some) some->SetEnabled(!some->enabled());
+                break;
+            case 4:
+                driver.RunFrame(0.05f);
+                break;
+            case 5:
+                if (some && live.size() > 3) engine::DestroyImmediate(some);
+                break;
+            case 6:
+                GameOption::_mute_sfx = !GameOption::_mute_sfx;
+                break;
+            default: {
+                engine::AudioSource* expected = firstFree(before);
+                const float delay = random.Range(0, 4) == 0 ? 0.1f : 0.0f;
+                engine::AudioSource* got =
+                    byPath ? sound->PlaySFX(kPath, delay) : sound->PlaySFX(ESFX::Bomb, delay);
+                ASSERT_NE(got, nullptr) << "step " << step;
+                if (expected) {
+                    ASSERT_EQ(got, expected) << "step " << step;
+                    ASSERT_EQ(sources(byPath).size(), before.size()) << "step " << step;
+                } else {
+                    ASSERT_EQ(sources(byPath).size(), before.size() + 1) << "step " << step;
+                    ASSERT_EQ(sources(byPath).back(), got) << "step " << step;
+                }
+            }
+        }
+    }
+    GameOption::_mute_sfx = false;
+}
+
 TEST_F(SoundManagerTest, MutesAndPathEffects) {
     GameOption::_mute_sfx = true;
     engine::AudioSource* muted = sound->PlaySFX(ESFX::LevelUp);
