@@ -205,6 +205,19 @@ struct WholeLaneScan {
         }
         return {out, best};
     }
+    // Every range query of the lane about `r` answers as this plain reading does.
+    void ExpectQueriesAnswered(const Character* r, float range) const {
+        SCOPED_TRACE(testing::Message() << "range " << range);
+        ASSERT_EQ(lane->GetNearestEnemy(r, range), Nearest(r, range, true));
+        ASSERT_EQ(lane->GetNearestEnemy_2(r, range), Nearest(r, range, false));
+        ASSERT_EQ(lane->GetEnemies(r, range, false), Enemies(r, range, false));
+        ASSERT_EQ(lane->GetEnemies(r, range, true), Enemies(r, range, true));
+        const auto [inRange, closest] = Near(r, range);
+        ASSERT_EQ(lane->GetCharacters(r->pUniqueKey(), r->pTeam(), EJobType::None, r->pPos().x, range),
+                  inRange);
+        ASSERT_EQ(lane->GetNearestCharacter(r->pUniqueKey(), r->pTeam(), EJobType::None, r->pPos().x, range),
+                  closest);
+    }
     bool AnyEnemy(const Character* r) const {
         for (Character* c : lane->pCharacters())
             if (c != r && c->pTeam() != r->pTeam() && !c->IsDown()) return true;
@@ -245,19 +258,7 @@ TEST_F(BattleLane, SortedQueriesAnswerAsAScanOfTheWholeLane) {
         for (Character* r : fighters) {
             if (!r->pIsSpawned()) continue;
             for (float range : {0.0f, 0.3f, 1.25f, 100.0f}) {
-                ASSERT_EQ(lane->GetNearestEnemy(r, range), scan.Nearest(r, range, true)) << range;
-                ASSERT_EQ(lane->GetNearestEnemy_2(r, range), scan.Nearest(r, range, false)) << range;
-                ASSERT_EQ(lane->GetEnemies(r, range, false), scan.Enemies(r, range, false)) << range;
-                ASSERT_EQ(lane->GetEnemies(r, range, true), scan.Enemies(r, range, true)) << range;
-                const auto [inRange, closest] = scan.Near(r, range);
-                ASSERT_EQ(
-                    lane->GetCharacters(r->pUniqueKey(), r->pTeam(), EJobType::None, r->pPos().x, range),
-                    inRange)
-                    << range;
-                ASSERT_EQ(lane->GetNearestCharacter(r->pUniqueKey(), r->pTeam(), EJobType::None, r->pPos().x,
-                                                    range),
-                          closest)
-                    << range;
+                ASSERT_NO_FATAL_FAILURE(scan.ExpectQueriesAnswered(r, range));
             }
             ASSERT_EQ(lane->GetCharacter(r->pUniqueKey()), r);
             // It steps, so the next one asks about a lane that changed under the lists.
@@ -304,19 +305,7 @@ TEST_F(BattleLane, EveryChangeBetweenTwoQueriesIsSeenByTheNext) {
     auto expectScan = [&] {
         for (Character* r : lane->pCharacters()) {
             for (float range : {0.35f, 2.0f}) {
-                ASSERT_EQ(lane->GetNearestEnemy(r, range), scan.Nearest(r, range, true)) << range;
-                ASSERT_EQ(lane->GetNearestEnemy_2(r, range), scan.Nearest(r, range, false)) << range;
-                ASSERT_EQ(lane->GetEnemies(r, range, false), scan.Enemies(r, range, false)) << range;
-                ASSERT_EQ(lane->GetEnemies(r, range, true), scan.Enemies(r, range, true)) << range;
-                const auto [inRange, closest] = scan.Near(r, range);
-                ASSERT_EQ(
-                    lane->GetCharacters(r->pUniqueKey(), r->pTeam(), EJobType::None, r->pPos().x, range),
-                    inRange)
-                    << range;
-                ASSERT_EQ(lane->GetNearestCharacter(r->pUniqueKey(), r->pTeam(), EJobType::None, r->pPos().x,
-                                                    range),
-                          closest)
-                    << range;
+                ASSERT_NO_FATAL_FAILURE(scan.ExpectQueriesAnswered(r, range));
             }
             ASSERT_EQ(lane->IsEnemy(r), scan.AnyEnemy(r));
             ASSERT_EQ(lane->GetCharacter(r->pUniqueKey()), r);
