@@ -413,16 +413,8 @@ TEST_F(BattleLane, TheWeakestAllyFollowsEveryChangeOfHpStatsAndStates) {
         heroes.push_back(hero);
     }
     MonsterAt(1.0f)->pStatus()->_hp = 1;
-    auto scan = [&](ETeamType team) {
-        Character* best = nullptr;
-        float bestShare = 0;
-        for (Character* c : lane->pCharacters()) {
-            if (c->pTeam() != team || c->IsDown()) continue;
-            const float share = c->pStatus() ? c->pStatus()->pHpPercent() : 0.0f;
-            if (!best || share < bestShare) best = c, bestShare = share;
-        }
-        return best;
-    };
+    const WholeLaneScan whole{lane};
+    auto scan = [&](ETeamType team) { return whole.Weakest(team); };
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"a hit", [&] { heroes[5]->pStatus()->_hp -= 25; }},
         {"a heal past the others", [&] { heroes[5]->pStatus()->_hp += 70; }},
