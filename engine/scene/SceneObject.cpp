@@ -291,7 +291,7 @@ void SceneAccess::RefreshObject(SceneObject* o) {
     // Hooks may change the tree or destroy it; each step re-reads it, and Refresh
     // is idempotent.
     const ObjectWatch self(o);
-    for (size_t i = 0; i < o->_components.size() && self; ++i) Refresh(o->_components[i].get());
+    for (size_t i = 0; self && i < o->_components.size(); ++i) Refresh(o->_components[i].get());
     // Read afresh each step: a hook may take children out.
     for (size_t i = 0; self && i < o->_children.size(); ++i) RefreshObject(o->_children.Items()[i].get());
 }
