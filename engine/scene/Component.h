@@ -62,9 +62,10 @@ public:
 
 protected:
     void AddTag(Tag tag) { _tags = static_cast<uint8_t>(_tags | tag); }
-    // While idle, the frame's Update pass passes over this component without calling it; it
-    // keeps its place in the pass, so the order of the others' calls never changes. For
-    // components whose Update does nothing in a state they know of (a silent sound).
+    // While idle, the frame's Update pass does not call this component (it waits outside the
+    // pass's list); woken, it comes back in the place it joined at, so the order of the
+    // calls never changes. For components whose Update does nothing in a state they know of
+    // (a silent sound).
     void SetUpdateIdle(bool idle) {
         if (idle != _updateIdle) ChangeUpdateIdle(idle);
     }

@@ -70,17 +70,6 @@ struct Closures {
     Getter get;
     Action onStart;
     std::vector<Item> items;
-
-    void TakeFrom(Closures& other) {
-        alive = std::move(other.alive);
-        set = std::move(other.set);
-        onUpdate = std::move(other.onUpdate);
-        onComplete = std::move(other.onComplete);
-        get = std::move(other.get);
-        onStart = std::move(other.onStart);
-        items = std::move(other.items);
-        other.items.clear();
-    }
 };
 
 struct ColdFields {
@@ -286,7 +275,8 @@ struct Engine::State {
         for (uint32_t index : dead) {
             Core* c = At(index);
             const uint32_t generation = c->generation + 1;
-            released.emplace_back().TakeFrom(*c);
+            // Moved from, the closures are empty and the items too.
+            released.push_back(std::move(static_cast<detail::Closures&>(*c)));
             static_cast<detail::Fields&>(*c) = detail::Fields{};
             static_cast<detail::ColdFields&>(*c) = detail::ColdFields{};
             c->self = index;
