@@ -74,14 +74,28 @@ struct PassList {
     std::vector<Component*> items;
     bool stale = false;
     uint64_t joins = 0;
-    // While a pass runs: the place of the next component to call, and the end of those that
-    // joined before the pass began.
+    // Woken components wait here, unsorted, until the next compaction puts them back in
+    // one merge: a burst wakes hundreds, and an insertion each would move the whole list.
+    // Their place is -2 - their slot here.
+    std::vector<Component*> woken;
+    std::vector<Component*> spare;  // the merge's output, kept for its capacity
+    // While a pass runs: the place of the next component to call, the end of those that
+    // joined before the pass began, the join number of the last one reached, and the woken
+    // that stand after it (join number and slot in `woken`, earliest first), called between
+    // the others as if they had kept their places.
     bool running = false;
     size_t next = 0;
     size_t end = 0;
+    uint64_t reached = 0;
+    std::vector<std::pair<uint64_t, uint32_t>> due;
+
+    static constexpr int32_t kWaking = -2;
+    static bool Later(const std::pair<uint64_t, uint32_t>& a, const std::pair<uint64_t, uint32_t>& b) {
+        return a.first > b.first;
+    }
 
     void Add(Component* c) {
-        if (c->*index >= 0 || (parksIdle && SceneAccess::Parked(c))) return;
+        if (c->*index != -1 || (parksIdle && SceneAccess::Parked(c))) return;
         c->*index = static_cast<int32_t>(items.size());
         items.push_back(c);
         if (parksIdle) {
@@ -94,46 +108,87 @@ struct PassList {
             SceneAccess::Parked(c) = false;
             return;
         }
-        if (c->*index < 0) return;
-        items[static_cast<size_t>(c->*index)] = nullptr;
+        const int32_t at = c->*index;
+        if (at == -1) return;
+        if (at <= kWaking)
+            woken[static_cast<size_t>(kWaking - at)] = nullptr;
+        else
+            items[static_cast<size_t>(at)] = nullptr;
         c->*index = -1;
         stale = true;
     }
+    // Drops the holes, parks the idle and merges the woken back in join order.
     void Compact() {
-        if (!stale) return;
+        if (!stale && woken.empty()) return;
         stale = false;
-        size_t out = 0;
-        for (Component* c : items) {
-            if (!c) continue;
+        const auto keep = [this](Component* c) {
             if (parksIdle && SceneAccess::Idle(c)) {
                 SceneAccess::Parked(c) = true;
                 c->*index = -1;
-                continue;
+                return false;
             }
-            c->*index = static_cast<int32_t>(out);
-            items[out++] = c;
+            return true;
+        };
+        size_t out = 0;
+        if (woken.empty()) {
+            for (Component* c : items)
+                if (c && keep(c)) {
+                    c->*index = static_cast<int32_t>(out);
+                    items[out++] = c;
+                }
+            items.resize(out);
+            return;
         }
-        items.resize(out);
+        std::erase(woken, nullptr);
+        std::sort(woken.begin(), woken.end(),
+                  [](Component* a, Component* b) { return SceneAccess::Joined(a) < SceneAccess::Joined(b); });
+        std::vector<Component*>& merged = spare;
+        merged.clear();
+        merged.reserve(items.size() + woken.size());
+        size_t w = 0;
+        const auto put = [&](Component* c) {
+            if (!keep(c)) return;
+            c->*index = static_cast<int32_t>(merged.size());
+            merged.push_back(c);
+        };
+        for (Component* c : items) {
+            if (!c) continue;
+            for (; w < woken.size() && SceneAccess::Joined(woken[w]) < SceneAccess::Joined(c); ++w)
+                put(woken[w]);
+            put(c);
+        }
+        for (; w < woken.size(); ++w) put(woken[w]);
+        woken.clear();
+        items.swap(merged);
     }
-    // A parked component woke: back before the first one that joined after it. In a running
-    // pass it is called if it stands after the one being called, as if it had kept its place.
+    // A parked component woke: it waits for the next compaction, and in a running pass it
+    // is called if it stands after the last one reached.
     void Unpark(Component* c) {
         SceneAccess::Parked(c) = false;
-        size_t at = 0;
-        while (at < items.size() && (!items[at] || SceneAccess::Joined(items[at]) < SceneAccess::Joined(c)))
-            ++at;
-        if (running) {
-            // Past the end lie only those that joined during the pass, and their empty places.
-            if (at > end) at = end;
-            if (at < next) ++next;
-            ++end;
+        const auto slot = static_cast<uint32_t>(woken.size());
+        c->*index = kWaking - static_cast<int32_t>(slot);
+        woken.push_back(c);
+        if (running && SceneAccess::Joined(c) > reached) {
+            due.emplace_back(SceneAccess::Joined(c), slot);
+            std::push_heap(due.begin(), due.end(), Later);
         }
-        items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), c);
-        for (size_t k = at; k < items.size(); ++k)
-            if (items[k]) items[k]->*index = static_cast<int32_t>(k);
+    }
+    // The earliest woken one due before join number `before`, or null when none is.
+    Component* TakeDue(uint64_t before) {
+        while (!due.empty() && due.front().first < before) {
+            std::pop_heap(due.begin(), due.end(), Later);
+            const auto [join, slot] = due.back();
+            due.pop_back();
+            reached = join;
+            if (Component* c = woken[slot]) return c;
+        }
+        return nullptr;
     }
     void Clear() {
         items.clear();
+        woken.clear();
+        spare.clear();
+        due.clear();
         stale = false;
     }
 };
@@ -415,7 +470,7 @@ Component::Component() : _object(SceneAccess::Constructing()) {}
 
 Component::~Component() {
     // Normally gone from the lists already; this covers a free without DestroyNow.
-    if (_updateIndex >= 0 || _lateIndex >= 0 || _startIndex >= 0) SceneAccess::RemoveFromUpdates(this);
+    if (_updateIndex != -1 || _lateIndex >= 0 || _startIndex >= 0) SceneAccess::RemoveFromUpdates(this);
 }
 
 void Component::Update() {
@@ -893,10 +948,15 @@ void SceneAccess::RunUpdates(bool late) {
 template <bool late>
 void SceneAccess::RunPass() {
     PassList& pass = late ? St().lateUpdates : St().updates;
+    pass.Compact();
     // Components that join during the pass wait for the next frame.
     pass.running = true;
     pass.next = 0;
     pass.end = pass.items.size();
+    pass.reached = 0;
+    const auto call = [](Component* c) {
+        if (!Skipped(c) && (late || !c->_updateIdle)) CallFrameHook<late>(c);
+    };
     constexpr size_t kAhead = 4;
     while (pass.next < pass.end) {
         const size_t i = pass.next++;
@@ -907,9 +967,21 @@ void SceneAccess::RunPass() {
                 __builtin_prefetch(&ahead->_destroyMarked);
             }
         Component* c = pass.items[i];
-        if (!c || Skipped(c)) continue;
-        if (late || !c->_updateIdle) CallFrameHook<late>(c);
+        if (!c) continue;
+        if constexpr (!late) {
+            if (!pass.due.empty()) {
+                const uint64_t join = Joined(c);
+                while (Component* woke = pass.TakeDue(join)) call(woke);
+                // A hook of a woken one may have removed this one.
+                c = pass.items[i];
+                if (!c) continue;
+            }
+            pass.reached = Joined(c);
+        }
+        call(c);
     }
+    if constexpr (!late)
+        while (Component* woke = pass.TakeDue(UINT64_MAX)) call(woke);
     pass.running = false;
     pass.Compact();
 }

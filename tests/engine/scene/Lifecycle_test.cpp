@@ -283,6 +283,65 @@ TEST_F(SceneLifecycle, IdleComponentsWakeIntoTheirJoinPlacesInAnyOrderAndMidPass
     EXPECT_EQ(updates(), (Calls{"a.Update", "b.Update", "i2.Update", "c.Update", "i3.Update", "i1.Update"}));
 }
 
+TEST_F(SceneLifecycle, WokenComponentsThatGoOrWakeOthersBeforeTheirTurn) {
+    // Woken ones wait to be put back; whatever happens to them or to the others before their
+    // turn, a destroyed one is never called and the rest keep the join order.
+    struct Case {
+        const char* what;
+        std::function<void(Recorder* a, Idling* i1, Recorder* b, Idling* i2, Idling* i3)> arrange;
+        Calls want;
+    };
+    const Case cases[] = {
+        {"woken outside a pass, then destroyed",
+         [](Recorder*, Idling* i1, Recorder*, Idling* i2, Idling*) {
+             i1->Idle(false);
+             i2->Idle(false);
+             engine::DestroyImmediate(i1);
+         },
+         {"a.Update", "b.Update", "i2.Update"}},
+        {"woken mid-pass from before its place, destroyed by one before it",
+         [](Recorder* a, Idling* i1, Recorder* b, Idling* i2, Idling*) {
+             a->onUpdate = [i2] { i2->Idle(false); };
+             b->onUpdate = [i2] { engine::DestroyImmediate(i2); };
+             i1->Idle(false);
+         },
+         {"a.Update", "i1.Update", "b.Update"}},
+        {"a woken one wakes another behind it, which comes in the same pass",
+         [](Recorder* a, Idling*, Recorder*, Idling* i2, Idling* i3) {
+             a->onUpdate = [i2] { i2->Idle(false); };
+             i2->onUpdate = [i3] { i3->Idle(false); };
+         },
+         {"a.Update", "b.Update", "i2.Update", "i3.Update"}},
+        {"a woken one destroys the one whose turn follows",
+         [](Recorder* a, Idling* i1, Recorder* b, Idling*, Idling*) {
+             a->onUpdate = [i1] { i1->Idle(false); };
+             i1->onUpdate = [b] { engine::DestroyImmediate(b); };
+         },
+         {"a.Update", "i1.Update"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* host = SceneObject::Create("host");
+        auto* a = host->AddComponent<Recorder>("a");
+        auto* i1 = host->AddComponent<Idling>("i1");
+        auto* b = host->AddComponent<Recorder>("b");
+        auto* i2 = host->AddComponent<Idling>("i2");
+        auto* i3 = host->AddComponent<Idling>("i3");
+        for (auto* i : {i1, i2, i3}) i->Idle(true);
+        driver.RunFrames(2);
+        Take();
+        c.arrange(a, i1, b, i2, i3);
+        driver.RunFrame();
+        Calls updates;
+        for (const auto& call : Take())
+            if (call.ends_with(".Update")) updates.push_back(call);
+        EXPECT_EQ(updates, c.want);
+        engine::DestroyImmediate(host);
+        driver.RunFrame();
+        Take();
+    }
+}
+
 TEST_F(SceneLifecycle, ComponentsAddedDuringAFrameStartInTheNext) {
     auto* host = SceneObject::Create("host");
     auto* spawner = host->AddComponent<Recorder>("s");
