@@ -186,26 +186,29 @@ private:
     Component* AttachComponent(std::unique_ptr<Component> component);
     bool CanAttach() const;
 
-    std::string _name;
-    SceneObject* _parent = nullptr;
-    detail::ChildList _children;
-    size_t _siblingAt = 0;  // where it last stood among its siblings: a hint, checked
-    std::vector<std::unique_ptr<Component>> _components;
-    std::array<Component*, kComponentSlotCount> _slots{};
-    uint32_t _componentsVersion = 0;
-    Vec3 _localPosition;
-    Quaternion _localRotation;
-    // Worked out from the rotation only when asked: most rotations set are never read back
-    // as angles, and the conversion is the dearest part of setting one.
-    mutable Vec3 _localEuler;
-    mutable bool _isEulerStale = false;
-    Vec3 _localScale = Vec3::one();
-    int32_t _layer = 0;
+    // Ordered by what a frame reads of many objects: the activity flags share the header's
+    // line, the parent and transform fill the next one (a transform read walks the parents),
+    // the components and their slots the one after.
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyMarked = false;
-    bool _destroyed = false;     // being torn down
+    bool _destroyed = false;  // being torn down
+    std::string _name;
+    SceneObject* _parent = nullptr;
+    Vec3 _localPosition;
+    Quaternion _localRotation;
+    Vec3 _localScale = Vec3::one();
+    int32_t _layer = 0;
+    uint32_t _componentsVersion = 0;
+    // Worked out from the rotation only when asked: most rotations set are never read back
+    // as angles, and the conversion is the dearest part of setting one.
+    mutable bool _isEulerStale = false;
     bool _survivesLoad = false;  // meaningful on roots
+    std::vector<std::unique_ptr<Component>> _components;
+    std::array<Component*, kComponentSlotCount> _slots{};
+    detail::ChildList _children;
+    size_t _siblingAt = 0;  // where it last stood among its siblings: a hint, checked
+    mutable Vec3 _localEuler;
 };
 
 // Destroy at the end of the frame (or after `delay` scaled seconds). Until then
