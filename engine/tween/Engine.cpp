@@ -210,6 +210,12 @@ struct Engine::State {
         c->live = true;
         c->serial = nextSerial++;
         ++live;
+        // Tweens come in bursts (a shower of drops starts hundreds): the record the next
+        // one gets is fetched now, while this one is filled in, not when it is written.
+        if (!freeSlots.empty()) {
+            const char* next = reinterpret_cast<const char*>(At(freeSlots.back()));
+            for (size_t line = 0; line < sizeof(Core); line += 64) __builtin_prefetch(next + line, 1);
+        }
         return index;
     }
 

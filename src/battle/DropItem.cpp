@@ -158,13 +158,12 @@ void DropItem::Init(EItemType itemType, engine::Vec3 pos, int64_t count, bool is
     ResourceManager* resources = ResourceManager::Instance();
     if (resources && _gbjResource) resources->DespawnGbj(_gbjResource.Get());
     _gbjResource = nullptr;
-    if (const Picture* p = PictureOf(itemType); p && resources) {
-        _gbjResource = resources->SpawnGbj(p->path, gameObject(), true, p->pool, 0, 0);
-    }
-    if (engine::SceneObject* picture = _gbjResource.Get()) {
-        Utils::SetSortingLayer(picture, SortingLayers::_dropItem, 0);
+    // Pictures get the drop layer once, when the pool makes them: nothing else draws them
+    // or changes their layer, and setting it on each drop read cold renderers for nothing.
+    if (const Picture* p = PictureOf(itemType); p && resources)
+        _gbjResource = resources->SpawnGbj(p->path, gameObject(), true, p->pool, SortingLayers::_dropItem, 0);
+    if (engine::SceneObject* picture = _gbjResource.Get())
         if (auto* sprite = FirstSprite(picture)) sprite->SetColor(engine::Color::white());
-    }
 
     const Map* lane = Map::Instance();
     const float bottom = lane ? lane->pBottom() : kBottom;

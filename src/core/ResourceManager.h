@@ -1,6 +1,7 @@
 #pragma once
 // Loads templates and sprites by resource path, caches them, and spawns and
 // despawns pooled copies of templates. Created on first use; kept across scene loads.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -45,12 +46,18 @@ public:
     size_t PoolSize(const TemplatePtr& source) const;
 
 private:
+    // Where an instance's objects and components lay when it was made: only ever
+    // prefetched, never read, so an address that went stale costs nothing but a miss.
+    static constexpr size_t kSpots = 8;
+    using Spots = std::array<const void*, kSpots>;
     struct Pool {
         TemplatePtr source;
         std::vector<engine::Ref<engine::SceneObject>> items;
+        std::vector<Spots> spots;  // one per item
         size_t cursor = 0;
     };
     engine::SceneObject* Grow(Pool& pool, int32_t sortingLayer, int32_t sortingOrder);
+    static Spots SpotsOf(engine::SceneObject* made);
     std::unordered_map<const engine::Template*, Pool> _pools;
 };
 

@@ -98,6 +98,33 @@ TEST_F(BattleDrops, TheSpawnCallMakesThePiecesWithTheRatesOfTheirKind) {
     EXPECT_TRUE(drops->pDropItems().empty());
 }
 
+// A piece's picture is drawn on the drop layer whether its pool made it ahead, grew for
+// it, or hands it out again after an earlier piece gave it back.
+TEST_F(BattleDrops, EveryPictureIsDrawnOnTheDropLayerAcrossPoolGrowthAndReuse) {
+    const auto checkLayers = [&](const char* when) {
+        for (DropItem* d : drops->pDropItems()) {
+            ASSERT_NE(d->pGbjResource(), nullptr) << when;
+            for (auto* r : d->pGbjResource()->GetComponentsInChildren<engine::Renderer>(true)) {
+                EXPECT_EQ(r->sortingLayerID(), SortingLayers::_dropItem) << when;
+                EXPECT_EQ(r->sortingOrder(), 0) << when;
+            }
+        }
+    };
+    const int32_t pool = DropItem::PicturePoolSize(EItemType::Gold);
+    for (int32_t i = 0; i < pool; ++i) Kill(EItemType::Gold, 1000);  // two pieces each
+    ASSERT_EQ(drops->pDropItems().size(), 2u * static_cast<size_t>(pool));
+    EXPECT_GT(ResourceManager::Instance()->pool()->PoolSize(
+                  ResourceManager::Instance()->LoadPrefab(DropItem::PicturePath(EItemType::Gold))),
+              static_cast<size_t>(pool))
+        << "the pool grew past what it made ahead";
+    checkLayers("made ahead and grown");
+
+    driver.RunFor(2.5);  // every piece handed over and its picture back in the pool
+    ASSERT_TRUE(drops->pDropItems().empty());
+    for (int32_t i = 0; i < pool; ++i) Kill(EItemType::Gold, 1000);
+    checkLayers("handed out again");
+}
+
 TEST_F(BattleDrops, APieceBouncesOntoTheGroundOfItsDepthBeforeItIsHandedOver) {
     Kill(EItemType::Gold, 2);  // two pieces of 1
     ASSERT_EQ(drops->pDropItems().size(), 2u);
