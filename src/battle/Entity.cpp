@@ -84,6 +84,8 @@ void Entity::Awake() {
 void Entity::OnDestroy() {
     if (_isSpawned) Release(_uniqueKey);
     _isSpawned = false;
+    if (_laneAt[0] >= 0)
+        if (Map* map = Map::Instance()) map->Invalidate();  // it reads as down now
 }
 
 void Entity::Init(int32_t uniqueKey, EEntityType entityType) {
@@ -95,6 +97,8 @@ void Entity::Init(int32_t uniqueKey, EEntityType entityType) {
 
 void Entity::OnSpawn() {
     if (!_isSpawned) Hold(_uniqueKey);
+    if (!_isSpawned && _laneAt[0] >= 0)
+        if (Map* map = Map::Instance()) map->Invalidate();  // it no longer reads as down
     _isSpawned = true;
     ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnEntiySpawn(this));
 }
