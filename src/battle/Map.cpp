@@ -496,36 +496,35 @@ void Map::Moved(Entity* fighter) {
         _viewStale = true;  // not one of this lane's: sort afresh
         return;
     }
+    // Its entries take the new edges where they stand, and its side is put in order when
+    // next read: fighters on one edge that step together keep their order, so sorting the
+    // side once after all their steps moves none, where a place found at each step passes
+    // the whole run.
     for (int list : {kByLeft, kByRight}) {
-        auto& entries = _lists[list];
-        const auto i = static_cast<size_t>(f->at[list]);
-        LaneEntry moving = entries[i];
-        const float edge = list == kByLeft ? moving.c->pLeft() : moving.c->pRight();
+        LaneEntry& entry = _lists[list][static_cast<size_t>(f->at[list])];
+        const float edge = list == kByLeft ? entry.c->pLeft() : entry.c->pRight();
         _unsorted |= std::isnan(edge);
-        moving.edge = SortKey(edge);
-        moving.x = moving.c->pPos().x;
-        // Its new place is found by halving, as fighters on one edge make long runs to
-        // pass; those passed move up by one, and their places are kept here, not in them.
-        auto before = [list](const LaneEntry& a, const LaneEntry& b) { return Before(a, b, list); };
-        const auto begin = entries.begin();
-        size_t to = i;
-        if (i > 0 && before(moving, entries[i - 1])) {
-            to = static_cast<size_t>(
-                std::upper_bound(begin, begin + static_cast<ptrdiff_t>(i), moving, before) - begin);
-            std::move_backward(begin + static_cast<ptrdiff_t>(to), begin + static_cast<ptrdiff_t>(i),
-                               begin + static_cast<ptrdiff_t>(i + 1));
-            for (size_t k = to + 1; k <= i; ++k) _snap[entries[k].rank].at[list] = static_cast<int32_t>(k);
-        } else if (i + 1 < entries.size() && before(entries[i + 1], moving)) {
-            to = static_cast<size_t>(
-                     std::lower_bound(begin + static_cast<ptrdiff_t>(i + 1), entries.end(), moving, before) -
-                     begin) -
-                 1;
-            std::move(begin + static_cast<ptrdiff_t>(i + 1), begin + static_cast<ptrdiff_t>(to + 1),
-                      begin + static_cast<ptrdiff_t>(i));
-            for (size_t k = i; k < to; ++k) _snap[entries[k].rank].at[list] = static_cast<int32_t>(k);
+        entry.edge = SortKey(edge);
+        entry.x = entry.c->pPos().x;
+        for (SideRange& side : _listSides[list])
+            if (side.team == entry.team) side.moved = true;
+    }
+}
+
+void Map::Settle(int list, SideRange& side) const {
+    if (!side.moved) return;
+    side.moved = false;
+    auto& entries = _lists[list];
+    for (size_t i = side.from + 1; i < side.to; ++i) {
+        if (!Before(entries[i], entries[i - 1], list)) continue;
+        const LaneEntry moving = entries[i];
+        size_t j = i;
+        for (; j > side.from && Before(moving, entries[j - 1], list); --j) {
+            entries[j] = entries[j - 1];
+            _snap[entries[j].rank].at[list] = static_cast<int32_t>(j);
         }
-        entries[to] = moving;
-        f->at[list] = static_cast<int32_t>(to);
+        entries[j] = moving;
+        _snap[moving.rank].at[list] = static_cast<int32_t>(j);
     }
 }
 
@@ -556,8 +555,11 @@ void Map::ForEachSide(int list, ETeamType team, bool same, Fn&& fn) const {
     RefreshView();
     const auto begin = _lists[list].begin();
     const auto own = static_cast<int32_t>(team);
-    for (const SideRange& side : _listSides[list])
-        if ((side.team == own) == same) fn(begin + side.from, begin + side.to);
+    for (SideRange& side : _listSides[list])
+        if ((side.team == own) == same) {
+            Settle(list, side);
+            fn(begin + side.from, begin + side.to);
+        }
 }
 
 template <class Fn>

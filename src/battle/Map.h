@@ -142,6 +142,7 @@ private:
         int32_t team;
         uint32_t from;
         uint32_t to;
+        bool moved = false;  // of an edge list: one of the side has moved since it was last in order
     };
     struct KeyEntry {
         int32_t key;
@@ -151,6 +152,8 @@ private:
     enum LaneList : int { kByLeft = 0, kByRight = 1 };
     void RefreshView() const;
     void RefreshList(int list) const;
+    // Puts one side of an edge list in order again after its fighters moved.
+    void Settle(int list, SideRange& side) const;
     // The fighter as the view read it, if it stands in the view (its `_laneAt` is its place
     // in the view's scan order).
     Snap* SnapOf(const Entity* fighter) const;
