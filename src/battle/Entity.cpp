@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "battle/Character.h"
 #include "battle/Map.h"
 #include "core/Handler.h"
 #include "core/Msg.h"
@@ -85,7 +86,7 @@ void Entity::OnDestroy() {
     if (_isSpawned) Release(_uniqueKey);
     _isSpawned = false;
     if (_laneAt[0] >= 0)
-        if (Map* map = Map::Instance()) map->Invalidate();  // it reads as down now
+        if (Map* map = Map::Instance()) map->Restated(static_cast<Character*>(this));  // it reads as down now
 }
 
 void Entity::Init(int32_t uniqueKey, EEntityType entityType) {
@@ -97,9 +98,11 @@ void Entity::Init(int32_t uniqueKey, EEntityType entityType) {
 
 void Entity::OnSpawn() {
     if (!_isSpawned) Hold(_uniqueKey);
-    if (!_isSpawned && _laneAt[0] >= 0)
-        if (Map* map = Map::Instance()) map->Invalidate();  // it no longer reads as down
+    const bool rose = !_isSpawned;
     _isSpawned = true;
+    if (rose && _laneAt[0] >= 0)
+        if (Map* map = Map::Instance())
+            map->Restated(static_cast<Character*>(this));  // it no longer reads as down
     ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnEntiySpawn(this));
 }
 

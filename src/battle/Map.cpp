@@ -371,7 +371,6 @@ void Map::RefreshView() const {
         f.x = c->pPos().x;
         f.team = static_cast<int32_t>(c->pTeam());
         f.key = c->pUniqueKey();
-        f.fallen = FallenOf(c);
         const float body = c->pBody();
         _unsorted |= std::isnan(f.left) || std::isnan(f.right) || std::isnan(f.x);
         _minBody = s == 0 ? body : std::min(_minBody, body);
@@ -379,8 +378,12 @@ void Map::RefreshView() const {
         const int32_t was = c->_laneAt[0];
         f.at[kByLeft] = f.at[kByRight] = -1;
         if (was >= 0 && static_cast<size_t>(was) < _snapWas.size() &&
-            _snapWas[static_cast<size_t>(was)].c == c)
+            _snapWas[static_cast<size_t>(was)].c == c) {
             _rankNow[static_cast<size_t>(was)] = static_cast<int32_t>(s);
+            f.fallen = _snapWas[static_cast<size_t>(was)].fallen;  // kept current by Restated
+        } else {
+            f.fallen = FallenOf(c);
+        }
     }
     // Whether a fighter joined: none of the last view's places leads to it.
     _stayed.assign(n, 0);
@@ -529,14 +532,16 @@ void Map::Settle(int list, SideRange& side) const {
 }
 
 void Map::Restated(Character* fighter) {
-    if (_viewStale) return;
-    const Snap* f = SnapOf(fighter);
+    // Kept in the last view's reading even while the view is stale: the next view takes it
+    // from there for those that stay.
+    Snap* f = SnapOf(fighter);
     if (!f) {
         _viewStale = true;
         return;
     }
-    const uint8_t fallen = FallenOf(fighter);
-    for (int list : {kByLeft, kByRight}) _lists[list][static_cast<size_t>(f->at[list])].fallen = fallen;
+    f->fallen = FallenOf(fighter);
+    if (_viewStale) return;
+    for (int list : {kByLeft, kByRight}) _lists[list][static_cast<size_t>(f->at[list])].fallen = f->fallen;
 }
 
 std::pair<size_t, size_t> Map::Side(ETeamType team) const {
