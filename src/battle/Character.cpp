@@ -91,6 +91,12 @@ void Character::OnLaneChanged() {
     if (Map* map = Map::Instance()) map->Invalidate();
 }
 
+void Character::OnStateChanged(void* self) {
+    auto* c = static_cast<Character*>(self);
+    if (c->_laneAt[0] >= 0)
+        if (Map* map = Map::Instance()) map->Restated(c);
+}
+
 void Character::Awake() {
     Entity::Awake();
     _buffs = std::make_unique<CharacterBuffs>(this);

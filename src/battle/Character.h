@@ -114,6 +114,9 @@ protected:
     void Awake() override;
     // The lane sorts its fighters by side and edges: a change has it sort them again.
     void OnLaneChanged();
+    // Given to the fighter's state machine: being down follows its state, and the lane
+    // keeps who is down beside its lists.
+    static void OnStateChanged(void* self);
 
     std::unique_ptr<CharacterBuffs> _buffs;
     std::unique_ptr<CharacterDebuffMark> _debuffMarks;

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "battle/Character.h"
 #include "battle/Map.h"
 #include "core/Handler.h"
 #include "core/Msg.h"
@@ -84,6 +85,8 @@ void Entity::Awake() {
 void Entity::OnDestroy() {
     if (_isSpawned) Release(_uniqueKey);
     _isSpawned = false;
+    if (_laneAt[0] >= 0)
+        if (Map* map = Map::Instance()) map->Restated(static_cast<Character*>(this));  // it reads as down now
 }
 
 void Entity::Init(int32_t uniqueKey, EEntityType entityType) {
@@ -95,7 +98,11 @@ void Entity::Init(int32_t uniqueKey, EEntityType entityType) {
 
 void Entity::OnSpawn() {
     if (!_isSpawned) Hold(_uniqueKey);
+    const bool rose = !_isSpawned;
     _isSpawned = true;
+    if (rose && _laneAt[0] >= 0)
+        if (Map* map = Map::Instance())
+            map->Restated(static_cast<Character*>(this));  // it no longer reads as down
     ObserverSystem::Handler::Broadcast(ObserverSystem::Msg::OnEntiySpawn(this));
 }
 

@@ -78,6 +78,7 @@ void Hero::OnDestroy() {
 
 void Hero::InitStates() {
     engine::SceneObject* o = gameObject();
+    _fsm.pOnChanged(&Character::OnStateChanged, static_cast<Character*>(this));
     _fsm.AddState<HeroState_Enter>(o, EHeroState::Enter);
     _fsm.AddState<HeroState_Nothing>(o, EHeroState::Nothing);
     _fsm.AddState<HeroState_Changing>(o, EHeroState::Changing);

@@ -50,6 +50,10 @@ float Gap(const Character* c, float body, engine::Vec3 pos, int32_t direction) {
     return direction >= 1 ? c->pLeft() - (pos.x + body) : (pos.x - body) - c->pRight();
 }
 
+uint8_t FallenOf(const Character* c) {
+    return static_cast<uint8_t>((c->IsDown() ? 1 : 0) | (c->IsDied() ? 2 : 0));
+}
+
 // Where an edge sorts: a position that is not a number sorts last.
 float SortKey(float edge) {
     return std::isnan(edge) ? std::numeric_limits<float>::infinity() : edge;
@@ -350,12 +354,12 @@ void Map::RefreshView() const {
     if (!_viewStale) return;
     _viewStale = false;
     ++_viewGeneration;
-    // The one read of the fighters. A fighter that stood in the last view's lists is found
-    // there by its place; the others join.
-    const auto& was = _lists[kByLeft];
+    // The one read of the fighters. A fighter that stood in the last view is found there by
+    // its place in that view's scan order; the others join.
     const size_t n = _characters.size();
+    _snapWas.swap(_snap);
     _snap.resize(n);
-    _rankNow.assign(was.size(), -1);
+    _rankNow.assign(_snapWas.size(), -1);
     _minBody = _maxBody = 0;
     _unsorted = false;
     for (size_t s = 0; s < n; ++s) {
@@ -371,10 +375,15 @@ void Map::RefreshView() const {
         _unsorted |= std::isnan(f.left) || std::isnan(f.right) || std::isnan(f.x);
         _minBody = s == 0 ? body : std::min(_minBody, body);
         _maxBody = s == 0 ? body : std::max(_maxBody, body);
-        const int32_t at = c->_laneAt[kByLeft];
+        const int32_t was = c->_laneAt[0];
         f.at[kByLeft] = f.at[kByRight] = -1;
-        if (at >= 0 && static_cast<size_t>(at) < was.size() && was[static_cast<size_t>(at)].c == c)
-            _rankNow[was[static_cast<size_t>(at)].rank] = static_cast<int32_t>(s);
+        if (was >= 0 && static_cast<size_t>(was) < _snapWas.size() &&
+            _snapWas[static_cast<size_t>(was)].c == c) {
+            _rankNow[static_cast<size_t>(was)] = static_cast<int32_t>(s);
+            f.fallen = _snapWas[static_cast<size_t>(was)].fallen;  // kept current by Restated
+        } else {
+            f.fallen = FallenOf(c);
+        }
     }
     // Whether a fighter joined: none of the last view's places leads to it.
     _stayed.assign(n, 0);
@@ -393,10 +402,7 @@ void Map::RefreshView() const {
     _byKey.swap(_keysTry);
     RefreshList(kByLeft);
     RefreshList(kByRight);
-    for (const Snap& f : _snap) {
-        f.c->_laneAt[kByLeft] = f.at[kByLeft];
-        f.c->_laneAt[kByRight] = f.at[kByRight];
-    }
+    for (size_t s = 0; s < n; ++s) _snap[s].c->_laneAt[0] = _snap[s].c->_laneAt[1] = static_cast<int32_t>(s);
     // By side in scan order, lowest side first.
     _teams.clear();
     for (const Snap& f : _snap)
@@ -420,8 +426,12 @@ void Map::RefreshList(int list) const {
     const size_t n = _snap.size();
     auto entry = [&](size_t s) {
         const Snap& f = _snap[s];
-        return LaneEntry{SortKey(list == kByLeft ? f.left : f.right), f.team, static_cast<uint32_t>(s), f.x,
-                         f.c};
+        return LaneEntry{SortKey(list == kByLeft ? f.left : f.right),
+                         f.team,
+                         static_cast<uint32_t>(s),
+                         f.x,
+                         f.c,
+                         f.fallen};
     };
     _listTry.clear();
     for (const LaneEntry& e : entries)
@@ -475,36 +485,63 @@ void Map::SortByRank(std::vector<Character*>& list) {
               [](const Character* a, const Character* b) { return a->_laneRank < b->_laneRank; });
 }
 
+Map::Snap* Map::SnapOf(const Entity* fighter) const {
+    const int32_t s = fighter->_laneAt[0];
+    if (s < 0 || static_cast<size_t>(s) >= _snap.size() || _snap[static_cast<size_t>(s)].c != fighter)
+        return nullptr;
+    return &_snap[static_cast<size_t>(s)];
+}
+
 void Map::Moved(Entity* fighter) {
     if (_viewStale) return;
-    for (int list : {kByLeft, kByRight}) {
-        auto& entries = _lists[list];
-        const int32_t at = fighter->_laneAt[list];
-        if (at < 0 || static_cast<size_t>(at) >= entries.size() ||
-            entries[static_cast<size_t>(at)].c != fighter) {
-            _viewStale = true;  // not one of this lane's: sort afresh
-            return;
-        }
-        auto i = static_cast<size_t>(at);
-        LaneEntry moving = entries[i];
-        const float edge = list == kByLeft ? moving.c->pLeft() : moving.c->pRight();
-        _unsorted |= std::isnan(edge);
-        moving.edge = SortKey(edge);
-        moving.x = moving.c->pPos().x;
-        // A step along the lane passes few others.
-        while (i > 0 && Before(moving, entries[i - 1], list)) {
-            entries[i] = entries[i - 1];
-            entries[i].c->_laneAt[list] = static_cast<int32_t>(i);
-            --i;
-        }
-        while (i + 1 < entries.size() && Before(entries[i + 1], moving, list)) {
-            entries[i] = entries[i + 1];
-            entries[i].c->_laneAt[list] = static_cast<int32_t>(i);
-            ++i;
-        }
-        entries[i] = moving;
-        moving.c->_laneAt[list] = static_cast<int32_t>(i);
+    Snap* f = SnapOf(fighter);
+    if (!f) {
+        _viewStale = true;  // not one of this lane's: sort afresh
+        return;
     }
+    // Its entries take the new edges where they stand, and its side is put in order when
+    // next read: fighters on one edge that step together keep their order, so sorting the
+    // side once after all their steps moves none, where a place found at each step passes
+    // the whole run.
+    for (int list : {kByLeft, kByRight}) {
+        LaneEntry& entry = _lists[list][static_cast<size_t>(f->at[list])];
+        const float edge = list == kByLeft ? entry.c->pLeft() : entry.c->pRight();
+        _unsorted |= std::isnan(edge);
+        entry.edge = SortKey(edge);
+        entry.x = entry.c->pPos().x;
+        for (SideRange& side : _listSides[list])
+            if (side.team == entry.team) side.moved = true;
+    }
+}
+
+void Map::Settle(int list, SideRange& side) const {
+    if (!side.moved) return;
+    side.moved = false;
+    auto& entries = _lists[list];
+    for (size_t i = side.from + 1; i < side.to; ++i) {
+        if (!Before(entries[i], entries[i - 1], list)) continue;
+        const LaneEntry moving = entries[i];
+        size_t j = i;
+        for (; j > side.from && Before(moving, entries[j - 1], list); --j) {
+            entries[j] = entries[j - 1];
+            _snap[entries[j].rank].at[list] = static_cast<int32_t>(j);
+        }
+        entries[j] = moving;
+        _snap[moving.rank].at[list] = static_cast<int32_t>(j);
+    }
+}
+
+void Map::Restated(Character* fighter) {
+    // Kept in the last view's reading even while the view is stale: the next view takes it
+    // from there for those that stay.
+    Snap* f = SnapOf(fighter);
+    if (!f) {
+        _viewStale = true;
+        return;
+    }
+    f->fallen = FallenOf(fighter);
+    if (_viewStale) return;
+    for (int list : {kByLeft, kByRight}) _lists[list][static_cast<size_t>(f->at[list])].fallen = f->fallen;
 }
 
 std::pair<size_t, size_t> Map::Side(ETeamType team) const {
@@ -523,8 +560,11 @@ void Map::ForEachSide(int list, ETeamType team, bool same, Fn&& fn) const {
     RefreshView();
     const auto begin = _lists[list].begin();
     const auto own = static_cast<int32_t>(team);
-    for (const SideRange& side : _listSides[list])
-        if ((side.team == own) == same) fn(begin + side.from, begin + side.to);
+    for (SideRange& side : _listSides[list])
+        if ((side.team == own) == same) {
+            Settle(list, side);
+            fn(begin + side.from, begin + side.to);
+        }
 }
 
 template <class Fn>
@@ -583,7 +623,6 @@ Character* Map::Nearest(int32_t key, ETeamType team, float body, engine::Vec3 po
         if (!(gap < bestGap || (best && gap == bestGap && e.rank < bestRank))) return true;
         Character* c = e.c;
         if (c->pUniqueKey() == key) return true;
-        if (kSkipDown ? c->IsDown() : c->IsDied()) return true;
         best = c;
         bestGap = gap;
         bestRank = e.rank;
@@ -592,11 +631,16 @@ Character* Map::Nearest(int32_t key, ETeamType team, float body, engine::Vec3 po
     };
     auto byEdge = [](const LaneEntry& e, float edge) { return e.edge < edge; };
     auto edgeBelow = [](float edge, const LaneEntry& e) { return edge < e.edge; };
+    // The fallen are passed without a look: none of them is chosen, and as the gaps only
+    // grow along the list, the first one standing after them stops the reading wherever
+    // one of them would have.
+    const uint8_t fallen = kSkipDown ? kDown : kDied;
     ForEachSide(right ? kByLeft : kByRight, team, false, [&](auto begin, auto end) {
         bool sameSide = false;  // the best so far is of this side, so its edge's others follow it
         if (right) {
             // A fighter in front stands at x >= pos.x, so its left edge is at least pos.x - the widest body.
             for (auto it = std::lower_bound(begin, end, pos.x - _maxBody, byEdge); it != end; ++it) {
+                if (it->fallen & fallen) continue;
                 if (sameSide && it->edge == bestEdge) {
                     it =
                         std::upper_bound(it, end, bestEdge, edgeBelow) - 1;  // later in scan order: none wins
@@ -609,6 +653,7 @@ Character* Map::Nearest(int32_t key, ETeamType team, float body, engine::Vec3 po
         } else {
             for (auto it = std::upper_bound(begin, end, pos.x + _maxBody, edgeBelow); it != begin;) {
                 --it;
+                if (it->fallen & fallen) continue;
                 if (sameSide && it->edge == bestEdge) {
                     it = std::lower_bound(begin, it, bestEdge, byEdge);
                     continue;

@@ -56,6 +56,8 @@ public:
     void Moved(Entity* fighter);
     // A fighter's side or body changed: the lists are sorted again before the next query.
     void Invalidate() { _viewStale = true; }
+    // A fighter's state changed, so it may have gone down or come back.
+    void Restated(Character* fighter);
     Character* GetCharacter(int32_t uniqueKey) const;
     void RefreshSortingLayerAndOrder();
 
@@ -114,12 +116,16 @@ private:
     // The scan order is that of `_characters`, which every query of old read in full and
     // whose first pick among equals each still makes. The lists are built from one read of
     // the fighters into `_snap`, so that sorting them touches no fighter.
+    // Whether the fighter is down and died, as its state says: kept with its entries, so
+    // that the fighters a query passes over are not read one by one.
+    enum Fallen : uint8_t { kDown = 1, kDied = 2 };
     struct LaneEntry {
         float edge;
         int32_t team;
         uint32_t rank;  // the place in the scan order of the view it was made for
         float x;
         Character* c;
+        uint8_t fallen;
     };
     // One fighter as the last view read it, in scan order.
     struct Snap {
@@ -130,11 +136,13 @@ private:
         int32_t key;
         int32_t at[2];
         Character* c;
+        uint8_t fallen;
     };
     struct SideRange {
         int32_t team;
         uint32_t from;
         uint32_t to;
+        bool moved = false;  // of an edge list: one of the side has moved since it was last in order
     };
     struct KeyEntry {
         int32_t key;
@@ -144,6 +152,11 @@ private:
     enum LaneList : int { kByLeft = 0, kByRight = 1 };
     void RefreshView() const;
     void RefreshList(int list) const;
+    // Puts one side of an edge list in order again after its fighters moved.
+    void Settle(int list, SideRange& side) const;
+    // The fighter as the view read it, if it stands in the view (its `_laneAt` is its place
+    // in the view's scan order).
+    Snap* SnapOf(const Entity* fighter) const;
     static bool Before(const LaneEntry& a, const LaneEntry& b, int list) {
         if (a.team != b.team) return a.team < b.team;
         if (a.edge != b.edge) return a.edge < b.edge;
@@ -224,6 +237,7 @@ private:
     mutable std::vector<SideRange> _sides;
     mutable std::vector<KeyEntry> _byKey;
     mutable std::vector<Snap> _snap;
+    mutable std::vector<Snap> _snapWas;
     // Room for the rebuilds, kept between views.
     mutable std::vector<int32_t> _rankNow;
     mutable std::vector<LaneEntry> _listTry;

@@ -24,6 +24,7 @@ void Monster::Awake() {
 
 void Monster::InitStates() {
     engine::SceneObject* o = gameObject();
+    _fsm.pOnChanged(&Character::OnStateChanged, static_cast<Character*>(this));
     _fsm.AddState<MonsterState_Enter>(o, EMonsterState::Enter);
     _fsm.AddState<MonsterState_Nothing>(o, EMonsterState::Nothing);
     _fsm.AddState<MonsterState_Idle>(o, EMonsterState::Idle);

@@ -35,6 +35,8 @@ void ProjectileManager::Grow() {
 }
 
 void ProjectileManager::Despawn(Entity* entity) {
+    // Every entity's despawn is told to every manager; only projectiles are listed here.
+    if (!entity || entity->pEntityType() != EEntityType::Projectile) return;
     EntityManager::Despawn(entity);
     auto it = std::find(_projectiles.begin(), _projectiles.end(), entity);
     if (it != _projectiles.end()) _projectiles.erase(it);

@@ -77,6 +77,7 @@ public:
         }
         _previousState = _currentState;
         _currentState = target;
+        Changed();
         if (State* next = _currentState.Get()) {
             next->SetEnabled(true);
             next->Enter(parameters);
@@ -95,6 +96,7 @@ public:
             state->Exit();
             // The destroy is deferred; the machine lets go of it now.
             _currentState.Reset();
+            Changed();
         }
         if (auto again = FindIt(id); again != _stateList.end()) _stateList.erase(again);
         if (State* s = state.Get()) engine::Destroy(s);
@@ -109,6 +111,7 @@ public:
         }
         _currentState.Reset();
         _previousState.Reset();
+        Changed();
     }
 
     void ReStateOnInited() {
@@ -120,6 +123,12 @@ public:
         for (const auto& [key, ref] : _stateList)
             if (key == id) return ref.Get();
         return nullptr;
+    }
+    // `fn(owner)` is called whenever the current state has just changed, before the new
+    // one enters: an owner that keeps a view of its state keeps it current.
+    void pOnChanged(void (*fn)(void*), void* owner) {
+        _onChanged = fn;
+        _onChangedOwner = owner;
     }
     State* GetCurrentState() const { return _currentState.Get(); }
     // Ask only while there is a current state; T{} otherwise.
@@ -166,7 +175,13 @@ private:
         return it == _stateList.end() ? nullptr : &*it;
     }
 
+    void Changed() {
+        if (_onChanged) _onChanged(_onChangedOwner);
+    }
+
     List _stateList;
+    void (*_onChanged)(void*) = nullptr;
+    void* _onChangedOwner = nullptr;
     engine::Ref<State> _currentState;
     engine::Ref<State> _previousState;
 };

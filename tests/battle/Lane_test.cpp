@@ -314,6 +314,15 @@ TEST_F(BattleLane, EveryChangeBetweenTwoQueriesIsSeenByTheNext) {
             for (int ask = 0; ask < 2; ++ask) ASSERT_EQ(lane->GetAllianceHpLow(team), scan.Weakest(team));
     };
     auto at = [](Character* c, float x) { c->pPos({x, 0, c->pPos().z}); };
+    // Those of `crowd` in scan order, the order in which equal edges are chosen.
+    auto inScanOrder = [&](std::vector<Character*> crowd) {
+        std::vector<Character*> ordered;
+        for (Character* c : lane->pCharacters())
+            if (std::find(crowd.begin(), crowd.end(), c) != crowd.end()) ordered.push_back(c);
+        return ordered;
+    };
+    std::vector<Character*> monsterCrowd(monsters.begin() + 12, monsters.begin() + 20);
+    std::vector<Character*> heroCrowd(heroes.begin() + 8, heroes.end());
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"a step along the lane", [&] { at(heroes[2], heroes[2]->pPos().x + 0.05f); }},
         {"a run past many", [&] { at(monsters[3], monsters[3]->pPos().x - 1.2f); }},
@@ -344,6 +353,39 @@ TEST_F(BattleLane, EveryChangeBetweenTwoQueriesIsSeenByTheNext) {
          [&] {
              for (Character* c : lane->pCharacters()) at(c, c->pPos().x + BattleRandom::Range(-0.1f, 0.1f));
          }},
+        {"crowds on one edge each, facing each other apart from the rest",
+         [&] {
+             for (Character* c : monsterCrowd) at(c, 3.0f);
+             for (Character* c : heroCrowd) at(c, 2.5f);
+         }},
+        {"the first of a crowd falls", [&] { static_cast<Monster*>(inScanOrder(monsterCrowd)[0])->DoDie(); }},
+        {"the next ones of the crowd fall",
+         [&] {
+             const auto ordered = inScanOrder(monsterCrowd);
+             for (size_t i = 1; i < 5; ++i) static_cast<Monster*>(ordered[i])->DoDie();
+         }},
+        {"one of the fallen in front stands again",
+         [&] {
+             static_cast<Monster*>(inScanOrder(monsterCrowd)[2])
+                 ->pFsm()
+                 .ChangeState(EMonsterState::Idle, true);
+         }},
+        {"the first of the heroes' crowd go down",
+         [&] {
+             const auto ordered = inScanOrder(heroCrowd);
+             for (size_t i = 0; i < 3; ++i)
+                 static_cast<Hero*>(ordered[i])
+                     ->pFsm()
+                     .ChangeState(EHeroState::Revive, true, {0.0f, std::string()});
+         }},
+        {"the first of the fallen heroes stands again",
+         [&] { static_cast<Hero*>(inScanOrder(heroCrowd)[0])->ChangeStateToNothing(); }},
+        {"the crowd's fallen step together",
+         [&] {
+             for (Character* c : monsterCrowd) at(c, 2.95f);
+         }},
+        {"a fallen one's states taken away: it no longer reads as died",
+         [&] { static_cast<Monster*>(inScanOrder(monsterCrowd)[0])->pFsm().RemoveAllState(); }},
     };
     expectScan();
     for (const auto& [name, change] : changes) {

@@ -249,4 +249,31 @@ TEST_F(StateMachine, RemovingAllStatesExitsTheCurrentOnceAndEmptiesTheMachine) {
     EXPECT_FALSE(c);
 }
 
+// An owner that keeps a view of its state is told at every change of the current state,
+// with the new one already current and not yet entered; refused changes tell nothing.
+TEST_F(StateMachine, TheOwnerIsToldOfEveryChangeOfTheCurrentStateBeforeItEnters) {
+    fsm.pOnChanged(
+        [](void* self) {
+            auto* machine = static_cast<FSMSystem<EState>*>(self);
+            const auto* current = machine->GetCurrentState();
+            g_trace->push_back(std::string("told.") + (current ? EnumName(current->Id()) : "none"));
+        },
+        &fsm);
+    fsm.ChangeState(EState::Idle);
+    fsm.ChangeState(EState::Idle);   // already current, no override
+    fsm.ChangeState(EState::Never);  // unknown
+    run->chainTo = EState::Jump;
+    fsm.ChangeState(EState::Run);
+    EXPECT_EQ(trace, (V{"told.Idle", "Idle.enter", "Idle.exit", "told.Run", "Run.enter", "Run.exit",
+                        "told.Jump", "Jump.enter"}));
+    trace.clear();
+    fsm.RemoveState(EState::Idle);  // not the current one
+    fsm.RemoveState(EState::Jump);
+    EXPECT_EQ(trace, (V{"Jump.exit", "told.none"}));
+    fsm.ChangeState(EState::Run);
+    trace.clear();
+    fsm.RemoveAllState();
+    EXPECT_EQ(trace, (V{"Run.exit", "told.none"}));
+}
+
 }  // namespace
