@@ -865,7 +865,24 @@ Vec3 SceneObject::TransformPoint(Vec3 p) const {
     return p;
 }
 
+namespace {
+// One level of the inverse: from the parent's space into the object's.
+[[gnu::always_inline]] inline Vec3 IntoLocal(Vec3 p, Vec3 position, const Quaternion& rotation, Vec3 scale) {
+    p = Rotate(rotation.Inverse(), p - position);
+    auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    if (!Unscaled(scale))  // a / 1 is a
+        p = {div(p.x, scale.x), div(p.y, scale.y), div(p.z, scale.z)};
+    return p;
+}
+}  // namespace
+
 Vec3 SceneObject::InverseTransformPoint(Vec3 p) const {
+    const auto into = [](const SceneObject& t, Vec3 q) __attribute__((always_inline)) {
+        return IntoLocal(q, t._localPosition, t._localRotation, t._localScale);
+    };
+    // Most objects sit one or two levels down: those need no list of the chain.
+    if (!_parent) return into(*this, p);
+    if (!_parent->_parent) return into(*this, into(*_parent, p));
     // From the root down; the chain is gathered on the stack, and a deeper one takes its
     // upper part first.
     constexpr size_t kDepth = 16;
@@ -874,13 +891,7 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 p) const {
     const SceneObject* o = this;
     for (; o && n < kDepth; o = o->_parent) chain[n++] = o;
     if (o) p = o->InverseTransformPoint(p);
-    auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-    while (n > 0) {
-        const SceneObject& t = *chain[--n];
-        p = Rotate(t._localRotation.Inverse(), p - t._localPosition);
-        if (!Unscaled(t._localScale))  // a / 1 is a
-            p = {div(p.x, t._localScale.x), div(p.y, t._localScale.y), div(p.z, t._localScale.z)};
-    }
+    while (n > 0) p = into(*chain[--n], p);
     return p;
 }
 
