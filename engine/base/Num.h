@@ -100,8 +100,25 @@ constexpr int32_t ClampToInt32(int64_t v) {
 
 // Float to integer, truncating toward zero. NaN gives 0; values beyond the
 // target's range saturate at its limits (where a plain cast is undefined).
-int32_t TruncToInt32(double x);
-int64_t TruncToInt64(double x);
+namespace detail {
+template <class Int>
+constexpr Int Trunc(double x) {
+    if (x != x) return 0;  // NaN
+    // The limits of Int as doubles: min is exact (-2^k); max + 1 is exact (2^k).
+    constexpr double lowest = static_cast<double>(std::numeric_limits<Int>::min());
+    constexpr double beyond = -lowest;
+    if (x <= lowest) return std::numeric_limits<Int>::min();
+    if (x >= beyond) return std::numeric_limits<Int>::max();
+    return static_cast<Int>(x);
+}
+}  // namespace detail
+// Inline: the battle converts a few products per fighter and frame.
+constexpr int32_t TruncToInt32(double x) {
+    return detail::Trunc<int32_t>(x);
+}
+constexpr int64_t TruncToInt64(double x) {
+    return detail::Trunc<int64_t>(x);
+}
 inline int32_t TruncToInt32(float x) {
     return TruncToInt32(static_cast<double>(x));
 }

@@ -711,7 +711,7 @@ bool SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         SetRotation(worldRot);
         const Vec3 ps = parent ? parent->lossyScale() : Vec3::one();
         auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-        _localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
     }
     const ObjectWatch self(this);
     const ObjectWatch oldRef(oldParent), newRef(parent);
@@ -811,12 +811,14 @@ std::string SceneObject::path() const {
 void SceneObject::SetLocalRotation(Quaternion q) {
     _localRotation = q;
     _isEulerStale = true;
+    NoteTurnAndScale();
 }
 
 void SceneObject::SetLocalEulerAngles(Vec3 degrees) {
     _localEuler = degrees;
     _isEulerStale = false;
     _localRotation = Quaternion::Euler(degrees);
+    NoteTurnAndScale();
 }
 
 Vec3 SceneObject::localEulerAngles() const {
@@ -831,13 +833,7 @@ namespace {
 // Most objects are neither turned nor scaled. Their products give back the other operand
 // bit for bit, except that a -0 (or a value that is not finite) may come out changed: those
 // take the full arithmetic, so results stay exactly what it gives.
-[[gnu::always_inline]] inline bool Plain(float v) {
-    const uint32_t bits = std::bit_cast<uint32_t>(v);
-    return (bits & 0x7f800000u) != 0x7f800000u && bits != 0x80000000u;  // finite, not -0
-}
-[[gnu::always_inline]] inline bool Plain(Vec3 v) {
-    return Plain(v.x) && Plain(v.y) && Plain(v.z);
-}
+using detail::Plain;
 [[gnu::always_inline]] inline bool Plain(const Quaternion& q) {
     return Plain(q.x) && Plain(q.y) && Plain(q.z) && Plain(q.w);
 }
@@ -859,13 +855,38 @@ namespace {
 }  // namespace
 
 Vec3 SceneObject::TransformPoint(Vec3 p) const {
-    for (const SceneObject* o = this; o; o = o->_parent)
+    for (const SceneObject* o = this; o; o = o->_parent) {
+        if (o->_movesOnly && Plain(p)) {  // what the full step gives for such a level
+            p = o->_localPosition + p;
+            continue;
+        }
         p = o->_localPosition +
             Rotate(o->_localRotation, Unscaled(o->_localScale) ? p : Scale(o->_localScale, p));
+    }
     return p;
 }
 
+namespace {
+// One level of the inverse: from the parent's space into the object's.
+[[gnu::always_inline]] inline Vec3 IntoLocal(Vec3 p, Vec3 position, const Quaternion& rotation, Vec3 scale,
+                                             bool movesOnly) {
+    p = p - position;
+    if (movesOnly && Plain(p)) return p;  // what the full step gives for such a level
+    p = Rotate(rotation.Inverse(), p);
+    auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    if (!Unscaled(scale))  // a / 1 is a
+        p = {div(p.x, scale.x), div(p.y, scale.y), div(p.z, scale.z)};
+    return p;
+}
+}  // namespace
+
 Vec3 SceneObject::InverseTransformPoint(Vec3 p) const {
+    const auto into = [](const SceneObject& t, Vec3 q) __attribute__((always_inline)) {
+        return IntoLocal(q, t._localPosition, t._localRotation, t._localScale, t._movesOnly);
+    };
+    // Most objects sit one or two levels down: those need no list of the chain.
+    if (!_parent) return into(*this, p);
+    if (!_parent->_parent) return into(*this, into(*_parent, p));
     // From the root down; the chain is gathered on the stack, and a deeper one takes its
     // upper part first.
     constexpr size_t kDepth = 16;
@@ -874,21 +895,15 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 p) const {
     const SceneObject* o = this;
     for (; o && n < kDepth; o = o->_parent) chain[n++] = o;
     if (o) p = o->InverseTransformPoint(p);
-    auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-    while (n > 0) {
-        const SceneObject& t = *chain[--n];
-        p = Rotate(t._localRotation.Inverse(), p - t._localPosition);
-        if (!Unscaled(t._localScale))  // a / 1 is a
-            p = {div(p.x, t._localScale.x), div(p.y, t._localScale.y), div(p.z, t._localScale.z)};
-    }
+    while (n > 0) p = into(*chain[--n], p);
     return p;
 }
 
-Vec3 SceneObject::position() const {
+Vec3 SceneObject::PositionThroughChain() const {
     return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
 }
 
-void SceneObject::SetPosition(Vec3 world) {
+void SceneObject::SetPositionThroughChain(Vec3 world) {
     _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
 }
 

@@ -3,6 +3,7 @@
 // owns its components. Raw pointers are valid for the length of a call; keep a
 // Ref<T> across frames.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,6 +68,15 @@ private:
     mutable Items_t _items;
     mutable size_t _holes = 0;
 };
+// Finite and not -0: a product with an exact 1 (or a sum with +0) gives such a value back
+// bit for bit, so a level that neither turns nor scales passes it through as a move.
+[[gnu::always_inline]] inline bool Plain(float v) {
+    const uint32_t bits = std::bit_cast<uint32_t>(v);
+    return (bits & 0x7f800000u) != 0x7f800000u && bits != 0x80000000u;
+}
+[[gnu::always_inline]] inline bool Plain(Vec3 v) {
+    return Plain(v.x) && Plain(v.y) && Plain(v.z);
+}
 }  // namespace detail
 
 class SceneObject final : public Object {
@@ -161,10 +171,27 @@ public:
     Vec3 localEulerAngles() const;
     void SetLocalEulerAngles(Vec3 degrees);
     Vec3 localScale() const { return _localScale; }
-    void SetLocalScale(Vec3 s) { _localScale = s; }
+    void SetLocalScale(Vec3 s) {
+        _localScale = s;
+        NoteTurnAndScale();
+    }
 
-    Vec3 position() const;
-    void SetPosition(Vec3 world);
+    // Under a root that neither turns nor scales (most objects), inline: one sum each way.
+    Vec3 position() const {
+        if (_parent && !_parent->_parent && _parent->_movesOnly && Plain(_localPosition))
+            return _parent->_localPosition + _localPosition;
+        return PositionThroughChain();
+    }
+    void SetPosition(Vec3 world) {
+        if (_parent && !_parent->_parent && _parent->_movesOnly) {
+            const Vec3 local = world - _parent->_localPosition;
+            if (Plain(local)) {
+                _localPosition = local;
+                return;
+            }
+        }
+        SetPositionThroughChain(world);
+    }
     Quaternion rotation() const;
     void SetRotation(Quaternion world);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -185,6 +212,15 @@ private:
     // The component, or none when its Awake destroyed it.
     Component* AttachComponent(std::unique_ptr<Component> component);
     bool CanAttach() const;
+    Vec3 PositionThroughChain() const;
+    void SetPositionThroughChain(Vec3 world);
+    static bool Plain(Vec3 v) { return detail::Plain(v); }
+    // Kept after every write of the rotation or the scale.
+    void NoteTurnAndScale() {
+        const Quaternion& q = _localRotation;
+        const Vec3& s = _localScale;
+        _movesOnly = q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1 && s.x == 1 && s.y == 1 && s.z == 1;
+    }
 
     // Ordered by what a frame reads of many objects: the activity flags share the header's
     // line, the parent and transform fill the next one (a transform read walks the parents),
@@ -203,6 +239,8 @@ private:
     // Worked out from the rotation only when asked: most rotations set are never read back
     // as angles, and the conversion is the dearest part of setting one.
     mutable bool _isEulerStale = false;
+    // Neither turned nor scaled: the transforms of a point through it reduce to a move.
+    bool _movesOnly = true;
     bool _survivesLoad = false;  // meaningful on roots
     std::vector<std::unique_ptr<Component>> _components;
     std::array<Component*, kComponentSlotCount> _slots{};

@@ -188,8 +188,10 @@ void Character::Tick() {
     Status* status = pStatus();
     if (!status) return;
 
-    const int64_t hpMax = status->pHpMax_Cal();
-    if (status->pHpRegen() > 0 && status->_hp < hpMax) {
+    // The maxima are worked out only for a fighter that regenerates: most never do.
+    const bool hpRegen = status->pHpRegen() > 0;
+    const int64_t hpMax = hpRegen ? status->pHpMax_Cal() : 0;
+    if (hpRegen && status->_hp < hpMax) {
         _hpRegen += status->pHpRegen() * dt;
         if (_hpRegen > 0) {
             const float n = std::floor(_hpRegen);
@@ -201,8 +203,8 @@ void Character::Tick() {
         _hpRegen = 0;
     }
 
-    const int64_t mpMax = status->pMpMax_Cal();
     const float mpRegen = status->pMpRegen_Cal();
+    const int64_t mpMax = mpRegen > 0 ? status->pMpMax_Cal() : 0;
     if (mpRegen > 0 && status->_mp < mpMax) {
         _mpRegen += mpRegen * dt;
         if (_mpRegen >= 1) {

@@ -188,7 +188,8 @@ void Status::OnChangedWeaponLevel(const _103_ego_weapon::Values* row, int32_t ne
     if (_hp > max) _hp = max;
 }
 
-int64_t Status::Reinforced(int64_t base) const {
+// Inline: the maxima read it for every fighter in every frame.
+[[gnu::always_inline]] inline int64_t Status::Reinforced(int64_t base) const {
     if (_reinforceRate > 0) base = num::SaturatingAdd(base, Times(base, _reinforceRate));
     return base;
 }

@@ -113,6 +113,78 @@ TEST_F(SceneHierarchy, TransformsGiveTheBitsOfTheFullArithmetic) {
         }
 }
 
+// Each level knows whether it only moves points; a turn or a scale set after a read, by any
+// of the setters, must reach the next read, at every depth of the chain.
+TEST_F(SceneHierarchy, TransformsFollowTurnsAndScalesSetBetweenReads) {
+    using engine::Quaternion;
+    auto full = [](const SceneObject* o, Vec3 p) {
+        for (; o; o = o->parent()) p = o->localPosition() + o->localRotation() * Scale(o->localScale(), p);
+        return p;
+    };
+    auto fullInverse = [](const SceneObject* o, Vec3 p) {
+        std::vector<const SceneObject*> chain;
+        for (; o; o = o->parent()) chain.push_back(o);
+        auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+        for (size_t i = chain.size(); i-- > 0;) {
+            p = chain[i]->localRotation().Inverse() * (p - chain[i]->localPosition());
+            const Vec3 s = chain[i]->localScale();
+            p = {div(p.x, s.x), div(p.y, s.y), div(p.z, s.z)};
+        }
+        return p;
+    };
+    struct Change {
+        const char* name;
+        void (*apply)(SceneObject*);
+    };
+    const Change changes[] = {
+        {"local rotation", [](SceneObject* o) { o->SetLocalRotation(Quaternion::Euler(0, 0, 30)); }},
+        {"local angles",
+         [](SceneObject* o) {
+             o->SetLocalEulerAngles({0, 0, -45});
+         }},
+        {"world rotation", [](SceneObject* o) { o->SetRotation(Quaternion::Euler(0, 0, 60)); }},
+        {"local scale",
+         [](SceneObject* o) {
+             o->SetLocalScale({2, 0.5f, 1});
+         }},
+        {"scale kept over a new parent",
+         [](SceneObject* o) {
+             auto* scaled = SceneObject::Create("scaled");
+             scaled->SetLocalScale({4, 4, 1});
+             SceneObject* parent = o->parent();
+             o->SetParent(scaled, true);  // the kept world scale gives a local scale of a quarter
+             o->SetParent(parent, false);
+             engine::DestroyImmediate(scaled);
+         }},
+    };
+    for (const Change& change : changes)
+        for (size_t depth : {1u, 2u, 3u, 20u}) {
+            SCOPED_TRACE(testing::Message() << change.name << " at depth " << depth);
+            std::vector<SceneObject*> chain{SceneObject::Create("level0")};
+            chain[0]->SetLocalPosition({1.25f, -3, 0});
+            while (chain.size() < depth) {
+                chain.push_back(SceneObject::Create("level", chain.back()));
+                chain.back()->SetLocalPosition({0.5f, static_cast<float>(chain.size()), 0});
+            }
+            SceneObject* leaf = chain.back();
+            SceneObject* changed = chain[chain.size() / 2];
+            const Vec3 p{3, 1, 0};
+            EXPECT_TRUE(SameBits(leaf->TransformPoint(p), full(leaf, p)));
+            EXPECT_TRUE(SameBits(leaf->InverseTransformPoint(p), fullInverse(leaf, p)));
+            const Vec3 before = leaf->TransformPoint(p);
+            change.apply(changed);
+            EXPECT_FALSE(SameBits(leaf->TransformPoint(p), before));
+            EXPECT_TRUE(SameBits(leaf->TransformPoint(p), full(leaf, p)));
+            EXPECT_TRUE(SameBits(leaf->InverseTransformPoint(p), fullInverse(leaf, p)));
+            // And back to a plain move.
+            changed->SetLocalRotation(Quaternion{});
+            changed->SetLocalScale(Vec3::one());
+            EXPECT_TRUE(SameBits(leaf->TransformPoint(p), full(leaf, p)));
+            EXPECT_TRUE(SameBits(leaf->InverseTransformPoint(p), fullInverse(leaf, p)));
+            engine::DestroyImmediate(chain[0]);
+        }
+}
+
 TEST_F(SceneHierarchy, SetParentRefusesCycles) {
     auto* a = SceneObject::Create("a");
     auto* b = SceneObject::Create("b", a);
