@@ -121,24 +121,6 @@ struct PassList {
     void Compact() {
         if (!stale && woken.empty()) return;
         stale = false;
-        const auto keep = [this](Component* c) {
-            if (parksIdle && SceneAccess::Idle(c)) {
-                SceneAccess::Parked(c) = true;
-                c->*index = -1;
-                return false;
-            }
-            return true;
-        };
-        size_t out = 0;
-        if (woken.empty()) {
-            for (Component* c : items)
-                if (c && keep(c)) {
-                    c->*index = static_cast<int32_t>(out);
-                    items[out++] = c;
-                }
-            items.resize(out);
-            return;
-        }
         std::erase(woken, nullptr);
         std::sort(woken.begin(), woken.end(),
                   [](Component* a, Component* b) { return SceneAccess::Joined(a) < SceneAccess::Joined(b); });
@@ -147,7 +129,11 @@ struct PassList {
         merged.reserve(items.size() + woken.size());
         size_t w = 0;
         const auto put = [&](Component* c) {
-            if (!keep(c)) return;
+            if (parksIdle && SceneAccess::Idle(c)) {
+                SceneAccess::Parked(c) = true;
+                c->*index = -1;
+                return;
+            }
             c->*index = static_cast<int32_t>(merged.size());
             merged.push_back(c);
         };

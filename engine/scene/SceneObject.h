@@ -178,14 +178,14 @@ public:
 
     // Under a root that neither turns nor scales (most objects), inline: one sum each way.
     Vec3 position() const {
-        if (_parent && !_parent->_parent && _parent->_movesOnly && Plain(_localPosition))
+        if (_parent && !_parent->_parent && _parent->_movesOnly && detail::Plain(_localPosition))
             return _parent->_localPosition + _localPosition;
         return PositionThroughChain();
     }
     void SetPosition(Vec3 world) {
         if (_parent && !_parent->_parent && _parent->_movesOnly) {
             const Vec3 local = world - _parent->_localPosition;
-            if (Plain(local)) {
+            if (detail::Plain(local)) {
                 _localPosition = local;
                 return;
             }
@@ -214,7 +214,6 @@ private:
     bool CanAttach() const;
     Vec3 PositionThroughChain() const;
     void SetPositionThroughChain(Vec3 world);
-    static bool Plain(Vec3 v) { return detail::Plain(v); }
     // Kept after every write of the rotation or the scale.
     void NoteTurnAndScale() {
         const Quaternion& q = _localRotation;
