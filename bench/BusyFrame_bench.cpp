@@ -262,18 +262,23 @@ private:
     size_t _spawned = 0;
 };
 
+// Out of line, so that a profiler can be told to count the measured frames alone.
+[[gnu::noipa]] void BusyFrame(StageScene& scene) {
+    scene.Hold();
+    scene.driver.RunFrame(kFrame);
+}
+
 void BM_StageBusyFrame(benchmark::State& state) {
     StageScene scene;
     if (!scene.Build(state)) return;
-    auto frame = [&] {
+    // Ten seconds: the monsters have arrived and every pool has grown to the scene.
+    for (int i = 0; i < 600; ++i) {
         scene.Hold();
         scene.driver.RunFrame(kFrame);
-    };
-    // Ten seconds: the monsters have arrived and every pool has grown to the scene.
-    for (int i = 0; i < 600; ++i) frame();
+    }
 
     const int64_t allocsBefore = gAllocations.load();
-    for (auto _ : state) frame();
+    for (auto _ : state) BusyFrame(scene);
     const auto frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - allocsBefore) / frames;
     state.counters["monsters"] = static_cast<double>(scene.LiveMonsters());
@@ -283,8 +288,13 @@ void BM_StageBusyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StageBusyFrame)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
-// Out of line, so that a profiler can be told to count the burst frame alone.
-[[gnu::noinline]] void ClearBurstFrame(StageScene& scene) {
+// Out of line, so that a profiler can be told to count the measured burst frames alone:
+// the warm-up's bursts grow the pools and go through their own copy.
+[[gnu::noipa]] void ClearBurstFrame(StageScene& scene) {
+    scene.monsters->DoDieAll();
+    scene.driver.RunFrame(kFrame);
+}
+[[gnu::noipa]] void WarmUpBurstFrame(StageScene& scene) {
     scene.monsters->DoDieAll();
     scene.driver.RunFrame(kFrame);
 }
@@ -302,10 +312,9 @@ void BM_StageClearBurst(benchmark::State& state) {
         for (const auto& ref : scene.heroes->pPlayers()) Full(ref.Get());
         scene.driver.RunFrame(kFrame);
     };
-    auto burst = [&] { ClearBurstFrame(scene); };
     for (int i = 0; i < 20; ++i) {  // the pools grow to a burst once
         setUp();
-        burst();
+        WarmUpBurstFrame(scene);
         for (int f = 0; f < 90; ++f) scene.driver.RunFrame(kFrame);
     }
 
@@ -315,7 +324,7 @@ void BM_StageClearBurst(benchmark::State& state) {
         setUp();
         const int64_t before = gAllocations.load();
         state.ResumeTiming();
-        burst();
+        ClearBurstFrame(scene);
         state.PauseTiming();
         allocs += gAllocations.load() - before;
         for (int f = 0; f < 90; ++f) scene.driver.RunFrame(kFrame);  // the endings play out
