@@ -201,11 +201,11 @@ public:
         if (m) m->AddReward(EItemType::Gold, GameData::Instance().GetMonsterGold(), true);
         return m;
     }
-    size_t LiveTexts() {
-        size_t n = 0;
+    size_t LiveTexts() const {
+        int32_t n = 0;
         for (auto type : {IngameText::EType::Ally, IngameText::EType::Enemy, IngameText::EType::Enemy_Cri})
-            for (IngameText* t : texts->Texts(type)) n += t->pGbj()->activeSelf() ? 1 : 0;
-        return n;
+            n += texts->ShowingCount(type);
+        return static_cast<size_t>(n);
     }
 
     // Holds the busy scene: everybody topped up, the dead replaced, and the shots, drops

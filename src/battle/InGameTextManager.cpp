@@ -63,6 +63,16 @@ IngameText* InGameTextManager::AddText(EType type) {
     return text;
 }
 
+int32_t InGameTextManager::ShowingCount(EType type) const {
+    const auto k = static_cast<size_t>(type);
+    return k < _showing.size() ? _showing[k] : 0;
+}
+
+void InGameTextManager::Counted(EType type, int32_t change) {
+    const auto k = static_cast<size_t>(type);
+    if (k < _showing.size()) _showing[k] += change;
+}
+
 void InGameTextManager::Freed(EType type, int32_t index) {
     auto& heap = _free[type];
     heap.push_back(index);

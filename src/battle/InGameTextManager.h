@@ -1,6 +1,7 @@
 #pragma once
 // Shows damage numbers over fighters: one pool of ready-made texts per kind, grown on
 // demand and never shrunk while the manager lives.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -31,6 +32,9 @@ public:
     // A text of the pool was hidden (by its place in the pool of its kind).
     void Freed(IngameText::EType type, int32_t index);
     const std::vector<IngameText*>& Texts(IngameText::EType type) { return _texts[type]; }
+    // How many texts of the kind are showing, kept as they show and hide: no pool is read.
+    int32_t ShowingCount(IngameText::EType type) const;
+    void Counted(IngameText::EType type, int32_t change);
 
 protected:
     void Awake() override;
@@ -41,4 +45,5 @@ private:
     // Per kind, a min-heap of the places of hidden texts: every hidden text is in it at least
     // once, so its least live place is the first free text without reading the pool.
     std::map<IngameText::EType, std::vector<int32_t>> _free;
+    std::array<int32_t, static_cast<size_t>(IngameText::EType::Heal) + 1> _showing{};
 };

@@ -92,10 +92,22 @@ void IngameText::Awake() {
     for (int i = 0; i < 5; ++i) AddNumImg();
 }
 
+void IngameText::OnEnable() {
+    if (_poolIndex < 0 || _counted) return;
+    if (auto* manager = InGameTextManager::Instance()) {
+        manager->Counted(_poolKind, +1);
+        _counted = true;
+    }
+}
+
 void IngameText::OnDisable() {
     // Hidden by its motion or by a clear: the motion stops with it, and a reused text never
     // inherits a half-finished motion or tween.
     _motion = EMotion::None;
+    if (_counted) {
+        _counted = false;
+        if (auto* manager = InGameTextManager::Instance()) manager->Counted(_poolKind, -1);
+    }
     if (_poolIndex >= 0)
         if (auto* manager = InGameTextManager::Instance()) manager->Freed(_poolKind, _poolIndex);
     if (_trans) tween::Kill(_trans);

@@ -65,6 +65,7 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
 
 private:
@@ -91,4 +92,5 @@ private:
     engine::tween::Ease _riseEase = engine::tween::Ease::OutQuad;
     EType _poolKind = EType::None;
     int32_t _poolIndex = -1;
+    bool _counted = false;  // in its manager's count of showing texts
 };

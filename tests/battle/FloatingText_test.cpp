@@ -24,6 +24,8 @@ protected:
         std::vector<IngameText*> out;
         for (auto* t : texts->Texts(type))
             if (t->pGbj()->activeSelf()) out.push_back(t);
+        // The manager's count, kept as texts show and hide, agrees with the pool at every look.
+        EXPECT_EQ(texts->ShowingCount(type), static_cast<int32_t>(out.size())) << IngameText::ETypeName(type);
         return out;
     }
     // The sprite names of the text's visible glyphs, left to right.
