@@ -69,19 +69,7 @@ protected:
     void OnDisable() override;
 
 private:
-    std::vector<std::shared_ptr<const engine::Sprite>> _sprNums;
-    engine::SceneObject* _transContainer = nullptr;
-    engine::SceneObject* _imgNumSorce = nullptr;
-    EType _effectType = EType::None;
-    float _spacing = 0;
-    engine::SceneObject* _gbj = nullptr;
-    engine::SceneObject* _trans = nullptr;
-    std::vector<engine::SceneObject*> _gbjNums;
-    std::vector<engine::SceneObject*> _transNums;
-    std::vector<engine::SpriteRenderer*> _imgNums;
-    std::vector<float> _fontWidths;
-    std::vector<float> _fontHeights;
-
+    // What a frame's Update reads first, together: a busy lane moves a thousand texts a frame.
     enum class EMotion : int32_t { None, Spring, Linear };
     EMotion _motion = EMotion::None;
     float _time = 0;
@@ -93,4 +81,17 @@ private:
     EType _poolKind = EType::None;
     int32_t _poolIndex = -1;
     bool _counted = false;  // in its manager's count of showing texts
+    engine::SceneObject* _gbj = nullptr;
+    engine::SceneObject* _trans = nullptr;
+
+    std::vector<std::shared_ptr<const engine::Sprite>> _sprNums;
+    engine::SceneObject* _transContainer = nullptr;
+    engine::SceneObject* _imgNumSorce = nullptr;
+    EType _effectType = EType::None;
+    float _spacing = 0;
+    std::vector<engine::SceneObject*> _gbjNums;
+    std::vector<engine::SceneObject*> _transNums;
+    std::vector<engine::SpriteRenderer*> _imgNums;
+    std::vector<float> _fontWidths;
+    std::vector<float> _fontHeights;
 };
