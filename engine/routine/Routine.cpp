@@ -92,8 +92,9 @@ constexpr uint32_t kNone = UINT32_MAX;
 // Float deltas summed into the clock may land a hair short of a wait's end.
 constexpr double kTimeSlack = 1e-6;
 
+// What a frame pass reads of every routine, in a table of its own: two to a cache line, so
+// the thousands of a busy frame stay cached from one frame to the next.
 struct Slot {
-    // What a frame pass reads first, kept together.
     uint32_t generation = 1;
     bool used = false;
     bool running = false;  // inside resume(): its frame must not be destroyed now
@@ -102,6 +103,11 @@ struct Slot {
     int64_t frame = 0;                        // frame count when it suspended (or the frame to resume at)
     double until = 0;                         // seconds waits
     Routine::Handle h;
+};
+
+// The rest of a routine's record, read when it starts, ends, waits on more than time, or is
+// looked for.
+struct Extra {
     Segment segment = Segment::Update;
     Object* owner = nullptr;
     uint32_t ownerPrev = kNone, ownerNext = kNone;
@@ -126,14 +132,20 @@ public:
 
     Slot& operator[](uint32_t i) { return _pages[i >> kPageBits][i & (kPageSize - 1)]; }
     const Slot& operator[](uint32_t i) const { return _pages[i >> kPageBits][i & (kPageSize - 1)]; }
+    Extra& extra(uint32_t i) { return _extras[i >> kPageBits][i & (kPageSize - 1)]; }
+    const Extra& extra(uint32_t i) const { return _extras[i >> kPageBits][i & (kPageSize - 1)]; }
     uint32_t size() const { return _size; }
     uint32_t Add() {
-        if (_size == _pages.size() * kPageSize) _pages.push_back(std::make_unique<Slot[]>(kPageSize));
+        if (_size == _pages.size() * kPageSize) {
+            _pages.push_back(std::make_unique<Slot[]>(kPageSize));
+            _extras.push_back(std::make_unique<Extra[]>(kPageSize));
+        }
         return _size++;
     }
 
 private:
     std::vector<std::unique_ptr<Slot[]>> _pages;
+    std::vector<std::unique_ptr<Extra[]>> _extras;
     uint32_t _size = 0;
 };
 
@@ -158,18 +170,18 @@ bool Live(const Entry& e) {
 
 void Unlink(uint32_t index) {
     Scheduler& sc = S();
-    Slot& s = sc.slots[index];
+    Extra& s = sc.slots.extra(index);
     if (!s.owner) return;
     if (s.ownerPrev != kNone)
-        sc.slots[s.ownerPrev].ownerNext = s.ownerNext;
+        sc.slots.extra(s.ownerPrev).ownerNext = s.ownerNext;
     else
         RoutineAccess::Head(s.owner) = s.ownerNext;
-    if (s.ownerNext != kNone) sc.slots[s.ownerNext].ownerPrev = s.ownerPrev;
+    if (s.ownerNext != kNone) sc.slots.extra(s.ownerNext).ownerPrev = s.ownerPrev;
     s.owner = nullptr;
     s.ownerPrev = s.ownerNext = kNone;
 }
 
-void LogError(const Slot& s, std::exception_ptr error) {
+void LogError(const Extra& s, std::exception_ptr error) {
     std::string what = "unknown exception";
     try {
         std::rethrow_exception(error);
@@ -192,10 +204,11 @@ void Finish(uint32_t index) {
     s.used = false;
     s.stopRequested = false;
     ++s.generation;
-    s.predicate = nullptr;
-    s.waiter = kNone;
-    s.name.clear();  // the room stays for the slot's next routine
-    s.tag.clear();
+    Extra& x = sc.slots.extra(index);
+    x.predicate = nullptr;
+    x.waiter = kNone;
+    x.name.clear();  // the room stays for the slot's next routine
+    x.tag.clear();
     --sc.running;
     sc.freeSlots.push_back(index);
     if (h) h.destroy();
@@ -206,14 +219,15 @@ void Resume(uint32_t index) {
     {
         Slot& s = sc.slots[index];
         s.running = true;
-        s.predicate = nullptr;
+        if (s.kind == Wait::Kind::Until || s.kind == Wait::Kind::While)
+            sc.slots.extra(index).predicate = nullptr;
         s.h.resume();
     }
     Slot& s = sc.slots[index];
     s.running = false;
     const bool failed = s.h.promise().error != nullptr;
     if (failed) {
-        LogError(s, s.h.promise().error);
+        LogError(sc.slots.extra(index), s.h.promise().error);
         s.h.promise().error = nullptr;
     }
     if (!failed && !s.h.done()) {
@@ -222,11 +236,14 @@ void Resume(uint32_t index) {
     }
     // It ran to its end: the routine awaiting it goes on at once, as after a call.
     const RoutineHandle ended = RoutineAccess::Make(index, s.generation);
-    const Entry waiter{s.waiter, s.waiterGeneration};
+    const Extra& x = sc.slots.extra(index);
+    const Entry waiter{x.waiter, x.waiterGeneration};
     Finish(index);
     if (waiter.index == kNone || !Live(waiter)) return;
     const Slot& w = sc.slots[waiter.index];
-    if (w.running || w.stopRequested || w.kind != Wait::Kind::Routine || !(w.target == ended)) return;
+    if (w.running || w.stopRequested || w.kind != Wait::Kind::Routine ||
+        !(sc.slots.extra(waiter.index).target == ended))
+        return;
     Resume(waiter.index);
 }
 
@@ -239,13 +256,19 @@ void RequestStop(uint32_t index) {
         Finish(index);
 }
 
+// Whether a routine waiting on a condition may go on: `until` waits for true, else for false.
+bool Holds(uint32_t index, bool until) {
+    const std::function<bool()>& predicate = S().slots.extra(index).predicate;
+    return !predicate || predicate() == until;
+}
+
 struct Now {
     int64_t frame = Time::frameCount();
     double time = Time::time() + kTimeSlack;
     double realtime = Time::realtimeSinceStartup() + kTimeSlack;
 };
 
-bool Due(const Slot& s, const Now& n) {
+bool Due(uint32_t index, const Slot& s, const Now& n) {
     const int64_t now = n.frame;
     switch (s.kind) {
         case Wait::Kind::NextFrame:
@@ -257,11 +280,11 @@ bool Due(const Slot& s, const Now& n) {
         case Wait::Kind::SecondsRealtime:
             return now > s.frame && n.realtime >= s.until;
         case Wait::Kind::Until:
-            return now > s.frame && (!s.predicate || s.predicate());
+            return now > s.frame && Holds(index, true);
         case Wait::Kind::While:
-            return now > s.frame && (!s.predicate || !s.predicate());
+            return now > s.frame && Holds(index, false);
         case Wait::Kind::Routine:
-            return now > s.frame && !s.target.IsRunning();
+            return now > s.frame && !S().slots.extra(index).target.IsRunning();
         case Wait::Kind::EndOfFrame:
             return false;
     }
@@ -273,7 +296,7 @@ size_t StopWhere(Match match) {
     Scheduler& sc = S();
     size_t stopped = 0;
     for (uint32_t i = 0; i < sc.slots.size(); ++i)
-        if (sc.slots[i].used && !sc.slots[i].stopRequested && match(sc.slots[i])) {
+        if (sc.slots[i].used && !sc.slots[i].stopRequested && match(sc.slots.extra(i))) {
             RequestStop(i);
             ++stopped;
         }
@@ -339,12 +362,12 @@ void Wait::await_suspend(Routine::Handle h) {
             break;
         case Kind::Until:
         case Kind::While:
-            s.predicate = std::move(predicate);
+            sc.slots.extra(index).predicate = std::move(predicate);
             break;
         case Kind::Routine:
-            s.target = target;
+            sc.slots.extra(index).target = target;
             if (target.IsRunning()) {
-                Slot& t = sc.slots[target.index()];
+                Extra& t = sc.slots.extra(target.index());
                 if (t.waiter == kNone || !Live({t.waiter, t.waiterGeneration})) {
                     t.waiter = index;
                     t.waiterGeneration = s.generation;
@@ -363,8 +386,8 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) {
     const uint32_t index = parent.promise().slot;
     Routine child(std::exchange(this->child, nullptr));
     if (index == kNone) return false;
-    Slot& s = S().slots[index];
-    if (s.stopRequested) return true;  // the parent was stopped during this step
+    if (S().slots[index].stopRequested) return true;  // the parent was stopped during this step
+    const Extra& s = S().slots.extra(index);
     RoutineOptions options;
     options.segment = s.segment;
     Object* owner = s.owner;
@@ -400,16 +423,17 @@ RoutineHandle StartRoutine(Object* owner, Routine routine, RoutineOptions option
     Slot& s = sc.slots[index];
     s.h = h;
     s.used = true;
-    s.segment = options.segment;
-    s.name.assign(options.name);
-    s.tag.assign(options.tag);
     s.kind = Wait::Kind::NextFrame;
     s.frame = Time::frameCount();
-    s.owner = owner;
+    Extra& x = sc.slots.extra(index);
+    x.segment = options.segment;
+    x.name.assign(options.name);
+    x.tag.assign(options.tag);
+    x.owner = owner;
     if (owner) {
         uint32_t& head = RoutineAccess::Head(owner);
-        s.ownerNext = head;
-        if (head != kNone) sc.slots[head].ownerPrev = index;
+        x.ownerNext = head;
+        if (head != kNone) sc.slots.extra(head).ownerPrev = index;
         head = index;
     }
     ++sc.running;
@@ -429,13 +453,13 @@ bool Stop(RoutineHandle handle) {
 }
 
 size_t StopByName(std::string_view name) {
-    return StopWhere([&](const Slot& s) { return s.name == name; });
+    return StopWhere([&](const Extra& s) { return s.name == name; });
 }
 size_t StopByName(const Object* owner, std::string_view name) {
-    return StopWhere([&](const Slot& s) { return s.owner == owner && s.name == name; });
+    return StopWhere([&](const Extra& s) { return s.owner == owner && s.name == name; });
 }
 size_t StopByTag(std::string_view tag) {
-    return StopWhere([&](const Slot& s) { return s.tag == tag; });
+    return StopWhere([&](const Extra& s) { return s.tag == tag; });
 }
 
 size_t StopByOwner(const Object* owner) {
@@ -444,7 +468,7 @@ size_t StopByOwner(const Object* owner) {
     size_t stopped = 0;
     uint32_t i = RoutineAccess::Head(owner);
     while (i != kNone) {
-        const uint32_t next = sc.slots[i].ownerNext;
+        const uint32_t next = sc.slots.extra(i).ownerNext;
         if (!sc.slots[i].stopRequested) ++stopped;
         if (sc.slots[i].running) {
             // Its coroutine is executing: it ends when it next suspends; unlink now
@@ -460,7 +484,7 @@ size_t StopByOwner(const Object* owner) {
 }
 
 void StopAll() {
-    StopWhere([](const Slot&) { return true; });
+    StopWhere([](const Extra&) { return true; });
 }
 
 size_t RunningCount() {
@@ -473,7 +497,7 @@ size_t RunningCount() {
 size_t CountOwnedBy(const Object* owner) {
     const Scheduler& sc = S();
     size_t n = 0;
-    for (uint32_t i = RoutineAccess::Head(owner); i != kNone; i = sc.slots[i].ownerNext)
+    for (uint32_t i = RoutineAccess::Head(owner); i != kNone; i = sc.slots.extra(i).ownerNext)
         n += !sc.slots[i].stopRequested;
     return n;
 }
@@ -502,7 +526,7 @@ void RunSegment(Segment segment) {
             continue;
         }
         Slot& s = sc.slots[e.index];
-        if (s.running || s.stopRequested || !Due(s, now)) continue;
+        if (s.running || s.stopRequested || !Due(e.index, s, now)) continue;
         Resume(e.index);
     }
     if (stale) Compact(list);
