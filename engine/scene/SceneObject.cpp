@@ -64,7 +64,10 @@ struct PendingDestroy {
 };
 
 // The components of one frame pass, in the order they joined; a component that leaves
-// leaves a hole, closed after the pass.
+// leaves a hole. Closing the holes, parking the idle and merging the woken back rewrites the
+// whole list and every component's place, so it waits until those are a fair share of the
+// list: until then a pass steps over holes and idle ones and calls the woken at their join
+// places, and a frame costs what changed, not the list.
 struct PassList {
     PassList(int32_t Component::*place, bool parks) : index(place), parksIdle(parks) {}
     int32_t Component::*index;
@@ -72,7 +75,8 @@ struct PassList {
     // when they wake; a pass then walks only the ones that may run.
     bool parksIdle;
     std::vector<Component*> items;
-    bool stale = false;
+    size_t holes = 0;  // null entries in `items`
+    size_t idles = 0;  // listed ones that went idle since the last compaction, at most
     uint64_t joins = 0;
     // Woken components wait here, unsorted, until the next compaction puts them back in
     // one merge: a burst wakes hundreds, and an insertion each would move the whole list.
@@ -100,7 +104,7 @@ struct PassList {
         items.push_back(c);
         if (parksIdle) {
             SceneAccess::Joined(c) = ++joins;
-            if (SceneAccess::Idle(c)) stale = true;
+            if (SceneAccess::Idle(c)) ++idles;
         }
     }
     void Remove(Component* c) {
@@ -110,17 +114,22 @@ struct PassList {
         }
         const int32_t at = c->*index;
         if (at == -1) return;
-        if (at <= kWaking)
+        if (at <= kWaking) {
             woken[static_cast<size_t>(kWaking - at)] = nullptr;
-        else
+        } else {
             items[static_cast<size_t>(at)] = nullptr;
+            ++holes;
+        }
         c->*index = -1;
-        stale = true;
+    }
+    // Compacts once the changes since the last compaction reach an eighth of the list.
+    void Compact() {
+        const size_t changes = holes + idles + woken.size();
+        if (changes > 0 && changes * 8 >= items.size()) Merge();
     }
     // Drops the holes, parks the idle and merges the woken back in join order.
-    void Compact() {
-        if (!stale && woken.empty()) return;
-        stale = false;
+    void Merge() {
+        holes = idles = 0;
         std::erase(woken, nullptr);
         std::sort(woken.begin(), woken.end(),
                   [](Component* a, Component* b) { return SceneAccess::Joined(a) < SceneAccess::Joined(b); });
@@ -146,6 +155,14 @@ struct PassList {
         for (; w < woken.size(); ++w) put(woken[w]);
         woken.clear();
         items.swap(merged);
+    }
+    // Before a pass: the woken that wait for a compaction are called at their join places.
+    void DueAll() {
+        due.clear();
+        for (size_t slot = 0; slot < woken.size(); ++slot)
+            if (Component* c = woken[slot])
+                due.emplace_back(SceneAccess::Joined(c), static_cast<uint32_t>(slot));
+        std::make_heap(due.begin(), due.end(), Later);
     }
     // A parked component woke: it waits for the next compaction, and in a running pass it
     // is called if it stands after the last one reached.
@@ -175,7 +192,7 @@ struct PassList {
         woken.clear();
         spare.clear();
         due.clear();
-        stale = false;
+        holes = idles = 0;
     }
 };
 
@@ -470,7 +487,7 @@ void Component::ChangeUpdateIdle(bool idle) {
     _updateIdle = idle;
     PassList& pass = St().updates;
     if (idle) {
-        if (_updateIndex >= 0) pass.stale = true;
+        if (_updateIndex >= 0) ++pass.idles;
     } else if (_updateParked) {
         pass.Unpark(this);
     }
@@ -955,6 +972,7 @@ void SceneAccess::RunPass() {
     pass.next = 0;
     pass.end = pass.items.size();
     pass.reached = 0;
+    if constexpr (!late) pass.DueAll();
     const auto call = [](Component* c) {
         if (!Skipped(c) && (late || !c->_updateIdle)) CallFrameHook<late>(c);
     };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -339,6 +340,172 @@ TEST_F(SceneLifecycle, WokenComponentsThatGoOrWakeOthersBeforeTheirTurn) {
         engine::DestroyImmediate(host);
         driver.RunFrame();
         Take();
+    }
+}
+
+// One of hundreds on an update list that waits for a fair share of changes before it is
+// compacted; notes its Update and runs the changes given to it there.
+class Member : public Component {
+public:
+    Member(int id, std::vector<int>* log) : id(id), _log(log) {}
+    void Idle(bool idle) { SetUpdateIdle(idle); }
+    const int id;
+    std::function<void()> onUpdate;
+
+protected:
+    void Update() override {
+        _log->push_back(id);
+        if (onUpdate) onUpdate();
+    }
+
+private:
+    std::vector<int>* _log;
+};
+
+TEST_F(SceneLifecycle, ALongListCallsTheLiveInJoinOrderWhileHolesIdleAndWokenWaitForACompaction) {
+    // Every pass must call exactly the live, enabled, non-idle components that joined before
+    // it began, in join order, whatever happens between frames and inside a pass (checked
+    // against a model of those rules); with a few changes a frame the list is compacted only
+    // every few frames, with many at once.
+    enum class Op { Idle, Wake, Deactivate, Reactivate, Destroy, Create };
+    struct Model {
+        bool alive = true, active = true, idle = false, started = false;
+        uint64_t join = 0;
+    };
+    std::vector<int> log;
+    std::vector<Member*> members;
+    std::vector<Model> model;
+    std::vector<int> startQueue;  // made, not yet started: they join at the next frame's start
+    uint64_t joins = 0;
+    std::mt19937 random(7);
+    const auto create = [&] {
+        const int id = static_cast<int>(members.size());
+        members.push_back(SceneObject::Create("m")->AddComponent<Member>(id, &log));
+        model.emplace_back();
+        startQueue.push_back(id);
+    };
+    // Applies one change to the scene and to the model alike; false if it does not apply.
+    const auto apply = [&](Op op, int id) {
+        Model& m = model[static_cast<size_t>(id)];
+        Member* c = members[static_cast<size_t>(id)];
+        if (!m.alive || !m.started) return false;
+        switch (op) {
+            case Op::Idle:
+                c->Idle(true);
+                m.idle = true;
+                return true;
+            case Op::Wake:
+                c->Idle(false);
+                m.idle = false;
+                return true;
+            case Op::Deactivate:
+                if (!m.active) return false;
+                c->gameObject()->SetActive(false);
+                m.active = false;
+                return true;
+            case Op::Reactivate:
+                if (m.active) return false;
+                c->gameObject()->SetActive(true);
+                m.active = true;
+                m.join = ++joins;  // joins at once, behind every other
+                return true;
+            case Op::Destroy:
+                engine::DestroyImmediate(c->gameObject());
+                m.alive = false;
+                return true;
+            case Op::Create:
+                return false;
+        }
+        return false;
+    };
+    const auto pick = [&] { return static_cast<int>(random() % members.size()); };
+    const auto someOp = [&] {
+        const unsigned r = random() % 100;
+        return r < 30   ? Op::Idle
+               : r < 60 ? Op::Wake
+               : r < 75 ? Op::Deactivate
+               : r < 90 ? Op::Reactivate
+                        : Op::Destroy;
+    };
+    for (int i = 0; i < 400; ++i) create();
+
+    for (int frame = 0; frame < 80; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        // Between frames: a few changes most frames, a crowd now and then.
+        const int between = frame % 17 == 16 ? 120 : static_cast<int>(random() % 8);
+        for (int n = 0; n < between; ++n) {
+            if (random() % 10 == 0)
+                create();
+            else
+                apply(someOp(), pick());
+        }
+        // The frame's starts: the new ones join in the order they were made.
+        for (int id : startQueue) {
+            model[static_cast<size_t>(id)].started = true;
+            model[static_cast<size_t>(id)].join = ++joins;
+        }
+        startQueue.clear();
+        // One live, awake member runs changes to others from inside its Update.
+        std::vector<int> candidates;
+        for (size_t id = 0; id < model.size(); ++id)
+            if (model[id].alive && model[id].active && !model[id].idle)
+                candidates.push_back(static_cast<int>(id));
+        ASSERT_FALSE(candidates.empty());
+        const int driverId = candidates[random() % candidates.size()];
+        std::vector<std::pair<Op, int>> inPass;
+        for (int n = 0, count = static_cast<int>(random() % 8); n < count; ++n) {
+            const int target = pick();
+            if (target != driverId) inPass.emplace_back(someOp(), target);
+        }
+        Member* driverMember = members[static_cast<size_t>(driverId)];
+        std::vector<std::pair<Op, int>> applied;
+        driverMember->onUpdate = [&] {
+            for (const auto& [op, id] : inPass)
+                if (apply(op, id)) applied.emplace_back(op, id);
+        };
+        // The model's pass, over those that joined before it began, read at their turns.
+        std::vector<std::pair<uint64_t, int>> order;
+        for (size_t id = 0; id < model.size(); ++id)
+            if (model[id].alive && model[id].active && model[id].started)
+                order.emplace_back(model[id].join, static_cast<int>(id));
+        std::sort(order.begin(), order.end());
+        const std::vector<Model> before = model;
+        log.clear();
+        driver.RunFrame();
+        driverMember->onUpdate = nullptr;
+        // Replays the changes the driver made onto the model of the pass as it walks.
+        std::vector<Model> walk = before;
+        std::vector<int> want;
+        for (const auto& [join, id] : order) {
+            const Model& m = walk[static_cast<size_t>(id)];
+            if (!m.alive || !m.active || m.join != join || m.idle) continue;
+            want.push_back(id);
+            if (id == driverId)
+                for (const auto& [op, target] : applied) {
+                    Model& t = walk[static_cast<size_t>(target)];
+                    switch (op) {
+                        case Op::Idle:
+                            t.idle = true;
+                            break;
+                        case Op::Wake:
+                            t.idle = false;
+                            break;
+                        case Op::Deactivate:
+                            t.active = false;
+                            break;
+                        case Op::Reactivate:
+                            t.active = true;
+                            t.join = UINT64_MAX;
+                            break;
+                        case Op::Destroy:
+                            t.alive = false;
+                            break;
+                        case Op::Create:
+                            break;
+                    }
+                }
+        }
+        ASSERT_EQ(log, want);
     }
 }
 
