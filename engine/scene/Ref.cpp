@@ -58,8 +58,12 @@ void ReleaseWatchSlot(uint32_t slot) {
     Table().free.push_back(slot);
 }
 
-size_t RetiredWatchSlots() { return Table().retired; }
+size_t RetiredWatchSlots() {
+    return Table().retired;
+}
 
-void SetWatchGenerationForTest(uint32_t slot, uint32_t generation) { watchGenerations[slot] = generation; }
+void SetWatchGenerationForTest(uint32_t slot, uint32_t generation) {
+    watchGenerations[slot] = generation;
+}
 
 }  // namespace engine::detail
