@@ -81,7 +81,7 @@ void Animator::Update() {
     if (!_onEvent) return;
     const auto& events = clip->events();
     const uint64_t play = _playCount;
-    auto life = lifeline();
+    const Ref<Animator> self = this;
     media::detail::ForEachCrossed(
         events.size(), [&](size_t i) { return static_cast<double>(events[i].time); }, from, to, length,
         clip->isLooping(), inclusive,
@@ -89,7 +89,7 @@ void Animator::Update() {
             auto handler = _onEvent;
             handler(events[i]);
             // A handler that plays another state or destroys the animator ends this step.
-            return life->alive && play == _playCount;
+            return self && play == _playCount;
         });
 }
 

@@ -2,9 +2,14 @@
 // Object: the common base of scene objects and components, which can be watched
 // by Ref<T>. A Ref reads as empty once its target is destroyed, so fields that
 // outlive a frame never dangle.
+//
+// Whether a watched object lives is one generation in a dense process-wide table:
+// the object takes a slot the first time it is watched and frees it, with the
+// generation bumped, when it is destroyed. A Ref keeps the slot and the generation
+// it saw, so reading one touches the table's packed line, not a block per object.
+// Main thread only, like the scenes themselves.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <type_traits>
 
 namespace engine {
@@ -16,9 +21,16 @@ size_t StopByOwner(const Object* owner);
 struct RoutineAccess;
 
 namespace detail {
-struct Lifeline {
-    bool alive = true;
-};
+// Generation of every watch slot. Slot 0 is never handed out: empty Refs point there.
+// The table moves when it grows, so keep slots, never addresses.
+extern uint32_t* watchGenerations;
+// A slot whose generation reached this is retired, so no old Ref can ever match again.
+inline constexpr uint32_t kRetiredGeneration = UINT32_MAX;
+uint32_t AcquireWatchSlot();
+void ReleaseWatchSlot(uint32_t slot);
+// For tests: how many slots were retired, and a way to age a live slot towards retirement.
+size_t RetiredWatchSlots();
+void SetWatchGenerationForTest(uint32_t slot, uint32_t generation);
 }  // namespace detail
 
 class Object {
@@ -27,23 +39,23 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() {
-        if (_lifeline) _lifeline->alive = false;
+        if (_watchSlot) detail::ReleaseWatchSlot(_watchSlot);
         if (_routineHead != UINT32_MAX) routine::StopByOwner(this);
     }
 
     // Whether routines owned by this object may start and keep running.
     virtual bool CanRunRoutines() const { return true; }
 
-    // Made on first use, so objects nobody watches cost nothing.
-    const std::shared_ptr<detail::Lifeline>& lifeline() {
-        if (!_lifeline) _lifeline = std::make_shared<detail::Lifeline>();
-        return _lifeline;
+    // Taken on first use, so objects nobody watches cost nothing.
+    uint32_t watchSlot() {
+        if (!_watchSlot) _watchSlot = detail::AcquireWatchSlot();
+        return _watchSlot;
     }
 
 private:
     friend struct RoutineAccess;
-    std::shared_ptr<detail::Lifeline> _lifeline;
     uint32_t _routineHead = UINT32_MAX;  // first routine this object owns
+    uint32_t _watchSlot = 0;             // 0 until somebody watches it
 };
 
 // T is SceneObject, any Component type, or any base of one; a Ref to an interface
@@ -55,19 +67,21 @@ public:
     Ref(std::nullptr_t) {}  // NOLINT: implicit on purpose
     template <class U>
     requires std::is_convertible_v<U*, T*> Ref(U* target)  // NOLINT: implicit on purpose
-        : _target(target), _life(target ? target->lifeline() : nullptr) {}
+        : _target(target) {
+        if (!target) return;
+        _slot = target->watchSlot();
+        _generation = detail::watchGenerations[_slot];
+    }
     template <class U>
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)  // NOLINT: implicit on purpose
-        : _target(other.Get()), _life(_target ? other._life : nullptr) {}
+        : _target(other.Get()), _slot(other._slot), _generation(other._generation) {}
 
-    T* Get() const { return _life && _life->alive ? _target : nullptr; }
+    // An empty Ref has no target, so whatever slot 0 holds it reads null.
+    T* Get() const { return detail::watchGenerations[_slot] == _generation ? _target : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
-    void Reset() {
-        _target = nullptr;
-        _life.reset();
-    }
+    void Reset() { *this = Ref(); }
 
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
     template <class U>
@@ -82,7 +96,11 @@ private:
     template <class U>
     friend class Ref;
     T* _target = nullptr;
-    std::shared_ptr<detail::Lifeline> _life;
+    uint32_t _slot = 0;
+    uint32_t _generation = 0;
 };
+
+static_assert(sizeof(Object) == 16);
+static_assert(sizeof(Ref<Object>) == 16 && std::is_trivially_copyable_v<Ref<Object>>);
 
 }  // namespace engine

@@ -210,11 +210,11 @@ engine::SceneObject* SpawnPool::Grow(Pool& pool, int32_t sortingLayer, int32_t s
 }
 
 SpawnPool::Spots SpawnPool::SpotsOf(engine::SceneObject* made) {
-    // The root's lifeline (read by every look at the pool), then objects and components
+    // The root's watch entry (read by every look at the pool), then objects and components
     // breadth first: what activating the instance reads.
     Spots spots{};
     size_t n = 0;
-    spots[n++] = made->lifeline().get();
+    spots[n++] = engine::detail::watchGenerations + made->watchSlot();
     std::array<engine::SceneObject*, kSpots> queue{};
     size_t head = 0, tail = 0;
     queue[tail++] = made;
