@@ -223,9 +223,9 @@ SceneState& St() {
 }
 
 // Tells whether an object outlived the hooks that ran while it was walked, as a Ref
-// would, without one: a walk visits every object of a tree, and a Ref costs each a
-// lifeline (a heap block of its own) and two updates of its count. Only for the length
-// of a call; the destructor of the object clears its watches.
+// would, without one: a walk visits every object of a tree, and a Ref would hold a watch
+// slot for each of them for the rest of its life. Only for the length of a call; the
+// destructor of the object clears its watches.
 struct ObjectWatch {
     explicit ObjectWatch(SceneObject* o) : object(o), outer(St().watches) { St().watches = this; }
     ~ObjectWatch() { St().watches = outer; }
