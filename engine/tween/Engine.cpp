@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <new>
 #include <numbers>
 #include <random>
 
@@ -332,7 +333,8 @@ struct Engine::State {
             }
             if (c->kind == detail::Kind::Punch || c->kind == detail::Kind::Shake)
                 cold->path.clear();  // keeps its room
-            *c = Core{};
+            c->~Core();
+            ::new (static_cast<void*>(c)) Core{};
             c->self = index;
             c->generation = generation;
             c->cold = cold;

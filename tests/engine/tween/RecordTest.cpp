@@ -87,18 +87,21 @@ TEST_F(RecordTest, ARecordReusedByANewTweenKeepsNothingOfTheOldOne) {
     const Case cases[] = {
         {"callbacks",
          [](SceneObject* o, int& calls) {
-             LocalMoveX(o, 5.0f, 1.0f)
-                 .OnStart([&] { ++calls; })
-                 .OnUpdate([&] { ++calls; })
-                 .OnComplete([&] { ++calls; });
-         }},
-        {"sequence",
-         [](SceneObject* o, int& calls) {
-             NewSequence().AppendCallback([&] { ++calls; }).Append(LocalMoveX(o, 5.0f, 2.0f)).AppendCallback([&] {
+             LocalMoveX(o, 5.0f, 1.0f).OnStart([&] { ++calls; }).OnUpdate([&] { ++calls; }).OnComplete([&] {
                  ++calls;
              });
          }},
-        {"shake", [](SceneObject* o, int&) { ShakePosition(o, 1.0f, {3.0f, 3.0f, 3.0f}); }},
+        {"sequence",
+         [](SceneObject* o, int& calls) {
+             NewSequence()
+                 .AppendCallback([&] { ++calls; })
+                 .Append(LocalMoveX(o, 5.0f, 2.0f))
+                 .AppendCallback([&] { ++calls; });
+         }},
+        {"shake",
+         [](SceneObject* o, int&) {
+             ShakePosition(o, 1.0f, {3.0f, 3.0f, 3.0f});
+         }},
         {"gone target",
          [&key](SceneObject* o, int& calls) {
              LocalMoveX(o, 5.0f, 1.0f).SetTarget(&key, [&] {
@@ -121,11 +124,14 @@ TEST_F(RecordTest, ARecordReusedByANewTweenKeepsNothingOfTheOldOne) {
         const int before = calls;
         auto* next = SceneObject::Create("Next");
         // A plain tween, one with a path and a sequence, each on a record freed just before.
-        for (auto make : {+[](SceneObject* o) -> Handle { return LocalMoveY(o, 4.0f, 0.4f).SetEase(Ease::Linear); },
-                          +[](SceneObject* o) -> Handle {
-                              return NewSequence().Append(LocalMoveY(o, 4.0f, 0.4f).SetEase(Ease::Linear));
-                          },
-                          +[](SceneObject* o) -> Handle { return PunchPosition(o, {0.0f, 2.0f, 0.0f}, 0.4f); }}) {
+        for (auto make :
+             {+[](SceneObject* o) -> Handle { return LocalMoveY(o, 4.0f, 0.4f).SetEase(Ease::Linear); },
+              +[](SceneObject* o) -> Handle {
+                  return NewSequence().Append(LocalMoveY(o, 4.0f, 0.4f).SetEase(Ease::Linear));
+              },
+              +[](SceneObject* o) -> Handle {
+                  return PunchPosition(o, {0.0f, 2.0f, 0.0f}, 0.4f);
+              }}) {
             next->SetLocalPosition({});
             Handle t = make(next);
             driver.RunFor(1.0, 0.1f);
@@ -157,16 +163,19 @@ TEST_F(RecordTest, ABoundTargetOfAnySizeIsUsedAndDestroyedOnce) {
         void Read(float* out) { out[0] = *value; }
         void Write(const float* in) { *value = in[0]; }
     };
-    static_assert(engine::tween::detail::Binding::kInPlace<Small> && !engine::tween::detail::Binding::kInPlace<Large>);
+    static_assert(engine::tween::detail::Binding::kInPlace<Small> &&
+                  !engine::tween::detail::Binding::kInPlace<Large>);
     enum class End { Completes, Killed, Reset };
     for (bool large : {false, true})
         for (End end : {End::Completes, End::Killed, End::Reset}) {
             SCOPED_TRACE(testing::Message() << "large " << large << " end " << static_cast<int>(end));
             auto value = std::make_shared<float>(2.0f);
             const float to = 6.0f;
-            engine::tween::detail::Binding binding = large ? engine::tween::detail::Binding(Large{value}) : engine::tween::detail::Binding(Small{value});
+            engine::tween::detail::Binding binding = large ? engine::tween::detail::Binding(Large{value})
+                                                           : engine::tween::detail::Binding(Small{value});
             int key = 0;
-            Tween t = Main().AddBound(engine::tween::detail::Kind::Value, 1, std::move(binding), &key, &to, 0.4f);
+            Tween t =
+                Main().AddBound(engine::tween::detail::Kind::Value, 1, std::move(binding), &key, &to, 0.4f);
             t.SetEase(Ease::Linear);
             EXPECT_EQ(value.use_count(), 2);
             driver.RunFrame(0.1f);
