@@ -9,11 +9,106 @@
 
 namespace engine::tween::detail {
 
+// How an erased object is moved and destroyed; every table of operations starts with it.
+struct Lifetime {
+    void (*move)(void* from, void* to);  // move-constructs into `to`, destroys `from`
+    void (*destroy)(void*);
+};
+
+// An object of any type kept in `kRoom` bytes when it fits, else on the heap, behind a
+// table of operations `Ops` whose first member is its `Lifetime`.
+template <class Ops, size_t kRoom, size_t kAlign>
+class Erased {
+public:
+    template <class D>
+    static constexpr bool kInPlace = sizeof(D) <= kRoom &&
+                                     alignof(D) <= kAlign&& std::is_nothrow_move_constructible_v<D>;
+
+    Erased() = default;
+    Erased(Erased&& other) noexcept { Take(other); }
+    Erased& operator=(Erased&& other) noexcept {
+        if (this != &other) {
+            Clear();
+            Take(other);
+        }
+        return *this;
+    }
+    Erased(const Erased&) = delete;
+    Erased& operator=(const Erased&) = delete;
+    ~Erased() { Clear(); }
+
+    explicit operator bool() const { return _ops != nullptr; }
+
+protected:
+    template <class D>
+    static D& Of(void* room) {
+        if constexpr (kInPlace<D>)
+            return *static_cast<D*>(room);
+        else
+            return **static_cast<D**>(room);
+    }
+    template <class D>
+    static void Move(void* from, void* to) {
+        if constexpr (kInPlace<D>) {
+            ::new (to) D(std::move(Of<D>(from)));
+            Of<D>(from).~D();
+        } else {
+            *static_cast<D**>(to) = *static_cast<D**>(from);
+        }
+    }
+    template <class D>
+    static void Destroy(void* room) {
+        if constexpr (kInPlace<D>)
+            Of<D>(room).~D();
+        else
+            delete *static_cast<D**>(room);
+    }
+    template <class D>
+    static constexpr Lifetime kLifetime{&Move<D>, &Destroy<D>};
+
+    template <class D, class F>
+    void Emplace(F&& f, const Ops* ops) {
+        if constexpr (kInPlace<D>)
+            ::new (static_cast<void*>(_room)) D(std::forward<F>(f));
+        else
+            *reinterpret_cast<D**>(_room) = new D(std::forward<F>(f));
+        _ops = ops;
+    }
+    void* Room() const { return const_cast<unsigned char*>(_room); }
+
+    const Ops* Table() const { return _ops; }
+
+private:
+    void Take(Erased& other) {
+        if (!other._ops) return;
+        other._ops->life.move(other._room, _room);
+        _ops = other._ops;
+        other._ops = nullptr;
+    }
+    void Clear() {
+        if (!_ops) return;
+        const Ops* ops = _ops;
+        _ops = nullptr;
+        ops->life.destroy(_room);
+    }
+
+    alignas(kAlign) unsigned char _room[kRoom];
+    const Ops* _ops = nullptr;
+};
+
+template <class R, class... Args>
+struct CallOps {
+    Lifetime life;
+    R (*call)(void*, Args&&...);
+};
+
 template <class Sig, size_t kRoom = 48>
 class Callable;
 
 template <class R, class... Args, size_t kRoom>
-class Callable<R(Args...), kRoom> {
+class Callable<R(Args...), kRoom> : public Erased<CallOps<R, Args...>, kRoom, alignof(std::max_align_t)> {
+    using Base = Erased<CallOps<R, Args...>, kRoom, alignof(std::max_align_t)>;
+
 public:
     Callable() = default;
     Callable(std::nullptr_t) {}
@@ -25,73 +120,61 @@ public:
         } else if constexpr (requires(const D& d) { static_cast<bool>(d); }) {
             if (!static_cast<bool>(f)) return;  // an empty std::function stays empty
         }
-        if constexpr (sizeof(D) <= kRoom && alignof(D) <= alignof(std::max_align_t) &&
-                      std::is_nothrow_move_constructible_v<D>) {
-            ::new (static_cast<void*>(_room)) D(std::forward<F>(f));
-            _ops = &InPlace<D>::kOps;
-        } else {
-            *reinterpret_cast<D**>(_room) = new D(std::forward<F>(f));
-            _ops = &OnHeap<D>::kOps;
-        }
+        this->template Emplace<D>(std::forward<F>(f), &kOps<D>);
     }
-    Callable(Callable&& other) noexcept { Take(other); }
-    Callable& operator=(Callable&& other) noexcept {
-        if (this != &other) {
-            Clear();
-            Take(other);
-        }
-        return *this;
-    }
-    Callable(const Callable&) = delete;
-    Callable& operator=(const Callable&) = delete;
-    ~Callable() { Clear(); }
 
-    explicit operator bool() const { return _ops != nullptr; }
     R operator()(Args... args) const {
-        return _ops->call(const_cast<unsigned char*>(_room), std::forward<Args>(args)...);
+        return this->Table()->call(this->Room(), std::forward<Args>(args)...);
     }
 
 private:
-    struct Ops {
-        R (*call)(void*, Args&&...);
-        void (*move)(void* from, void* to);  // move-constructs into `to`, destroys `from`
-        void (*destroy)(void*);
-    };
     template <class D>
-    struct InPlace {
-        static R Call(void* p, Args&&... args) { return (*static_cast<D*>(p))(std::forward<Args>(args)...); }
-        static void Move(void* from, void* to) {
-            ::new (to) D(std::move(*static_cast<D*>(from)));
-            static_cast<D*>(from)->~D();
-        }
-        static void Destroy(void* p) { static_cast<D*>(p)->~D(); }
-        static constexpr Ops kOps{&Call, &Move, &Destroy};
-    };
-    template <class D>
-    struct OnHeap {
-        static R Call(void* p, Args&&... args) {
-            return (**static_cast<D**>(p))(std::forward<Args>(args)...);
-        }
-        static void Move(void* from, void* to) { *static_cast<D**>(to) = *static_cast<D**>(from); }
-        static void Destroy(void* p) { delete *static_cast<D**>(p); }
-        static constexpr Ops kOps{&Call, &Move, &Destroy};
-    };
-
-    void Take(Callable& other) {
-        if (!other._ops) return;
-        other._ops->move(other._room, _room);
-        _ops = other._ops;
-        other._ops = nullptr;
+    static R Call(void* p, Args&&... args) {
+        return Base::template Of<D>(p)(std::forward<Args>(args)...);
     }
-    void Clear() {
-        if (!_ops) return;
-        const Ops* ops = _ops;
-        _ops = nullptr;
-        ops->destroy(_room);
+    template <class D>
+    static constexpr CallOps<R, Args...> kOps{Base::template kLifetime<D>, &Call<D>};
+};
+
+struct BindOps {
+    Lifetime life;
+    bool (*alive)(void*);
+    void (*read)(void*, float*);
+    void (*write)(void*, const float*);
+};
+
+// A tween's target held once: one stored object reads the start value, writes each step's
+// value and tells whether the target still exists. The shortcuts store a Ref and two
+// captureless accessors, so a step reads one small object instead of three closures that
+// each copy the Ref. `B` has `bool Alive() const`, `void Read(float*)` and
+// `void Write(const float*)`; one larger than the room goes to the heap.
+class Binding : public Erased<BindOps, 24, alignof(void*)> {  // room for a Ref
+public:
+    Binding() = default;
+    template <class B, class D = std::decay_t<B>, class = std::enable_if_t<!std::is_same_v<D, Binding>>>
+    explicit Binding(B&& b) {
+        Emplace<D>(std::forward<B>(b), &kOps<D>);
     }
 
-    alignas(std::max_align_t) unsigned char _room[kRoom];
-    const Ops* _ops = nullptr;
+    bool Alive() const { return Table()->alive(Room()); }
+    void Read(float* out) const { Table()->read(Room(), out); }
+    void Write(const float* in) const { Table()->write(Room(), in); }
+
+private:
+    template <class D>
+    static bool AliveOf(void* p) {
+        return Of<D>(p).Alive();
+    }
+    template <class D>
+    static void ReadOf(void* p, float* out) {
+        Of<D>(p).Read(out);
+    }
+    template <class D>
+    static void WriteOf(void* p, const float* in) {
+        Of<D>(p).Write(in);
+    }
+    template <class D>
+    static constexpr BindOps kOps{kLifetime<D>, &AliveOf<D>, &ReadOf<D>, &WriteOf<D>};
 };
 
 }  // namespace engine::tween::detail

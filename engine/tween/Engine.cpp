@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <limits>
+#include <new>
 #include <numbers>
 #include <random>
 
@@ -25,10 +27,34 @@ struct Item {
     double local = 0.0;    // the child's time within its own span (its delay included)
 };
 
-// A tween's record, in three parts: what a step reads (two cache lines), the closures, and
-// what only creation order and sequences read. A sweep resets the plain parts in place and
-// moves out only the closures; a busy frame steps and sweeps thousands of records.
-struct Fields {
+// A tween's record. What a step reads lies in the first two cache lines (its state, then
+// its values and its bound target); the third holds what creation and kills by target read;
+// the closures, a sequence's timeline and a punch's path lie apart in `Cold`, touched only by
+// tweens that have them. Records live in chunks, so a burst of new tweens fills a few
+// neighbouring lines instead of scattered blocks, and a record never moves.
+struct Closures {
+    Check alive;  // a target check given by SetTarget
+    Getter get;
+    Setter set;
+    Action onStart, onUpdate, onComplete;
+    std::vector<Item> items;
+};
+
+struct ColdFields {
+    double lastStart = 0.0;
+    double minDuration = 0.0;
+    double seqDuration = 0.0;
+    double progress = 0.0;  // time into the current loop
+    double pos = 0.0;       // timeline position reached so far
+    int loop = 0;
+    bool fresh = false;  // a loop begins: items at the start position fire too
+};
+
+struct Cold : Closures, ColdFields {
+    std::vector<float> path;  // waypoint offsets of a punch or shake, `count` floats each
+};
+
+struct alignas(64) Core {
     bool live = false;
     bool nested = false;
     bool unscaled = false;
@@ -40,51 +66,46 @@ struct Fields {
     bool listed = false;  // in its target's list
     // Which of the target check and the update and complete callbacks are set: a step then
     // reads no line of a closure that is not there.
+    // Which closures are set, so that neither a step nor a sweep reads a line of one that is
+    // not there. A sequence's timeline and a punch's or shake's path go by `kind`.
     bool hasAlive = false;
     bool hasUpdate = false;
     bool hasComplete = false;
+    bool hasStart = false;
+    bool hasGet = false;      // a getter or setter of its own (not bound)
+    bool boundAlive = false;  // the target check is the binding's
     Kind kind = Kind::Value;
+    bool yoyo = false;
+    uint8_t count = 0;
     Ease ease = Ease::OutQuad;
-    LoopType loopType = LoopType::Restart;
     int loops = 1;
-    int count = 0;
     float duration = 0.0f;
     float delay = 0.0f;
-    double delayElapsed = 0.0;
-    double elapsed = 0.0;
-    float from[4] = {};
-    float to[4] = {};
-    std::array<float, 4> params = {};
     uint32_t self = 0;
     uint32_t generation = 1;
+    double delayElapsed = 0.0;
+    double elapsed = 0.0;
+
+    float from[4] = {};
+    float to[4] = {};
+    Binding bind;
+
+    uint64_t serial = 0;  // creation order: the order of the active list
     const void* targetKey = nullptr;
     // Neighbours among the live tweens of the same target key, oldest first.
     uint32_t prevOfTarget = kNone;
     uint32_t nextOfTarget = kNone;
+    std::array<float, 4> params = {};
+    Cold* cold = nullptr;
 };
+static_assert(offsetof(Core, from) == 64 && offsetof(Core, serial) == 128 && sizeof(Core) == 192,
+              "a step reads the first two lines of a record");
 
-struct Closures {
-    Check alive;
-    Setter set;
-    Action onUpdate, onComplete;
-    Getter get;
-    Action onStart;
-    std::vector<Item> items;
-};
-
-struct ColdFields {
-    uint64_t serial = 0;  // creation order: the order of the active list
-    double lastStart = 0.0;
-    double minDuration = 0.0;
-    double seqDuration = 0.0;
-    double progress = 0.0;  // time into the current loop
-    double pos = 0.0;       // timeline position reached so far
-    int loop = 0;
-    bool fresh = false;  // a loop begins: items at the start position fire too
-};
-
-struct Core : Fields, Closures, ColdFields {
-    std::vector<float> path;  // waypoint offsets of a punch or shake, `count` floats each
+struct Chunk {
+    static constexpr uint32_t kShift = 6;
+    static constexpr uint32_t kSize = 1u << kShift;
+    Core cores[kSize];
+    Cold colds[kSize];
 };
 }  // namespace detail
 
@@ -174,7 +195,8 @@ private:
 
 struct Engine::State {
     std::string name;
-    std::vector<std::unique_ptr<Core>> slots;
+    std::vector<std::unique_ptr<detail::Chunk>> chunks;
+    uint32_t size = 0;  // records made so far
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> active;  // top-level tweens and sequences, oldest first
     std::vector<uint32_t> dead;
@@ -194,7 +216,9 @@ struct Engine::State {
     bool compact = false;
     std::mt19937 random{0x5eed};
 
-    Core* At(uint32_t index) { return slots[index].get(); }
+    Core* At(uint32_t index) {
+        return &chunks[index >> detail::Chunk::kShift]->cores[index & (detail::Chunk::kSize - 1)];
+    }
 
     uint32_t Allocate() {
         uint32_t index;
@@ -202,9 +226,14 @@ struct Engine::State {
             index = freeSlots.back();
             freeSlots.pop_back();
         } else {
-            index = static_cast<uint32_t>(slots.size());
-            slots.push_back(std::make_unique<Core>());
-            slots.back()->self = index;
+            index = size++;
+            if ((index & (detail::Chunk::kSize - 1)) == 0) {
+                auto& chunk = chunks.emplace_back(std::make_unique<detail::Chunk>());
+                for (uint32_t k = 0; k < detail::Chunk::kSize; ++k) {
+                    chunk->cores[k].self = index + k;
+                    chunk->cores[k].cold = &chunk->colds[k];
+                }
+            }
         }
         Core* c = At(index);
         c->live = true;
@@ -266,8 +295,9 @@ struct Engine::State {
         dead.push_back(c->self);
         compact = true;
         activeStale = true;
-        for (auto& item : c->items)
-            if (item.child != kNone) MarkDead(At(item.child));
+        if (c->kind == detail::Kind::Sequence)
+            for (auto& item : c->cold->items)
+                if (item.child != kNone) MarkDead(At(item.child));
     }
 
     // Frees what was killed. Waits while any callback runs, as a callback's own
@@ -281,13 +311,33 @@ struct Engine::State {
         for (uint32_t index : dead) {
             Core* c = At(index);
             const uint32_t generation = c->generation + 1;
-            // Moved from, the closures are empty and the items too.
-            released.push_back(std::move(static_cast<detail::Closures&>(*c)));
-            static_cast<detail::Fields&>(*c) = detail::Fields{};
-            static_cast<detail::ColdFields&>(*c) = detail::ColdFields{};
+            detail::Cold* cold = c->cold;
+            const bool ownAlive = c->hasAlive && !c->boundAlive;
+            const bool sequence = c->kind == detail::Kind::Sequence;
+            if (ownAlive || c->hasGet || c->hasStart || c->hasUpdate || c->hasComplete || sequence) {
+                // Moved from, the closures are empty and the items too.
+                detail::Closures& r = released.emplace_back();
+                if (ownAlive) r.alive = std::move(cold->alive);
+                if (c->hasGet) {
+                    r.get = std::move(cold->get);
+                    r.set = std::move(cold->set);
+                }
+                if (c->hasStart) r.onStart = std::move(cold->onStart);
+                if (c->hasUpdate) r.onUpdate = std::move(cold->onUpdate);
+                if (c->hasComplete) r.onComplete = std::move(cold->onComplete);
+                if (sequence) {
+                    r.items = std::move(cold->items);
+                    cold->items.clear();
+                    static_cast<detail::ColdFields&>(*cold) = detail::ColdFields{};
+                }
+            }
+            if (c->kind == detail::Kind::Punch || c->kind == detail::Kind::Shake)
+                cold->path.clear();  // keeps its room
+            c->~Core();
+            ::new (static_cast<void*>(c)) Core{};
             c->self = index;
             c->generation = generation;
-            c->path.clear();  // a punch or shake keeps its room
+            c->cold = cold;
             unlisted.push_back(index);
         }
         dead.clear();
@@ -325,9 +375,11 @@ struct Engine::State {
         return Guarded(c, "a callback", fn);
     }
 
-    bool InvokeUpdate(Core* c) { return c->hasUpdate ? Guarded(c, "a callback", c->onUpdate) : c->live; }
+    bool InvokeUpdate(Core* c) {
+        return c->hasUpdate ? Guarded(c, "a callback", c->cold->onUpdate) : c->live;
+    }
     bool InvokeComplete(Core* c) {
-        return c->hasComplete ? Guarded(c, "a callback", c->onComplete) : c->live;
+        return c->hasComplete ? Guarded(c, "a callback", c->cold->onComplete) : c->live;
     }
 
     bool TargetAlive(Core* c) {
@@ -335,7 +387,7 @@ struct Engine::State {
         bool ok = false;
         ++callDepth;
         try {
-            ok = c->alive();
+            ok = c->boundAlive ? c->bind.Alive() : c->cold->alive();
         } catch (...) {
             ok = false;
         }
@@ -361,11 +413,11 @@ struct Engine::State {
     void BuildPath(Core* c) {
         int n = c->count;
         int segments = std::max(2, static_cast<int>(c->params[0] * c->duration));
-        c->path.assign(static_cast<size_t>((segments + 1) * n), 0.0f);
+        c->cold->path.assign(static_cast<size_t>((segments + 1) * n), 0.0f);
         float angle = Uniform(0.0f, 360.0f);
         for (int i = 1; i < segments; ++i) {
             float decay = static_cast<float>(segments - i) / static_cast<float>(segments);
-            float* w = &c->path[static_cast<size_t>(i * n)];
+            float* w = &c->cold->path[static_cast<size_t>(i * n)];
             if (c->kind == detail::Kind::Punch) {
                 float side = (i % 2 == 1) ? 1.0f : -c->params[1];
                 for (int k = 0; k < n; ++k) w[k] = c->to[k] * side * decay;
@@ -384,15 +436,18 @@ struct Engine::State {
     bool Start(Core* c) {
         c->started = true;
         if (c->kind == detail::Kind::Sequence) {
-            c->seqDuration = SequenceDuration(c);
-            c->loop = 0;
-            c->progress = 0.0;
-            c->pos = 0.0;
-            c->fresh = true;
-        } else if (IsValueKind(c) && c->get && CheckTarget(c)) {
+            c->cold->seqDuration = SequenceDuration(c);
+            c->cold->loop = 0;
+            c->cold->progress = 0.0;
+            c->cold->pos = 0.0;
+            c->cold->fresh = true;
+        } else if (IsValueKind(c) && (c->bind || c->cold->get) && CheckTarget(c)) {
             ++callDepth;
             try {
-                c->get(c->from);
+                if (c->bind)
+                    c->bind.Read(c->from);
+                else
+                    c->cold->get(c->from);
             } catch (const std::exception& e) {
                 log::Exception("tween: reading the start value threw: " + std::string(e.what()));
                 MarkDead(c);
@@ -412,7 +467,7 @@ struct Engine::State {
                 }
         }
         if (!c->live) return false;
-        return Invoke(c, c->onStart);
+        return c->hasStart ? Guarded(c, "a callback", c->cold->onStart) : true;
     }
 
     static double ChildSpan(const Core* c) {
@@ -420,8 +475,8 @@ struct Engine::State {
     }
 
     double SequenceDuration(Core* seq) {
-        double end = seq->minDuration;
-        for (const auto& item : seq->items)
+        double end = seq->cold->minDuration;
+        for (const auto& item : seq->cold->items)
             end = std::max(end, item.at + (item.child != kNone ? ChildSpan(At(item.child)) : 0.0));
         return end;
     }
@@ -448,7 +503,7 @@ struct Engine::State {
         } else if (c->loops > 0) {
             loopIndex = c->loops - 1;
         }
-        bool backward = c->loopType == LoopType::Yoyo && (loopIndex % 2 == 1);
+        bool backward = c->yoyo && (loopIndex % 2 == 1);
         float p = static_cast<float>(backward ? 1.0 - frac : frac);
         float e = Evaluate(c->ease, p);
         float v[4] = {};
@@ -466,13 +521,13 @@ struct Engine::State {
                 break;
             case detail::Kind::Punch:
             case detail::Kind::Shake: {
-                int segments = static_cast<int>(c->path.size()) / std::max(1, n) - 1;
+                int segments = static_cast<int>(c->cold->path.size()) / std::max(1, n) - 1;
                 float x = std::clamp(e, 0.0f, 1.0f) * static_cast<float>(segments);
                 int i = std::min(segments - 1, static_cast<int>(x));
                 float local = x - static_cast<float>(i);
                 for (int k = 0; k < n; ++k) {
-                    float a = c->path[static_cast<size_t>(i * n + k)];
-                    float b = c->path[static_cast<size_t>((i + 1) * n + k)];
+                    float a = c->cold->path[static_cast<size_t>(i * n + k)];
+                    float b = c->cold->path[static_cast<size_t>((i + 1) * n + k)];
                     v[k] = c->from[k] + a + (b - a) * local;
                 }
                 break;
@@ -480,8 +535,12 @@ struct Engine::State {
             default:
                 break;
         }
-        if (!c->set || !CheckTarget(c)) return c->live;
-        return Guarded(c, "writing the value", [&] { c->set(v); });
+        if (c->bind) {
+            if (!CheckTarget(c)) return c->live;
+            return Guarded(c, "writing the value", [&] { c->bind.Write(v); });
+        }
+        if (!c->cold->set || !CheckTarget(c)) return c->live;
+        return Guarded(c, "writing the value", [&] { c->cold->set(v); });
     }
 
     void Complete(Core* c) {
@@ -555,7 +614,7 @@ struct Engine::State {
         auto add = [&](double x) {
             if (x > lo && x < hi) points.push_back(x);
         };
-        for (const Item& item : seq->items) {
+        for (const Item& item : seq->cold->items) {
             add(item.at);
             if (item.child != kNone) add(item.at + ChildSpan(At(item.child)));
         }
@@ -570,8 +629,8 @@ struct Engine::State {
 
     // Items that begin at `q`: callbacks fire and tweens start, in the order they were added.
     bool Arrive(Core* seq, double q) {
-        for (size_t i = 0; i < seq->items.size() && seq->live; ++i) {
-            Item& item = seq->items[i];
+        for (size_t i = 0; i < seq->cold->items.size() && seq->live; ++i) {
+            Item& item = seq->cold->items[i];
             if (item.at != q) continue;
             if (item.child == kNone)
                 Invoke(seq, item.callback);
@@ -585,7 +644,7 @@ struct Engine::State {
     // begin or end, so everything fires in time order however long the frame; at
     // one moment tweens that end come before callbacks and tweens that begin.
     bool RunTimeline(Core* seq, double a, double b, bool inclusive) {
-        auto& items = seq->items;
+        auto& items = seq->cold->items;
         if (b >= a) {
             if (inclusive && !Arrive(seq, a)) return false;
             if (b == a) return seq->live;
@@ -613,8 +672,8 @@ struct Engine::State {
     }
 
     void Rewind(Core* seq) {
-        for (size_t i = seq->items.size(); i-- > 0;) {
-            Item& item = seq->items[i];
+        for (size_t i = seq->cold->items.size(); i-- > 0;) {
+            Item& item = seq->cold->items[i];
             if (item.child != kNone && item.reached) {
                 Core* ch = At(item.child);
                 if (ch->live && ch->started) Apply(ch, 0.0);
@@ -626,12 +685,13 @@ struct Engine::State {
     }
 
     bool AdvanceSequence(Core* seq, double dt, bool toEnd) {
-        double d = seq->seqDuration;
+        double d = seq->cold->seqDuration;
         double remaining = dt;
         bool finished = false;
         seq->elapsed += dt;
         if (toEnd) {
-            remaining = seq->loops >= 0 ? d * (seq->loops - seq->loop) - seq->progress : d - seq->progress;
+            remaining = seq->loops >= 0 ? d * (seq->loops - seq->cold->loop) - seq->cold->progress
+                                        : d - seq->cold->progress;
             remaining = std::max(0.0, remaining);
         }
         while (true) {
@@ -640,35 +700,35 @@ struct Engine::State {
                 finished = true;
                 break;
             }
-            double room = d - seq->progress;
+            double room = d - seq->cold->progress;
             bool reachesEnd = remaining >= room;
             if (reachesEnd) {
-                seq->progress = d;
+                seq->cold->progress = d;
                 remaining -= room;
             } else {
-                seq->progress += remaining;
+                seq->cold->progress += remaining;
                 remaining = 0.0;
             }
-            bool backward = seq->loopType == LoopType::Yoyo && (seq->loop % 2 == 1);
-            double e = seq->progress / d;
+            bool backward = seq->yoyo && (seq->cold->loop % 2 == 1);
+            double e = seq->cold->progress / d;
             if (seq->ease != Ease::Linear) e = Evaluate(seq->ease, static_cast<float>(e));
             if (reachesEnd) e = 1.0;
             double next = backward ? d * (1.0 - e) : d * e;
-            if (!RunTimeline(seq, seq->pos, next, seq->fresh)) return false;
-            seq->pos = next;
-            seq->fresh = false;
+            if (!RunTimeline(seq, seq->cold->pos, next, seq->cold->fresh)) return false;
+            seq->cold->pos = next;
+            seq->cold->fresh = false;
             if (!reachesEnd) break;
-            bool lastLoop = seq->loops >= 0 && seq->loop + 1 >= seq->loops;
+            bool lastLoop = seq->loops >= 0 && seq->cold->loop + 1 >= seq->loops;
             if (lastLoop || (toEnd && seq->loops < 0)) {
                 finished = true;
                 break;
             }
-            ++seq->loop;
-            seq->progress = 0.0;
-            if (seq->loopType == LoopType::Restart) {
+            ++seq->cold->loop;
+            seq->cold->progress = 0.0;
+            if (!seq->yoyo) {
                 Rewind(seq);
-                seq->pos = 0.0;
-                seq->fresh = true;
+                seq->cold->pos = 0.0;
+                seq->cold->fresh = true;
             }
             if (remaining <= 0.0) break;
         }
@@ -730,8 +790,9 @@ struct Engine::State {
     }
 
     void Drop() {
-        std::vector<std::unique_ptr<Core>> old;
-        old.swap(slots);
+        std::vector<std::unique_ptr<detail::Chunk>> old;
+        old.swap(chunks);
+        size = 0;
         freeSlots.clear();
         active.clear();
         dead.clear();
@@ -783,26 +844,47 @@ Engine& Light() {
     return engine;
 }
 
-Tween Engine::AddTween(Kind kind, int count, detail::Getter getter, detail::Setter setter,
-                       const float* values, float duration, std::array<float, 4> params) {
+// A new record with its plain fields set, or none past the limit.
+Core* Engine::NewRecord(Kind kind, int count, const float* values, float duration,
+                        std::array<float, 4> params) {
     State& s = *_s;
     if (s.limit > 0 && s.live >= s.limit) {
         log::Error("tween engine " + s.name + ": the limit of " + std::to_string(s.limit) +
                    " simultaneous tweens is reached; the new tween is refused");
-        return {};
+        return nullptr;
     }
     uint32_t index = s.Allocate();
     Core* c = s.At(index);
     c->kind = kind;
-    c->count = count;
-    c->get = std::move(getter);
-    c->set = std::move(setter);
+    c->count = static_cast<uint8_t>(count);
     for (int k = 0; k < count && values; ++k) c->to[k] = values[k];
     c->duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
     c->params = params;
     c->ease = kind == Kind::Sequence ? Ease::Linear : s.defaultEase;
     s.active.push_back(index);
-    return Tween(this, index, c->generation);
+    return c;
+}
+
+Tween Engine::AddTween(Kind kind, int count, detail::Getter getter, detail::Setter setter,
+                       const float* values, float duration, std::array<float, 4> params) {
+    Core* c = NewRecord(kind, count, values, duration, params);
+    if (!c) return {};
+    if (getter || setter) {
+        c->hasGet = true;
+        c->cold->get = std::move(getter);
+        c->cold->set = std::move(setter);
+    }
+    return Tween(this, c->self, c->generation);
+}
+
+Tween Engine::AddBound(Kind kind, int count, detail::Binding binding, const void* key, const float* values,
+                       float duration, std::array<float, 4> params) {
+    Core* c = NewRecord(kind, count, values, duration, params);
+    if (!c) return {};
+    c->bind = std::move(binding);
+    _s->LinkTarget(c, key);
+    c->hasAlive = c->boundAlive = true;
+    return Tween(this, c->self, c->generation);
 }
 
 Tween Engine::DelayedCall(float delay, std::function<void()> fn, bool unscaled) {
@@ -883,7 +965,8 @@ void Engine::Update(float scaledDelta, float unscaledDelta) {
         // Many tweens' states lie far apart: ask for one a few steps ahead while this one runs.
         if (i + kAhead < n) {
             const auto* next = reinterpret_cast<const char*>(s.At(s.active[i + kAhead]));
-            for (size_t line = 0; line < sizeof(Core); line += 64) __builtin_prefetch(next + line);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + offsetof(Core, from));
         }
         Core* c = s.At(s.active[i]);
         if (!c->live || c->nested) continue;
@@ -894,7 +977,8 @@ void Engine::Update(float scaledDelta, float unscaledDelta) {
 }
 
 void Engine::SetCapacity(int tweens, int sequences) {
-    _s->slots.reserve(static_cast<size_t>(std::max(0, tweens) + std::max(0, sequences)));
+    const size_t records = static_cast<size_t>(std::max(0, tweens) + std::max(0, sequences));
+    _s->chunks.reserve((records + detail::Chunk::kSize - 1) / detail::Chunk::kSize);
     _s->active.reserve(static_cast<size_t>(std::max(0, tweens) + std::max(0, sequences)));
 }
 
@@ -924,7 +1008,7 @@ void Engine::Reset() {
 Core* Handle::Find() const {
     if (!_engine) return nullptr;
     auto& s = *_engine->_s;
-    if (_index >= s.slots.size()) return nullptr;
+    if (_index >= s.size) return nullptr;
     Core* c = s.At(_index);
     if (c->generation != _generation || !c->live) return nullptr;
     return c;
@@ -972,7 +1056,7 @@ void Handle::DoSetLoops(int loops, LoopType type) {
         loops = 1;
     }
     c->loops = loops < 0 ? -1 : std::max(1, loops);
-    c->loopType = type;
+    c->yoyo = type == LoopType::Yoyo;
 }
 void Handle::DoSetUpdate(bool unscaled) {
     if (Core* c = Find()) c->unscaled = unscaled;
@@ -981,22 +1065,27 @@ void Handle::DoSetTarget(const void* key, detail::Check alive) {
     Core* c = Find();
     if (!c) return;
     _engine->_s->LinkTarget(c, key);
-    c->alive = std::move(alive);
-    c->hasAlive = static_cast<bool>(c->alive);
+    const bool given = static_cast<bool>(alive);
+    if (given || (c->hasAlive && !c->boundAlive)) c->cold->alive = std::move(alive);
+    c->hasAlive = given;
+    c->boundAlive = false;
 }
 void Handle::DoOnStart(detail::Action fn) {
-    if (Core* c = Find()) c->onStart = std::move(fn);
+    if (Core* c = Find()) {
+        c->cold->onStart = std::move(fn);
+        c->hasStart = static_cast<bool>(c->cold->onStart);
+    }
 }
 void Handle::DoOnUpdate(detail::Action fn) {
     if (Core* c = Find()) {
-        c->onUpdate = std::move(fn);
-        c->hasUpdate = static_cast<bool>(c->onUpdate);
+        c->cold->onUpdate = std::move(fn);
+        c->hasUpdate = static_cast<bool>(c->cold->onUpdate);
     }
 }
 void Handle::DoOnComplete(detail::Action fn) {
     if (Core* c = Find()) {
-        c->onComplete = std::move(fn);
-        c->hasComplete = static_cast<bool>(c->onComplete);
+        c->cold->onComplete = std::move(fn);
+        c->hasComplete = static_cast<bool>(c->cold->onComplete);
     }
 }
 
@@ -1039,10 +1128,10 @@ bool Sequence::Add(float at, const Tween& tween) {
     Item item;
     item.at = where;
     item.child = tween._index;
-    auto pos = std::upper_bound(seq->items.begin(), seq->items.end(), where,
+    auto pos = std::upper_bound(seq->cold->items.begin(), seq->cold->items.end(), where,
                                 [](double value, const Item& it) { return value < it.at; });
-    seq->items.insert(pos, std::move(item));
-    seq->lastStart = where;
+    seq->cold->items.insert(pos, std::move(item));
+    seq->cold->lastStart = where;
     return true;
 }
 
@@ -1052,7 +1141,7 @@ Sequence& Sequence::Append(const Tween& tween) {
 }
 
 Sequence& Sequence::Join(const Tween& tween) {
-    if (Core* seq = Find()) Add(static_cast<float>(seq->lastStart), tween);
+    if (Core* seq = Find()) Add(static_cast<float>(seq->cold->lastStart), tween);
     return *this;
 }
 
@@ -1065,8 +1154,8 @@ Sequence& Sequence::AppendInterval(float seconds) {
     Core* seq = Find();
     if (!seq || seq->started) return *this;
     double end = _engine->_s->SequenceDuration(seq);
-    seq->lastStart = end;
-    seq->minDuration = end + (std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f);
+    seq->cold->lastStart = end;
+    seq->cold->minDuration = end + (std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f);
     return *this;
 }
 
@@ -1087,11 +1176,11 @@ Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
     Item item;
     item.at = where;
     item.callback = std::move(fn);
-    auto pos = std::upper_bound(seq->items.begin(), seq->items.end(), where,
+    auto pos = std::upper_bound(seq->cold->items.begin(), seq->cold->items.end(), where,
                                 [](double value, const Item& it) { return value < it.at; });
-    seq->items.insert(pos, std::move(item));
-    seq->minDuration = std::max(seq->minDuration, where);
-    seq->lastStart = where;
+    seq->cold->items.insert(pos, std::move(item));
+    seq->cold->minDuration = std::max(seq->cold->minDuration, where);
+    seq->cold->lastStart = where;
     return *this;
 }
 

@@ -12,55 +12,63 @@
 namespace engine::tween {
 namespace {
 
-// Reads and writes through a Ref, so a destroyed target is never touched; `make`
-// builds the tween from the getter and setter.
-template <class V, class T, class Get, class Set, class Make>
-Tween Bind(T* target, const void* key, Get get, Set set, Make make) {
+// The target bound once: reads, writes and the target check go through one Ref, so a
+// destroyed target is never touched.
+template <class V, class T, class Get, class Set>
+struct Bound {
+    Ref<T> ref;
+    [[no_unique_address]] Get get;
+    [[no_unique_address]] Set set;
+
+    bool Alive() const { return ref.Get() != nullptr; }
+    void Read(float* out) {
+        T* t = ref.Get();
+        ValueTraits<V>::Write(t ? static_cast<V>(get(*t)) : V{}, out);
+    }
+    void Write(const float* in) {
+        if (T* t = ref.Get()) set(*t, ValueTraits<V>::Read(in));
+    }
+};
+
+template <class V, class T, class Get, class Set>
+Tween Bind(detail::Kind kind, T* target, const void* key, Get get, Set set, const V& values, float duration,
+           std::array<float, 4> params = {}) {
     if (!target) {
         log::Warning("tween: no target to tween");
         return {};
     }
-    Ref<T> ref(target);
-    auto getter = [ref, get]() -> V {
-        T* t = ref.Get();
-        return t ? static_cast<V>(get(*t)) : V{};
-    };
-    auto setter = [ref, set](const V& v) {
-        if (T* t = ref.Get()) set(*t, v);
-    };
-    Tween tween = make(std::move(getter), std::move(setter));
-    tween.SetTarget(key, [ref] { return ref.Get() != nullptr; });
-    return tween;
+    using B = Bound<V, T, Get, Set>;
+    static_assert(detail::Binding::kInPlace<B>, "a bound target fits in place");
+    float v[4] = {};
+    ValueTraits<V>::Write(values, v);
+    return Main().AddBound(kind, ValueTraits<V>::kCount, detail::Binding(B{Ref<T>(target), get, set}), key, v,
+                           duration, params);
 }
 
 template <class V, class T, class Get, class Set>
 Tween Drive(T* target, const void* key, Get get, Set set, V to, float duration) {
-    return Bind<V>(target, key, get, set,
-                   [&](auto getter, auto setter) { return Main().To<V>(getter, setter, to, duration); });
+    return Bind<V>(detail::Kind::Value, target, key, get, set, to, duration);
 }
 
 template <class V, class T, class Get, class Set>
 Tween DrivePunch(T* target, const void* key, Get get, Set set, V punch, float duration, int vibrato,
                  float elasticity) {
-    return Bind<V>(target, key, get, set, [&](auto getter, auto setter) {
-        return Main().Punch<V>(getter, setter, punch, duration, vibrato, elasticity);
-    });
+    return Bind<V>(detail::Kind::Punch, target, key, get, set, punch, duration,
+                   detail::PunchParams(vibrato, elasticity));
 }
 
 template <class V, class T, class Get, class Set>
 Tween DriveShake(T* target, const void* key, Get get, Set set, float duration, V strength, int vibrato,
                  float randomness, bool fadeOut) {
-    return Bind<V>(target, key, get, set, [&](auto getter, auto setter) {
-        return Main().Shake<V>(getter, setter, duration, strength, vibrato, randomness, fadeOut);
-    });
+    return Bind<V>(detail::Kind::Shake, target, key, get, set, strength, duration,
+                   detail::ShakeParams(vibrato, randomness, fadeOut));
 }
 
 template <class T, class Get, class Set>
 Tween DriveJump(T* target, const void* key, Get get, Set set, Vec3 to, float power, int count,
                 float duration) {
-    return Bind<Vec3>(target, key, get, set, [&](auto getter, auto setter) {
-        return Main().Jump<Vec3>(getter, setter, to, power, count, duration);
-    });
+    return Bind<Vec3>(detail::Kind::Jump, target, key, get, set, to, duration,
+                      detail::JumpParams(power, count));
 }
 
 const void* KeyOf(RectTransform* rect) {

@@ -60,7 +60,17 @@ class Tween;
 
 namespace detail {
 struct Core;
-enum class Kind : int32_t { Value, Punch, Shake, Jump, Call, Sequence };
+enum class Kind : uint8_t { Value, Punch, Shake, Jump, Call, Sequence };
+// The extra numbers of a punch, a shake and a jump, as a tween keeps them.
+inline std::array<float, 4> PunchParams(int vibrato, float elasticity) {
+    return {static_cast<float>(vibrato), elasticity, 0.0f, 0.0f};
+}
+inline std::array<float, 4> ShakeParams(int vibrato, float randomness, bool fadeOut) {
+    return {static_cast<float>(vibrato), randomness, fadeOut ? 1.0f : 0.0f, 0.0f};
+}
+inline std::array<float, 4> JumpParams(float power, int count) {
+    return {power, static_cast<float>(count), 0.0f, 0.0f};
+}
 using Getter = Callable<void(float*)>;
 using Setter = Callable<void(const float*)>;
 using Action = Callable<void()>;
@@ -219,7 +229,7 @@ public:
         ValueTraits<T>::Write(punch, amount);
         return AddTween(Kind::Punch, ValueTraits<T>::kCount, WrapGet<T>(std::move(getter)),
                         WrapSet<T>(std::move(setter)), amount, duration,
-                        {static_cast<float>(vibrato), elasticity, 0.0f, 0.0f});
+                        detail::PunchParams(vibrato, elasticity));
     }
     // Shakes the value around its start: `vibrato` shakes per second, each up to `strength`
     // per component; `randomness` (0..180 degrees) turns each shake away from straight back;
@@ -231,7 +241,7 @@ public:
         ValueTraits<T>::Write(strength, amount);
         return AddTween(Kind::Shake, ValueTraits<T>::kCount, WrapGet<T>(std::move(getter)),
                         WrapSet<T>(std::move(setter)), amount, duration,
-                        {static_cast<float>(vibrato), randomness, fadeOut ? 1.0f : 0.0f, 0.0f});
+                        detail::ShakeParams(vibrato, randomness, fadeOut));
     }
     // Moves to `to` in `count` hops of height `power` along the second component (y).
     template <class T, class Get, class Set>
@@ -240,12 +250,16 @@ public:
         float target[4] = {};
         ValueTraits<T>::Write(to, target);
         return AddTween(Kind::Jump, ValueTraits<T>::kCount, WrapGet<T>(std::move(getter)),
-                        WrapSet<T>(std::move(setter)), target, duration,
-                        {power, static_cast<float>(count), 0.0f, 0.0f});
+                        WrapSet<T>(std::move(setter)), target, duration, detail::JumpParams(power, count));
     }
     // Calls `fn` after `delay` seconds; killing the handle first cancels the call.
     Tween DelayedCall(float delay, std::function<void()> fn, bool unscaled = false);
     Sequence NewSequence();
+    // A tween of `kind` whose reads, writes and target check all go through one bound
+    // object, listed under `key` (what the shortcuts build on); the numbers are as for
+    // the tween of that kind.
+    Tween AddBound(detail::Kind kind, int count, detail::Binding binding, const void* key,
+                   const float* values, float duration, std::array<float, 4> params = {});
 
     // Kills every tween and sequence whose target key is `target`; returns how many.
     int Kill(const void* target, bool complete = false);
@@ -284,6 +298,8 @@ private:
     }
     Tween AddTween(Kind kind, int count, detail::Getter getter, detail::Setter setter, const float* values,
                    float duration, std::array<float, 4> params);
+    detail::Core* NewRecord(Kind kind, int count, const float* values, float duration,
+                            std::array<float, 4> params);
 
     struct State;
     std::unique_ptr<State> _s;

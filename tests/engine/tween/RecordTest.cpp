@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/frame/TestDriver.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Shortcuts.h"
+#include "engine/tween/Tween.h"
+#include "fixtures/CleanWorld.h"
+
+namespace {
+
+using namespace engine;
+using engine::frame::TestDriver;
+using namespace engine::tween;
+
+class RecordTest : public testing_support::CleanWorld {
+protected:
+    TestDriver driver;
+};
+
+// A callback that starts far more tweens than the engine has made so far, while the
+// engine is in the middle of the tween that called it: that tween still finishes exactly
+// as it would have, and so do all the new ones.
+TEST_F(RecordTest, TweensStartedInsideACallbackLeaveTheCallersRecordIntact) {
+    enum class Where { Start, Update, Complete, Sequence };
+    constexpr int kNew = 300;
+    for (Where where : {Where::Start, Where::Update, Where::Complete, Where::Sequence}) {
+        SCOPED_TRACE(static_cast<int>(where));
+        Main().Reset();
+        auto* object = SceneObject::Create("Mover");
+        std::vector<float> values(kNew, 0.0f);
+        int completes = 0;
+        bool spawned = false;
+        auto spawn = [&] {
+            if (spawned) return;
+            spawned = true;
+            for (int i = 0; i < kNew; ++i)
+                To([&values, i] { return values[i]; }, [&values, i](float v) { values[i] = v; },
+                   static_cast<float>(i + 1), 0.2f)
+                    .SetEase(Ease::Linear);
+        };
+        Tween t = LocalMoveX(object, 10.0f, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completes; });
+        switch (where) {
+            case Where::Start:
+                t.OnStart(spawn);
+                break;
+            case Where::Update:
+                t.OnUpdate(spawn);
+                break;
+            case Where::Complete:
+                t.OnComplete([&] {
+                    ++completes;
+                    spawn();
+                });
+                break;
+            case Where::Sequence:
+                NewSequence().AppendCallback(spawn).Append(t);
+                break;
+        }
+        driver.RunFrame(0.1f);
+        if (where != Where::Complete) {
+            EXPECT_TRUE(spawned);
+            EXPECT_NEAR(object->localPosition().x, 2.0f, 1e-4f);
+        }
+        driver.RunFor(1.0, 0.1f);
+        EXPECT_TRUE(spawned);
+        EXPECT_FLOAT_EQ(object->localPosition().x, 10.0f);
+        EXPECT_EQ(completes, 1);
+        for (int i = 0; i < kNew; ++i) EXPECT_FLOAT_EQ(values[i], static_cast<float>(i + 1)) << i;
+        EXPECT_EQ(Main().ActiveCount(), 0);
+    }
+}
+
+// What a record held for its last tween (callbacks, a timeline, a path, a target check)
+// never reaches the next tween that gets the same record.
+TEST_F(RecordTest, ARecordReusedByANewTweenKeepsNothingOfTheOldOne) {
+    struct Case {
+        std::string name;
+        std::function<void(SceneObject*, int&)> old;
+    };
+    int key = 0;
+    const Case cases[] = {
+        {"callbacks",
+         [](SceneObject* o, int& calls) {
+             LocalMoveX(o, 5.0f, 1.0f).OnStart([&] { ++calls; }).OnUpdate([&] { ++calls; }).OnComplete([&] {
+                 ++calls;
+             });
+         }},
+        {"sequence",
+         [](SceneObject* o, int& calls) {
+             NewSequence()
+                 .AppendCallback([&] { ++calls; })
+                 .Append(LocalMoveX(o, 5.0f, 2.0f))
+                 .AppendCallback([&] { ++calls; });
+         }},
+        {"shake",
+         [](SceneObject* o, int&) {
+             ShakePosition(o, 1.0f, {3.0f, 3.0f, 3.0f});
+         }},
+        {"gone target",
+         [&key](SceneObject* o, int& calls) {
+             LocalMoveX(o, 5.0f, 1.0f).SetTarget(&key, [&] {
+                 ++calls;
+                 return false;
+             });
+         }},
+        {"generic", [](SceneObject*, int& calls) {
+             To([&] { return 0.0f; }, [&](float) { ++calls; }, 1.0f, 1.0f).OnComplete([&] { ++calls; });
+         }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Main().Reset();
+        auto* old = SceneObject::Create("Old");
+        int calls = 0;
+        c.old(old, calls);
+        driver.RunFrame(0.1f);
+        KillAll();
+        driver.RunFrame(0.1f);
+        const int before = calls;
+        auto* next = SceneObject::Create("Next");
+        // A plain tween, one with a path and a sequence, each on a record freed just before.
+        for (auto make :
+             {+[](SceneObject* o) -> Handle { return LocalMoveY(o, 4.0f, 0.4f).SetEase(Ease::Linear); },
+              +[](SceneObject* o) -> Handle {
+                  return NewSequence().Append(LocalMoveY(o, 4.0f, 0.4f).SetEase(Ease::Linear));
+              },
+              +[](SceneObject* o) -> Handle {
+                  return PunchPosition(o, {0.0f, 2.0f, 0.0f}, 0.4f);
+              }}) {
+            next->SetLocalPosition({});
+            Handle t = make(next);
+            driver.RunFor(1.0, 0.1f);
+            EXPECT_FALSE(t.IsActive());
+        }
+        EXPECT_EQ(calls, before);
+        EXPECT_FLOAT_EQ(next->localPosition().y, 0.0f);  // the punch ends where it began
+        EXPECT_FLOAT_EQ(next->localPosition().x, 0.0f);
+        LocalMoveY(next, 4.0f, 0.4f).SetEase(Ease::Linear);
+        driver.RunFor(1.0, 0.1f);
+        EXPECT_FLOAT_EQ(next->localPosition().y, 4.0f);
+        EXPECT_EQ(calls, before);
+    }
+}
+
+// A bound target of any size reads, writes and checks its target, and is destroyed exactly
+// once whichever way its tween ends.
+TEST_F(RecordTest, ABoundTargetOfAnySizeIsUsedAndDestroyedOnce) {
+    struct Small {
+        std::shared_ptr<float> value;
+        bool Alive() const { return true; }
+        void Read(float* out) { out[0] = *value; }
+        void Write(const float* in) { *value = in[0]; }
+    };
+    struct Large {
+        std::shared_ptr<float> value;
+        std::array<double, 8> padding{};
+        bool Alive() const { return true; }
+        void Read(float* out) { out[0] = *value; }
+        void Write(const float* in) { *value = in[0]; }
+    };
+    static_assert(engine::tween::detail::Binding::kInPlace<Small> &&
+                  !engine::tween::detail::Binding::kInPlace<Large>);
+    enum class End { Completes, Killed, Reset };
+    for (bool large : {false, true})
+        for (End end : {End::Completes, End::Killed, End::Reset}) {
+            SCOPED_TRACE(testing::Message() << "large " << large << " end " << static_cast<int>(end));
+            auto value = std::make_shared<float>(2.0f);
+            const float to = 6.0f;
+            engine::tween::detail::Binding binding = large ? engine::tween::detail::Binding(Large{value})
+                                                           : engine::tween::detail::Binding(Small{value});
+            int key = 0;
+            Tween t =
+                Main().AddBound(engine::tween::detail::Kind::Value, 1, std::move(binding), &key, &to, 0.4f);
+            t.SetEase(Ease::Linear);
+            EXPECT_EQ(value.use_count(), 2);
+            driver.RunFrame(0.1f);
+            driver.RunFrame(0.1f);
+            EXPECT_NEAR(*value, 4.0f, 1e-4f);  // started from 2, half of the way
+            EXPECT_TRUE(IsTweening(&key));
+            switch (end) {
+                case End::Completes:
+                    driver.RunFor(1.0, 0.1f);
+                    EXPECT_FLOAT_EQ(*value, to);
+                    break;
+                case End::Killed:
+                    EXPECT_EQ(Kill(&key), 1);
+                    driver.RunFrame(0.1f);
+                    break;
+                case End::Reset:
+                    Main().Reset();
+                    break;
+            }
+            EXPECT_FALSE(t.IsActive());
+            EXPECT_EQ(value.use_count(), 1);
+        }
+}
+
+}  // namespace
