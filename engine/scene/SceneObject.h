@@ -222,13 +222,13 @@ private:
     }
 
     // Ordered by what a frame reads of many objects: the activity flags share the header's
-    // line, the parent and transform fill the next one (a transform read walks the parents),
-    // the components and their slots the one after.
+    // line; the parent and transform follow at once (a transform read walks the parents),
+    // then the components and children, which a switch on or off walks with the flags and
+    // the parent; the name and the component slots come after.
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyMarked = false;
     bool _destroyed = false;  // being torn down
-    std::string _name;
     SceneObject* _parent = nullptr;
     Vec3 _localPosition;
     Quaternion _localRotation;
@@ -242,8 +242,9 @@ private:
     bool _movesOnly = true;
     bool _survivesLoad = false;  // meaningful on roots
     std::vector<std::unique_ptr<Component>> _components;
-    std::array<Component*, kComponentSlotCount> _slots{};
     detail::ChildList _children;
+    std::string _name;
+    std::array<Component*, kComponentSlotCount> _slots{};
     size_t _siblingAt = 0;  // where it last stood among its siblings: a hint, checked
     mutable Vec3 _localEuler;
 };
