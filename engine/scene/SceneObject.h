@@ -222,13 +222,15 @@ private:
     }
 
     // Ordered by what a frame reads of many objects: the activity flags share the header's
-    // line; the parent and transform follow at once (a transform read walks the parents),
-    // then the components and children, which a switch on or off walks with the flags and
-    // the parent; the name and the component slots come after.
+    // line; the components and children follow, which a switch on or off walks with the
+    // flags; then the parent and transform together (a transform read walks the parents,
+    // a switch reads the parent too); the name and the component slots come after.
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyMarked = false;
     bool _destroyed = false;  // being torn down
+    std::vector<std::unique_ptr<Component>> _components;
+    detail::ChildList _children;
     SceneObject* _parent = nullptr;
     Vec3 _localPosition;
     Quaternion _localRotation;
@@ -241,8 +243,6 @@ private:
     // Neither turned nor scaled: the transforms of a point through it reduce to a move.
     bool _movesOnly = true;
     bool _survivesLoad = false;  // meaningful on roots
-    std::vector<std::unique_ptr<Component>> _components;
-    detail::ChildList _children;
     std::string _name;
     std::array<Component*, kComponentSlotCount> _slots{};
     size_t _siblingAt = 0;  // where it last stood among its siblings: a hint, checked
