@@ -43,10 +43,13 @@ public:
 private:
     friend class Skeleton;
     const BoneData* _data = nullptr;
+    // A read of the world position takes the skeleton's dirty flag and these two: together
+    // they are one line of a bone, not the two ends of it.
     Skeleton* _skeleton = nullptr;
+    float _worldX = 0, _worldY = 0;
     Bone* _parent = nullptr;
     float _x = 0, _y = 0, _rotation = 0, _scaleX = 1, _scaleY = 1;
-    float _a = 1, _b = 0, _c = 0, _d = 1, _worldX = 0, _worldY = 0;
+    float _a = 1, _b = 0, _c = 0, _d = 1;
 };
 
 class Slot {

@@ -222,13 +222,15 @@ private:
     }
 
     // Ordered by what a frame reads of many objects: the activity flags share the header's
-    // line, the parent and transform fill the next one (a transform read walks the parents),
-    // the components and their slots the one after.
+    // line; the components and children follow, which a switch on or off walks with the
+    // flags; then the parent and transform together (a transform read walks the parents,
+    // a switch reads the parent too); the name and the component slots come after.
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyMarked = false;
     bool _destroyed = false;  // being torn down
-    std::string _name;
+    std::vector<std::unique_ptr<Component>> _components;
+    detail::ChildList _children;
     SceneObject* _parent = nullptr;
     Vec3 _localPosition;
     Quaternion _localRotation;
@@ -241,9 +243,8 @@ private:
     // Neither turned nor scaled: the transforms of a point through it reduce to a move.
     bool _movesOnly = true;
     bool _survivesLoad = false;  // meaningful on roots
-    std::vector<std::unique_ptr<Component>> _components;
+    std::string _name;
     std::array<Component*, kComponentSlotCount> _slots{};
-    detail::ChildList _children;
     size_t _siblingAt = 0;  // where it last stood among its siblings: a hint, checked
     mutable Vec3 _localEuler;
 };

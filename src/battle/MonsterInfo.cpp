@@ -69,6 +69,7 @@ float MonsterInfo::ClipOf(double remainTime, int32_t coolTime) {
 
 void MonsterInfo::Init(Monster* monster) {
     gameObject()->SetActive(true);
+    _isHidden = false;
     _monster = monster;
     _status = monster ? monster->pStatus() : nullptr;
     KillFade();
@@ -103,7 +104,10 @@ void MonsterInfo::Init(Monster* monster) {
 void MonsterInfo::LateTick() {
     Monster* monster = _monster.Get();
     if (!monster) return;
-    if (!monster->IsPortal() && !monster->IsMazeBox())
+    // A hidden bar (its monster died) is not drawn, and the next Init sets its place, fill
+    // and cool-down anew: it only keeps what outlives it, the draw order counter and the
+    // colours and fades of its last change.
+    if (!_isHidden && !monster->IsPortal() && !monster->IsMazeBox())
         gameObject()->SetLocalPosition(monster->GetBonePos(Table_Enums::ECharBoneType::Top));
     if (!_status) return;
     const float p = _status->pHpPercent();
@@ -122,6 +126,7 @@ void MonsterInfo::LateTick() {
         _lastSortingOrder += 2;
         _hp = _status->_hp;
     }
+    if (_isHidden) return;
     if (_hp_percent != p) {
         const float step = kFillSpeed * engine::Time::deltaTime();
         _hp_percent = _hp_percent < p ? std::min(_hp_percent + step, p) : std::max(_hp_percent - step, p);
@@ -150,4 +155,5 @@ void MonsterInfo::SetAlpha(float a) {
 
 void MonsterInfo::Hide() {
     gameObject()->SetActive(false);
+    _isHidden = true;
 }

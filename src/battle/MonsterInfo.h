@@ -55,4 +55,5 @@ private:
     float _hp_percent = -1;
     float _coolTimeClip = 0;
     bool _isFading = false;
+    bool _isHidden = false;  // since Hide, until the next Init
 };

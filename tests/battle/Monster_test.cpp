@@ -125,6 +125,55 @@ TEST_F(MonsterKinds, EachKindStandsWithItsBar) {
     EXPECT_FALSE(Log().Contains(engine::log::Level::Error, ""));
 }
 
+// A dead monster's bar stops following and filling once hidden; the pool hands it out
+// again, and it must come back whole at its new monster, while the death still gave it
+// the draw order the next change counts on.
+TEST_F(MonsterKinds, ABarHiddenAtADeathComesBackWholeAtTheNextMonster) {
+    struct Case {
+        int32_t key;
+        bool showsCoolTime;
+    };
+    for (const Case& c : {Case{104001, false}, Case{104101, true}}) {
+        SCOPED_TRACE(c.key);
+        // Every bar of the pool goes through a death half-way down its fill.
+        std::vector<Monster*> dead;
+        for (int i = 0; i < 12; ++i) dead.push_back(At(c.key, 2.0f + 0.3f * static_cast<float>(i)));
+        for (Monster* m : dead) ASSERT_NE(m, nullptr);
+        for (Monster* m : dead) m->Damage(m->pStatus()->_hp / 2);
+        RunFor(0.1f);
+        for (Monster* m : dead) {
+            const int32_t before = MonsterInfo::_lastSortingOrder;
+            MonsterInfo* info = m->pMonsterInfo();
+            m->DoDie();
+            RunFor(1.0f / 60.0f);
+            EXPECT_FALSE(info->gameObject()->activeSelf());
+            EXPECT_EQ(MonsterInfo::_lastSortingOrder, before + 2) << "the death is a change of HP";
+            EXPECT_EQ(info->_sprHp->sortingOrder(), before + 1);
+        }
+        for (int i = 0; i < 600 && Monsters()->pMonsters().size() > 0; ++i) RunFor(1.0f / 60.0f);
+        ASSERT_TRUE(Monsters()->pMonsters().empty());
+
+        Monster* next = At(c.key, 6.0f);
+        ASSERT_NE(next, nullptr);
+        RunFor(0.2f);
+        MonsterInfo* info = next->pMonsterInfo();
+        ASSERT_NE(info, nullptr);
+        EXPECT_TRUE(info->gameObject()->activeInHierarchy());
+        EXPECT_FLOAT_EQ(info->pHpPercent(), 1.0f);
+        EXPECT_FLOAT_EQ(info->_sprHp->gameObject()->localScale().x, 1.0f);
+        EXPECT_FLOAT_EQ(info->_sprHp->gameObject()->localPosition().x, 0.0f);
+        const engine::Vec3 top = next->GetBonePos(Table_Enums::ECharBoneType::Top);
+        const engine::Vec3 at = info->gameObject()->localPosition();
+        EXPECT_FLOAT_EQ(at.x, top.x);
+        EXPECT_FLOAT_EQ(at.y, top.y);
+        EXPECT_EQ(info->_gbjCoolTime->activeSelf(), c.showsCoolTime);
+        EXPECT_FLOAT_EQ(info->_sprHp->color().a, c.showsCoolTime ? 1.0f : 0.0f);
+        next->DoDie();
+        for (int i = 0; i < 600 && Monsters()->pMonsters().size() > 0; ++i) RunFor(1.0f / 60.0f);
+    }
+    EXPECT_FALSE(Log().Contains(engine::log::Level::Error, ""));
+}
+
 TEST_F(MonsterKinds, HpAtExactlyZeroStandsAndTheNextPointKills) {
     Monster* m = At(104001, 4.0f);
     ASSERT_NE(m, nullptr);
