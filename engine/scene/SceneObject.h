@@ -221,14 +221,20 @@ private:
         _movesOnly = q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1 && s.x == 1 && s.y == 1 && s.z == 1;
     }
 
-    // Ordered by what a frame reads of many objects: the activity flags share the header's
-    // line; the components and children follow, which a switch on or off walks with the
-    // flags; then the parent and transform together (a transform read walks the parents,
-    // a switch reads the parent too); the name and the component slots come after.
+    // Ordered by what a frame reads of many objects: the flags share the header's line;
+    // the components and children follow, which a switch on or off walks with the flags;
+    // then the parent and transform together, in one line of their own (a transform read
+    // walks the parents, a switch reads the parent too); the rest comes after.
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyMarked = false;
     bool _destroyed = false;  // being torn down
+    // Neither turned nor scaled: the transforms of a point through it reduce to a move.
+    bool _movesOnly = true;
+    // Worked out from the rotation only when asked: most rotations set are never read back
+    // as angles, and the conversion is the dearest part of setting one.
+    mutable bool _isEulerStale = false;
+    bool _survivesLoad = false;  // meaningful on roots
     std::vector<std::unique_ptr<Component>> _components;
     detail::ChildList _children;
     SceneObject* _parent = nullptr;
@@ -237,12 +243,6 @@ private:
     Vec3 _localScale = Vec3::one();
     int32_t _layer = 0;
     uint32_t _componentsVersion = 0;
-    // Worked out from the rotation only when asked: most rotations set are never read back
-    // as angles, and the conversion is the dearest part of setting one.
-    mutable bool _isEulerStale = false;
-    // Neither turned nor scaled: the transforms of a point through it reduce to a move.
-    bool _movesOnly = true;
-    bool _survivesLoad = false;  // meaningful on roots
     std::string _name;
     std::array<Component*, kComponentSlotCount> _slots{};
     size_t _siblingAt = 0;  // where it last stood among its siblings: a hint, checked
