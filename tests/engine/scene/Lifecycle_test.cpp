@@ -384,39 +384,51 @@ TEST_F(SceneLifecycle, ALongListCallsTheLiveInJoinOrderWhileHolesIdleAndWokenWai
         model.emplace_back();
         startQueue.push_back(id);
     };
+    // What a change does to the model of one component; a reactivated one joins at `join`.
+    const auto change = [](Model& m, Op op, uint64_t join) {
+        switch (op) {
+            case Op::Idle:
+                m.idle = true;
+                break;
+            case Op::Wake:
+                m.idle = false;
+                break;
+            case Op::Deactivate:
+                m.active = false;
+                break;
+            case Op::Reactivate:
+                m.active = true;
+                m.join = join;
+                break;
+            case Op::Destroy:
+                m.alive = false;
+                break;
+            case Op::Create:
+                break;
+        }
+    };
     // Applies one change to the scene and to the model alike; false if it does not apply.
     const auto apply = [&](Op op, int id) {
         Model& m = model[static_cast<size_t>(id)];
         Member* c = members[static_cast<size_t>(id)];
-        if (!m.alive || !m.started) return false;
+        if (!m.alive || !m.started || op == Op::Create) return false;
+        if ((op == Op::Deactivate && !m.active) || (op == Op::Reactivate && m.active)) return false;
         switch (op) {
             case Op::Idle:
-                c->Idle(true);
-                m.idle = true;
-                return true;
             case Op::Wake:
-                c->Idle(false);
-                m.idle = false;
-                return true;
+                c->Idle(op == Op::Idle);
+                break;
             case Op::Deactivate:
-                if (!m.active) return false;
-                c->gameObject()->SetActive(false);
-                m.active = false;
-                return true;
             case Op::Reactivate:
-                if (m.active) return false;
-                c->gameObject()->SetActive(true);
-                m.active = true;
-                m.join = ++joins;  // joins at once, behind every other
-                return true;
-            case Op::Destroy:
+                c->gameObject()->SetActive(op == Op::Reactivate);
+                break;
+            default:
                 engine::DestroyImmediate(c->gameObject());
-                m.alive = false;
-                return true;
-            case Op::Create:
-                return false;
+                break;
         }
-        return false;
+        // A reactivated one joins at once, behind every other.
+        change(m, op, op == Op::Reactivate ? ++joins : m.join);
+        return true;
     };
     const auto pick = [&] { return static_cast<int>(random() % members.size()); };
     const auto someOp = [&] {
@@ -481,29 +493,8 @@ TEST_F(SceneLifecycle, ALongListCallsTheLiveInJoinOrderWhileHolesIdleAndWokenWai
             if (!m.alive || !m.active || m.join != join || m.idle) continue;
             want.push_back(id);
             if (id == driverId)
-                for (const auto& [op, target] : applied) {
-                    Model& t = walk[static_cast<size_t>(target)];
-                    switch (op) {
-                        case Op::Idle:
-                            t.idle = true;
-                            break;
-                        case Op::Wake:
-                            t.idle = false;
-                            break;
-                        case Op::Deactivate:
-                            t.active = false;
-                            break;
-                        case Op::Reactivate:
-                            t.active = true;
-                            t.join = UINT64_MAX;
-                            break;
-                        case Op::Destroy:
-                            t.alive = false;
-                            break;
-                        case Op::Create:
-                            break;
-                    }
-                }
+                for (const auto& [op, target] : applied)
+                    change(walk[static_cast<size_t>(target)], op, UINT64_MAX);
         }
         ASSERT_EQ(log, want);
     }
