@@ -92,9 +92,9 @@ constexpr uint32_t kNone = UINT32_MAX;
 // Float deltas summed into the clock may land a hair short of a wait's end.
 constexpr double kTimeSlack = 1e-6;
 
-// What a frame pass reads of every routine, in a table of its own: two to a cache line, so
-// the thousands of a busy frame stay cached from one frame to the next.
-struct Slot {
+// What a frame pass reads of every routine, in a table of its own: two to a cache line (aligned so none
+// straddles two), so the thousands of a busy frame stay cached from one frame to the next.
+struct alignas(32) Slot {
     uint32_t generation = 1;
     bool used = false;
     bool running = false;  // inside resume(): its frame must not be destroyed now
@@ -104,6 +104,8 @@ struct Slot {
     double until = 0;                         // seconds waits
     Routine::Handle h;
 };
+
+static_assert(sizeof(Slot) == 32);
 
 // The rest of a routine's record, read when it starts, ends, waits on more than time, or is
 // looked for.
