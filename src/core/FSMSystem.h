@@ -76,7 +76,9 @@ public:
             if (State* still = _currentState.Get()) still->SetEnabled(false);
         }
         _previousState = _currentState;
+        _previousId = _currentId;
         _currentState = target;
+        _currentId = id;
         Changed();
         if (State* next = _currentState.Get()) {
             next->SetEnabled(true);
@@ -132,16 +134,11 @@ public:
     }
     State* GetCurrentState() const { return _currentState.Get(); }
     // Ask only while there is a current state; T{} otherwise.
-    T GetCurrentStateID() const {
-        State* s = _currentState.Get();
-        return s ? s->Id() : T{};
-    }
+    // Kept beside the state: the many asks a frame makes read no state object.
+    T GetCurrentStateID() const { return _currentState.Get() ? _currentId : T{}; }
     State* GetPreviousState() const { return _previousState.Get(); }
     // Ask only once a change has left a state; T{} otherwise.
-    T GetPreviousStateID() const {
-        State* s = _previousState.Get();
-        return s ? s->Id() : T{};
-    }
+    T GetPreviousStateID() const { return _previousState.Get() ? _previousId : T{}; }
     size_t StateCount() const { return _stateList.size(); }
 
     void Tick() override {
@@ -184,4 +181,6 @@ private:
     void* _onChangedOwner = nullptr;
     engine::Ref<State> _currentState;
     engine::Ref<State> _previousState;
+    T _currentId{};  // the ids of the two above, as their states were added
+    T _previousId{};
 };

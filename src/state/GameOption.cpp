@@ -12,20 +12,26 @@ using engine::Preferences;
 
 }  // namespace
 
+namespace {
+void ResetOptions() {
+    GameOption::_volume_Music = 100;
+    GameOption::_volume_SFX = 100;
+    GameOption::_mute_sfx = false;
+    GameOption::_mute_music = false;
+    GameOption::_target_fps = 60;
+    GameOption::_screen_origin_width = 0;
+    GameOption::_screen_origin_height = 0;
+    GameOption::_screen_width = 720;
+    GameOption::_screen_height = 1280;
+    GameOption::_dic_noti.clear();
+    GameOption::_knockoutstage_show_win_effect = false;
+}
+}  // namespace
+
 void GameOption::RegisterReset() {
-    engine::world::RegisterReset("GameOption", [] {
-        GameOption::_volume_Music = 100;
-        GameOption::_volume_SFX = 100;
-        GameOption::_mute_sfx = false;
-        GameOption::_mute_music = false;
-        GameOption::_target_fps = 60;
-        GameOption::_screen_origin_width = 0;
-        GameOption::_screen_origin_height = 0;
-        GameOption::_screen_width = 720;
-        GameOption::_screen_height = 1280;
-        GameOption::_dic_noti.clear();
-        GameOption::_knockoutstage_show_win_effect = false;
-    });
+    // Asked at every sound played: the world keeps a reset for good, so it is given once.
+    static const bool registered = (engine::world::RegisterReset("GameOption", ResetOptions), true);
+    (void)registered;
 }
 
 namespace {
