@@ -233,7 +233,7 @@ public:
         }
         // Drops and texts come a few a frame, so their ages spread and as many end as begin
         // each frame: 200 drops of 0.7 s need about 5 pieces (2 per reward) a frame.
-        for (size_t i = 0; i < kDropsPerFrame * k && drops->pDropItems().size() + 1 < kDrops * k; ++i)
+        for (size_t i = 0; i < kDropsPerFrame * k && drops->pDropItemCount() + 1 < kDrops * k; ++i)
             drops->SpawnItem(EItemType::Gold, {2.0f + 0.01f * static_cast<float>(_spawned % 50), 0.3f, 0.2f},
                              480, true);
         size_t live = LiveTexts();
@@ -283,7 +283,7 @@ void BM_StageBusyFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - allocsBefore) / frames;
     state.counters["monsters"] = static_cast<double>(scene.LiveMonsters());
     state.counters["projectiles"] = static_cast<double>(scene.projectiles->pProjectiles().size());
-    state.counters["drops"] = static_cast<double>(scene.drops->pDropItems().size());
+    state.counters["drops"] = static_cast<double>(scene.drops->pDropItemCount());
     state.counters["texts"] = static_cast<double>(scene.LiveTexts());
 }
 BENCHMARK(BM_StageBusyFrame)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);

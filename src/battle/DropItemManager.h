@@ -20,6 +20,8 @@ public:
     static constexpr int32_t kMaxSoulPieces = 3;
 
     const std::vector<DropItem*>& pDropItems() const { return _dropItems.Items(); }
+    // How many lie on the lane, without closing the list's holes (which writes to each drop).
+    size_t pDropItemCount() const { return _dropItems.size(); }
 
     // The drops of one reward at a lane position (its z is not used: each piece lies at
     // a depth of its own). A count of 0 or less, after the rates, makes nothing.
