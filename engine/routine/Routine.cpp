@@ -1,7 +1,12 @@
 #include "engine/routine/Routine.h"
 
 #include <algorithm>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -109,16 +114,52 @@ static_assert(sizeof(Slot) == 32);
 
 // The rest of a routine's record, read when it starts, ends, waits on more than time, or is
 // looked for.
+// What a start and an end write comes first, in one line.
 struct Extra {
     Segment segment = Segment::Update;
+    uint32_t name = 0, tag = 0;  // words kept by Words()
     Object* owner = nullptr;
     uint32_t ownerPrev = kNone, ownerNext = kNone;
-    std::function<bool()> predicate;
-    RoutineHandle target;
     // The first routine that awaits this one; resumed the moment this one ends.
     uint32_t waiter = kNone, waiterGeneration = 0;
-    std::string name, tag;
+    RoutineHandle target;
+    std::function<bool()> predicate;
 };
+
+// Routine names and tags are the code's own words, few and fixed: each is kept once, for
+// good, and a routine holds its number, so a start copies no text and an end frees none.
+class WordTable {
+public:
+    static constexpr uint32_t kEmpty = 0;
+    static constexpr uint32_t kNever = UINT32_MAX;  // a word no routine was given
+
+    uint32_t Keep(std::string_view word) {
+        if (word.empty()) return kEmpty;
+        if (const auto it = _ids.find(word); it != _ids.end()) return it->second;
+        const auto id = static_cast<uint32_t>(_texts.size());
+        _texts.emplace_back(word);
+        _ids.emplace(_texts.back(), id);
+        return id;
+    }
+    uint32_t Find(std::string_view word) const {
+        if (word.empty()) return kEmpty;
+        const auto it = _ids.find(word);
+        return it == _ids.end() ? kNever : it->second;
+    }
+    const std::string& Text(uint32_t id) const { return _texts[id]; }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view w) const { return std::hash<std::string_view>{}(w); }
+    };
+    std::deque<std::string> _texts{std::string()};
+    std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> _ids;
+};
+WordTable& Words() {
+    static WordTable& words = *new WordTable;  // never freed, as the scheduler
+    return words;
+}
 
 struct Entry {
     uint32_t index;
@@ -191,7 +232,9 @@ void LogError(const Extra& s, std::exception_ptr error) {
         what = e.what();
     } catch (...) {
     }
-    log::Exception("routine '" + (s.name.empty() ? std::string("(unnamed)") : s.name) + "': " + what);
+    log::Exception("routine '" +
+                   (s.name == WordTable::kEmpty ? std::string("(unnamed)") : Words().Text(s.name)) +
+                   "': " + what);
 }
 
 // Ends a routine whose coroutine is not executing: frees its slot first, so
@@ -209,8 +252,7 @@ void Finish(uint32_t index) {
     Extra& x = sc.slots.extra(index);
     x.predicate = nullptr;
     x.waiter = kNone;
-    x.name.clear();  // the room stays for the slot's next routine
-    x.tag.clear();
+    x.name = x.tag = WordTable::kEmpty;
     --sc.running;
     sc.freeSlots.push_back(index);
     if (h) h.destroy();
@@ -429,8 +471,8 @@ RoutineHandle StartRoutine(Object* owner, Routine routine, RoutineOptions option
     s.frame = Time::frameCount();
     Extra& x = sc.slots.extra(index);
     x.segment = options.segment;
-    x.name.assign(options.name);
-    x.tag.assign(options.tag);
+    x.name = Words().Keep(options.name);
+    x.tag = Words().Keep(options.tag);
     x.owner = owner;
     if (owner) {
         uint32_t& head = RoutineAccess::Head(owner);
@@ -455,13 +497,16 @@ bool Stop(RoutineHandle handle) {
 }
 
 size_t StopByName(std::string_view name) {
-    return StopWhere([&](const Extra& s) { return s.name == name; });
+    const uint32_t id = Words().Find(name);
+    return StopWhere([&](const Extra& s) { return s.name == id; });
 }
 size_t StopByName(const Object* owner, std::string_view name) {
-    return StopWhere([&](const Extra& s) { return s.owner == owner && s.name == name; });
+    const uint32_t id = Words().Find(name);
+    return StopWhere([&](const Extra& s) { return s.owner == owner && s.name == id; });
 }
 size_t StopByTag(std::string_view tag) {
-    return StopWhere([&](const Extra& s) { return s.tag == tag; });
+    const uint32_t id = Words().Find(tag);
+    return StopWhere([&](const Extra& s) { return s.tag == id; });
 }
 
 size_t StopByOwner(const Object* owner) {

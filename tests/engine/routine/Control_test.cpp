@@ -57,6 +57,36 @@ TEST_F(RoutineControl, StopByHandleNameTagAndOwner) {
     EXPECT_EQ((std::vector<int>(n, n + 6)), (std::vector<int>{1, 1, 2, 1, 1, 2}));
 }
 
+Routine Once() {
+    co_return;
+}
+
+TEST_F(RoutineControl, NamesAndTagsMatchWholeWordsAndLeaveWithTheirRoutine) {
+    int n[4] = {};
+    const std::string longName = "a.routine.name.longer.than.short.texts";
+    engine::StartRoutine(nullptr, Count(&n[0]), {.name = longName});
+    engine::StartRoutine(nullptr, Count(&n[1]), {.name = std::string(longName) + ".2", .tag = "t"});
+    engine::StartRoutine(nullptr, Count(&n[2]));
+    // Ends in its first step: its slot goes to the next start, which has no name.
+    engine::StartRoutine(nullptr, Once(), {.name = "ended", .tag = "t"});
+    engine::StartRoutine(nullptr, Count(&n[3]));
+    struct Case {
+        const char* what;
+        size_t (*stop)();
+        size_t stopped;
+    };
+    const Case cases[] = {
+        {"a word never given", [] { return routine::StopByName("never.given"); }, 0},
+        {"an ended routine's name", [] { return routine::StopByName("ended"); }, 0},
+        {"a name that another begins with",
+         [] { return routine::StopByName(std::string("a.routine.name.longer.than.short.texts")); }, 1},
+        {"the longer one, by its tag", [] { return routine::StopByTag("t"); }, 1},
+        {"no name: the unnamed ones", [] { return routine::StopByName(""); }, 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.stop(), c.stopped) << c.what;
+    EXPECT_EQ(routine::RunningCount(), 0u);
+}
+
 TEST_F(RoutineControl, OwnersStopTheirRoutinesWhenDisabledDeactivatedOrDestroyed) {
     auto* obj = SceneObject::Create("obj");
     auto* comp = obj->AddComponent<Owner>();
