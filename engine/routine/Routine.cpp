@@ -555,7 +555,9 @@ void RunSegment(Segment segment) {
     // Routines started during the pass already ran their first step.
     const size_t count = list.size();
     const Now now;
-    bool stale = false;
+    // The list closes behind the pass: what ended is dropped as it is passed, instead of
+    // a second read of every routine afterwards.
+    size_t kept = 0;
     constexpr size_t kAhead = 4;
     for (size_t i = 0; i < count; ++i) {
         // Routines' frames lie far apart: ask for one a few steps ahead while this one runs.
@@ -568,15 +570,17 @@ void RunSegment(Segment segment) {
             }
         }
         const Entry e = list[i];
-        if (!Live(e)) {
-            stale = true;
-            continue;
+        if (!Live(e)) continue;
+        if (const Slot& s = sc.slots[e.index]; !s.running && !s.stopRequested && Due(e.index, s, now))
+            Resume(e.index);
+        if (list.size() < count) {  // a world reset in that step closed the list itself
+            Compact(list);
+            return;
         }
-        Slot& s = sc.slots[e.index];
-        if (s.running || s.stopRequested || !Due(e.index, s, now)) continue;
-        Resume(e.index);
+        if (Live(e)) list[kept++] = e;
     }
-    if (stale) Compact(list);
+    // Routines started during the pass follow those that stay.
+    list.erase(list.begin() + static_cast<ptrdiff_t>(kept), list.begin() + static_cast<ptrdiff_t>(count));
 }
 
 void RunEndOfFrame() {

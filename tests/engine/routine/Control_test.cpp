@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/base/World.h"
 #include "engine/frame/TestDriver.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Scene.h"
@@ -85,6 +87,60 @@ TEST_F(RoutineControl, NamesAndTagsMatchWholeWordsAndLeaveWithTheirRoutine) {
     };
     for (const Case& c : cases) EXPECT_EQ(c.stop(), c.stopped) << c.what;
     EXPECT_EQ(routine::RunningCount(), 0u);
+}
+
+// Logs its name each frame; what it does at its second step is its case's.
+Routine Stepper(std::string name, std::vector<std::string>* log, std::function<void()> atSecond) {
+    log->push_back(name);
+    co_await engine::NextFrame();
+    log->push_back(name);
+    if (atSecond) atSecond();
+    for (;;) {
+        co_await engine::NextFrame();
+        log->push_back(name);
+    }
+}
+
+TEST_F(RoutineControl, APassKeepsItsOrderAsRoutinesEndStartOrTheWorldResetsInIt) {
+    struct Case {
+        const char* what;
+        int acting;  // which of a..e acts at its second step
+        std::function<void(std::vector<std::string>*)> act;
+        std::vector<std::string> thirdFrame;  // who runs in the frame after
+        size_t running;
+    };
+    const Case cases[] = {
+        {"one stops itself", 1, [](auto*) { routine::StopByName("b"); }, {"a", "c", "d", "e"}, 4},
+        {"one stops those after it",
+         1,
+         [](auto*) {
+             routine::StopByName("c");
+             routine::StopByName("e");
+         },
+         {"a", "b", "d"},
+         3},
+        {"one starts another",
+         2,
+         [](auto* log) { engine::StartRoutine(nullptr, Stepper("new", log, nullptr), {.name = "new"}); },
+         {"a", "b", "c", "d", "e", "new"},
+         6},
+        {"one resets the world", 2, [](auto*) { engine::world::Reset(); }, {}, 0},
+    };
+    for (const Case& c : cases) {
+        engine::world::Reset();
+        std::vector<std::string> log;
+        const char* names[] = {"a", "b", "c", "d", "e"};
+        for (int i = 0; i < 5; ++i) {
+            std::function<void()> act;
+            if (i == c.acting) act = [&] { c.act(&log); };
+            engine::StartRoutine(nullptr, Stepper(names[i], &log, act), {.name = names[i]});
+        }
+        driver.RunFrame();  // every second step
+        log.clear();
+        driver.RunFrame();
+        EXPECT_EQ(log, c.thirdFrame) << c.what;
+        EXPECT_EQ(routine::RunningCount(), c.running) << c.what;
+    }
 }
 
 TEST_F(RoutineControl, OwnersStopTheirRoutinesWhenDisabledDeactivatedOrDestroyed) {
