@@ -5,7 +5,9 @@
 //
 // Ids are named in those lines by `EnumName(id)` when the enumeration offers one (found by
 // argument-dependent lookup), otherwise by their number.
+#include <array>
 #include <concepts>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -55,6 +57,7 @@ public:
             return nullptr;
         }
         _stateList.push_back({id, engine::Ref<State>(state)});
+        Place(id, _stateList.size());
         const engine::Ref<S> alive(state);
         state->Init(this, id);
         if (S* s = alive.Get()) s->SetEnabled(false);
@@ -100,13 +103,18 @@ public:
             _currentState.Reset();
             Changed();
         }
-        if (auto again = FindIt(id); again != _stateList.end()) _stateList.erase(again);
+        if (auto again = FindIt(id); again != _stateList.end()) {
+            _stateList.erase(again);
+            _placeOf.fill(0);
+            for (size_t i = 0; i < _stateList.size(); ++i) Place(_stateList[i].first, i + 1);
+        }
         if (State* s = state.Get()) engine::Destroy(s);
     }
 
     void RemoveAllState() {
         auto states = std::move(_stateList);
         _stateList.clear();
+        _placeOf.fill(0);
         for (auto& [id, ref] : states) {
             if (ref.Get() != nullptr && ref == _currentState) ref->Exit();
             if (State* s = ref.Get()) engine::Destroy(s);
@@ -122,9 +130,8 @@ public:
     }
 
     State* GetState(T id) const {
-        for (const auto& [key, ref] : _stateList)
-            if (key == id) return ref.Get();
-        return nullptr;
+        const Entry* entry = const_cast<FSMSystem*>(this)->Find(id);
+        return entry ? entry->second.Get() : nullptr;
     }
     // `fn(owner)` is called whenever the current state has just changed, before the new
     // one enters: an owner that keeps a view of its state keeps it current.
@@ -168,8 +175,26 @@ private:
         return _stateList.end();
     }
     Entry* Find(T id) {
+        if (const size_t direct = DirectOf(id); direct < kDirect) {
+            const uint8_t place = _placeOf[direct];
+            return place ? &_stateList[place - 1] : nullptr;
+        }
         auto it = FindIt(id);
         return it == _stateList.end() ? nullptr : &*it;
+    }
+    // The ids of a state enumeration are small numbers: those below kDirect are found by
+    // their place, without reading the entries before them (a cold line or two each change).
+    static constexpr size_t kDirect = 32;
+    static size_t DirectOf(T id) {
+        if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
+            const auto v = static_cast<long long>(id);
+            if (v >= 0 && v < static_cast<long long>(kDirect)) return static_cast<size_t>(v);
+        }
+        return kDirect;
+    }
+    void Place(T id, size_t place) {
+        if (const size_t direct = DirectOf(id); direct < kDirect)
+            _placeOf[direct] = static_cast<uint8_t>(place);
     }
 
     void Changed() {
@@ -177,6 +202,7 @@ private:
     }
 
     List _stateList;
+    std::array<uint8_t, kDirect> _placeOf{};  // a direct id's place in the list, plus one; 0: none
     void (*_onChanged)(void*) = nullptr;
     void* _onChangedOwner = nullptr;
     engine::Ref<State> _currentState;

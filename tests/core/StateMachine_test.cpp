@@ -251,6 +251,48 @@ TEST_F(StateMachine, RemovingAllStatesExitsTheCurrentOnceAndEmptiesTheMachine) {
 
 // An owner that keeps a view of its state is told at every change of the current state,
 // with the new one already current and not yet entered; refused changes tell nothing.
+TEST_F(StateMachine, StatesAreFoundByTheirIdsAfterRemovalsWhateverTheNumbers) {
+    fsm.RemoveAllState();
+    // Small ids, the largest small ones, larger ones and a negative one, in a mixed order.
+    const int32_t numbers[] = {2, 31, 40, 0, -3, 32, 1, 9};
+    for (int32_t n : numbers) ASSERT_NE(fsm.AddState<Traced>(owner, static_cast<EState>(n)), nullptr) << n;
+    struct Case {
+        const char* what;
+        std::vector<int32_t> removed;
+    };
+    const Case cases[] = {
+        {"none removed", {}},
+        {"the first and the last added", {2, 9}},
+        {"a small one and a large one in the middle", {0, 40}},
+        {"the largest small one and the smallest large one", {31, 32}},
+    };
+    std::vector<int32_t> gone;
+    for (const Case& c : cases) {
+        for (int32_t n : c.removed) {
+            fsm.RemoveState(static_cast<EState>(n));
+            gone.push_back(n);
+        }
+        for (int32_t n : numbers) {
+            const auto id = static_cast<EState>(n);
+            const bool removed = std::find(gone.begin(), gone.end(), n) != gone.end();
+            FSMState<EState>* state = fsm.GetState(id);
+            EXPECT_EQ(state == nullptr, removed) << c.what << ": " << n;
+            if (removed) continue;
+            EXPECT_EQ(state->Id(), id) << c.what << ": " << n;
+            fsm.ChangeState(id);
+            EXPECT_EQ(fsm.GetCurrentState(), state) << c.what << ": " << n;
+            EXPECT_EQ(fsm.GetCurrentStateID(), id) << c.what << ": " << n;
+        }
+    }
+    EXPECT_EQ(fsm.StateCount(), std::size(numbers) - gone.size());
+    fsm.RemoveAllState();
+    EXPECT_EQ(fsm.GetState(EState::Run), nullptr);
+    // The same ids can be added again once gone.
+    EXPECT_NE(fsm.AddState<Traced>(owner, EState::Run), nullptr);
+    EXPECT_NE(fsm.GetState(EState::Run), nullptr);
+    EXPECT_EQ(fsm.GetState(EState::Idle), nullptr);
+}
+
 TEST_F(StateMachine, TheOwnerIsToldOfEveryChangeOfTheCurrentStateBeforeItEnters) {
     fsm.pOnChanged(
         [](void* self) {
