@@ -230,23 +230,33 @@ void DropItem::StartFade() {
     }
 }
 
-engine::Routine DropItem::CoUpdate(EItemType itemType, int64_t count, bool isAddAsset) {
-    (void)count;
-    const Hop hop = StartHop();
-    co_await engine::WaitForSeconds(kLandSeconds);
+bool DropItem::Land(Hop hop, EItemType itemType, bool isAddAsset) {
     // Lies on the ground line of its depth: lane height 0.
     _isLanded = true;
     pPos({hop.targetX, 0, hop.ground});
 
-    if (!isAddAsset) co_return;  // a tally: stays until the manager clears the drops
+    if (!isAddAsset) return false;  // a tally: stays until the manager clears the drops
     if (IsCollected(itemType)) {
         HandOver();
         Despawn();
-        co_return;
+        return false;
     }
     StartFade();
-    co_await engine::WaitForSeconds(kFadeWaitSeconds);
-    Despawn();
+    return true;
+}
+
+engine::Routine DropItem::CoUpdate(EItemType itemType, int64_t count, bool isAddAsset) {
+    (void)count;
+    const Hop hop = StartHop();
+    // One wait serves both steps: each awaited value would keep a place of its own in the frame.
+    for (bool fading = false;; fading = true) {
+        co_await engine::WaitForSeconds(fading ? kFadeWaitSeconds : kLandSeconds);
+        if (fading) {
+            Despawn();
+            co_return;
+        }
+        if (!Land(hop, itemType, isAddAsset)) co_return;
+    }
 }
 
 void DropItem::HandOver() {

@@ -61,6 +61,8 @@ private:
     };
     // Kept out of the routine, so that its frame holds only what lives across its waits.
     Hop StartHop();
+    // Lands after the hop; whether it then fades out.
+    bool Land(Hop hop, EItemType itemType, bool isAddAsset);
     void StartFade();
     void TakePicture(EItemType itemType);
     void HandOver();
