@@ -119,7 +119,7 @@ TEST_F(BattleDrops, EveryPictureIsDrawnOnTheDropLayerAcrossPoolGrowthAndReuse) {
         << "the pool grew past what it made ahead";
     checkLayers("made ahead and grown");
 
-    driver.RunFor(2.5);  // every piece handed over and its picture back in the pool
+    driver.RunFor(2.5);  // every piece handed over and back in the pool, keeping its picture
     ASSERT_TRUE(drops->pDropItems().empty());
     for (int32_t i = 0; i < pool; ++i) Kill(EItemType::Gold, 1000);
     checkLayers("handed out again");
