@@ -155,15 +155,7 @@ void DropItem::Init(EItemType itemType, engine::Vec3 pos, int64_t count, bool is
         }
     }
 
-    ResourceManager* resources = ResourceManager::Instance();
-    if (resources && _gbjResource) resources->DespawnGbj(_gbjResource.Get());
-    _gbjResource = nullptr;
-    // Pictures get the drop layer once, when the pool makes them: nothing else draws them
-    // or changes their layer, and setting it on each drop read cold renderers for nothing.
-    if (const Picture* p = PictureOf(itemType); p && resources)
-        _gbjResource = resources->SpawnGbj(p->path, gameObject(), true, p->pool, SortingLayers::_dropItem, 0);
-    if (engine::SceneObject* picture = _gbjResource.Get())
-        if (auto* sprite = FirstSprite(picture)) sprite->SetColor(engine::Color::white());
+    TakePicture(itemType);
 
     const Map* lane = Map::Instance();
     const float bottom = lane ? lane->pBottom() : kBottom;
@@ -174,6 +166,7 @@ void DropItem::Init(EItemType itemType, engine::Vec3 pos, int64_t count, bool is
     pPos({x, y, z});
     ApplyPos();
 
+    ResourceManager* resources = ResourceManager::Instance();
     if (const char* effect = EffectPath(itemType); effect && resources) {
         if (_gbjEffect) resources->DespawnGbj(_gbjEffect.Get());
         _gbjEffect = resources->SpawnGbj(effect, gameObject(), true, kEffectPoolSize, 0, 0);
@@ -189,8 +182,33 @@ void DropItem::Init(EItemType itemType, engine::Vec3 pos, int64_t count, bool is
     StartRoutine(CoUpdate(itemType, count, isAddAsset), {.name = "DropItem.CoUpdate"});
 }
 
-engine::Routine DropItem::CoUpdate(EItemType itemType, int64_t count, bool isAddAsset) {
-    (void)count;
+void DropItem::TakePicture(EItemType itemType) {
+    ResourceManager* resources = ResourceManager::Instance();
+    engine::SceneObject* held = _gbjResource.Get();
+    // Still this drop's: not taken back by a clearing of every pool, nor being destroyed.
+    const bool ours = held && !held->destroyPending() && held->parent() == gameObject() && held->activeSelf();
+    if (ours && _pictureType == itemType) {
+        if (_isFaded)
+            if (auto* sprite = FirstSprite(held)) sprite->SetColor(engine::Color::white());
+        _isFaded = false;
+        return;
+    }
+    // A picture that went back to the pool may be in another owner's hands by now.
+    if (resources && ours) resources->DespawnGbj(held);
+    _gbjResource = nullptr;
+    _pictureType = EItemType::None;
+    // Pictures get the drop layer once, when the pool makes them: nothing else draws them
+    // or changes their layer, and setting it on each drop read cold renderers for nothing.
+    if (const Picture* p = PictureOf(itemType); p && resources) {
+        _gbjResource = resources->SpawnGbj(p->path, gameObject(), true, p->pool, SortingLayers::_dropItem, 0);
+        if (_gbjResource) _pictureType = itemType;
+    }
+    if (engine::SceneObject* picture = _gbjResource.Get())
+        if (auto* sprite = FirstSprite(picture)) sprite->SetColor(engine::Color::white());
+    _isFaded = false;
+}
+
+DropItem::Hop DropItem::StartHop() {
     engine::SceneObject* self = gameObject();
     const engine::Vec3 start = pPos();
     const float targetX = start.x + BattleRandom::Range(-0.4f, 0.4f);
@@ -202,20 +220,43 @@ engine::Routine DropItem::CoUpdate(EItemType itemType, int64_t count, bool isAdd
         .OnComplete([object = engine::Ref<engine::SceneObject>(self), ground] {
             if (object) tween::MoveY(object.Get(), ground, kBounceHalfSeconds).SetEase(tween::Ease::InCubic);
         });
-    co_await engine::WaitForSeconds(kLandSeconds);
+    return {targetX, ground};
+}
+
+void DropItem::StartFade() {
+    if (auto* sprite = FirstSprite(_gbjResource.Get())) {
+        _isFaded = true;
+        tween::Fade(sprite, 0.0f, kFadeSeconds);
+    }
+}
+
+bool DropItem::Land(Hop hop, EItemType itemType, bool isAddAsset) {
     // Lies on the ground line of its depth: lane height 0.
     _isLanded = true;
-    pPos({targetX, 0, ground});
+    pPos({hop.targetX, 0, hop.ground});
 
-    if (!isAddAsset) co_return;  // a tally: stays until the manager clears the drops
+    if (!isAddAsset) return false;  // a tally: stays until the manager clears the drops
     if (IsCollected(itemType)) {
         HandOver();
         Despawn();
-        co_return;
+        return false;
     }
-    if (auto* sprite = FirstSprite(_gbjResource.Get())) tween::Fade(sprite, 0.0f, kFadeSeconds);
-    co_await engine::WaitForSeconds(kFadeWaitSeconds);
-    Despawn();
+    StartFade();
+    return true;
+}
+
+engine::Routine DropItem::CoUpdate(EItemType itemType, int64_t count, bool isAddAsset) {
+    (void)count;
+    const Hop hop = StartHop();
+    // One wait serves both steps: each awaited value would keep a place of its own in the frame.
+    for (bool fading = false;; fading = true) {
+        co_await engine::WaitForSeconds(fading ? kFadeWaitSeconds : kLandSeconds);
+        if (fading) {
+            Despawn();
+            co_return;
+        }
+        if (!Land(hop, itemType, isAddAsset)) co_return;
+    }
 }
 
 void DropItem::HandOver() {
@@ -234,12 +275,11 @@ void DropItem::Despawn() {
         UICom_DropItemCollector_Item::Credit(_itemType, _count);
     }
     tween::Kill(gameObject());
-    if (auto* sprite = FirstSprite(_gbjResource.Get())) tween::Kill(sprite);
+    if (_isFaded)
+        if (auto* sprite = FirstSprite(_gbjResource.Get())) tween::Kill(sprite);
     Entity::Despawn();
-    if (ResourceManager* resources = ResourceManager::Instance()) {
-        if (_gbjResource) resources->DespawnGbj(_gbjResource.Get());
+    // The picture stays with the pooled drop; the glow goes back to its pool.
+    if (ResourceManager* resources = ResourceManager::Instance())
         if (_gbjEffect) resources->DespawnGbj(_gbjEffect.Get());
-    }
-    _gbjResource = nullptr;
     _gbjEffect = nullptr;
 }

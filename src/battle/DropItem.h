@@ -55,9 +55,20 @@ protected:
     void Awake() override;
 
 private:
+    struct Hop {
+        float targetX;
+        float ground;
+    };
+    // Kept out of the routine, so that its frame holds only what lives across its waits.
+    Hop StartHop();
+    // Lands after the hop; whether it then fades out.
+    bool Land(Hop hop, EItemType itemType, bool isAddAsset);
+    void StartFade();
+    void TakePicture(EItemType itemType);
     void HandOver();
     UIPanel_DropItemCollector* Collector();
 
+    // Kept while the drop is pooled: a drop of the same kind shows it again.
     engine::Ref<engine::SceneObject> _gbjResource;
     engine::Ref<UIPanel_DropItemCollector> _uiDropItemCollector;
     engine::Ref<engine::SceneObject> _gbjEffect;
@@ -67,4 +78,7 @@ private:
     // The amount still owed to the account (collected kinds, not yet handed over).
     bool _isPending = false;
     bool _isLanded = false;
+    // The picture's sprite was faded since the picture was last made white.
+    bool _isFaded = false;
+    EItemType _pictureType = EItemType::None;
 };

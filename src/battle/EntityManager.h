@@ -2,6 +2,7 @@
 // The pool and registry of one kind of entity. Entities are made ahead, handed out on
 // spawn and taken back when their despawn event comes by; the list of live ones is kept.
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -106,11 +107,15 @@ protected:
     }
 
     std::string NameOf(const std::string& objName, int32_t key) const {
-        _sb.clear();
-        _sb += objName.empty() ? _entityName : objName;
-        _sb += '_';
-        _sb += std::to_string(key);
-        return _sb;
+        const std::string& base = objName.empty() ? _entityName : objName;
+        char digits[12];
+        const char* end = std::to_chars(digits, digits + sizeof digits, key).ptr;
+        std::string name;
+        name.reserve(base.size() + 1 + static_cast<size_t>(end - digits));
+        name += base;
+        name += '_';
+        name.append(digits, static_cast<size_t>(end - digits));
+        return name;
     }
 
     engine::SceneObject* _trans = nullptr;
@@ -119,5 +124,4 @@ protected:
     // In spawn order and in the order they came back; an entity keeps its place in each.
     PlacedList<Entity> _pool{&Entity::_poolPlace};
     PlacedList<Entity> _entities{&Entity::_managerPlace};
-    static inline std::string _sb;
 };

@@ -119,7 +119,7 @@ TEST_F(BattleDrops, EveryPictureIsDrawnOnTheDropLayerAcrossPoolGrowthAndReuse) {
         << "the pool grew past what it made ahead";
     checkLayers("made ahead and grown");
 
-    driver.RunFor(2.5);  // every piece handed over and its picture back in the pool
+    driver.RunFor(2.5);  // every piece handed over and back in the pool, keeping its picture
     ASSERT_TRUE(drops->pDropItems().empty());
     for (int32_t i = 0; i < pool; ++i) Kill(EItemType::Gold, 1000);
     checkLayers("handed out again");
@@ -259,3 +259,121 @@ TEST_F(BattleDrops, ASeededFightDropsTheSameWay) {
 }
 
 }  // namespace
+
+// What a piece shows the moment it drops: its own kind's picture, fresh, on this piece.
+void ExpectFreshPicture(DropItem* d, EItemType type, const char* when) {
+    engine::SceneObject* picture = d->pGbjResource();
+    ASSERT_NE(picture, nullptr) << when;
+    EXPECT_EQ(picture->parent(), d->gameObject()) << when;
+    EXPECT_TRUE(picture->activeInHierarchy()) << when;
+    EXPECT_EQ(picture->localPosition(), engine::Vec3::zero()) << when;
+    EXPECT_EQ(picture->localScale(), engine::Vec3::one()) << when;
+    EXPECT_EQ(picture->rotation(), engine::Quaternion::identity()) << when;
+    auto* sprite = picture->GetComponentInChildren<engine::SpriteRenderer>(true);
+    ASSERT_NE(sprite, nullptr) << when;
+    EXPECT_EQ(sprite->sprite(), ResourceManager::Instance()->GetSprite_ItemType(type)) << when;
+    EXPECT_EQ(sprite->color(), engine::Color::white()) << when;
+    EXPECT_EQ(sprite->sortingLayerID(), SortingLayers::_dropItem) << when;
+    EXPECT_EQ(sprite->sortingOrder(), 0) << when;
+    EXPECT_EQ(d->pGbjEffect() != nullptr, DropItem::EffectPath(type) != nullptr) << when;
+}
+
+// One pooled piece serves every drop in turn, so each drop finds the last one's leftovers:
+// another kind's picture, a faded sprite, a glow, or a hop cut short.
+TEST_F(BattleDrops, APooledPieceComesBackAsEachKindInTurnLookingNew) {
+    drops->InitPool<DropItem>(1);
+    struct Case {
+        EItemType type;
+        bool isAddAsset;
+        double clearAfter;  // < 0: runs to its own end
+        int64_t (GameData::*balance)() const;
+        int64_t credited;  // by the piece of 1
+    };
+    const Case cases[] = {
+        {EItemType::Gold, true, -1, &GameData::GetGold, 1},
+        {EItemType::Gold, true, -1, &GameData::GetGold, 1},                // the same kind again
+        {EItemType::RelicStone, true, -1, &GameData::GetRelicStone, 1},    // faded out
+        {EItemType::RelicStone, true, 0.85, &GameData::GetRelicStone, 1},  // cleared mid-fade
+        {EItemType::RelicStone, true, -1, &GameData::GetRelicStone, 1},
+        {EItemType::Soul, true, 0.3, &GameData::GetDropedSoul, 1},  // cleared mid-hop
+        {EItemType::Soul, true, -1, &GameData::GetDropedSoul, 1},
+        {EItemType::Infinite_crystal, false, 2.0, nullptr, 0},  // a glowing tally
+        {EItemType::Gem, true, -1, &GameData::GetGem, 1},
+        {EItemType::Ability_orb, true, -1, nullptr, 0},  // glows and fades
+        {EItemType::WeaponStone_2, true, 0.1, &GameData::GetWeaponStone_2, 1},
+        {EItemType::Obsidian, true, -1, &GameData::GetObsidian, 1},
+        {EItemType::Quartz, true, -1, &GameData::GetQuartz, 1},
+        {EItemType::Relic, true, -1, nullptr, 0},
+        {EItemType::Gold, true, -1, &GameData::GetGold, 1},
+    };
+    DropItem* piece = nullptr;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const std::string when = "case " + std::to_string(i);
+        const int64_t before = c.balance ? (Game().*c.balance)() : 0;
+        Kill(c.type, 1, c.isAddAsset);
+        ASSERT_EQ(drops->pDropItems().size(), 1u) << when;
+        DropItem* d = drops->pDropItems().front();
+        if (piece) {
+            EXPECT_EQ(d, piece) << when << ": the pooled piece is reused";
+        }
+        piece = d;
+        ExpectFreshPicture(d, c.type, when.c_str());
+        const engine::Vec3 start = d->pPos();
+
+        driver.RunFor(0.1);
+        auto* sprite = d->pGbjResource()->GetComponentInChildren<engine::SpriteRenderer>(true);
+        EXPECT_EQ(sprite->alpha(), 1.0f) << when << ": no fade carried over";
+        EXPECT_LE(std::fabs(d->gameObject()->position().x - start.x), 0.4f + 1e-4f)
+            << when << ": hops from where it dropped";
+        if (c.clearAfter < 0) {
+            driver.RunFor(2.5);
+        } else {
+            driver.RunFor(c.clearAfter - 0.1);
+            drops->DespawnAll();  // credits what it carries at once; the next drop follows at once
+        }
+        ASSERT_TRUE(drops->pDropItems().empty()) << when;
+        EXPECT_FALSE(piece->gameObject()->activeSelf()) << when;
+        if (c.balance) {
+            EXPECT_EQ((Game().*c.balance)(), before + c.credited) << when << ": credited once";
+        }
+    }
+    for (auto type : {EItemType::Gold, EItemType::Soul, EItemType::Gem}) EXPECT_EQ(Flying(type), 0);
+}
+
+// A clearing of every pool takes back the pictures that pooled pieces kept; by the time
+// such a piece drops again its old picture may be somebody else's.
+TEST_F(BattleDrops, APictureTakenBackWhilePooledIsNeverTakenFromItsNextOwner) {
+    drops->InitPool<DropItem>(1);
+    ResourceManager* resources = ResourceManager::Instance();
+    Kill(EItemType::Gold, 1);
+    DropItem* piece = drops->pDropItems().front();
+    driver.RunFor(2.5);
+    ASSERT_TRUE(drops->pDropItems().empty());
+
+    resources->DespawnAllGbj();
+    auto* holder = engine::SceneObject::Create("Holder");
+    std::vector<engine::SceneObject*> held;
+    const int32_t pool = DropItem::PicturePoolSize(EItemType::Gold);
+    for (int32_t i = 0; i < pool; ++i)  // every picture the pool has, the piece's old one too
+        held.push_back(resources->SpawnGbj(DropItem::PicturePath(EItemType::Gold), holder, true));
+
+    Kill(EItemType::Gold, 1);
+    ASSERT_EQ(drops->pDropItems().front(), piece);
+    ExpectFreshPicture(piece, EItemType::Gold, "after the clearing");
+    for (engine::SceneObject* object : held) {
+        EXPECT_NE(object, piece->pGbjResource());
+        EXPECT_EQ(object->parent(), holder);
+        EXPECT_TRUE(object->activeSelf());
+    }
+
+    // Pictures destroyed with every pool are made again.
+    driver.RunFor(2.5);
+    resources->Clear();
+    Kill(EItemType::Soul, 1);
+    ASSERT_EQ(drops->pDropItems().front(), piece);
+    ExpectFreshPicture(piece, EItemType::Soul, "after every picture was destroyed");
+    driver.RunFor(2.5);
+    EXPECT_EQ(Game().GetGold(), 2);
+    EXPECT_EQ(Game().GetDropedSoul(), 1);
+}
