@@ -406,7 +406,7 @@ void Wait::await_suspend(Routine::Handle h) {
             break;
         case Kind::Until:
         case Kind::While:
-            sc.slots.extra(index).predicate = std::move(predicate);
+            if (predicate) sc.slots.extra(index).predicate = std::move(*predicate);
             break;
         case Kind::Routine:
             sc.slots.extra(index).target = target;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -123,7 +124,9 @@ struct Wait {
     };
     Kind kind = Kind::NextFrame;
     double amount = 0;
-    std::function<bool()> predicate;
+    // Held by the two predicate waits only, out of line: every awaited value keeps a place
+    // in its routine's frame, and the common waits stay a line's half.
+    std::unique_ptr<std::function<bool()>> predicate;
     RoutineHandle target;
 
     bool await_ready() const noexcept { return false; }
@@ -147,10 +150,10 @@ inline Wait WaitForSecondsRealtime(double seconds) {
 }
 // The predicate is asked once per pass of the routine's segment, from the next frame on.
 inline Wait WaitUntil(std::function<bool()> predicate) {
-    return {Wait::Kind::Until, 0, std::move(predicate), {}};
+    return {Wait::Kind::Until, 0, std::make_unique<std::function<bool()>>(std::move(predicate)), {}};
 }
 inline Wait WaitWhile(std::function<bool()> predicate) {
-    return {Wait::Kind::While, 0, std::move(predicate), {}};
+    return {Wait::Kind::While, 0, std::make_unique<std::function<bool()>>(std::move(predicate)), {}};
 }
 inline Wait WaitFor(RoutineHandle routine) {
     return {Wait::Kind::Routine, 0, {}, routine};
