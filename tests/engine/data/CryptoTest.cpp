@@ -173,7 +173,10 @@ TEST(BlockCiphers, KeptContextsFollowEachCallsKeyDirectionAndThread) {
 
 TEST(Aes256Cbc, DecryptsIntoTheCallersBuffer) {
     const Bytes key(32, 4), iv(16, 6);
-    const Bytes plain = crypto::RandomBytes(100);
+    // A fixed message: the damaged one below must fail its padding every run, which a random
+    // last block does not (it can end in a valid padding by chance).
+    Bytes plain(100);
+    for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<uint8_t>(i * 7 + 3);
     const Bytes cipher = *crypto::Aes256CbcEncrypt(key, iv, plain);
     Bytes out(cipher.size() + 3, 0xEE);
     auto size = crypto::Aes256CbcDecryptInto(key, iv, cipher, out);
