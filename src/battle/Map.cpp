@@ -332,7 +332,7 @@ void Map::RefreshSortingLayerAndOrder() {
     // their fighters: the same comparisons in the same order as on the fighters themselves,
     // so equal depths end where they always did.
     _byDepth.clear();
-    for (Character* c : _characters) _byDepth.push_back({c->pPos().z, c});
+    for (Character* c : _characters) _byDepth.push_back({c->pPos().z, c->_laneRank, c});
     auto deeper = [](const DepthEntry& a, const DepthEntry& b) { return a.z > b.z; };
     // Depths that are all numbers and all different have one order only, which any sort
     // finds: the lane as sorted last time, plus a newcomer or two, is sorted by insertion.
@@ -352,10 +352,11 @@ void Map::RefreshSortingLayerAndOrder() {
         _byDepth.swap(_byDepthTry);
     else
         engine::algo::Sort(_byDepth, deeper);
-    for (size_t i = 0; i < _characters.size(); ++i) _characters[i] = _byDepth[i].c;
     PlaceRanks();
     for (size_t i = 0; i < _characters.size(); ++i) {
-        Character* c = _characters[i];
+        Character* c = _byDepth[i].c;
+        _characters[i] = c;
+        SetRank(c, _byDepth[i].rank);
         const auto order = static_cast<int32_t>(i);
         if (c->pEntityType() == EEntityType::Monster) {
             // A spawn sorts the whole lane again, but moves few: a monster whose visual
@@ -385,39 +386,45 @@ void Map::RenumberRanks() {
 void Map::PlaceRanks() {
     // A fighter keeps its rank if it is below the ranks of all after it: those keep their
     // order, as after a newcomer took its place by depth.
-    const size_t n = _characters.size();
+    const size_t n = _byDepth.size();
     _rankKept.assign(n, 0);
     uint32_t later = UINT32_MAX;
     for (size_t i = n; i-- > 0;) {
-        const uint32_t rank = _characters[i]->_laneRank;
+        const uint32_t rank = _byDepth[i].rank;
         _rankKept[i] = rank < later;
         later = std::min(later, rank);
     }
-    // The others take ranks spread between their kept neighbours, while there is room.
-    int64_t low = -1;
-    for (size_t i = 0; i < n;) {
-        if (_rankKept[i]) {
-            low = _characters[i++]->_laneRank;
-            continue;
+    // The others take ranks spread between their kept neighbours, if there is room for
+    // all of them: the runs are looked at before any rank is given.
+    uint32_t last = 0;  // the rank of the last in the scan order
+    auto walk = [&](bool give) {
+        int64_t low = -1;
+        for (size_t i = 0; i < n;) {
+            if (_rankKept[i]) {
+                low = last = _byDepth[i++].rank;
+                continue;
+            }
+            size_t j = i;
+            while (j < n && !_rankKept[j]) ++j;
+            const auto count = static_cast<int64_t>(j - i);
+            const int64_t high = j < n ? _byDepth[j].rank : low + (count + 1) * kRankStride;
+            if (high > static_cast<int64_t>(UINT32_MAX) - 2 * kRankStride || high - low - 1 < count)
+                return false;
+            for (int64_t k = 1; give && k <= count; ++k) {
+                last = static_cast<uint32_t>(low + (high - low) * k / (count + 1));
+                _byDepth[i + static_cast<size_t>(k - 1)].rank = last;
+            }
+            i = j;
         }
-        size_t j = i;
-        while (j < n && !_rankKept[j]) ++j;
-        const auto count = static_cast<int64_t>(j - i);
-        const int64_t high = j < n ? _characters[j]->_laneRank : low + (count + 1) * kRankStride;
-        if (high > static_cast<int64_t>(UINT32_MAX) - kRankStride || high - low - 1 < count) {
-            RenumberRanks();
-            return;
-        }
-        for (int64_t k = 1; k <= count; ++k)
-            SetRank(_characters[i + static_cast<size_t>(k - 1)],
-                    static_cast<uint32_t>(low + (high - low) * k / (count + 1)));
-        i = j;
+        return true;
+    };
+    if (walk(false)) {
+        walk(true);
+    } else {
+        for (size_t i = 0; i < n; ++i) _byDepth[i].rank = static_cast<uint32_t>(i + 1) * kRankStride;
+        last = static_cast<uint32_t>(n) * kRankStride;
     }
-    const uint32_t last = n == 0 ? 0 : _characters.back()->_laneRank;
-    if (last > UINT32_MAX - 2 * kRankStride)
-        RenumberRanks();
-    else
-        _nextRank = last + kRankStride;
+    _nextRank = last + kRankStride;
 }
 
 // ---- the sorted lists

@@ -200,7 +200,7 @@ private:
     std::pair<size_t, size_t> Side(ETeamType team) const;
     static void SortByRank(std::vector<Character*>& list);
 
-    // Gives each fighter a rank that follows the scan order.
+    // Gives each fighter a rank that follows the scan order, the depth order just sorted.
     void PlaceRanks();
     void RenumberRanks();
     void SetRank(Character* c, uint32_t rank);
@@ -248,6 +248,7 @@ private:
 
     struct DepthEntry {
         float z;
+        uint32_t rank;  // its rank before the depths are sorted
         Character* c;
     };
     std::vector<DepthEntry> _byDepth;  // kept for their room
