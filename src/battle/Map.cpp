@@ -371,10 +371,12 @@ void Map::SetRank(Character* c, uint32_t rank) {
     if (c->_laneRank == rank) return;
     c->_laneRank = rank;
     // The view follows the scan order without reading the fighter again.
-    if (Snap* f = SnapOf(c)) {
-        f->rank = rank;
-        _ranksMoved = _viewStale = true;
-    }
+    const int32_t s = c->_laneAt[0];
+    if (s < 0 || static_cast<size_t>(s) >= _snap.size()) return;
+    Snap& f = _snap[static_cast<size_t>(s)];
+    if (f.c != c || f.gone) return;
+    f.rank = rank;
+    _ranksMoved = _viewStale = true;
 }
 
 void Map::RenumberRanks() {

@@ -203,7 +203,7 @@ private:
     // Gives each fighter a rank that follows the scan order, the depth order just sorted.
     void PlaceRanks();
     void RenumberRanks();
-    void SetRank(Character* c, uint32_t rank);
+    inline void SetRank(Character* c, uint32_t rank);
 
     void PrepareLane();
     void ChangeModeBackground(const std::string& name);
