@@ -280,14 +280,21 @@ SkeletonAnimation::SkeletonAnimation(std::shared_ptr<const SkeletonData> data) {
     Initialize(std::move(data));
 }
 
-SkeletonAnimation::~SkeletonAnimation() = default;
+SkeletonAnimation::~SkeletonAnimation() {
+    if (_valid) skeleton().~Skeleton();
+}
 
 bool SkeletonAnimation::Initialize(std::shared_ptr<const SkeletonData> data) {
     if (!data) {
         log::Warning("SkeletonAnimation: no skeleton data on " + name());
         return false;
     }
-    _skeleton = std::make_unique<Skeleton>(data);
+    if (_valid) {
+        _valid = false;
+        skeleton().~Skeleton();
+    }
+    new (_skeletonRoom) Skeleton(data);
+    _valid = true;
     _state = std::make_unique<AnimationState>(std::move(data));
     return true;
 }
@@ -297,8 +304,8 @@ void SkeletonAnimation::SetTimeScale(float scale) {
 }
 
 std::optional<Vec3> SkeletonAnimation::BoneWorldPosition(std::string_view bone) const {
-    if (!_skeleton) return std::nullopt;
-    Bone* b = _skeleton->FindBone(bone);
+    if (!_valid) return std::nullopt;
+    Bone* b = skeleton().FindBone(bone);
     if (!b) return std::nullopt;
     Vec3 local{b->worldX(), b->worldY(), 0.0f};
     return gameObject() ? gameObject()->TransformPoint(local) : local;

@@ -8,8 +8,10 @@
 //   auto* anim = object->AddComponent<engine::SkeletonAnimation>(data);
 //   auto entry = anim->state().SetAnimation(0, "attack", false);  // none: no such animation
 //   anim->state().SetEventHandler([](engine::TrackEntry&, const engine::EventData& e) { ... });
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -108,12 +110,13 @@ public:
 
 private:
     friend class Bone;
+    // What a bone read takes first: the data, the bones and whether they need working out.
     std::shared_ptr<const SkeletonData> _data;
     std::vector<Bone> _bones;
-    std::vector<Slot> _slots;
+    bool _dirty = true;
     float _scaleX = 1.0f, _scaleY = 1.0f;
     Color _color = Color::white();
-    bool _dirty = true;
+    std::vector<Slot> _slots;
 };
 
 class TrackEntry;
@@ -198,9 +201,11 @@ public:
 
     // (Re)builds skeleton and state from `data`; false (warning) without data.
     bool Initialize(std::shared_ptr<const SkeletonData> data);
-    bool valid() const { return _skeleton != nullptr; }
+    bool valid() const { return _valid; }
     // Only on a valid component.
-    Skeleton& skeleton() const { return *_skeleton; }
+    Skeleton& skeleton() const {
+        return *std::launder(reinterpret_cast<Skeleton*>(const_cast<std::byte*>(_skeletonRoom)));
+    }
     AnimationState& state() const { return *_state; }
 
     float timeScale() const { return _timeScale; }
@@ -214,9 +219,12 @@ protected:
     void Update() override;
 
 private:
-    std::unique_ptr<Skeleton> _skeleton;
+    // The skeleton lives inside the component, next to what its users read first, so a bone
+    // read takes the component's line and the bone's, not a block of its own.
     std::unique_ptr<AnimationState> _state;
     float _timeScale = 1.0f;
+    bool _valid = false;
+    alignas(Skeleton) std::byte _skeletonRoom[sizeof(Skeleton)];
 };
 
 }  // namespace engine

@@ -22,6 +22,9 @@ namespace engine {
 struct SceneAccess {
     static void Refresh(Component* c);
     static void RefreshObject(SceneObject* o);
+    // `parentActive`: whether its parent is active in the hierarchy, as the caller that walks
+    // the parent's children already knows without reading the child's parent.
+    static void RefreshObject(SceneObject* o, bool parentActive);
     static void DestroyNow(SceneObject* o);
     static void DestroyNow(Component* c);
     static void RunNestedDestroys();
@@ -341,7 +344,11 @@ void SceneAccess::Refresh(Component* c) {
 }
 
 void SceneAccess::RefreshObject(SceneObject* o) {
-    const bool want = o->_activeSelf && !o->_destroyed && (!o->_parent || o->_parent->_activeInHierarchy);
+    RefreshObject(o, !o->_parent || o->_parent->_activeInHierarchy);
+}
+
+void SceneAccess::RefreshObject(SceneObject* o, bool parentActive) {
+    const bool want = o->_activeSelf && !o->_destroyed && parentActive;
     if (want == o->_activeInHierarchy) return;
     o->_activeInHierarchy = want;
     ++St().version;
@@ -350,8 +357,10 @@ void SceneAccess::RefreshObject(SceneObject* o) {
     // is idempotent.
     const ObjectWatch self(o);
     for (size_t i = 0; self && i < o->_components.size(); ++i) Refresh(o->_components[i].get());
-    // Read afresh each step: a hook may take children out.
-    for (size_t i = 0; self && i < o->_children.size(); ++i) RefreshObject(o->_children.Items()[i].get());
+    if (!self || o->_children.none()) return;
+    // Read afresh each step: a hook may take children out, or switch this object again.
+    for (size_t i = 0; self && i < o->_children.size(); ++i)
+        RefreshObject(o->_children.Items()[i].get(), o->_activeInHierarchy);
 }
 
 detail::ChildList& SceneAccess::Siblings(SceneObject* o) {
@@ -451,11 +460,11 @@ void SceneAccess::DestroyNow(Component* c) {
     if (!o || o->_destroyed) return;
     for (auto& slot : o->_slots)
         if (slot == c) slot = nullptr;
-    auto it = std::find_if(o->_components.begin(), o->_components.end(),
-                           [&](const auto& p) { return p.get() == c; });
-    if (it == o->_components.end()) return;
+    auto& list = o->_components;
+    const auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
+    if (it == list.end()) return;
     std::unique_ptr<Component> owned = std::move(*it);
-    o->_components.erase(it);
+    list.erase(static_cast<size_t>(it - list.begin()));
 }
 
 // ---------------------------------------------------------------- construction
@@ -525,7 +534,7 @@ namespace detail {
 
 void ChildList::Push(std::unique_ptr<SceneObject> child) {
     if (!child) return;
-    child->_siblingAt = _items.size();
+    child->_siblingAt = static_cast<uint32_t>(_items.size());
     _items.push_back(std::move(child));
 }
 
@@ -534,8 +543,9 @@ size_t ChildList::Find(const SceneObject* child) const {
     if (child->_siblingAt < _items.size() && _items[child->_siblingAt].get() == child)
         return child->_siblingAt;
     // A stale hint: look from the back, where pools keep their newest objects.
-    auto rit = std::find_if(_items.rbegin(), _items.rend(), [&](const auto& p) { return p.get() == child; });
-    return rit == _items.rend() ? _items.size() : static_cast<size_t>(_items.rend() - rit) - 1;
+    for (size_t i = _items.size(); i-- > 0;)
+        if (_items[i].get() == child) return i;
+    return _items.size();
 }
 
 bool ChildList::IsLast(const SceneObject* child) const {
@@ -574,16 +584,14 @@ void ChildList::Move(size_t from, size_t to) {
     Compact();
     if (from >= _items.size() || to >= _items.size() || from == to) return;
     std::unique_ptr<SceneObject> owned = std::move(_items[from]);
-    _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(from));
-    _items.insert(_items.begin() + static_cast<std::ptrdiff_t>(to), std::move(owned));
+    _items.erase(from);
+    _items.insert(to, std::move(owned));
     Renumber(std::min(from, to), std::max(from, to) + 1);
 }
 
 ChildList::Items_t ChildList::Release() {
     Compact();
-    Items_t out = std::move(_items);
-    _items.clear();
-    return out;
+    return std::move(_items);
 }
 
 void ChildList::clear() {
@@ -593,13 +601,13 @@ void ChildList::clear() {
 
 void ChildList::Compact() const {
     if (_holes == 0) return;
-    std::erase_if(_items, [](const auto& p) { return !p; });
+    _items.erase_if([](const auto& p) { return !p; });
     _holes = 0;
     Renumber(0, _items.size());
 }
 
 void ChildList::Renumber(size_t from, size_t to) const {
-    for (size_t i = from; i < to; ++i) _items[i]->_siblingAt = i;
+    for (size_t i = from; i < to; ++i) _items[i]->_siblingAt = static_cast<uint32_t>(i);
 }
 
 }  // namespace detail
@@ -615,7 +623,6 @@ SceneObject::~SceneObject() {
     while (!children.empty()) children.pop_back();
     _slots.fill(nullptr);
     auto components = std::move(_components);
-    _components.clear();
     while (!components.empty()) components.pop_back();
     --St().objects;
 }

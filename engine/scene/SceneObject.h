@@ -15,6 +15,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/InlineList.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
@@ -41,7 +42,8 @@ namespace detail {
 // and take back objects in any order under one parent cost each move little.
 class ChildList {
 public:
-    using Items_t = std::vector<std::unique_ptr<SceneObject>>;
+    // Most objects have a few children: those stay in the object's line after the flags.
+    using Items_t = InlineList<std::unique_ptr<SceneObject>, 7>;
     // No holes: reading closes them.
     const Items_t& Items() const {
         if (_holes) Compact();
@@ -49,6 +51,8 @@ public:
     }
     size_t size() const { return _items.size() - _holes; }
     bool empty() const { return size() == 0; }
+    // Reads only the count, which sits beside the flags of the object that owns the list.
+    bool none() const { return _items.empty(); }
     void Push(std::unique_ptr<SceneObject> child);
     // None when `child` is not in the list.
     std::unique_ptr<SceneObject> Take(const SceneObject* child);
@@ -66,7 +70,7 @@ private:
     size_t Find(const SceneObject* child) const;
     void Renumber(size_t from, size_t to) const;
     mutable Items_t _items;
-    mutable size_t _holes = 0;
+    mutable uint32_t _holes = 0;
 };
 // Finite and not -0: a product with an exact 1 (or a sum with +0) gives such a value back
 // bit for bit, so a level that neither turns nor scales passes it through as a move.
@@ -79,7 +83,7 @@ private:
 }
 }  // namespace detail
 
-class SceneObject final : public Object {
+class alignas(64) SceneObject final : public Object {
 public:
     // A new active object, child of `parent` or a root of the active scene.
     static SceneObject* Create(std::string name = "New Object", SceneObject* parent = nullptr);
@@ -221,31 +225,31 @@ private:
         _movesOnly = q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1 && s.x == 1 && s.y == 1 && s.z == 1;
     }
 
-    // Ordered by what a frame reads of many objects: the flags share the header's line;
-    // the components and children follow, which a switch on or off walks with the flags;
-    // then the parent and transform together, in one line of their own (a transform read
-    // walks the parents, a switch reads the parent too); the rest comes after.
+    // Laid out in cache lines by what a frame reads of many objects. The first holds the
+    // flags, the components and the count of children, so switching a leaf on or off reads
+    // that line alone; the second the children; the third the parent and the transform, which
+    // a transform read walks up the tree; the rest comes after.
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyMarked = false;
     bool _destroyed = false;  // being torn down
-    // Neither turned nor scaled: the transforms of a point through it reduce to a move.
-    bool _movesOnly = true;
     // Worked out from the rotation only when asked: most rotations set are never read back
     // as angles, and the conversion is the dearest part of setting one.
     mutable bool _isEulerStale = false;
     bool _survivesLoad = false;  // meaningful on roots
-    std::vector<std::unique_ptr<Component>> _components;
+    detail::InlineList<std::unique_ptr<Component>, 3> _components;
     detail::ChildList _children;
     SceneObject* _parent = nullptr;
     Vec3 _localPosition;
     Quaternion _localRotation;
     Vec3 _localScale = Vec3::one();
+    // Neither turned nor scaled: the transforms of a point through it reduce to a move.
+    bool _movesOnly = true;
     int32_t _layer = 0;
     uint32_t _componentsVersion = 0;
+    uint32_t _siblingAt = 0;  // where it last stood among its siblings: a hint, checked
     std::string _name;
     std::array<Component*, kComponentSlotCount> _slots{};
-    size_t _siblingAt = 0;  // where it last stood among its siblings: a hint, checked
     mutable Vec3 _localEuler;
 };
 

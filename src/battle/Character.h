@@ -123,6 +123,10 @@ protected:
     engine::Ref<engine::SceneObject> _gbjResource;
     engine::Ref<engine::SceneObject> _transResource;
     engine::Ref<engine::SkeletonAnimation> _animator;
+    // The attachment bones resolved for the skeleton data they index (kept alive by it),
+    // beside the animator a bone read takes first.
+    mutable std::shared_ptr<const engine::SkeletonData> _bonesOf;
+    mutable std::array<int32_t, 8> _boneAt{};
     ECharacterAnimType _curAnimType = ECharacterAnimType::None;
     engine::Ref<engine::SceneObject> _gbjShadow;
     engine::Ref<engine::SpriteRenderer> _shadow;
@@ -138,8 +142,5 @@ protected:
     int32_t _sortingOrder = 0;
     bool _sortingApplied = false;  // _sortingOrder was written to the visual that stands now
     bool _isPauseRegen = false;
-    // The attachment bones resolved for the skeleton data they index (kept alive by it).
-    mutable std::shared_ptr<const engine::SkeletonData> _bonesOf;
-    mutable std::array<int32_t, 8> _boneAt{};
     static inline std::string _sb;
 };

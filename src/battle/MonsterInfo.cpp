@@ -110,8 +110,11 @@ void MonsterInfo::LateTick() {
     if (!_isHidden && !monster->IsPortal() && !monster->IsMazeBox())
         gameObject()->SetLocalPosition(monster->GetBonePos(Table_Enums::ECharBoneType::Top));
     if (!_status) return;
+    const bool changed = _status->_hp != _hp;
+    // A hidden bar whose HP stands still has nothing to do: its share would go unused.
+    if (!changed && _isHidden) return;
     const float p = _status->pHpPercent();
-    if (_status->_hp != _hp) {
+    if (changed) {
         const bool active = HasActive();
         KillFade();
         for (auto* s : Sprites())

@@ -169,6 +169,33 @@ TEST_F(AnimationTest, BonesFollowTheMirroredSkeletonAndTheObject) {
     EXPECT_NEAR(shot->worldX(), 0.25f, 1e-5f);
 }
 
+// The skeleton lives inside its component: building it again replaces it whole, and a call
+// without data leaves the one there.
+TEST_F(AnimationTest, ASkeletonBuiltAgainStartsFromItsSetupPose) {
+    auto* object = SceneObject::Create("Hero");
+    auto* empty = object->AddComponent<SkeletonAnimation>();
+    EXPECT_FALSE(empty->valid());
+    EXPECT_FALSE(empty->BoneWorldPosition("shot"));
+    EXPECT_FALSE(empty->Initialize(nullptr));
+    EXPECT_FALSE(empty->valid());
+    ASSERT_TRUE(empty->Initialize(Dummy()));
+    ASSERT_TRUE(empty->valid());
+    EXPECT_NEAR(empty->BoneWorldPosition("shot")->x, 0.25f, 1e-5f);
+
+    auto* anim = object->AddComponent<SkeletonAnimation>(Dummy());
+    anim->skeleton().SetScaleX(-1.0f);
+    EXPECT_FALSE(anim->Initialize(nullptr));
+    ASSERT_TRUE(anim->valid());
+    EXPECT_NEAR(anim->skeleton().FindBone("shot")->worldX(), -0.25f, 1e-5f);
+    ASSERT_TRUE(anim->Initialize(Dummy()));
+    Bone* shot = anim->skeleton().FindBone("shot");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_FLOAT_EQ(anim->skeleton().scaleX(), 1.0f);
+    EXPECT_NEAR(shot->worldX(), 0.25f, 1e-5f);
+    EXPECT_NEAR(shot->worldY(), 0.35f, 1e-5f);
+    engine::DestroyImmediate(object);
+}
+
 TEST_F(AnimationTest, AttachmentsAreCopiedBetweenSkeletons) {
     auto weapon = std::make_unique<Skeleton>(Dummy());
     auto hero = std::make_unique<Skeleton>(Dummy());

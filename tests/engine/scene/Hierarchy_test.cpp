@@ -220,71 +220,77 @@ TEST_F(SceneHierarchy, SiblingOrderAndHierarchyVersion) {
 
 // A pool's holder: objects leave and come back in any order, some move to the end, some
 // are destroyed or re-placed, and the siblings always read as a plain list would hold them.
+// Also with few children, which the object keeps inside itself until they outgrow it.
 TEST_F(SceneHierarchy, SiblingOrderHoldsThroughChurnUnderOneParent) {
-    auto* holder = SceneObject::Create("holder");
-    auto* away = SceneObject::Create("away");
-    std::vector<SceneObject*> model;
-    for (int i = 0; i < 64; ++i) model.push_back(SceneObject::Create(std::to_string(i), holder));
-    std::vector<SceneObject*> out;
-    auto expectSame = [&](int step) {
-        ASSERT_EQ(holder->childCount(), model.size()) << step;
-        for (size_t i = 0; i < model.size(); ++i) {
-            ASSERT_EQ(holder->GetChild(i), model[i]) << step << " at " << i;
-            ASSERT_EQ(model[i]->GetSiblingIndex(), i) << step;
-        }
-        EXPECT_EQ(holder->GetChild(model.size()), nullptr);
-    };
-    uint32_t pick = 7;
-    for (int step = 0; step < 400; ++step) {
-        pick = pick * 1103515245u + 12345u;  // a fixed walk over every kind of move
-        const size_t n = model.size();
-        const size_t at = n ? (pick >> 8) % n : 0;
-        switch ((pick >> 4) % 6) {
-            case 0:
-            case 1:  // out, from anywhere
-                if (n == 0) break;
-                model[at]->SetParent(away, false);
-                out.push_back(model[at]);
-                model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
-                break;
-            case 2:  // back in, at the end
-                if (out.empty()) break;
-                out.front()->SetParent(holder, false);
-                model.push_back(out.front());
-                out.erase(out.begin());
-                break;
-            case 3:  // to the end
-                if (n == 0) break;
-                model[at]->SetAsLastSibling();
-                model.push_back(model[at]);
-                model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
-                break;
-            case 4: {  // to a place of its own
-                if (n == 0) break;
-                const size_t to = (pick >> 16) % n;
-                SceneObject* moving = model[at];
-                moving->SetSiblingIndex(to);
-                model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
-                model.insert(model.begin() + static_cast<std::ptrdiff_t>(to), moving);
-                break;
+    for (const int count : {64, 8, 7, 3}) {
+        SCOPED_TRACE(std::to_string(count) + " children");
+        auto* holder = SceneObject::Create("holder");
+        auto* away = SceneObject::Create("away");
+        std::vector<SceneObject*> model;
+        for (int i = 0; i < count; ++i) model.push_back(SceneObject::Create(std::to_string(i), holder));
+        std::vector<SceneObject*> out;
+        auto expectSame = [&](int step) {
+            ASSERT_EQ(holder->childCount(), model.size()) << step;
+            for (size_t i = 0; i < model.size(); ++i) {
+                ASSERT_EQ(holder->GetChild(i), model[i]) << step << " at " << i;
+                ASSERT_EQ(model[i]->GetSiblingIndex(), i) << step;
             }
-            case 5:  // gone at once
-                if (n == 0) break;
-                engine::DestroyImmediate(model[at]);
-                model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
-                break;
+            EXPECT_EQ(holder->GetChild(model.size()), nullptr);
+        };
+        uint32_t pick = 7;
+        for (int step = 0; step < 400; ++step) {
+            pick = pick * 1103515245u + 12345u;  // a fixed walk over every kind of move
+            const size_t n = model.size();
+            const size_t at = n ? (pick >> 8) % n : 0;
+            switch ((pick >> 4) % 6) {
+                case 0:
+                case 1:  // out, from anywhere
+                    if (n == 0) break;
+                    model[at]->SetParent(away, false);
+                    out.push_back(model[at]);
+                    model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+                    break;
+                case 2:  // back in, at the end
+                    if (out.empty()) break;
+                    out.front()->SetParent(holder, false);
+                    model.push_back(out.front());
+                    out.erase(out.begin());
+                    break;
+                case 3:  // to the end
+                    if (n == 0) break;
+                    model[at]->SetAsLastSibling();
+                    model.push_back(model[at]);
+                    model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+                    break;
+                case 4: {  // to a place of its own
+                    if (n == 0) break;
+                    const size_t to = (pick >> 16) % n;
+                    SceneObject* moving = model[at];
+                    moving->SetSiblingIndex(to);
+                    model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+                    model.insert(model.begin() + static_cast<std::ptrdiff_t>(to), moving);
+                    break;
+                }
+                case 5:  // gone at once
+                    if (n == 0) break;
+                    engine::DestroyImmediate(model[at]);
+                    model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+                    break;
+            }
+            if (step % 7 == 0) expectSame(step);
         }
-        if (step % 7 == 0) expectSame(step);
+        expectSame(400);
+        EXPECT_EQ(away->childCount(), out.size());
+        // Many out at once and none read in between, then all read: still in order.
+        for (SceneObject* o : std::vector<SceneObject*>(model)) {
+            if (o->GetSiblingIndex() % 2 == 0) continue;
+            o->SetParent(away, false);
+            std::erase(model, o);
+        }
+        expectSame(401);
+        engine::DestroyImmediate(holder);
+        engine::DestroyImmediate(away);
     }
-    expectSame(400);
-    EXPECT_EQ(away->childCount(), out.size());
-    // Many out at once and none read in between, then all read: still in order.
-    for (SceneObject* o : std::vector<SceneObject*>(model)) {
-        if (o->GetSiblingIndex() % 2 == 0) continue;
-        o->SetParent(away, false);
-        std::erase(model, o);
-    }
-    expectSame(401);
 }
 
 TEST_F(SceneHierarchy, FindByPathNameAndSearchOrder) {

@@ -668,6 +668,154 @@ TEST_F(SceneLifecycle, HooksThatDestroyObjectsDuringAnActivationWalk) {
     }
 }
 
+// An object keeps a few components and children inside itself and the rest on the heap: the
+// order of both, and of the hooks a switch walks over them, is the same on either side.
+TEST_F(SceneLifecycle, ASwitchWalksComponentsAndChildrenInOrderForAnyCount) {
+    struct Case {
+        size_t components, children;
+    };
+    const Case cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {3, 7}, {4, 8}, {9, 20}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.components) + " components, " + std::to_string(k.children) +
+                     " children");
+        auto* root = SceneObject::Create("root");
+        std::vector<Component*> own;
+        std::vector<SceneObject*> kids;
+        std::vector<std::string> ownIds;
+        for (size_t i = 0; i < k.components; ++i) {
+            ownIds.push_back("r" + std::to_string(i));
+            own.push_back(root->AddComponent<Recorder>(ownIds.back()));
+        }
+        for (size_t i = 0; i < k.children; ++i) {
+            kids.push_back(SceneObject::Create("k" + std::to_string(i), root));
+            kids.back()->AddComponent<Recorder>("k" + std::to_string(i));
+        }
+        auto expected = [&](const char* hook) {
+            Calls out;
+            for (const std::string& id : ownIds) out.push_back(id + "." + hook);
+            for (const SceneObject* kid : kids) out.push_back(kid->name() + "." + hook);
+            return out;
+        };
+        auto expectLists = [&] {
+            ASSERT_EQ(root->componentCount(), own.size());
+            for (size_t i = 0; i < own.size(); ++i) EXPECT_EQ(root->GetComponentAt(i), own[i]);
+            EXPECT_EQ(root->GetComponentAt(own.size()), nullptr);
+            ASSERT_EQ(root->childCount(), kids.size());
+            for (size_t i = 0; i < kids.size(); ++i) EXPECT_EQ(root->GetChild(i), kids[i]);
+        };
+        Take();
+        expectLists();
+        root->SetActive(false);
+        EXPECT_EQ(Take(), expected("OnDisable"));
+        root->SetActive(true);
+        EXPECT_EQ(Take(), expected("OnEnable"));
+        // Out of the middle, and the last child moved to the front: the rest keep their order.
+        if (own.size() > 1) {
+            engine::DestroyImmediate(own[own.size() / 2]);
+            ownIds.erase(ownIds.begin() + static_cast<std::ptrdiff_t>(own.size() / 2));
+            own.erase(own.begin() + static_cast<std::ptrdiff_t>(own.size() / 2));
+        }
+        if (kids.size() > 1) {
+            engine::DestroyImmediate(kids[kids.size() / 2]);
+            kids.erase(kids.begin() + static_cast<std::ptrdiff_t>(kids.size() / 2));
+            kids.back()->SetAsFirstSibling();
+            kids.insert(kids.begin(), kids.back());
+            kids.pop_back();
+        }
+        expectLists();
+        Take();
+        root->SetActive(false);
+        EXPECT_EQ(Take(), expected("OnDisable"));
+        engine::DestroyImmediate(root);
+        Take();
+    }
+}
+
+// Hooks that add or take away components and children while a switch walks them, also where
+// that moves the lists from inside the object to the heap: what joins an inactive object gets
+// no OnDisable, what goes gets its own hooks at once, and the walk goes on with the rest.
+TEST_F(SceneLifecycle, HooksThatChangeTheListsWhileASwitchWalksThem) {
+    enum class Change { AddComponent, DestroyLaterComponent, AddChild, DestroyLaterChild };
+    struct Case {
+        const char* name;
+        size_t components, children;
+        Change change;
+        Calls expected;
+    };
+    const Case cases[] = {
+        {"a component joins a full object",
+         3,
+         1,
+         Change::AddComponent,
+         {"r0.OnDisable", "x.Awake", "r1.OnDisable", "r2.OnDisable", "k0.OnDisable"}},
+        {"a component joins one with room", 1, 0, Change::AddComponent, {"r0.OnDisable", "x.Awake"}},
+        {"a later component goes",
+         4,
+         1,
+         Change::DestroyLaterComponent,
+         {"r0.OnDisable", "r2.OnDisable", "r2.OnDestroy", "r1.OnDisable", "r3.OnDisable", "k0.OnDisable"}},
+        {"a child joins a full object",
+         1,
+         7,
+         Change::AddChild,
+         {"r0.OnDisable", "x.Awake", "k0.OnDisable", "k1.OnDisable", "k2.OnDisable", "k3.OnDisable",
+          "k4.OnDisable", "k5.OnDisable", "k6.OnDisable"}},
+        {"a later child goes",
+         1,
+         9,
+         Change::DestroyLaterChild,
+         {"r0.OnDisable", "k3.OnDisable", "k3.OnDestroy", "k0.OnDisable", "k1.OnDisable", "k2.OnDisable",
+          "k4.OnDisable", "k5.OnDisable", "k6.OnDisable", "k7.OnDisable", "k8.OnDisable"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto* root = SceneObject::Create("root");
+        std::vector<Recorder*> own;
+        std::vector<SceneObject*> kids;
+        for (size_t i = 0; i < k.components; ++i)
+            own.push_back(root->AddComponent<Recorder>("r" + std::to_string(i)));
+        for (size_t i = 0; i < k.children; ++i) {
+            kids.push_back(SceneObject::Create("k" + std::to_string(i), root));
+            kids.back()->AddComponent<Recorder>("k" + std::to_string(i));
+        }
+        switch (k.change) {
+            case Change::AddComponent:
+                own[0]->onDisable = [root] { root->AddComponent<Recorder>("x"); };
+                break;
+            case Change::DestroyLaterComponent:
+                own[0]->onDisable = [victim = own[2]] { engine::DestroyImmediate(victim); };
+                break;
+            case Change::AddChild:
+                own[0]->onDisable = [root] { SceneObject::Create("x", root)->AddComponent<Recorder>("x"); };
+                break;
+            case Change::DestroyLaterChild:
+                own[0]->onDisable = [victim = kids[3]] { engine::DestroyImmediate(victim); };
+                break;
+        }
+        Take();
+        root->SetActive(false);
+        EXPECT_EQ(Take(), k.expected);
+        own[0]->onDisable = nullptr;
+        // Everything left comes back on, the newcomers included, in list order.
+        root->SetActive(true);
+        const Calls enabled = Take();
+        Calls expectedOn;
+        for (const std::string& call : k.expected)
+            if (call.ends_with(".OnDisable"))
+                expectedOn.push_back(call.substr(0, call.find('.')) + ".OnEnable");
+        if (k.change == Change::AddComponent)
+            expectedOn.insert(expectedOn.begin() + k.components, "x.OnEnable");
+        if (k.change == Change::AddChild) expectedOn.push_back("x.OnEnable");
+        std::erase_if(expectedOn, [&](const std::string& call) {
+            return (k.change == Change::DestroyLaterComponent && call == "r2.OnEnable") ||
+                   (k.change == Change::DestroyLaterChild && call == "k3.OnEnable");
+        });
+        EXPECT_EQ(enabled, expectedOn);
+        engine::DestroyImmediate(root);
+        Take();
+    }
+}
+
 class Thrower : public Component {
 protected:
     void Update() override { throw std::runtime_error("boom"); }
