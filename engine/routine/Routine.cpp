@@ -20,14 +20,16 @@ namespace engine {
 
 namespace {
 
-// Freed routine frames by size (in steps of 64 bytes up to 4 KB), each list held to a bound;
-// per thread, as routines may run on any. The sanitizer builds take every frame from the
-// heap, so a frame used after its end is still caught.
+// Freed routine frames by size (in steps of 64 bytes up to 4 KB), each list held to a bound:
+// 1,024 frames, or more while they come to at most 1 MiB (a burst of deaths frees well over
+// a thousand small frames of one size at once); per thread, as routines may run on any. The
+// sanitizer builds take every frame from the heap, so a frame used after its end is still caught.
 class FramePool {
 public:
     static constexpr size_t kStep = 64;
     static constexpr size_t kClasses = 64;
     static constexpr size_t kKeep = 1024;
+    static constexpr size_t kKeepBytes = size_t{1} << 20;
 
     void* Take(size_t size) {
         const size_t c = ClassOf(size);
@@ -40,7 +42,8 @@ public:
     }
     void Give(void* p, size_t size) {
         const size_t c = ClassOf(size);
-        if (c < kClasses && _free[c].size() < kKeep) {
+        if (c < kClasses &&
+            (_free[c].size() < kKeep || (_free[c].size() + 1) * (c + 1) * kStep <= kKeepBytes)) {
             _free[c].push_back(p);
             return;
         }
