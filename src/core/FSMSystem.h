@@ -65,7 +65,7 @@ public:
     }
 
     void ChangeState(T id, bool isOverrab = false, const FSMParams& parameters = {}) {
-        auto* entry = Find(id);
+        const Entry* entry = Find(id);
         if (entry == nullptr) {
             engine::log::Error("FSM ERROR: Impossible to add transition state '" + fsm_detail::IdName(id) +
                                "'. It was not on the list of stateList");
@@ -130,7 +130,7 @@ public:
     }
 
     State* GetState(T id) const {
-        const Entry* entry = const_cast<FSMSystem*>(this)->Find(id);
+        const Entry* entry = Find(id);
         return entry ? entry->second.Get() : nullptr;
     }
     // `fn(owner)` is called whenever the current state has just changed, before the new
@@ -174,13 +174,14 @@ private:
             if (it->first == id) return it;
         return _stateList.end();
     }
-    Entry* Find(T id) {
+    const Entry* Find(T id) const {
         if (const size_t direct = DirectOf(id); direct < kDirect) {
             const uint8_t place = _placeOf[direct];
             return place ? &_stateList[place - 1] : nullptr;
         }
-        auto it = FindIt(id);
-        return it == _stateList.end() ? nullptr : &*it;
+        for (const Entry& entry : _stateList)
+            if (entry.first == id) return &entry;
+        return nullptr;
     }
     // The ids of a state enumeration are small numbers: those below kDirect are found by
     // their place, without reading the entries before them (a cold line or two each change).
