@@ -9,7 +9,7 @@ namespace engine::detail {
 namespace {
 constexpr uint32_t kFirstCapacity = 1024;
 constexpr std::align_val_t kLine{64};
-alignas(64) uint32_t firstTable[kFirstCapacity];
+alignas(64) WatchGeneration firstTable[kFirstCapacity];
 
 struct WatchTable {
     uint32_t used = 1;  // slot 0 is the empty Refs'
@@ -24,7 +24,7 @@ WatchTable& Table() {
 }
 }  // namespace
 
-uint32_t* watchGenerations = firstTable;
+WatchGeneration* watchGenerations = firstTable;
 
 uint32_t AcquireWatchSlot() {
     WatchTable& t = Table();
@@ -36,9 +36,9 @@ uint32_t AcquireWatchSlot() {
     if (t.used == t.capacity) {
         // Past 2^32 slots the index itself would wrap; no process gets near that.
         const uint32_t grown = t.capacity * 2;
-        auto* table = static_cast<uint32_t*>(::operator new[](sizeof(uint32_t) * grown, kLine));
-        std::memcpy(table, watchGenerations, sizeof(uint32_t) * t.capacity);
-        std::fill(table + t.capacity, table + grown, 0u);
+        auto* table = static_cast<WatchGeneration*>(::operator new[](sizeof(WatchGeneration) * grown, kLine));
+        std::memcpy(table, watchGenerations, sizeof(WatchGeneration) * t.capacity);
+        std::fill(table + t.capacity, table + grown, WatchGeneration{0});
         if (watchGenerations != firstTable) ::operator delete[](watchGenerations, kLine);
         watchGenerations = table;
         t.capacity = grown;
@@ -47,7 +47,7 @@ uint32_t AcquireWatchSlot() {
 }
 
 void ReleaseWatchSlot(uint32_t slot) {
-    uint32_t& generation = watchGenerations[slot];
+    WatchGeneration& generation = watchGenerations[slot];
     if (generation + 1 >= kRetiredGeneration) {
         // Reusing it would bring back a generation an old Ref may still hold.
         generation = kRetiredGeneration;
@@ -62,7 +62,7 @@ size_t RetiredWatchSlots() {
     return Table().retired;
 }
 
-void SetWatchGenerationForTest(uint32_t slot, uint32_t generation) {
+void SetWatchGenerationForTest(uint32_t slot, WatchGeneration generation) {
     watchGenerations[slot] = generation;
 }
 

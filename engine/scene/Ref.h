@@ -7,6 +7,9 @@
 // the object takes a slot the first time it is watched and frees it, with the
 // generation bumped, when it is destroyed. A Ref keeps the slot and the generation
 // it saw, so reading one touches the table's packed line, not a block per object.
+// Generations are 16 bits, 32 to a line: at many objects the table is read all over a
+// frame, and half the lines stay cached twice as well. A slot that has served 65,534
+// objects is retired, which costs a process a few slots an hour at the churn a game makes.
 // Main thread only, like the scenes themselves.
 #include <cstddef>
 #include <cstdint>
@@ -21,16 +24,17 @@ size_t StopByOwner(const Object* owner);
 struct RoutineAccess;
 
 namespace detail {
+using WatchGeneration = uint16_t;
 // Generation of every watch slot. Slot 0 is never handed out: empty Refs point there.
 // The table moves when it grows, so keep slots, never addresses.
-extern uint32_t* watchGenerations;
+extern WatchGeneration* watchGenerations;
 // A slot whose generation reached this is retired, so no old Ref can ever match again.
-inline constexpr uint32_t kRetiredGeneration = UINT32_MAX;
+inline constexpr WatchGeneration kRetiredGeneration = UINT16_MAX;
 uint32_t AcquireWatchSlot();
 void ReleaseWatchSlot(uint32_t slot);
 // For tests: how many slots were retired, and a way to age a live slot towards retirement.
 size_t RetiredWatchSlots();
-void SetWatchGenerationForTest(uint32_t slot, uint32_t generation);
+void SetWatchGenerationForTest(uint32_t slot, WatchGeneration generation);
 }  // namespace detail
 
 class Object {
@@ -97,7 +101,7 @@ private:
     friend class Ref;
     T* _target = nullptr;
     uint32_t _slot = 0;
-    uint32_t _generation = 0;
+    detail::WatchGeneration _generation = 0;
 };
 
 static_assert(sizeof(Object) == 16);
