@@ -21,7 +21,9 @@ namespace engine {
 class SceneObject;
 struct SceneAccess;
 
-class Component : public Object {
+// On a line of its own: the flags and list places that a frame's passes and a switch of
+// the object read lie in one line, not two, whatever the derived type's size.
+class alignas(64) Component : public Object {
 public:
     Component();
     ~Component() override;
