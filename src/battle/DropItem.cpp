@@ -214,12 +214,9 @@ DropItem::Hop DropItem::StartHop() {
     const float targetX = start.x + BattleRandom::Range(-0.4f, 0.4f);
     const float peak = start.z + start.y + BattleRandom::Range(0.1f, 0.4f);
     const float ground = start.z;
-    tween::MoveX(self, targetX, kBounceSeconds);
-    tween::MoveY(self, peak, kBounceHalfSeconds)
-        .SetEase(tween::Ease::OutCubic)
-        .OnComplete([object = engine::Ref<engine::SceneObject>(self), ground] {
-            if (object) tween::MoveY(object.Get(), ground, kBounceHalfSeconds).SetEase(tween::Ease::InCubic);
-        });
+    // One record moves x over the bounce and y up, then down, over each half of it.
+    static_assert(kBounceHalfSeconds == kBounceSeconds * 0.5f);
+    tween::Hop(self, targetX, peak, ground, kBounceSeconds, tween::Ease::OutCubic, tween::Ease::InCubic);
     return {targetX, ground};
 }
 
