@@ -166,10 +166,13 @@ void DropItem::Init(EItemType itemType, engine::Vec3 pos, int64_t count, bool is
     pPos({x, y, z});
     ApplyPos();
 
+    // Only a glowing kind's drop holds a glow, so other drops never read the glow's field.
     ResourceManager* resources = ResourceManager::Instance();
-    if (const char* effect = EffectPath(itemType); effect && resources) {
+    const char* effect = EffectPath(itemType);
+    if ((effect || EffectPath(_itemType)) && resources) {
         if (_gbjEffect) resources->DespawnGbj(_gbjEffect.Get());
-        _gbjEffect = resources->SpawnGbj(effect, gameObject(), true, kEffectPoolSize, 0, 0);
+        _gbjEffect = nullptr;
+        if (effect) _gbjEffect = resources->SpawnGbj(effect, gameObject(), true, kEffectPoolSize, 0, 0);
         if (engine::SceneObject* glow = _gbjEffect.Get())
             Utils::SetSortingLayer(glow, SortingLayers::_effect, 0);
     }
@@ -276,6 +279,7 @@ void DropItem::Despawn() {
         if (auto* sprite = FirstSprite(_gbjResource.Get())) tween::Kill(sprite);
     Entity::Despawn();
     // The picture stays with the pooled drop; the glow goes back to its pool.
+    if (!EffectPath(_itemType)) return;
     if (ResourceManager* resources = ResourceManager::Instance())
         if (_gbjEffect) resources->DespawnGbj(_gbjEffect.Get());
     _gbjEffect = nullptr;
