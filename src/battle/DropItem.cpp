@@ -80,6 +80,14 @@ void RegisterGlow(const char* path, engine::Color color) {
     });
 }
 
+// Whether `child` is among `parent`'s children, read from the parent's list (which the drop's
+// switching on has just walked) rather than from the child's far parent field.
+bool HasChild(const engine::SceneObject* parent, const engine::SceneObject* child) {
+    for (size_t i = 0, n = parent->childCount(); i < n; ++i)
+        if (parent->GetChild(i) == child) return true;
+    return false;
+}
+
 engine::SpriteRenderer* FirstSprite(engine::SceneObject* picture) {
     return picture ? picture->GetComponentInChildren<engine::SpriteRenderer>(true) : nullptr;
 }
@@ -189,7 +197,7 @@ void DropItem::TakePicture(EItemType itemType) {
     ResourceManager* resources = ResourceManager::Instance();
     engine::SceneObject* held = _gbjResource.Get();
     // Still this drop's: not taken back by a clearing of every pool, nor being destroyed.
-    const bool ours = held && !held->destroyPending() && held->parent() == gameObject() && held->activeSelf();
+    const bool ours = held && !held->destroyPending() && held->activeSelf() && HasChild(gameObject(), held);
     if (ours && _pictureType == itemType) {
         if (_isFaded)
             if (auto* sprite = FirstSprite(held)) sprite->SetColor(engine::Color::white());
