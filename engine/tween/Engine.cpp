@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -27,16 +28,18 @@ struct Item {
     double local = 0.0;    // the child's time within its own span (its delay included)
 };
 
-// A tween's record. What a step reads lies in the first two cache lines (its state, then
-// its values and its bound target); the third holds what creation and kills by target read;
-// the closures, a sequence's timeline and a punch's path lie apart in `Cold`, touched only by
-// tweens that have them. Records live in chunks, so a burst of new tweens fills a few
-// neighbouring lines instead of scattered blocks, and a record never moves.
+// A tween's record: two cache lines. The first holds its state and what creation, kills by
+// target and the target lists read; the second its values and its bound target. A step reads
+// both, creation writes both, nothing else. The closures, a delay's clock, a sequence's
+// timeline and a punch's path lie apart in `Cold`, touched only by tweens that have them.
+// Records live in chunks, so a burst of new tweens fills neighbouring lines instead of
+// scattered blocks, and a record never moves.
 struct Closures {
-    Check alive;  // a target check given by SetTarget
+    Action onComplete;  // first: the one closure most tweens that have any have
+    Check alive;        // a target check given by SetTarget
     Getter get;
     Setter set;
-    Action onStart, onUpdate, onComplete;
+    Action onStart, onUpdate;
     std::vector<Item> items;
 };
 
@@ -50,56 +53,62 @@ struct ColdFields {
     bool fresh = false;  // a loop begins: items at the start position fire too
 };
 
-struct Cold : Closures, ColdFields {
-    std::vector<float> path;  // waypoint offsets of a punch or shake, `count` floats each
+struct alignas(64) Cold : Closures, ColdFields {
+    std::vector<float> path;           // waypoint offsets of a punch or shake, `count` floats each
+    double delayElapsed = 0.0;         // only once a delay was set
+    std::array<float, 4> params = {};  // a punch's, shake's or jump's numbers, set by its creation
 };
 
 struct alignas(64) Core {
-    bool live = false;
-    bool nested = false;
-    bool unscaled = false;
-    bool started = false;
-    bool targetGone = false;  // nested: keeps time but no longer writes
-    bool childCompleted = false;
-    bool completing = false;  // a kill with completion is running its callbacks
-    bool shortWay = false;
-    bool listed = false;  // in its target's list
-    // Which of the target check and the update and complete callbacks are set: a step then
-    // reads no line of a closure that is not there.
+    bool live : 1 = false;
+    bool nested : 1 = false;
+    bool unscaled : 1 = false;
+    bool started : 1 = false;
+    bool targetGone : 1 = false;  // nested: keeps time but no longer writes
+    bool childCompleted : 1 = false;
+    bool completing : 1 = false;  // a kill with completion is running its callbacks
+    bool shortWay : 1 = false;
+    bool listed : 1 = false;  // in its target's list
     // Which closures are set, so that neither a step nor a sweep reads a line of one that is
     // not there. A sequence's timeline and a punch's or shake's path go by `kind`.
-    bool hasAlive = false;
-    bool hasUpdate = false;
-    bool hasComplete = false;
-    bool hasStart = false;
-    bool hasGet = false;      // a getter or setter of its own (not bound)
-    bool boundAlive = false;  // the target check is the binding's
+    bool hasAlive : 1 = false;
+    bool hasUpdate : 1 = false;
+    bool hasComplete : 1 = false;
+    bool hasStart : 1 = false;
+    bool hasGet : 1 = false;      // a getter or setter of its own (not bound)
+    bool boundAlive : 1 = false;  // the target check is the binding's
+    bool yoyo : 1 = false;
+    bool hasDelay : 1 = false;  // a delay was set once: its clock runs in `Cold`
+    // A hop's legs: x runs on `elapsed`; y rises on it too, then falls on a clock of its own.
+    bool hopRising : 1 = false;
+    bool hopRiseDone : 1 = false;
+    bool hopFalling : 1 = false;
+    bool hopFallDone : 1 = false;
+    bool hopXDone : 1 = false;
     Kind kind = Kind::Value;
-    bool yoyo = false;
     uint8_t count = 0;
+    uint8_t riseEase = 0;  // a hop's eases of its rise and its fall
+    uint8_t fallEase = 0;
     Ease ease = Ease::OutQuad;
     int loops = 1;
     float duration = 0.0f;
     float delay = 0.0f;
     uint32_t self = 0;
     uint32_t generation = 1;
-    double delayElapsed = 0.0;
     double elapsed = 0.0;
-
-    float from[4] = {};
-    float to[4] = {};
-    Binding bind;
-
     uint64_t serial = 0;  // creation order: the order of the active list
     const void* targetKey = nullptr;
     // Neighbours among the live tweens of the same target key, oldest first.
     uint32_t prevOfTarget = kNone;
     uint32_t nextOfTarget = kNone;
-    std::array<float, 4> params = {};
-    Cold* cold = nullptr;
+
+    // A hop: x from from[0] to to[0], the rise from from[1] to to[1], the fall from to[3] to
+    // to[2]; its fall's clock lies in from[2..3].
+    float from[4] = {};
+    float to[4] = {};
+    Binding bind;
 };
-static_assert(offsetof(Core, from) == 64 && offsetof(Core, serial) == 128 && sizeof(Core) == 192,
-              "a step reads the first two lines of a record");
+static_assert(offsetof(Core, from) == 64 && sizeof(Core) == 128, "a record is two cache lines");
 
 struct Chunk {
     static constexpr uint32_t kShift = 6;
@@ -107,6 +116,17 @@ struct Chunk {
     Core cores[kSize];
     Cold colds[kSize];
 };
+
+// A record's cold part, found from the record's place in its chunk.
+inline Cold* ColdOf(Core* c) {
+    const uint32_t k = c->self & (Chunk::kSize - 1);
+    auto* chunk = reinterpret_cast<Chunk*>(c - k);  // the records come first in a chunk
+    return &chunk->colds[k];
+}
+
+inline bool HasParams(Kind kind) {
+    return kind == Kind::Punch || kind == Kind::Shake || kind == Kind::Jump;
+}
 }  // namespace detail
 
 using detail::Core;
@@ -231,7 +251,6 @@ struct Engine::State {
                 auto& chunk = chunks.emplace_back(std::make_unique<detail::Chunk>());
                 for (uint32_t k = 0; k < detail::Chunk::kSize; ++k) {
                     chunk->cores[k].self = index + k;
-                    chunk->cores[k].cold = &chunk->colds[k];
                 }
             }
         }
@@ -296,7 +315,7 @@ struct Engine::State {
         compact = true;
         activeStale = true;
         if (c->kind == detail::Kind::Sequence)
-            for (auto& item : c->cold->items)
+            for (auto& item : ColdOf(c)->items)
                 if (item.child != kNone) MarkDead(At(item.child));
     }
 
@@ -311,7 +330,7 @@ struct Engine::State {
         for (uint32_t index : dead) {
             Core* c = At(index);
             const uint32_t generation = c->generation + 1;
-            detail::Cold* cold = c->cold;
+            detail::Cold* cold = detail::ColdOf(c);
             const bool ownAlive = c->hasAlive && !c->boundAlive;
             const bool sequence = c->kind == detail::Kind::Sequence;
             if (ownAlive || c->hasGet || c->hasStart || c->hasUpdate || c->hasComplete || sequence) {
@@ -333,11 +352,11 @@ struct Engine::State {
             }
             if (c->kind == detail::Kind::Punch || c->kind == detail::Kind::Shake)
                 cold->path.clear();  // keeps its room
+            if (c->hasDelay) cold->delayElapsed = 0.0;
             c->~Core();
             ::new (static_cast<void*>(c)) Core{};
             c->self = index;
             c->generation = generation;
-            c->cold = cold;
             unlisted.push_back(index);
         }
         dead.clear();
@@ -376,10 +395,10 @@ struct Engine::State {
     }
 
     bool InvokeUpdate(Core* c) {
-        return c->hasUpdate ? Guarded(c, "a callback", c->cold->onUpdate) : c->live;
+        return c->hasUpdate ? Guarded(c, "a callback", ColdOf(c)->onUpdate) : c->live;
     }
     bool InvokeComplete(Core* c) {
-        return c->hasComplete ? Guarded(c, "a callback", c->cold->onComplete) : c->live;
+        return c->hasComplete ? Guarded(c, "a callback", ColdOf(c)->onComplete) : c->live;
     }
 
     bool TargetAlive(Core* c) {
@@ -387,7 +406,7 @@ struct Engine::State {
         bool ok = false;
         ++callDepth;
         try {
-            ok = c->boundAlive ? c->bind.Alive() : c->cold->alive();
+            ok = c->boundAlive ? c->bind.Alive() : ColdOf(c)->alive();
         } catch (...) {
             ok = false;
         }
@@ -412,20 +431,21 @@ struct Engine::State {
 
     void BuildPath(Core* c) {
         int n = c->count;
-        int segments = std::max(2, static_cast<int>(c->params[0] * c->duration));
-        c->cold->path.assign(static_cast<size_t>((segments + 1) * n), 0.0f);
+        const std::array<float, 4>& params = ColdOf(c)->params;
+        int segments = std::max(2, static_cast<int>(params[0] * c->duration));
+        ColdOf(c)->path.assign(static_cast<size_t>((segments + 1) * n), 0.0f);
         float angle = Uniform(0.0f, 360.0f);
         for (int i = 1; i < segments; ++i) {
             float decay = static_cast<float>(segments - i) / static_cast<float>(segments);
-            float* w = &c->cold->path[static_cast<size_t>(i * n)];
+            float* w = &ColdOf(c)->path[static_cast<size_t>(i * n)];
             if (c->kind == detail::Kind::Punch) {
-                float side = (i % 2 == 1) ? 1.0f : -c->params[1];
+                float side = (i % 2 == 1) ? 1.0f : -params[1];
                 for (int k = 0; k < n; ++k) w[k] = c->to[k] * side * decay;
                 continue;
             }
-            float randomness = std::clamp(c->params[1], 0.0f, 180.0f);
+            float randomness = std::clamp(params[1], 0.0f, 180.0f);
             if (i > 1) angle += 180.0f + Uniform(-randomness, randomness);
-            float fade = c->params[2] != 0.0f ? decay : 1.0f;
+            float fade = params[2] != 0.0f ? decay : 1.0f;
             float radians = angle * std::numbers::pi_v<float> / 180.0f;
             float dir[4] = {std::cos(radians), std::sin(radians), Uniform(-1.0f, 1.0f), Uniform(-1.0f, 1.0f)};
             if (n == 1) dir[0] = ((i % 2 == 1) ? 1.0f : -1.0f) * (1.0f - Uniform(0.0f, randomness / 180.0f));
@@ -436,18 +456,18 @@ struct Engine::State {
     bool Start(Core* c) {
         c->started = true;
         if (c->kind == detail::Kind::Sequence) {
-            c->cold->seqDuration = SequenceDuration(c);
-            c->cold->loop = 0;
-            c->cold->progress = 0.0;
-            c->cold->pos = 0.0;
-            c->cold->fresh = true;
-        } else if (IsValueKind(c) && (c->bind || c->cold->get) && CheckTarget(c)) {
+            ColdOf(c)->seqDuration = SequenceDuration(c);
+            ColdOf(c)->loop = 0;
+            ColdOf(c)->progress = 0.0;
+            ColdOf(c)->pos = 0.0;
+            ColdOf(c)->fresh = true;
+        } else if (IsValueKind(c) && (c->bind || ColdOf(c)->get) && CheckTarget(c)) {
             ++callDepth;
             try {
                 if (c->bind)
                     c->bind.Read(c->from);
                 else
-                    c->cold->get(c->from);
+                    ColdOf(c)->get(c->from);
             } catch (const std::exception& e) {
                 log::Exception("tween: reading the start value threw: " + std::string(e.what()));
                 MarkDead(c);
@@ -467,7 +487,7 @@ struct Engine::State {
                 }
         }
         if (!c->live) return false;
-        return c->hasStart ? Guarded(c, "a callback", c->cold->onStart) : true;
+        return c->hasStart ? Guarded(c, "a callback", ColdOf(c)->onStart) : true;
     }
 
     static double ChildSpan(const Core* c) {
@@ -475,22 +495,20 @@ struct Engine::State {
     }
 
     double SequenceDuration(Core* seq) {
-        double end = seq->cold->minDuration;
-        for (const auto& item : seq->cold->items)
+        double end = ColdOf(seq)->minDuration;
+        for (const auto& item : ColdOf(seq)->items)
             end = std::max(end, item.at + (item.child != kNone ? ChildSpan(At(item.child)) : 0.0));
         return end;
     }
 
-    // Writes the value of a tween `t` seconds after its start (delay excluded). With
-    // `loopEnd` the value at the end of the loop that holds t.
-    bool Apply(Core* c, double t, bool loopEnd = false) {
-        if (!IsValueKind(c)) return c->live;
-        double d = c->duration;
+    // The linear progress within its loop of a tween of `d` seconds a loop, `t` seconds
+    // after its start. With `loopEnd` the end of the loop that holds t.
+    static float Progress(double d, int loops, bool yoyo, double t, bool loopEnd) {
         int loopIndex = 0;
         double frac = 1.0;
         if (d > 0.0) {
-            if (c->loops >= 0 && t >= d * c->loops) {
-                loopIndex = std::max(0, c->loops - 1);
+            if (loops >= 0 && t >= d * loops) {
+                loopIndex = std::max(0, loops - 1);
             } else {
                 loopIndex = static_cast<int>(std::floor(t / d));
                 frac = (t - loopIndex * d) / d;
@@ -500,34 +518,46 @@ struct Engine::State {
                     frac = 1.0;
                 }
             }
-        } else if (c->loops > 0) {
-            loopIndex = c->loops - 1;
+        } else if (loops > 0) {
+            loopIndex = loops - 1;
         }
-        bool backward = c->yoyo && (loopIndex % 2 == 1);
-        float p = static_cast<float>(backward ? 1.0 - frac : frac);
-        float e = Evaluate(c->ease, p);
+        bool backward = yoyo && (loopIndex % 2 == 1);
+        return static_cast<float>(backward ? 1.0 - frac : frac);
+    }
+
+    // One leg of a hop: a single loop from `a` to `b`.
+    static float Leg(float a, float b, Ease ease, double d, double t) {
+        return a + (b - a) * Evaluate(ease, Progress(d, 1, false, t, false));
+    }
+
+    // Writes the value of a tween `t` seconds after its start (delay excluded). With
+    // `loopEnd` the value at the end of the loop that holds t.
+    bool Apply(Core* c, double t, bool loopEnd = false) {
+        if (!IsValueKind(c)) return c->live;
+        float e = Evaluate(c->ease, Progress(c->duration, c->loops, c->yoyo, t, loopEnd));
         float v[4] = {};
-        int n = c->count;
+        const int n = c->count;
         switch (c->kind) {
             case detail::Kind::Value:
             case detail::Kind::Jump:
                 for (int k = 0; k < n; ++k) v[k] = c->from[k] + (c->to[k] - c->from[k]) * e;
                 if (c->kind == detail::Kind::Jump) {
-                    float hops = e * c->params[1];
+                    const std::array<float, 4>& params = ColdOf(c)->params;
+                    float hops = e * params[1];
                     float f = hops - std::floor(hops);
                     if (e >= 1.0f || e <= 0.0f) f = 0.0f;
-                    v[1] += c->params[0] * 4.0f * f * (1.0f - f);
+                    v[1] += params[0] * 4.0f * f * (1.0f - f);
                 }
                 break;
             case detail::Kind::Punch:
             case detail::Kind::Shake: {
-                int segments = static_cast<int>(c->cold->path.size()) / std::max(1, n) - 1;
+                int segments = static_cast<int>(ColdOf(c)->path.size()) / std::max(1, n) - 1;
                 float x = std::clamp(e, 0.0f, 1.0f) * static_cast<float>(segments);
                 int i = std::min(segments - 1, static_cast<int>(x));
                 float local = x - static_cast<float>(i);
                 for (int k = 0; k < n; ++k) {
-                    float a = c->cold->path[static_cast<size_t>(i * n + k)];
-                    float b = c->cold->path[static_cast<size_t>((i + 1) * n + k)];
+                    float a = ColdOf(c)->path[static_cast<size_t>(i * n + k)];
+                    float b = ColdOf(c)->path[static_cast<size_t>((i + 1) * n + k)];
                     v[k] = c->from[k] + a + (b - a) * local;
                 }
                 break;
@@ -539,8 +569,8 @@ struct Engine::State {
             if (!CheckTarget(c)) return c->live;
             return Guarded(c, "writing the value", [&] { c->bind.Write(v); });
         }
-        if (!c->cold->set || !CheckTarget(c)) return c->live;
-        return Guarded(c, "writing the value", [&] { c->cold->set(v); });
+        if (!ColdOf(c)->set || !CheckTarget(c)) return c->live;
+        return Guarded(c, "writing the value", [&] { ColdOf(c)->set(v); });
     }
 
     void Complete(Core* c) {
@@ -564,6 +594,74 @@ struct Engine::State {
         if (!Apply(c, c->elapsed, loopEnd)) return false;
         if (!InvokeUpdate(c)) return false;
         if (finished) Complete(c);
+        return true;
+    }
+
+    static double FallClock(const Core* c) {
+        double t;
+        std::memcpy(&t, &c->from[2], sizeof t);
+        return t;
+    }
+    static void SetFallClock(Core* c, double t) { std::memcpy(&c->from[2], &t, sizeof t); }
+
+    // Writes a hop's x (`which` 0) or y (1), each on its own, so that each write sees the last.
+    bool WriteHop(Core* c, int which, float value) {
+        if (!CheckTarget(c)) return c->live;
+        const float v[4] = {value, static_cast<float>(which), 0.0f, 0.0f};
+        return Guarded(c, "writing the value", [&] { c->bind.Write(v); });
+    }
+    // Reads a hop's y where its rise or its fall starts.
+    bool ReadHopY(Core* c, float& y) {
+        if (!CheckTarget(c)) return c->live;
+        float v[4] = {};
+        if (!Guarded(c, "reading the start value", [&] { c->bind.Read(v); })) return false;
+        y = v[1];
+        return true;
+    }
+
+    // x on the record's clock over the whole duration; y rises on the same clock over the
+    // first half, then falls over the second half on a clock of its own, which starts on the
+    // step after the rise ended, from where the rise left it. With `toEnd` all legs end now.
+    bool AdvanceHop(Core* c, double dt, bool toEnd) {
+        const double d = c->duration;
+        const double half = static_cast<double>(c->duration * 0.5f);
+        bool xEnds = false;
+        bool riseEnds = false;
+        if (!c->hopXDone) xEnds = toEnd || d <= 0.0 || c->elapsed + dt >= d;
+        if (!c->hopRiseDone) riseEnds = toEnd || half <= 0.0 || c->elapsed + dt >= half;
+        if (!toEnd && (!c->hopXDone || !c->hopRiseDone)) c->elapsed += dt;
+        if (!c->hopXDone) {
+            if (!WriteHop(c, 0, Leg(c->from[0], c->to[0], c->ease, d, toEnd ? std::max(0.0, d) : c->elapsed)))
+                return false;
+            c->hopXDone = xEnds;
+        }
+        const bool fallWaits = !c->hopRiseDone && !toEnd;  // a rise ending now falls from the next step
+        if (!c->hopRiseDone) {
+            if (!c->hopRising) {
+                c->hopRising = true;
+                if (!ReadHopY(c, c->from[1])) return false;
+            }
+            const double t = toEnd ? std::max(0.0, half) : c->elapsed;
+            if (!WriteHop(c, 1, Leg(c->from[1], c->to[1], static_cast<Ease>(c->riseEase), half, t)))
+                return false;
+            c->hopRiseDone = riseEnds;
+        }
+        if (c->hopRiseDone && !c->hopFallDone && !fallWaits) {
+            if (!c->hopFalling) {
+                c->hopFalling = true;
+                SetFallClock(c, 0.0);
+                if (!ReadHopY(c, c->to[3])) return false;
+            }
+            const double clock = FallClock(c);
+            const bool fallEnds = toEnd || half <= 0.0 || clock + dt >= half;
+            const double t = toEnd ? std::max(0.0, half) : clock + dt;
+            SetFallClock(c, t);
+            if (!WriteHop(c, 1, Leg(c->to[3], c->to[2], static_cast<Ease>(c->fallEase), half, t)))
+                return false;
+            c->hopFallDone = fallEnds;
+        }
+        if (!InvokeUpdate(c)) return false;
+        if (c->hopXDone && c->hopFallDone) Complete(c);
         return true;
     }
 
@@ -614,7 +712,7 @@ struct Engine::State {
         auto add = [&](double x) {
             if (x > lo && x < hi) points.push_back(x);
         };
-        for (const Item& item : seq->cold->items) {
+        for (const Item& item : ColdOf(seq)->items) {
             add(item.at);
             if (item.child != kNone) add(item.at + ChildSpan(At(item.child)));
         }
@@ -629,8 +727,8 @@ struct Engine::State {
 
     // Items that begin at `q`: callbacks fire and tweens start, in the order they were added.
     bool Arrive(Core* seq, double q) {
-        for (size_t i = 0; i < seq->cold->items.size() && seq->live; ++i) {
-            Item& item = seq->cold->items[i];
+        for (size_t i = 0; i < ColdOf(seq)->items.size() && seq->live; ++i) {
+            Item& item = ColdOf(seq)->items[i];
             if (item.at != q) continue;
             if (item.child == kNone)
                 Invoke(seq, item.callback);
@@ -644,7 +742,7 @@ struct Engine::State {
     // begin or end, so everything fires in time order however long the frame; at
     // one moment tweens that end come before callbacks and tweens that begin.
     bool RunTimeline(Core* seq, double a, double b, bool inclusive) {
-        auto& items = seq->cold->items;
+        auto& items = ColdOf(seq)->items;
         if (b >= a) {
             if (inclusive && !Arrive(seq, a)) return false;
             if (b == a) return seq->live;
@@ -672,8 +770,8 @@ struct Engine::State {
     }
 
     void Rewind(Core* seq) {
-        for (size_t i = seq->cold->items.size(); i-- > 0;) {
-            Item& item = seq->cold->items[i];
+        for (size_t i = ColdOf(seq)->items.size(); i-- > 0;) {
+            Item& item = ColdOf(seq)->items[i];
             if (item.child != kNone && item.reached) {
                 Core* ch = At(item.child);
                 if (ch->live && ch->started) Apply(ch, 0.0);
@@ -685,13 +783,13 @@ struct Engine::State {
     }
 
     bool AdvanceSequence(Core* seq, double dt, bool toEnd) {
-        double d = seq->cold->seqDuration;
+        double d = ColdOf(seq)->seqDuration;
         double remaining = dt;
         bool finished = false;
         seq->elapsed += dt;
         if (toEnd) {
-            remaining = seq->loops >= 0 ? d * (seq->loops - seq->cold->loop) - seq->cold->progress
-                                        : d - seq->cold->progress;
+            remaining = seq->loops >= 0 ? d * (seq->loops - ColdOf(seq)->loop) - ColdOf(seq)->progress
+                                        : d - ColdOf(seq)->progress;
             remaining = std::max(0.0, remaining);
         }
         while (true) {
@@ -700,35 +798,35 @@ struct Engine::State {
                 finished = true;
                 break;
             }
-            double room = d - seq->cold->progress;
+            double room = d - ColdOf(seq)->progress;
             bool reachesEnd = remaining >= room;
             if (reachesEnd) {
-                seq->cold->progress = d;
+                ColdOf(seq)->progress = d;
                 remaining -= room;
             } else {
-                seq->cold->progress += remaining;
+                ColdOf(seq)->progress += remaining;
                 remaining = 0.0;
             }
-            bool backward = seq->yoyo && (seq->cold->loop % 2 == 1);
-            double e = seq->cold->progress / d;
+            bool backward = seq->yoyo && (ColdOf(seq)->loop % 2 == 1);
+            double e = ColdOf(seq)->progress / d;
             if (seq->ease != Ease::Linear) e = Evaluate(seq->ease, static_cast<float>(e));
             if (reachesEnd) e = 1.0;
             double next = backward ? d * (1.0 - e) : d * e;
-            if (!RunTimeline(seq, seq->cold->pos, next, seq->cold->fresh)) return false;
-            seq->cold->pos = next;
-            seq->cold->fresh = false;
+            if (!RunTimeline(seq, ColdOf(seq)->pos, next, ColdOf(seq)->fresh)) return false;
+            ColdOf(seq)->pos = next;
+            ColdOf(seq)->fresh = false;
             if (!reachesEnd) break;
-            bool lastLoop = seq->loops >= 0 && seq->cold->loop + 1 >= seq->loops;
+            bool lastLoop = seq->loops >= 0 && ColdOf(seq)->loop + 1 >= seq->loops;
             if (lastLoop || (toEnd && seq->loops < 0)) {
                 finished = true;
                 break;
             }
-            ++seq->cold->loop;
-            seq->cold->progress = 0.0;
+            ++ColdOf(seq)->loop;
+            ColdOf(seq)->progress = 0.0;
             if (!seq->yoyo) {
                 Rewind(seq);
-                seq->cold->pos = 0.0;
-                seq->cold->fresh = true;
+                ColdOf(seq)->pos = 0.0;
+                ColdOf(seq)->fresh = true;
             }
             if (remaining <= 0.0) break;
         }
@@ -744,13 +842,19 @@ struct Engine::State {
             return;
         }
         if (!c->started) {
-            c->delayElapsed += dt;
-            if (c->delayElapsed < c->delay) return;
-            dt = c->delayElapsed - c->delay;
+            // Without a delay the wait ends at once and the step keeps its whole delta.
+            if (c->hasDelay) {
+                double& waited = ColdOf(c)->delayElapsed;
+                waited += dt;
+                if (waited < c->delay) return;
+                dt = waited - c->delay;
+            }
             if (!Start(c)) return;
         }
         if (c->kind == detail::Kind::Sequence)
             AdvanceSequence(c, dt, false);
+        else if (c->kind == detail::Kind::Hop)
+            AdvanceHop(c, dt, false);
         else
             AdvanceTween(c, dt, false);
     }
@@ -766,6 +870,8 @@ struct Engine::State {
         if (!c->started && !Start(c)) return;
         if (c->kind == detail::Kind::Sequence)
             AdvanceSequence(c, 0.0, true);
+        else if (c->kind == detail::Kind::Hop)
+            AdvanceHop(c, 0.0, true);
         else
             AdvanceTween(c, 0.0, true);
     }
@@ -859,7 +965,7 @@ Core* Engine::NewRecord(Kind kind, int count, const float* values, float duratio
     c->count = static_cast<uint8_t>(count);
     for (int k = 0; k < count && values; ++k) c->to[k] = values[k];
     c->duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
-    c->params = params;
+    if (detail::HasParams(kind)) detail::ColdOf(c)->params = params;
     c->ease = kind == Kind::Sequence ? Ease::Linear : s.defaultEase;
     s.active.push_back(index);
     return c;
@@ -871,8 +977,8 @@ Tween Engine::AddTween(Kind kind, int count, detail::Getter getter, detail::Sett
     if (!c) return {};
     if (getter || setter) {
         c->hasGet = true;
-        c->cold->get = std::move(getter);
-        c->cold->set = std::move(setter);
+        ColdOf(c)->get = std::move(getter);
+        ColdOf(c)->set = std::move(setter);
     }
     return Tween(this, c->self, c->generation);
 }
@@ -885,6 +991,16 @@ Tween Engine::AddBound(Kind kind, int count, detail::Binding binding, const void
     _s->LinkTarget(c, key);
     c->hasAlive = c->boundAlive = true;
     return Tween(this, c->self, c->generation);
+}
+
+Tween Engine::AddHop(detail::Binding binding, const void* key, const float* values, float duration, Ease rise,
+                     Ease fall) {
+    Tween t = AddBound(Kind::Hop, 3, std::move(binding), key, values, duration);
+    if (Core* c = t.Find()) {
+        c->riseEase = static_cast<uint8_t>(rise);
+        c->fallEase = static_cast<uint8_t>(fall);
+    }
+    return t;
 }
 
 Tween Engine::DelayedCall(float delay, std::function<void()> fn, bool unscaled) {
@@ -1046,11 +1162,18 @@ void Handle::DoSetEase(Ease ease) {
     if (Core* c = Find()) c->ease = ease;
 }
 void Handle::DoSetDelay(float seconds) {
-    if (Core* c = Find()) c->delay = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
+    Core* c = Find();
+    if (!c) return;
+    c->delay = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
+    if (c->delay > 0.0f) c->hasDelay = true;
 }
 void Handle::DoSetLoops(int loops, LoopType type) {
     Core* c = Find();
     if (!c) return;
+    if (c->kind == detail::Kind::Hop) {
+        log::Warning("tween: a hop plays once");
+        return;
+    }
     if (c->nested && loops < 0) {
         log::Warning("tween: a tween inside a sequence cannot loop forever; it plays once");
         loops = 1;
@@ -1066,26 +1189,26 @@ void Handle::DoSetTarget(const void* key, detail::Check alive) {
     if (!c) return;
     _engine->_s->LinkTarget(c, key);
     const bool given = static_cast<bool>(alive);
-    if (given || (c->hasAlive && !c->boundAlive)) c->cold->alive = std::move(alive);
+    if (given || (c->hasAlive && !c->boundAlive)) ColdOf(c)->alive = std::move(alive);
     c->hasAlive = given;
     c->boundAlive = false;
 }
 void Handle::DoOnStart(detail::Action fn) {
     if (Core* c = Find()) {
-        c->cold->onStart = std::move(fn);
-        c->hasStart = static_cast<bool>(c->cold->onStart);
+        ColdOf(c)->onStart = std::move(fn);
+        c->hasStart = static_cast<bool>(ColdOf(c)->onStart);
     }
 }
 void Handle::DoOnUpdate(detail::Action fn) {
     if (Core* c = Find()) {
-        c->cold->onUpdate = std::move(fn);
-        c->hasUpdate = static_cast<bool>(c->cold->onUpdate);
+        ColdOf(c)->onUpdate = std::move(fn);
+        c->hasUpdate = static_cast<bool>(ColdOf(c)->onUpdate);
     }
 }
 void Handle::DoOnComplete(detail::Action fn) {
     if (Core* c = Find()) {
-        c->cold->onComplete = std::move(fn);
-        c->hasComplete = static_cast<bool>(c->cold->onComplete);
+        ColdOf(c)->onComplete = std::move(fn);
+        c->hasComplete = static_cast<bool>(ColdOf(c)->onComplete);
     }
 }
 
@@ -1109,6 +1232,8 @@ bool Sequence::Add(float at, const Tween& tween) {
         refusal = "the tween is finished or belongs to another engine";
     else if (ch == seq || ch->kind == detail::Kind::Sequence)
         refusal = "sequences do not nest";
+    else if (ch->kind == detail::Kind::Hop)
+        refusal = "a hop plays on its own";
     else if (ch->nested)
         refusal = "the tween is already in a sequence";
     else if (ch->started)
@@ -1128,10 +1253,10 @@ bool Sequence::Add(float at, const Tween& tween) {
     Item item;
     item.at = where;
     item.child = tween._index;
-    auto pos = std::upper_bound(seq->cold->items.begin(), seq->cold->items.end(), where,
+    auto pos = std::upper_bound(ColdOf(seq)->items.begin(), ColdOf(seq)->items.end(), where,
                                 [](double value, const Item& it) { return value < it.at; });
-    seq->cold->items.insert(pos, std::move(item));
-    seq->cold->lastStart = where;
+    ColdOf(seq)->items.insert(pos, std::move(item));
+    ColdOf(seq)->lastStart = where;
     return true;
 }
 
@@ -1141,7 +1266,7 @@ Sequence& Sequence::Append(const Tween& tween) {
 }
 
 Sequence& Sequence::Join(const Tween& tween) {
-    if (Core* seq = Find()) Add(static_cast<float>(seq->cold->lastStart), tween);
+    if (Core* seq = Find()) Add(static_cast<float>(ColdOf(seq)->lastStart), tween);
     return *this;
 }
 
@@ -1154,8 +1279,8 @@ Sequence& Sequence::AppendInterval(float seconds) {
     Core* seq = Find();
     if (!seq || seq->started) return *this;
     double end = _engine->_s->SequenceDuration(seq);
-    seq->cold->lastStart = end;
-    seq->cold->minDuration = end + (std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f);
+    ColdOf(seq)->lastStart = end;
+    ColdOf(seq)->minDuration = end + (std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f);
     return *this;
 }
 
@@ -1176,11 +1301,11 @@ Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
     Item item;
     item.at = where;
     item.callback = std::move(fn);
-    auto pos = std::upper_bound(seq->cold->items.begin(), seq->cold->items.end(), where,
+    auto pos = std::upper_bound(ColdOf(seq)->items.begin(), ColdOf(seq)->items.end(), where,
                                 [](double value, const Item& it) { return value < it.at; });
-    seq->cold->items.insert(pos, std::move(item));
-    seq->cold->minDuration = std::max(seq->cold->minDuration, where);
-    seq->cold->lastStart = where;
+    ColdOf(seq)->items.insert(pos, std::move(item));
+    ColdOf(seq)->minDuration = std::max(ColdOf(seq)->minDuration, where);
+    ColdOf(seq)->lastStart = where;
     return *this;
 }
 

@@ -71,6 +71,27 @@ Tween DriveJump(T* target, const void* key, Get get, Set set, Vec3 to, float pow
                       detail::JumpParams(power, count));
 }
 
+// A hop's target: reads x and y of the world position and writes one of them at a time, as a
+// move of x and a move of y would.
+struct HopBound {
+    Ref<SceneObject> ref;
+
+    bool Alive() const { return ref.Get() != nullptr; }
+    void Read(float* out) {
+        const Vec3 p = ref ? ref->position() : Vec3{};
+        out[0] = p.x;
+        out[1] = p.y;
+    }
+    void Write(const float* in) {
+        SceneObject* o = ref.Get();
+        if (!o) return;
+        Vec3 p = o->position();
+        (in[1] == 0.0f ? p.x : p.y) = in[0];
+        o->SetPosition(p);
+    }
+};
+static_assert(detail::Binding::kInPlace<HopBound>, "a hop's target fits in place");
+
 const void* KeyOf(RectTransform* rect) {
     return rect ? static_cast<const void*>(rect->gameObject()) : nullptr;
 }
@@ -173,6 +194,15 @@ Tween ShakeScale(SceneObject* o, float d, Vec3 strength, int vibrato, float rand
 }
 Tween ShakeRotation(SceneObject* o, float d, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
     return DriveShake<Vec3>(o, o, kAngles, kSetAngles, d, strength, vibrato, randomness, fadeOut);
+}
+
+Tween Hop(SceneObject* o, float toX, float peak, float ground, float d, Ease rise, Ease fall) {
+    if (!o) {
+        log::Warning("tween: no target to tween");
+        return {};
+    }
+    const float values[3] = {toX, peak, ground};
+    return Main().AddHop(detail::Binding(HopBound{Ref<SceneObject>(o)}), o, values, d, rise, fall);
 }
 
 Tween Jump(SceneObject* o, Vec3 to, float power, int count, float d) {

@@ -48,6 +48,10 @@ Tween ShakeScale(SceneObject* object, float duration, Vec3 strength, int vibrato
                  float randomness = 90.0f, bool fadeOut = true);
 Tween ShakeRotation(SceneObject* object, float duration, Vec3 strength, int vibrato = 10,
                     float randomness = 90.0f, bool fadeOut = true);
+// A bounce of the world position: x to `toX` over `duration`; y up to `peak` over the first
+// half with `rise`, then down to `ground` over the second half with `fall`, from the step
+// after the rise ends.
+Tween Hop(SceneObject* object, float toX, float peak, float ground, float duration, Ease rise, Ease fall);
 // Hops to a world or local position; `power` is the height of each hop.
 Tween Jump(SceneObject* object, Vec3 to, float power, int count, float duration);
 Tween LocalJump(SceneObject* object, Vec3 to, float power, int count, float duration);

@@ -60,7 +60,7 @@ class Tween;
 
 namespace detail {
 struct Core;
-enum class Kind : uint8_t { Value, Punch, Shake, Jump, Call, Sequence };
+enum class Kind : uint8_t { Value, Punch, Shake, Jump, Call, Sequence, Hop };
 // The extra numbers of a punch, a shake and a jump, as a tween keeps them.
 inline std::array<float, 4> PunchParams(int vibrato, float elasticity) {
     return {static_cast<float>(vibrato), elasticity, 0.0f, 0.0f};
@@ -260,6 +260,14 @@ public:
     // the tween of that kind.
     Tween AddBound(detail::Kind kind, int count, detail::Binding binding, const void* key,
                    const float* values, float duration, std::array<float, 4> params = {});
+
+    // A hop through one bound object under `key`: x to values[0] over `duration` (the tween's
+    // ease), y up to values[1] over the first half (`rise`), then down to values[2] over the
+    // second half (`fall`) from where the rise left it, starting on the step after the rise
+    // ends. The binding reads {x, y} and writes one value at a time: in[0] to x when in[1] is 0,
+    // to y when it is 1. A hop plays once and never in a sequence.
+    Tween AddHop(detail::Binding binding, const void* key, const float* values, float duration, Ease rise,
+                 Ease fall);
 
     // Kills every tween and sequence whose target key is `target`; returns how many.
     int Kill(const void* target, bool complete = false);

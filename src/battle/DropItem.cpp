@@ -80,6 +80,14 @@ void RegisterGlow(const char* path, engine::Color color) {
     });
 }
 
+// Whether `child` is among `parent`'s children, read from the parent's list (which the drop's
+// switching on has just walked) rather than from the child's far parent field.
+bool HasChild(const engine::SceneObject* parent, const engine::SceneObject* child) {
+    for (size_t i = 0, n = parent->childCount(); i < n; ++i)
+        if (parent->GetChild(i) == child) return true;
+    return false;
+}
+
 engine::SpriteRenderer* FirstSprite(engine::SceneObject* picture) {
     return picture ? picture->GetComponentInChildren<engine::SpriteRenderer>(true) : nullptr;
 }
@@ -166,10 +174,13 @@ void DropItem::Init(EItemType itemType, engine::Vec3 pos, int64_t count, bool is
     pPos({x, y, z});
     ApplyPos();
 
+    // Only a glowing kind's drop holds a glow, so other drops never read the glow's field.
     ResourceManager* resources = ResourceManager::Instance();
-    if (const char* effect = EffectPath(itemType); effect && resources) {
+    const char* effect = EffectPath(itemType);
+    if ((effect || EffectPath(_itemType)) && resources) {
         if (_gbjEffect) resources->DespawnGbj(_gbjEffect.Get());
-        _gbjEffect = resources->SpawnGbj(effect, gameObject(), true, kEffectPoolSize, 0, 0);
+        _gbjEffect = nullptr;
+        if (effect) _gbjEffect = resources->SpawnGbj(effect, gameObject(), true, kEffectPoolSize, 0, 0);
         if (engine::SceneObject* glow = _gbjEffect.Get())
             Utils::SetSortingLayer(glow, SortingLayers::_effect, 0);
     }
@@ -186,7 +197,7 @@ void DropItem::TakePicture(EItemType itemType) {
     ResourceManager* resources = ResourceManager::Instance();
     engine::SceneObject* held = _gbjResource.Get();
     // Still this drop's: not taken back by a clearing of every pool, nor being destroyed.
-    const bool ours = held && !held->destroyPending() && held->parent() == gameObject() && held->activeSelf();
+    const bool ours = held && !held->destroyPending() && held->activeSelf() && HasChild(gameObject(), held);
     if (ours && _pictureType == itemType) {
         if (_isFaded)
             if (auto* sprite = FirstSprite(held)) sprite->SetColor(engine::Color::white());
@@ -214,12 +225,9 @@ DropItem::Hop DropItem::StartHop() {
     const float targetX = start.x + BattleRandom::Range(-0.4f, 0.4f);
     const float peak = start.z + start.y + BattleRandom::Range(0.1f, 0.4f);
     const float ground = start.z;
-    tween::MoveX(self, targetX, kBounceSeconds);
-    tween::MoveY(self, peak, kBounceHalfSeconds)
-        .SetEase(tween::Ease::OutCubic)
-        .OnComplete([object = engine::Ref<engine::SceneObject>(self), ground] {
-            if (object) tween::MoveY(object.Get(), ground, kBounceHalfSeconds).SetEase(tween::Ease::InCubic);
-        });
+    // One record moves x over the bounce and y up, then down, over each half of it.
+    static_assert(kBounceHalfSeconds == kBounceSeconds * 0.5f);
+    tween::Hop(self, targetX, peak, ground, kBounceSeconds, tween::Ease::OutCubic, tween::Ease::InCubic);
     return {targetX, ground};
 }
 
@@ -279,6 +287,7 @@ void DropItem::Despawn() {
         if (auto* sprite = FirstSprite(_gbjResource.Get())) tween::Kill(sprite);
     Entity::Despawn();
     // The picture stays with the pooled drop; the glow goes back to its pool.
+    if (!EffectPath(_itemType)) return;
     if (ResourceManager* resources = ResourceManager::Instance())
         if (_gbjEffect) resources->DespawnGbj(_gbjEffect.Get());
     _gbjEffect = nullptr;

@@ -68,10 +68,11 @@ private:
     void HandOver();
     UIPanel_DropItemCollector* Collector();
 
+    // What every drop reads and writes comes first, next to the entity's own fields; the
+    // collector and the glow, which few drops touch, come last.
     // Kept while the drop is pooled: a drop of the same kind shows it again.
     engine::Ref<engine::SceneObject> _gbjResource;
-    engine::Ref<UIPanel_DropItemCollector> _uiDropItemCollector;
-    engine::Ref<engine::SceneObject> _gbjEffect;
+    EItemType _pictureType = EItemType::None;
     EItemType _itemType = EItemType::None;
     int64_t _count = 0;
     bool _isAddAsset = false;
@@ -80,5 +81,7 @@ private:
     bool _isLanded = false;
     // The picture's sprite was faded since the picture was last made white.
     bool _isFaded = false;
-    EItemType _pictureType = EItemType::None;
+    engine::Ref<UIPanel_DropItemCollector> _uiDropItemCollector;
+    // Only while a glowing kind is on the lane.
+    engine::Ref<engine::SceneObject> _gbjEffect;
 };

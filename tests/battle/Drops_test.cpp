@@ -377,3 +377,38 @@ TEST_F(BattleDrops, APictureTakenBackWhilePooledIsNeverTakenFromItsNextOwner) {
     EXPECT_EQ(Game().GetGold(), 2);
     EXPECT_EQ(Game().GetDropedSoul(), 1);
 }
+
+namespace {
+
+// A burst of deaths with a small pool can clear a piece and drop it again before a frame
+// passes, or clear it mid-hop and drop it again at once: the new drop hops afresh from its
+// new place and nothing of the cut hop moves it.
+TEST_F(BattleDrops, APieceClearedAndDroppedAgainHopsAfreshFromItsNewPlace) {
+    drops->InitPool<DropItem>(1);
+    for (double cutAfter : {0.0, 0.1, 0.3, 0.52}) {  // before its first frame, rising, falling, at the end
+        SCOPED_TRACE(cutAfter);
+        const int64_t gold = Game().GetGold();
+        Kill(EItemType::Gold, 1, true, {2.0f, 0.3f, 0.2f});
+        if (cutAfter > 0) driver.RunFor(cutAfter);
+        drops->DespawnAll();
+        EXPECT_EQ(Game().GetGold(), gold + 1) << "the cut piece is credited at once";
+        Kill(EItemType::Gold, 1, true, {-1.0f, 0.5f, 0.2f});
+        ASSERT_EQ(drops->pDropItems().size(), 1u);
+        DropItem* d = drops->pDropItems().front();
+        const engine::Vec3 start = d->pPos();
+        float highest = start.y + start.z;
+        for (int f = 0; f < 39; ++f) {  // 0.65 s
+            driver.RunFrame();
+            const engine::Vec3 p = d->gameObject()->position();
+            highest = std::max(highest, p.y);
+            ASSERT_LE(std::fabs(p.x - start.x), 0.4f + 1e-4f) << "frame " << f;
+        }
+        EXPECT_GE(highest, start.y + start.z + 0.1f - 1e-4f) << "it rose";
+        EXPECT_NEAR(d->gameObject()->position().y, start.z, 1e-4) << "on the ground of its depth";
+        driver.RunFor(2.5);
+        EXPECT_TRUE(drops->pDropItems().empty());
+        EXPECT_EQ(Game().GetGold(), gold + 2) << "each drop credited once";
+    }
+}
+
+}  // namespace

@@ -109,8 +109,14 @@ TEST_F(RecordTest, ARecordReusedByANewTweenKeepsNothingOfTheOldOne) {
                  return false;
              });
          }},
-        {"generic", [](SceneObject*, int& calls) {
+        {"generic",
+         [](SceneObject*, int& calls) {
              To([&] { return 0.0f; }, [&](float) { ++calls; }, 1.0f, 1.0f).OnComplete([&] { ++calls; });
+         }},
+        {"delay", [](SceneObject* o,
+                     int& calls) { LocalMoveX(o, 5.0f, 1.0f).SetDelay(0.5f).OnStart([&] { ++calls; }); }},
+        {"hop", [](SceneObject* o, int& calls) {
+             Hop(o, 1.0f, 2.0f, -1.0f, 0.1f, Ease::OutCubic, Ease::InCubic).OnComplete([&] { ++calls; });
          }}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,6 +129,20 @@ TEST_F(RecordTest, ARecordReusedByANewTweenKeepsNothingOfTheOldOne) {
         driver.RunFrame(0.1f);
         const int before = calls;
         auto* next = SceneObject::Create("Next");
+        // A delay counts from its own tween's start, and a hop starts all its legs afresh.
+        LocalMoveY(next, 4.0f, 0.4f).SetEase(Ease::Linear).SetDelay(0.3f);
+        driver.RunFor(0.25, 0.05f);
+        EXPECT_EQ(next->localPosition().y, 0.0f);
+        driver.RunFor(1.0, 0.1f);
+        EXPECT_FLOAT_EQ(next->localPosition().y, 4.0f);
+        next->SetLocalPosition({});
+        Hop(next, 1.0f, 3.0f, 0.0f, 0.4f, Ease::Linear, Ease::Linear);
+        driver.RunFrames(2, 0.1f);
+        EXPECT_NEAR(next->position().y, 3.0f, 1e-5f) << "at the top of its rise";
+        driver.RunFor(1.0, 0.1f);
+        EXPECT_NEAR(next->position().x, 1.0f, 1e-5f);
+        EXPECT_NEAR(next->position().y, 0.0f, 1e-5f);
+        next->SetLocalPosition({});
         // A plain tween, one with a path and a sequence, each on a record freed just before.
         for (auto make :
              {+[](SceneObject* o) -> Handle { return LocalMoveY(o, 4.0f, 0.4f).SetEase(Ease::Linear); },

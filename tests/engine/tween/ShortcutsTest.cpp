@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/frame/TestDriver.h"
 #include "engine/media/AudioSource.h"
 #include "engine/render/Renderer.h"
@@ -137,3 +139,83 @@ TEST_F(ShortcutsTest, ADestroyedTargetStopsItsTweenWithoutTouchingIt) {
 }
 
 }  // namespace
+
+// A hop is one record where a drop used to start three tweens: a move of x, a rise of y and,
+// from the rise's completion, the fall. It must move its object exactly as they did, bit for
+// bit, under a moved, scaled and turned parent and with any run of frame lengths.
+TEST_F(ShortcutsTest, AHopMovesExactlyAsAMoveOfXWithARiseWhoseCompletionStartsTheFall) {
+    struct Case {
+        const char* name;
+        std::vector<float> deltas;  // repeated until both are still
+        int killAt;                 // the frame at which both are killed, or -1
+    };
+    const Case cases[] = {
+        {"steady", {1.0f / 60.0f}, -1},
+        {"uneven", {0.016f, 0.033f, 0.007f, 0.05f, 0.0213f}, -1},
+        {"a long frame", {0.016f, 0.4f, 0.016f, 0.017f}, -1},
+        {"one frame past it all", {1.0f, 0.016f}, -1},
+        {"paused now and then", {0.0f, 0.016f, 0.0f, 0.0f, 0.031f}, -1},
+        {"killed while rising", {1.0f / 60.0f}, 5},
+        {"killed in the frame after the rise", {0.05f}, 6},
+        {"killed while falling", {1.0f / 60.0f}, 25},
+    };
+    auto makeParent = [](const char* name) {
+        auto* p = SceneObject::Create(name);
+        p->SetLocalPosition({0.3f, -0.7f, 0.1f});
+        p->SetLocalScale({1.7f, 0.9f, 1.0f});
+        p->SetLocalEulerAngles({0.0f, 0.0f, 13.0f});
+        return p;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* before = SceneObject::Create("ThreeTweens", makeParent("A"));
+        auto* hop = SceneObject::Create("Hop", makeParent("B"));
+        for (auto* o : {before, hop}) o->SetLocalPosition({0.41f, 0.13f, 0.2f});
+        const Vec3 start = before->position();
+        const float toX = start.x + 0.37f, peak = start.y + 0.29f, ground = start.y - 0.05f;
+        tween::MoveX(before, toX, 0.5f);
+        tween::MoveY(before, peak, 0.25f).SetEase(tween::Ease::OutCubic).OnComplete([before, ground] {
+            tween::MoveY(before, ground, 0.25f).SetEase(tween::Ease::InCubic);
+        });
+        tween::Hop(hop, toX, peak, ground, 0.5f, tween::Ease::OutCubic, tween::Ease::InCubic);
+        int frame = 0;
+        for (; frame < 400 && (tween::IsTweening(before) || tween::IsTweening(hop)); ++frame) {
+            if (frame == c.killAt) {
+                EXPECT_EQ(tween::Kill(before) > 0, tween::Kill(hop) > 0);
+            }
+            driver.RunFrame(c.deltas[static_cast<size_t>(frame) % c.deltas.size()]);
+            const Vec3 a = before->position(), b = hop->position();
+            ASSERT_EQ(a.x, b.x) << "frame " << frame;
+            ASSERT_EQ(a.y, b.y) << "frame " << frame;
+            ASSERT_EQ(a.z, b.z) << "frame " << frame;
+            ASSERT_EQ(tween::IsTweening(before), tween::IsTweening(hop)) << "frame " << frame;
+        }
+        EXPECT_LT(frame, 400);
+        if (c.killAt < 0) {
+            EXPECT_NEAR(hop->position().x, toX, 1e-5f);
+            EXPECT_NEAR(hop->position().y, ground, 1e-5f);
+        }
+    }
+}
+
+// Completing a hop by a kill puts x and y at their ends at once; a hop refuses loops and sequences.
+TEST_F(ShortcutsTest, AHopCompletesAtItsEndsAndPlaysOnlyOnItsOwn) {
+    auto* o = SceneObject::Create("Hop");
+    int completes = 0;
+    tween::Hop(o, 2.0f, 1.0f, -1.0f, 0.5f, tween::Ease::OutCubic, tween::Ease::InCubic)
+        .OnComplete([&] { ++completes; })
+        .SetLoops(3);
+    EXPECT_TRUE(Log().Contains(log::Level::Warning, "a hop plays once"));
+    driver.RunFrames(3);
+    EXPECT_EQ(tween::Kill(o, true), 1);
+    EXPECT_EQ(completes, 1);
+    ExpectNear(o->position(), {2.0f, -1.0f, 0.0f});
+    EXPECT_FALSE(tween::IsTweening(o));
+
+    tween::Tween inner = tween::Hop(o, 0.0f, 1.0f, 0.0f, 0.5f, tween::Ease::Linear, tween::Ease::Linear);
+    tween::NewSequence().Append(inner);
+    EXPECT_TRUE(Log().Contains(log::Level::Warning, "a hop plays on its own"));
+    driver.RunFor(1.0);
+    ExpectNear(o->position(), {0.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(tween::Hop(nullptr, 0, 0, 0, 1.0f, tween::Ease::Linear, tween::Ease::Linear).IsActive());
+}
