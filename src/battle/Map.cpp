@@ -383,6 +383,7 @@ void Map::RenumberRanks() {
     for (size_t i = 0; i < _characters.size(); ++i)
         SetRank(_characters[i], static_cast<uint32_t>(i + 1) * kRankStride);
     _nextRank = static_cast<uint32_t>(_characters.size() + 1) * kRankStride;
+    _ranksRenumbered = true;
 }
 
 void Map::PlaceRanks() {
@@ -391,11 +392,21 @@ void Map::PlaceRanks() {
     const size_t n = _byDepth.size();
     _rankKept.assign(n, 0);
     uint32_t later = UINT32_MAX;
+    size_t kept = 0;
     for (size_t i = n; i-- > 0;) {
         const uint32_t rank = _byDepth[i].rank;
         _rankKept[i] = rank < later;
+        kept += _rankKept[i];
         later = std::min(later, rank);
     }
+    // A new draw of depths keeps few: every rank is given afresh, and the view takes the
+    // side list straight from the scan order.
+    auto renumber = [&] {
+        for (size_t i = 0; i < n; ++i) _byDepth[i].rank = static_cast<uint32_t>(i + 1) * kRankStride;
+        _nextRank = static_cast<uint32_t>(n + 1) * kRankStride;
+        _ranksRenumbered = true;
+    };
+    if (2 * kept < n) return renumber();
     // The others take ranks spread between their kept neighbours, if there is room for
     // all of them: the runs are looked at before any rank is given.
     uint32_t last = 0;  // the rank of the last in the scan order
@@ -420,12 +431,8 @@ void Map::PlaceRanks() {
         }
         return true;
     };
-    if (walk(false)) {
-        walk(true);
-    } else {
-        for (size_t i = 0; i < n; ++i) _byDepth[i].rank = static_cast<uint32_t>(i + 1) * kRankStride;
-        last = static_cast<uint32_t>(n) * kRankStride;
-    }
+    if (!walk(false)) return renumber();
+    walk(true);
     _nextRank = last + kRankStride;
 }
 
@@ -460,6 +467,7 @@ void Map::RefreshView() const {
     if (!_viewStale) return;
     _viewStale = false;
     ++_viewGeneration;
+    bool fromScan = false;
     if (_viewFull) {
         // Every fighter is read again: the view starts empty and all of them join.
         _viewFull = false;
@@ -475,6 +483,7 @@ void Map::RefreshView() const {
         _bodies.clear();
         _notNumbers = 0;
         _ranksMoved = false;
+        fromScan = true;
         _joined.assign(_characters.begin(), _characters.end());
     }
     // Only those that joined are read; those that stayed are known from their slots.
@@ -489,7 +498,9 @@ void Map::RefreshView() const {
     RefreshList(kByLeft);
     RefreshList(kByRight);
     RefreshKeys();
-    RefreshSides();
+    // Every rank given afresh: the side list follows the scan order in one pass, where
+    // re-ranking it entry by entry would move nearly all of them.
+    RefreshSides(fromScan || (_ranksMoved && _ranksRenumbered));
     for (uint32_t slot : _gone) {
         CountBody(_snap[slot], -1);
         _snap[slot].c = nullptr;
@@ -497,7 +508,7 @@ void Map::RefreshView() const {
         _freeSlots.push_back(slot);
     }
     _gone.clear();
-    _ranksMoved = false;
+    _ranksMoved = _ranksRenumbered = false;
     _unsorted = _notNumbers > 0;
     _minBody = _bodies.empty() ? 0 : _bodies.front().first;
     _maxBody = _bodies.empty() ? 0 : _bodies.back().first;
@@ -588,9 +599,12 @@ void SidesOf(const std::vector<T>& list, std::vector<R>& sides, Moved moved) {
 void Map::RefreshList(int list) const {
     auto& entries = _lists[list];
     // A side that moved, or whose places in the scan order did, is put in order when next read.
+    // A side whose fighters did not move but whose ranks changed keeps its edges in order:
+    // only its runs of equal edges are put in order.
     _teamsMoved.clear();
+    _teamsRanked.clear();
     for (const SideRange& side : _listSides[list])
-        if (side.moved || _ranksMoved) _teamsMoved.push_back(side.team);
+        if (side.moved) (side.ranksOnly ? _teamsRanked : _teamsMoved).push_back(side.team);
     const size_t first = Renew(
         entries, _snap, _gone, _goneFrom[list], _ranksMoved, false,
         [list](const LaneEntry& a, const LaneEntry& b) { return Before(a, b, list); },
@@ -602,9 +616,13 @@ void Map::RefreshList(int list) const {
         _listTry);
     _goneFrom[list] = SIZE_MAX;
     for (size_t i = first; i < entries.size(); ++i) _snap[entries[i].slot].at[list] = static_cast<int32_t>(i);
-    SidesOf(entries, _listSides[list], [this](int32_t team) {
-        return _ranksMoved || std::find(_teamsMoved.begin(), _teamsMoved.end(), team) != _teamsMoved.end();
-    });
+    auto among = [](const std::vector<int32_t>& teams, int32_t team) {
+        return std::find(teams.begin(), teams.end(), team) != teams.end();
+    };
+    SidesOf(entries, _listSides[list], [&](int32_t team) { return among(_teamsMoved, team); });
+    for (SideRange& side : _listSides[list])
+        if (!side.moved && (_ranksMoved || among(_teamsRanked, side.team)))
+            side.moved = side.ranksOnly = true;
 }
 
 void Map::RefreshKeys() const {
@@ -619,7 +637,32 @@ void Map::RefreshKeys() const {
 }
 
 // By side in scan order, lowest side first.
-void Map::RefreshSides() const {
+void Map::RefreshSides(bool fromScan) const {
+    if (fromScan) {
+        // `_characters` is the scan order and each of them has its slot by now: counted
+        // by side, then placed, in two reads of the lane instead of a sort of it.
+        _sideCounts.clear();
+        for (const Character* c : _characters) {
+            const int32_t team = _snap[static_cast<size_t>(c->_laneAt[0])].team;
+            auto it = std::find_if(_sideCounts.begin(), _sideCounts.end(),
+                                   [team](const std::pair<int32_t, uint32_t>& e) { return e.first == team; });
+            if (it == _sideCounts.end()) it = _sideCounts.insert(_sideCounts.end(), {team, 0});
+            ++it->second;
+        }
+        std::sort(_sideCounts.begin(), _sideCounts.end());
+        uint32_t from = 0;
+        for (auto& [team, count] : _sideCounts) from += std::exchange(count, from);
+        _bySide.resize(_characters.size());
+        for (Character* c : _characters) {
+            const auto slot = static_cast<uint32_t>(c->_laneAt[0]);
+            const Snap& f = _snap[slot];
+            auto it = std::find_if(_sideCounts.begin(), _sideCounts.end(),
+                                   [&f](const std::pair<int32_t, uint32_t>& e) { return e.first == f.team; });
+            _bySide[it->second++] = {f.team, f.rank, slot, c};
+        }
+        SidesOf(_bySide, _sides, [](int32_t) { return false; });
+        return;
+    }
     Renew(
         _bySide, _snap, _gone, SIZE_MAX, _ranksMoved, _ranksMoved,
         [](const SideEntry& a, const SideEntry& b) {
@@ -668,25 +711,55 @@ void Map::Moved(Entity* fighter) {
         entry.edge = SortKey(edge);
         entry.x = f->x;
         for (SideRange& side : _listSides[list])
-            if (side.team == entry.team) side.moved = true;
+            if (side.team == entry.team) {
+                side.moved = true;
+                side.ranksOnly = false;
+            }
     }
 }
 
 void Map::Settle(int list, SideRange& side) const {
-    if (!side.moved) return;
     side.moved = false;
     auto& entries = _lists[list];
+    if (side.ranksOnly) {
+        // The edges are in order: only runs of equal edges may be out of scan order.
+        side.ranksOnly = false;
+        auto byRank = [list](const LaneEntry& a, const LaneEntry& b) {
+            return list == kByLeft ? a.rank < b.rank : a.rank > b.rank;
+        };
+        for (size_t i = side.from; i < side.to;) {
+            size_t end = i + 1;
+            while (end < side.to && entries[end].edge == entries[i].edge) ++end;
+            const auto from = entries.begin() + static_cast<std::ptrdiff_t>(i);
+            const auto to = entries.begin() + static_cast<std::ptrdiff_t>(end);
+            if (end - i > 1 && !std::is_sorted(from, to, byRank)) {
+                std::sort(from, to, byRank);
+                for (size_t p = i; p < end; ++p) _snap[entries[p].slot].at[list] = static_cast<int32_t>(p);
+            }
+            i = end;
+        }
+        return;
+    }
+    // The slots learn their new places once per run of places that moved, not at each
+    // move: among equal edges whose ranks all changed, an entry moves many times.
+    size_t first = 0, last = 0;
+    auto tell = [&] {
+        for (size_t i = first; i < last; ++i) _snap[entries[i].slot].at[list] = static_cast<int32_t>(i);
+    };
     for (size_t i = side.from + 1; i < side.to; ++i) {
         if (!Before(entries[i], entries[i - 1], list)) continue;
         const LaneEntry moving = entries[i];
         size_t j = i;
-        for (; j > side.from && Before(moving, entries[j - 1], list); --j) {
-            entries[j] = entries[j - 1];
-            _snap[entries[j].slot].at[list] = static_cast<int32_t>(j);
-        }
+        for (; j > side.from && Before(moving, entries[j - 1], list); --j) entries[j] = entries[j - 1];
         entries[j] = moving;
-        _snap[moving.slot].at[list] = static_cast<int32_t>(j);
+        if (j > last) {
+            tell();
+            first = j;
+        }
+        first = std::min(first, j);
+        last = i + 1;
     }
+    tell();
 }
 
 void Map::Restated(Character* fighter) {
@@ -720,7 +793,7 @@ void Map::ForEachSide(int list, ETeamType team, bool same, Fn&& fn) const {
     const auto own = static_cast<int32_t>(team);
     for (SideRange& side : _listSides[list])
         if ((side.team == own) == same) {
-            Settle(list, side);
+            if (side.moved) Settle(list, side);
             fn(begin + side.from, begin + side.to);
         }
 }

@@ -149,7 +149,8 @@ private:
         int32_t team;
         uint32_t from;
         uint32_t to;
-        bool moved = false;  // of an edge list: one of the side has moved since it was last in order
+        bool moved = false;      // of an edge list: one of the side has moved since it was last in order
+        bool ranksOnly = false;  // its edges are in order: only the ranks of equal edges may not be
     };
     struct KeyEntry {
         int32_t key;
@@ -169,7 +170,8 @@ private:
     uint32_t Join(Character* c) const;
     void RefreshList(int list) const;
     void RefreshKeys() const;
-    void RefreshSides() const;
+    // From the scan order in one pass when every rank or every fighter is new.
+    void RefreshSides(bool fromScan) const;
     // Counts a fighter of the view in (by 1) or out (by -1) of the bodies and of those with
     // a position that is not a number.
     void CountBody(const Snap& f, int32_t by) const;
@@ -272,6 +274,9 @@ private:
     // The first entry of one that left, in each edge list.
     mutable size_t _goneFrom[2] = {SIZE_MAX, SIZE_MAX};
     mutable bool _ranksMoved = false;
+    // Every rank was given afresh since the view was made.
+    mutable bool _ranksRenumbered = false;
+    mutable std::vector<std::pair<int32_t, uint32_t>> _sideCounts;
     // Every fighter is read afresh at the next view.
     mutable bool _viewFull = true;
     // Room for the rebuilds, kept between views.
@@ -280,6 +285,7 @@ private:
     mutable std::vector<KeyEntry> _keysTry;
     mutable std::vector<SideEntry> _sidesTry;
     mutable std::vector<int32_t> _teamsMoved;
+    mutable std::vector<int32_t> _teamsRanked;
     // The bodies of the view, each with how many have it, smallest first; and how many have
     // a position that is not a number.
     mutable std::vector<std::pair<float, int32_t>> _bodies;

@@ -494,6 +494,35 @@ TEST_F(BattleLane, ChangesPiledUpBetweenTwoQueriesAreAllSeen) {
              lane->RefreshSortingLayerAndOrder();
              for (Character* c : lane->pCharacters()) at(c, c->pPos().x + 0.1f);
          }},
+        {"new depths for all and the order redone, no one moving: fighters on one edge change order",
+         [&] {
+             for (Character* c : lane->pCharacters()) c->pPos({c->pPos().x, 0, depth()});
+             lane->RefreshSortingLayerAndOrder();
+         }},
+        {"one leaves, one arrives and one steps, then new depths for all, then one more arrives",
+         [&] {
+             leave(monster(2));
+             arrive(hero(1)->pPos().x);
+             at(hero(5), hero(6)->pPos().x);
+             for (Character* c : lane->pCharacters()) c->pPos({c->pPos().x, 0, depth()});
+             lane->RefreshSortingLayerAndOrder();
+             arrive(monster(0)->pPos().x);
+         }},
+        {"new depths for all, a look-up by key only, then an arrival",
+         [&] {
+             for (Character* c : lane->pCharacters()) c->pPos({c->pPos().x, 0, depth()});
+             lane->RefreshSortingLayerAndOrder();
+             ASSERT_EQ(lane->GetCharacter(hero(0)->pUniqueKey()), hero(0));
+             arrive(monster(1)->pPos().x);
+         }},
+        {"new depths for all twice before a query, a step between",
+         [&] {
+             for (Character* c : lane->pCharacters()) c->pPos({c->pPos().x, 0, depth()});
+             lane->RefreshSortingLayerAndOrder();
+             at(monster(1), monster(3)->pPos().x);
+             for (Character* c : lane->pCharacters()) c->pPos({c->pPos().x, 0, depth()});
+             lane->RefreshSortingLayerAndOrder();
+         }},
         {"one changes side after a departure",
          [&] {
              leave(monster(9));
