@@ -641,14 +641,14 @@ void Map::RefreshSides(bool fromScan) const {
     if (fromScan) {
         // `_characters` is the scan order and each of them has its slot by now: counted
         // by side, then placed, in two reads of the lane instead of a sort of it.
+        // The sides are few: each is found by a look along them.
+        auto sideOf = [this](int32_t team) -> uint32_t& {
+            for (auto& [t, count] : _sideCounts)
+                if (t == team) return count;
+            return _sideCounts.emplace_back(team, 0).second;
+        };
         _sideCounts.clear();
-        for (const Character* c : _characters) {
-            const int32_t team = _snap[static_cast<size_t>(c->_laneAt[0])].team;
-            auto it = std::find_if(_sideCounts.begin(), _sideCounts.end(),
-                                   [team](const std::pair<int32_t, uint32_t>& e) { return e.first == team; });
-            if (it == _sideCounts.end()) it = _sideCounts.insert(_sideCounts.end(), {team, 0});
-            ++it->second;
-        }
+        for (const Character* c : _characters) ++sideOf(_snap[static_cast<size_t>(c->_laneAt[0])].team);
         std::sort(_sideCounts.begin(), _sideCounts.end());
         uint32_t from = 0;
         for (auto& [team, count] : _sideCounts) from += std::exchange(count, from);
@@ -656,9 +656,7 @@ void Map::RefreshSides(bool fromScan) const {
         for (Character* c : _characters) {
             const auto slot = static_cast<uint32_t>(c->_laneAt[0]);
             const Snap& f = _snap[slot];
-            auto it = std::find_if(_sideCounts.begin(), _sideCounts.end(),
-                                   [&f](const std::pair<int32_t, uint32_t>& e) { return e.first == f.team; });
-            _bySide[it->second++] = {f.team, f.rank, slot, c};
+            _bySide[sideOf(f.team)++] = {f.team, f.rank, slot, c};
         }
         SidesOf(_bySide, _sides, [](int32_t) { return false; });
         return;
