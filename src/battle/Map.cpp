@@ -578,6 +578,20 @@ size_t Renew(std::vector<T>& list, const std::vector<S>& snap, const std::vector
     return std::min(first, k);
 }
 
+// Where a search of one side's part of an edge list ends: at the first entry for which
+// `below` fails, as std::lower_bound and std::upper_bound find it. Tried first where the
+// last search of the side ended, since queries in a row often end at the same place.
+template <class It, class Below>
+It SearchFrom(It begin, It end, uint32_t& hint, Below below) {
+    if (hint <= static_cast<size_t>(end - begin)) {
+        const It at = begin + hint;
+        if ((at == begin || below(*(at - 1))) && (at == end || !below(*at))) return at;
+    }
+    const It at = std::partition_point(begin, end, below);
+    hint = static_cast<uint32_t>(at - begin);
+    return at;
+}
+
 // The parts of a list that runs by side first, found by halving.
 template <class T, class R, class Moved>
 void SidesOf(const std::vector<T>& list, std::vector<R>& sides, Moved moved) {
@@ -792,7 +806,7 @@ void Map::ForEachSide(int list, ETeamType team, bool same, Fn&& fn) const {
     for (SideRange& side : _listSides[list])
         if ((side.team == own) == same) {
             if (side.moved) Settle(list, side);
-            fn(begin + side.from, begin + side.to);
+            fn(begin + side.from, begin + side.to, side.hint);
         }
 }
 
@@ -801,9 +815,8 @@ void Map::ForEachNear(ETeamType team, float lo, float hi, Fn&& fn) const {
     // left = x - body is monotone in x and in body, so these edges bound every x in [lo, hi].
     const float from = lo - _maxBody;
     const float to = hi - _minBody;
-    ForEachSide(kByLeft, team, true, [&](auto begin, auto end) {
-        auto it =
-            std::lower_bound(begin, end, from, [](const LaneEntry& e, float edge) { return e.edge < edge; });
+    ForEachSide(kByLeft, team, true, [&](auto begin, auto end, uint32_t& hint) {
+        auto it = SearchFrom(begin, end, hint, [from](const LaneEntry& e) { return e.edge < from; });
         for (; it != end && it->edge <= to; ++it) fn(it->c);
     });
 }
@@ -864,11 +877,13 @@ Character* Map::Nearest(int32_t key, ETeamType team, float body, engine::Vec3 po
     // grow along the list, the first one standing after them stops the reading wherever
     // one of them would have.
     const uint8_t fallen = kSkipDown ? kDown : kDied;
-    ForEachSide(right ? kByLeft : kByRight, team, false, [&](auto begin, auto end) {
+    ForEachSide(right ? kByLeft : kByRight, team, false, [&](auto begin, auto end, uint32_t& hint) {
         bool sameSide = false;  // the best so far is of this side, so its edge's others follow it
         if (right) {
             // A fighter in front stands at x >= pos.x, so its left edge is at least pos.x - the widest body.
-            for (auto it = std::lower_bound(begin, end, pos.x - _maxBody, byEdge); it != end; ++it) {
+            const float from = pos.x - _maxBody;
+            for (auto it = SearchFrom(begin, end, hint, [from](const LaneEntry& e) { return e.edge < from; });
+                 it != end; ++it) {
                 if (it->fallen & fallen) continue;
                 if (sameSide && it->edge == bestEdge) {
                     it =
@@ -880,7 +895,9 @@ Character* Map::Nearest(int32_t key, ETeamType team, float body, engine::Vec3 po
                 sameSide |= best != before;
             }
         } else {
-            for (auto it = std::upper_bound(begin, end, pos.x + _maxBody, edgeBelow); it != begin;) {
+            const float to = pos.x + _maxBody;
+            for (auto it = SearchFrom(begin, end, hint, [to](const LaneEntry& e) { return !(to < e.edge); });
+                 it != begin;) {
                 --it;
                 if (it->fallen & fallen) continue;
                 if (sameSide && it->edge == bestEdge) {
@@ -927,14 +944,14 @@ void Map::GetEnemies(int32_t key, ETeamType team, float body, engine::Vec3 pos, 
     } else {
         const bool right = direction > 0;
         const float near = right ? pos.x + body : pos.x - body;
-        ForEachSide(right ? kByLeft : kByRight, team, false, [&](auto begin, auto end) {
+        ForEachSide(right ? kByLeft : kByRight, team, false, [&](auto begin, auto end, uint32_t& hint) {
             if (right) {
-                auto it = std::lower_bound(begin, end, pos.x - _maxBody,
-                                           [](const LaneEntry& e, float edge) { return e.edge < edge; });
+                const float from = pos.x - _maxBody;
+                auto it = SearchFrom(begin, end, hint, [from](const LaneEntry& e) { return e.edge < from; });
                 for (; it != end && it->edge - near < range; ++it) take(it->c);
             } else {
-                auto it = std::upper_bound(begin, end, pos.x + _maxBody,
-                                           [](float edge, const LaneEntry& e) { return edge < e.edge; });
+                const float to = pos.x + _maxBody;
+                auto it = SearchFrom(begin, end, hint, [to](const LaneEntry& e) { return !(to < e.edge); });
                 while (it != begin && near - (it - 1)->edge < range) take((--it)->c);
             }
         });

@@ -151,6 +151,7 @@ private:
         uint32_t to;
         bool moved = false;      // of an edge list: one of the side has moved since it was last in order
         bool ranksOnly = false;  // its edges are in order: only the ranks of equal edges may not be
+        uint32_t hint = 0;       // of an edge list: where the last search of the side ended
     };
     struct KeyEntry {
         int32_t key;
@@ -191,8 +192,8 @@ private:
     template <bool kSkipDown>
     Character* NearestByScan(int32_t key, ETeamType team, float body, engine::Vec3 pos, int32_t direction,
                              float range) const;
-    // Calls `fn(begin, end)` with the part of an edge list that holds each side that is
-    // `team` (same) or is not (!same).
+    // Calls `fn(begin, end, hint)` with the part of an edge list that holds each side that
+    // is `team` (same) or is not (!same), and where the last search of that part ended.
     template <class Fn>
     void ForEachSide(int list, ETeamType team, bool same, Fn&& fn) const;
     // Calls `fn` for each fighter of `team` whose x may lie within [lo, hi], in no set order.
