@@ -70,8 +70,8 @@ protected:
     int32_t _uniqueKey = 0;
     EEntityType _entityType = EEntityType::None;
     engine::Vec3 _pos{0, 0, 0};
-    // The lane's bookkeeping of a fighter on it: its place in the fighters its view last
-    // read (both -1: in none), and its place in the lane's scan order.
+    // The lane's bookkeeping of a fighter on it: its slot in the lane's view (both -1: in
+    // none), and its place in the lane's scan order.
     int32_t _laneAt[2] = {-1, -1};
     uint32_t _laneRank = 0;
     // Its places in its manager's lists of the spawned and the pooled, in the lane's list

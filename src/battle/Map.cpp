@@ -168,8 +168,12 @@ void Map::AddToMap(Entity* entity) {
     entity->pTrans()->SetParent(_trans, true);
     _entities.PushBack(entity);
     if (entity->pEntityType() == EEntityType::Hero || entity->pEntityType() == EEntityType::Monster) {
-        if (std::find(_characters.begin(), _characters.end(), entity) == _characters.end())
-            entity->_laneRank = _nextRank++;  // it joins the end of the scan order
+        if (std::find(_characters.begin(), _characters.end(), entity) == _characters.end()) {
+            if (_nextRank > UINT32_MAX - kRankStride) RenumberRanks();
+            entity->_laneRank = _nextRank;  // it joins the end of the scan order
+            _nextRank += kRankStride;
+            _joined.push_back(static_cast<Character*>(entity));
+        }
         _viewStale = true;
     }
     switch (entity->pEntityType()) {
@@ -217,8 +221,21 @@ void Map::RemoveFromMap(Entity* entity) {
     }
     if (home) entity->pTrans()->SetParent(home, true);
     _entities.Remove(entity);
-    if (entity->_laneAt[0] >= 0 || entity->_laneAt[1] >= 0) _viewStale = true;
+    if (Snap* f = SnapOf(entity)) {
+        // Its entries are dropped at the next view; until then none of them is read.
+        for (int list : {kByLeft, kByRight})
+            if (f->at[list] >= 0) {
+                _lists[list][static_cast<size_t>(f->at[list])].slot = kNoSlot;
+                _goneFrom[list] = std::min(_goneFrom[list], static_cast<size_t>(f->at[list]));
+            }
+        f->gone = true;
+        _gone.push_back(static_cast<uint32_t>(entity->_laneAt[0]));
+        _viewStale = true;
+    } else if (entity->_laneAt[0] >= 0 || entity->_laneAt[1] >= 0) {
+        _viewStale = _viewFull = true;
+    }
     entity->_laneAt[0] = entity->_laneAt[1] = -1;
+    if (auto it = std::find(_joined.begin(), _joined.end(), entity); it != _joined.end()) _joined.erase(it);
     switch (entity->pEntityType()) {
         case EEntityType::Hero:
             RemoveOnce(_characters, static_cast<Character*>(entity));
@@ -250,9 +267,11 @@ namespace {
 
 // Sorts a list that was sorted before its fighters moved, turned or changed places in the
 // scan order: an insertion sort passes few others each, so the whole costs little more than
-// a read; past a budget of moves it sorts afresh.
+// a read; past a budget of moves it sorts afresh. Returns the first place that changed (the
+// size: none).
 template <class T, class Less, class Whole>
-bool Resort(std::vector<T>& list, Less less, size_t budget, Whole whole) {
+size_t Resort(std::vector<T>& list, Less less, size_t budget, Whole whole) {
+    size_t first = list.size();
     for (size_t i = 1; i < list.size(); ++i) {
         if (!less(list[i], list[i - 1])) continue;
         T moving = list[i];
@@ -262,16 +281,17 @@ bool Resort(std::vector<T>& list, Less less, size_t budget, Whole whole) {
             if (--budget == 0) {
                 list[j - 1] = moving;  // every element is in the list again: sort it whole
                 whole(list);
-                return true;
+                return 0;
             }
         }
         list[j] = moving;
+        first = std::min(first, j);
     }
-    return false;
+    return first;
 }
 
 template <class T, class Less>
-bool Resort(std::vector<T>& list, Less less) {
+size_t Resort(std::vector<T>& list, Less less) {
     return Resort(list, less, 8 * list.size() + 64,
                   [&](std::vector<T>& all) { std::sort(all.begin(), all.end(), less); });
 }
@@ -312,7 +332,7 @@ void Map::RefreshSortingLayerAndOrder() {
     // their fighters: the same comparisons in the same order as on the fighters themselves,
     // so equal depths end where they always did.
     _byDepth.clear();
-    for (Character* c : _characters) _byDepth.push_back({c->pPos().z, c});
+    for (Character* c : _characters) _byDepth.push_back({c->pPos().z, c->_laneRank, c});
     auto deeper = [](const DepthEntry& a, const DepthEntry& b) { return a.z > b.z; };
     // Depths that are all numbers and all different have one order only, which any sort
     // finds: the lane as sorted last time, plus a newcomer or two, is sorted by insertion.
@@ -332,12 +352,11 @@ void Map::RefreshSortingLayerAndOrder() {
         _byDepth.swap(_byDepthTry);
     else
         engine::algo::Sort(_byDepth, deeper);
-    _nextRank = static_cast<uint32_t>(_characters.size());
-    _viewStale = true;
+    PlaceRanks();
     for (size_t i = 0; i < _characters.size(); ++i) {
         Character* c = _byDepth[i].c;
         _characters[i] = c;
-        c->_laneRank = static_cast<uint32_t>(i);
+        SetRank(c, _byDepth[i].rank);
         const auto order = static_cast<int32_t>(i);
         if (c->pEntityType() == EEntityType::Monster) {
             // A spawn sorts the whole lane again, but moves few: a monster whose visual
@@ -348,136 +367,325 @@ void Map::RefreshSortingLayerAndOrder() {
     }
 }
 
+void Map::SetRank(Character* c, uint32_t rank) {
+    if (c->_laneRank == rank) return;
+    c->_laneRank = rank;
+    // The view follows the scan order without reading the fighter again.
+    const int32_t s = c->_laneAt[0];
+    if (s < 0 || static_cast<size_t>(s) >= _snap.size()) return;
+    Snap& f = _snap[static_cast<size_t>(s)];
+    if (f.c != c || f.gone) return;
+    f.rank = rank;
+    _ranksMoved = _viewStale = true;
+}
+
+void Map::RenumberRanks() {
+    for (size_t i = 0; i < _characters.size(); ++i)
+        SetRank(_characters[i], static_cast<uint32_t>(i + 1) * kRankStride);
+    _nextRank = static_cast<uint32_t>(_characters.size() + 1) * kRankStride;
+    _ranksRenumbered = true;
+}
+
+void Map::PlaceRanks() {
+    // A fighter keeps its rank if it is below the ranks of all after it: those keep their
+    // order, as after a newcomer took its place by depth.
+    const size_t n = _byDepth.size();
+    _rankKept.assign(n, 0);
+    uint32_t later = UINT32_MAX;
+    size_t kept = 0;
+    for (size_t i = n; i-- > 0;) {
+        const uint32_t rank = _byDepth[i].rank;
+        _rankKept[i] = rank < later;
+        kept += _rankKept[i];
+        later = std::min(later, rank);
+    }
+    // A new draw of depths keeps few: every rank is given afresh, and the view takes the
+    // side list straight from the scan order.
+    auto renumber = [&] {
+        for (size_t i = 0; i < n; ++i) _byDepth[i].rank = static_cast<uint32_t>(i + 1) * kRankStride;
+        _nextRank = static_cast<uint32_t>(n + 1) * kRankStride;
+        _ranksRenumbered = true;
+    };
+    if (2 * kept < n) return renumber();
+    // The others take ranks spread between their kept neighbours, if there is room for
+    // all of them: the runs are looked at before any rank is given.
+    uint32_t last = 0;  // the rank of the last in the scan order
+    auto walk = [&](bool give) {
+        int64_t low = -1;
+        for (size_t i = 0; i < n;) {
+            if (_rankKept[i]) {
+                low = last = _byDepth[i++].rank;
+                continue;
+            }
+            size_t j = i;
+            while (j < n && !_rankKept[j]) ++j;
+            const auto count = static_cast<int64_t>(j - i);
+            const int64_t high = j < n ? _byDepth[j].rank : low + (count + 1) * kRankStride;
+            if (high > static_cast<int64_t>(UINT32_MAX) - 2 * kRankStride || high - low - 1 < count)
+                return false;
+            for (int64_t k = 1; give && k <= count; ++k) {
+                last = static_cast<uint32_t>(low + (high - low) * k / (count + 1));
+                _byDepth[i + static_cast<size_t>(k - 1)].rank = last;
+            }
+            i = j;
+        }
+        return true;
+    };
+    if (!walk(false)) return renumber();
+    walk(true);
+    _nextRank = last + kRankStride;
+}
+
 // ---- the sorted lists
+
+uint32_t Map::Join(Character* c) const {
+    uint32_t slot = 0;
+    if (_freeSlots.empty()) {
+        slot = static_cast<uint32_t>(_snap.size());
+        _snap.emplace_back();
+    } else {
+        slot = _freeSlots.back();
+        _freeSlots.pop_back();
+    }
+    Snap& f = _snap[slot];
+    f.left = c->pLeft();
+    f.right = c->pRight();
+    f.x = c->pPos().x;
+    f.body = c->pBody();
+    f.team = static_cast<int32_t>(c->pTeam());
+    f.key = c->pUniqueKey();
+    f.rank = c->_laneRank;
+    f.at[kByLeft] = f.at[kByRight] = -1;
+    f.c = c;
+    f.fallen = FallenOf(c);
+    f.gone = false;
+    c->_laneAt[0] = c->_laneAt[1] = static_cast<int32_t>(slot);
+    return slot;
+}
 
 void Map::RefreshView() const {
     if (!_viewStale) return;
     _viewStale = false;
     ++_viewGeneration;
-    // The one read of the fighters. A fighter that stood in the last view is found there by
-    // its place in that view's scan order; the others join.
-    const size_t n = _characters.size();
-    _snapWas.swap(_snap);
-    _snap.resize(n);
-    _rankNow.assign(_snapWas.size(), -1);
-    _minBody = _maxBody = 0;
-    _unsorted = false;
-    for (size_t s = 0; s < n; ++s) {
-        Character* c = _characters[s];
-        Snap& f = _snap[s];
-        f.c = c;
-        f.left = c->pLeft();
-        f.right = c->pRight();
-        f.x = c->pPos().x;
-        f.team = static_cast<int32_t>(c->pTeam());
-        f.key = c->pUniqueKey();
-        const float body = c->pBody();
-        _unsorted |= std::isnan(f.left) || std::isnan(f.right) || std::isnan(f.x);
-        _minBody = s == 0 ? body : std::min(_minBody, body);
-        _maxBody = s == 0 ? body : std::max(_maxBody, body);
-        const int32_t was = c->_laneAt[0];
-        f.at[kByLeft] = f.at[kByRight] = -1;
-        if (was >= 0 && static_cast<size_t>(was) < _snapWas.size() &&
-            _snapWas[static_cast<size_t>(was)].c == c) {
-            _rankNow[static_cast<size_t>(was)] = static_cast<int32_t>(s);
-            f.fallen = _snapWas[static_cast<size_t>(was)].fallen;  // kept current by Restated
-        } else {
-            f.fallen = FallenOf(c);
-        }
+    bool fromScan = false;
+    if (_viewFull) {
+        // Every fighter is read again: the view starts empty and all of them join.
+        _viewFull = false;
+        for (const SideEntry& e : _bySide)
+            if (const Snap& f = _snap[e.slot]; !f.gone) f.c->_laneAt[0] = f.c->_laneAt[1] = -1;
+        _snap.clear();
+        _freeSlots.clear();
+        _gone.clear();
+        _lists[kByLeft].clear();
+        _lists[kByRight].clear();
+        _byKey.clear();
+        _bySide.clear();
+        _bodies.clear();
+        _notNumbers = 0;
+        _ranksMoved = false;
+        fromScan = true;
+        _joined.assign(_characters.begin(), _characters.end());
     }
-    // Whether a fighter joined: none of the last view's places leads to it.
-    _stayed.assign(n, 0);
-    for (int32_t s : _rankNow)
-        if (s >= 0) _stayed[static_cast<size_t>(s)] = 1;
-    _keysTry.clear();
-    for (const KeyEntry& e : _byKey)
-        if (const int32_t s = _rankNow[e.rank]; s >= 0)
-            _keysTry.push_back({0, static_cast<uint32_t>(s), e.c});
-    for (size_t s = 0; s < n; ++s)
-        if (!_stayed[s]) _keysTry.push_back({0, static_cast<uint32_t>(s), _snap[s].c});
-    for (KeyEntry& e : _keysTry) e.key = _snap[e.rank].key;
-    Resort(_keysTry, [](const KeyEntry& a, const KeyEntry& b) {
-        return a.key != b.key ? a.key < b.key : a.rank < b.rank;
-    });
-    _byKey.swap(_keysTry);
+    // Only those that joined are read; those that stayed are known from their slots.
+    _joinedSlots.clear();
+    for (Character* c : _joined)
+        if (!SnapOf(c)) {
+            const uint32_t slot = Join(c);
+            _joinedSlots.push_back(slot);
+            CountBody(_snap[slot], 1);
+        }
+    _joined.clear();
     RefreshList(kByLeft);
     RefreshList(kByRight);
-    for (size_t s = 0; s < n; ++s) _snap[s].c->_laneAt[0] = _snap[s].c->_laneAt[1] = static_cast<int32_t>(s);
-    // By side in scan order, lowest side first.
-    _teams.clear();
-    for (const Snap& f : _snap)
-        if (std::find(_teams.begin(), _teams.end(), f.team) == _teams.end()) _teams.push_back(f.team);
-    std::sort(_teams.begin(), _teams.end());
-    _bySide.clear();
-    _sides.clear();
-    for (int32_t team : _teams) {
-        const auto from = static_cast<uint32_t>(_bySide.size());
-        for (const Snap& f : _snap)
-            if (f.team == team) _bySide.push_back(f.c);
-        _sides.push_back({team, from, static_cast<uint32_t>(_bySide.size())});
+    RefreshKeys();
+    // Every rank given afresh: the side list follows the scan order in one pass, where
+    // re-ranking it entry by entry would move nearly all of them.
+    RefreshSides(fromScan || (_ranksMoved && _ranksRenumbered));
+    for (uint32_t slot : _gone) {
+        CountBody(_snap[slot], -1);
+        _snap[slot].c = nullptr;
+        _snap[slot].gone = false;
+        _freeSlots.push_back(slot);
+    }
+    _gone.clear();
+    _ranksMoved = _ranksRenumbered = false;
+    _unsorted = _notNumbers > 0;
+    _minBody = _bodies.empty() ? 0 : _bodies.front().first;
+    _maxBody = _bodies.empty() ? 0 : _bodies.back().first;
+}
+
+bool Map::NotANumber(const Snap& f) {
+    return std::isnan(f.left) || std::isnan(f.right) || std::isnan(f.x);
+}
+
+void Map::CountBody(const Snap& f, int32_t by) const {
+    _notNumbers += by * static_cast<int32_t>(NotANumber(f));
+    // A body that is not a number makes its edges none either, and the queries then scan
+    // the whole lane, which needs no bounds.
+    if (std::isnan(f.body)) return;
+    auto it = std::lower_bound(_bodies.begin(), _bodies.end(), f.body,
+                               [](const std::pair<float, int32_t>& e, float body) { return e.first < body; });
+    if (it == _bodies.end() || it->first != f.body) it = _bodies.insert(it, {f.body, 0});
+    it->second += by;
+    if (it->second == 0) _bodies.erase(it);
+}
+
+namespace {
+
+// Brings a list of the last view up to date: drops the entries of those that left (none
+// before `goneFrom`; found by halving when not given) and gives the others their new
+// places in the scan order, put in order again with a few moves each unless the caller
+// does that later (an edge list settles each side as it is read); then merges in those
+// that joined, sorted among themselves, from the back. Returns the first place that
+// changed: those before it stand where they stood.
+template <class T, class S, class Less, class Gone, class Make>
+size_t Renew(std::vector<T>& list, const std::vector<S>& snap, const std::vector<uint32_t>& goneSlots,
+             size_t goneFrom, bool ranksMoved, bool resort, Less less, Gone gone,
+             const std::vector<uint32_t>& joinedSlots, Make make, std::vector<T>& joined) {
+    size_t first = list.size();
+    if (goneSlots.empty()) {
+        goneFrom = SIZE_MAX;
+    } else if (goneFrom == SIZE_MAX) {
+        // The list is in the order of what its entries hold, unless the scan order moved.
+        goneFrom = ranksMoved ? 0 : list.size();
+        if (!ranksMoved)
+            for (uint32_t slot : goneSlots) {
+                const auto at = std::lower_bound(list.begin(), list.end(), make(snap[slot], slot), less);
+                goneFrom = std::min(goneFrom, static_cast<size_t>(at - list.begin()));
+            }
+    }
+    if (goneFrom < list.size()) {
+        auto it = std::find_if(list.begin() + static_cast<std::ptrdiff_t>(goneFrom), list.end(), gone);
+        first = static_cast<size_t>(it - list.begin());
+        list.erase(std::remove_if(it, list.end(), gone), list.end());
+    }
+    if (ranksMoved)
+        for (T& e : list) e.rank = snap[e.slot].rank;
+    if (resort) first = std::min(first, Resort(list, less));
+    if (joinedSlots.empty()) return std::min(first, list.size());
+    joined.clear();
+    for (uint32_t slot : joinedSlots) joined.push_back(make(snap[slot], slot));
+    std::sort(joined.begin(), joined.end(), less);
+    size_t i = list.size(), j = joined.size();
+    list.resize(i + j);
+    size_t k = list.size();
+    while (j > 0) {
+        if (i > 0 && less(joined[j - 1], list[i - 1]))
+            list[--k] = list[--i];
+        else
+            list[--k] = joined[--j];
+    }
+    return std::min(first, k);
+}
+
+// Where a search of one side's part of an edge list ends: at the first entry for which
+// `below` fails, as std::lower_bound and std::upper_bound find it. Tried first where the
+// last search of the side ended, since queries in a row often end at the same place.
+template <class It, class Below>
+It SearchFrom(It begin, It end, uint32_t& hint, Below below) {
+    if (hint <= static_cast<size_t>(end - begin)) {
+        const It at = begin + hint;
+        if ((at == begin || below(*(at - 1))) && (at == end || !below(*at))) return at;
+    }
+    const It at = std::partition_point(begin, end, below);
+    hint = static_cast<uint32_t>(at - begin);
+    return at;
+}
+
+// The parts of a list that runs by side first, found by halving.
+template <class T, class R, class Moved>
+void SidesOf(const std::vector<T>& list, std::vector<R>& sides, Moved moved) {
+    sides.clear();
+    for (size_t i = 0; i < list.size();) {
+        const int32_t team = list[i].team;
+        const auto to =
+            static_cast<size_t>(std::upper_bound(list.begin() + static_cast<std::ptrdiff_t>(i), list.end(),
+                                                 team, [](int32_t t, const T& e) { return t < e.team; }) -
+                                list.begin());
+        sides.push_back({team, static_cast<uint32_t>(i), static_cast<uint32_t>(to), moved(team)});
+        i = to;
     }
 }
 
-// One edge list of the new view: those that stayed in their last order, then those that
-// joined, sorted by side and edge with a few moves each. Equal edges then take the scan
-// order by one counting pass, as a re-sort of the scan order would shuffle them.
+}  // namespace
+
+// One edge list of the new view. An entry of one that left was marked when it left.
 void Map::RefreshList(int list) const {
     auto& entries = _lists[list];
-    const size_t n = _snap.size();
-    auto entry = [&](size_t s) {
-        const Snap& f = _snap[s];
-        return LaneEntry{SortKey(list == kByLeft ? f.left : f.right),
-                         f.team,
-                         static_cast<uint32_t>(s),
-                         f.x,
-                         f.c,
-                         f.fallen};
+    // A side that moved, or whose places in the scan order did, is put in order when next read.
+    // A side whose fighters did not move but whose ranks changed keeps its edges in order:
+    // only its runs of equal edges are put in order.
+    _teamsMoved.clear();
+    _teamsRanked.clear();
+    for (const SideRange& side : _listSides[list])
+        if (side.moved) (side.ranksOnly ? _teamsRanked : _teamsMoved).push_back(side.team);
+    const size_t first = Renew(
+        entries, _snap, _gone, _goneFrom[list], _ranksMoved, false,
+        [list](const LaneEntry& a, const LaneEntry& b) { return Before(a, b, list); },
+        [](const LaneEntry& e) { return e.slot == kNoSlot; }, _joinedSlots,
+        [list](const Snap& f, uint32_t slot) {
+            return LaneEntry{
+                SortKey(list == kByLeft ? f.left : f.right), f.team, f.rank, f.x, slot, f.fallen, f.c};
+        },
+        _listTry);
+    _goneFrom[list] = SIZE_MAX;
+    for (size_t i = first; i < entries.size(); ++i) _snap[entries[i].slot].at[list] = static_cast<int32_t>(i);
+    auto among = [](const std::vector<int32_t>& teams, int32_t team) {
+        return std::find(teams.begin(), teams.end(), team) != teams.end();
     };
-    _listTry.clear();
-    for (const LaneEntry& e : entries)
-        if (const int32_t s = _rankNow[e.rank]; s >= 0) _listTry.push_back(entry(static_cast<size_t>(s)));
-    for (size_t s = 0; s < n; ++s)
-        if (!_stayed[s]) _listTry.push_back(entry(s));
-    auto sameEdge = [](const LaneEntry& a, const LaneEntry& b) {
-        return a.team == b.team && a.edge == b.edge;
-    };
-    const bool resorted = Resort(_listTry, [](const LaneEntry& a, const LaneEntry& b) {
-        return a.team != b.team ? a.team < b.team : a.edge < b.edge;
-    });
-    bool ties = false;
-    for (size_t i = 1; i < n && !ties; ++i) ties = sameEdge(_listTry[i - 1], _listTry[i]);
-    if (resorted) {
-        // Sorted whole: the order of equals is the sort's, so sort them by scan order too.
-        std::sort(_listTry.begin(), _listTry.end(),
-                  [list](const LaneEntry& a, const LaneEntry& b) { return Before(a, b, list); });
-        entries.swap(_listTry);
-    } else if (!ties) {
-        entries.swap(_listTry);
-    } else {
-        // Each run of equal edges starts at its first place; its fighters fill it in scan
-        // order (backwards for the right edges).
-        _runStart.resize(n);
-        _runNext.resize(n);
-        _placeOf.resize(n);
-        for (size_t i = 0; i < n; ++i) {
-            _placeOf[_listTry[i].rank] = static_cast<uint32_t>(i);
-            _runStart[i] =
-                i > 0 && sameEdge(_listTry[i - 1], _listTry[i]) ? _runStart[i - 1] : static_cast<uint32_t>(i);
-            _runNext[i] = static_cast<uint32_t>(i);
+    SidesOf(entries, _listSides[list], [&](int32_t team) { return among(_teamsMoved, team); });
+    for (SideRange& side : _listSides[list])
+        if (!side.moved && (_ranksMoved || among(_teamsRanked, side.team)))
+            side.moved = side.ranksOnly = true;
+}
+
+void Map::RefreshKeys() const {
+    Renew(
+        _byKey, _snap, _gone, SIZE_MAX, _ranksMoved, _ranksMoved,
+        [](const KeyEntry& a, const KeyEntry& b) { return a.key != b.key ? a.key < b.key : a.rank < b.rank; },
+        [this](const KeyEntry& e) { return _snap[e.slot].gone; }, _joinedSlots,
+        [](const Snap& f, uint32_t slot) {
+            return KeyEntry{f.key, f.rank, slot, f.c};
+        },
+        _keysTry);
+}
+
+// By side in scan order, lowest side first.
+void Map::RefreshSides(bool fromScan) const {
+    if (fromScan) {
+        // `_characters` is the scan order and each of them has its slot by now: counted
+        // by side, then placed, in two reads of the lane instead of a sort of it.
+        // The sides are few: each is found by a look along them.
+        auto sideOf = [this](int32_t team) -> uint32_t& {
+            for (auto& [t, count] : _sideCounts)
+                if (t == team) return count;
+            return _sideCounts.emplace_back(team, 0).second;
+        };
+        _sideCounts.clear();
+        for (const Character* c : _characters) ++sideOf(_snap[static_cast<size_t>(c->_laneAt[0])].team);
+        std::sort(_sideCounts.begin(), _sideCounts.end());
+        uint32_t from = 0;
+        for (auto& [team, count] : _sideCounts) from += std::exchange(count, from);
+        _bySide.resize(_characters.size());
+        for (Character* c : _characters) {
+            const auto slot = static_cast<uint32_t>(c->_laneAt[0]);
+            const Snap& f = _snap[slot];
+            _bySide[sideOf(f.team)++] = {f.team, f.rank, slot, c};
         }
-        entries.resize(n);
-        for (size_t k = 0; k < n; ++k) {
-            const size_t i = _placeOf[list == kByLeft ? k : n - 1 - k];
-            entries[_runNext[_runStart[i]]++] = _listTry[i];
-        }
+        SidesOf(_bySide, _sides, [](int32_t) { return false; });
+        return;
     }
-    _listSides[list].clear();
-    for (size_t i = 0; i < n; ++i) {
-        _snap[entries[i].rank].at[list] = static_cast<int32_t>(i);
-        if (i == 0 || entries[i].team != entries[i - 1].team)
-            _listSides[list].push_back({entries[i].team, static_cast<uint32_t>(i), 0});
-        _listSides[list].back().to = static_cast<uint32_t>(i + 1);
-    }
+    Renew(
+        _bySide, _snap, _gone, SIZE_MAX, _ranksMoved, _ranksMoved,
+        [](const SideEntry& a, const SideEntry& b) {
+            return a.team != b.team ? a.team < b.team : a.rank < b.rank;
+        },
+        [this](const SideEntry& e) { return _snap[e.slot].gone; }, _joinedSlots,
+        [](const Snap& f, uint32_t slot) {
+            return SideEntry{f.team, f.rank, slot, f.c};
+        },
+        _sidesTry);
+    SidesOf(_bySide, _sides, [](int32_t) { return false; });
 }
 
 void Map::SortByRank(std::vector<Character*>& list) {
@@ -487,61 +695,96 @@ void Map::SortByRank(std::vector<Character*>& list) {
 
 Map::Snap* Map::SnapOf(const Entity* fighter) const {
     const int32_t s = fighter->_laneAt[0];
-    if (s < 0 || static_cast<size_t>(s) >= _snap.size() || _snap[static_cast<size_t>(s)].c != fighter)
-        return nullptr;
-    return &_snap[static_cast<size_t>(s)];
+    if (s < 0 || static_cast<size_t>(s) >= _snap.size()) return nullptr;
+    Snap& f = _snap[static_cast<size_t>(s)];
+    return f.c == fighter && !f.gone ? &f : nullptr;
 }
 
 void Map::Moved(Entity* fighter) {
-    if (_viewStale) return;
     Snap* f = SnapOf(fighter);
     if (!f) {
-        _viewStale = true;  // not one of this lane's: sort afresh
+        _viewStale = _viewFull = true;  // not one of this lane's: read all afresh
         return;
     }
-    // Its entries take the new edges where they stand, and its side is put in order when
-    // next read: fighters on one edge that step together keep their order, so sorting the
-    // side once after all their steps moves none, where a place found at each step passes
-    // the whole run.
+    // Its slot and its entries take the new edges where they stand, even while the view is
+    // stale, so the next view need not read it; its side is put in order when next read:
+    // fighters on one edge that step together keep their order, so sorting the side once
+    // after all their steps moves none, where a place found at each step passes the whole run.
+    _notNumbers -= static_cast<int32_t>(NotANumber(*f));
+    f->left = fighter->pLeft();
+    f->right = fighter->pRight();
+    f->x = fighter->pPos().x;
+    _notNumbers += static_cast<int32_t>(NotANumber(*f));
     for (int list : {kByLeft, kByRight}) {
+        if (f->at[list] < 0) continue;
         LaneEntry& entry = _lists[list][static_cast<size_t>(f->at[list])];
-        const float edge = list == kByLeft ? entry.c->pLeft() : entry.c->pRight();
-        _unsorted |= std::isnan(edge);
+        const float edge = list == kByLeft ? f->left : f->right;
+        _unsorted |= std::isnan(edge) || std::isnan(f->x);
         entry.edge = SortKey(edge);
-        entry.x = entry.c->pPos().x;
+        entry.x = f->x;
         for (SideRange& side : _listSides[list])
-            if (side.team == entry.team) side.moved = true;
+            if (side.team == entry.team) {
+                side.moved = true;
+                side.ranksOnly = false;
+            }
     }
 }
 
 void Map::Settle(int list, SideRange& side) const {
-    if (!side.moved) return;
     side.moved = false;
     auto& entries = _lists[list];
+    if (side.ranksOnly) {
+        // The edges are in order: only runs of equal edges may be out of scan order.
+        side.ranksOnly = false;
+        auto byRank = [list](const LaneEntry& a, const LaneEntry& b) {
+            return list == kByLeft ? a.rank < b.rank : a.rank > b.rank;
+        };
+        for (size_t i = side.from; i < side.to;) {
+            size_t end = i + 1;
+            while (end < side.to && entries[end].edge == entries[i].edge) ++end;
+            const auto from = entries.begin() + static_cast<std::ptrdiff_t>(i);
+            const auto to = entries.begin() + static_cast<std::ptrdiff_t>(end);
+            if (end - i > 1 && !std::is_sorted(from, to, byRank)) {
+                std::sort(from, to, byRank);
+                for (size_t p = i; p < end; ++p) _snap[entries[p].slot].at[list] = static_cast<int32_t>(p);
+            }
+            i = end;
+        }
+        return;
+    }
+    // The slots learn their new places once per run of places that moved, not at each
+    // move: among equal edges whose ranks all changed, an entry moves many times.
+    size_t first = 0, last = 0;
+    auto tell = [&] {
+        for (size_t i = first; i < last; ++i) _snap[entries[i].slot].at[list] = static_cast<int32_t>(i);
+    };
     for (size_t i = side.from + 1; i < side.to; ++i) {
         if (!Before(entries[i], entries[i - 1], list)) continue;
         const LaneEntry moving = entries[i];
         size_t j = i;
-        for (; j > side.from && Before(moving, entries[j - 1], list); --j) {
-            entries[j] = entries[j - 1];
-            _snap[entries[j].rank].at[list] = static_cast<int32_t>(j);
-        }
+        for (; j > side.from && Before(moving, entries[j - 1], list); --j) entries[j] = entries[j - 1];
         entries[j] = moving;
-        _snap[moving.rank].at[list] = static_cast<int32_t>(j);
+        if (j > last) {
+            tell();
+            first = j;
+        }
+        first = std::min(first, j);
+        last = i + 1;
     }
+    tell();
 }
 
 void Map::Restated(Character* fighter) {
-    // Kept in the last view's reading even while the view is stale: the next view takes it
-    // from there for those that stay.
+    // Kept in the view's slot and entries even while the view is stale: the next view
+    // takes it from there for those that stay.
     Snap* f = SnapOf(fighter);
     if (!f) {
-        _viewStale = true;
+        _viewStale = _viewFull = true;
         return;
     }
     f->fallen = FallenOf(fighter);
-    if (_viewStale) return;
-    for (int list : {kByLeft, kByRight}) _lists[list][static_cast<size_t>(f->at[list])].fallen = f->fallen;
+    for (int list : {kByLeft, kByRight})
+        if (f->at[list] >= 0) _lists[list][static_cast<size_t>(f->at[list])].fallen = f->fallen;
 }
 
 std::pair<size_t, size_t> Map::Side(ETeamType team) const {
@@ -562,8 +805,8 @@ void Map::ForEachSide(int list, ETeamType team, bool same, Fn&& fn) const {
     const auto own = static_cast<int32_t>(team);
     for (SideRange& side : _listSides[list])
         if ((side.team == own) == same) {
-            Settle(list, side);
-            fn(begin + side.from, begin + side.to);
+            if (side.moved) Settle(list, side);
+            fn(begin + side.from, begin + side.to, side.hint);
         }
 }
 
@@ -572,9 +815,8 @@ void Map::ForEachNear(ETeamType team, float lo, float hi, Fn&& fn) const {
     // left = x - body is monotone in x and in body, so these edges bound every x in [lo, hi].
     const float from = lo - _maxBody;
     const float to = hi - _minBody;
-    ForEachSide(kByLeft, team, true, [&](auto begin, auto end) {
-        auto it =
-            std::lower_bound(begin, end, from, [](const LaneEntry& e, float edge) { return e.edge < edge; });
+    ForEachSide(kByLeft, team, true, [&](auto begin, auto end, uint32_t& hint) {
+        auto it = SearchFrom(begin, end, hint, [from](const LaneEntry& e) { return e.edge < from; });
         for (; it != end && it->edge <= to; ++it) fn(it->c);
     });
 }
@@ -635,11 +877,13 @@ Character* Map::Nearest(int32_t key, ETeamType team, float body, engine::Vec3 po
     // grow along the list, the first one standing after them stops the reading wherever
     // one of them would have.
     const uint8_t fallen = kSkipDown ? kDown : kDied;
-    ForEachSide(right ? kByLeft : kByRight, team, false, [&](auto begin, auto end) {
+    ForEachSide(right ? kByLeft : kByRight, team, false, [&](auto begin, auto end, uint32_t& hint) {
         bool sameSide = false;  // the best so far is of this side, so its edge's others follow it
         if (right) {
             // A fighter in front stands at x >= pos.x, so its left edge is at least pos.x - the widest body.
-            for (auto it = std::lower_bound(begin, end, pos.x - _maxBody, byEdge); it != end; ++it) {
+            const float from = pos.x - _maxBody;
+            for (auto it = SearchFrom(begin, end, hint, [from](const LaneEntry& e) { return e.edge < from; });
+                 it != end; ++it) {
                 if (it->fallen & fallen) continue;
                 if (sameSide && it->edge == bestEdge) {
                     it =
@@ -651,7 +895,9 @@ Character* Map::Nearest(int32_t key, ETeamType team, float body, engine::Vec3 po
                 sameSide |= best != before;
             }
         } else {
-            for (auto it = std::upper_bound(begin, end, pos.x + _maxBody, edgeBelow); it != begin;) {
+            const float to = pos.x + _maxBody;
+            for (auto it = SearchFrom(begin, end, hint, [to](const LaneEntry& e) { return !(to < e.edge); });
+                 it != begin;) {
                 --it;
                 if (it->fallen & fallen) continue;
                 if (sameSide && it->edge == bestEdge) {
@@ -698,14 +944,14 @@ void Map::GetEnemies(int32_t key, ETeamType team, float body, engine::Vec3 pos, 
     } else {
         const bool right = direction > 0;
         const float near = right ? pos.x + body : pos.x - body;
-        ForEachSide(right ? kByLeft : kByRight, team, false, [&](auto begin, auto end) {
+        ForEachSide(right ? kByLeft : kByRight, team, false, [&](auto begin, auto end, uint32_t& hint) {
             if (right) {
-                auto it = std::lower_bound(begin, end, pos.x - _maxBody,
-                                           [](const LaneEntry& e, float edge) { return e.edge < edge; });
+                const float from = pos.x - _maxBody;
+                auto it = SearchFrom(begin, end, hint, [from](const LaneEntry& e) { return e.edge < from; });
                 for (; it != end && it->edge - near < range; ++it) take(it->c);
             } else {
-                auto it = std::upper_bound(begin, end, pos.x + _maxBody,
-                                           [](float edge, const LaneEntry& e) { return edge < e.edge; });
+                const float to = pos.x + _maxBody;
+                auto it = SearchFrom(begin, end, hint, [to](const LaneEntry& e) { return !(to < e.edge); });
                 while (it != begin && near - (it - 1)->edge < range) take((--it)->c);
             }
         });
@@ -737,7 +983,7 @@ bool Map::IsEnemy(const Character* requester) const {
     const auto [from, to] = Side(requester->pTeam());
     auto any = [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i)
-            if (_bySide[i] != requester && !_bySide[i]->IsDown()) return true;
+            if (_bySide[i].c != requester && !_bySide[i].c->IsDown()) return true;
         return false;
     };
     return any(0, from) || any(to, _bySide.size());
@@ -773,7 +1019,7 @@ Character* Map::GetAllianceHpLow(ETeamType team) const {
         float bestShare = 0;
         float firstShare = 0;
         for (size_t i = from; i < to; ++i) {
-            Character* c = _bySide[i];
+            Character* c = _bySide[i].c;
             const float share = shareOf(c);
             if (!order.first || share < firstShare) {
                 order.first = c;
@@ -796,7 +1042,7 @@ Character* Map::GetAllianceHpLow(ETeamType team) const {
         order.sorted = true;
         order.entries.clear();
         for (size_t i = from; i < to; ++i)
-            order.entries.push_back({shareOf(_bySide[i]), static_cast<uint32_t>(i), _bySide[i]});
+            order.entries.push_back({shareOf(_bySide[i].c), static_cast<uint32_t>(i), _bySide[i].c});
         std::sort(order.entries.begin(), order.entries.end(), [](const HpEntry& a, const HpEntry& b) {
             return a.share != b.share ? a.share < b.share : a.at < b.at;
         });
@@ -811,7 +1057,7 @@ void Map::GetAlliancesHpLow(ETeamType team, std::vector<Character*>& out) const 
     out.clear();
     const auto [from, to] = Side(team);
     for (size_t i = from; i < to; ++i)
-        if (!_bySide[i]->IsDown()) out.push_back(_bySide[i]);
+        if (!_bySide[i].c->IsDown()) out.push_back(_bySide[i].c);
     auto share = [](const Character* c) { return c->pStatus() ? c->pStatus()->pHpPercent() : 0.0f; };
     // The comparator never reports equality; the engine's sort is safe with it.
     engine::algo::Sort(out, [&](const Character* a, const Character* b) { return share(a) < share(b); });
@@ -827,7 +1073,7 @@ void Map::GetCharacters(ETeamType team, EJobType jobType, std::vector<Character*
     out.clear();
     const auto [from, to] = Side(team);
     for (size_t i = from; i < to; ++i)
-        if (!_bySide[i]->IsDown() && HasJob(_bySide[i], jobType, false)) out.push_back(_bySide[i]);
+        if (!_bySide[i].c->IsDown() && HasJob(_bySide[i].c, jobType, false)) out.push_back(_bySide[i].c);
 }
 
 std::vector<Character*> Map::GetCharacters(ETeamType team, EJobType jobType) const {

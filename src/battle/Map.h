@@ -54,8 +54,8 @@ public:
     void RemoveFromMap(Entity* entity);
     // A fighter on the lane moved along it: its places in the sorted lists follow.
     void Moved(Entity* fighter);
-    // A fighter's side or body changed: the lists are sorted again before the next query.
-    void Invalidate() { _viewStale = true; }
+    // A fighter's side, body or key changed: every fighter is read again before the next query.
+    void Invalidate() { _viewStale = _viewFull = true; }
     // A fighter's state changed, so it may have gone down or come back.
     void Restated(Character* fighter);
     Character* GetCharacter(int32_t uniqueKey) const;
@@ -110,52 +110,76 @@ private:
     // The fighters in sorted lists, so that a query reads only those near its answer:
     //  - by side, then left edge (then scan order), for queries facing right; by side, then
     //    right edge (then scan order backwards), for queries facing left, read from the end.
-    //    Kept in order as fighters move; sorted again after a change of the scan order or
-    //    of who stands on the lane, mostly by a few moves each.
+    //    Kept in order as fighters move.
     //  - by side, then scan order; and by unique key, then scan order.
     // The scan order is that of `_characters`, which every query of old read in full and
-    // whose first pick among equals each still makes. The lists are built from one read of
-    // the fighters into `_snap`, so that sorting them touches no fighter.
+    // whose first pick among equals each still makes; a fighter's `_laneRank` follows it.
+    // Each fighter of the view has a slot in `_snap` that holds what the lists were made of,
+    // kept current as it moves and changes state, so that a new view reads only those that
+    // joined and drops those that left; a change of side, body or key reads all afresh.
     // Whether the fighter is down and died, as its state says: kept with its entries, so
     // that the fighters a query passes over are not read one by one.
     enum Fallen : uint8_t { kDown = 1, kDied = 2 };
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
     struct LaneEntry {
         float edge;
         int32_t team;
-        uint32_t rank;  // the place in the scan order of the view it was made for
+        uint32_t rank;  // the fighter's place in the scan order
         float x;
-        Character* c;
+        uint32_t slot;  // kNoSlot: it left the lane
         uint8_t fallen;
+        Character* c;
     };
-    // One fighter as the last view read it, in scan order.
+    // One fighter as the view holds it: its slot stays while it stands on the lane, so
+    // that its `_laneAt` is written once when it joins.
     struct Snap {
         float left;
         float right;
         float x;
+        float body;
         int32_t team;
         int32_t key;
-        int32_t at[2];
-        Character* c;
+        uint32_t rank;
+        int32_t at[2];  // its places in the edge lists
+        Character* c;   // none: a free slot
         uint8_t fallen;
+        bool gone;  // it left the lane since the view was made
     };
     struct SideRange {
         int32_t team;
         uint32_t from;
         uint32_t to;
-        bool moved = false;  // of an edge list: one of the side has moved since it was last in order
+        bool moved = false;      // of an edge list: one of the side has moved since it was last in order
+        bool ranksOnly = false;  // its edges are in order: only the ranks of equal edges may not be
+        uint32_t hint = 0;       // of an edge list: where the last search of the side ended
     };
     struct KeyEntry {
         int32_t key;
         uint32_t rank;
+        uint32_t slot;
+        Character* c;
+    };
+    struct SideEntry {
+        int32_t team;
+        uint32_t rank;
+        uint32_t slot;
         Character* c;
     };
     enum LaneList : int { kByLeft = 0, kByRight = 1 };
     void RefreshView() const;
+    // Reads a fighter that joins the view into a free slot.
+    uint32_t Join(Character* c) const;
     void RefreshList(int list) const;
+    void RefreshKeys() const;
+    // From the scan order in one pass when every rank or every fighter is new.
+    void RefreshSides(bool fromScan) const;
+    // Counts a fighter of the view in (by 1) or out (by -1) of the bodies and of those with
+    // a position that is not a number.
+    void CountBody(const Snap& f, int32_t by) const;
+    static bool NotANumber(const Snap& f);
     // Puts one side of an edge list in order again after its fighters moved.
     void Settle(int list, SideRange& side) const;
-    // The fighter as the view read it, if it stands in the view (its `_laneAt` is its place
-    // in the view's scan order).
+    // The fighter as the view holds it, if it stands in the view (its `_laneAt` is its slot).
     Snap* SnapOf(const Entity* fighter) const;
     static bool Before(const LaneEntry& a, const LaneEntry& b, int list) {
         if (a.team != b.team) return a.team < b.team;
@@ -168,8 +192,8 @@ private:
     template <bool kSkipDown>
     Character* NearestByScan(int32_t key, ETeamType team, float body, engine::Vec3 pos, int32_t direction,
                              float range) const;
-    // Calls `fn(begin, end)` with the part of an edge list that holds each side that is
-    // `team` (same) or is not (!same).
+    // Calls `fn(begin, end, hint)` with the part of an edge list that holds each side that
+    // is `team` (same) or is not (!same), and where the last search of that part ended.
     template <class Fn>
     void ForEachSide(int list, ETeamType team, bool same, Fn&& fn) const;
     // Calls `fn` for each fighter of `team` whose x may lie within [lo, hi], in no set order.
@@ -178,6 +202,11 @@ private:
     // Where the fighters of one side stand in `_bySide`: [first, second).
     std::pair<size_t, size_t> Side(ETeamType team) const;
     static void SortByRank(std::vector<Character*>& list);
+
+    // Gives each fighter a rank that follows the scan order, the depth order just sorted.
+    void PlaceRanks();
+    void RenumberRanks();
+    inline void SetRank(Character* c, uint32_t rank);
 
     void PrepareLane();
     void ChangeModeBackground(const std::string& name);
@@ -222,6 +251,7 @@ private:
 
     struct DepthEntry {
         float z;
+        uint32_t rank;  // its rank before the depths are sorted
         Character* c;
     };
     std::vector<DepthEntry> _byDepth;  // kept for their room
@@ -229,28 +259,46 @@ private:
     std::vector<DepthEntry> _byDepthScratch;
     std::vector<uint32_t> _depthCells;
     mutable std::vector<HpOrder> _hpOrders;
-    // Moves on whenever the lists are sorted afresh.
+    // Moves on whenever the lists are made again.
     mutable uint64_t _viewGeneration = 1;
     mutable std::vector<LaneEntry> _lists[2];
     mutable std::vector<SideRange> _listSides[2];
-    mutable std::vector<Character*> _bySide;
+    mutable std::vector<SideEntry> _bySide;
     mutable std::vector<SideRange> _sides;
     mutable std::vector<KeyEntry> _byKey;
     mutable std::vector<Snap> _snap;
-    mutable std::vector<Snap> _snapWas;
+    mutable std::vector<uint32_t> _freeSlots;
+    // What changed since the view was made: fighters that joined the lane, slots of those
+    // that left, and whether the scan order moved under those that stayed.
+    mutable std::vector<Character*> _joined;
+    mutable std::vector<uint32_t> _gone;
+    // The first entry of one that left, in each edge list.
+    mutable size_t _goneFrom[2] = {SIZE_MAX, SIZE_MAX};
+    mutable bool _ranksMoved = false;
+    // Every rank was given afresh since the view was made.
+    mutable bool _ranksRenumbered = false;
+    mutable std::vector<std::pair<int32_t, uint32_t>> _sideCounts;
+    // Every fighter is read afresh at the next view.
+    mutable bool _viewFull = true;
     // Room for the rebuilds, kept between views.
-    mutable std::vector<int32_t> _rankNow;
+    mutable std::vector<uint32_t> _joinedSlots;
     mutable std::vector<LaneEntry> _listTry;
     mutable std::vector<KeyEntry> _keysTry;
-    mutable std::vector<uint8_t> _stayed;
-    mutable std::vector<uint32_t> _runStart;
-    mutable std::vector<uint32_t> _runNext;
-    mutable std::vector<uint32_t> _placeOf;
-    mutable std::vector<int32_t> _teams;
+    mutable std::vector<SideEntry> _sidesTry;
+    mutable std::vector<int32_t> _teamsMoved;
+    mutable std::vector<int32_t> _teamsRanked;
+    // The bodies of the view, each with how many have it, smallest first; and how many have
+    // a position that is not a number.
+    mutable std::vector<std::pair<float, int32_t>> _bodies;
+    mutable int32_t _notNumbers = 0;
     mutable float _minBody = 0;
     mutable float _maxBody = 0;
     mutable bool _viewStale = true;
     // A position or body that is not a number: the queries scan the whole lane instead.
     mutable bool _unsorted = false;
+    // Ranks leave room between them, so that a newcomer takes one between its neighbours in
+    // the scan order and those that stay keep theirs, and with them their entries' order.
+    static constexpr uint32_t kRankStride = 1024;
     uint32_t _nextRank = 0;
+    std::vector<uint8_t> _rankKept;
 };

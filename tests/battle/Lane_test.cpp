@@ -395,6 +395,201 @@ TEST_F(BattleLane, EveryChangeBetweenTwoQueriesIsSeenByTheNext) {
     }
 }
 
+// Changes piled up between two queries, so that one view follows many of them at once:
+// those that stayed are not read again, so every change to them must reach the view the
+// moment it happens, whichever order arrivals, departures, moves and redone orders come in.
+TEST_F(BattleLane, ChangesPiledUpBetweenTwoQueriesAreAllSeen) {
+    BattleRandom::Seed(23);
+    auto depth = [] { return BattleRandom::Range(0.11f, 0.28f); };
+    auto grid = [](float lo, float hi) { return std::round(BattleRandom::Range(lo, hi) * 10.0f) / 10.0f; };
+    for (int i = 0; i < 8; ++i) {
+        Hero* hero = HeroAt(grid(-1, 1), depth());
+        hero->pStatus()->_hpMax = 100;
+        hero->pStatus()->_hp = 20 + 10 * i;
+    }
+    for (int i = 0; i < 24; ++i) {
+        Monster* monster = MonsterAt(grid(-0.5f, 2.5f), depth());
+        monster->SetDirection(-1);
+    }
+    lane->RefreshSortingLayerAndOrder();
+    const WholeLaneScan scan{lane};
+    std::vector<Character*> gone;
+    auto expectScan = [&] {
+        for (Character* r : lane->pCharacters()) {
+            for (float range : {0.25f, 1.5f, 100.0f}) {
+                ASSERT_NO_FATAL_FAILURE(scan.ExpectQueriesAnswered(r, range));
+            }
+            ASSERT_EQ(lane->IsEnemy(r), scan.AnyEnemy(r));
+            ASSERT_EQ(lane->GetCharacter(r->pUniqueKey()), r);
+        }
+        for (Character* c : gone) {
+            if (!c->pIsSpawned()) {
+                ASSERT_EQ(lane->GetCharacter(c->pUniqueKey()), nullptr);
+            }
+        }
+        for (ETeamType team : {ETeamType::Alliance, ETeamType::Enemy})
+            ASSERT_EQ(lane->GetAllianceHpLow(team), scan.Weakest(team));
+    };
+    auto at = [](Character* c, float x) { c->pPos({x, 0, c->pPos().z}); };
+    auto monster = [&](size_t i) {
+        std::vector<Monster*> standing;
+        for (Monster* m : lane->pMonsters())
+            if (!m->IsDied()) standing.push_back(m);
+        return standing[i % standing.size()];
+    };
+    auto hero = [&](size_t i) { return lane->pHeros()[i % lane->pHeros().size()]; };
+    auto leave = [&](Character* c) {
+        gone.push_back(c);
+        c->Despawn();
+    };
+    auto arrive = [&](float x) {
+        Monster* m = MonsterAt(x, depth());
+        m->SetDirection(-1);
+        return m;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> piles = {
+        {"one leaves, then others move past where it stood",
+         [&] {
+             leave(monster(3));
+             at(monster(4), monster(4)->pPos().x - 1.0f);
+             at(hero(2), hero(2)->pPos().x + 0.6f);
+             at(monster(5), monster(6)->pPos().x);
+         }},
+        {"one arrives, then moves twice before any query",
+         [&] {
+             Monster* m = arrive(1.0f);
+             at(m, 0.2f);
+             at(m, hero(0)->pPos().x);
+         }},
+        {"one leaves and comes back before a query, somewhere else",
+         [&] {
+             Monster* m = monster(7);
+             lane->RemoveFromMap(m);
+             at(m, -0.8f);
+             lane->AddToMap(m);
+         }},
+        {"one leaves and comes back, then the depth order is redone",
+         [&] {
+             Monster* m = monster(8);
+             lane->RemoveFromMap(m);
+             lane->AddToMap(m);
+             lane->RefreshSortingLayerAndOrder();
+         }},
+        {"one arrives and leaves before any query",
+         [&] {
+             Monster* m = arrive(0.5f);
+             leave(m);
+         }},
+        {"arrivals, then the depth order redone, then one of them leaves",
+         [&] {
+             Monster* a = arrive(0.3f);
+             arrive(0.3f);
+             arrive(1.7f);
+             lane->RefreshSortingLayerAndOrder();
+             leave(a);
+         }},
+        {"new depths for all and the order redone, then steps",
+         [&] {
+             for (Character* c : lane->pCharacters()) c->pPos({c->pPos().x, 0, depth()});
+             lane->RefreshSortingLayerAndOrder();
+             for (Character* c : lane->pCharacters()) at(c, c->pPos().x + 0.1f);
+         }},
+        {"new depths for all and the order redone, no one moving: fighters on one edge change order",
+         [&] {
+             for (Character* c : lane->pCharacters()) c->pPos({c->pPos().x, 0, depth()});
+             lane->RefreshSortingLayerAndOrder();
+         }},
+        {"one leaves, one arrives and one steps, then new depths for all, then one more arrives",
+         [&] {
+             leave(monster(2));
+             arrive(hero(1)->pPos().x);
+             at(hero(5), hero(6)->pPos().x);
+             for (Character* c : lane->pCharacters()) c->pPos({c->pPos().x, 0, depth()});
+             lane->RefreshSortingLayerAndOrder();
+             arrive(monster(0)->pPos().x);
+         }},
+        {"new depths for all, a look-up by key only, then an arrival",
+         [&] {
+             for (Character* c : lane->pCharacters()) c->pPos({c->pPos().x, 0, depth()});
+             lane->RefreshSortingLayerAndOrder();
+             ASSERT_EQ(lane->GetCharacter(hero(0)->pUniqueKey()), hero(0));
+             arrive(monster(1)->pPos().x);
+         }},
+        {"new depths for all twice before a query, a step between",
+         [&] {
+             for (Character* c : lane->pCharacters()) c->pPos({c->pPos().x, 0, depth()});
+             lane->RefreshSortingLayerAndOrder();
+             at(monster(1), monster(3)->pPos().x);
+             for (Character* c : lane->pCharacters()) c->pPos({c->pPos().x, 0, depth()});
+             lane->RefreshSortingLayerAndOrder();
+         }},
+        {"one changes side after a departure",
+         [&] {
+             leave(monster(9));
+             hero(3)->pTeam(ETeamType::Enemy);
+         }},
+        {"one grows wider after an arrival",
+         [&] {
+             arrive(2.0f);
+             monster(10)->pBody(0.5f);
+         }},
+        {"one falls and one goes down while arrivals wait",
+         [&] {
+             arrive(0.0f);
+             monster(11)->DoDie();
+             hero(4)->pFsm().ChangeState(EHeroState::Revive, true, {0.0f, std::string()});
+         }},
+        {"one stands again after a departure",
+         [&] {
+             leave(monster(12));
+             hero(4)->ChangeStateToNothing();
+         }},
+        {"one steps off the number line after a departure",
+         [&] {
+             leave(monster(13));
+             at(monster(14), std::nanf(""));
+         }},
+        {"it steps back on, another arrives on its place",
+         [&] {
+             Monster* m = nullptr;
+             for (Monster* c : lane->pMonsters())
+                 if (std::isnan(c->pPos().x)) m = c;
+             ASSERT_NE(m, nullptr);
+             at(m, 1.2f);
+             arrive(1.2f);
+         }},
+        {"many arrive and leave, with the order redone between",
+         [&] {
+             for (int i = 0; i < 10; ++i) {
+                 arrive(grid(-0.5f, 2.5f));
+                 if (i % 3 == 0) leave(monster(static_cast<size_t>(i) * 5));
+                 if (i % 4 == 1) lane->RefreshSortingLayerAndOrder();
+                 at(monster(static_cast<size_t>(i) * 3 + 1), grid(-0.5f, 2.5f));
+             }
+         }},
+        {"newcomers one after another between the same two depths, the order redone after each",
+         [&] {
+             MonsterAt(0.4f, 0.2101f);
+             MonsterAt(0.6f, 0.2001f);
+             lane->RefreshSortingLayerAndOrder();
+             for (int i = 0; i < 16; ++i) {
+                 MonsterAt(grid(-0.5f, 2.5f), 0.21f - 0.0005f * static_cast<float>(i));
+                 lane->RefreshSortingLayerAndOrder();
+             }
+         }},
+        {"those that left come back from the pool",
+         [&] {
+             for (int i = 0; i < 6; ++i) arrive(grid(-0.5f, 2.5f));
+         }},
+    };
+    expectScan();
+    for (const auto& [name, pile] : piles) {
+        SCOPED_TRACE(name);
+        pile();
+        expectScan();
+    }
+}
+
 TEST_F(BattleLane, AlliesByHpShareJobAndDistance) {
     Hero* squire = HeroAt(1.0f, 0.2f, EJobType::Squire);
     Hero* knight = HeroAt(2.0f, 0.2f, EJobType::Knight);
