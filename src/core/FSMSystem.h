@@ -143,6 +143,8 @@ public:
     // Ask only while there is a current state; T{} otherwise.
     // Kept beside the state: the many asks a frame makes read no state object.
     T GetCurrentStateID() const { return _currentState.Get() ? _currentId : T{}; }
+    // Whether `id` names the current state; while it does not, no state is read.
+    bool IsCurrent(T id) const { return _currentId == id && _currentState.Get() != nullptr; }
     State* GetPreviousState() const { return _previousState.Get(); }
     // Ask only once a change has left a state; T{} otherwise.
     T GetPreviousStateID() const { return _previousState.Get() ? _previousId : T{}; }
@@ -202,12 +204,13 @@ private:
         if (_onChanged) _onChanged(_onChangedOwner);
     }
 
+    // The current state first: the asks of a frame read it and nothing else.
+    engine::Ref<State> _currentState;
+    T _currentId{};  // the ids of the current and the previous state, as they were added
+    T _previousId{};
+    engine::Ref<State> _previousState;
     List _stateList;
     std::array<uint8_t, kDirect> _placeOf{};  // a direct id's place in the list, plus one; 0: none
     void (*_onChanged)(void*) = nullptr;
     void* _onChangedOwner = nullptr;
-    engine::Ref<State> _currentState;
-    engine::Ref<State> _previousState;
-    T _currentId{};  // the ids of the two above, as their states were added
-    T _previousId{};
 };
