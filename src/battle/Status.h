@@ -75,13 +75,13 @@ using StatFloat = CountedStat<float>;
     X(_collectionStat_HpRate, pCollectionStat_HpRate) \
     X(_skinHpRate, pSkinAttRate) \
     X(_hpRegen, pHpRegen) \
+    X(_mpRegen, pMpRegen) \
+    X(_mpReginRate, pMpRegenRate) \
     X(_moveAnimDefault, pMoveAnimDefault) \
     X(_skillAnimSpeedRate, pSkillAnimSpeedRate) \
     X(_moveSpeed, pMoveSpeed) \
     X(_moveSpeedRate, pMoveSpeedRate) \
     X(_mpRate, pMpRate) \
-    X(_mpRegen, pMpRegen) \
-    X(_mpReginRate, pMpRegenRate) \
     X(_attRate, pAttRate) \
     X(_attReduceRate, pAttReduceRate) \
     X(_attAccountRate, pAttAccountRate) \
