@@ -153,10 +153,11 @@ private:
     bool _loop = false;
     bool _fresh = true;
     bool _active = true;
-    AnimationEventHandler _onEvent;
     // Keeps the animation alive once the state lets go of an entry someone still holds; the
-    // state's own data does that while the entry is current.
+    // state's own data does that while the entry is current. Declared before the handler, so
+    // whatever the handler holds goes first.
     std::shared_ptr<const SkeletonData> _data;
+    AnimationEventHandler _onEvent;
 };
 
 class AnimationState {
