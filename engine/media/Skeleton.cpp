@@ -156,27 +156,31 @@ AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : _data
 
 AnimationState::~AnimationState() {
     *_alive = false;
-    for (auto& entry : _tracks)
-        if (entry) entry->_active = false;
+    for (size_t i = 0; i < TrackCount(); ++i)
+        if (Track(i)) Release(Track(i));
+}
+
+void AnimationState::Release(std::shared_ptr<TrackEntry>& entry) {
+    entry->_active = false;
+    if (entry.use_count() > 1) entry->_data = _data;
 }
 
 std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, std::string_view name, bool loop) {
     if (track < 0) return nullptr;
     const SkeletalAnimation* animation = _data->FindAnimation(name);
     if (!animation) return nullptr;
-    if (static_cast<size_t>(track) >= _tracks.size()) _tracks.resize(static_cast<size_t>(track) + 1);
-    std::shared_ptr<TrackEntry>& current = _tracks[static_cast<size_t>(track)];
+    if (static_cast<size_t>(track) >= TrackCount()) _moreTracks.resize(static_cast<size_t>(track));
+    std::shared_ptr<TrackEntry>& current = Track(static_cast<size_t>(track));
     std::shared_ptr<TrackEntry> entry;
     if (current && current.use_count() == 1) {
         // Nobody holds the entry it replaces (a step in progress holds its own): its room
         // serves the new one.
+        *current = TrackEntry{};
         entry = current;
-        *entry = TrackEntry{};
     } else {
-        if (current) current->_active = false;
+        if (current) Release(current);
         entry = std::make_shared<TrackEntry>();
     }
-    entry->_data = _data;
     entry->_animation = animation;
     entry->_track = track;
     entry->_loop = loop;
@@ -185,14 +189,14 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, std::string_
 }
 
 std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int track) const {
-    if (track < 0 || static_cast<size_t>(track) >= _tracks.size()) return nullptr;
-    return _tracks[static_cast<size_t>(track)];
+    if (track < 0 || static_cast<size_t>(track) >= TrackCount()) return nullptr;
+    return Track(static_cast<size_t>(track));
 }
 
 void AnimationState::ClearTrack(int track) {
-    if (track < 0 || static_cast<size_t>(track) >= _tracks.size()) return;
-    if (auto& entry = _tracks[static_cast<size_t>(track)]) {
-        entry->_active = false;
+    if (track < 0 || static_cast<size_t>(track) >= TrackCount()) return;
+    if (auto& entry = Track(static_cast<size_t>(track))) {
+        Release(entry);
         entry.reset();
     }
 }
@@ -209,7 +213,8 @@ inline double AnimationState::Step(float delta, const TrackEntry& entry) const {
 bool AnimationState::StepWithoutEvents(float delta) {
     // Most steps cross no event: then nothing can change the tracks while they move, and
     // they need no list of their own.
-    for (const auto& entry : _tracks) {
+    for (size_t t = 0; t < TrackCount(); ++t) {
+        const auto& entry = Track(t);
         if (!entry || !entry->_active) continue;
         const double from = entry->_trackTime;
         const double to = from + Step(delta, *entry);
@@ -224,7 +229,8 @@ bool AnimationState::StepWithoutEvents(float delta) {
             });
         if (crosses) return false;
     }
-    for (const auto& entry : _tracks) {
+    for (size_t t = 0; t < TrackCount(); ++t) {
+        const auto& entry = Track(t);
         if (!entry || !entry->_active) continue;
         entry->_fresh = false;
         entry->_trackTime = entry->_trackTime + Step(delta, *entry);
@@ -240,7 +246,8 @@ void AnimationState::Update(float delta) {
         _stepEntries = std::make_shared<std::vector<std::shared_ptr<TrackEntry>>>();
     const auto held = _stepEntries;
     auto& entries = *held;
-    entries.assign(_tracks.begin(), _tracks.end());
+    entries.clear();
+    for (size_t t = 0; t < TrackCount(); ++t) entries.push_back(Track(t));
     struct Release {
         std::vector<std::shared_ptr<TrackEntry>>& list;
         ~Release() { list.clear(); }  // keeps the capacity, lets the entries go
@@ -281,7 +288,10 @@ SkeletonAnimation::SkeletonAnimation(std::shared_ptr<const SkeletonData> data) {
 }
 
 SkeletonAnimation::~SkeletonAnimation() {
-    if (_valid) skeleton().~Skeleton();
+    if (_valid) {
+        state().~AnimationState();
+        skeleton().~Skeleton();
+    }
 }
 
 bool SkeletonAnimation::Initialize(std::shared_ptr<const SkeletonData> data) {
@@ -291,11 +301,12 @@ bool SkeletonAnimation::Initialize(std::shared_ptr<const SkeletonData> data) {
     }
     if (_valid) {
         _valid = false;
+        state().~AnimationState();
         skeleton().~Skeleton();
     }
     new (_skeletonRoom) Skeleton(data);
+    new (_stateRoom) AnimationState(std::move(data));
     _valid = true;
-    _state = std::make_unique<AnimationState>(std::move(data));
     return true;
 }
 
@@ -312,7 +323,7 @@ std::optional<Vec3> SkeletonAnimation::BoneWorldPosition(std::string_view bone) 
 }
 
 void SkeletonAnimation::Update() {
-    if (_state) _state->Update(Time::deltaTime() * _timeScale);
+    if (_valid) state().Update(Time::deltaTime() * _timeScale);
 }
 
 }  // namespace engine

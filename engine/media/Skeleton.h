@@ -145,14 +145,18 @@ public:
 
 private:
     friend class AnimationState;
-    std::shared_ptr<const SkeletonData> _data;  // keeps the animation alive
+    // What a step reads, first: the block's count and these share a line.
     const SkeletalAnimation* _animation = nullptr;
+    double _trackTime = 0.0;
+    float _timeScale = 1.0f;
     int _track = 0;
     bool _loop = false;
-    float _timeScale = 1.0f;
-    double _trackTime = 0.0;
     bool _fresh = true;
     bool _active = true;
+    // Keeps the animation alive once the state lets go of an entry someone still holds; the
+    // state's own data does that while the entry is current. Declared before the handler, so
+    // whatever the handler holds goes first.
+    std::shared_ptr<const SkeletonData> _data;
     AnimationEventHandler _onEvent;
 };
 
@@ -181,9 +185,17 @@ private:
     // Moves the tracks when the step fires no event; false (nothing moved) otherwise.
     bool StepWithoutEvents(float delta);
     double Step(float delta, const TrackEntry& entry) const;
-    std::shared_ptr<const SkeletonData> _data;
-    std::vector<std::shared_ptr<TrackEntry>> _tracks;
+    size_t TrackCount() const { return _moreTracks.size() + 1; }
+    std::shared_ptr<TrackEntry>& Track(size_t i) { return i == 0 ? _track0 : _moreTracks[i - 1]; }
+    const std::shared_ptr<TrackEntry>& Track(size_t i) const { return i == 0 ? _track0 : _moreTracks[i - 1]; }
+    // An entry the state lets go of: it stops, and one still held keeps its animation alive.
+    void Release(std::shared_ptr<TrackEntry>& entry);
+    // What a step reads comes first. Track 0, the one every caller plays, is held here, not
+    // in a list of its own.
+    std::shared_ptr<TrackEntry> _track0;
+    std::vector<std::shared_ptr<TrackEntry>> _moreTracks;  // tracks 1 and up
     float _timeScale = 1.0f;
+    std::shared_ptr<const SkeletonData> _data;
     AnimationEventHandler _onEvent;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     // The list one step walks, kept between steps so a step allocates nothing; shared so a
@@ -206,7 +218,9 @@ public:
     Skeleton& skeleton() const {
         return *std::launder(reinterpret_cast<Skeleton*>(const_cast<std::byte*>(_skeletonRoom)));
     }
-    AnimationState& state() const { return *_state; }
+    AnimationState& state() const {
+        return *std::launder(reinterpret_cast<AnimationState*>(const_cast<std::byte*>(_stateRoom)));
+    }
 
     float timeScale() const { return _timeScale; }
     void SetTimeScale(float scale);
@@ -219,11 +233,12 @@ protected:
     void Update() override;
 
 private:
-    // The skeleton lives inside the component, next to what its users read first, so a bone
-    // read takes the component's line and the bone's, not a block of its own.
-    std::unique_ptr<AnimationState> _state;
+    // The skeleton and the animation state live inside the component, next to what their
+    // users read first, so a bone read or a step takes the component's lines, not blocks of
+    // their own. Both are built while `_valid`.
     float _timeScale = 1.0f;
     bool _valid = false;
+    alignas(AnimationState) std::byte _stateRoom[sizeof(AnimationState)];
     alignas(Skeleton) std::byte _skeletonRoom[sizeof(Skeleton)];
 };
 

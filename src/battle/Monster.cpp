@@ -97,7 +97,7 @@ void Monster::AddReward(Table_Enums::EItemType itemType, int64_t count, bool isA
 
 bool Monster::IsDied() const {
     if (!_isSpawned) return true;
-    return _fsm.GetCurrentState() != nullptr && _fsm.GetCurrentStateID() == EMonsterState::Die;
+    return _fsm.IsCurrent(EMonsterState::Die);
 }
 
 bool Monster::IsDown() const {

@@ -94,16 +94,18 @@ private:
     bool Bind(int32_t tableKey);
     void StartMachine(const FSMParams& parameters);
 
-    engine::Ref<engine::SceneObject> _transMineShake;
-    engine::Ref<engine::SceneObject> _transMinePivot;
-    const _104_enemy::Values* _tableInfo = nullptr;
-    mutable Status _status;
-    engine::Ref<MonsterInfo> _mosterInfo;
-    FSMSystem<EMonsterState> _fsm;
+    // What a frame reads of every monster comes first, together: the flags, the bar, the
+    // skill's countdown and the current state; then the HP at the head of the status.
     bool _isBoss = false;
     bool _isMine = false;
-    std::vector<Reward> _rewards;
+    const _104_enemy::Values* _tableInfo = nullptr;
+    engine::Ref<MonsterInfo> _mosterInfo;
     const _106_skill::Values* _activeSkill = nullptr;
     double _activeSkillRemainTime = 0;
+    FSMSystem<EMonsterState> _fsm;
+    mutable Status _status;
+    engine::Ref<engine::SceneObject> _transMineShake;
+    engine::Ref<engine::SceneObject> _transMinePivot;
+    std::vector<Reward> _rewards;
     engine::Ref<engine::SceneObject> _gbjSpawnEffect;
 };

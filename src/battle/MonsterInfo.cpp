@@ -113,13 +113,17 @@ void MonsterInfo::LateTick() {
     const bool changed = _status->_hp != _hp;
     // A hidden bar whose HP stands still has nothing to do: its share would go unused.
     if (!changed && _isHidden) return;
-    const float p = _status->pHpPercent();
+    const bool active = HasActive();
+    // A hidden bar without a cool-down starts no fade, so it has no use for the share.
+    const float p = !_isHidden || active ? _status->pHpPercent() : 0.0f;
     if (changed) {
-        const bool active = HasActive();
+        const bool fades = active && (p == 0.0f || p == 1.0f);
         KillFade();
-        for (auto* s : Sprites())
-            if (s) s->SetColor({1, 1, 1, 1});
-        if (active && (p == 0.0f || p == 1.0f)) {
+        // The next Init colours a hidden bar anew; only a fade it starts now reads them.
+        if (!_isHidden || fades)
+            for (auto* s : Sprites())
+                if (s) s->SetColor({1, 1, 1, 1});
+        if (fades) {
             for (auto* s : Sprites())
                 if (s) engine::tween::Fade(s, 0.0f, 0.25f).SetDelay(p == 0.0f ? 0.5f : 1.0f);
             _isFading = true;
@@ -138,7 +142,7 @@ void MonsterInfo::LateTick() {
             hp->gameObject()->SetLocalScale({_hp_percent, 1, 1});
         }
     }
-    if (HasActive())
+    if (active)
         _coolTimeClip = ClipOf(monster->pActiveSkillRemainTime(),
                                monster->pTableInfo() ? monster->pTableInfo()->_cooltime : 0);
     if (auto* cool = _sprCoolTime.Get()) cool->SetClip(_coolTimeClip);

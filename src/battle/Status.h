@@ -69,17 +69,19 @@ using StatFloat = CountedStat<float>;
 
 // clang-format off
 #define STATUS_FLOAT_FIELDS(X) \
+    X(_hpRate, pHpRate) \
+    X(_hpAccountRate, pHpAccountRate) \
+    X(_hpPenaltyRate, pHpPenaltyRate) \
+    X(_collectionStat_HpRate, pCollectionStat_HpRate) \
+    X(_skinHpRate, pSkinAttRate) \
+    X(_hpRegen, pHpRegen) \
+    X(_mpRegen, pMpRegen) \
+    X(_mpReginRate, pMpRegenRate) \
     X(_moveAnimDefault, pMoveAnimDefault) \
     X(_skillAnimSpeedRate, pSkillAnimSpeedRate) \
     X(_moveSpeed, pMoveSpeed) \
     X(_moveSpeedRate, pMoveSpeedRate) \
-    X(_hpRate, pHpRate) \
-    X(_hpRegen, pHpRegen) \
-    X(_hpAccountRate, pHpAccountRate) \
-    X(_hpPenaltyRate, pHpPenaltyRate) \
     X(_mpRate, pMpRate) \
-    X(_mpRegen, pMpRegen) \
-    X(_mpReginRate, pMpRegenRate) \
     X(_attRate, pAttRate) \
     X(_attReduceRate, pAttReduceRate) \
     X(_attAccountRate, pAttAccountRate) \
@@ -119,9 +121,7 @@ using StatFloat = CountedStat<float>;
     X(_collectionStat_AttRate, pCollectionStat_AttRate) \
     X(_collectionStat_DmgRate, pCollectionStat_DmgRate) \
     X(_collectionStat_DefRate, pCollectionStat_DefRate) \
-    X(_collectionStat_HpRate, pCollectionStat_HpRate) \
-    X(_abilityCriDmgRate, pAbilityCriDmgRate) \
-    X(_skinHpRate, pSkinAttRate)
+    X(_abilityCriDmgRate, pAbilityCriDmgRate)
 // clang-format on
 
 class Status {
@@ -244,10 +244,15 @@ public:
     float pCoolTimeReduceRate_Cal() const;
     virtual float pSkillAnimSpeed_Cal() const;
 
+    // The HP and what its maximum and share are worked out from come first, together: the
+    // bars and the regeneration read them for every fighter in every frame.
     CountedStat<double> _reinforceRate = 0;
     CountedStat<int64_t> _hp = 0;
     CountedStat<int64_t> _hpAdd = 0;
     CountedStat<int64_t> _hpMax = 0;
+#define STATUS_FLOAT_MEMBER(field, prop) StatFloat field = 0;
+    STATUS_FLOAT_FIELDS(STATUS_FLOAT_MEMBER)
+#undef STATUS_FLOAT_MEMBER
     int64_t _mp = 0;
     int64_t _mpMax = 0;
     int64_t _mpAdd = 0;
@@ -255,9 +260,6 @@ public:
     int64_t _def = 0;
     int32_t _bonusTargetCount = 0;
     int32_t _bonusHitCount = 0;
-#define STATUS_FLOAT_MEMBER(field, prop) StatFloat field = 0;
-    STATUS_FLOAT_FIELDS(STATUS_FLOAT_MEMBER)
-#undef STATUS_FLOAT_MEMBER
 
 private:
     // The base raised by the reinforce bonus.

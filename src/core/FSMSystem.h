@@ -56,7 +56,7 @@ public:
             engine::log::Error("FSM ERROR: state null reference is not allowed");
             return nullptr;
         }
-        _stateList.push_back({id, engine::Ref<State>(state)});
+        _stateList.push_back({id, HooksOf<S>(), engine::Ref<State>(state)});
         Place(id, _stateList.size());
         const engine::Ref<S> alive(state);
         state->Init(this, id);
@@ -72,6 +72,7 @@ public:
             return;
         }
         const engine::Ref<State> target = entry->second;
+        const uint8_t hooks = entry->hooks;  // the entry may move while the current state exits
         State* current = _currentState.Get();
         if (!isOverrab && current != nullptr && current->Id() == id) return;
         if (current != nullptr) {
@@ -82,6 +83,7 @@ public:
         _previousId = _currentId;
         _currentState = target;
         _currentId = id;
+        _currentHooks = hooks;
         Changed();
         if (State* next = _currentState.Get()) {
             next->SetEnabled(true);
@@ -115,7 +117,8 @@ public:
         auto states = std::move(_stateList);
         _stateList.clear();
         _placeOf.fill(0);
-        for (auto& [id, ref] : states) {
+        for (auto& entry : states) {
+            const engine::Ref<State>& ref = entry.second;
             if (ref.Get() != nullptr && ref == _currentState) ref->Exit();
             if (State* s = ref.Get()) engine::Destroy(s);
         }
@@ -143,29 +146,41 @@ public:
     // Ask only while there is a current state; T{} otherwise.
     // Kept beside the state: the many asks a frame makes read no state object.
     T GetCurrentStateID() const { return _currentState.Get() ? _currentId : T{}; }
+    // Whether `id` names the current state; while it does not, no state is read.
+    bool IsCurrent(T id) const { return _currentId == id && _currentState.Get() != nullptr; }
     State* GetPreviousState() const { return _previousState.Get(); }
     // Ask only once a change has left a state; T{} otherwise.
     T GetPreviousStateID() const { return _previousState.Get() ? _previousId : T{}; }
     size_t StateCount() const { return _stateList.size(); }
 
+    // A state that keeps a tick's empty default is not called for it (nor read).
     void Tick() override {
-        if (State* s = _currentState.Get()) s->Tick();
+        if (_currentHooks & kTick)
+            if (State* s = _currentState.Get()) s->Tick();
     }
     void Tick_Slow() override {
-        if (State* s = _currentState.Get()) s->Tick_Slow();
+        if (_currentHooks & kTickSlow)
+            if (State* s = _currentState.Get()) s->Tick_Slow();
     }
     void Tick_Sec1() override {
-        if (State* s = _currentState.Get()) s->Tick_Sec1();
+        if (_currentHooks & kTickSec1)
+            if (State* s = _currentState.Get()) s->Tick_Sec1();
     }
     void Tick_Min1() override {
-        if (State* s = _currentState.Get()) s->Tick_Min1();
+        if (_currentHooks & kTickMin1)
+            if (State* s = _currentState.Get()) s->Tick_Min1();
     }
     void LateTick() override {
-        if (State* s = _currentState.Get()) s->LateTick();
+        if (_currentHooks & kLateTick)
+            if (State* s = _currentState.Get()) s->LateTick();
     }
 
 private:
-    using Entry = std::pair<T, engine::Ref<State>>;
+    struct Entry {
+        T first;
+        uint8_t hooks;  // the ticks its state declares
+        engine::Ref<State> second;
+    };
     // In the order the states were added, which is the order walks go in.
     using List = std::vector<Entry>;
 
@@ -198,16 +213,33 @@ private:
             _placeOf[direct] = static_cast<uint8_t>(place);
     }
 
+    // The ticks a state class declares itself (or a class between it and the base does).
+    enum : uint8_t { kTick = 1, kTickSlow = 2, kTickSec1 = 4, kTickMin1 = 8, kLateTick = 16, kAllHooks = 31 };
+    template <class S>
+    static constexpr uint8_t HooksOf() {
+        using Default = void (State::*)();
+        uint8_t hooks = 0;
+        if constexpr (!std::is_same_v<decltype(&S::Tick), Default>) hooks |= kTick;
+        if constexpr (!std::is_same_v<decltype(&S::Tick_Slow), Default>) hooks |= kTickSlow;
+        if constexpr (!std::is_same_v<decltype(&S::Tick_Sec1), Default>) hooks |= kTickSec1;
+        if constexpr (!std::is_same_v<decltype(&S::Tick_Min1), Default>) hooks |= kTickMin1;
+        if constexpr (!std::is_same_v<decltype(&S::LateTick), Default>) hooks |= kLateTick;
+        return hooks;
+    }
+
     void Changed() {
         if (_onChanged) _onChanged(_onChangedOwner);
     }
 
-    List _stateList;
+    // The current state first: the asks and ticks of a frame read it and nothing else; a
+    // change reads the places beside it.
+    engine::Ref<State> _currentState;
+    T _currentId{};                     // the ids of the current and the previous state, as they were added
+    uint8_t _currentHooks = kAllHooks;  // the ticks the current state declares
     std::array<uint8_t, kDirect> _placeOf{};  // a direct id's place in the list, plus one; 0: none
+    T _previousId{};
+    engine::Ref<State> _previousState;
+    List _stateList;
     void (*_onChanged)(void*) = nullptr;
     void* _onChangedOwner = nullptr;
-    engine::Ref<State> _currentState;
-    engine::Ref<State> _previousState;
-    T _currentId{};  // the ids of the two above, as their states were added
-    T _previousId{};
 };

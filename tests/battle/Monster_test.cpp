@@ -167,7 +167,16 @@ TEST_F(MonsterKinds, ABarHiddenAtADeathComesBackWholeAtTheNextMonster) {
         EXPECT_FLOAT_EQ(at.x, top.x);
         EXPECT_FLOAT_EQ(at.y, top.y);
         EXPECT_EQ(info->_gbjCoolTime->activeSelf(), c.showsCoolTime);
-        EXPECT_FLOAT_EQ(info->_sprHp->color().a, c.showsCoolTime ? 1.0f : 0.0f);
+        // Whatever the death left on them, all four sprites take their colour anew.
+        for (const engine::SpriteRenderer* s : {info->_sprBack.Get(), info->_sprHp.Get(),
+                                                info->_sprCoolTimeBack.Get(), info->_sprCoolTime.Get()}) {
+            ASSERT_NE(s, nullptr);
+            const engine::Color colour = s->color();
+            EXPECT_FLOAT_EQ(colour.r, 1.0f);
+            EXPECT_FLOAT_EQ(colour.g, 1.0f);
+            EXPECT_FLOAT_EQ(colour.b, 1.0f);
+            EXPECT_FLOAT_EQ(colour.a, c.showsCoolTime ? 1.0f : 0.0f);
+        }
         next->DoDie();
         for (int i = 0; i < 600 && Monsters()->pMonsters().size() > 0; ++i) RunFor(1.0f / 60.0f);
     }

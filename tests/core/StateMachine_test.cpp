@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -201,6 +202,60 @@ TEST_F(StateMachine, TicksReachOnlyTheCurrentState) {
     fsm.LateTick();
     fsm.Tick_Slow();
     EXPECT_EQ(trace, (V{"Run.tick", "Run.late"}));
+}
+
+// Declares only the slow tick.
+class SlowOnly : public FSMState<EState> {
+public:
+    void Tick_Slow() override { g_trace->push_back(std::string(EnumName(Id())) + ".slow"); }
+};
+// Declares no tick of its own but inherits Traced's.
+class TracedHeir : public Traced {};
+// Keeps every default.
+class Quiet : public FSMState<EState> {};
+
+// A machine calls only the ticks a state's class declares, itself or through a base between
+// it and the state base, and follows the class a re-added id gets.
+TEST_F(StateMachine, TicksReachTheStatesThatDeclareThemWhereverDeclared) {
+    fsm.RemoveAllState();
+    auto runTicks = [&] {
+        trace.clear();
+        fsm.Tick();
+        fsm.Tick_Slow();
+        fsm.Tick_Sec1();
+        fsm.Tick_Min1();
+        fsm.LateTick();
+        return trace;
+    };
+    struct Case {
+        const char* what;
+        int32_t id;
+        std::function<FSMState<EState>*()> add;
+        V ticks;
+    };
+    const auto id = [](int32_t n) { return static_cast<EState>(n); };
+    const Case cases[] = {
+        {"its own", 0, [&] { return fsm.AddState<Traced>(owner, id(0)); }, {"Idle.tick", "Idle.late"}},
+        {"a base's", 1, [&] { return fsm.AddState<TracedHeir>(owner, id(1)); }, {"Run.tick", "Run.late"}},
+        {"the slow one only", 2, [&] { return fsm.AddState<SlowOnly>(owner, id(2)); }, {"Jump.slow"}},
+        {"none", 9, [&] { return fsm.AddState<Quiet>(owner, id(9)); }, {}},
+        {"a large id", 40, [&] { return fsm.AddState<TracedHeir>(owner, id(40)); }, {"?.tick", "?.late"}},
+        {"a re-added id, now quiet", 0, [&] { return fsm.AddState<Quiet>(owner, id(0)); }, {}},
+        {"a re-added id, now slow", 9, [&] { return fsm.AddState<SlowOnly>(owner, id(9)); }, {"Never.slow"}},
+    };
+    for (const Case& c : cases) {
+        if (fsm.GetState(id(c.id))) fsm.RemoveState(id(c.id));
+        ASSERT_NE(c.add(), nullptr) << c.what;
+        fsm.ChangeState(id(c.id));
+        EXPECT_TRUE(fsm.IsCurrent(id(c.id))) << c.what;
+        EXPECT_EQ(runTicks(), c.ticks) << c.what;
+    }
+    // Removed, the current state is no longer current and gets no tick.
+    fsm.ChangeState(id(1));
+    fsm.RemoveState(id(1));
+    EXPECT_FALSE(fsm.IsCurrent(id(1)));
+    EXPECT_FALSE(fsm.IsCurrent(EState{}));
+    EXPECT_EQ(runTicks(), V{});
 }
 
 TEST_F(StateMachine, RemovingTheCurrentStateExitsItOnceAndLeavesNoCurrentState) {

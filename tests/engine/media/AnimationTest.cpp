@@ -196,6 +196,59 @@ TEST_F(AnimationTest, ASkeletonBuiltAgainStartsFromItsSetupPose) {
     engine::DestroyImmediate(object);
 }
 
+// The state keeps its data for the entries it plays; an entry that someone still holds when
+// the state lets go of it keeps its animation alive on its own, and nothing else outlives them.
+TEST_F(AnimationTest, AnEntryHeldPastItsStateKeepsItsAnimation) {
+    const char* manifest = R"({"skeleton": "Own", "bones": [{"name": "root"}], "animations": [
+        {"name": "idle", "duration": 1.0},
+        {"name": "attack", "duration": 0.5, "events": [{"name": "hit", "time": 0.25}]}]})";
+    enum class LetGo { Replaced, Cleared, Rebuilt, Destroyed, DestroyedByItsEvent };
+    for (LetGo how :
+         {LetGo::Replaced, LetGo::Cleared, LetGo::Rebuilt, LetGo::Destroyed, LetGo::DestroyedByItsEvent}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        auto made = SkeletonData::FromManifest(manifest);
+        ASSERT_TRUE(made);
+        std::shared_ptr<const SkeletonData> data = std::move(made).value();
+        const std::weak_ptr<const SkeletonData> watch = data;
+        auto* object = SceneObject::Create("Hero");
+        auto* anim = object->AddComponent<SkeletonAnimation>(std::move(data));
+        auto held = anim->state().SetAnimation(0, "attack", false);
+        ASSERT_TRUE(anim->state().SetAnimation(2, "idle", true));  // held by the state alone
+        EXPECT_FALSE(anim->state().GetCurrent(1));
+        driver.RunFrame(0.1f);
+        EXPECT_NEAR(anim->state().GetCurrent(2)->trackTime(), 0.1f, 1e-5f);
+        switch (how) {
+            case LetGo::Replaced:
+                anim->state().SetAnimation(0, "idle", true);
+                break;
+            case LetGo::Cleared:
+                anim->state().ClearTrack(0);
+                break;
+            case LetGo::Rebuilt:
+                anim->Initialize(Dummy());
+                break;
+            case LetGo::Destroyed:
+                DestroyImmediate(object);
+                break;
+            case LetGo::DestroyedByItsEvent:
+                anim->state().SetEventHandler(
+                    [&](TrackEntry&, const EventData&) { DestroyImmediate(object); });
+                driver.RunFrame(0.2f);
+                break;
+        }
+        EXPECT_FALSE(held->isActive());
+        // What the state let go of must live without it.
+        if (how == LetGo::Replaced || how == LetGo::Cleared || how == LetGo::Rebuilt)
+            DestroyImmediate(object);
+        ASSERT_FALSE(watch.expired()) << "the held entry keeps its animation";
+        EXPECT_EQ(held->animation().name, "attack");
+        EXPECT_FLOAT_EQ(held->animationEnd(), 0.5f);
+        EXPECT_NEAR(held->trackTime(), how == LetGo::DestroyedByItsEvent ? 0.3f : 0.1f, 1e-5f);
+        held.reset();
+        EXPECT_TRUE(watch.expired()) << "and nothing else does";
+    }
+}
+
 TEST_F(AnimationTest, AttachmentsAreCopiedBetweenSkeletons) {
     auto weapon = std::make_unique<Skeleton>(Dummy());
     auto hero = std::make_unique<Skeleton>(Dummy());
