@@ -63,3 +63,36 @@ TEST_F(BootRoadTitle, AReturningPlayersRoadIsLoggedOnceWithTheTitlesTimedWaits) 
     Idle(0.2);
     EXPECT_EQ(RoadLines(Log()), 1u) << "later ticks say nothing";
 }
+
+// A road that meets an error answer can tell which request and why: the server's log names
+// the reason, and the road's list of refusals carries it.
+TEST_F(BootRoadTitle, AnErrorAnswerIsListedWithItsReason) {
+    struct Case {
+        const char* path;
+        engine::net::FormFields form;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"/sync_infos", {{"x", "1"}}, "/sync_infos -> 400: the form has no \"request\" field"},
+        {"/nothing_here", {{"x", "1"}}, "/nothing_here -> 404: nothing is served at /nothing_here"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::optional<int> status;
+        engine::net::HttpRequest request;
+        request.method = engine::net::HttpMethod::Post;
+        request.url = server.BaseUrl() + c.path;
+        request.form = c.form;
+        engine::net::Http().Send(
+            std::move(request),
+            [&status](const auto&, const engine::net::HttpResponse& res) { status = res.status; });
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (!status && Clock::now() < deadline) {
+            driver.RunFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(status.has_value());
+        EXPECT_GE(*status, 400);
+        EXPECT_NE(ServerRefusals().find(c.line), std::string::npos) << ServerRefusals();
+    }
+}

@@ -375,7 +375,12 @@ private:
             res.contentType = "application/json; charset=utf-8";
             res.body = reply.body.dump(-1, ' ', false, Json::error_handler_t::replace);
         }
-        log::Info(what + " -> " + std::to_string(reply.status));
+        std::string line = what + " -> " + std::to_string(reply.status);
+        // An error answer says why in the log, so a road that met one can tell which.
+        if (reply.status >= 400 && reply.body.is_object() && reply.body.contains("error") &&
+            reply.body["error"].is_string())
+            line += ": " + reply.body["error"].get<std::string>();
+        log::Info(line);
         std::string session = served ? served->session : std::string();
         std::string sealed = served && !session.empty() ? served->sealed : std::string();
         auto send = [self = shared_from_this(), res = std::move(res), session = std::move(session),
