@@ -145,7 +145,10 @@ TEST(BlockCiphers, RefuseBadSizesAndDamagedCipherText) {
 TEST(BlockCiphers, KeptContextsFollowEachCallsKeyDirectionAndThread) {
     const Bytes keyA(32, 1), keyB(32, 2), iv(16, 5), desKey = Hex("0123456789abcdeffedcba9876543210"),
                                                      desIv(8, 3);
-    const Bytes plain = crypto::RandomBytes(1000);
+    // Fixed text: a wrong key's last block is noise that ends in valid padding about one
+    // time in 256, so random text would make the wrong-key check below fail now and then.
+    Bytes plain(1000);
+    for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<uint8_t>(i * 7 + 3);
     const Bytes underA = *crypto::Aes256CbcEncrypt(keyA, iv, plain);
     const Bytes underB = *crypto::Aes256CbcEncrypt(keyB, iv, plain);
     ASSERT_NE(underA, underB);
