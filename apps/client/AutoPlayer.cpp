@@ -1,14 +1,17 @@
 #include "AutoPlayer.h"
 
+#include <array>
 #include <string>
 
 #include "app/Scene_Logo.h"
 #include "battle/UIPanel_HUD.h"
+#include "core/EAssetType.h"
 #include "core/Handler.h"
 #include "core/Msg.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/frame/Frame.h"
+#include "engine/frame/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -18,6 +21,7 @@
 #include "engine/ui/Selectable.h"
 #include "quests/UICom_HUD_Mission.h"
 #include "state/GameData.h"
+#include "state/GlobalDefines.h"
 #include "tutorial/ETutorialState.h"
 #include "tutorial/TutorialData.h"
 #include "tutorial/TutorialManager.h"
@@ -29,6 +33,7 @@
 #include "ui/UIPanel_Logo.h"
 #include "ui/UIPanel_Main.h"
 #include "ui/UIPanel_NameInput.h"
+#include "ui/UIPanel_PriceBox.h"
 #include "weapons/board/UICom_Formation_Slot.h"
 #include "weapons/board/UICom_Main_Merge.h"
 #include "weapons/board/UICom_Main_Merge_Slot.h"
@@ -49,6 +54,9 @@ constexpr int kFramesBetweenActions = 6;
 // An action whose screen has not changed yet is tried again only after this long
 // (a request behind a confirm may still be on its way).
 constexpr int kFramesBeforeRetry = 180;
+// A slot the game would not open yet (a guide mission first) is asked again only after
+// this long.
+constexpr int64_t kFramesBeforeReopening = 18000;
 
 bool Visible(engine::SceneObject* object) {
     return object != nullptr && object->activeInHierarchy();
@@ -83,19 +91,41 @@ P* ShownPanel(UIManager& ui, EUIPanelType type) {
                                                                  : nullptr;
 }
 
+// A board weapon at rest: not locked, not shrinking into a merge, not flying in from the anvil.
+engine::SceneObject* AtRest(UICom_Main_Merge_Slot* slot) {
+    if (slot == nullptr || slot->pIsLock()) return nullptr;
+    engine::SceneObject* object = slot->gameObject();
+    return object->localScale().x == 1.0f && !engine::tween::IsTweening(object) ? object : nullptr;
+}
+
 engine::SceneObject* BoardSlotOf(UIManager& ui, size_t i) {
     const auto& board = GameData::Instance().pWeaponData().pWeapons();
     auto* main = dynamic_cast<UIPanel_Main*>(ui.FindPanel(EUIPanelType::Main));
     UICom_Main_Merge* merge = main ? main->_merge.Get() : nullptr;
     if (merge == nullptr || i >= board.size()) return nullptr;
-    UICom_Main_Merge_Slot* slot = merge->GetSlot(board[i]);
-    return slot && !slot->pIsLock() && slot->gameObject()->localScale().x == 1.0f ? slot->gameObject()
-                                                                                  : nullptr;
+    return AtRest(merge->GetSlot(board[i]));
 }
 
 void DragFrom(engine::SceneObject* from, engine::SceneObject* to, const char* what) {
     engine::log::Info(std::string("player: drags ") + what);
     engine::ui::test::Drag(engine::ui::test::ScreenPointOf(from), engine::ui::test::ScreenPointOf(to), 8, 0);
+}
+
+// Onto another board weapon by way of a step away from it: two weapons lying closer than
+// the drag threshold would take a straight drag between them for a tap.
+void DragOnto(engine::SceneObject* from, engine::SceneObject* to, const char* what) {
+    engine::log::Info(std::string("player: drags ") + what);
+    namespace test = engine::ui::test;
+    const engine::Vec2 a = test::ScreenPointOf(from);
+    const engine::Vec2 b = test::ScreenPointOf(to);
+    const engine::Vec2 apart = a - b;
+    const float distance = apart.magnitude();
+    const engine::Vec2 away = distance > 1.0f ? apart / distance : engine::Vec2{1.0f, 0.0f};
+    const engine::Vec2 aside = a + away * (2.0f * engine::ui::EventSystem::dragThreshold());
+    test::Press(a);
+    test::MoveTo(a, aside, 2);
+    test::MoveTo(aside, b, 8);
+    test::Release(b);
 }
 
 // The main tutorial, played as it asks: taps on its talk, the anvil and the guide
@@ -172,8 +202,9 @@ bool ActTrackTalk(UIManager& ui) {
 }
 
 // After the main track, the player goes on as it taught: the windows it left open are
-// left by the back key, a pair of equal weapons is merged, a stronger weapon goes into an
-// open slot, and otherwise the anvil makes one more while the board has room.
+// left by the back key, a pair the board would merge is merged, a stronger weapon goes
+// into an open slot, the anvil makes one more while the board has room, and otherwise a
+// slot that can be bought with gems is opened.
 bool ActAfterTutorial(UIManager& ui) {
     TutorialManager* tutorial = TutorialManager::Instance();
     if (tutorial == nullptr || tutorial->pFsm().GetCurrentState() == nullptr) return false;
@@ -194,6 +225,19 @@ bool ActAfterTutorial(UIManager& ui) {
         Tap(reveal->_gbjBtnClose.Get(), "the new weapon's close");
         return true;
     }
+    // The price of a slot it asked to open is paid in gems once the box has popped in.
+    static bool askedToOpen = false;
+    if (auto* price = ShownPanel<UIPanel_PriceBox>(ui, EUIPanelType::PriceBox)) {
+        const auto gems = static_cast<size_t>(UIPanel_PriceBox::ButtonIndex(EAssetType::Gem));
+        engine::SceneObject* pay = price->_btns[gems]._gbj.Get();
+        engine::RectTransform* box = price->_rtContainer.Get();
+        if (!askedToOpen || !price->IsShow() || !Opaque(price) || !Visible(pay) ||
+            (box && engine::tween::IsTweening(box->gameObject())))
+            return false;
+        askedToOpen = false;
+        Tap(pay, "the price box's gems");
+        return true;
+    }
     auto* main = ShownPanel<UIPanel_Main>(ui, EUIPanelType::Main);
     UICom_Main_Merge* merge = main ? main->_merge.Get() : nullptr;
     if (merge == nullptr || !merge->pIsMergeAreaReady()) return false;
@@ -201,23 +245,18 @@ bool ActAfterTutorial(UIManager& ui) {
     const auto& board = weapons.pWeapons();
     const auto slotOf = [&](size_t i) { return BoardSlotOf(ui, i); };
 
-    // Merging: the first pair of equal normal weapons (from index 8 on the server merges
-    // them and keeps both locked until it answers).
-    for (size_t i = 0; i < board.size(); ++i) {
-        if (board[i]->GetWeaponType() != Table_Enums::EWeaponType::Normal || !slotOf(i)) continue;
-        for (size_t j = i + 1; j < board.size(); ++j)
-            if (board[j]->GetWeaponType() == Table_Enums::EWeaponType::Normal &&
-                board[j]->GetIndex() == board[i]->GetIndex() && slotOf(j)) {
-                DragFrom(slotOf(i), slotOf(j), "a weapon onto its equal");
-                return true;
-            }
+    // Merging: the pair the board's own auto merge would take (free slots of the highest
+    // index, index 8 left alone while the server's last refusal of it rests).
+    if (const auto [from, onto] = merge->FindAutoMergePair(); AtRest(from) && AtRest(onto)) {
+        DragOnto(from->gameObject(), onto->gameObject(), "a weapon onto its equal");
+        return true;
     }
 
-    // Equipping: the strongest board weapon (an ego weapon above any normal one, then the
-    // higher index) into an empty open slot, or in place of a weaker one.
-    const auto rank = [](const std::shared_ptr<WeaponInfo>& w) {
-        if (!w) return -1;
-        return (w->GetWeaponType() == Table_Enums::EWeaponType::Normal ? 0 : 1000) + w->GetIndex();
+    // Equipping: the strongest board weapon by the power the weapon screens show, into an
+    // empty open slot or in place of a weaker one (a young ego weapon is weaker than a
+    // normal one high on the ladder).
+    const auto rank = [](const std::shared_ptr<WeaponInfo>& w) -> int64_t {
+        return w ? WeaponManager::GetAttPower(w->pStatus()) : -1;
     };
     size_t best = board.size();
     for (size_t i = 0; i < board.size(); ++i)
@@ -239,6 +278,25 @@ bool ActAfterTutorial(UIManager& ui) {
         Tap(anvil->_anvil.Get(), "the anvil");
         return true;
     }
+
+    // Opening: with nothing else to do, a slot that offers itself for gems the player has.
+    // The game answers with its price box, or a notice of what is still missing, after
+    // which that slot is left alone for a while.
+    static std::array<int64_t, GlobalDefines::_equipMax> leftUntil{};
+    const int64_t frame = engine::Time::frameCount();
+    if (bar != nullptr)
+        for (int32_t index = 0; index < GlobalDefines::_equipMax; ++index) {
+            UICom_Formation_Slot* slot = bar->GetSlot(index);
+            auto& until = leftUntil[static_cast<size_t>(index)];
+            if (slot == nullptr || slot->pType() != UICom_Formation_Slot::EType::ActiveBtn ||
+                !Visible(slot->_activeBtn.Get()) || frame < until ||
+                GameData::Instance().GetGem() < UICom_Formation_Slot::GetPrice(index))
+                continue;
+            until = frame + kFramesBeforeReopening;
+            askedToOpen = true;
+            Tap(slot->_activeBtn.Get(), "a slot's opening");
+            return true;
+        }
     return false;
 }
 

@@ -13,9 +13,11 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "core/BuildSettings.h"
 #include "engine/base/World.h"
+#include "engine/data/Bson.h"
 #include "fixtures/CleanWorld.h"
 #include "fixtures/ClientProcess.h"
 #include "fixtures/DevServer.h"
@@ -172,6 +174,7 @@ TEST_F(ClientExecutable, TimedExitDeliversTheLastLoginReport) {
 }
 
 namespace fs = std::filesystem;
+namespace bson = engine::bson;
 
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -358,6 +361,72 @@ TEST_F(ClientExecutable, ASecondRunContinuesTheAccountTheFirstEndedWith) {
     EXPECT_EQ(third.code, 0) << third.output;
     EXPECT_TRUE(third.Has("devserver.db is damaged")) << third.output;
     EXPECT_TRUE(fs::exists(data / "devserver.db.damaged"));
+}
+
+// An account past the main track: a young ego weapon in the only open slot, a weapon high
+// on the ladder on the board, one pair lying closer than a drag must move before it counts
+// (an earlier drop put one almost onto the other), and an empty anvil. The stand-in player
+// still merges the pair, puts the board weapon in place of the ego weapon it outdoes in
+// power, and opens the next slot for a second hero.
+TEST_F(ClientExecutable, AfterTheMainTrackThePlayerMergesWhatTheBoardMergesAndGrowsItsParty) {
+    const fs::path data = TempDir() / "data";
+    const ClientRun first = Client(kUntilGame);
+    ASSERT_EQ(first.code, 0) << first.output;
+    const fs::path database = data / "devserver.db";
+    auto stored = devserver::ReadStateDocument(database);
+    ASSERT_TRUE(stored) << stored.error();
+    nlohmann::json state = *stored;
+    auto& features = state["accounts"]["accounts"][0]["features"];
+    features["tutorial"]["main"] = -1;
+    auto& weapon = features["weapon"];
+    nlohmann::json normal = nlohmann::json::array();
+    for (int index = 0; index < 12; ++index) normal.push_back(index == 1 ? 2 : index == 9 ? 1 : 0);
+    weapon["normal"] = normal;
+    weapon["ego"] = nlohmann::json::array({{{"ability_data_key_1", 0},
+                                            {"ability_data_key_2", 0},
+                                            {"consumed_soul", 0},
+                                            {"equip_index", 0},
+                                            {"gold_level", 1},
+                                            {"id", 1},
+                                            {"is_locked", false},
+                                            {"reinforce", 0},
+                                            {"skill_level", 1},
+                                            {"soul_level", 0},
+                                            {"weapon_key", 103101}}});
+    weapon["next_ego_id"] = 2;
+    weapon["maker"]["stock"] = 0;
+    ASSERT_TRUE(devserver::ReplaceStateDocument(database, state));
+
+    bson::Document pos;
+    bson::Array points;
+    for (auto [x, y] : {std::pair{100.0, 0.0}, std::pair{106.0, 6.0}}) {
+        bson::Array point;
+        point.emplace_back(x);
+        point.emplace_back(y);
+        points.emplace_back(std::move(point));
+    }
+    pos.Set("102002", std::move(points));
+    bson::Document board;
+    board.Set("pos", std::move(pos));
+    auto bytes = bson::Write(board);
+    ASSERT_TRUE(bytes) << bytes.error();
+    WriteText(data / "save_weapons.dat", std::string(bytes->begin(), bytes->end()));
+
+    const ClientRun second = Client("--seconds 50 --after-game 10 --fps 240");
+    ASSERT_EQ(second.code, 0) << second.output;
+    const size_t entered = second.output.find("game scene: entered");
+    ASSERT_NE(entered, std::string::npos) << second.output;
+    const size_t firstDeed = second.output.find("game: ", entered);
+    ASSERT_NE(firstDeed, std::string::npos) << second.output;
+    // The pair is all there is to merge (a lucky merge skips a step: Steel or Silver).
+    EXPECT_TRUE(std::string_view(second.output).substr(firstDeed).starts_with("game: merged into "))
+        << second.output;
+    const size_t equipped = second.output.find("game: equipped Dragon Sword (9) in slot 0", firstDeed);
+    ASSERT_NE(equipped, std::string::npos) << second.output;
+    // With the anvil empty, the second slot is bought for its gems and filled.
+    const size_t paid = second.output.find("player: taps the price box's gems", equipped);
+    ASSERT_NE(paid, std::string::npos) << second.output;
+    EXPECT_NE(second.output.find(" in slot 1", paid), std::string::npos) << second.output;
 }
 
 TEST_F(ClientExecutable, AStateFileOfTheEarlierFormIsTakenInOnceAndKeptAside) {
