@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/frame/Time.h"
@@ -20,18 +21,18 @@ float Finite(float v, float fallback) {
 void Bone::SetPosition(float x, float y) {
     _x = Finite(x, _x);
     _y = Finite(y, _y);
-    _skeleton->_dirty = true;
+    _skeleton->Touch();
 }
 
 void Bone::SetRotation(float degrees) {
     _rotation = Finite(degrees, _rotation);
-    _skeleton->_dirty = true;
+    _skeleton->Touch();
 }
 
 void Bone::SetScale(float scaleX, float scaleY) {
     _scaleX = Finite(scaleX, _scaleX);
     _scaleY = Finite(scaleY, _scaleY);
-    _skeleton->_dirty = true;
+    _skeleton->Touch();
 }
 
 float Bone::worldX() const {
@@ -75,7 +76,7 @@ void Skeleton::SetToSetupPose() {
     }
     _color = Color::white();
     _scaleX = _scaleY = 1.0f;
-    _dirty = true;
+    Touch();
 }
 
 Bone* Skeleton::FindBone(std::string_view name) {
@@ -106,14 +107,24 @@ bool Skeleton::SetAttachment(std::string_view slot, std::string_view attachment)
     return true;
 }
 
-void Skeleton::SetScaleX(float scale) {
-    _scaleX = Finite(scale, _scaleX);
+void Skeleton::Touch() {
     _dirty = true;
+    _pose = ++_poses;
+}
+
+// Facing is set again and again to what it is: that moves no bone.
+void Skeleton::SetScaleX(float scale) {
+    const float next = Finite(scale, _scaleX);
+    if (std::memcmp(&next, &_scaleX, sizeof next) == 0) return;
+    _scaleX = next;
+    Touch();
 }
 
 void Skeleton::SetScaleY(float scale) {
-    _scaleY = Finite(scale, _scaleY);
-    _dirty = true;
+    const float next = Finite(scale, _scaleY);
+    if (std::memcmp(&next, &_scaleY, sizeof next) == 0) return;
+    _scaleY = next;
+    Touch();
 }
 
 void Skeleton::UpdateWorldTransform() {

@@ -108,11 +108,18 @@ public:
     // Recomputes the bones' world positions; reading one does this when needed.
     void UpdateWorldTransform();
 
+    // Changes whenever a bone's world position may have changed, and differs between any
+    // two skeletons ever built: a reader that keeps bone positions keeps them with it.
+    uint64_t pose() const { return _pose; }
+
 private:
     friend class Bone;
+    void Touch();
+    static inline uint64_t _poses = 0;
     // What a bone read takes first: the data, the bones and whether they need working out.
     std::shared_ptr<const SkeletonData> _data;
     std::vector<Bone> _bones;
+    uint64_t _pose = ++_poses;
     bool _dirty = true;
     float _scaleX = 1.0f, _scaleY = 1.0f;
     Color _color = Color::white();

@@ -99,7 +99,6 @@ void Character::OnStateChanged(void* self) {
 
 void Character::Awake() {
     Entity::Awake();
-    _buffs = std::make_unique<CharacterBuffs>(this);
     _debuffMarks = std::make_unique<CharacterDebuffMark>(this);
 }
 
@@ -122,7 +121,7 @@ void Character::OnSpawn() {
 
 void Character::Despawn() {
     if (!_isSpawned) return;
-    _buffs->Clear();
+    _buffs.Clear();
     _debuffMarks->Clear();
     DespawnResource(1.0f);
     if (_gbjShadow) ResourceManager::Instance()->DespawnGbj(_gbjShadow.Get(), 0);
@@ -183,7 +182,7 @@ void Character::Tick() {
             _localEffects.erase(_localEffects.begin() + i);
     const float dt = engine::Time::deltaTime();
     _attRemainTime -= dt;
-    _buffs->Tick();
+    _buffs.Tick();
     if (_isPauseRegen) return;
     Status* status = pStatus();
     if (!status) return;
@@ -264,14 +263,20 @@ engine::Vec3 Character::GetBonePos(ECharBoneType boneType) const {
     if (!animator || !animator->valid() || boneType == ECharBoneType::None || type >= _boneAt.size())
         return {0, 0, 0};
     engine::Skeleton& skeleton = animator->skeleton();
+    const bool top = boneType == ECharBoneType::Top;
+    if (top && skeleton.pose() == _topPose) return {_topPos.x, _topPos.y, 0};
     if (skeleton.dataPtr() != _bonesOf) {
         _bonesOf = skeleton.dataPtr();
         for (size_t i = 0; i < _boneAt.size(); ++i)
             _boneAt[i] = _bonesOf->FindBone(BoneName(static_cast<ECharBoneType>(i)));
     }
     engine::Bone* bone = skeleton.BoneAt(_boneAt[type]);
-    if (!bone) return {0, 0, 0};
-    return {bone->worldX(), bone->worldY(), 0};
+    const engine::Vec2 at = bone ? engine::Vec2{bone->worldX(), bone->worldY()} : engine::Vec2{0, 0};
+    if (top) {
+        _topPose = skeleton.pose();
+        _topPos = at;
+    }
+    return {at.x, at.y, 0};
 }
 
 engine::Vec3 Character::GetBonePos(engine::SkeletonAnimation* animator, ECharBoneType boneType) {

@@ -46,7 +46,7 @@ public:
     static const char* BoneName(Table_Enums::ECharBoneType boneType);
 
     virtual Status* pStatus() const { return nullptr; }
-    CharacterBuffs* pBuffs() const { return _buffs.get(); }
+    CharacterBuffs* pBuffs() const { return &_buffs; }
     CharacterDebuffMark* pDebuffMarks() const { return _debuffMarks.get(); }
     engine::SceneObject* pGbjResource() const { return _gbjResource.Get(); }
     void pGbjResource(engine::SceneObject* resource);
@@ -118,29 +118,34 @@ protected:
     // keeps who is down beside its lists.
     static void OnStateChanged(void* self);
 
-    std::unique_ptr<CharacterBuffs> _buffs;
+    // Held in place: a frame's tick of a fighter without buffs reads its empty list here.
+    mutable CharacterBuffs _buffs{this};
+    // The rest of what a fighter's tick reads every frame, beside the buffs.
+    std::vector<engine::Ref<engine::SceneObject>> _localEffects;
+    float _attRemainTime = 0;
+    float _hpRegen = 0;
+    float _mpRegen = 0;
+    bool _isPauseRegen = false;
     std::unique_ptr<CharacterDebuffMark> _debuffMarks;
     engine::Ref<engine::SceneObject> _gbjResource;
     engine::Ref<engine::SceneObject> _transResource;
     engine::Ref<engine::SkeletonAnimation> _animator;
-    // The attachment bones resolved for the skeleton data they index (kept alive by it),
-    // beside the animator a bone read takes first.
+    // The top bone's position and the skeleton pose it was read at, beside the animator: the
+    // bar follows it every frame, and reads it here while the skeleton keeps its pose.
+    mutable uint64_t _topPose = 0;
+    mutable engine::Vec2 _topPos{};
+    // The attachment bones resolved for the skeleton data they index (kept alive by it).
     mutable std::shared_ptr<const engine::SkeletonData> _bonesOf;
     mutable std::array<int32_t, 8> _boneAt{};
     ECharacterAnimType _curAnimType = ECharacterAnimType::None;
     engine::Ref<engine::SceneObject> _gbjShadow;
     engine::Ref<engine::SpriteRenderer> _shadow;
     std::vector<engine::ParticleSystem*> _particles;
-    std::vector<engine::Ref<engine::SceneObject>> _localEffects;
     int32_t _team = 0;
     float _body = 0;
     int32_t _direction = 1;
-    float _attRemainTime = 0;
     bool _isNoDamage = false;
-    float _hpRegen = 0;
-    float _mpRegen = 0;
     int32_t _sortingOrder = 0;
     bool _sortingApplied = false;  // _sortingOrder was written to the visual that stands now
-    bool _isPauseRegen = false;
     static inline std::string _sb;
 };

@@ -126,7 +126,7 @@ void Hero::ChangeWeapon(std::shared_ptr<WeaponInfo> weapon, bool isEffect) {
     _equipIndex = _weapon->pEquipIndex();
     if (EquipInfo* slot = WeaponDataOf()->GetEquip(_equipIndex)) _status = slot->pStatusShared();
     ++StatTally::writes;
-    _buffs->Apply();
+    _buffs.Apply();
     if (auto* info = _heroInfo.Get()) info->SkipAnim();
     RefreshResource();
     _hpRegen = 0;
@@ -331,17 +331,17 @@ void Hero::ChangeStateToForward() {
 }
 
 bool Hero::IsIdle() const {
-    return _fsm.GetCurrentState() != nullptr && _fsm.GetCurrentStateID() == EHeroState::Idle;
+    return _fsm.IsCurrent(EHeroState::Idle);
 }
 
 bool Hero::IsDied() const {
     if (!_isSpawned) return true;
-    return _fsm.GetCurrentState() != nullptr && _fsm.GetCurrentStateID() == EHeroState::Die;
+    return _fsm.IsCurrent(EHeroState::Die);
 }
 
 bool Hero::IsDown() const {
     if (IsDied()) return true;
-    return _fsm.GetCurrentState() != nullptr && _fsm.GetCurrentStateID() == EHeroState::Revive;
+    return _fsm.IsCurrent(EHeroState::Revive);
 }
 
 // ---- frame upkeep and life cycle

@@ -204,7 +204,7 @@ void Monster::LateTick() {
     Character::LateTick();
     if (!_isSpawned) return;
     _fsm.LateTick();
-    if (auto* info = _mosterInfo.Get()) info->LateTick();
+    if (auto* info = _mosterInfo.Get()) info->LateTick(this);
 }
 
 void Monster::Despawn() {

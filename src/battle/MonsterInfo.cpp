@@ -1,6 +1,7 @@
 #include "battle/MonsterInfo.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "battle/BattleRandom.h"
 #include "battle/Monster.h"
@@ -17,6 +18,12 @@
 namespace {
 constexpr float kBarHalf = 0.075f;
 constexpr float kFillSpeed = 4.0f;  // fractions per second
+
+// Bit for bit, so that skipping a write leaves exactly what the write would have stored.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 SpritePtr InGame(const char* name) {
     auto* resources = ResourceManager::Instance();
@@ -70,6 +77,10 @@ float MonsterInfo::ClipOf(double remainTime, int32_t coolTime) {
 void MonsterInfo::Init(Monster* monster) {
     gameObject()->SetActive(true);
     _isHidden = false;
+    // The pool may have moved the bar and its fill since they were last written.
+    _isPlaced = false;
+    _isClipShown = false;
+    _owner = monster;
     _monster = monster;
     _status = monster ? monster->pStatus() : nullptr;
     KillFade();
@@ -102,13 +113,28 @@ void MonsterInfo::Init(Monster* monster) {
 }
 
 void MonsterInfo::LateTick() {
-    Monster* monster = _monster.Get();
-    if (!monster) return;
+    if (Monster* monster = _monster.Get()) Follow(monster);
+}
+
+void MonsterInfo::LateTick(Monster* caller) {
+    if (caller && caller == _owner)
+        Follow(caller);
+    else
+        LateTick();
+}
+
+void MonsterInfo::Follow(Monster* monster) {
     // A hidden bar (its monster died) is not drawn, and the next Init sets its place, fill
     // and cool-down anew: it only keeps what outlives it, the draw order counter and the
     // colours and fades of its last change.
-    if (!_isHidden && !monster->IsPortal() && !monster->IsMazeBox())
-        gameObject()->SetLocalPosition(monster->GetBonePos(Table_Enums::ECharBoneType::Top));
+    if (!_isHidden && !monster->IsPortal() && !monster->IsMazeBox()) {
+        const engine::Vec3 top = monster->GetBonePos(Table_Enums::ECharBoneType::Top);
+        if (!_isPlaced || !SameBits(top, _placed)) {
+            gameObject()->SetLocalPosition(top);
+            _placed = top;
+            _isPlaced = true;
+        }
+    }
     if (!_status) return;
     const bool changed = _status->_hp != _hp;
     // A hidden bar whose HP stands still has nothing to do: its share would go unused.
@@ -145,7 +171,10 @@ void MonsterInfo::LateTick() {
     if (active)
         _coolTimeClip = ClipOf(monster->pActiveSkillRemainTime(),
                                monster->pTableInfo() ? monster->pTableInfo()->_cooltime : 0);
+    if (_isClipShown && SameBits(_clipShown, _coolTimeClip)) return;
     if (auto* cool = _sprCoolTime.Get()) cool->SetClip(_coolTimeClip);
+    _clipShown = _coolTimeClip;
+    _isClipShown = true;
 }
 
 void MonsterInfo::KillFade() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -25,6 +26,8 @@ public:
 
     void Init(Monster* monster);
     void LateTick();
+    // The frame's upkeep called by a live monster: its own bar needs no look-up of it.
+    void LateTick(Monster* caller);
     void SetAlpha(float a);
     void Hide();
     engine::SceneObject* pGbj() const { return gameObject(); }
@@ -49,11 +52,20 @@ private:
     // Stops the bar's fade, if one was started (a kill walks every running tween).
     void KillFade();
 
-    engine::Ref<Monster> _monster;
+    void Follow(Monster* monster);
+
+    // What a frame reads of a bar, together: the monster it follows, the HP last seen, the
+    // fill, and the place and clip last written, so that what stands still is not rewritten.
+    Monster* _owner = nullptr;  // the monster of the last Init, compared, never followed
     Status* _status = nullptr;
     int64_t _hp = -1;
     float _hp_percent = -1;
     float _coolTimeClip = 0;
+    float _clipShown = 0;
+    engine::Vec3 _placed;
+    bool _isPlaced = false;     // _placed is where the bar stands
+    bool _isClipShown = false;  // _clipShown is the fill's clip
     bool _isFading = false;
     bool _isHidden = false;  // since Hide, until the next Init
+    engine::Ref<Monster> _monster;
 };

@@ -53,9 +53,10 @@ std::unordered_map<const engine::SceneObject*, SortingEntry>& SortingCache() {
     return cache;
 }
 
+// A lane re-sort gives most renderers the layer they had: those stay unwritten.
 void Apply(engine::Renderer& r, int32_t layer, int32_t order) {
-    r.SetSortingLayerID(layer);
-    r.SetSortingOrder(order);
+    if (r.sortingLayerID() != layer) r.SetSortingLayerID(layer);
+    if (r.sortingOrder() != order) r.SetSortingOrder(order);
 }
 
 // The exact decimal digits of a whole number held in a double, without a sign.

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "BattleFixture.h"
@@ -107,6 +108,53 @@ TEST_F(BattleCharacter, BoneOffsetsFollowTheMirroredSkeleton) {
     EXPECT_FLOAT_EQ(monster->GetBonePos(ECharBoneType::Top).y, 0);
     monster->SetDirection(1);  // nothing to mirror
     EXPECT_EQ(monster->pDirection(), 1);
+}
+
+// Bone positions are kept between reads: every change of the skeleton, of its data or of
+// the animator must show in the next read, as a fresh look-up by name sees it.
+TEST_F(BattleCharacter, BoneReadsFollowEveryChangeOfTheSkeleton) {
+    constexpr const char* kOther = R"({
+      "skeleton": "Other",
+      "bones": [{"name": "root"}, {"name": "top", "parent": "root", "x": -0.3, "y": 1.4}],
+      "slots": [], "animations": [{"name": "idle", "duration": 1.0}]
+    })";
+    auto other = engine::SkeletonData::FromManifest(kOther);
+    ASSERT_TRUE(other);
+    auto* spare = engine::SceneObject::Create("Spare")->AddComponent<engine::SkeletonAnimation>(*other);
+    engine::SkeletonAnimation* own = monster->pAnimator();
+    auto bone = [](engine::SkeletonAnimation* a, const char* name) { return a->skeleton().FindBone(name); };
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"mirrored", [&] { monster->SetDirection(-1); }},
+        {"mirrored to the same side again", [&] { monster->SetDirection(-1); }},
+        {"the top bone moved", [&] { bone(own, "top")->SetPosition(0.2f, 0.9f); }},
+        {"the root turned", [&] { bone(own, "root")->SetRotation(90); }},
+        {"the root scaled", [&] { bone(own, "root")->SetScale(2, 0.5f); }},
+        {"stretched upwards", [&] { own->skeleton().SetScaleY(3); }},
+        {"back to the setup pose", [&] { own->skeleton().SetToSetupPose(); }},
+        {"rebuilt from other data", [&] { own->Initialize(*other); }},
+        {"mirrored on the other data", [&] { monster->SetDirection(1); }},
+        {"mirrored back on it", [&] { monster->SetDirection(-1); }},
+        {"rebuilt from the same data", [&] { own->Initialize(*other); }},
+        {"another animator", [&] { monster->pAnimator(spare); }},
+        {"the first animator again", [&] { monster->pAnimator(own); }},
+    };
+    for (const Case& c : cases) {
+        for (auto type : {ECharBoneType::Top, ECharBoneType::Head_Top}) (void)monster->GetBonePos(type);
+        c.apply();
+        for (auto type : {ECharBoneType::Top, ECharBoneType::Head_Top}) {
+            const engine::Vec3 kept = monster->GetBonePos(type);
+            const engine::Vec3 fresh = Character::GetBonePos(monster->pAnimator(), type);
+            EXPECT_EQ(kept.x, fresh.x) << c.change << ", bone " << Character::BoneName(type);
+            EXPECT_EQ(kept.y, fresh.y) << c.change << ", bone " << Character::BoneName(type);
+        }
+    }
+    // The other data has no head_top: the zero offset, and its own top.
+    EXPECT_FLOAT_EQ(monster->GetBonePos(ECharBoneType::Head_Top).y, 0);
+    EXPECT_FLOAT_EQ(monster->GetBonePos(ECharBoneType::Top).y, 1.4f);
 }
 
 TEST_F(BattleCharacter, RegenerationCarriesFractionsAndStopsAtTheMax) {

@@ -1,10 +1,12 @@
 // Monsters as the bundled content makes them: every enemy key's art against what the
 // states play, every kind with its bar, and what damage does to each.
+#include <functional>
 #include <set>
 #include <string>
 
 #include "MonsterFixture.h"
 #include "battle/MonsterArt.h"
+#include "battle/MonsterInfo.h"
 #include "battle/MonsterStates.h"
 #include "core/ResourceManager.h"
 #include "engine/base/Log.h"
@@ -149,6 +151,9 @@ TEST_F(MonsterKinds, ABarHiddenAtADeathComesBackWholeAtTheNextMonster) {
             EXPECT_FALSE(info->gameObject()->activeSelf());
             EXPECT_EQ(MonsterInfo::_lastSortingOrder, before + 2) << "the death is a change of HP";
             EXPECT_EQ(info->_sprHp->sortingOrder(), before + 1);
+            // Whatever else moves a pooled bar or its fill, the next monster's bar shows its own.
+            info->gameObject()->SetLocalPosition({9, 9, 0});
+            info->_sprCoolTime->SetClip(0.3f);
         }
         for (int i = 0; i < 600 && Monsters()->pMonsters().size() > 0; ++i) RunFor(1.0f / 60.0f);
         ASSERT_TRUE(Monsters()->pMonsters().empty());
@@ -167,6 +172,7 @@ TEST_F(MonsterKinds, ABarHiddenAtADeathComesBackWholeAtTheNextMonster) {
         EXPECT_FLOAT_EQ(at.x, top.x);
         EXPECT_FLOAT_EQ(at.y, top.y);
         EXPECT_EQ(info->_gbjCoolTime->activeSelf(), c.showsCoolTime);
+        EXPECT_FLOAT_EQ(info->_sprCoolTime->clip(), info->pCoolTimeClip());
         // Whatever the death left on them, all four sprites take their colour anew.
         for (const engine::SpriteRenderer* s : {info->_sprBack.Get(), info->_sprHp.Get(),
                                                 info->_sprCoolTimeBack.Get(), info->_sprCoolTime.Get()}) {
@@ -180,6 +186,52 @@ TEST_F(MonsterKinds, ABarHiddenAtADeathComesBackWholeAtTheNextMonster) {
         next->DoDie();
         for (int i = 0; i < 600 && Monsters()->pMonsters().size() > 0; ++i) RunFor(1.0f / 60.0f);
     }
+    EXPECT_FALSE(Log().Contains(engine::log::Level::Error, ""));
+}
+
+// A bar writes its place and its cool-down only when they change: whatever moves the
+// monster's top bone, its HP or its cool-down shows on the bar in the same frame.
+TEST_F(MonsterKinds, ABarFollowsItsMonsterThroughEveryChange) {
+    Monster* boss = At(104101, 4.0f, true);
+    ASSERT_NE(boss, nullptr);
+    ASSERT_NE(boss->pActiveSkill(), nullptr);
+    RunFor(0.2f);
+    MonsterInfo* info = boss->pMonsterInfo();
+    ASSERT_NE(info, nullptr);
+    engine::SkeletonAnimation* animator = boss->pAnimator();
+    ASSERT_TRUE(animator && animator->valid());
+    engine::Bone* top = animator->skeleton().FindBone("top");
+    ASSERT_NE(top, nullptr);
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"mirrored", [&] { boss->SetDirection(1); }},
+        {"its top bone moved", [&] { top->SetPosition(top->x() + 0.25f, top->y() - 0.1f); }},
+        {"mirrored back", [&] { boss->SetDirection(-1); }},
+        {"hurt", [&] { boss->Damage(boss->pStatus()->_hp / 3); }},
+        {"healed", [&] { boss->pStatus()->_hp = boss->pStatus()->pHpMax_Cal(); }},
+        {"its cool-down restarted", [&] { boss->pActiveSkillRemainTime(boss->pTableInfo()->_cooltime); }},
+        {"its cool-down over", [&] { boss->pActiveSkillRemainTime(0); }},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        for (int frame = 0; frame < 20; ++frame) {
+            RunFor(1.0f / 60.0f);
+            const engine::Vec3 want = Character::GetBonePos(animator, Table_Enums::ECharBoneType::Top);
+            const engine::Vec3 at = info->gameObject()->localPosition();
+            ASSERT_EQ(at.x, want.x) << c.change << ", frame " << frame;
+            ASSERT_EQ(at.y, want.y) << c.change << ", frame " << frame;
+            const float clip =
+                MonsterInfo::ClipOf(boss->pActiveSkillRemainTime(), boss->pTableInfo()->_cooltime);
+            ASSERT_FLOAT_EQ(info->_sprCoolTime->clip(), clip) << c.change << ", frame " << frame;
+            ASSERT_FLOAT_EQ(info->_sprHp->gameObject()->localScale().x, info->pHpPercent())
+                << c.change << ", frame " << frame;
+        }
+    }
+    EXPECT_FLOAT_EQ(info->pHpPercent(), 1.0f) << "the fill has come back up";
     EXPECT_FALSE(Log().Contains(engine::log::Level::Error, ""));
 }
 
