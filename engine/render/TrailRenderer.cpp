@@ -74,7 +74,11 @@ void TrailRenderer::Step() {
     if (!isActiveAndEnabled()) return;
     const float dt = _unscaled ? Time::unscaledDeltaTime() : Time::deltaTime();
     for (Point& p : _points) p.age += dt;
-    std::erase_if(_points, [this](const Point& p) { return p.age >= _time; });
+    // Every point aged by the same steps since it was taken, so the older are never younger:
+    // the ones that ran out are the oldest, at the front.
+    const auto kept =
+        std::find_if(_points.begin(), _points.end(), [this](const Point& p) { return p.age < _time; });
+    _points.erase(_points.begin(), kept);
     if (!_emitting) return;
     const Vec3 at = gameObject()->position();
     if (_points.empty() || Distance(_points.back().position, at) >= _minVertexDistance)

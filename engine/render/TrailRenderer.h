@@ -81,19 +81,21 @@ private:
     void Step();
     void Record();
 
+    // What a frame's step and record read and write comes first, in the two lines after the
+    // renderer's own; the look, read only when the strip is drawn, after it.
     float _time = 0.5f;
     float _minVertexDistance = 0.01f;
     bool _emitting = true;
     bool _unscaled = false;
+    // In the frame's list: from its enabling to the first frame end that finds it off.
+    bool _listed = false;
+    size_t _drawnPointCount = 0;
+    std::vector<Point> _points;
+    int64_t _drawnFrames = 0;
     float _startWidth = 0.1f;
     float _endWidth = 0.0f;
     Color _startColor = Color::white();
     Color _endColor = {1, 1, 1, 0};
-    std::vector<Point> _points;
-    size_t _drawnPointCount = 0;
-    int64_t _drawnFrames = 0;
-    // In the frame's list: from its enabling to the first frame end that finds it off.
-    bool _listed = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,7 +39,7 @@ public:
             _free[c].pop_back();
             return p;
         }
-        return ::operator new(c < kClasses ? (c + 1) * kStep : size);
+        return ::operator new(c < kClasses ? (c + 1) * kStep : size, kAlign);
     }
     void Give(void* p, size_t size) {
         const size_t c = ClassOf(size);
@@ -47,10 +48,12 @@ public:
             _free[c].push_back(p);
             return;
         }
-        ::operator delete(p);
+        ::operator delete(p, kAlign);
     }
 
 private:
+    // On line boundaries: a frame of two lines' size then spans two lines, not three.
+    static constexpr std::align_val_t kAlign{kStep};
     static size_t ClassOf(size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
     std::vector<void*> _free[kClasses];
 };
@@ -116,18 +119,21 @@ struct alignas(32) Slot {
 static_assert(sizeof(Slot) == 32);
 
 // The rest of a routine's record, read when it starts, ends, waits on more than time, or is
-// looked for.
-// What a start and an end write comes first, in one line.
-struct Extra {
-    Segment segment = Segment::Update;
+// looked for: one line a routine, so an end or a stop by owner reads and writes only that one.
+struct alignas(64) Extra {
     uint32_t name = 0, tag = 0;  // words kept by Words()
     Object* owner = nullptr;
     uint32_t ownerPrev = kNone, ownerNext = kNone;
     // The first routine that awaits this one; resumed the moment this one ends.
     uint32_t waiter = kNone, waiterGeneration = 0;
     RoutineHandle target;
-    std::function<bool()> predicate;
+    // Out of line, as the wait that made it held it.
+    std::unique_ptr<std::function<bool()>> predicate;
+    Segment segment = Segment::Update;
 };
+
+static_assert(sizeof(Extra) == 64);
+static_assert(sizeof(Wait) == 16);
 
 // Routine names and tags are the code's own words, few and fixed: each is kept once, for
 // good, and a routine holds its number, so a start copies no text and an end frees none.
@@ -305,8 +311,8 @@ void RequestStop(uint32_t index) {
 
 // Whether a routine waiting on a condition may go on: `until` waits for true, else for false.
 bool Holds(uint32_t index, bool until) {
-    const std::function<bool()>& predicate = S().slots.extra(index).predicate;
-    return !predicate || predicate() == until;
+    const auto& predicate = S().slots.extra(index).predicate;
+    return !predicate || !*predicate || (*predicate)() == until;
 }
 
 struct Now {
@@ -336,6 +342,12 @@ bool Due(uint32_t index, const Slot& s, const Now& n) {
             return false;
     }
     return false;
+}
+
+// Whether a routine may be resumed this pass, from its slot alone: only the scaled-time wait
+// (the one most of a fight's routines are in) is told apart, the rest are taken as due.
+bool MayBeDue(const Slot& s, const Now& n) {
+    return s.kind != Wait::Kind::Seconds || n.time >= s.until;
 }
 
 template <class Match>
@@ -409,18 +421,20 @@ void Wait::await_suspend(Routine::Handle h) {
             break;
         case Kind::Until:
         case Kind::While:
-            if (predicate) sc.slots.extra(index).predicate = std::move(*predicate);
+            sc.slots.extra(index).predicate.reset(std::exchange(predicate, nullptr));
             break;
-        case Kind::Routine:
-            sc.slots.extra(index).target = target;
-            if (target.IsRunning()) {
-                Extra& t = sc.slots.extra(target.index());
+        case Kind::Routine: {
+            const RoutineHandle awaited = RoutineAccess::Make(target.index, target.generation);
+            sc.slots.extra(index).target = awaited;
+            if (awaited.IsRunning()) {
+                Extra& t = sc.slots.extra(awaited.index());
                 if (t.waiter == kNone || !Live({t.waiter, t.waiterGeneration})) {
                     t.waiter = index;
                     t.waiterGeneration = s.generation;
                 }
             }
             break;
+        }
         case Kind::EndOfFrame:
             // Asked for during the end-of-frame pass itself: the next frame's.
             s.frame = (sc.endOfFrameBegunFor == now || !frame::InFrame()) ? now + 1 : now;
@@ -563,10 +577,11 @@ void RunSegment(Segment segment) {
     size_t kept = 0;
     constexpr size_t kAhead = 4;
     for (size_t i = 0; i < count; ++i) {
-        // Routines' frames lie far apart: ask for one a few steps ahead while this one runs.
+        // Routines' frames lie far apart: ask for one a few steps ahead while this one runs,
+        // unless its time shows it will not be resumed (most of a fight's routines wait).
         if (i + kAhead < count) {
             const Slot& ahead = sc.slots[list[i + kAhead].index];
-            if (ahead.used && ahead.h) {
+            if (ahead.used && ahead.h && MayBeDue(ahead, now)) {
                 const auto* frame = static_cast<const char*>(ahead.h.address());
                 __builtin_prefetch(frame);
                 __builtin_prefetch(frame + 64);

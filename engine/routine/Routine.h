@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -111,6 +112,8 @@ private:
 };
 
 // What a routine waits for. Made by the functions below; `co_await` it once.
+// Every awaited value keeps a place in its routine's frame: the wait holds one parameter
+// for its kind (a count or seconds, its condition, or the routine awaited) in 16 bytes.
 struct Wait {
     enum class Kind : uint8_t {
         NextFrame,
@@ -123,43 +126,82 @@ struct Wait {
         EndOfFrame
     };
     Kind kind = Kind::NextFrame;
-    double amount = 0;
-    // Held by the two predicate waits only, out of line: every awaited value keeps a place
-    // in its routine's frame, and the common waits stay a line's half.
-    std::unique_ptr<std::function<bool()>> predicate;
-    RoutineHandle target;
+
+    Wait() : amount(0) {}
+    Wait(Kind k, double a) : kind(k), amount(a) {}
+    // The condition of an Until or While wait, held out of line.
+    Wait(Kind k, std::function<bool()> condition)
+        : kind(k), predicate(new std::function<bool()>(std::move(condition))) {}
+    explicit Wait(RoutineHandle routine)
+        : kind(Kind::Routine), target{routine.index(), routine.generation()} {}
+    Wait(Wait&& other) noexcept : kind(other.kind), amount(0) { TakeFrom(other); }
+    Wait& operator=(Wait&& other) noexcept {
+        if (this != &other) {
+            Free();
+            kind = other.kind;
+            TakeFrom(other);
+        }
+        return *this;
+    }
+    Wait(const Wait&) = delete;
+    Wait& operator=(const Wait&) = delete;
+    ~Wait() { Free(); }
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}
+
+private:
+    bool HoldsCondition() const { return kind == Kind::Until || kind == Kind::While; }
+    void Free() {
+        if (HoldsCondition()) delete predicate;
+        predicate = nullptr;
+    }
+    void TakeFrom(Wait& other) {
+        if (other.HoldsCondition()) {
+            predicate = std::exchange(other.predicate, nullptr);
+        } else if (other.kind == Kind::Routine) {
+            target = other.target;
+        } else {
+            amount = other.amount;
+        }
+    }
+    struct Target {
+        uint32_t index, generation;
+    };
+    union {
+        double amount;
+        std::function<bool()>* predicate;  // owned; null once handed to the scheduler
+        Target target;
+    };
 };
 
 inline Wait NextFrame() {
-    return {Wait::Kind::NextFrame, 0, {}, {}};
+    return Wait(Wait::Kind::NextFrame, 0);
 }
 // Resumes after `frames` frames (at least one).
 inline Wait WaitFrames(int32_t frames) {
-    return {Wait::Kind::Frames, static_cast<double>(frames), {}, {}};
+    return Wait(Wait::Kind::Frames, static_cast<double>(frames));
 }
 // Scaled seconds: a time scale of 0 holds the routine.
 inline Wait WaitForSeconds(double seconds) {
-    return {Wait::Kind::Seconds, seconds, {}, {}};
+    return Wait(Wait::Kind::Seconds, seconds);
 }
 inline Wait WaitForSecondsRealtime(double seconds) {
-    return {Wait::Kind::SecondsRealtime, seconds, {}, {}};
+    return Wait(Wait::Kind::SecondsRealtime, seconds);
 }
 // The predicate is asked once per pass of the routine's segment, from the next frame on.
 inline Wait WaitUntil(std::function<bool()> predicate) {
-    return {Wait::Kind::Until, 0, std::make_unique<std::function<bool()>>(std::move(predicate)), {}};
+    return Wait(Wait::Kind::Until, std::move(predicate));
 }
 inline Wait WaitWhile(std::function<bool()> predicate) {
-    return {Wait::Kind::While, 0, std::make_unique<std::function<bool()>>(std::move(predicate)), {}};
+    return Wait(Wait::Kind::While, std::move(predicate));
 }
 inline Wait WaitFor(RoutineHandle routine) {
-    return {Wait::Kind::Routine, 0, {}, routine};
+    return Wait(routine);
 }
 inline Wait EndOfFrame() {
-    return {Wait::Kind::EndOfFrame, 0, {}, {}};
+    return Wait(Wait::Kind::EndOfFrame, 0);
 }
 inline Wait operator co_await(RoutineHandle routine) {
     return WaitFor(routine);

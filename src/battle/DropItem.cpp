@@ -254,7 +254,11 @@ bool DropItem::Land(Hop hop, EItemType itemType, bool isAddAsset) {
 }
 
 engine::Routine DropItem::CoUpdate(EItemType itemType, int64_t count, bool isAddAsset) {
-    (void)count;
+    (void)count;  // the amount is the drop's own field: the routine's frame does not keep it
+    return CoHop(itemType, isAddAsset);
+}
+
+engine::Routine DropItem::CoHop(EItemType itemType, bool isAddAsset) {
     const Hop hop = StartHop();
     // One wait serves both steps: each awaited value would keep a place of its own in the frame.
     for (bool fading = false;; fading = true) {

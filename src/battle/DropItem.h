@@ -59,6 +59,8 @@ private:
         float targetX;
         float ground;
     };
+    // The routine of CoUpdate, with only what lives across its waits in its frame.
+    engine::Routine CoHop(EItemType itemType, bool isAddAsset);
     // Kept out of the routine, so that its frame holds only what lives across its waits.
     Hop StartHop();
     // Lands after the hop; whether it then fades out.

@@ -43,11 +43,15 @@ void AutoDespawn::OnEnable() {
 }
 
 engine::Routine AutoDespawn::CoCheck() {
+    // The watch on the particles is kept in the routine's own frame (it is set once, at
+    // Awake): a frame's check then reads no line of this component.
+    const engine::Ref<engine::ParticleSystem> particle = _particle;
     for (;;) {
         co_await engine::NextFrame();
-        if (!_particle) break;
-        if (engine::Time::timeScale() > 0 && _particle->isPaused()) _particle->Play(true);
-        if (!_particle->IsAlive(true)) break;
+        engine::ParticleSystem* p = particle.Get();
+        if (!p) break;
+        if (engine::Time::timeScale() > 0 && p->isPaused()) p->Play(true);
+        if (!p->IsAlive(true)) break;
     }
     ResourceManager::Instance()->DespawnGbj(_gbj, 0);
 }

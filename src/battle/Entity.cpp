@@ -1,5 +1,6 @@
 #include "battle/Entity.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -12,50 +13,60 @@
 #include "state/GlobalData.h"
 
 namespace {
-using KeyMap = std::unordered_map<int32_t, int32_t>;
-// Spawned entities by key.
-KeyMap& LiveKeys() {
-    static KeyMap keys;
+// How many spawned entities hold each key. Keys are handed out in turn, so the spawns of a
+// burst count in neighbouring slots of one array instead of writing a map node each; a key
+// outside the range the keys are handed out from is counted in a map.
+class LiveKeyCounts {
+public:
+    void Hold(int32_t key) {
+        if (!InRange(key)) {
+            ++_outside[key];
+            return;
+        }
+        const auto i = static_cast<size_t>(key);
+        if (i >= _dense.size()) _dense.resize(std::min(std::max(i + 1, _dense.size() * 2), kDense), 0);
+        ++_dense[i];
+    }
+    void Release(int32_t key) {
+        if (!InRange(key)) {
+            const auto it = _outside.find(key);
+            if (it != _outside.end() && --it->second <= 0) _outside.erase(it);
+            return;
+        }
+        const auto i = static_cast<size_t>(key);
+        if (i < _dense.size() && _dense[i] > 0) --_dense[i];
+    }
+    bool IsLive(int32_t key) const {
+        if (!InRange(key)) return _outside.count(key) != 0;
+        const auto i = static_cast<size_t>(key);
+        return i < _dense.size() && _dense[i] > 0;
+    }
+    void Clear() {
+        _dense.clear();
+        _outside.clear();
+    }
+
+private:
+    static constexpr size_t kDense = static_cast<size_t>(GlobalData::_uniqueKeyMax) + 1;
+    static bool InRange(int32_t key) { return key >= 0 && static_cast<size_t>(key) < kDense; }
+    std::vector<uint32_t> _dense;
+    std::unordered_map<int32_t, int32_t> _outside;
+};
+
+LiveKeyCounts& LiveKeys() {
+    static LiveKeyCounts keys;
     static const bool registered =
-        (engine::world::RegisterReset("Entity.LiveKeys", [] { keys.clear(); }), true);
+        (engine::world::RegisterReset("Entity.LiveKeys", [] { keys.Clear(); }), true);
     (void)registered;
     return keys;
 }
-// Nodes of released keys, reused by the next spawns: drops and shots come and go every
-// frame, and a fresh node each time would be an allocation per spawn. All are kept: there
-// are never more than the most entities that were live at once, and a burst of deaths
-// spawns as many drops as the one before.
-std::vector<KeyMap::node_type>& FreeNodes() {
-    static std::vector<KeyMap::node_type> nodes;
-    static const bool registered =
-        (engine::world::RegisterReset("Entity.FreeNodes", [] { nodes.clear(); }), true);
-    (void)registered;
-    return nodes;
-}
 
 void Hold(int32_t key) {
-    auto& keys = LiveKeys();
-    if (auto it = keys.find(key); it != keys.end()) {
-        ++it->second;
-        return;
-    }
-    auto& nodes = FreeNodes();
-    if (nodes.empty()) {
-        keys.emplace(key, 1);
-        return;
-    }
-    KeyMap::node_type node = std::move(nodes.back());
-    nodes.pop_back();
-    node.key() = key;
-    node.mapped() = 1;
-    keys.insert(std::move(node));
+    LiveKeys().Hold(key);
 }
 
 void Release(int32_t key) {
-    auto& keys = LiveKeys();
-    auto it = keys.find(key);
-    if (it == keys.end() || --it->second > 0) return;
-    FreeNodes().push_back(keys.extract(it));
+    LiveKeys().Release(key);
 }
 }  // namespace
 
@@ -74,7 +85,7 @@ int32_t Entity::NextUniqueKey() {
 }
 
 bool Entity::IsKeyLive(int32_t key) {
-    return LiveKeys().count(key) != 0;
+    return LiveKeys().IsLive(key);
 }
 
 void Entity::Awake() {

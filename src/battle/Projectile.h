@@ -32,9 +32,9 @@ public:
 private:
     engine::Routine CoUpdate_Linear();
 
+    // What each step of the flight reads comes first, with the hit's target it writes: one
+    // line of the shot's own, next to the entity's position.
     Map* _map = nullptr;
-    const _110_projectile::Values* _projectileInfo = nullptr;
-    engine::Ref<ProjectileResource> _resource;
     int32_t _casterUniqueKey = 0;
     int32_t _team = 0;
     float _body = 0;
@@ -42,4 +42,6 @@ private:
     engine::Vec3 _pos{0, 0, 0};
     float _skillRange = 0;
     BattleManager::HitInfo _hitInfo;
+    const _110_projectile::Values* _projectileInfo = nullptr;
+    engine::Ref<ProjectileResource> _resource;
 };

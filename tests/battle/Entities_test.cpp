@@ -59,6 +59,33 @@ TEST_F(BattleEntities, KeysWrapToOneAndSkipLiveKeysAndZero) {
     EXPECT_EQ(monsters->Spawn<Monster>("")->pUniqueKey(), 1);
 }
 
+TEST_F(BattleEntities, AKeyHeldTwiceStaysLiveUntilBothHoldersAreGone) {
+    // The ends of the range keys are handed out from, and keys only set by hand outside it.
+    for (const int32_t key : {1, 2, GlobalData::_uniqueKeyMax, 0, -7, GlobalData::_uniqueKeyMax + 1}) {
+        SCOPED_TRACE(key);
+        auto* a = engine::SceneObject::Create("a")->AddComponent<Entity>();
+        auto* b = engine::SceneObject::Create("b")->AddComponent<Entity>();
+        a->Init(key, EEntityType::None);
+        b->Init(key, EEntityType::None);
+        EXPECT_FALSE(Entity::IsKeyLive(key));
+        a->OnSpawn();
+        a->OnSpawn();  // a second spawn of a spawned entity holds nothing more
+        b->OnSpawn();
+        EXPECT_TRUE(Entity::IsKeyLive(key));
+        a->Despawn();
+        EXPECT_TRUE(Entity::IsKeyLive(key));
+        EXPECT_FALSE(Entity::IsKeyLive(key + 1));
+        b->Despawn();
+        EXPECT_FALSE(Entity::IsKeyLive(key));
+        b->Despawn();  // already gone: releases nothing of a later holder
+        a->OnSpawn();
+        b->Despawn();
+        EXPECT_TRUE(Entity::IsKeyLive(key));
+        a->Despawn();
+        EXPECT_FALSE(Entity::IsKeyLive(key));
+    }
+}
+
 TEST_F(BattleEntities, SpawnNeverHandsOutASubclassFromThePool) {
     MonsterManager* monsters = Monsters();
     auto* boss = monsters->Spawn<BossMonster>("");

@@ -52,6 +52,17 @@ TEST_F(RenderTrail, KeepsMovesApartByTheMinimumAndForgetsThemAfterItsTime) {
     EXPECT_EQ(trail->drawnFrames(), lit);
 }
 
+TEST_F(RenderTrail, AShorterTimeDropsEveryOlderPointAtOnceAndKeepsTheRestInOrder) {
+    for (int i = 0; i < 4; ++i) Step(1);
+    ASSERT_EQ(trail->points().size(), 4u);  // aged 0.3, 0.2, 0.1 and 0 s
+    trail->SetTime(0.15f);
+    Step(1);  // now 0.4, 0.3, 0.2 and 0.1 s, and a new one
+    ASSERT_EQ(trail->points().size(), 2u);
+    EXPECT_FLOAT_EQ(trail->points()[0].position.x, 4);
+    EXPECT_FLOAT_EQ(trail->points()[1].position.x, 5);
+    EXPECT_EQ(trail->drawnPointCount(), 2u);
+}
+
 TEST_F(RenderTrail, AgesOnTheClockItIsGivenAndShowsNothingWhenOffOrCleared) {
     Step(0);
     Step(1);

@@ -54,6 +54,17 @@ TEST_F(RoutineTiming, WaitsEndOnTheExpectedFrame) {
          1,
          [] { return engine::WaitWhile([] { return Time::frameCount() < 3; }); },
          {0, 3, 4}},
+        {"until without a condition", 1, [] { return engine::WaitUntil(nullptr); }, {0, 1, 2}},
+        {"while without a condition", 1, [] { return engine::WaitWhile(nullptr); }, {0, 1, 2}},
+        {"until, moved before it is awaited",
+         1,
+         [] {
+             Wait made = engine::WaitUntil([] { return Time::frameCount() >= 4; });
+             Wait other = engine::NextFrame();
+             other = std::move(made);
+             return other;
+         },
+         {0, 4, 5}},
     };
     for (const Case& c : cases) {
         engine::world::Reset();
