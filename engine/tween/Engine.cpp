@@ -57,6 +57,16 @@ struct alignas(64) Cold : Closures, ColdFields {
     std::array<float, 4> params = {};  // a punch's, shake's or jump's numbers, set by its creation
 };
 
+namespace {
+constexpr size_t kMaxBindOps = 4096;
+const BindOps* bindOpsTable[kMaxBindOps] = {};
+uint16_t bindOpsCount = 1;  // 0 stands for none
+}  // namespace
+
+const BindOps* BindOpsOf(uint16_t id) {
+    return bindOpsTable[id];
+}
+
 struct alignas(64) Meta {
     uint64_t serial = 0;  // creation order: the order of the active list
     const void* targetKey = nullptr;
@@ -70,8 +80,8 @@ struct alignas(64) Meta {
     float to3 = 0.0f;
     double delayElapsed = 0.0;  // only once a delay was set
     bool listed = false;        // in its target's list
-    bool hasStart = false;
-    bool shortWay = false;
+    bool hasComplete = false;   // read when it ends
+    bool hasGet = false;        // a getter or setter of its own (not bound)
     bool childCompleted = false;
     bool completing = false;  // a kill with completion is running its callbacks
 };
@@ -100,8 +110,8 @@ struct alignas(64) Core {
     // not there. A sequence's timeline and a punch's or shake's path go by `kind`.
     bool hasAlive : 1 = false;
     bool hasUpdate : 1 = false;
-    bool hasComplete : 1 = false;
-    bool hasGet : 1 = false;      // a getter or setter of its own (not bound)
+    bool hasStart : 1 = false;
+    bool shortWay : 1 = false;    // angles: read at the start
     bool boundAlive : 1 = false;  // the target check is the binding's
     bool hasDelay : 1 = false;    // a delay was set once: its clock runs in `Meta`
     // A hop's legs: x runs on `elapsed`; y rises on it too, then falls on a clock of its own.
@@ -115,7 +125,7 @@ struct alignas(64) Core {
     uint8_t fallEase = 0;
     uint16_t bindOps = 0;  // the bound target's operations (0: none)
 
-    const BindOps* Bound() const { return BindOpsOf(bindOps); }
+    const BindOps* Bound() const { return bindOpsTable[bindOps]; }
     void* BoundRoom() { return bindRoom; }
 };
 static_assert(sizeof(Core) == 64, "what a step touches is one cache line");
@@ -162,15 +172,6 @@ inline bool HasParams(Kind kind) {
 }  // namespace detail
 
 namespace detail {
-namespace {
-constexpr size_t kMaxBindOps = 4096;
-const BindOps* bindOpsTable[kMaxBindOps] = {};
-uint16_t bindOpsCount = 1;  // 0 stands for none
-}  // namespace
-
-const BindOps* BindOpsOf(uint16_t id) {
-    return bindOpsTable[id];
-}
 
 uint16_t NumberBindOps(const BindOps* ops) {
     if (bindOpsCount >= kMaxBindOps) {
@@ -294,7 +295,9 @@ struct Engine::State {
         return &chunks[index >> detail::kChunkShift]->cores[(index & detail::kPerChunk) - 1];
     }
     static Meta* M(const Core* c) { return detail::MetaOf(c); }
-    Meta* MetaAt(uint32_t index) { return M(At(index)); }
+    Meta* MetaAt(uint32_t index) {
+        return &chunks[index >> detail::kChunkShift]->head.rest->metas[(index & detail::kPerChunk) - 1];
+    }
 
     uint32_t Allocate() {
         uint32_t index;
@@ -313,14 +316,13 @@ struct Engine::State {
         }
         Core* c = At(index);
         c->live = true;
-        M(c)->serial = nextSerial++;
+        MetaAt(index)->serial = nextSerial++;
         ++live;
         // Tweens come in bursts (a shower of drops starts hundreds): the record the next
         // one gets is fetched now, while this one is filled in, not when it is written.
         if (!freeSlots.empty()) {
-            const Core* next = At(freeSlots.back());
-            __builtin_prefetch(next, 1);
-            __builtin_prefetch(M(next), 1);
+            __builtin_prefetch(At(freeSlots.back()), 1);
+            __builtin_prefetch(MetaAt(freeSlots.back()), 1);
         }
         return index;
     }
@@ -417,17 +419,17 @@ struct Engine::State {
             detail::Cold* cold = detail::ColdOf(c);
             const bool ownAlive = c->hasAlive && !c->boundAlive;
             const bool sequence = c->kind == detail::Kind::Sequence;
-            if (ownAlive || c->hasGet || m->hasStart || c->hasUpdate || c->hasComplete || sequence) {
+            if (ownAlive || m->hasGet || c->hasStart || c->hasUpdate || m->hasComplete || sequence) {
                 // Moved from, the closures are empty and the items too.
                 detail::Closures& r = released.emplace_back();
                 if (ownAlive) r.alive = std::move(cold->alive);
-                if (c->hasGet) {
+                if (m->hasGet) {
                     r.get = std::move(cold->get);
                     r.set = std::move(cold->set);
                 }
-                if (m->hasStart) r.onStart = std::move(cold->onStart);
+                if (c->hasStart) r.onStart = std::move(cold->onStart);
                 if (c->hasUpdate) r.onUpdate = std::move(cold->onUpdate);
-                if (c->hasComplete) r.onComplete = std::move(cold->onComplete);
+                if (m->hasComplete) r.onComplete = std::move(cold->onComplete);
                 if (sequence) {
                     r.items = std::move(cold->items);
                     cold->items.clear();
@@ -483,7 +485,7 @@ struct Engine::State {
         return c->hasUpdate ? Guarded(c, "a callback", ColdOf(c)->onUpdate) : c->live;
     }
     bool InvokeComplete(Core* c) {
-        return c->hasComplete ? Guarded(c, "a callback", ColdOf(c)->onComplete) : c->live;
+        return M(c)->hasComplete ? Guarded(c, "a callback", ColdOf(c)->onComplete) : c->live;
     }
 
     bool TargetAlive(Core* c) {
@@ -551,14 +553,18 @@ struct Engine::State {
         } else if (IsValueKind(c) && (c->bindOps || ColdOf(c)->get) && CheckTarget(c)) {
             ++callDepth;
             try {
-                float from[4] = {};
+                // Up to three values are read in place. A colour's fourth goes to Meta; a hop
+                // keeps only x, as y is read where each of its legs starts.
+                const bool inPlace = c->count <= 3 && c->kind != detail::Kind::Hop;
+                float from[4];
+                float* out = inPlace ? c->from : from;
                 if (c->bindOps)
-                    BoundRead(c, from);
+                    BoundRead(c, out);
                 else
-                    ColdOf(c)->get(from);
+                    ColdOf(c)->get(out);
                 if (c->kind == detail::Kind::Hop)
-                    c->from[0] = from[0];  // y is read where each leg starts
-                else
+                    c->from[0] = from[0];
+                else if (!inPlace)
                     StoreFrom(c, from);
             } catch (const std::exception& e) {
                 log::Exception("tween: reading the start value threw: " + std::string(e.what()));
@@ -570,7 +576,7 @@ struct Engine::State {
             --callDepth;
             if (!c->live) return false;
             if (c->kind == detail::Kind::Punch || c->kind == detail::Kind::Shake) BuildPath(c);
-            if (M(c)->shortWay) {
+            if (c->shortWay) {
                 float from[4], to[4];
                 LoadValues(c, from, to);
                 for (int k = 0; k < c->count; ++k) {
@@ -583,7 +589,7 @@ struct Engine::State {
             }
         }
         if (!c->live) return false;
-        return M(c)->hasStart ? Guarded(c, "a callback", ColdOf(c)->onStart) : true;
+        return c->hasStart ? Guarded(c, "a callback", ColdOf(c)->onStart) : true;
     }
 
     static double ChildSpan(const Core* c) {
@@ -633,8 +639,15 @@ struct Engine::State {
         float e = Evaluate(static_cast<Ease>(c->ease), Progress(c->duration, c->loops, c->yoyo, t, loopEnd));
         float v[4] = {};
         const int n = c->count;
-        float from[4], to[4];
-        LoadValues(c, from, to);
+        // Up to three values are read in place; a colour's are gathered with its fourth.
+        const float* from = c->from;
+        const float* to = c->to;
+        float from4[4], to4[4];
+        if (n > 3) {
+            LoadValues(c, from4, to4);
+            from = from4;
+            to = to4;
+        }
         switch (c->kind) {
             case detail::Kind::Value:
             case detail::Kind::Jump:
@@ -1075,9 +1088,8 @@ Core* Engine::NewRecord(Kind kind, int count, const float* values, float duratio
     c->kind = kind;
     c->count = static_cast<uint8_t>(count);
     if (values) {
-        float to[4] = {};
-        for (int k = 0; k < count; ++k) to[k] = values[k];
-        s.StoreTo(c, to);
+        for (int k = 0; k < count && k < 3; ++k) c->to[k] = values[k];
+        if (count > 3) detail::MetaOf(c)->to3 = values[3];
     }
     c->duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
     if (detail::HasParams(kind)) detail::ColdOf(c)->params = params;
@@ -1091,7 +1103,7 @@ Tween Engine::AddTween(Kind kind, int count, detail::Getter getter, detail::Sett
     Core* c = NewRecord(kind, count, values, duration, params);
     if (!c) return {};
     if (getter || setter) {
-        c->hasGet = true;
+        detail::MetaOf(c)->hasGet = true;
         ColdOf(c)->get = std::move(getter);
         ColdOf(c)->set = std::move(setter);
     }
@@ -1243,7 +1255,7 @@ Core* Handle::Find() const {
     auto& s = *_engine->_s;
     if (_index >= s.size || (_index & detail::kPerChunk) == 0) return nullptr;
     Core* c = s.At(_index);
-    if (!c->live || detail::MetaOf(c)->generation != _generation) return nullptr;
+    if (!c->live || s.MetaAt(_index)->generation != _generation) return nullptr;
     return c;
 }
 
@@ -1314,7 +1326,7 @@ void Handle::DoSetTarget(const void* key, detail::Check alive) {
 void Handle::DoOnStart(detail::Action fn) {
     if (Core* c = Find()) {
         ColdOf(c)->onStart = std::move(fn);
-        detail::MetaOf(c)->hasStart = static_cast<bool>(ColdOf(c)->onStart);
+        c->hasStart = static_cast<bool>(ColdOf(c)->onStart);
     }
 }
 void Handle::DoOnUpdate(detail::Action fn) {
@@ -1326,13 +1338,13 @@ void Handle::DoOnUpdate(detail::Action fn) {
 void Handle::DoOnComplete(detail::Action fn) {
     if (Core* c = Find()) {
         ColdOf(c)->onComplete = std::move(fn);
-        c->hasComplete = static_cast<bool>(ColdOf(c)->onComplete);
+        detail::MetaOf(c)->hasComplete = static_cast<bool>(ColdOf(c)->onComplete);
     }
 }
 
 namespace detail {
 void TurnShortWay(const Tween& tween) {
-    if (Core* c = tween.Find()) MetaOf(c)->shortWay = true;
+    if (Core* c = tween.Find()) c->shortWay = true;
 }
 }  // namespace detail
 
