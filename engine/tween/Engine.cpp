@@ -98,7 +98,9 @@ struct alignas(64) Core {
     float from[3] = {};
     float to[3] = {};
     float duration = 0.0f;
-    Kind kind : 3 = Kind::Value;
+    Kind kind = Kind::Value;  // whole bytes where every step compares them
+    uint8_t ease = static_cast<uint8_t>(Ease::OutQuad);
+    uint16_t bindOps = 0;  // the bound target's operations (0: none)
     uint8_t count : 3 = 0;
     bool live : 1 = false;
     bool nested : 1 = false;
@@ -120,15 +122,14 @@ struct alignas(64) Core {
     bool hopFalling : 1 = false;
     bool hopFallDone : 1 = false;
     bool hopXDone : 1 = false;
-    uint8_t ease = static_cast<uint8_t>(Ease::OutQuad);
-    uint8_t riseEase = 0;  // a hop's eases of its rise and its fall
-    uint8_t fallEase = 0;
-    uint16_t bindOps = 0;  // the bound target's operations (0: none)
+    uint32_t riseEase : 5 = 0;  // a hop's eases of its rise and its fall
+    uint32_t fallEase : 5 = 0;
 
     const BindOps* Bound() const { return bindOpsTable[bindOps]; }
     void* BoundRoom() { return bindRoom; }
 };
 static_assert(sizeof(Core) == 64, "what a step touches is one cache line");
+static_assert(static_cast<int32_t>(Ease::InOutElastic) < 32, "a hop's eases fit in five bits");
 
 // A chunk's records lie in one aligned block whose first line says where their other parts
 // are, so a record finds them from its own address.
