@@ -3,6 +3,7 @@
 // check and callbacks are each a closure over a reference or two, and as std::function they
 // cost an allocation apiece. Closures larger than the room go to the heap.
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -77,6 +78,13 @@ protected:
     void* Room() const { return const_cast<unsigned char*>(_room); }
 
     const Ops* Table() const { return _ops; }
+    // Moves the object into `to` (room of the same size and alignment) and leaves this empty.
+    const Ops* Release(void* to) {
+        const Ops* ops = _ops;
+        if (ops) ops->life.move(_room, to);
+        _ops = nullptr;
+        return ops;
+    }
 
 private:
     void Take(Erased& other) {
@@ -143,24 +151,46 @@ struct BindOps {
     void (*write)(void*, const float*);
 };
 
+// The operations of every kind of bound target, numbered from 1 in the order first used, so
+// that a tween's record keeps two bytes instead of a pointer. Main thread only.
+const BindOps* BindOpsOf(uint16_t id);
+uint16_t NumberBindOps(const BindOps* ops);
+
 // A tween's target held once: one stored object reads the start value, writes each step's
 // value and tells whether the target still exists. The shortcuts store a Ref and two
 // captureless accessors, so a step reads one small object instead of three closures that
 // each copy the Ref. `B` has `bool Alive() const`, `void Read(float*)` and
-// `void Write(const float*)`; one larger than the room goes to the heap.
-class Binding : public Erased<BindOps, 24, alignof(void*)> {  // room for a Ref
+// `void Write(const float*)`; one larger than the room goes to the heap. A tween's record
+// takes the object over (`MoveInto`) and keeps its room and its number.
+class Binding : public Erased<BindOps, 16, alignof(void*)> {  // room for a Ref
 public:
+    static constexpr size_t kRoom = 16;
     Binding() = default;
     template <class B, class D = std::decay_t<B>, class = std::enable_if_t<!std::is_same_v<D, Binding>>>
     explicit Binding(B&& b) {
         Emplace<D>(std::forward<B>(b), &kOps<D>);
+        _id = IdOf<D>();
+    }
+    Binding(Binding&& other) noexcept : Erased(std::move(other)), _id(other._id) {}
+    Binding& operator=(Binding&& other) noexcept {
+        Erased::operator=(std::move(other));
+        _id = other._id;
+        return *this;
     }
 
     bool Alive() const { return Table()->alive(Room()); }
     void Read(float* out) const { Table()->read(Room(), out); }
     void Write(const float* in) const { Table()->write(Room(), in); }
 
+    // Moves the object into `room` (kRoom bytes, pointer-aligned); returns its number, 0 if empty.
+    uint16_t MoveInto(void* room) { return Release(room) ? _id : 0; }
+
 private:
+    template <class D>
+    static uint16_t IdOf() {
+        static const uint16_t id = NumberBindOps(&kOps<D>);
+        return id;
+    }
     template <class D>
     static bool AliveOf(void* p) {
         return Of<D>(p).Alive();
@@ -175,6 +205,8 @@ private:
     }
     template <class D>
     static constexpr BindOps kOps{kLifetime<D>, &AliveOf<D>, &ReadOf<D>, &WriteOf<D>};
+
+    uint16_t _id = 0;
 };
 
 }  // namespace engine::tween::detail

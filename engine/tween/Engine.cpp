@@ -28,12 +28,11 @@ struct Item {
     double local = 0.0;    // the child's time within its own span (its delay included)
 };
 
-// A tween's record: two cache lines. The first holds its state and what creation, kills by
-// target and the target lists read; the second its values and its bound target. A step reads
-// both, creation writes both, nothing else. The closures, a delay's clock, a sequence's
-// timeline and a punch's path lie apart in `Cold`, touched only by tweens that have them.
-// Records live in chunks, so a burst of new tweens fills neighbouring lines instead of
-// scattered blocks, and a record never moves.
+// A tween's record: one cache line with what a step reads and writes (`Core`), a line with
+// what creation, handles, kills by target and the target lists use (`Meta`), and the closures,
+// a delay's clock, a sequence's timeline and a punch's path apart in `Cold`, touched only by
+// tweens that have them. Records live in chunks, so a burst of new tweens fills neighbouring
+// lines instead of scattered blocks, and a record never moves.
 struct Closures {
     Action onComplete;  // first: the one closure most tweens that have any have
     Check alive;        // a target check given by SetTarget
@@ -55,73 +54,117 @@ struct ColdFields {
 
 struct alignas(64) Cold : Closures, ColdFields {
     std::vector<float> path;           // waypoint offsets of a punch or shake, `count` floats each
-    double delayElapsed = 0.0;         // only once a delay was set
     std::array<float, 4> params = {};  // a punch's, shake's or jump's numbers, set by its creation
 };
 
+namespace {
+constexpr size_t kMaxBindOps = 4096;
+const BindOps* bindOpsTable[kMaxBindOps] = {};
+uint16_t bindOpsCount = 1;  // 0 stands for none
+}  // namespace
+
+const BindOps* BindOpsOf(uint16_t id) {
+    return bindOpsTable[id];
+}
+
+struct alignas(64) Meta {
+    uint64_t serial = 0;  // creation order: the order of the active list
+    const void* targetKey = nullptr;
+    uint32_t self = 0;
+    uint32_t generation = 1;
+    // Neighbours among the live tweens of the same target key, oldest first.
+    uint32_t prevOfTarget = kNone;
+    uint32_t nextOfTarget = kNone;
+    float delay = 0.0f;
+    float from3 = 0.0f;  // the fourth value of a colour, beyond the three a step line holds
+    float to3 = 0.0f;
+    double delayElapsed = 0.0;  // only once a delay was set
+    bool listed = false;        // in its target's list
+    bool hasComplete = false;   // read when it ends
+    bool hasGet = false;        // a getter or setter of its own (not bound)
+    bool childCompleted = false;
+    bool completing = false;  // a kill with completion is running its callbacks
+};
+static_assert(sizeof(Meta) == 64, "a record's second part is one cache line");
+
 struct alignas(64) Core {
+    double elapsed = 0.0;
+    alignas(8) unsigned char bindRoom[Binding::kRoom];  // the bound target, if `bindOps`
+    int loops = 1;
+    // A value tween's first three values (the fourth lies in Meta). A hop: x from from[0] to
+    // to[0]; y to the peak from[1] from where the rise starts, then to the ground to[1] from
+    // where the fall starts (to[2] holds either start); the fall's clock takes from[1..2]
+    // once the rise is done.
+    float from[3] = {};
+    float to[3] = {};
+    float duration = 0.0f;
+    Kind kind = Kind::Value;  // whole bytes where every step compares them
+    uint8_t ease = static_cast<uint8_t>(Ease::OutQuad);
+    uint16_t bindOps = 0;  // the bound target's operations (0: none)
+    uint8_t count : 3 = 0;
     bool live : 1 = false;
     bool nested : 1 = false;
     bool unscaled : 1 = false;
     bool started : 1 = false;
     bool targetGone : 1 = false;  // nested: keeps time but no longer writes
-    bool childCompleted : 1 = false;
-    bool completing : 1 = false;  // a kill with completion is running its callbacks
-    bool shortWay : 1 = false;
-    bool listed : 1 = false;  // in its target's list
+    bool yoyo : 1 = false;
     // Which closures are set, so that neither a step nor a sweep reads a line of one that is
     // not there. A sequence's timeline and a punch's or shake's path go by `kind`.
     bool hasAlive : 1 = false;
     bool hasUpdate : 1 = false;
-    bool hasComplete : 1 = false;
     bool hasStart : 1 = false;
-    bool hasGet : 1 = false;      // a getter or setter of its own (not bound)
+    bool shortWay : 1 = false;    // angles: read at the start
     bool boundAlive : 1 = false;  // the target check is the binding's
-    bool yoyo : 1 = false;
-    bool hasDelay : 1 = false;  // a delay was set once: its clock runs in `Cold`
+    bool hasDelay : 1 = false;    // a delay was set once: its clock runs in `Meta`
     // A hop's legs: x runs on `elapsed`; y rises on it too, then falls on a clock of its own.
     bool hopRising : 1 = false;
     bool hopRiseDone : 1 = false;
     bool hopFalling : 1 = false;
     bool hopFallDone : 1 = false;
     bool hopXDone : 1 = false;
-    Kind kind = Kind::Value;
-    uint8_t count = 0;
-    uint8_t riseEase = 0;  // a hop's eases of its rise and its fall
-    uint8_t fallEase = 0;
-    Ease ease = Ease::OutQuad;
-    int loops = 1;
-    float duration = 0.0f;
-    float delay = 0.0f;
-    uint32_t self = 0;
-    uint32_t generation = 1;
-    double elapsed = 0.0;
-    uint64_t serial = 0;  // creation order: the order of the active list
-    const void* targetKey = nullptr;
-    // Neighbours among the live tweens of the same target key, oldest first.
-    uint32_t prevOfTarget = kNone;
-    uint32_t nextOfTarget = kNone;
+    uint32_t riseEase : 5 = 0;  // a hop's eases of its rise and its fall
+    uint32_t fallEase : 5 = 0;
 
-    // A hop: x from from[0] to to[0], the rise from from[1] to to[1], the fall from to[3] to
-    // to[2]; its fall's clock lies in from[2..3].
-    float from[4] = {};
-    float to[4] = {};
-    Binding bind;
+    const BindOps* Bound() const { return bindOpsTable[bindOps]; }
+    void* BoundRoom() { return bindRoom; }
 };
-static_assert(offsetof(Core, from) == 64 && sizeof(Core) == 128, "a record is two cache lines");
+static_assert(sizeof(Core) == 64, "what a step touches is one cache line");
+static_assert(static_cast<int32_t>(Ease::InOutElastic) < 32, "a hop's eases fit in five bits");
 
-struct Chunk {
-    static constexpr uint32_t kShift = 6;
-    static constexpr uint32_t kSize = 1u << kShift;
-    Core cores[kSize];
-    Cold colds[kSize];
+// A chunk's records lie in one aligned block whose first line says where their other parts
+// are, so a record finds them from its own address.
+struct ChunkRest;
+constexpr uint32_t kChunkShift = 6;
+constexpr uint32_t kPerChunk = (1u << kChunkShift) - 1;  // slot 0 of each chunk's indices is its head
+struct alignas(64) ChunkHead {
+    std::unique_ptr<ChunkRest> rest;
+};
+struct alignas(4096) Chunk {
+    ChunkHead head;
+    Core cores[kPerChunk];
+};
+static_assert(sizeof(Chunk) == 4096, "a chunk is its head and its records");
+struct ChunkRest {
+    Meta metas[kPerChunk];
+    Cold colds[kPerChunk];
 };
 
-// A record's cold part, found from the record's place in its chunk.
-inline Cold* ColdOf(Core* c) {
-    const uint32_t k = c->self & (Chunk::kSize - 1);
-    auto* chunk = reinterpret_cast<Chunk*>(c - k);  // the records come first in a chunk
-    return &chunk->colds[k];
+inline Chunk* ChunkOf(const Core* c) {
+    return reinterpret_cast<Chunk*>(reinterpret_cast<uintptr_t>(c) & ~uintptr_t{alignof(Chunk) - 1});
+}
+inline Meta* MetaOf(const Core* c) {
+    Chunk* chunk = ChunkOf(c);
+    return &chunk->head.rest->metas[c - chunk->cores];
+}
+inline Cold* ColdOf(const Core* c) {
+    Chunk* chunk = ChunkOf(c);
+    return &chunk->head.rest->colds[c - chunk->cores];
+}
+
+// An ease as a record keeps it: a value past the known curves evaluates as linear, so it is kept as linear.
+inline uint8_t StoredEase(Ease ease) {
+    const auto v = static_cast<int32_t>(ease);
+    return v >= 0 && v <= static_cast<int32_t>(Ease::InOutElastic) ? static_cast<uint8_t>(v) : 0;
 }
 
 inline bool HasParams(Kind kind) {
@@ -129,9 +172,22 @@ inline bool HasParams(Kind kind) {
 }
 }  // namespace detail
 
+namespace detail {
+
+uint16_t NumberBindOps(const BindOps* ops) {
+    if (bindOpsCount >= kMaxBindOps) {
+        log::Exception("tween: more kinds of bound targets than " + std::to_string(kMaxBindOps));
+        std::terminate();
+    }
+    bindOpsTable[bindOpsCount] = ops;
+    return bindOpsCount++;
+}
+}  // namespace detail
+
 using detail::Core;
 using detail::Item;
 using detail::kNone;
+using detail::Meta;
 
 namespace {
 
@@ -237,7 +293,11 @@ struct Engine::State {
     std::mt19937 random{0x5eed};
 
     Core* At(uint32_t index) {
-        return &chunks[index >> detail::Chunk::kShift]->cores[index & (detail::Chunk::kSize - 1)];
+        return &chunks[index >> detail::kChunkShift]->cores[(index & detail::kPerChunk) - 1];
+    }
+    static Meta* M(const Core* c) { return detail::MetaOf(c); }
+    Meta* MetaAt(uint32_t index) {
+        return &chunks[index >> detail::kChunkShift]->head.rest->metas[(index & detail::kPerChunk) - 1];
     }
 
     uint32_t Allocate() {
@@ -247,22 +307,23 @@ struct Engine::State {
             freeSlots.pop_back();
         } else {
             index = size++;
-            if ((index & (detail::Chunk::kSize - 1)) == 0) {
+            if ((index & detail::kPerChunk) == 0) {  // a new chunk; its first index is its head's
                 auto& chunk = chunks.emplace_back(std::make_unique<detail::Chunk>());
-                for (uint32_t k = 0; k < detail::Chunk::kSize; ++k) {
-                    chunk->cores[k].self = index + k;
-                }
+                chunk->head.rest = std::make_unique<detail::ChunkRest>();
+                for (uint32_t k = 0; k < detail::kPerChunk; ++k)
+                    chunk->head.rest->metas[k].self = index + 1 + k;
+                index = size++;
             }
         }
         Core* c = At(index);
         c->live = true;
-        c->serial = nextSerial++;
+        MetaAt(index)->serial = nextSerial++;
         ++live;
         // Tweens come in bursts (a shower of drops starts hundreds): the record the next
         // one gets is fetched now, while this one is filled in, not when it is written.
         if (!freeSlots.empty()) {
-            const char* next = reinterpret_cast<const char*>(At(freeSlots.back()));
-            for (size_t line = 0; line < sizeof(Core); line += 64) __builtin_prefetch(next + line, 1);
+            __builtin_prefetch(At(freeSlots.back()), 1);
+            __builtin_prefetch(MetaAt(freeSlots.back()), 1);
         }
         return index;
     }
@@ -270,40 +331,42 @@ struct Engine::State {
     // Lists `c` under `key` in creation order: at the end, unless it is older than the last.
     void LinkTarget(Core* c, const void* key) {
         UnlinkTarget(c);
-        c->targetKey = key;
+        Meta* m = M(c);
+        m->targetKey = key;
         if (!key) return;
-        c->listed = true;
+        m->listed = true;
         TargetTable::Ends& ends = byTarget.Insert(key);
         uint32_t after = ends.last;
-        while (after != kNone && At(after)->serial > c->serial) after = At(after)->prevOfTarget;
-        c->prevOfTarget = after;
-        c->nextOfTarget = after == kNone ? ends.first : At(after)->nextOfTarget;
+        while (after != kNone && MetaAt(after)->serial > m->serial) after = MetaAt(after)->prevOfTarget;
+        m->prevOfTarget = after;
+        m->nextOfTarget = after == kNone ? ends.first : MetaAt(after)->nextOfTarget;
         if (after == kNone)
-            ends.first = c->self;
+            ends.first = m->self;
         else
-            At(after)->nextOfTarget = c->self;
-        if (c->nextOfTarget == kNone)
-            ends.last = c->self;
+            MetaAt(after)->nextOfTarget = m->self;
+        if (m->nextOfTarget == kNone)
+            ends.last = m->self;
         else
-            At(c->nextOfTarget)->prevOfTarget = c->self;
+            MetaAt(m->nextOfTarget)->prevOfTarget = m->self;
     }
 
     void UnlinkTarget(Core* c) {
-        if (!c->listed) return;
-        c->listed = false;
-        TargetTable::Ends* ends = byTarget.Find(c->targetKey);
+        Meta* m = M(c);
+        if (!m->listed) return;
+        m->listed = false;
+        TargetTable::Ends* ends = byTarget.Find(m->targetKey);
         if (ends) {
-            if (c->prevOfTarget == kNone)
-                ends->first = c->nextOfTarget;
+            if (m->prevOfTarget == kNone)
+                ends->first = m->nextOfTarget;
             else
-                At(c->prevOfTarget)->nextOfTarget = c->nextOfTarget;
-            if (c->nextOfTarget == kNone)
-                ends->last = c->prevOfTarget;
+                MetaAt(m->prevOfTarget)->nextOfTarget = m->nextOfTarget;
+            if (m->nextOfTarget == kNone)
+                ends->last = m->prevOfTarget;
             else
-                At(c->nextOfTarget)->prevOfTarget = c->prevOfTarget;
-            if (ends->first == kNone) byTarget.Erase(c->targetKey);
+                MetaAt(m->nextOfTarget)->prevOfTarget = m->prevOfTarget;
+            if (ends->first == kNone) byTarget.Erase(m->targetKey);
         }
-        c->prevOfTarget = c->nextOfTarget = kNone;
+        m->prevOfTarget = m->nextOfTarget = kNone;
     }
 
     void MarkDead(Core* c) {
@@ -311,12 +374,36 @@ struct Engine::State {
         c->live = false;
         --live;
         UnlinkTarget(c);
-        dead.push_back(c->self);
+        dead.push_back(M(c)->self);
         compact = true;
         activeStale = true;
         if (c->kind == detail::Kind::Sequence)
             for (auto& item : ColdOf(c)->items)
                 if (item.child != kNone) MarkDead(At(item.child));
+    }
+
+    // The binding's operations on the record's room.
+    static bool BoundAlive(Core* c) { return c->Bound()->alive(c->BoundRoom()); }
+    static void BoundRead(Core* c, float* out) { c->Bound()->read(c->BoundRoom(), out); }
+    static void BoundWrite(Core* c, const float* in) { c->Bound()->write(c->BoundRoom(), in); }
+
+    // A value tween's values, the fourth from Meta.
+    static void LoadValues(Core* c, float* from, float* to) {
+        for (int k = 0; k < 3; ++k) from[k] = c->from[k], to[k] = c->to[k];
+        if (c->count > 3) {
+            from[3] = M(c)->from3;
+            to[3] = M(c)->to3;
+        } else {
+            from[3] = to[3] = 0.0f;
+        }
+    }
+    static void StoreFrom(Core* c, const float* from) {
+        for (int k = 0; k < 3; ++k) c->from[k] = from[k];
+        if (c->count > 3) M(c)->from3 = from[3];
+    }
+    static void StoreTo(Core* c, const float* to) {
+        for (int k = 0; k < 3; ++k) c->to[k] = to[k];
+        if (c->count > 3) M(c)->to3 = to[3];
     }
 
     // Frees what was killed. Waits while any callback runs, as a callback's own
@@ -329,21 +416,21 @@ struct Engine::State {
         released.reserve(dead.size());
         for (uint32_t index : dead) {
             Core* c = At(index);
-            const uint32_t generation = c->generation + 1;
+            Meta* m = M(c);
             detail::Cold* cold = detail::ColdOf(c);
             const bool ownAlive = c->hasAlive && !c->boundAlive;
             const bool sequence = c->kind == detail::Kind::Sequence;
-            if (ownAlive || c->hasGet || c->hasStart || c->hasUpdate || c->hasComplete || sequence) {
+            if (ownAlive || m->hasGet || c->hasStart || c->hasUpdate || m->hasComplete || sequence) {
                 // Moved from, the closures are empty and the items too.
                 detail::Closures& r = released.emplace_back();
                 if (ownAlive) r.alive = std::move(cold->alive);
-                if (c->hasGet) {
+                if (m->hasGet) {
                     r.get = std::move(cold->get);
                     r.set = std::move(cold->set);
                 }
                 if (c->hasStart) r.onStart = std::move(cold->onStart);
                 if (c->hasUpdate) r.onUpdate = std::move(cold->onUpdate);
-                if (c->hasComplete) r.onComplete = std::move(cold->onComplete);
+                if (m->hasComplete) r.onComplete = std::move(cold->onComplete);
                 if (sequence) {
                     r.items = std::move(cold->items);
                     cold->items.clear();
@@ -352,11 +439,12 @@ struct Engine::State {
             }
             if (c->kind == detail::Kind::Punch || c->kind == detail::Kind::Shake)
                 cold->path.clear();  // keeps its room
-            if (c->hasDelay) cold->delayElapsed = 0.0;
-            c->~Core();
-            ::new (static_cast<void*>(c)) Core{};
-            c->self = index;
-            c->generation = generation;
+            if (c->bindOps) c->Bound()->life.destroy(c->BoundRoom());
+            *c = Core{};
+            const uint32_t generation = m->generation + 1;
+            *m = Meta{};
+            m->self = index;
+            m->generation = generation;
             unlisted.push_back(index);
         }
         dead.clear();
@@ -398,7 +486,7 @@ struct Engine::State {
         return c->hasUpdate ? Guarded(c, "a callback", ColdOf(c)->onUpdate) : c->live;
     }
     bool InvokeComplete(Core* c) {
-        return c->hasComplete ? Guarded(c, "a callback", ColdOf(c)->onComplete) : c->live;
+        return M(c)->hasComplete ? Guarded(c, "a callback", ColdOf(c)->onComplete) : c->live;
     }
 
     bool TargetAlive(Core* c) {
@@ -406,7 +494,7 @@ struct Engine::State {
         bool ok = false;
         ++callDepth;
         try {
-            ok = c->boundAlive ? c->bind.Alive() : ColdOf(c)->alive();
+            ok = c->boundAlive ? BoundAlive(c) : ColdOf(c)->alive();
         } catch (...) {
             ok = false;
         }
@@ -432,6 +520,8 @@ struct Engine::State {
     void BuildPath(Core* c) {
         int n = c->count;
         const std::array<float, 4>& params = ColdOf(c)->params;
+        float from[4], to[4];
+        LoadValues(c, from, to);
         int segments = std::max(2, static_cast<int>(params[0] * c->duration));
         ColdOf(c)->path.assign(static_cast<size_t>((segments + 1) * n), 0.0f);
         float angle = Uniform(0.0f, 360.0f);
@@ -440,7 +530,7 @@ struct Engine::State {
             float* w = &ColdOf(c)->path[static_cast<size_t>(i * n)];
             if (c->kind == detail::Kind::Punch) {
                 float side = (i % 2 == 1) ? 1.0f : -params[1];
-                for (int k = 0; k < n; ++k) w[k] = c->to[k] * side * decay;
+                for (int k = 0; k < n; ++k) w[k] = to[k] * side * decay;
                 continue;
             }
             float randomness = std::clamp(params[1], 0.0f, 180.0f);
@@ -449,7 +539,7 @@ struct Engine::State {
             float radians = angle * std::numbers::pi_v<float> / 180.0f;
             float dir[4] = {std::cos(radians), std::sin(radians), Uniform(-1.0f, 1.0f), Uniform(-1.0f, 1.0f)};
             if (n == 1) dir[0] = ((i % 2 == 1) ? 1.0f : -1.0f) * (1.0f - Uniform(0.0f, randomness / 180.0f));
-            for (int k = 0; k < n; ++k) w[k] = c->to[k] * dir[k] * fade;
+            for (int k = 0; k < n; ++k) w[k] = to[k] * dir[k] * fade;
         }
     }
 
@@ -461,13 +551,22 @@ struct Engine::State {
             ColdOf(c)->progress = 0.0;
             ColdOf(c)->pos = 0.0;
             ColdOf(c)->fresh = true;
-        } else if (IsValueKind(c) && (c->bind || ColdOf(c)->get) && CheckTarget(c)) {
+        } else if (IsValueKind(c) && (c->bindOps || ColdOf(c)->get) && CheckTarget(c)) {
             ++callDepth;
             try {
-                if (c->bind)
-                    c->bind.Read(c->from);
+                // Up to three values are read in place. A colour's fourth goes to Meta; a hop
+                // keeps only x, as y is read where each of its legs starts.
+                const bool inPlace = c->count <= 3 && c->kind != detail::Kind::Hop;
+                float from[4];
+                float* out = inPlace ? c->from : from;
+                if (c->bindOps)
+                    BoundRead(c, out);
                 else
-                    ColdOf(c)->get(c->from);
+                    ColdOf(c)->get(out);
+                if (c->kind == detail::Kind::Hop)
+                    c->from[0] = from[0];
+                else if (!inPlace)
+                    StoreFrom(c, from);
             } catch (const std::exception& e) {
                 log::Exception("tween: reading the start value threw: " + std::string(e.what()));
                 MarkDead(c);
@@ -478,20 +577,24 @@ struct Engine::State {
             --callDepth;
             if (!c->live) return false;
             if (c->kind == detail::Kind::Punch || c->kind == detail::Kind::Shake) BuildPath(c);
-            if (c->shortWay)
+            if (c->shortWay) {
+                float from[4], to[4];
+                LoadValues(c, from, to);
                 for (int k = 0; k < c->count; ++k) {
-                    float turn = std::fmod(c->to[k] - c->from[k], 360.0f);
+                    float turn = std::fmod(to[k] - from[k], 360.0f);
                     if (turn > 180.0f) turn -= 360.0f;
                     if (turn < -180.0f) turn += 360.0f;
-                    c->to[k] = c->from[k] + turn;
+                    to[k] = from[k] + turn;
                 }
+                StoreTo(c, to);
+            }
         }
         if (!c->live) return false;
         return c->hasStart ? Guarded(c, "a callback", ColdOf(c)->onStart) : true;
     }
 
     static double ChildSpan(const Core* c) {
-        return static_cast<double>(c->delay) + static_cast<double>(c->duration) * std::max(1, c->loops);
+        return static_cast<double>(M(c)->delay) + static_cast<double>(c->duration) * std::max(1, c->loops);
     }
 
     double SequenceDuration(Core* seq) {
@@ -534,13 +637,22 @@ struct Engine::State {
     // `loopEnd` the value at the end of the loop that holds t.
     bool Apply(Core* c, double t, bool loopEnd = false) {
         if (!IsValueKind(c)) return c->live;
-        float e = Evaluate(c->ease, Progress(c->duration, c->loops, c->yoyo, t, loopEnd));
+        float e = Evaluate(static_cast<Ease>(c->ease), Progress(c->duration, c->loops, c->yoyo, t, loopEnd));
         float v[4] = {};
         const int n = c->count;
+        // Up to three values are read in place; a colour's are gathered with its fourth.
+        const float* from = c->from;
+        const float* to = c->to;
+        float from4[4], to4[4];
+        if (n > 3) {
+            LoadValues(c, from4, to4);
+            from = from4;
+            to = to4;
+        }
         switch (c->kind) {
             case detail::Kind::Value:
             case detail::Kind::Jump:
-                for (int k = 0; k < n; ++k) v[k] = c->from[k] + (c->to[k] - c->from[k]) * e;
+                for (int k = 0; k < n; ++k) v[k] = from[k] + (to[k] - from[k]) * e;
                 if (c->kind == detail::Kind::Jump) {
                     const std::array<float, 4>& params = ColdOf(c)->params;
                     float hops = e * params[1];
@@ -558,16 +670,16 @@ struct Engine::State {
                 for (int k = 0; k < n; ++k) {
                     float a = ColdOf(c)->path[static_cast<size_t>(i * n + k)];
                     float b = ColdOf(c)->path[static_cast<size_t>((i + 1) * n + k)];
-                    v[k] = c->from[k] + a + (b - a) * local;
+                    v[k] = from[k] + a + (b - a) * local;
                 }
                 break;
             }
             default:
                 break;
         }
-        if (c->bind) {
+        if (c->bindOps) {
             if (!CheckTarget(c)) return c->live;
-            return Guarded(c, "writing the value", [&] { c->bind.Write(v); });
+            return Guarded(c, "writing the value", [&] { BoundWrite(c, v); });
         }
         if (!ColdOf(c)->set || !CheckTarget(c)) return c->live;
         return Guarded(c, "writing the value", [&] { ColdOf(c)->set(v); });
@@ -599,22 +711,22 @@ struct Engine::State {
 
     static double FallClock(const Core* c) {
         double t;
-        std::memcpy(&t, &c->from[2], sizeof t);
+        std::memcpy(&t, &c->from[1], sizeof t);
         return t;
     }
-    static void SetFallClock(Core* c, double t) { std::memcpy(&c->from[2], &t, sizeof t); }
+    static void SetFallClock(Core* c, double t) { std::memcpy(&c->from[1], &t, sizeof t); }
 
     // Writes a hop's x (`which` 0) or y (1), each on its own, so that each write sees the last.
     bool WriteHop(Core* c, int which, float value) {
         if (!CheckTarget(c)) return c->live;
         const float v[4] = {value, static_cast<float>(which), 0.0f, 0.0f};
-        return Guarded(c, "writing the value", [&] { c->bind.Write(v); });
+        return Guarded(c, "writing the value", [&] { BoundWrite(c, v); });
     }
     // Reads a hop's y where its rise or its fall starts.
     bool ReadHopY(Core* c, float& y) {
         if (!CheckTarget(c)) return c->live;
         float v[4] = {};
-        if (!Guarded(c, "reading the start value", [&] { c->bind.Read(v); })) return false;
+        if (!Guarded(c, "reading the start value", [&] { BoundRead(c, v); })) return false;
         y = v[1];
         return true;
     }
@@ -631,7 +743,9 @@ struct Engine::State {
         if (!c->hopRiseDone) riseEnds = toEnd || half <= 0.0 || c->elapsed + dt >= half;
         if (!toEnd && (!c->hopXDone || !c->hopRiseDone)) c->elapsed += dt;
         if (!c->hopXDone) {
-            if (!WriteHop(c, 0, Leg(c->from[0], c->to[0], c->ease, d, toEnd ? std::max(0.0, d) : c->elapsed)))
+            if (!WriteHop(c, 0,
+                          Leg(c->from[0], c->to[0], static_cast<Ease>(c->ease), d,
+                              toEnd ? std::max(0.0, d) : c->elapsed)))
                 return false;
             c->hopXDone = xEnds;
         }
@@ -639,10 +753,10 @@ struct Engine::State {
         if (!c->hopRiseDone) {
             if (!c->hopRising) {
                 c->hopRising = true;
-                if (!ReadHopY(c, c->from[1])) return false;
+                if (!ReadHopY(c, c->to[2])) return false;
             }
             const double t = toEnd ? std::max(0.0, half) : c->elapsed;
-            if (!WriteHop(c, 1, Leg(c->from[1], c->to[1], static_cast<Ease>(c->riseEase), half, t)))
+            if (!WriteHop(c, 1, Leg(c->to[2], c->from[1], static_cast<Ease>(c->riseEase), half, t)))
                 return false;
             c->hopRiseDone = riseEnds;
         }
@@ -650,13 +764,13 @@ struct Engine::State {
             if (!c->hopFalling) {
                 c->hopFalling = true;
                 SetFallClock(c, 0.0);
-                if (!ReadHopY(c, c->to[3])) return false;
+                if (!ReadHopY(c, c->to[2])) return false;
             }
             const double clock = FallClock(c);
             const bool fallEnds = toEnd || half <= 0.0 || clock + dt >= half;
             const double t = toEnd ? std::max(0.0, half) : clock + dt;
             SetFallClock(c, t);
-            if (!WriteHop(c, 1, Leg(c->to[3], c->to[2], static_cast<Ease>(c->fallEase), half, t)))
+            if (!WriteHop(c, 1, Leg(c->to[2], c->to[1], static_cast<Ease>(c->fallEase), half, t)))
                 return false;
             c->hopFallDone = fallEnds;
         }
@@ -684,24 +798,24 @@ struct Engine::State {
             }
         }
         item.local = lt;
-        double inner = lt - ch->delay;
+        double inner = lt - M(ch)->delay;
         if (inner < 0.0 || (!forward && !item.reached)) {
             if (ch->started) Apply(ch, 0.0);
-            ch->childCompleted = false;
+            M(ch)->childCompleted = false;
             return;
         }
         if (!ch->started && !Start(ch)) return;
-        double innerSpan = span - ch->delay;
+        double innerSpan = span - M(ch)->delay;
         if (lt == span) inner = innerSpan;
         if (!Apply(ch, inner)) return;
         if (!InvokeUpdate(ch)) return;
         if (inner >= innerSpan) {
-            if (!ch->childCompleted) {
-                ch->childCompleted = true;
+            if (!M(ch)->childCompleted) {
+                M(ch)->childCompleted = true;
                 InvokeComplete(ch);
             }
         } else {
-            ch->childCompleted = false;
+            M(ch)->childCompleted = false;
         }
     }
 
@@ -775,7 +889,7 @@ struct Engine::State {
             if (item.child != kNone && item.reached) {
                 Core* ch = At(item.child);
                 if (ch->live && ch->started) Apply(ch, 0.0);
-                ch->childCompleted = false;
+                M(ch)->childCompleted = false;
             }
             item.reached = false;
             item.local = 0.0;
@@ -809,7 +923,8 @@ struct Engine::State {
             }
             bool backward = seq->yoyo && (ColdOf(seq)->loop % 2 == 1);
             double e = ColdOf(seq)->progress / d;
-            if (seq->ease != Ease::Linear) e = Evaluate(seq->ease, static_cast<float>(e));
+            if (seq->ease != static_cast<uint8_t>(Ease::Linear))
+                e = Evaluate(static_cast<Ease>(seq->ease), static_cast<float>(e));
             if (reachesEnd) e = 1.0;
             double next = backward ? d * (1.0 - e) : d * e;
             if (!RunTimeline(seq, ColdOf(seq)->pos, next, ColdOf(seq)->fresh)) return false;
@@ -844,10 +959,11 @@ struct Engine::State {
         if (!c->started) {
             // Without a delay the wait ends at once and the step keeps its whole delta.
             if (c->hasDelay) {
-                double& waited = ColdOf(c)->delayElapsed;
+                Meta* m = M(c);
+                double& waited = m->delayElapsed;
                 waited += dt;
-                if (waited < c->delay) return;
-                dt = waited - c->delay;
+                if (waited < m->delay) return;
+                dt = waited - m->delay;
             }
             if (!Start(c)) return;
         }
@@ -861,8 +977,8 @@ struct Engine::State {
 
     // Kill with completion: jump to the end, fire the update and complete callbacks.
     void CompleteNow(Core* c) {
-        if (!c->live || c->completing) return;
-        c->completing = true;
+        if (!c->live || M(c)->completing) return;
+        M(c)->completing = true;
         if (!TargetAlive(c)) {
             MarkDead(c);
             return;
@@ -908,6 +1024,15 @@ struct Engine::State {
         live = 0;
         compact = false;
         activeStale = false;
+        // A record's bound target lives in its room: what a record that was never swept still
+        // holds goes with it. The closures go with their chunks.
+        for (auto& chunk : old)
+            for (Core& c : chunk->cores)
+                if (c.bindOps) {
+                    const detail::BindOps* ops = c.Bound();
+                    c.bindOps = 0;
+                    ops->life.destroy(c.BoundRoom());
+                }
         old.clear();
     }
 };
@@ -963,10 +1088,13 @@ Core* Engine::NewRecord(Kind kind, int count, const float* values, float duratio
     Core* c = s.At(index);
     c->kind = kind;
     c->count = static_cast<uint8_t>(count);
-    for (int k = 0; k < count && values; ++k) c->to[k] = values[k];
+    if (values) {
+        for (int k = 0; k < count && k < 3; ++k) c->to[k] = values[k];
+        if (count > 3) detail::MetaOf(c)->to3 = values[3];
+    }
     c->duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
     if (detail::HasParams(kind)) detail::ColdOf(c)->params = params;
-    c->ease = kind == Kind::Sequence ? Ease::Linear : s.defaultEase;
+    c->ease = detail::StoredEase(kind == Kind::Sequence ? Ease::Linear : s.defaultEase);
     s.active.push_back(index);
     return c;
 }
@@ -976,29 +1104,32 @@ Tween Engine::AddTween(Kind kind, int count, detail::Getter getter, detail::Sett
     Core* c = NewRecord(kind, count, values, duration, params);
     if (!c) return {};
     if (getter || setter) {
-        c->hasGet = true;
+        detail::MetaOf(c)->hasGet = true;
         ColdOf(c)->get = std::move(getter);
         ColdOf(c)->set = std::move(setter);
     }
-    return Tween(this, c->self, c->generation);
+    return Tween(this, detail::MetaOf(c)->self, detail::MetaOf(c)->generation);
 }
 
 Tween Engine::AddBound(Kind kind, int count, detail::Binding binding, const void* key, const float* values,
                        float duration, std::array<float, 4> params) {
     Core* c = NewRecord(kind, count, values, duration, params);
     if (!c) return {};
-    c->bind = std::move(binding);
+    c->bindOps = binding.MoveInto(c->BoundRoom());
     _s->LinkTarget(c, key);
-    c->hasAlive = c->boundAlive = true;
-    return Tween(this, c->self, c->generation);
+    c->hasAlive = c->boundAlive = c->bindOps != 0;
+    return Tween(this, detail::MetaOf(c)->self, detail::MetaOf(c)->generation);
 }
 
 Tween Engine::AddHop(detail::Binding binding, const void* key, const float* values, float duration, Ease rise,
                      Ease fall) {
     Tween t = AddBound(Kind::Hop, 3, std::move(binding), key, values, duration);
     if (Core* c = t.Find()) {
-        c->riseEase = static_cast<uint8_t>(rise);
-        c->fallEase = static_cast<uint8_t>(fall);
+        c->riseEase = detail::StoredEase(rise);
+        c->fallEase = detail::StoredEase(fall);
+        c->from[1] = c->to[1];  // the peak; the ground moves up to make room for the legs' start
+        c->to[1] = c->to[2];
+        c->to[2] = 0.0f;
     }
     return t;
 }
@@ -1016,19 +1147,19 @@ Sequence Engine::NewSequence() {
 
 int Engine::Kill(const void* target, bool complete) {
     State& s = *_s;
-    if (!target) return s.KillWhere([](const Core* c) { return !c->targetKey; }, complete);
+    if (!target) return s.KillWhere([](const Core* c) { return !detail::MetaOf(c)->targetKey; }, complete);
     int killed = 0;
     TargetTable::Ends* ends = s.byTarget.Find(target);
     if (!ends) return 0;
     // The target's tweens as they are now, oldest first: tweens that completion callbacks
     // start now are left alone. Nested kills stack their own snapshots above this one.
     const size_t base = s.killScratch.size();
-    for (uint32_t i = ends->first; i != kNone; i = s.At(i)->nextOfTarget) s.killScratch.push_back(i);
+    for (uint32_t i = ends->first; i != kNone; i = s.MetaAt(i)->nextOfTarget) s.killScratch.push_back(i);
     const size_t end = s.killScratch.size();
     const uint64_t before = s.nextSerial;
     for (size_t k = base; k < end; ++k) {
         Core* c = s.At(s.killScratch[k]);
-        if (!c->live || c->nested || c->targetKey != target || c->serial >= before) continue;
+        if (!c->live || c->nested || s.M(c)->targetKey != target || s.M(c)->serial >= before) continue;
         ++killed;
         if (complete)
             s.CompleteNow(c);
@@ -1048,13 +1179,13 @@ bool Engine::IsTweening(const void* target) const {
     if (!target) {  // the untargeted ones, which have no list
         for (uint32_t index : _s->active) {
             const Core* c = _s->At(index);
-            if (c->live && !c->nested && !c->targetKey) return true;
+            if (c->live && !c->nested && !detail::MetaOf(c)->targetKey) return true;
         }
         return false;
     }
     TargetTable::Ends* ends = _s->byTarget.Find(target);
     if (!ends) return false;
-    for (uint32_t i = ends->first; i != kNone; i = _s->At(i)->nextOfTarget)
+    for (uint32_t i = ends->first; i != kNone; i = _s->MetaAt(i)->nextOfTarget)
         if (!_s->At(i)->nested) return true;
     return false;
 }
@@ -1082,7 +1213,6 @@ void Engine::Update(float scaledDelta, float unscaledDelta) {
         if (i + kAhead < n) {
             const auto* next = reinterpret_cast<const char*>(s.At(s.active[i + kAhead]));
             __builtin_prefetch(next);
-            __builtin_prefetch(next + offsetof(Core, from));
         }
         Core* c = s.At(s.active[i]);
         if (!c->live || c->nested) continue;
@@ -1094,7 +1224,7 @@ void Engine::Update(float scaledDelta, float unscaledDelta) {
 
 void Engine::SetCapacity(int tweens, int sequences) {
     const size_t records = static_cast<size_t>(std::max(0, tweens) + std::max(0, sequences));
-    _s->chunks.reserve((records + detail::Chunk::kSize - 1) / detail::Chunk::kSize);
+    _s->chunks.reserve((records + detail::kPerChunk - 1) / detail::kPerChunk);
     _s->active.reserve(static_cast<size_t>(std::max(0, tweens) + std::max(0, sequences)));
 }
 
@@ -1124,9 +1254,9 @@ void Engine::Reset() {
 Core* Handle::Find() const {
     if (!_engine) return nullptr;
     auto& s = *_engine->_s;
-    if (_index >= s.size) return nullptr;
+    if (_index >= s.size || (_index & detail::kPerChunk) == 0) return nullptr;
     Core* c = s.At(_index);
-    if (c->generation != _generation || !c->live) return nullptr;
+    if (!c->live || s.MetaAt(_index)->generation != _generation) return nullptr;
     return c;
 }
 
@@ -1159,13 +1289,14 @@ float Handle::Duration(bool includeLoops) const {
 }
 
 void Handle::DoSetEase(Ease ease) {
-    if (Core* c = Find()) c->ease = ease;
+    if (Core* c = Find()) c->ease = detail::StoredEase(ease);
 }
 void Handle::DoSetDelay(float seconds) {
     Core* c = Find();
     if (!c) return;
-    c->delay = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
-    if (c->delay > 0.0f) c->hasDelay = true;
+    float& delay = detail::MetaOf(c)->delay;
+    delay = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
+    if (delay > 0.0f) c->hasDelay = true;
 }
 void Handle::DoSetLoops(int loops, LoopType type) {
     Core* c = Find();
@@ -1208,7 +1339,7 @@ void Handle::DoOnUpdate(detail::Action fn) {
 void Handle::DoOnComplete(detail::Action fn) {
     if (Core* c = Find()) {
         ColdOf(c)->onComplete = std::move(fn);
-        c->hasComplete = static_cast<bool>(ColdOf(c)->onComplete);
+        detail::MetaOf(c)->hasComplete = static_cast<bool>(ColdOf(c)->onComplete);
     }
 }
 

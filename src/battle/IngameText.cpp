@@ -193,6 +193,7 @@ void IngameText::Show(int64_t number, engine::Vec3 pos) {
 void IngameText::CoPlay_Spring(float scale_1, float scale_2) {
     _motion = EMotion::Spring;
     _time = 0;
+    _scaleSettled = false;
     _scale_1 = scale_1;
     _scale_2 = scale_2;
     _startY = _trans->position().y;
@@ -204,6 +205,7 @@ void IngameText::CoPlay_Spring(float scale_1, float scale_2) {
 void IngameText::CoPlay_Linear() {
     _motion = EMotion::Linear;
     _time = 0;
+    _scaleSettled = true;
     _trans->SetLocalScale({1, 1, 1});
     _startY = _trans->position().y;
     _targetY = _startY + BattleRandom::Range(0.0f, 0.1f);
@@ -222,7 +224,7 @@ void IngameText::Update() {
     engine::Vec3 pos = _trans->position();
     pos.y = Lerp(_startY, _targetY, tween::Evaluate(_riseEase, _time / length));
     _trans->SetPosition(pos);
-    if (!isSpring) return;
+    if (_scaleSettled) return;
     float scale = 1;
     float from = 0;
     const float peaks[] = {_scale_1, 1, _scale_2, 1};
@@ -235,5 +237,7 @@ void IngameText::Update() {
         }
         from = peaks[i];
     }
+    // Past the last step the scale holds at 1: written once, then left alone.
+    if (_time >= std::end(kSpringSteps)[-1].end) _scaleSettled = true;
     _trans->SetLocalScale({scale, scale, scale});
 }

@@ -80,7 +80,8 @@ private:
     engine::tween::Ease _riseEase = engine::tween::Ease::OutQuad;
     EType _poolKind = EType::None;
     int32_t _poolIndex = -1;
-    bool _counted = false;  // in its manager's count of showing texts
+    bool _counted = false;       // in its manager's count of showing texts
+    bool _scaleSettled = false;  // its scale is final for the rest of the motion
     engine::SceneObject* _gbj = nullptr;
     engine::SceneObject* _trans = nullptr;
 

@@ -170,6 +170,28 @@ TEST_F(BattleFloatingText, ClearStopsAMotionAndTheNextShowStartsFromItsFirstStep
     EXPECT_FALSE(text->pGbj()->activeSelf());
 }
 
+// A spring's scale settles at 1 for the end of its motion; the same text shown again springs
+// from 0 as it did the first time, frame by frame.
+TEST_F(BattleFloatingText, ATextShownAgainAfterItsMotionScalesAsTheFirstTime) {
+    auto play = [&](EType type) {
+        texts->Show(type, 50, {0, 0, 0});
+        IngameText* text = Showing(type)[0];
+        std::vector<float> scales;
+        while (text->pGbj()->activeSelf()) {
+            scales.push_back(text->pGbj()->localScale().x);
+            driver.RunFrame(0.05f);
+        }
+        return std::make_pair(text, scales);
+    };
+    const auto [first, once] = play(EType::Ally);
+    ASSERT_GT(once.size(), 30u);
+    EXPECT_EQ(once.front(), 0.0f);
+    for (size_t i = 19; i < once.size(); ++i) EXPECT_EQ(once[i], 1.0f) << "frame " << i;  // past 0.9 s
+    const auto [again, twice] = play(EType::Ally);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(twice, once);
+}
+
 TEST_F(BattleFloatingText, TwoTextsAtOnePlaceStartApartByTheirOwnOffsets) {
     texts->Show(EType::Enemy_Dot, 5, {3, 2, 0});
     texts->Show(EType::Enemy_Dot, 5, {3, 2, 0});

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
 #include "fixtures/CleanWorld.h"
 
 namespace {
@@ -218,6 +219,58 @@ TEST_F(RecordTest, ABoundTargetOfAnySizeIsUsedAndDestroyedOnce) {
             EXPECT_FALSE(t.IsActive());
             EXPECT_EQ(value.use_count(), 1);
         }
+}
+
+// A colour's four values run alike, the fourth as the first three, through a bound target and
+// through a getter and setter, looped backwards too; a record reused by a three-value tween
+// and then by a colour carries no fourth value over.
+TEST_F(RecordTest, AColoursFourthValueRunsLikeTheOthers) {
+    struct Case {
+        const char* name;
+        bool bound;
+        bool yoyo;
+    };
+    const Color from{0.0f, 0.2f, 0.4f, 1.0f};
+    const Color to{1.0f, 0.6f, 0.0f, 0.0f};
+    auto at = [&](float p) {
+        return Color{from.r + (to.r - from.r) * p, from.g + (to.g - from.g) * p, from.b + (to.b - from.b) * p,
+                     from.a + (to.a - from.a) * p};
+    };
+    auto expectNear = [](Color a, Color b) {
+        EXPECT_NEAR(a.r, b.r, 1e-5f);
+        EXPECT_NEAR(a.g, b.g, 1e-5f);
+        EXPECT_NEAR(a.b, b.b, 1e-5f);
+        EXPECT_NEAR(a.a, b.a, 1e-5f);
+    };
+    for (const Case& c :
+         {Case{"bound", true, false}, Case{"bound, yoyo", true, true},
+          Case{"getter and setter", false, false}, Case{"getter and setter, yoyo", false, true}}) {
+        SCOPED_TRACE(c.name);
+        Main().Reset();
+        // A record that held a three-value tween with other values, freed before the colour takes it.
+        auto* other = SceneObject::Create("Other");
+        LocalMove(other, {7.0f, 8.0f, 9.0f}, 0.1f);
+        driver.RunFor(0.3, 0.1f);
+        auto* image = SceneObject::Create("Panel")->AddComponent<Image>();
+        image->SetColor(from);
+        Color seen = from;
+        Tween t = c.bound ? ColorTo(image, to, 0.4f)
+                          : To<Color>([&] { return seen; }, [&](Color v) { seen = v; }, to, 0.4f);
+        t.SetEase(Ease::Linear);
+        if (c.yoyo) t.SetLoops(2, LoopType::Yoyo);
+        auto value = [&] { return c.bound ? image->color() : seen; };
+        driver.RunFrame(0.1f);
+        expectNear(value(), at(0.25f));
+        driver.RunFrame(0.1f);
+        expectNear(value(), at(0.5f));
+        driver.RunFrame(0.2f);
+        expectNear(value(), at(1.0f));
+        driver.RunFrame(0.1f);
+        expectNear(value(), c.yoyo ? at(0.75f) : at(1.0f));
+        driver.RunFor(1.0, 0.1f);
+        expectNear(value(), c.yoyo ? from : to);
+        EXPECT_FALSE(t.IsActive());
+    }
 }
 
 }  // namespace
