@@ -21,6 +21,7 @@
 #include "fixtures/CleanWorld.h"
 #include "fixtures/ClientProcess.h"
 #include "fixtures/DevServer.h"
+#include "fixtures/SavedBoard.h"
 #include "state/GameData.h"
 #include "state/GlobalData.h"
 #include "state/SyncData.h"
@@ -397,18 +398,7 @@ TEST_F(ClientExecutable, AfterTheMainTrackThePlayerMergesWhatTheBoardMergesAndGr
     weapon["maker"]["stock"] = 0;
     ASSERT_TRUE(devserver::ReplaceStateDocument(database, state));
 
-    bson::Document pos;
-    bson::Array points;
-    for (auto [x, y] : {std::pair{100.0, 0.0}, std::pair{106.0, 6.0}}) {
-        bson::Array point;
-        point.emplace_back(x);
-        point.emplace_back(y);
-        points.emplace_back(std::move(point));
-    }
-    pos.Set("102002", std::move(points));
-    bson::Document board;
-    board.Set("pos", std::move(pos));
-    auto bytes = bson::Write(board);
+    auto bytes = bson::Write(testing_support::SavedBoardAt("102002", {{100.0, 0.0}, {106.0, 6.0}}));
     ASSERT_TRUE(bytes) << bytes.error();
     WriteText(data / "save_weapons.dat", std::string(bytes->begin(), bytes->end()));
 

@@ -9,6 +9,7 @@
 #include "engine/base/World.h"
 #include "engine/data/Bson.h"
 #include "fixtures/BuiltTableFiles.h"
+#include "fixtures/SavedBoard.h"
 #include "net/WebClientTestFixture.h"
 #include "relics/WeaponAbilityData.h"
 #include "relics/WeaponAbilityInfo.h"
@@ -167,17 +168,7 @@ TEST_F(WeaponModelDownload, TheWeaponFileKeepsPositionsAndHeroColoursForTheNextR
 }
 
 TEST_F(WeaponModelDownload, StoredPointsAreClampedIntoTheAreaAndSpareWeaponsGetRandomOnes) {
-    bson::Document pos;
-    bson::Array points;
-    for (auto [x, y] : {std::pair{-500.0, 99999.0}, std::pair{10.0, 20.0}}) {
-        bson::Array p;
-        p.emplace_back(x);
-        p.emplace_back(y);
-        points.emplace_back(std::move(p));
-    }
-    pos.Set("102004", std::move(points));
-    bson::Document doc;
-    doc.Set("pos", std::move(pos));
+    bson::Document doc = testing_support::SavedBoardAt("102004", {{-500.0, 99999.0}, {10.0, 20.0}});
     bson::Array colors;
     for (int32_t c : {5, 9}) colors.emplace_back(c);  // short, and 9 is no colour
     doc.Set("hero_colors", std::move(colors));
