@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Memory.h"
 #include "engine/base/World.h"
 #include "engine/base/WorldTeardown.h"
 #include "engine/frame/Runtime.h"
@@ -179,6 +180,7 @@ void RunFrame(float unscaledDelta, double realtimeSinceStartup) {
     scene::detail::ProcessDestroys();
     f.inFrame = false;
     scene::detail::ProcessPendingLoad();
+    memory::KeepHeapOnLargePages();
 }
 
 }  // namespace frame
