@@ -221,6 +221,9 @@ struct Scheduler {
     SlotTable slots;
     std::vector<uint32_t> freeSlots;
     std::vector<ListEntry> lists[3];
+    // Routines that ended while waiting on time, by segment: their entries stay in the list
+    // (a pass passes them by) until their time comes or a pass closes the list in full.
+    size_t endedWaiting[3] = {};
     std::vector<Entry> endOfFrame;
     int64_t endOfFrameBegunFor = -1;
     size_t running = 0;
@@ -278,6 +281,7 @@ void Finish(uint32_t index) {
     s.stopRequested = false;
     ++s.generation;
     Extra& x = sc.slots.extra(index);
+    if (s.kind == Wait::Kind::Seconds) ++sc.endedWaiting[static_cast<size_t>(x.segment)];
     x.predicate = nullptr;
     x.waiter = kNone;
     x.name = x.tag = WordTable::kEmpty;
@@ -609,6 +613,10 @@ void RunSegment(Segment segment) {
     // Routines started during the pass already ran their first step.
     const size_t count = list.size();
     const Now now;
+    // When many of those passed by have ended, this pass reads every routine and drops them.
+    size_t& ended = sc.endedWaiting[static_cast<size_t>(segment)];
+    const bool closeAll = ended * 4 > count;
+    if (closeAll) ended = 0;
     // The list closes behind the pass: what ended is dropped as it is passed, instead of
     // a second read of every routine afterwards.
     size_t kept = 0;
@@ -616,7 +624,7 @@ void RunSegment(Segment segment) {
     for (size_t i = 0; i < count; ++i) {
         // Routines' frames lie far apart: ask for one a few steps ahead while this one runs,
         // unless its time shows it will not be resumed (most of a fight's routines wait).
-        if (i + kAhead < count && now.time >= list[i + kAhead].notBefore) {
+        if (i + kAhead < count && (closeAll || now.time >= list[i + kAhead].notBefore)) {
             const Slot& ahead = sc.slots[list[i + kAhead].index];
             if (ahead.used && ahead.h && MayBeDue(ahead, now)) {
                 const auto* frame = static_cast<const char*>(ahead.h.address());
@@ -626,7 +634,7 @@ void RunSegment(Segment segment) {
         }
         ListEntry e = list[i];
         // Still waiting on time: kept as it is (an ended one is dropped once its time has come).
-        if (now.time < e.notBefore) {
+        if (!closeAll && now.time < e.notBefore) {
             list[kept++] = e;
             continue;
         }
@@ -673,6 +681,7 @@ void ResetRoutines() {
     for (uint32_t i = 0; i < sc.slots.size(); ++i)
         if (sc.slots[i].used) RequestStop(i);
     for (auto& list : sc.lists) Compact(list);
+    for (size_t& ended : sc.endedWaiting) ended = 0;
     Compact(sc.endOfFrame);
     sc.endOfFrameBegunFor = -1;
 }

@@ -74,7 +74,8 @@ TEST_F(RoutineTiming, WaitsEndOnTheExpectedFrame) {
         engine::world::Reset();
         Time::SetTimeScale(c.timeScale);
         std::vector<int64_t> resumed;
-        auto h = engine::StartRoutine(nullptr, Waiter(c.wait, &resumed, static_cast<int>(c.frames.size()) - 1));
+        auto h =
+            engine::StartRoutine(nullptr, Waiter(c.wait, &resumed, static_cast<int>(c.frames.size()) - 1));
         driver.RunFrames(12, 0.1f);
         EXPECT_EQ(resumed, c.frames) << c.name;
         EXPECT_FALSE(h.IsRunning()) << c.name;
