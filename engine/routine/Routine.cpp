@@ -1,8 +1,10 @@
 #include "engine/routine/Routine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -175,6 +177,20 @@ struct Entry {
     uint32_t generation;
 };
 
+// A routine's place in its segment's pass, with what the pass last learnt of its wait: the
+// scaled time before which it cannot be due (a seconds wait), so that a pass tells a waiting
+// routine from the entry alone and reads no line of its slot. Only a pass of the list sets it,
+// right after reading the slot, and a seconds wait ends only in such a pass, so it is never
+// stale while the routine lives; minus infinity when nothing is known.
+struct ListEntry {
+    uint32_t index;
+    uint32_t generation;
+    float notBefore = -std::numeric_limits<float>::infinity();
+    Entry entry() const { return {index, generation}; }
+};
+
+static_assert(sizeof(ListEntry) == 12);
+
 // Slots in fixed pages: they stay in place while routines start routines, and
 // reading one costs an index, not a walk.
 class SlotTable {
@@ -204,7 +220,10 @@ private:
 struct Scheduler {
     SlotTable slots;
     std::vector<uint32_t> freeSlots;
-    std::vector<Entry> lists[3];
+    std::vector<ListEntry> lists[3];
+    // Routines that ended while waiting on time, by segment: their entries stay in the list
+    // (a pass passes them by) until their time comes or a pass closes the list in full.
+    size_t endedWaiting[3] = {};
     std::vector<Entry> endOfFrame;
     int64_t endOfFrameBegunFor = -1;
     size_t running = 0;
@@ -218,6 +237,9 @@ Scheduler& S() {
 bool Live(const Entry& e) {
     const Slot& s = S().slots[e.index];
     return s.used && s.generation == e.generation;
+}
+bool Live(const ListEntry& e) {
+    return Live(e.entry());
 }
 
 void Unlink(uint32_t index) {
@@ -259,6 +281,7 @@ void Finish(uint32_t index) {
     s.stopRequested = false;
     ++s.generation;
     Extra& x = sc.slots.extra(index);
+    if (s.kind == Wait::Kind::Seconds) ++sc.endedWaiting[static_cast<size_t>(x.segment)];
     x.predicate = nullptr;
     x.waiter = kNone;
     x.name = x.tag = WordTable::kEmpty;
@@ -344,6 +367,18 @@ bool Due(uint32_t index, const Slot& s, const Now& n) {
     return false;
 }
 
+// The time before which a routine cannot be due, from its slot: the end of a seconds wait,
+// rounded down to a float, or minus infinity for any other state.
+float NotBefore(const Slot& s) {
+    constexpr float kUnknown = -std::numeric_limits<float>::infinity();
+    if (!s.used || s.running || s.stopRequested || s.kind != Wait::Kind::Seconds || !(s.until > kUnknown))
+        return kUnknown;
+    if (s.until >= static_cast<double>(std::numeric_limits<float>::max()))
+        return std::numeric_limits<float>::max();
+    const auto f = static_cast<float>(s.until);
+    return static_cast<double>(f) > s.until ? std::nextafter(f, kUnknown) : f;
+}
+
 // Whether a routine may be resumed this pass, from its slot alone: only the scaled-time wait
 // (the one most of a fight's routines are in) is told apart, the rest are taken as due.
 bool MayBeDue(const Slot& s, const Now& n) {
@@ -362,8 +397,9 @@ size_t StopWhere(Match match) {
     return stopped;
 }
 
-void Compact(std::vector<Entry>& list) {
-    std::erase_if(list, [](const Entry& e) { return !Live(e); });
+template <class E>
+void Compact(std::vector<E>& list) {
+    std::erase_if(list, [](const E& e) { return !Live(e); });
 }
 }  // namespace
 
@@ -428,7 +464,7 @@ void Wait::await_suspend(Routine::Handle h) {
             sc.slots.extra(index).target = awaited;
             if (awaited.IsRunning()) {
                 Extra& t = sc.slots.extra(awaited.index());
-                if (t.waiter == kNone || !Live({t.waiter, t.waiterGeneration})) {
+                if (t.waiter == kNone || !Live(Entry{t.waiter, t.waiterGeneration})) {
                     t.waiter = index;
                     t.waiterGeneration = s.generation;
                 }
@@ -500,8 +536,13 @@ RoutineHandle StartRoutine(Object* owner, Routine routine, RoutineOptions option
     ++sc.running;
     h.promise().slot = index;
     const RoutineHandle handle = RoutineAccess::Make(index, s.generation);
-    sc.lists[static_cast<size_t>(options.segment)].push_back({index, s.generation});
+    auto& list = sc.lists[static_cast<size_t>(options.segment)];
+    const size_t at = list.size();
+    list.push_back({index, s.generation});
     Resume(index);
+    // Its slot is at hand: a first wait on time is known to the next pass without reading it.
+    if (at < list.size() && list[at].index == index && list[at].generation == handle.generation())
+        list[at].notBefore = NotBefore(s);
     return handle;
 }
 
@@ -572,6 +613,10 @@ void RunSegment(Segment segment) {
     // Routines started during the pass already ran their first step.
     const size_t count = list.size();
     const Now now;
+    // When many of those passed by have ended, this pass reads every routine and drops them.
+    size_t& ended = sc.endedWaiting[static_cast<size_t>(segment)];
+    const bool closeAll = ended * 4 > count;
+    if (closeAll) ended = 0;
     // The list closes behind the pass: what ended is dropped as it is passed, instead of
     // a second read of every routine afterwards.
     size_t kept = 0;
@@ -579,7 +624,7 @@ void RunSegment(Segment segment) {
     for (size_t i = 0; i < count; ++i) {
         // Routines' frames lie far apart: ask for one a few steps ahead while this one runs,
         // unless its time shows it will not be resumed (most of a fight's routines wait).
-        if (i + kAhead < count) {
+        if (i + kAhead < count && (closeAll || now.time >= list[i + kAhead].notBefore)) {
             const Slot& ahead = sc.slots[list[i + kAhead].index];
             if (ahead.used && ahead.h && MayBeDue(ahead, now)) {
                 const auto* frame = static_cast<const char*>(ahead.h.address());
@@ -587,15 +632,23 @@ void RunSegment(Segment segment) {
                 __builtin_prefetch(frame + 64);
             }
         }
-        const Entry e = list[i];
+        ListEntry e = list[i];
+        // Still waiting on time: kept as it is (an ended one is dropped once its time has come).
+        if (!closeAll && now.time < e.notBefore) {
+            list[kept++] = e;
+            continue;
+        }
         if (!Live(e)) continue;
-        if (const Slot& s = sc.slots[e.index]; !s.running && !s.stopRequested && Due(e.index, s, now))
-            Resume(e.index);
+        const Slot& s = sc.slots[e.index];
+        if (!s.running && !s.stopRequested && Due(e.index, s, now)) Resume(e.index);
         if (list.size() < count) {  // a world reset in that step closed the list itself
             Compact(list);
             return;
         }
-        if (Live(e)) list[kept++] = e;
+        if (Live(e)) {
+            e.notBefore = NotBefore(s);
+            list[kept++] = e;
+        }
     }
     // Routines started during the pass follow those that stay.
     list.erase(list.begin() + static_cast<ptrdiff_t>(kept), list.begin() + static_cast<ptrdiff_t>(count));
@@ -628,6 +681,7 @@ void ResetRoutines() {
     for (uint32_t i = 0; i < sc.slots.size(); ++i)
         if (sc.slots[i].used) RequestStop(i);
     for (auto& list : sc.lists) Compact(list);
+    for (size_t& ended : sc.endedWaiting) ended = 0;
     Compact(sc.endOfFrame);
     sc.endOfFrameBegunFor = -1;
 }

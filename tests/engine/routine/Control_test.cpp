@@ -143,6 +143,30 @@ TEST_F(RoutineControl, APassKeepsItsOrderAsRoutinesEndStartOrTheWorldResetsInIt)
     }
 }
 
+Routine Sleeper(std::vector<std::string>* log) {
+    co_await engine::WaitForSeconds(0.5);
+    log->push_back("sleeper");
+}
+
+// A pass skips a routine waiting on time by what it noted of it: once the routine is stopped
+// and its slot goes to another, neither may follow the other's timing.
+TEST_F(RoutineControl, ASlotTakenOverFromARoutineWaitingOnTimeFollowsItsNewRoutine) {
+    std::vector<std::string> log;
+    auto sleeper = engine::StartRoutine(nullptr, Sleeper(&log));
+    driver.RunFrame(0.1f);  // the pass has seen it wait
+    ASSERT_TRUE(routine::Stop(sleeper));
+    auto stepper = engine::StartRoutine(nullptr, Stepper("new", &log, nullptr));
+    ASSERT_EQ(stepper.index(), sleeper.index());
+    auto late = engine::StartRoutine(nullptr, Sleeper(&log));
+    log.clear();
+    driver.RunFrames(3, 0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"new", "new", "new"}));
+    driver.RunFrames(3, 0.1f);  // past the first sleeper's end
+    EXPECT_EQ(log, (std::vector<std::string>{"new", "new", "new", "new", "new", "sleeper", "new"}));
+    EXPECT_FALSE(late.IsRunning());
+    EXPECT_EQ(routine::RunningCount(), 1u);
+}
+
 TEST_F(RoutineControl, OwnersStopTheirRoutinesWhenDisabledDeactivatedOrDestroyed) {
     auto* obj = SceneObject::Create("obj");
     auto* comp = obj->AddComponent<Owner>();

@@ -65,15 +65,45 @@ TEST_F(RoutineTiming, WaitsEndOnTheExpectedFrame) {
              return other;
          },
          {0, 4, 5}},
+        {"0.5 s, then a frame, then 0.5 s",
+         1,
+         [n = 0]() mutable { return n++ % 2 ? engine::NextFrame() : engine::WaitForSeconds(0.5); },
+         {0, 5, 6, 11}},
     };
     for (const Case& c : cases) {
         engine::world::Reset();
         Time::SetTimeScale(c.timeScale);
         std::vector<int64_t> resumed;
-        auto h = engine::StartRoutine(nullptr, Waiter(c.wait, &resumed, 2));
+        auto h =
+            engine::StartRoutine(nullptr, Waiter(c.wait, &resumed, static_cast<int>(c.frames.size()) - 1));
         driver.RunFrames(12, 0.1f);
         EXPECT_EQ(resumed, c.frames) << c.name;
         EXPECT_FALSE(h.IsRunning()) << c.name;
+    }
+}
+
+// Far into a run the clock's seconds are no longer exact in single precision: a wait must
+// still end on the frame its end time is reached, neither a frame early nor late.
+TEST_F(RoutineTiming, ASecondsWaitEndsOnTimeFarIntoARun) {
+    struct Case {
+        const char* name;
+        float start;  // seconds run before the wait begins, then one more
+        double wait;
+        std::vector<int64_t> frames;  // frames of 1 s: first step, then each resumption
+    };
+    const Case cases[] = {
+        {"an odd end, which a float rounds up", 16777216.0f, 2, {2, 4, 6}},
+        {"an even end, a float as it is", 16777216.0f, 1, {2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        engine::world::Reset();
+        driver.RunFrame(c.start);
+        driver.RunFrame(1.0f);
+        std::vector<int64_t> resumed;
+        engine::StartRoutine(nullptr,
+                             Waiter([w = c.wait] { return engine::WaitForSeconds(w); }, &resumed, 2));
+        driver.RunFrames(6, 1.0f);
+        EXPECT_EQ(resumed, c.frames) << c.name;
     }
 }
 
