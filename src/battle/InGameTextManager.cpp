@@ -121,16 +121,17 @@ void InGameTextManager::PlayMotion(int32_t& slot, IngameText::Motion motion) {
         slot = static_cast<int32_t>(_motionAt.size());
         _motionAt.push_back(-1);
     }
-    motion.slot = slot;
-    motion.pass = static_cast<uint32_t>(engine::scene::UpdatePassCount());
     motion.fresh = true;
+    const MotionOwner owner{slot, static_cast<uint32_t>(engine::scene::UpdatePassCount())};
     int32_t& at = _motionAt[static_cast<size_t>(slot)];
-    if (at >= 0) {
-        _motions[static_cast<size_t>(at)] = motion;  // a restart keeps its place
+    if (at >= 0) {  // a restart keeps its place
+        _motions[static_cast<size_t>(at)] = motion;
+        _motionOwners[static_cast<size_t>(at)] = owner;
         return;
     }
     at = static_cast<int32_t>(_motions.size());
     _motions.push_back(motion);
+    _motionOwners.push_back(owner);
 }
 
 void InGameTextManager::StopMotion(int32_t slot) {
@@ -151,7 +152,7 @@ void InGameTextManager::Update() {
         IngameText::Motion& motion = _motions[i];
         if (!motion.trans) continue;
         if (motion.fresh) {
-            if (motion.pass == pass) continue;
+            if (_motionOwners[i].pass == pass) continue;
             motion.fresh = false;
         }
         // Over: the text hides, free in its pool again, and its stop leaves a hole here.
@@ -159,11 +160,13 @@ void InGameTextManager::Update() {
     }
     if (_motionHoles == 0 || _motionHoles * 2 < _motions.size()) return;
     size_t kept = 0;
-    for (auto& motion : _motions) {
-        if (!motion.trans) continue;
-        _motionAt[static_cast<size_t>(motion.slot)] = static_cast<int32_t>(kept);
-        _motions[kept++] = motion;
+    for (size_t i = 0; i < _motions.size(); ++i) {
+        if (!_motions[i].trans) continue;
+        _motionAt[static_cast<size_t>(_motionOwners[i].slot)] = static_cast<int32_t>(kept);
+        _motions[kept] = _motions[i];
+        _motionOwners[kept++] = _motionOwners[i];
     }
     _motions.resize(kept);
+    _motionOwners.resize(kept);
     _motionHoles = 0;
 }

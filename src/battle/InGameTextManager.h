@@ -57,6 +57,12 @@ private:
     // The motions of the showing texts in the order they were shown, with holes where texts
     // stopped; the holes close once they are half the list, keeping the order.
     std::vector<IngameText::Motion> _motions;
+    // Beside each motion, what its step reads only on its first frame and a compaction uses.
+    struct MotionOwner {
+        int32_t slot;   // the text's handle
+        uint32_t pass;  // the Update pass (low bits) it was started in
+    };
+    std::vector<MotionOwner> _motionOwners;
     std::vector<int32_t> _motionAt;  // by a text's handle: its place in _motions, or -1
     size_t _motionHoles = 0;
 };

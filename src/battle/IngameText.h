@@ -66,13 +66,12 @@ public:
         float targetY = 0;
         float scale_1 = 1;
         float scale_2 = 1;
-        int32_t slot = -1;  // the text's handle on it
-        uint32_t pass = 0;  // the Update pass (low bits) it was started in
         uint8_t riseEase = 0;
         bool spring = false;
         bool scaleSettled = false;  // its scale is final for the rest of the motion
         bool fresh = true;          // not stepped yet
     };
+    static_assert(sizeof(Motion) == 32, "two showing texts a cache line");
     // One frame of a motion; false once it is over, when the text is to hide.
     static bool StepMotion(Motion& motion, float deltaTime);
 
