@@ -64,5 +64,8 @@ SceneObject* FindObject(std::string_view nameOrPath);
 size_t ObjectCount();
 // Goes up on any change of parent, sibling order, activity or creation/destroy.
 uint64_t HierarchyVersion();
+// How many frame Update passes have begun: what a system stepping components' work in one
+// place needs to give a newcomer its first step on the pass after it came, as the pass does.
+uint64_t UpdatePassCount();
 
 }  // namespace engine::scene

@@ -213,6 +213,7 @@ struct SceneState {
     int32_t nextListener = 1;
     std::optional<std::string> pendingLoad;
     uint64_t version = 0;
+    uint64_t updatePasses = 0;
     size_t objects = 0;
     SceneObject* constructing = nullptr;
     int32_t destroyDepth = 0;
@@ -964,10 +965,12 @@ void DestroyImmediate(Component* component) {
 // ---------------------------------------------------------------- frame passes
 
 void SceneAccess::RunUpdates(bool late) {
-    if (late)
+    if (late) {
         RunPass<true>();
-    else
+    } else {
+        ++St().updatePasses;
         RunPass<false>();
+    }
 }
 
 template <bool late>
@@ -1185,6 +1188,10 @@ size_t ObjectCount() {
 }
 uint64_t HierarchyVersion() {
     return St().version;
+}
+
+uint64_t UpdatePassCount() {
+    return St().updatePasses;
 }
 
 namespace detail {

@@ -1,13 +1,36 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Internal.h"
 
 namespace engine {
 
+namespace {
+// A rectangle depends on its own fields and those of every rectangle up its tree, so a
+// write of an anchored position would climb to the root. Writes come in runs under one
+// parent (a tween pass moves a row of items), so the last parent's rectangle is kept, good
+// while no rectangle changed and no object moved in the tree.
+struct ParentRectCache {
+    const RectTransform* parent = nullptr;
+    uint64_t changes = 0;
+    uint64_t hierarchy = 0;
+    Rect rect;
+};
+ParentRectCache& Cache() {
+    static ParentRectCache cache;
+    return cache;
+}
+uint64_t& RectChanges() {
+    static uint64_t changes = 1;
+    return changes;
+}
+}  // namespace
+
 RectTransform::RectTransform() = default;
 
 RectTransform::~RectTransform() {
+    ++RectChanges();  // a new rectangle may come at this one's address
     if (gameObject() && gameObject()->slot(ComponentSlot::RectTransform) == this)
         gameObject()->SetSlot(ComponentSlot::RectTransform, nullptr);
 }
@@ -19,13 +42,24 @@ RectTransform* RectTransform::Ensure(SceneObject* object) {
 }
 
 void RectTransform::Awake() {
-    if (!gameObject()->slot(ComponentSlot::RectTransform))
+    if (!gameObject()->slot(ComponentSlot::RectTransform)) {
         gameObject()->SetSlot(ComponentSlot::RectTransform, this);
+        ++RectChanges();  // the rectangles below it now lie inside it
+    }
 }
 
 Rect RectTransform::ParentRect() const {
     const RectTransform* p = parentRect();
-    return p ? p->rect() : Rect{};
+    if (!p) return Rect{};
+    ParentRectCache& cache = Cache();
+    const uint64_t hierarchy = scene::HierarchyVersion();
+    if (cache.parent != p || cache.changes != RectChanges() || cache.hierarchy != hierarchy) {
+        cache.rect = p->rect();
+        cache.parent = p;
+        cache.changes = RectChanges();
+        cache.hierarchy = hierarchy;
+    }
+    return cache.rect;
 }
 
 Vec2 RectTransform::AnchorReference(const Rect& parent) const {
@@ -68,6 +102,7 @@ void RectTransform::Change(F&& change) {
     const Rect before = RectIn(parent);
     change();
     ++_version;
+    ++RectChanges();
     const Vec3 local = gameObject()->localPosition();
     const Vec2 p = AnchorReference(parent) + anchored;
     gameObject()->SetLocalPosition({p.x, p.y, local.z});
@@ -91,6 +126,7 @@ void RectTransform::ParentChanged(const Rect& oldParent, const Rect& newParent) 
     const Rect after = RectIn(newParent);
     if (!(after == before)) {
         ++_version;
+        ++RectChanges();
         ChildrenFollow(before, after);
         DimensionsChanged();
     }

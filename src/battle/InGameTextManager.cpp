@@ -5,6 +5,8 @@
 
 #include "battle/BattleTemplates.h"
 #include "core/ResourceManager.h"
+#include "engine/frame/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
 using EType = IngameText::EType;
@@ -112,4 +114,59 @@ void InGameTextManager::Clear() {
     for (auto& [type, list] : _texts)
         for (auto* text : list)
             if (text && text->pGbj()->activeSelf()) text->pGbj()->SetActive(false);
+}
+
+void InGameTextManager::PlayMotion(int32_t& slot, IngameText::Motion motion) {
+    if (slot < 0) {
+        slot = static_cast<int32_t>(_motionAt.size());
+        _motionAt.push_back(-1);
+    }
+    motion.fresh = true;
+    const MotionOwner owner{slot, static_cast<uint32_t>(engine::scene::UpdatePassCount())};
+    int32_t& at = _motionAt[static_cast<size_t>(slot)];
+    if (at >= 0) {  // a restart keeps its place
+        _motions[static_cast<size_t>(at)] = motion;
+        _motionOwners[static_cast<size_t>(at)] = owner;
+        return;
+    }
+    at = static_cast<int32_t>(_motions.size());
+    _motions.push_back(motion);
+    _motionOwners.push_back(owner);
+}
+
+void InGameTextManager::StopMotion(int32_t slot) {
+    if (slot < 0 || static_cast<size_t>(slot) >= _motionAt.size()) return;
+    int32_t& at = _motionAt[static_cast<size_t>(slot)];
+    if (at < 0) return;
+    _motions[static_cast<size_t>(at)].trans = nullptr;
+    at = -1;
+    ++_motionHoles;
+}
+
+void InGameTextManager::Update() {
+    // A motion started during this pass (by a component called before this one) waits for
+    // the next, as a text shown then would have joined the pass too late for this frame.
+    const auto pass = static_cast<uint32_t>(engine::scene::UpdatePassCount());
+    const float deltaTime = engine::Time::deltaTime();
+    for (size_t i = 0; i < _motions.size(); ++i) {
+        IngameText::Motion& motion = _motions[i];
+        if (!motion.trans) continue;
+        if (motion.fresh) {
+            if (_motionOwners[i].pass == pass) continue;
+            motion.fresh = false;
+        }
+        // Over: the text hides, free in its pool again, and its stop leaves a hole here.
+        if (!IngameText::StepMotion(motion, deltaTime)) motion.trans->SetActive(false);
+    }
+    if (_motionHoles == 0 || _motionHoles * 2 < _motions.size()) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < _motions.size(); ++i) {
+        if (!_motions[i].trans) continue;
+        _motionAt[static_cast<size_t>(_motionOwners[i].slot)] = static_cast<int32_t>(kept);
+        _motions[kept] = _motions[i];
+        _motionOwners[kept++] = _motionOwners[i];
+    }
+    _motions.resize(kept);
+    _motionOwners.resize(kept);
+    _motionHoles = 0;
 }

@@ -36,8 +36,16 @@ public:
     int32_t ShowingCount(IngameText::EType type) const;
     void Counted(IngameText::EType type, int32_t change);
 
+    // Starts (or restarts) the motion of a text, whose handle on it is `slot` (given here when
+    // it has none yet). Its first step is on the first Update pass that begins after this
+    // call, as a text's own Update would have been.
+    void PlayMotion(int32_t& slot, IngameText::Motion motion);
+    void StopMotion(int32_t slot);
+
 protected:
     void Awake() override;
+    // Steps every showing text's motion, in show order.
+    void Update() override;
 
 private:
     engine::SceneObject* _trans = nullptr;
@@ -46,4 +54,15 @@ private:
     // once, so its least live place is the first free text without reading the pool.
     std::map<IngameText::EType, std::vector<int32_t>> _free;
     std::array<int32_t, static_cast<size_t>(IngameText::EType::Heal) + 1> _showing{};
+    // The motions of the showing texts in the order they were shown, with holes where texts
+    // stopped; the holes close once they are half the list, keeping the order.
+    std::vector<IngameText::Motion> _motions;
+    // Beside each motion, what its step reads only on its first frame and a compaction uses.
+    struct MotionOwner {
+        int32_t slot;   // the text's handle
+        uint32_t pass;  // the Update pass (low bits) it was started in
+    };
+    std::vector<MotionOwner> _motionOwners;
+    std::vector<int32_t> _motionAt;  // by a text's handle: its place in _motions, or -1
+    size_t _motionHoles = 0;
 };

@@ -103,13 +103,13 @@ void IngameText::OnEnable() {
 void IngameText::OnDisable() {
     // Hidden by its motion or by a clear: the motion stops with it, and a reused text never
     // inherits a half-finished motion or tween.
-    _motion = EMotion::None;
+    if (auto* owner = _motionOwner.Get()) owner->StopMotion(_motionSlot);
+    auto* manager = InGameTextManager::Instance();
     if (_counted) {
         _counted = false;
-        if (auto* manager = InGameTextManager::Instance()) manager->Counted(_poolKind, -1);
+        if (manager) manager->Counted(_poolKind, -1);
     }
-    if (_poolIndex >= 0)
-        if (auto* manager = InGameTextManager::Instance()) manager->Freed(_poolKind, _poolIndex);
+    if (_poolIndex >= 0 && manager) manager->Freed(_poolKind, _poolIndex);
     if (_trans) tween::Kill(_trans);
     for (auto* img : _imgNums)
         if (img) tween::Kill(img);
@@ -191,53 +191,64 @@ void IngameText::Show(int64_t number, engine::Vec3 pos) {
 }
 
 void IngameText::CoPlay_Spring(float scale_1, float scale_2) {
-    _motion = EMotion::Spring;
-    _time = 0;
-    _scaleSettled = false;
-    _scale_1 = scale_1;
-    _scale_2 = scale_2;
-    _startY = _trans->position().y;
-    _targetY = _startY + BattleRandom::Range(0.0f, 0.4f);
-    _riseEase = tween::Main().DefaultEase();  // the rise keeps the tweens' default easing
+    Motion motion;
+    motion.spring = true;
+    motion.scale_1 = scale_1;
+    motion.scale_2 = scale_2;
+    motion.startY = _trans->position().y;
+    motion.targetY = motion.startY + BattleRandom::Range(0.0f, 0.4f);
+    // The rise keeps the tweens' default easing.
+    motion.riseEase = static_cast<uint8_t>(tween::Main().DefaultEase());
     _trans->SetLocalScale({0, 0, 0});
+    Play(motion);
 }
 
 void IngameText::CoPlay_Linear() {
-    _motion = EMotion::Linear;
-    _time = 0;
-    _scaleSettled = true;
+    Motion motion;
+    motion.scaleSettled = true;
     _trans->SetLocalScale({1, 1, 1});
-    _startY = _trans->position().y;
-    _targetY = _startY + BattleRandom::Range(0.0f, 0.1f);
-    _riseEase = tween::Main().DefaultEase();
+    motion.startY = _trans->position().y;
+    motion.targetY = motion.startY + BattleRandom::Range(0.0f, 0.1f);
+    motion.riseEase = static_cast<uint8_t>(tween::Main().DefaultEase());
+    Play(motion);
 }
 
-void IngameText::Update() {
-    if (_motion == EMotion::None) return;
-    _time += engine::Time::deltaTime();  // game time: held at time scale 0
-    const bool isSpring = _motion == EMotion::Spring;
-    const float length = isSpring ? kSpringTime : kLinearTime;
-    if (_time >= length) {
-        _gbj->SetActive(false);  // free in its pool again
-        return;
+void IngameText::Play(Motion& motion) {
+    motion.trans = _trans;
+    // Without a manager nothing plays it: the text stays where it was shown.
+    auto* manager = InGameTextManager::Instance();
+    if (!manager) return;
+    if (_motionOwner.Get() != manager) {  // a handle is good in the manager that gave it only
+        if (auto* owner = _motionOwner.Get()) owner->StopMotion(_motionSlot);
+        _motionOwner = manager;
+        _motionSlot = -1;
     }
-    engine::Vec3 pos = _trans->position();
-    pos.y = Lerp(_startY, _targetY, tween::Evaluate(_riseEase, _time / length));
-    _trans->SetPosition(pos);
-    if (_scaleSettled) return;
+    manager->PlayMotion(_motionSlot, motion);
+}
+
+bool IngameText::StepMotion(Motion& m, float deltaTime) {
+    m.time += deltaTime;  // game time: held at time scale 0
+    const float length = m.spring ? kSpringTime : kLinearTime;
+    if (m.time >= length) return false;
+    engine::SceneObject* trans = m.trans;
+    engine::Vec3 pos = trans->position();
+    pos.y = Lerp(m.startY, m.targetY, tween::Evaluate(static_cast<tween::Ease>(m.riseEase), m.time / length));
+    trans->SetPosition(pos);
+    if (m.scaleSettled) return true;
     float scale = 1;
     float from = 0;
-    const float peaks[] = {_scale_1, 1, _scale_2, 1};
+    const float peaks[] = {m.scale_1, 1, m.scale_2, 1};
     for (size_t i = 0; i < std::size(kSpringSteps); ++i) {
         const ScaleStep& step = kSpringSteps[i];
-        if (_time < step.end) {
-            const float t = 1 - (step.end - _time) / step.length;
+        if (m.time < step.end) {
+            const float t = 1 - (step.end - m.time) / step.length;
             scale = Lerp(from, peaks[i], tween::Evaluate(step.ease, t));
             break;
         }
         from = peaks[i];
     }
     // Past the last step the scale holds at 1: written once, then left alone.
-    if (_time >= std::end(kSpringSteps)[-1].end) _scaleSettled = true;
-    _trans->SetLocalScale({scale, scale, scale});
+    if (m.time >= std::end(kSpringSteps)[-1].end) m.scaleSettled = true;
+    trans->SetLocalScale({scale, scale, scale});
+    return true;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // One floating battle text: a row of number glyphs in the world that springs or drifts
-// upward for a moment and then hides itself, free again in its pool. A text plays its
-// motion itself, frame by frame on game time, so a show starts no routine and no tween
-// and a busy fight allocates nothing per hit.
+// upward for a moment and then hides itself, free again in its pool. Its manager plays the
+// motion frame by frame on game time, from one packed entry per showing text, so a show
+// starts no routine and no tween, a busy fight allocates nothing per hit, and a text's
+// frame touches its entry and its transform only.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,13 +12,14 @@
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "engine/tween/Ease.h"
 
 namespace engine {
 class SceneObject;
 class SpriteRenderer;
 struct Sprite;
 }  // namespace engine
+
+class InGameTextManager;
 
 class IngameText : public engine::Component {
 public:
@@ -55,8 +57,27 @@ public:
         _poolIndex = index;
     }
 
+    // What a frame of a showing text's motion reads and writes, and nothing else: its manager
+    // keeps these packed in show order and walks them once a frame.
+    struct Motion {
+        engine::SceneObject* trans = nullptr;  // none: the text stopped and left a hole
+        float time = 0;
+        float startY = 0;
+        float targetY = 0;
+        float scale_1 = 1;
+        float scale_2 = 1;
+        uint8_t riseEase = 0;
+        bool spring = false;
+        bool scaleSettled = false;  // its scale is final for the rest of the motion
+        bool fresh = true;          // not stepped yet
+    };
+    static_assert(sizeof(Motion) == 32, "two showing texts a cache line");
+    // One frame of a motion; false once it is over, when the text is to hide.
+    static bool StepMotion(Motion& motion, float deltaTime);
+
     void Show(int64_t number, engine::Vec3 pos);
-    // Start the two motions from their first step; Update plays them.
+    // Start the two motions from their first step; the manager plays them from the next
+    // frame's Update pass on.
     void CoPlay_Spring(float scale_1, float scale_2);
     void CoPlay_Linear();
     engine::SpriteRenderer* AddNumImg();
@@ -64,24 +85,17 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    // What a frame's Update reads first, together: a busy lane moves a thousand texts a frame.
-    enum class EMotion : int32_t { None, Spring, Linear };
-    EMotion _motion = EMotion::None;
-    float _time = 0;
-    float _startY = 0;
-    float _targetY = 0;
-    float _scale_1 = 1;
-    float _scale_2 = 1;
-    engine::tween::Ease _riseEase = engine::tween::Ease::OutQuad;
+    void Play(Motion& motion);
+
     EType _poolKind = EType::None;
     int32_t _poolIndex = -1;
-    bool _counted = false;       // in its manager's count of showing texts
-    bool _scaleSettled = false;  // its scale is final for the rest of the motion
+    int32_t _motionSlot = -1;  // its handle on its motion in the manager that plays it
+    engine::Ref<InGameTextManager> _motionOwner;
+    bool _counted = false;  // in its manager's count of showing texts
     engine::SceneObject* _gbj = nullptr;
     engine::SceneObject* _trans = nullptr;
 

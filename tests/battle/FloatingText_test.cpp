@@ -205,4 +205,93 @@ TEST_F(BattleFloatingText, TwoTextsAtOnePlaceStartApartByTheirOwnOffsets) {
     for (auto* t : shown) EXPECT_LE(t->pGbj()->position().y, 2.05f + 0.1f + 1e-4);
 }
 
+// Shows one text of a kind from its Update, once, when told to.
+class TextShower : public engine::Component {
+public:
+    void Arm(EType type) { _type = type; }
+
+protected:
+    void Update() override {
+        if (_type == EType::None) return;
+        InGameTextManager::Instance()->Show(_type, 50, {0, 0, 0});
+        _type = EType::None;
+    }
+
+private:
+    EType _type = EType::None;
+};
+
+// A text's first step comes on the first frame whose Update pass begins after its show,
+// wherever in the pass it was shown from: before or after the manager's own turn.
+TEST_F(BattleFloatingText, ATextMovesFirstOnTheFramesAfterItsShow) {
+    auto* before = engine::SceneObject::Create("Before")->AddComponent<TextShower>();
+    texts->gameObject()->SetActive(false);  // the manager's turn now comes after `before`'s
+    texts->gameObject()->SetActive(true);
+    auto* after = engine::SceneObject::Create("After")->AddComponent<TextShower>();
+    driver.RunFrame(0.05f);  // both start
+
+    texts->Show(EType::Ally, 50, {0, 0, 0});
+    IngameText* between = Showing(EType::Ally)[0];
+    before->Arm(EType::Enemy);
+    after->Arm(EType::Ally_Cri);
+    driver.RunFrame(0.05f);
+    IngameText* early = Showing(EType::Enemy)[0];
+    IngameText* late = Showing(EType::Ally_Cri)[0];
+    const float firstStep = between->pGbj()->localScale().x;
+    EXPECT_GT(firstStep, 0.0f);
+    EXPECT_EQ(early->pGbj()->localScale().x, 0.0f);
+    EXPECT_EQ(late->pGbj()->localScale().x, 0.0f);
+    driver.RunFrame(0.05f);
+    EXPECT_EQ(early->pGbj()->localScale().x, firstStep);  // Ally and Enemy spring alike
+    EXPECT_GT(late->pGbj()->localScale().x, 0.0f);
+}
+
+// Texts shown frame after frame, some hidden early, each play their own motion to the end:
+// a text's scale at each age is that of a text shown alone, and it hides at the same age.
+TEST_F(BattleFloatingText, ManyTextsInFlightEachPlayTheirOwnMotion) {
+    std::vector<float> alone;
+    texts->Show(EType::Ally, 50, {0, 0, 0});
+    IngameText* lone = Showing(EType::Ally)[0];
+    while (lone->pGbj()->activeSelf()) {
+        alone.push_back(lone->pGbj()->localScale().x);
+        driver.RunFrame(0.05f);
+    }
+    ASSERT_GT(alone.size(), 30u);
+
+    struct Flight {
+        IngameText* text;
+        size_t age;
+        bool cut;  // hidden by hand halfway
+    };
+    std::vector<Flight> flights;
+    for (size_t frame = 0; frame < 3 * alone.size(); ++frame) {
+        for (auto& f : flights) {
+            if (!f.text) continue;
+            if (f.cut && f.age == alone.size() / 2) {
+                f.text->pGbj()->SetActive(false);
+                f.text = nullptr;
+                continue;
+            }
+            if (f.age == alone.size()) {
+                EXPECT_FALSE(f.text->pGbj()->activeSelf()) << "frame " << frame;
+                f.text = nullptr;
+                continue;
+            }
+            ASSERT_TRUE(f.text->pGbj()->activeSelf()) << "frame " << frame << " age " << f.age;
+            EXPECT_EQ(f.text->pGbj()->localScale().x, alone[f.age]) << "frame " << frame << " age " << f.age;
+            ++f.age;
+        }
+        if (frame < 2 * alone.size()) {
+            texts->Show(frame % 2 ? EType::Ally : EType::Enemy, 7, {0, 0, 0});
+            auto* last = texts->gameObject()->GetChild(texts->gameObject()->childCount() - 1);
+            IngameText* shown = last->GetComponent<IngameText>();
+            ASSERT_TRUE(shown && last->activeSelf());
+            EXPECT_EQ(last->localScale().x, alone[0]);
+            flights.push_back({shown, 1, frame % 3 == 0});
+        }
+        driver.RunFrame(0.05f);
+    }
+    for (auto type : {EType::Ally, EType::Enemy}) EXPECT_TRUE(Showing(type).empty());
+}
+
 }  // namespace

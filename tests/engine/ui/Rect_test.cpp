@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 
 #include "UiFixture.h"
 #include "engine/render/Camera.h"
@@ -233,6 +234,68 @@ TEST_F(Rects, ACameraCanvasIsRefittedAfterAnyChangeToWhatItsPlaceDependsOn) {
         EXPECT_EQ(RectTransform::Of(kept)->sizeDelta(), RectTransform::Of(fresh)->sizeDelta());
         EXPECT_EQ(kept->GetComponent<Canvas>()->scaleFactor(), fresh->GetComponent<Canvas>()->scaleFactor());
         DestroyImmediate(fresh);
+    }
+}
+
+// Writes of anchored positions under one parent follow every change of that parent's
+// rectangle, wherever it comes from: the rectangle above it, its own size, the child moved
+// elsewhere, a rectangle added in between.
+TEST_F(Rects, AnAnchoredWriteFollowsEveryChangeOfTheParentsRectangle) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject* outer, SceneObject* mid, SceneObject* item)> change;
+        Vec2 corner;  // the parent's upper-right corner after the change, from its pivot
+    };
+    const Case cases[] = {
+        {"the rectangle above grows",
+         [](SceneObject* outer, SceneObject*, SceneObject*) {
+             RectTransform::Of(outer)->SetSizeDelta({600, 300});
+         },
+         {300, 150}},
+        {"the parent shrinks",
+         [](SceneObject*, SceneObject* mid, SceneObject*) {
+             RectTransform::Of(mid)->SetSizeDelta({-100, -50});
+         },
+         {150, 75}},
+        {"the child moves to another parent",
+         [](SceneObject* outer, SceneObject*, SceneObject* item) {
+             auto* other = SceneObject::Create("other", outer);
+             RectTransform::Ensure(other)->SetSizeDelta({60, 20});
+             item->SetParent(other, false);
+         },
+         {30, 10}},
+        {"the parent moves under another rectangle",
+         [](SceneObject* outer, SceneObject* mid, SceneObject*) {
+             auto* other = SceneObject::Create("other", outer);
+             RectTransform::Ensure(other)->SetSizeDelta({80, 40});
+             mid->SetParent(other, false);
+         },
+         {40, 20}},
+        {"a rectangle comes above the parent",
+         [](SceneObject*, SceneObject* mid, SceneObject*) { mid->parent()->AddComponent<RectTransform>(); },
+         {50, 50}},
+    };
+    for (const auto& c : cases) {
+        auto* canvas = MakeCanvas("canvas");
+        auto* outer = MakeImage(canvas, "outer", {}, {400, 200});
+        // The last case puts the parent under a plain object, whose rectangle comes later.
+        const bool plain = &c == &cases[std::size(cases) - 1];
+        auto* mid = MakeFull(plain ? SceneObject::Create("holder", outer) : outer, "mid");
+        auto* item = MakeImage(mid, "item", {}, {10, 10});
+        auto* rt = RectTransform::Of(item);
+        rt->SetAnchors({1, 1}, {1, 1});
+        auto* sibling = RectTransform::Of(MakeImage(mid, "sibling", {}, {10, 10}));
+        // A run of writes under the parent before the change.
+        for (int i = 0; i < 3; ++i) {
+            sibling->SetAnchoredPosition({1.0f * i, 0});
+            rt->SetAnchoredPosition({1.0f * i, 2});
+        }
+        ASSERT_EQ(item->localPosition().xy(), (plain ? Vec2{2, 2} : Vec2{202, 102})) << c.what;
+        c.change(outer, mid, item);
+        rt->SetAnchoredPosition({5, 7});
+        EXPECT_EQ(item->localPosition().xy(), (c.corner + Vec2{5, 7})) << c.what;
+        EXPECT_EQ(rt->anchoredPosition(), (Vec2{5, 7})) << c.what;
+        DestroyImmediate(canvas);
     }
 }
 
