@@ -36,7 +36,6 @@ public:
     float pCoolTimeClip() const { return _coolTimeClip; }
 
     static inline int32_t _lastSortingOrder = 0;
-    engine::Ref<engine::SceneObject> _containerTrans;
     engine::Ref<engine::SpriteRenderer> _sprBack, _sprHp;
     engine::Ref<engine::SceneObject> _gbjCoolTimeBack;
     engine::Ref<engine::SpriteRenderer> _sprCoolTimeBack;
@@ -45,6 +44,9 @@ public:
 
     // The clip share of a remaining time; a cool-down of 0 or less shows the fill whole.
     static float ClipOf(double remainTime, int32_t coolTime);
+    // The bar's inner container: a small random offset per monster (none for a portal or a
+    // maze box), carried by every sprite's place.
+    engine::Vec3 pContainerOffset() const { return _containerOffset; }
 
 private:
     std::array<engine::SpriteRenderer*, 4> Sprites() const;
@@ -53,6 +55,8 @@ private:
     void KillFade();
 
     void Follow(Monster* monster);
+    // A sprite's place in the bar for its place `at` in the container.
+    engine::Vec3 InContainer(engine::Vec3 at) const;
 
     // What a frame reads of a bar, together: the monster it follows, the HP last seen, the
     // fill, and the place and clip last written, so that what stands still is not rewritten.
@@ -68,4 +72,5 @@ private:
     bool _isFading = false;
     bool _isHidden = false;  // since Hide, until the next Init
     engine::Ref<Monster> _monster;
+    engine::Vec3 _containerOffset;
 };
