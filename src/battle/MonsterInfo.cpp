@@ -17,7 +17,7 @@
 
 namespace {
 constexpr float kBarHalf = 0.075f;
-constexpr float kFillSpeed = 4.0f;  // fractions per second
+constexpr float kFillSpeed = 4.0f;                 // fractions per second
 constexpr engine::Vec3 kCoolTimeAt{0, -0.03f, 0};  // the cool-down bar, under the HP bar
 
 // Bit for bit, so that skipping a write leaves exactly what the write would have stored.
