@@ -68,7 +68,10 @@ std::array<engine::SpriteRenderer*, 4> MonsterInfo::Sprites() const {
 }
 
 bool MonsterInfo::HasActive() const {
-    const Monster* monster = _monster.Get();
+    return HasActive(_monster.Get());
+}
+
+bool MonsterInfo::HasActive(const Monster* monster) {
     return monster && monster->pActiveSkill();
 }
 
@@ -146,7 +149,8 @@ void MonsterInfo::Follow(Monster* monster) {
     const bool changed = _status->_hp != _hp;
     // A hidden bar whose HP stands still has nothing to do: its share would go unused.
     if (!changed && _isHidden) return;
-    const bool active = HasActive();
+    // The monster followed is the bar's own (the caller of the last Init, or the Ref's).
+    const bool active = HasActive(monster);
     // A hidden bar without a cool-down starts no fade, so it has no use for the share.
     const float p = !_isHidden || active ? _status->pHpPercent() : 0.0f;
     if (changed) {
