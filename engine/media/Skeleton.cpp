@@ -173,7 +173,10 @@ AnimationState::~AnimationState() {
 
 void AnimationState::Release(std::shared_ptr<TrackEntry>& entry) {
     entry->_active = false;
-    if (entry.use_count() > 1) entry->_data = _data;
+    if (entry.use_count() > 1) {
+        entry->_data = _data;
+        entry->_held = true;
+    }
 }
 
 std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, std::string_view name, bool loop) {
@@ -185,8 +188,18 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, std::string_
     std::shared_ptr<TrackEntry> entry;
     if (current && current.use_count() == 1) {
         // Nobody holds the entry it replaces (a step in progress holds its own): its room
-        // serves the new one.
-        *current = TrackEntry{};
+        // serves the new one, as a fresh entry: the line a step reads is written again, the
+        // handler and the data's line only when they hold something.
+        TrackEntry& e = *current;
+        if (e._held) {
+            e._data.reset();
+            e._onEvent = nullptr;
+            e._held = false;
+        }
+        e._trackTime = 0.0;
+        e._timeScale = 1.0f;
+        e._fresh = true;
+        e._active = true;
         entry = current;
     } else {
         if (current) Release(current);

@@ -148,7 +148,10 @@ public:
     bool isComplete() const { return _trackTime >= _animation->duration; }
     bool isActive() const { return _active; }
     // Called for this entry's events before the state's handler.
-    void SetEventHandler(AnimationEventHandler handler) { _onEvent = std::move(handler); }
+    void SetEventHandler(AnimationEventHandler handler) {
+        _onEvent = std::move(handler);
+        _held = true;
+    }
 
 private:
     friend class AnimationState;
@@ -160,6 +163,9 @@ private:
     bool _loop = false;
     bool _fresh = true;
     bool _active = true;
+    // `_data` or `_onEvent` may hold something: an entry reused without either leaves their
+    // line untouched.
+    bool _held = false;
     // Keeps the animation alive once the state lets go of an entry someone still holds; the
     // state's own data does that while the entry is current. Declared before the handler, so
     // whatever the handler holds goes first.

@@ -126,17 +126,19 @@ protected:
     float _hpRegen = 0;
     float _mpRegen = 0;
     bool _isPauseRegen = false;
-    std::unique_ptr<CharacterDebuffMark> _debuffMarks;
-    engine::Ref<engine::SceneObject> _gbjResource;
-    engine::Ref<engine::SceneObject> _transResource;
     engine::Ref<engine::SkeletonAnimation> _animator;
-    // The top bone's position and the skeleton pose it was read at, beside the animator: the
-    // bar follows it every frame, and reads it here while the skeleton keeps its pose.
+    // The top bone's position and the skeleton pose it was read at, beside the animator and
+    // on the tick's line: the bar follows it every frame, and reads it here while the
+    // skeleton keeps its pose.
     mutable uint64_t _topPose = 0;
     mutable engine::Vec2 _topPos{};
     // The attachment bones resolved for the skeleton data they index (kept alive by it).
     mutable std::shared_ptr<const engine::SkeletonData> _bonesOf;
     mutable std::array<int32_t, 8> _boneAt{};
+    // Read at spawns, shakes and sorting, not by a frame's tick.
+    std::unique_ptr<CharacterDebuffMark> _debuffMarks;
+    engine::Ref<engine::SceneObject> _gbjResource;
+    engine::Ref<engine::SceneObject> _transResource;
     ECharacterAnimType _curAnimType = ECharacterAnimType::None;
     engine::Ref<engine::SceneObject> _gbjShadow;
     engine::Ref<engine::SpriteRenderer> _shadow;

@@ -102,10 +102,11 @@ private:
     engine::Ref<MonsterInfo> _mosterInfo;
     const _106_skill::Values* _activeSkill = nullptr;
     double _activeSkillRemainTime = 0;
+    // Read once, at the death, beside the countdown and the machine the death changes anyway.
+    std::vector<Reward> _rewards;
     FSMSystem<EMonsterState> _fsm;
     mutable Status _status;
     engine::Ref<engine::SceneObject> _transMineShake;
     engine::Ref<engine::SceneObject> _transMinePivot;
-    std::vector<Reward> _rewards;
     engine::Ref<engine::SceneObject> _gbjSpawnEffect;
 };

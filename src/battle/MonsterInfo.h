@@ -35,28 +35,28 @@ public:
     // The share of the cool-down fill hidden: 0 shows it whole (the skill is ready).
     float pCoolTimeClip() const { return _coolTimeClip; }
 
-    static inline int32_t _lastSortingOrder = 0;
-    engine::Ref<engine::SceneObject> _containerTrans;
-    engine::Ref<engine::SpriteRenderer> _sprBack, _sprHp;
-    engine::Ref<engine::SceneObject> _gbjCoolTimeBack;
-    engine::Ref<engine::SpriteRenderer> _sprCoolTimeBack;
-    engine::Ref<engine::SceneObject> _gbjCoolTime;
-    engine::Ref<engine::SpriteRenderer> _sprCoolTime;
-
     // The clip share of a remaining time; a cool-down of 0 or less shows the fill whole.
     static float ClipOf(double remainTime, int32_t coolTime);
+    // The bar's inner container: a small random offset per monster (none for a portal or a
+    // maze box), carried by every sprite's place.
+    engine::Vec3 pContainerOffset() const { return _containerOffset; }
 
 private:
     std::array<engine::SpriteRenderer*, 4> Sprites() const;
+    // Whether the bar's monster has an active skill (the caller's own, when it passes itself).
     bool HasActive() const;
+    static bool HasActive(const Monster* monster);
     // Stops the bar's fade, if one was started (a kill walks every running tween).
     void KillFade();
 
     void Follow(Monster* monster);
+    // A sprite's place in the bar for its place `at` in the container.
+    engine::Vec3 InContainer(engine::Vec3 at) const;
 
-    // What a frame reads of a bar, together: the monster it follows, the HP last seen, the
-    // fill, and the place and clip last written, so that what stands still is not rewritten.
-    Monster* _owner = nullptr;  // the monster of the last Init, compared, never followed
+    // What a frame reads of a bar, together on the line after the component's own: the
+    // monster it follows, the HP last seen, the fill, and the place and clip last written, so
+    // that what stands still is not rewritten.
+    alignas(64) Monster* _owner = nullptr;  // the monster of the last Init, compared, never followed
     Status* _status = nullptr;
     int64_t _hp = -1;
     float _hp_percent = -1;
@@ -67,5 +67,14 @@ private:
     bool _isClipShown = false;  // _clipShown is the fill's clip
     bool _isFading = false;
     bool _isHidden = false;  // since Hide, until the next Init
+    engine::Vec3 _containerOffset;
     engine::Ref<Monster> _monster;
+
+public:
+    static inline int32_t _lastSortingOrder = 0;
+    engine::Ref<engine::SpriteRenderer> _sprBack, _sprHp;
+    engine::Ref<engine::SceneObject> _gbjCoolTimeBack;
+    engine::Ref<engine::SpriteRenderer> _sprCoolTimeBack;
+    engine::Ref<engine::SceneObject> _gbjCoolTime;
+    engine::Ref<engine::SpriteRenderer> _sprCoolTime;
 };
