@@ -17,8 +17,7 @@
 
 namespace {
 constexpr float kBarHalf = 0.075f;
-constexpr float kFillSpeed = 4.0f;                 // fractions per second
-constexpr engine::Vec3 kCoolTimeAt{0, -0.03f, 0};  // the cool-down bar, under the HP bar
+constexpr float kFillSpeed = 4.0f;  // fractions per second
 
 // Bit for bit, so that skipping a write leaves exactly what the write would have stored.
 template <class T>
@@ -38,12 +37,9 @@ void MonsterInfo::RegisterTemplate() {
     (void)reset;
     if (engine::resources::HasTemplate(kPath)) return;
     engine::resources::RegisterTemplate(kPath, [](engine::SceneObject& root) {
-        // The sprites hang from the bar itself: the inner container's offset is added to each
-        // sprite's own place, which draws them exactly where a container object would (a
-        // place is worked out from the sprite up, one sum a level), and a hide walks one
-        // object fewer.
-        auto sprite = [&root](const char* name, const char* art) {
-            auto* s = engine::SceneObject::Create(name, &root)->AddComponent<engine::SpriteRenderer>();
+        auto* container = engine::SceneObject::Create("Container", &root);
+        auto sprite = [container](const char* name, const char* art) {
+            auto* s = engine::SceneObject::Create(name, container)->AddComponent<engine::SpriteRenderer>();
             s->SetSprite(InGame(art));
             return s;
         };
@@ -51,9 +47,10 @@ void MonsterInfo::RegisterTemplate() {
         auto* hp = sprite("Hp", "MonsterInfo_Hp");
         auto* coolBack = sprite("CoolTimeBack", "MonsterInfo_CoolTimeBack");
         auto* cool = sprite("CoolTime", "MonsterInfo_CoolTime");
-        coolBack->gameObject()->SetLocalPosition(kCoolTimeAt);
-        cool->gameObject()->SetLocalPosition(kCoolTimeAt);
+        coolBack->gameObject()->SetLocalPosition({0, -0.03f, 0});
+        cool->gameObject()->SetLocalPosition({0, -0.03f, 0});
         auto* info = root.AddComponent<MonsterInfo>();
+        info->_containerTrans = container;
         info->_sprBack = back;
         info->_sprHp = hp;
         info->_gbjCoolTimeBack = coolBack->gameObject();
@@ -92,7 +89,10 @@ void MonsterInfo::Init(Monster* monster) {
     KillFade();
     for (auto* s : Sprites())
         if (s) s->SetSortingLayerID(SortingLayers::_monsterInfo);
-    if (auto* hp = _sprHp.Get()) hp->gameObject()->SetLocalScale({1, 1, 1});
+    if (auto* hp = _sprHp.Get()) {
+        hp->gameObject()->SetLocalPosition({0, 0, 0});
+        hp->gameObject()->SetLocalScale({1, 1, 1});
+    }
     const bool active = HasActive();
     if (_gbjCoolTimeBack) _gbjCoolTimeBack->SetActive(active);
     if (_gbjCoolTime) _gbjCoolTime->SetActive(active);
@@ -101,25 +101,18 @@ void MonsterInfo::Init(Monster* monster) {
     SetAlpha(active ? 1.0f : 0.0f);
     _hp = _status ? _status->_hp.value() : 0;
     _hp_percent = 1;
+    engine::SceneObject* container = _containerTrans.Get();
     if (monster && monster->IsPortal()) {
         gameObject()->SetLocalPosition({0.088f, 0.8f, 0});
-        _containerOffset = {0, 0, 0};
+        if (container) container->SetLocalPosition({0, 0, 0});
     } else if (monster && monster->IsMazeBox()) {
         gameObject()->SetLocalPosition({0, 0.47f, 0});
-        _containerOffset = {0, 0, 0};
-    } else {
-        _containerOffset = {BattleRandom::Range(-0.03f, 0.03f), BattleRandom::Range(-0.05f, 0.05f), 0};
+        if (container) container->SetLocalPosition({0, 0, 0});
+    } else if (container) {
+        container->SetLocalPosition(
+            {BattleRandom::Range(-0.03f, 0.03f), BattleRandom::Range(-0.05f, 0.05f), 0});
     }
-    if (auto* back = _sprBack.Get()) back->gameObject()->SetLocalPosition(InContainer({0, 0, 0}));
-    if (auto* hp = _sprHp.Get()) hp->gameObject()->SetLocalPosition(InContainer({0, 0, 0}));
-    if (_gbjCoolTimeBack) _gbjCoolTimeBack->SetLocalPosition(InContainer(kCoolTimeAt));
-    if (_gbjCoolTime) _gbjCoolTime->SetLocalPosition(InContainer(kCoolTimeAt));
     LateTick();
-}
-
-engine::Vec3 MonsterInfo::InContainer(engine::Vec3 at) const {
-    // The sum a container's level would add, in its order: the same bits.
-    return _containerOffset + at;
 }
 
 void MonsterInfo::LateTick() {
@@ -175,7 +168,7 @@ void MonsterInfo::Follow(Monster* monster) {
         const float step = kFillSpeed * engine::Time::deltaTime();
         _hp_percent = _hp_percent < p ? std::min(_hp_percent + step, p) : std::max(_hp_percent - step, p);
         if (auto* hp = _sprHp.Get()) {
-            hp->gameObject()->SetLocalPosition(InContainer({(1 - _hp_percent) * -kBarHalf, 0, 0}));
+            hp->gameObject()->SetLocalPosition({(1 - _hp_percent) * -kBarHalf, 0, 0});
             hp->gameObject()->SetLocalScale({_hp_percent, 1, 1});
         }
     }

@@ -37,9 +37,6 @@ public:
 
     // The clip share of a remaining time; a cool-down of 0 or less shows the fill whole.
     static float ClipOf(double remainTime, int32_t coolTime);
-    // The bar's inner container: a small random offset per monster (none for a portal or a
-    // maze box), carried by every sprite's place.
-    engine::Vec3 pContainerOffset() const { return _containerOffset; }
 
 private:
     std::array<engine::SpriteRenderer*, 4> Sprites() const;
@@ -50,8 +47,6 @@ private:
     void KillFade();
 
     void Follow(Monster* monster);
-    // A sprite's place in the bar for its place `at` in the container.
-    engine::Vec3 InContainer(engine::Vec3 at) const;
 
     // What a frame reads of a bar, together on the line after the component's own: the
     // monster it follows, the HP last seen, the fill, and the place and clip last written, so
@@ -67,11 +62,11 @@ private:
     bool _isClipShown = false;  // _clipShown is the fill's clip
     bool _isFading = false;
     bool _isHidden = false;  // since Hide, until the next Init
-    engine::Vec3 _containerOffset;
     engine::Ref<Monster> _monster;
 
 public:
     static inline int32_t _lastSortingOrder = 0;
+    engine::Ref<engine::SceneObject> _containerTrans;
     engine::Ref<engine::SpriteRenderer> _sprBack, _sprHp;
     engine::Ref<engine::SceneObject> _gbjCoolTimeBack;
     engine::Ref<engine::SpriteRenderer> _sprCoolTimeBack;

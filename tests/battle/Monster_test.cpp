@@ -1,7 +1,5 @@
 // Monsters as the bundled content makes them: every enemy key's art against what the
 // states play, every kind with its bar, and what damage does to each.
-#include <cmath>
-#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -168,8 +166,7 @@ TEST_F(MonsterKinds, ABarHiddenAtADeathComesBackWholeAtTheNextMonster) {
         EXPECT_TRUE(info->gameObject()->activeInHierarchy());
         EXPECT_FLOAT_EQ(info->pHpPercent(), 1.0f);
         EXPECT_FLOAT_EQ(info->_sprHp->gameObject()->localScale().x, 1.0f);
-        EXPECT_EQ(info->_sprHp->gameObject()->localPosition().x, info->pContainerOffset().x)
-            << "a full fill stands at the container's place";
+        EXPECT_FLOAT_EQ(info->_sprHp->gameObject()->localPosition().x, 0.0f);
         const engine::Vec3 top = next->GetBonePos(Table_Enums::ECharBoneType::Top);
         const engine::Vec3 at = info->gameObject()->localPosition();
         EXPECT_FLOAT_EQ(at.x, top.x);
@@ -235,86 +232,6 @@ TEST_F(MonsterKinds, ABarFollowsItsMonsterThroughEveryChange) {
         }
     }
     EXPECT_FLOAT_EQ(info->pHpPercent(), 1.0f) << "the fill has come back up";
-    EXPECT_FALSE(Log().Contains(engine::log::Level::Error, ""));
-}
-
-// Each sprite of a bar is drawn where an inner container object carrying the bar's random
-// offset would put it, bit for bit: the reference is such a container, built under the
-// same bar, so the engine works out both places through the same chain.
-TEST_F(MonsterKinds, ABarsSpritesStandWhereItsContainerPutsThem) {
-    Monster* normal = At(104001, 3.0f);
-    Monster* other = At(104001, 3.5f);
-    Monster* boss = At(104101, 4.5f, true);
-    Monsters()->Spawn_Portal(ETeamType::Enemy, 5000, 10, -1);
-    Monster* portal = Monsters()->pMonsters().front();
-    ASSERT_TRUE(normal && other && boss && portal && portal->IsPortal());
-    RunFor(0.2f);
-    const engine::Vec3 a = normal->pMonsterInfo()->pContainerOffset();
-    const engine::Vec3 b = other->pMonsterInfo()->pContainerOffset();
-    EXPECT_TRUE(a.x != b.x || a.y != b.y) << "each monster draws its own offset";
-    for (const engine::Vec3 o : {a, b}) {
-        EXPECT_LE(std::abs(o.x), 0.03f);
-        EXPECT_LE(std::abs(o.y), 0.05f);
-    }
-    const engine::Vec3 none = portal->pMonsterInfo()->pContainerOffset();
-    EXPECT_TRUE(none.x == 0 && none.y == 0 && none.z == 0) << "a portal's bar stands unmoved";
-
-    struct Reference {
-        const engine::SpriteRenderer* sprite;
-        engine::SceneObject* at;  // where the container would draw it
-    };
-    auto references = [](MonsterInfo* info) {
-        auto* container = engine::SceneObject::Create("Reference", info->gameObject());
-        container->SetLocalPosition(info->pContainerOffset());
-        std::vector<Reference> all;
-        auto add = [&](const engine::SpriteRenderer* s, engine::Vec3 local) {
-            auto* at = engine::SceneObject::Create("At", container);
-            at->SetLocalPosition(local);
-            all.push_back({s, at});
-        };
-        add(info->_sprBack.Get(), {0, 0, 0});
-        add(info->_sprHp.Get(), {0, 0, 0});  // moved with the fill below
-        add(info->_sprCoolTimeBack.Get(), {0, -0.03f, 0});
-        add(info->_sprCoolTime.Get(), {0, -0.03f, 0});
-        return all;
-    };
-    struct Bar {
-        Monster* monster;
-        std::vector<Reference> refs;
-    };
-    std::vector<Bar> bars;
-    for (Monster* m : {normal, boss, portal}) bars.push_back({m, references(m->pMonsterInfo())});
-
-    struct Change {
-        const char* name;
-        std::function<void(Monster*)> apply;
-    };
-    const Change changes[] = {
-        {"standing", [](Monster*) {}},
-        {"hurt", [](Monster* m) { m->Damage(m->pStatus()->_hp / 3); }},
-        {"mirrored", [](Monster* m) { m->SetDirection(m->pDirection() > 0 ? -1 : 1); }},
-        {"healed whole", [](Monster* m) { m->pStatus()->_hp = m->pStatus()->pHpMax_Cal(); }},
-    };
-    for (const Change& c : changes) {
-        for (Bar& bar : bars) c.apply(bar.monster);
-        for (int frame = 0; frame < 30; ++frame) {
-            RunFor(1.0f / 60.0f);
-            for (Bar& bar : bars) {
-                MonsterInfo* info = bar.monster->pMonsterInfo();
-                // The fill's place in its container: the empty share, leftwards of a bar 0.15 wide.
-                bar.refs[1].at->SetLocalPosition({(1 - info->pHpPercent()) * -0.075f, 0, 0});
-                for (const Reference& r : bar.refs) {
-                    ASSERT_NE(r.sprite, nullptr);
-                    const engine::Vec3 want = r.at->position();
-                    const engine::Vec3 got = r.sprite->gameObject()->position();
-                    ASSERT_TRUE(std::memcmp(&want, &got, sizeof want) == 0)
-                        << c.name << ", frame " << frame << ", " << r.sprite->gameObject()->name() << ": ("
-                        << got.x << ", " << got.y << ") for (" << want.x << ", " << want.y << ")";
-                }
-            }
-        }
-    }
-    EXPECT_FLOAT_EQ(boss->pMonsterInfo()->pHpPercent(), 1.0f) << "the fill came back up";
     EXPECT_FALSE(Log().Contains(engine::log::Level::Error, ""));
 }
 
