@@ -64,10 +64,10 @@ public:
 
 protected:
     void AddTag(Tag tag) { _tags = static_cast<uint8_t>(_tags | tag); }
-    // While idle, the frame's Update pass does not call this component (it waits outside the
-    // pass's list); woken, it comes back in the place it joined at, so the order of the
-    // calls never changes. For components whose Update does nothing in a state they know of
-    // (a silent sound).
+    // While idle, the frame's Update pass does not call this component, nor read it: it keeps
+    // its place in the pass's list with a mark the pass steps over. Woken, it is called there
+    // again, so the order of the calls never changes. For components whose Update does
+    // nothing in a state they know of (a silent sound).
     void SetUpdateIdle(bool idle) {
         if (idle != _updateIdle) ChangeUpdateIdle(idle);
     }
@@ -103,12 +103,10 @@ private:
     bool _noUpdate = false;      // the type has no Update of its own
     bool _noLateUpdate = false;  // nor LateUpdate
     bool _updateIdle = false;    // its Update would do nothing now
-    bool _updateParked = false;  // idle and held out of the update list until it wakes
     uint8_t _tags = 0;
     int32_t _updateIndex = -1;  // place in the frame's update list
     int32_t _lateIndex = -1;    // place in the late update list
     int32_t _startIndex = -1;   // place in the queue of pending Starts
-    uint64_t _updateJoin = 0;   // when it joined the update list: its place among the others
 };
 
 }  // namespace engine

@@ -40,8 +40,6 @@ struct SceneAccess {
     // Marking a tree marks its components too, so the frame passes read only these.
     static bool Skipped(const Component* c) { return c->_destroyMarked; }
     static bool Idle(const Component* c) { return c->_updateIdle; }
-    static bool& Parked(Component* c) { return c->_updateParked; }
-    static uint64_t& Joined(Component* c) { return c->_updateJoin; }
     static detail::ChildList& Siblings(SceneObject* o);
     static std::unique_ptr<SceneObject> Detach(SceneObject* o);
     static void CollectTree(SceneObject* o, std::vector<SceneObject*>& out);
@@ -67,135 +65,68 @@ struct PendingDestroy {
 };
 
 // The components of one frame pass, in the order they joined; a component that leaves
-// leaves a hole. Closing the holes, parking the idle and merging the woken back rewrites the
-// whole list and every component's place, so it waits until those are a fair share of the
-// list: until then a pass steps over holes and idle ones and calls the woken at their join
-// places, and a frame costs what changed, not the list.
+// leaves a hole. An idle one keeps its place with a mark in its entry, so the pass steps over
+// it without reading the component, and one that wakes is called there again at once.
+// Closing the holes rewrites the place of every component after the first one, so it waits
+// until they are a fair share of the list: until then a pass steps over them, and a frame
+// costs what changed, not the list.
 struct PassList {
-    PassList(int32_t Component::*place, bool parks) : index(place), parksIdle(parks) {}
+    PassList(int32_t Component::*place, bool marks) : index(place), marksIdle(marks) {}
     int32_t Component::*index;
-    // Idle components leave the list at the next compaction and come back, in join order,
-    // when they wake; a pass then walks only the ones that may run.
-    bool parksIdle;
-    std::vector<Component*> items;
-    size_t holes = 0;  // null entries in `items`
-    size_t idles = 0;  // listed ones that went idle since the last compaction, at most
-    uint64_t joins = 0;
-    // Woken components wait here, unsorted, until the next compaction puts them back in
-    // one merge: a burst wakes hundreds, and an insertion each would move the whole list.
-    // Their place is -2 - their slot here.
-    std::vector<Component*> woken;
-    std::vector<Component*> spare;  // the merge's output, kept for its capacity
-    // While a pass runs: the place of the next component to call, the end of those that
-    // joined before the pass began, the join number of the last one reached, and the woken
-    // that stand after it (join number and slot in `woken`, earliest first), called between
-    // the others as if they had kept their places.
-    bool running = false;
-    size_t next = 0;
-    size_t end = 0;
-    uint64_t reached = 0;
-    std::vector<std::pair<uint64_t, uint32_t>> due;
+    // Whether idle components are passed over (the Update list; LateUpdate calls them all).
+    bool marksIdle;
+    // A component's address with kIdle set while it is idle; 0 for a hole. Components are
+    // aligned to a line, so the low bits are free.
+    std::vector<uintptr_t> items;
+    size_t holes = 0;             // zero entries in `items`
+    size_t firstHole = SIZE_MAX;  // the entries before it did not move since the last compaction
 
-    static constexpr int32_t kWaking = -2;
-    static bool Later(const std::pair<uint64_t, uint32_t>& a, const std::pair<uint64_t, uint32_t>& b) {
-        return a.first > b.first;
-    }
+    static constexpr uintptr_t kIdle = 1;
+    static_assert(alignof(Component) > kIdle);
+    static Component* Of(uintptr_t entry) { return reinterpret_cast<Component*>(entry & ~kIdle); }
 
     void Add(Component* c) {
-        if (c->*index != -1 || (parksIdle && SceneAccess::Parked(c))) return;
+        if (c->*index != -1) return;
         c->*index = static_cast<int32_t>(items.size());
-        items.push_back(c);
-        if (parksIdle) {
-            SceneAccess::Joined(c) = ++joins;
-            if (SceneAccess::Idle(c)) ++idles;
-        }
+        items.push_back(reinterpret_cast<uintptr_t>(c) | (marksIdle && SceneAccess::Idle(c) ? kIdle : 0));
     }
     void Remove(Component* c) {
-        if (parksIdle && SceneAccess::Parked(c)) {
-            SceneAccess::Parked(c) = false;
-            return;
-        }
         const int32_t at = c->*index;
         if (at == -1) return;
-        if (at <= kWaking) {
-            woken[static_cast<size_t>(kWaking - at)] = nullptr;
-        } else {
-            items[static_cast<size_t>(at)] = nullptr;
-            ++holes;
-        }
+        items[static_cast<size_t>(at)] = 0;
+        ++holes;
+        firstHole = std::min(firstHole, static_cast<size_t>(at));
         c->*index = -1;
     }
-    // Compacts once the changes since the last compaction reach an eighth of the list.
+    // The component's idleness changed: its entry follows.
+    void MarkIdle(const Component* c, bool idle) {
+        const int32_t at = c->*index;
+        if (!marksIdle || at < 0) return;
+        uintptr_t& entry = items[static_cast<size_t>(at)];
+        entry = idle ? entry | kIdle : entry & ~kIdle;
+    }
+    // Compacts once the holes reach a quarter of the list: a hole costs a pass a word, a
+    // compaction a line of every component behind the first hole.
     void Compact() {
-        const size_t changes = holes + idles + woken.size();
-        if (changes > 0 && changes * 8 >= items.size()) Merge();
+        if (holes > 0 && holes * 4 >= items.size()) Merge();
     }
-    // Drops the holes, parks the idle and merges the woken back in join order.
+    // Drops the holes; the entries before the first one stay where they are.
     void Merge() {
-        holes = idles = 0;
-        std::erase(woken, nullptr);
-        std::sort(woken.begin(), woken.end(),
-                  [](Component* a, Component* b) { return SceneAccess::Joined(a) < SceneAccess::Joined(b); });
-        std::vector<Component*>& merged = spare;
-        merged.clear();
-        merged.reserve(items.size() + woken.size());
-        size_t w = 0;
-        const auto put = [&](Component* c) {
-            if (parksIdle && SceneAccess::Idle(c)) {
-                SceneAccess::Parked(c) = true;
-                c->*index = -1;
-                return;
-            }
-            c->*index = static_cast<int32_t>(merged.size());
-            merged.push_back(c);
-        };
-        for (Component* c : items) {
-            if (!c) continue;
-            for (; w < woken.size() && SceneAccess::Joined(woken[w]) < SceneAccess::Joined(c); ++w)
-                put(woken[w]);
-            put(c);
+        size_t out = std::min(firstHole, items.size());
+        for (size_t i = out; i < items.size(); ++i) {
+            const uintptr_t entry = items[i];
+            if (!entry) continue;
+            Of(entry)->*index = static_cast<int32_t>(out);
+            items[out++] = entry;
         }
-        for (; w < woken.size(); ++w) put(woken[w]);
-        woken.clear();
-        items.swap(merged);
-    }
-    // Before a pass: the woken that wait for a compaction are called at their join places.
-    void DueAll() {
-        due.clear();
-        for (size_t slot = 0; slot < woken.size(); ++slot)
-            if (Component* c = woken[slot])
-                due.emplace_back(SceneAccess::Joined(c), static_cast<uint32_t>(slot));
-        std::make_heap(due.begin(), due.end(), Later);
-    }
-    // A parked component woke: it waits for the next compaction, and in a running pass it
-    // is called if it stands after the last one reached.
-    void Unpark(Component* c) {
-        SceneAccess::Parked(c) = false;
-        const auto slot = static_cast<uint32_t>(woken.size());
-        c->*index = kWaking - static_cast<int32_t>(slot);
-        woken.push_back(c);
-        if (running && SceneAccess::Joined(c) > reached) {
-            due.emplace_back(SceneAccess::Joined(c), slot);
-            std::push_heap(due.begin(), due.end(), Later);
-        }
-    }
-    // The earliest woken one due before join number `before`, or null when none is.
-    Component* TakeDue(uint64_t before) {
-        while (!due.empty() && due.front().first < before) {
-            std::pop_heap(due.begin(), due.end(), Later);
-            const auto [join, slot] = due.back();
-            due.pop_back();
-            reached = join;
-            if (Component* c = woken[slot]) return c;
-        }
-        return nullptr;
+        items.resize(out);
+        holes = 0;
+        firstHole = SIZE_MAX;
     }
     void Clear() {
         items.clear();
-        woken.clear();
-        spare.clear();
-        due.clear();
-        holes = idles = 0;
+        holes = 0;
+        firstHole = SIZE_MAX;
     }
 };
 
@@ -495,12 +426,7 @@ void Component::LateUpdate() {
 
 void Component::ChangeUpdateIdle(bool idle) {
     _updateIdle = idle;
-    PassList& pass = St().updates;
-    if (idle) {
-        if (_updateIndex >= 0) ++pass.idles;
-    } else if (_updateParked) {
-        pass.Unpark(this);
-    }
+    St().updates.MarkIdle(this, idle);
 }
 
 bool Component::CanRunRoutines() const {
@@ -977,41 +903,20 @@ template <bool late>
 void SceneAccess::RunPass() {
     PassList& pass = late ? St().lateUpdates : St().updates;
     pass.Compact();
-    // Components that join during the pass wait for the next frame.
-    pass.running = true;
-    pass.next = 0;
-    pass.end = pass.items.size();
-    pass.reached = 0;
-    if constexpr (!late) pass.DueAll();
-    const auto call = [](Component* c) {
-        if (!Skipped(c) && (late || !c->_updateIdle)) CallFrameHook<late>(c);
-    };
+    // Components that join during the pass wait for the next frame. Entries are read at
+    // their turn: a hook may remove a later one, idle it or wake it.
+    const size_t end = pass.items.size();
     constexpr size_t kAhead = 4;
-    while (pass.next < pass.end) {
-        const size_t i = pass.next++;
+    for (size_t i = 0; i < end; ++i) {
         // Components lie far apart: ask for one a few steps ahead while this one runs.
-        if (i + kAhead < pass.end)
-            if (const Component* ahead = pass.items[i + kAhead]) {
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(&ahead->_destroyMarked);
-            }
-        Component* c = pass.items[i];
-        if (!c) continue;
-        if constexpr (!late) {
-            if (!pass.due.empty()) {
-                const uint64_t join = Joined(c);
-                while (Component* woke = pass.TakeDue(join)) call(woke);
-                // A hook of a woken one may have removed this one.
-                c = pass.items[i];
-                if (!c) continue;
-            }
-            pass.reached = Joined(c);
-        }
-        call(c);
+        if (i + kAhead < end)
+            if (const uintptr_t ahead = pass.items[i + kAhead]; ahead && !(ahead & PassList::kIdle))
+                __builtin_prefetch(PassList::Of(ahead));
+        const uintptr_t entry = pass.items[i];
+        if (!entry || (entry & PassList::kIdle)) continue;
+        Component* c = PassList::Of(entry);
+        if (!Skipped(c)) CallFrameHook<late>(c);
     }
-    if constexpr (!late)
-        while (Component* woke = pass.TakeDue(UINT64_MAX)) call(woke);
-    pass.running = false;
     pass.Compact();
 }
 

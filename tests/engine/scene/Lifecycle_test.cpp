@@ -221,6 +221,34 @@ TEST_F(SceneLifecycle, AnIdleComponentMissesOnlyItsUpdatesAndKeepsItsPlace) {
     EXPECT_EQ(Take(), (Calls{"a.Update", "z.Update", "a.LateUpdate", "i.LateUpdate", "z.LateUpdate"}));
 }
 
+TEST_F(SceneLifecycle, AnIdleComponentMovedDownWhenTheListClosesItsHolesStaysIdle) {
+    // The ones before it are destroyed, so the update list closes their holes and moves it
+    // and its neighbour down: it must stay idle there, and wake into its place.
+    std::vector<SceneObject*> front;
+    for (int n = 0; n < 4; ++n) {
+        front.push_back(SceneObject::Create("front"));
+        front.back()->AddComponent<Recorder>("f" + std::to_string(n));
+    }
+    auto* host = SceneObject::Create("host");
+    auto* idler = host->AddComponent<Idling>("i");
+    host->AddComponent<Recorder>("z");
+    idler->Idle(true);
+    const auto updates = [&] {
+        Calls out;
+        for (const auto& call : Take())
+            if (call.ends_with(".Update")) out.push_back(call);
+        return out;
+    };
+    driver.RunFrame();
+    updates();
+    for (auto* f : front) engine::DestroyImmediate(f);
+    driver.RunFrames(2);
+    EXPECT_EQ(updates(), (Calls{"z.Update", "z.Update"}));
+    idler->Idle(false);
+    driver.RunFrame();
+    EXPECT_EQ(updates(), (Calls{"i.Update", "z.Update"}));
+}
+
 TEST_F(SceneLifecycle, IdleComponentsWakeIntoTheirJoinPlacesInAnyOrderAndMidPass) {
     // Idle for frames on end, woken in another order than they joined, from before or behind
     // their places in a running pass, or while disabled: the Updates keep the join order.
