@@ -288,6 +288,10 @@ void SceneAccess::RefreshObject(SceneObject* o, bool parentActive) {
     // Hooks may change the tree or destroy it; each step re-reads it, and Refresh
     // is idempotent.
     const ObjectWatch self(o);
+    // The walk's lines lie far apart: ask for them all at once rather than one after another.
+    for (const auto& c : o->_components) __builtin_prefetch(c.get());
+    if (!o->_children.none())
+        for (const auto& child : o->_children.Items()) __builtin_prefetch(child.get());
     for (size_t i = 0; self && i < o->_components.size(); ++i) Refresh(o->_components[i].get());
     if (!self || o->_children.none()) return;
     // Read afresh each step: a hook may take children out, or switch this object again.
