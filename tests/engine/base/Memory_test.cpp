@@ -36,6 +36,22 @@ bool Advised(const void* address) {
     return FlagsOfMappingAt(address).find(" hg") != std::string::npos;
 }
 
+// Whether `address` lies in the program-break heap; a sanitizer's allocator keeps its blocks
+// in mappings of its own, which the advice is not about.
+bool InBreakHeap(const void* address) {
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        uintptr_t from = 0, to = 0;
+        char dash = 0;
+        std::istringstream head(line);
+        if (head >> std::hex >> from >> dash >> to && dash == '-' && from <= at && at < to)
+            return line.size() >= 6 && line.compare(line.size() - 6, 6, "[heap]") == 0;
+    }
+    return false;
+}
+
 struct Blocks {
     std::vector<std::unique_ptr<char[]>> held;
     // Heap blocks (under the size that would get a mapping of their own), each filled with its number.
@@ -59,6 +75,7 @@ TEST(HeapLargePages, TheHeapStaysAdvisedAsItGrowsShrinksAndGrowsAgainAndKeepsWha
     blocks.Grow(8 << 20);
     engine::memory::KeepHeapOnLargePages();
     if (!engine::memory::HeapLargePages().offered) GTEST_SKIP() << "the system has large pages switched off";
+    if (!InBreakHeap(blocks.held.back().get())) GTEST_SKIP() << "the allocator keeps its blocks outside the heap";
     EXPECT_TRUE(Advised(blocks.held.back().get()));
     EXPECT_TRUE(blocks.Intact());
 
