@@ -75,7 +75,8 @@ TEST(HeapLargePages, TheHeapStaysAdvisedAsItGrowsShrinksAndGrowsAgainAndKeepsWha
     blocks.Grow(8 << 20);
     engine::memory::KeepHeapOnLargePages();
     if (!engine::memory::HeapLargePages().offered) GTEST_SKIP() << "the system has large pages switched off";
-    if (!InBreakHeap(blocks.held.back().get())) GTEST_SKIP() << "the allocator keeps its blocks outside the heap";
+    if (!InBreakHeap(blocks.held.back().get()))
+        GTEST_SKIP() << "the allocator keeps its blocks outside the heap";
     EXPECT_TRUE(Advised(blocks.held.back().get()));
     EXPECT_TRUE(blocks.Intact());
 
