@@ -1,5 +1,6 @@
 // Monsters as the bundled content makes them: every enemy key's art against what the
 // states play, every kind with its bar, and what damage does to each.
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -113,6 +114,23 @@ TEST_F(MonsterKinds, EachKindStandsWithItsBar) {
     EXPECT_NEAR(portalBar.x, 0.088f, 1e-5);
     EXPECT_NEAR(portalBar.y, 0.8f, 1e-5);
     EXPECT_NEAR(box->pMonsterInfo()->gameObject()->localPosition().y, 0.47f, 1e-5);
+    // The sprites hang from the bar's inner container: a small offset of each monster's own,
+    // none for a portal or a maze box.
+    auto container = [](Monster* m) { return m->pMonsterInfo()->_containerTrans->localPosition(); };
+    const engine::Vec3 a = container(normal), b = container(boss);
+    EXPECT_TRUE(a.x != b.x || a.y != b.y);
+    for (const engine::Vec3 o : {a, b}) {
+        EXPECT_LE(std::abs(o.x), 0.03f);
+        EXPECT_LE(std::abs(o.y), 0.05f);
+    }
+    for (Monster* m : {portal, box}) {
+        const engine::Vec3 o = container(m);
+        EXPECT_TRUE(o.x == 0 && o.y == 0 && o.z == 0);
+        MonsterInfo* info = m->pMonsterInfo();
+        for (const engine::SpriteRenderer* s : {info->_sprBack.Get(), info->_sprHp.Get(),
+                                                info->_sprCoolTimeBack.Get(), info->_sprCoolTime.Get()})
+            EXPECT_TRUE(s && s->gameObject()->parent() == info->_containerTrans.Get());
+    }
 
     // The mine block's pivot shows the HP left: 0.8 of the way from -0.3 to 0.77.
     ASSERT_NE(mine->pTransMinePivot(), nullptr);
