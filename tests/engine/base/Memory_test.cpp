@@ -13,11 +13,17 @@
 
 namespace {
 
-// The flags of the mapping that holds `address`, as the kernel lists them ("" when none does).
-std::string FlagsOfMappingAt(const void* address) {
+// The kernel's lines on the mapping that holds `address`: its heading (range, rights, name)
+// and its flags; both empty when no mapping does.
+struct Mapping {
+    std::string head;
+    std::string flags;
+};
+Mapping MappingAt(const void* address) {
     const auto at = reinterpret_cast<uintptr_t>(address);
     std::ifstream smaps("/proc/self/smaps");
     std::string line;
+    Mapping found;
     bool inside = false;
     while (std::getline(smaps, line)) {
         uintptr_t from = 0, to = 0;
@@ -25,31 +31,26 @@ std::string FlagsOfMappingAt(const void* address) {
         std::istringstream head(line);
         if (head >> std::hex >> from >> dash >> to && dash == '-') {
             inside = from <= at && at < to;
+            if (inside) found.head = line;
             continue;
         }
-        if (inside && line.rfind("VmFlags:", 0) == 0) return line;
+        if (inside && line.rfind("VmFlags:", 0) == 0) {
+            found.flags = line;
+            return found;
+        }
     }
-    return "";
+    return found;
 }
 
 bool Advised(const void* address) {
-    return FlagsOfMappingAt(address).find(" hg") != std::string::npos;
+    return MappingAt(address).flags.find(" hg") != std::string::npos;
 }
 
 // Whether `address` lies in the program-break heap; a sanitizer's allocator keeps its blocks
 // in mappings of its own, which the advice is not about.
 bool InBreakHeap(const void* address) {
-    const auto at = reinterpret_cast<uintptr_t>(address);
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        uintptr_t from = 0, to = 0;
-        char dash = 0;
-        std::istringstream head(line);
-        if (head >> std::hex >> from >> dash >> to && dash == '-' && from <= at && at < to)
-            return line.size() >= 6 && line.compare(line.size() - 6, 6, "[heap]") == 0;
-    }
-    return false;
+    const std::string head = MappingAt(address).head;
+    return head.size() >= 6 && head.compare(head.size() - 6, 6, "[heap]") == 0;
 }
 
 struct Blocks {
