@@ -86,6 +86,12 @@ public:
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     void Reset() { *this = Ref(); }
+    // Asks for the target's first line and its watch entry without reading either, so it
+    // is safe on a Ref whose target is gone.
+    void Prefetch() const {
+        __builtin_prefetch(_target);
+        __builtin_prefetch(detail::watchGenerations + _slot);
+    }
 
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
     template <class U>

@@ -9,6 +9,7 @@
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/TreeLines.h"
 
 namespace engine {
 class SceneObject;
@@ -80,4 +81,6 @@ protected:
     int32_t _poolPlace = -1;
     int32_t _mapPlace = -1;
     int32_t _dropPlace = -1;
+    // Where its tree lay when it went into the pool: asked for before it is handed out.
+    engine::TreeLines<8> _poolLines;
 };

@@ -49,7 +49,11 @@ public:
         _pool.Clear();
         for (Entity* entity : old)
             if (entity) engine::DestroyImmediate(entity->gameObject());
-        for (int32_t i = 0; i < capcity; ++i) _pool.PushBack(CreateEntity<TEntity>(""));
+        for (int32_t i = 0; i < capcity; ++i) {
+            Entity* entity = CreateEntity<TEntity>("");
+            entity->_poolLines.Note(entity->gameObject());
+            _pool.PushBack(entity);
+        }
         _pool.reserve(static_cast<size_t>(capcity));
         _entities.reserve(static_cast<size_t>(capcity));
     }
@@ -59,6 +63,7 @@ public:
         entity->pTrans()->SetParent(_trans, true);
         entity->pPos({0, 0, 0});
         entity->pTrans()->SetLocalPosition({0, 0, 0});
+        entity->_poolLines.Note(entity->gameObject());
         _pool.PushBack(entity);
     }
 
@@ -67,6 +72,12 @@ public:
     TEntity* PopPool(const std::string& objName) {
         Entity* entity = _pool.TakeFirst([](Entity* e) { return typeid(*e) == typeid(TEntity); });
         if (!entity) return CreateEntity<TEntity>(objName);
+        // A burst takes the next ones in a row: the one after this asks for its tree, the
+        // one after that for its own lines (which hold the list of the tree).
+        if (const Entity* next = _pool.Ahead(0)) next->_poolLines.Prefetch(4);
+        if (const Entity* later = _pool.Ahead(1))
+            for (size_t at = 0; at < sizeof(Entity); at += 64)
+                __builtin_prefetch(reinterpret_cast<const char*>(later) + at);
         const int32_t key = Entity::NextUniqueKey();
         entity->pUniqueKey(key);
         entity->gameObject()->SetName(NameOf(objName, key));

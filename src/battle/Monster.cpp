@@ -139,6 +139,27 @@ void Monster::DoDie() {
     _fsm.ChangeState(EMonsterState::Die, true);
 }
 
+void Monster::PrefetchDeath(int stage) const {
+    switch (stage) {
+        case 0:
+            for (size_t at = 0; at < sizeof(Monster); at += 64)
+                __builtin_prefetch(reinterpret_cast<const char*>(this) + at);
+            break;
+        case 1:
+            _mosterInfo.Prefetch();
+            _animator.Prefetch();
+            _shadow.Prefetch();
+            __builtin_prefetch(gameObject());
+            __builtin_prefetch(_rewards.data());
+            break;
+        case 2:
+            if (const MonsterInfo* info = _mosterInfo.Get()) info->PrefetchHide();
+            break;
+        default:
+            break;
+    }
+}
+
 void Monster::ControlCC() {
     if (IsDied() || IsPortal() || IsMazeBox()) return;
     _fsm.ChangeState(EMonsterState::ControlCC, true);

@@ -73,6 +73,10 @@ public:
     bool pIsMine() const { return _isMine; }
     void pIsMine(bool isMine) { _isMine = isMine; }
     const std::vector<Reward>& pRewards() const { return _rewards; }
+    // What a death reads, asked for ahead of it in stages: stage 0 touches nothing, stage n
+    // reads only what stage n-1 asked for.
+    static constexpr int kDeathPrefetchStages = 3;
+    void PrefetchDeath(int stage) const;
     const _106_skill::Values* pActiveSkill() const { return _activeSkill; }
     void pActiveSkill(const _106_skill::Values* row) { _activeSkill = row; }
     double pActiveSkillRemainTime() const { return _activeSkillRemainTime; }

@@ -112,6 +112,7 @@ void MonsterInfo::Init(Monster* monster) {
         container->SetLocalPosition(
             {BattleRandom::Range(-0.03f, 0.03f), BattleRandom::Range(-0.05f, 0.05f), 0});
     }
+    _hideLines.Note(gameObject());
     LateTick();
 }
 

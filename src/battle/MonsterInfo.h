@@ -8,6 +8,7 @@
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/TreeLines.h"
 
 class Monster;
 class Status;
@@ -30,6 +31,8 @@ public:
     void LateTick(Monster* caller);
     void SetAlpha(float a);
     void Hide();
+    // Asks for what Hide reads, ahead of a burst of deaths reaching this bar.
+    void PrefetchHide() const { _hideLines.Prefetch(2); }
     engine::SceneObject* pGbj() const { return gameObject(); }
     float pHpPercent() const { return _hp_percent; }
     // The share of the cool-down fill hidden: 0 shows it whole (the skill is ready).
@@ -63,6 +66,7 @@ private:
     bool _isFading = false;
     bool _isHidden = false;  // since Hide, until the next Init
     engine::Ref<Monster> _monster;
+    engine::TreeLines<12> _hideLines;  // the bar, its container and its four sprites
 
 public:
     static inline int32_t _lastSortingOrder = 0;

@@ -270,9 +270,18 @@ bool MonsterManager::IsAllDie() const {
 }
 
 void MonsterManager::DoDieAll() {
-    ForEachMonster([](Monster* m) {
-        if (!m->IsDied()) m->DoDie();
-    });
+    // A burst of deaths: each monster's lines are asked for a few deaths ahead, one link
+    // of their chain a step, so that they arrive while the deaths before them run.
+    constexpr int kStages = Monster::kDeathPrefetchStages;
+    ForEachMonster(
+        [](Monster* m) {
+            if (!m->IsDied()) m->DoDie();
+        },
+        [](const std::vector<Monster*>& walk, size_t i) {
+            for (int stage = 0; stage < kStages; ++stage)
+                if (const size_t at = i + static_cast<size_t>(kStages - stage); at < walk.size())
+                    walk[at]->PrefetchDeath(stage);
+        });
 }
 
 void MonsterManager::Despawn(Entity* entity) {
@@ -289,14 +298,25 @@ void MonsterManager::Despawn(Entity* entity) {
 
 template <class F>
 void MonsterManager::ForEachMonster(F&& f) {
+    ForEachMonster(std::forward<F>(f), [](const std::vector<Monster*>&, size_t) {});
+}
+
+template <class F, class Ahead>
+void MonsterManager::ForEachMonster(F&& f, Ahead&& ahead) {
     // A tick can despawn monsters (a mine block's death): walk a copy kept between
     // frames, skipping whoever has left meanwhile.
     _walk.assign(_monsters.begin(), _monsters.end());
     // Until someone leaves, everyone in the copy is still on the list.
     const uint64_t removals = _removals;
-    for (Monster* m : _walk)
-        if (_removals == removals || std::find(_monsters.begin(), _monsters.end(), m) != _monsters.end())
+    for (size_t i = 0; i < _walk.size(); ++i) {
+        Monster* m = _walk[i];
+        if (_removals == removals) {
+            ahead(_walk, i);
             f(m);
+        } else if (std::find(_monsters.begin(), _monsters.end(), m) != _monsters.end()) {
+            f(m);
+        }
+    }
 }
 
 void MonsterManager::Tick() {

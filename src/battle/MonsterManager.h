@@ -76,6 +76,10 @@ private:
                     float start);
     template <class F>
     void ForEachMonster(F&& f);
+    // The same walk; `ahead(walk, i)` runs before the i-th step while nobody has left the
+    // list, so it may read any monster of the walk.
+    template <class F, class Ahead>
+    void ForEachMonster(F&& f, Ahead&& ahead);
 
     std::vector<Monster*> _monsters;
     std::vector<Monster*> _walk;

@@ -48,6 +48,12 @@ public:
             }
         return nullptr;
     }
+    // The element `offset` places after the first place that is not a hole, or null (a hole,
+    // or past the end): a look ahead at what TakeFirst will take next.
+    T* Ahead(size_t offset) const {
+        const size_t at = _head + offset;
+        return at < _items.size() ? _items[at] : nullptr;
+    }
     // Forgets every element without reading it (they may be gone already).
     void Clear() {
         _items.clear();

@@ -205,28 +205,8 @@ engine::SceneObject* SpawnPool::Grow(Pool& pool, int32_t sortingLayer, int32_t s
     made->SetActive(false);
     if (sortingLayer != 0 || sortingOrder != 0) Utils::SetSortingLayer(made, sortingLayer, sortingOrder);
     pool.items.emplace_back(made);
-    pool.spots.push_back(SpotsOf(made));
+    pool.spots.emplace_back().Note(made);
     return made;
-}
-
-SpawnPool::Spots SpawnPool::SpotsOf(engine::SceneObject* made) {
-    // The root's watch entry (read by every look at the pool), then objects and components
-    // breadth first: what activating the instance reads.
-    Spots spots{};
-    size_t n = 0;
-    spots[n++] = engine::detail::watchGenerations + made->watchSlot();
-    std::array<engine::SceneObject*, kSpots> queue{};
-    size_t head = 0, tail = 0;
-    queue[tail++] = made;
-    while (head < tail && n < kSpots) {
-        engine::SceneObject* object = queue[head++];
-        spots[n++] = object;
-        for (size_t i = 0; i < object->componentCount() && n < kSpots; ++i)
-            spots[n++] = object->GetComponentAt(i);
-        for (size_t i = 0; i < object->childCount() && tail < kSpots; ++i)
-            queue[tail++] = object->GetChild(i);
-    }
-    return spots;
 }
 
 void SpawnPool::Preload(const TemplatePtr& source, int32_t size, int32_t sortingLayer, int32_t sortingOrder) {
@@ -278,12 +258,7 @@ engine::SceneObject* SpawnPool::NextInstance(const TemplatePtr& source, bool& is
         // A burst hands out the next instances in a row: their memory comes in while this
         // one is set up, instead of one miss after another.
         if (!pool.spots.empty()) {
-            const size_t next = pool.cursor % pool.spots.size();
-            const Spots& spots = pool.spots[next];
-            __builtin_prefetch(spots[0]);
-            for (size_t i = 1; i < kSpots && spots[i]; ++i)
-                for (size_t line = 0; line < 4; ++line)
-                    __builtin_prefetch(static_cast<const char*>(spots[i]) + 64 * line);
+            pool.spots[pool.cursor % pool.spots.size()].Prefetch(4);
         }
         found->SetActive(true);
         return found;

@@ -15,6 +15,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/TreeLines.h"
 #include "tables/Table_Enums.h"
 #include "tables/_139_ability.h"
 
@@ -46,10 +47,8 @@ public:
     size_t PoolSize(const TemplatePtr& source) const;
 
 private:
-    // Where an instance's objects and components lay when it was made: only ever
-    // prefetched, never read, so an address that went stale costs nothing but a miss.
-    static constexpr size_t kSpots = 8;
-    using Spots = std::array<const void*, kSpots>;
+    // Where an instance's objects and components lay when it was made.
+    using Spots = engine::TreeLines<8>;
     struct Pool {
         TemplatePtr source;
         std::vector<engine::Ref<engine::SceneObject>> items;
@@ -57,7 +56,6 @@ private:
         size_t cursor = 0;
     };
     engine::SceneObject* Grow(Pool& pool, int32_t sortingLayer, int32_t sortingOrder);
-    static Spots SpotsOf(engine::SceneObject* made);
     std::unordered_map<const engine::Template*, Pool> _pools;
 };
 

@@ -49,7 +49,8 @@ TEST(PlacedList, RemovalsKeepTheOrderAndMembershipFollowsEveryChange) {
     EXPECT_TRUE(other.Contains(&items[6]));
 }
 
-// TakeFirst hands out the oldest accepted item, skipping the others and the holes in front;
+// TakeFirst hands out the oldest accepted item, skipping the others and the holes in front
+// (Ahead shows what it will look at);
 // Clear forgets the items without reading them.
 TEST(PlacedList, TakeFirstIsOldestFirstAndClearForgets) {
     std::vector<Item> items(6);
@@ -58,7 +59,13 @@ TEST(PlacedList, TakeFirstIsOldestFirstAndClearForgets) {
     for (Item& x : items) list.PushBack(&x);
     auto odd = [](const Item* x) { return x->id % 2 == 1; };
     EXPECT_EQ(list.TakeFirst(odd)->id, 1);
+    // What the next TakeFirst will look at first: holes read null, and so does the end.
+    EXPECT_EQ(list.Ahead(0)->id, 0);
+    EXPECT_EQ(list.Ahead(1), nullptr);
     EXPECT_EQ(list.TakeFirst([](const Item*) { return true; })->id, 0);
+    EXPECT_EQ(list.Ahead(0)->id, 2);
+    EXPECT_EQ(list.Ahead(3)->id, 5);
+    EXPECT_EQ(list.Ahead(4), nullptr);
     EXPECT_EQ(list.TakeFirst(odd)->id, 3);
     list.PushBack(&items[1]);
     EXPECT_EQ(list.TakeFirst(odd)->id, 5);

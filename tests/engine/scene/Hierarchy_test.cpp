@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TreeLines.h"
 #include "fixtures/CleanWorld.h"
 
 namespace {
@@ -21,6 +23,39 @@ void ExpectNear(Vec3 actual, Vec3 expected) {
 }
 
 class SceneHierarchy : public testing_support::CleanWorld {};
+
+class Part : public engine::Component {};
+
+// What a tree's lines note, in the order a switch reads them: the root's watch entry, then
+// objects breadth first, each followed by its components; a short list keeps the top of the
+// tree, and what is left over is null. Asking for a list whose tree is gone reads nothing.
+TEST_F(SceneHierarchy, TreeLinesNoteATreeBreadthFirstUpToTheirSize) {
+    //   root [p, q] ── a [r] ── deep
+    //               └─ b
+    auto* root = SceneObject::Create("root");
+    auto* p = root->AddComponent<Part>();
+    auto* q = root->AddComponent<Part>();
+    auto* a = SceneObject::Create("a", root);
+    auto* b = SceneObject::Create("b", root);
+    auto* r = a->AddComponent<Part>();
+    auto* deep = SceneObject::Create("deep", a);
+
+    std::array<const void*, 10> all{};
+    engine::detail::NoteTreeLines(root, all.data(), all.size());
+    const void* watch = engine::detail::watchGenerations + root->watchSlot();
+    EXPECT_EQ(all, (std::array<const void*, 10>{watch, root, p, q, a, r, b, deep, nullptr, nullptr}));
+
+    std::array<const void*, 5> top{};
+    engine::detail::NoteTreeLines(root, top.data(), top.size());
+    EXPECT_EQ(top, (std::array<const void*, 5>{watch, root, p, q, a}));
+    engine::detail::NoteTreeLines(nullptr, top.data(), top.size());
+    EXPECT_EQ(top, (std::array<const void*, 5>{}));
+
+    engine::TreeLines<6> lines;
+    lines.Note(root);
+    engine::DestroyImmediate(root);
+    lines.Prefetch(4);  // stale addresses: asked for, never read
+}
 
 TEST_F(SceneHierarchy, WorldTransformComposesThroughParents) {
     auto* parent = SceneObject::Create("parent");
