@@ -17,4 +17,11 @@ struct LargePages {
 };
 LargePages HeapLargePages();
 
+// Asks for every line of `bytes` bytes from `at` without reading them: safe on memory that
+// is gone, where it costs a wasted fetch.
+inline void Prefetch(const void* at, size_t bytes) {
+    for (size_t offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(static_cast<const char*>(at) + offset);
+}
+
 }  // namespace engine::memory

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Memory.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 
@@ -32,9 +33,7 @@ void NoteTreeLines(SceneObject* root, const void** out, size_t capacity) {
 void PrefetchTreeLines(const void* const* at, size_t capacity, size_t linesEach) {
     if (capacity == 0 || !at[0]) return;
     __builtin_prefetch(at[0]);  // a watch entry is two bytes
-    for (size_t i = 1; i < capacity && at[i]; ++i)
-        for (size_t line = 0; line < linesEach; ++line)
-            __builtin_prefetch(static_cast<const char*>(at[i]) + 64 * line);
+    for (size_t i = 1; i < capacity && at[i]; ++i) memory::Prefetch(at[i], 64 * linesEach);
 }
 
 }  // namespace engine::detail

@@ -12,6 +12,7 @@
 #include "core/Handler.h"
 #include "core/Msg.h"
 #include "core/Singleton.h"
+#include "engine/base/Memory.h"
 #include "engine/scene/SceneObject.h"
 #include "state/GlobalData.h"
 
@@ -75,9 +76,7 @@ public:
         // A burst takes the next ones in a row: the one after this asks for its tree, the
         // one after that for its own lines (which hold the list of the tree).
         if (const Entity* next = _pool.Ahead(0)) next->_poolLines.Prefetch(4);
-        if (const Entity* later = _pool.Ahead(1))
-            for (size_t at = 0; at < sizeof(Entity); at += 64)
-                __builtin_prefetch(reinterpret_cast<const char*>(later) + at);
+        if (const Entity* later = _pool.Ahead(1)) engine::memory::Prefetch(later, sizeof(Entity));
         const int32_t key = Entity::NextUniqueKey();
         entity->pUniqueKey(key);
         entity->gameObject()->SetName(NameOf(objName, key));

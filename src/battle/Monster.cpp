@@ -10,6 +10,7 @@
 #include "core/ResourceManager.h"
 #include "core/ScriptExtensions.h"
 #include "engine/base/Log.h"
+#include "engine/base/Memory.h"
 #include "engine/base/Num.h"
 #include "engine/frame/Time.h"
 #include "engine/scene/SceneObject.h"
@@ -142,8 +143,7 @@ void Monster::DoDie() {
 void Monster::PrefetchDeath(int stage) const {
     switch (stage) {
         case 0:
-            for (size_t at = 0; at < sizeof(Monster); at += 64)
-                __builtin_prefetch(reinterpret_cast<const char*>(this) + at);
+            engine::memory::Prefetch(this, sizeof(Monster));
             break;
         case 1:
             _mosterInfo.Prefetch();
