@@ -335,6 +335,19 @@ TEST_F(ClientExecutable, ASecondRunContinuesTheAccountTheFirstEndedWith) {
     EXPECT_GE(account["playTime"].get<int>(), 2) << account.dump();
     EXPECT_TRUE(state["sessions"].contains(account["token"].get<std::string>())) << state.dump();
 
+    // The clears the first run made but had not sent when it quit: its save keeps them,
+    // and the next run sends them first, on top of what the server holds.
+    engine::world::SetDataFolder(data);
+    GlobalData::Instance()._selectedServer = 1;
+    GlobalData::Instance()._loginType = ELoginType::Guest;
+    GameData& game = GameData::Instance();
+    game.InitFilePath();
+    game.Load();
+    ASSERT_TRUE(game.pIsLoaded()) << game.pSaveFilePath();
+    int unsent = 0;
+    for (const SyncInfo& batch : game.pSyncData().pSyncInfos())
+        if (batch._syncID >= account["nextSyncId"].get<int64_t>()) unsent += batch._addStage;
+
     // What the account reached on the server since: the next run must start there.
     account["stage"] = 7;
     account["gem"] = 1234;
@@ -345,7 +358,7 @@ TEST_F(ClientExecutable, ASecondRunContinuesTheAccountTheFirstEndedWith) {
     EXPECT_EQ(second.code, 0) << second.output;
     EXPECT_TRUE(second.Has("title: save file loaded")) << second.output;
     EXPECT_TRUE(second.Has("title: player 1001 \"")) << second.output;
-    EXPECT_TRUE(second.Has("\" at stage 7, gems 1234")) << second.output;
+    EXPECT_TRUE(second.Has("\" at stage " + std::to_string(7 + unsent) + ", gems 1234")) << second.output;
     // The half second in the game may pick up a drop or two.
     const auto gold =
         (*devserver::ReadStateDocument(database))["accounts"]["accounts"][0]["gold"].get<int64_t>();

@@ -37,41 +37,60 @@ protected:
     fs::path path;
 };
 
-// Four seconds of commits at the pace of a busy server, some 30 MB of frames: the WAL is
-// copied into the database and restarted (by SQLite once a pass caught up, or past the
-// bound by the writer), so its file stays a fraction of what was written. Without
-// checkpoints that copy it holds every frame.
+// Commits at the pace of a busy server, 5,000 at least (some 20 MB of frames): the WAL is
+// copied into the database and restarted (by SQLite once a pass caught up, past the bound
+// by the writer, or by the writer alone past its cap when the passes fall behind, as on a
+// busy machine, here a checkpointer that never gets its turn), so its file never grows
+// past the cap and stays a fraction of what was written. Without checkpoints that copy it
+// holds every frame.
 TEST_F(DevServerDatabaseTest, TheWalStaysSmallUnderSteadyWritesAndTheDatabaseHoldsTheRows) {
-    auto db = StateDb::Open(path);
-    ASSERT_TRUE(db) << db.error();
     constexpr int kBound = 256;  // frames of 4 KiB
-    db->CheckpointAside(std::chrono::milliseconds(5), kBound);
-    int n = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-    while (std::chrono::steady_clock::now() < until || n < 2000) {
-        for (int i = 0; i < 20; ++i, ++n) {
-            Tables upsert{{"accounts", Rows{{std::to_string(1001 + n % 3), Value(n)}}},
-                          {"served", Rows{{"token" + std::to_string(n % 7), Value(-n)}}}};
-            ASSERT_TRUE(db->Apply(upsert, {})) << "commit " << n;
+    // A frame is a page and its 24-byte header after the WAL's own 32; a commit here
+    // writes a few frames, the slack.
+    constexpr std::uintmax_t kCap = StateDb::kRestartCapFactor * kBound + 16;
+    constexpr std::uintmax_t kLongest = 32 + kCap * (4096 + 24);
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds every;
+        std::chrono::seconds lasting;
+    };
+    for (const Case& c : {Case{"passes every 5 ms", std::chrono::milliseconds(5), std::chrono::seconds(4)},
+                          Case{"passes held up", std::chrono::hours(1), std::chrono::seconds(0)}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path alone = TempDir() / "alone.db";
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm"})
+            for (const fs::path& p : {path, alone}) fs::remove(p.string() + suffix, ec);
+        auto db = StateDb::Open(path);
+        ASSERT_TRUE(db) << db.error();
+        db->CheckpointAside(c.every, kBound);
+        int n = 0;
+        const auto until = std::chrono::steady_clock::now() + c.lasting;
+        while (std::chrono::steady_clock::now() < until || n < 5000) {
+            for (int i = 0; i < 20; ++i, ++n) {
+                Tables upsert{{"accounts", Rows{{std::to_string(1001 + n % 3), Value(n)}}},
+                              {"served", Rows{{"token" + std::to_string(n % 7), Value(-n)}}}};
+                ASSERT_TRUE(db->Apply(upsert, {})) << "commit " << n;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::uintmax_t written = std::uintmax_t(n) * 4096;  // a frame at least per commit
+        EXPECT_LE(WalBytes(), kLongest) << n << " commits";
+        EXPECT_LT(WalBytes(), written / 4) << n << " commits";
+
+        auto all = db->ReadAll();
+        ASSERT_TRUE(all) << all.error();
+        EXPECT_EQ((*all)["accounts"][std::to_string(1001 + (n - 1) % 3)], Value(n - 1));
+
+        // The database file alone, without its WAL, holds what the checkpoints copied.
+        fs::copy_file(path, alone);
+        auto copy = StateDb::Open(alone);
+        ASSERT_TRUE(copy) << copy.error();
+        auto copied = copy->ReadAll();
+        ASSERT_TRUE(copied) << copied.error();
+        EXPECT_EQ((*copied)["accounts"].size(), 3u);
+        EXPECT_EQ((*copied)["served"].size(), 7u);
     }
-    const std::uintmax_t written = std::uintmax_t(n) * 4096;  // a frame at least per commit
-    EXPECT_LT(WalBytes(), written / 4) << n << " commits";
-
-    auto all = db->ReadAll();
-    ASSERT_TRUE(all) << all.error();
-    EXPECT_EQ((*all)["accounts"][std::to_string(1001 + (n - 1) % 3)], Value(n - 1));
-
-    // The database file alone, without its WAL, holds what the checkpoints copied.
-    const fs::path alone = TempDir() / "alone.db";
-    fs::copy_file(path, alone);
-    auto copy = StateDb::Open(alone);
-    ASSERT_TRUE(copy) << copy.error();
-    auto copied = copy->ReadAll();
-    ASSERT_TRUE(copied) << copied.error();
-    EXPECT_EQ((*copied)["accounts"].size(), 3u);
-    EXPECT_EQ((*copied)["served"].size(), 7u);
 }
 
 TEST_F(DevServerDatabaseTest, TablesWithoutRowidsOfAnEarlierServerAreMovedOverWithTheirRows) {

@@ -54,6 +54,14 @@ struct StateDb::Impl {
     // Set by the checkpointer after a pass that left the WAL long, cleared by the writer
     // once it restarted it.
     std::atomic<bool> restartWanted = false;
+    // The WAL's frames after the last commit, and past how many the writer restarts it
+    // itself: a checkpointer held up (by a slow sync, or no turn on a busy machine) would
+    // otherwise let it grow for as long as that lasts. 0: no bound of the writer's.
+    int walFrames = 0;
+    int restartCap = 0;
+    // Held through a pass: SQLite refuses a second checkpoint at once, without waiting, so
+    // the writer's restart waits here for the pass to end.
+    std::mutex passing;
     // Every request writes with the same few statements: each is prepared once.
     std::map<std::string, sqlite3_stmt*, std::less<>> statements;
     ~Impl() {
@@ -184,6 +192,15 @@ void StateDb::CheckpointAside(std::chrono::milliseconds every, int restartFrames
         return;  // the commits go on checkpointing themselves
     }
     sqlite3_wal_autocheckpoint(impl.db, 0);
+    // Replaces the automatic checkpoint's hook, which was just turned off.
+    impl.restartCap = kRestartCapFactor * restartFrames;
+    sqlite3_wal_hook(
+        impl.db,
+        [](void* self, sqlite3*, const char*, int frames) {
+            static_cast<Impl*>(self)->walFrames = frames;
+            return SQLITE_OK;
+        },
+        &impl);
     sqlite3_busy_handler(own, WaitBriefly, nullptr);
     impl.checkpointer = std::thread([&impl, own, every, restartFrames] {
         std::unique_lock lock(impl.mutex);
@@ -192,8 +209,10 @@ void StateDb::CheckpointAside(std::chrono::milliseconds every, int restartFrames
             // Passive: copies what it can without waiting for the writer or holding it up.
             // While the writer is to restart the WAL it is left alone.
             int frames = 0;
-            if (!impl.restartWanted.load())
+            if (!impl.restartWanted.load()) {
+                std::lock_guard pass(impl.passing);
                 sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, nullptr);
+            }
             if (frames >= restartFrames) impl.restartWanted = true;
             lock.lock();
         }
@@ -260,9 +279,12 @@ engine::Status StateDb::Apply(const Tables& upsert,
     // Right after a passive pass only what was written meanwhile is left to copy. On this
     // thread the restart holds up requests for its syncs alone; on the checkpointer's, a
     // request waited on its lock, and on that thread's turn on a busy machine.
-    if (_impl->restartWanted.load()) {
-        sqlite3_wal_checkpoint_v2(_impl->db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
-        _impl->restartWanted = false;
+    // Wanted again after a restart that failed, as one the checkpointer's pass held up.
+    if (_impl->restartWanted.load() || (_impl->restartCap > 0 && _impl->walFrames >= _impl->restartCap)) {
+        std::lock_guard pass(_impl->passing);
+        if (sqlite3_wal_checkpoint_v2(_impl->db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) ==
+            SQLITE_OK)
+            _impl->restartWanted = false;
     }
     return engine::Ok{};
 }

@@ -39,8 +39,10 @@ public:
     // Moves the WAL's checkpoints (and their fsyncs) off the commits onto a thread of
     // their own, every `every`: a commit that checkpointed held up every request behind it.
     // Once a pass leaves `restartFrames` or more in the WAL, the next commit restarts it
-    // (about 64 MB by default), so it stays bounded under steady writes.
+    // (about 64 MB by default), so it stays bounded under steady writes. Should the passes
+    // fall behind, a commit that leaves kRestartCapFactor times that many restarts it anyway.
     static constexpr int kRestartFrames = 16384;
+    static constexpr int kRestartCapFactor = 4;
     void CheckpointAside(std::chrono::milliseconds every = std::chrono::milliseconds(200),
                          int restartFrames = kRestartFrames);
 
