@@ -46,6 +46,16 @@ protected:
     ClientRun Client(const std::string& environment, const std::string& args) {
         return testing_support::RunClient(args, TempDir() / "data", kRunLimit, environment);
     }
+    // The guest save a run left in `data`, loaded in this process as the client would.
+    static GameData& LoadSave(const std::filesystem::path& data) {
+        engine::world::SetDataFolder(data);
+        GlobalData::Instance()._selectedServer = 1;
+        GlobalData::Instance()._loginType = ELoginType::Guest;
+        GameData& game = GameData::Instance();
+        game.InitFilePath();
+        game.Load();
+        return game;
+    }
 };
 
 TEST_F(ClientExecutable, RunsFramesAndStopsCleanly) {
@@ -337,12 +347,7 @@ TEST_F(ClientExecutable, ASecondRunContinuesTheAccountTheFirstEndedWith) {
 
     // The clears the first run made but had not sent when it quit: its save keeps them,
     // and the next run sends them first, on top of what the server holds.
-    engine::world::SetDataFolder(data);
-    GlobalData::Instance()._selectedServer = 1;
-    GlobalData::Instance()._loginType = ELoginType::Guest;
-    GameData& game = GameData::Instance();
-    game.InitFilePath();
-    game.Load();
+    GameData& game = LoadSave(data);
     ASSERT_TRUE(game.pIsLoaded()) << game.pSaveFilePath();
     int unsent = 0;
     for (const SyncInfo& batch : game.pSyncData().pSyncInfos())
@@ -463,12 +468,7 @@ TEST_F(ClientExecutable, AFlushTheServerRefusesStopsTheStartBeforeTheDownload) {
     ASSERT_EQ(first.code, 0) << first.output;
 
     // Progress the server cannot take: more gold spent than the account has.
-    engine::world::SetDataFolder(data);
-    GlobalData::Instance()._selectedServer = 1;
-    GlobalData::Instance()._loginType = ELoginType::Guest;
-    GameData& game = GameData::Instance();
-    game.InitFilePath();
-    game.Load();
+    GameData& game = LoadSave(data);
     ASSERT_TRUE(game.pIsLoaded()) << game.pSaveFilePath();
     game.SetPlayerID(1001);
     // The batch the server expects next, as the first run's login gave it.
