@@ -279,7 +279,7 @@ engine::Status StateDb::Apply(const Tables& upsert,
     // Right after a passive pass only what was written meanwhile is left to copy. On this
     // thread the restart holds up requests for its syncs alone; on the checkpointer's, a
     // request waited on its lock, and on that thread's turn on a busy machine.
-    // Wanted again after a restart that failed, as one the checkpointer's pass held up.
+    // A restart that failed (its wait for the readers ran out) stays wanted for the next commit.
     if (_impl->restartWanted.load() || (_impl->restartCap > 0 && _impl->walFrames >= _impl->restartCap)) {
         std::lock_guard pass(_impl->passing);
         if (sqlite3_wal_checkpoint_v2(_impl->db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) ==
